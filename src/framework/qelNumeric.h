@@ -1,0 +1,61 @@
+#pragma once
+
+// The numeric conventions every stored record, primitive and module shares:
+// switch words, safe settings values, the system's decibel and parallel resistances.
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// A stored switch is on only when it holds exactly this value.
+inline constexpr int32_t QEL_SWITCH_ON = 2006;
+inline constexpr int32_t QEL_SWITCH_OFF = 0;
+
+// The system's decibel: dB = ln(x) * 8.656 (not 20 / ln 10).
+inline constexpr double QEL_DB_FACTOR = 4.328 * 2;
+// Decibel value of silence; converts back to exactly 0.
+inline constexpr float QEL_DB_SILENCE = -FLT_MAX;
+
+// A settings value made safe: denormals read as 0, infinities and NaN as 0.5.
+inline float qelSafeFloat(float v) {
+  if (v == 0.0f) return v;
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  if ((bits & 0x7f800000u) == 0) return 0.0f;
+  if (!std::isfinite(v)) return 0.5f;
+  return v;
+}
+
+inline bool qelIsOn(int32_t field) { return field == QEL_SWITCH_ON; }
+
+inline int32_t qelSetOn(int32_t& field, bool on) {
+  field = on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
+  return field;
+}
+
+inline int32_t qelReadInt(int32_t field) { return field; }
+
+inline int32_t qelSetInt(int32_t& field, int32_t value) {
+  field = value;
+  return field;
+}
+
+inline bool qelIntEquals(int32_t field, int32_t value) { return field == value; }
+
+inline double qelLinearToDb(float x) {
+  if (x > 0.0f) return std::log(static_cast<double>(x)) * 4.328 * 2;
+  return QEL_DB_SILENCE;
+}
+
+inline double qelDbToLinear(float dB) {
+  if (dB == QEL_DB_SILENCE || std::isnan(dB)) return 0.0;
+  return std::exp(static_cast<double>(dB) / static_cast<double>(8.656f));
+}
+
+inline double qelLn(float x) { return std::log(static_cast<double>(x)); }
+
+inline double qelParallel(float a, float b) {
+  if (a > 0.0f && b > 0.0f) return 1.0 / (1.0 / static_cast<double>(a) + 1.0 / static_cast<double>(b));
+  return 1.0;
+}

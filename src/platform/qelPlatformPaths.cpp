@@ -1,0 +1,90 @@
+#include "platform/qelPlatformPaths.h"
+
+#include "platform/qelProduct.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string envOrEmpty(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  size_t start = 0;
+  while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+  return s.substr(start);
+}
+
+std::string withoutTrailingSeparators(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string homeDir() {
+  std::string home = envOrEmpty("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+std::string firstLineOf(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  if (in && std::getline(in, line)) return trimmed(line);
+  return {};
+}
+
+}  // namespace
+
+std::string qelPlatformExecutablePath() {
+  char buf[PATH_MAX + 1] = {};
+  const ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return {};
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string qelResolveInstallationDir(const qelInstallationDirInputs& in) {
+  const std::string env = trimmed(in.envValue);
+  if (!env.empty()) return withoutTrailingSeparators(env);
+  const std::string configured = trimmed(in.configFileLine);
+  if (!configured.empty()) return withoutTrailingSeparators(configured);
+  const std::string exe = qelProduct::kExecutableName;
+  if (!in.xdgDataHome.empty()) return withoutTrailingSeparators(in.xdgDataHome) + "/" + exe;
+  if (!in.home.empty()) return withoutTrailingSeparators(in.home) + "/.local/share/" + exe;
+  return "/tmp/" + exe + "-" + std::to_string(in.uid);
+}
+
+std::string qelPlatformInstallationDir() {
+  qelInstallationDirInputs in;
+  in.envValue = envOrEmpty(qelProduct::kDataDirEnv);
+  in.home = homeDir();
+  std::string configHome = envOrEmpty("XDG_CONFIG_HOME");
+  if (configHome.empty() && !in.home.empty()) configHome = in.home + "/.config";
+  if (!configHome.empty())
+    in.configFileLine = firstLineOf(configHome + "/" + qelProduct::kExecutableName + "/" + qelProduct::kConfigFileName);
+  in.xdgDataHome = envOrEmpty("XDG_DATA_HOME");
+  in.uid = static_cast<unsigned>(getuid());
+  return qelResolveInstallationDir(in);
+}
+
+bool qelPlatformMakeDirs(const std::string& path) {
+  if (path.empty()) return false;
+  std::string partial;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = path.find('/', pos + 1);
+    partial = path.substr(0, pos);
+    if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

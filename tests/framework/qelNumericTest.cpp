@@ -1,0 +1,57 @@
+#include "framework/qelNumeric.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+TEST(SafeFloat, EdgeValues) {
+  EXPECT_EQ(qelSafeFloat(0.0f), 0.0f);
+  EXPECT_TRUE(std::signbit(qelSafeFloat(-0.0f)));
+  EXPECT_EQ(qelSafeFloat(1e-40f), 0.0f);   // denormal
+  EXPECT_EQ(qelSafeFloat(1e-38f), 0.0f);   // also denormal in single precision
+  EXPECT_EQ(qelSafeFloat(FLT_MIN), FLT_MIN);
+  EXPECT_EQ(qelSafeFloat(-3.5f), -3.5f);
+  EXPECT_EQ(qelSafeFloat(std::numeric_limits<float>::infinity()), 0.5f);
+  EXPECT_EQ(qelSafeFloat(-std::numeric_limits<float>::infinity()), 0.5f);
+  EXPECT_EQ(qelSafeFloat(std::numeric_limits<float>::quiet_NaN()), 0.5f);
+}
+
+TEST(SwitchWord, OnlyExactly2006IsOn) {
+  for (int32_t v : {1, -1, 2005, 2007, 0}) EXPECT_FALSE(qelIsOn(v)) << v;
+  EXPECT_TRUE(qelIsOn(2006));
+  int32_t field = 7;
+  EXPECT_EQ(qelSetOn(field, true), 2006);
+  EXPECT_EQ(field, 2006);
+  EXPECT_EQ(qelSetOn(field, false), 0);
+  EXPECT_EQ(field, 0);
+}
+
+TEST(Decibel, UsesFactor8656) {
+  EXPECT_EQ(qelLinearToDb(1.0f), 0.0);
+  EXPECT_DOUBLE_EQ(qelLinearToDb(2.0f), std::log(2.0) * 8.656);
+  EXPECT_DOUBLE_EQ(qelLinearToDb(10.0f), std::log(10.0) * 8.656);
+  EXPECT_DOUBLE_EQ(qelLinearToDb(0.5f), -qelLinearToDb(2.0f));
+  EXPECT_LT(qelLinearToDb(2.0f), 6.0);
+  EXPECT_LT(qelLinearToDb(10.0f), 20.0);
+  for (float x : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) EXPECT_EQ(qelLinearToDb(x), -FLT_MAX);
+}
+
+TEST(Decibel, BackToLinear) {
+  EXPECT_EQ(qelDbToLinear(0.0f), 1.0);
+  EXPECT_GT(qelDbToLinear(6.0f), 2.0);
+  EXPECT_GT(qelDbToLinear(20.0f), 10.0);
+  EXPECT_DOUBLE_EQ(qelDbToLinear(-20.0f), 1.0 / qelDbToLinear(20.0f));
+  EXPECT_EQ(qelDbToLinear(-FLT_MAX), 0.0);
+  EXPECT_EQ(qelDbToLinear(std::numeric_limits<float>::quiet_NaN()), 0.0);
+  for (float x : {0.001f, 0.5f, 1.0f, 3.0f, 1000.0f})
+    EXPECT_NEAR(qelDbToLinear(static_cast<float>(qelLinearToDb(x))) / x, 1.0, 1e-6) << x;
+}
+
+TEST(Parallel, PositiveOperandsOnly) {
+  EXPECT_DOUBLE_EQ(qelParallel(2.0f, 2.0f), 1.0);
+  EXPECT_DOUBLE_EQ(qelParallel(1000.0f, 1000.0f), 500.0);
+  EXPECT_EQ(qelParallel(0.0f, 5.0f), 1.0);
+  EXPECT_EQ(qelParallel(-1.0f, 5.0f), 1.0);
+  EXPECT_EQ(qelParallel(5.0f, 0.0f), 1.0);
+  EXPECT_DOUBLE_EQ(qelParallel(std::numeric_limits<float>::infinity(), 5.0f), 5.0);
+}
