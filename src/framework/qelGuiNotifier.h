@@ -22,12 +22,12 @@ class qelGuiNotifier {
   virtual void requestChainHeaderRefresh() = 0;
   // The chain header repaints its bank and program lists.
   virtual void repaintChainHeader() = 0;
-  // A MIDI message switched `module` on or off: its panel enables or disables its controls.
-  virtual void moduleEnableChanged(II_miscCoreAccess* module) = 0;
   // Offers a MIDI message to an open, learning MIDI map dialog; true when it took it.
   virtual bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) = 0;
   // Height of the screen in pixels; 0 when no display is known.
   virtual int32_t screenHeight() = 0;
+  // Width of the system's vertical scroll bar in pixels.
+  virtual int32_t verticalScrollBarWidth() = 0;
 };
 
 // The process-wide notifier; null while no user interface exists.
