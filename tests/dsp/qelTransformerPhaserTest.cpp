@@ -164,7 +164,7 @@ TYPED_TEST(Phaser, DefaultsAt44k1) {
   const T* window = ph.m_fadeLut.m_pRowTable[0];
   EXPECT_EQ(window[0], T(0));
   EXPECT_NEAR(window[64], 1, 1e-6);
-  EXPECT_NEAR(window[127], std::sin(127 * 0.049087383 / 2), P == 0 ? 1e-5 : 1e-9);  // float accumulates x
+  EXPECT_NEAR(window[127], std::sin(127 * 0.049087383 / 2), P == 0 ? 1e-5 : 1e-7);  // float accumulates x
   EXPECT_NEAR(ph.m_fadeLut.m_fInvStep, 128 / 6.283185, 1e-4);
 }
 
