@@ -5,6 +5,7 @@
 #include "dsp/filter/qelFilterSettings.h"
 #include "dsp/tonestack/qelTonestackSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct qelChorusVoiceSettings {
@@ -23,3 +24,9 @@ struct qelChorusVoiceSettings {
   uint8_t spare[64];
 };
 static_assert(sizeof(qelChorusVoiceSettings) == 352);
+static_assert(offsetof(qelChorusVoiceSettings, lineLength) == 16);
+static_assert(offsetof(qelChorusVoiceSettings, colorFilter1) == 32);
+static_assert(offsetof(qelChorusVoiceSettings, colorFilter2) == 68);
+static_assert(offsetof(qelChorusVoiceSettings, colorFilter3) == 104);
+static_assert(offsetof(qelChorusVoiceSettings, tonestackRecord) == 140);
+static_assert(offsetof(qelChorusVoiceSettings, spare) == 288);

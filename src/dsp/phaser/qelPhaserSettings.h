@@ -4,6 +4,7 @@
 
 #include "dsp/filter/qelFilterSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct qelPhaserSettings {
@@ -23,3 +24,7 @@ struct qelPhaserSettings {
 };
 static_assert(sizeof(qelFilterSettings) == 20);
 static_assert(sizeof(qelPhaserSettings) == 104);
+static_assert(offsetof(qelPhaserSettings, iLinearSweep) == 24);
+static_assert(offsetof(qelPhaserSettings, fPreDelay) == 32);
+static_assert(offsetof(qelPhaserSettings, colorFilter) == 36);
+static_assert(offsetof(qelPhaserSettings, reserved) == 56);

@@ -2,6 +2,7 @@
 
 // Output-transformer settings as the models keep them in their parameter blocks (stored in presets).
 
+#include <cstddef>
 #include <cstdint>
 
 struct qelTransformerSettings {
@@ -13,3 +14,6 @@ struct qelTransformerSettings {
   float fFluxLeakage;         // flux integrator leak per sample at 44.1 kHz; 0 means 0.0003
 };
 static_assert(sizeof(qelTransformerSettings) == 24);
+static_assert(offsetof(qelTransformerSettings, fPrimaryHighpassHz) == 4);
+static_assert(offsetof(qelTransformerSettings, fDirectContribution) == 12);
+static_assert(offsetof(qelTransformerSettings, fFluxLeakage) == 20);
