@@ -53,9 +53,9 @@ void qelcTonestack<T, P>::compute() {
   if (!d.parallel)
     for (int i = 0; i < 5; ++i) m_weights[i] = static_cast<T>(d.weights[i]);
   if (m_iSections == 0) return;
-  const auto G = static_cast<float>(qelDbToLinear(d.makeupDb));
+  const double G = qelDbToLinear(d.makeupDb);
   for (int i = 0; i < m_iSections; ++i) {
-    m_sectionData[i].fGain = qelSafeFloat(m_sectionData[i].fGain) * G;
+    m_sectionData[i].fGain = static_cast<float>(qelSafeFloat(m_sectionData[i].fGain) * G);
     applySection(m_sections[i], m_sampleRate, m_sectionData[i]);
   }
 }
