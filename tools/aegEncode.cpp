@@ -1,10 +1,10 @@
 // qel-aeg-encode: turns a skin image (PNG, JPEG, or an ".aeg" file) into the
 // program's ".aeg" form, always stored as 8-bit RGBA so every alpha byte survives.
 
+#include <cstdio>
+
 #include "gui/skin/qelAegForm.h"
 #include "gui/skin/qelBitmap.h"
-
-#include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc != 3) {

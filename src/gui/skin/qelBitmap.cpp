@@ -1,10 +1,10 @@
 #include "gui/skin/qelBitmap.h"
 
-#include "framework/qelLog.h"
-#include "gui/skin/qelImageLimits.h"
-
 #include <cstring>
 #include <new>
+
+#include "framework/qelLog.h"
+#include "gui/skin/qelImageLimits.h"
 
 bool qelBitmap::allocate(int width, int height) {
   release();
