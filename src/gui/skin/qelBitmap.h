@@ -152,6 +152,7 @@ class qelBitmap {
 
  private:
   bool allocate(int width, int height);
+  void createStore(int width, int height);
   void release();
   void setTextDefaults();
   void loadAeg(const wxString& path);
