@@ -1,3 +1,4 @@
+#include "dsp/tube/qelMinMax.h"
 #include "dsp/tube/qelTubeRandom.h"
 #include "qelcTube3TestSupport.h"
 
@@ -488,4 +489,12 @@ TYPED_TEST(TubeSetup, PlateCurrentLaw) {
     t.m_fPlateVoltage = 0;
     EXPECT_EQ(t.transfer(-10), T(0));
   }
+}
+
+TEST(TubeMinMax, NaNInTheFirstOperandYieldsTheSecond) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(qelMaxOf(nan, 2.0), 2.0);
+  EXPECT_EQ(qelMinOf(nan, 2.0), 2.0);
+  EXPECT_EQ(qelMaxOf(3.0f, 2.0f), 3.0f);
+  EXPECT_EQ(qelMinOf(3.0f, 2.0f), 2.0f);
 }
