@@ -1,0 +1,159 @@
+#pragma once
+
+// K tables ("rows") of N evenly spaced points of a curve, read with linear
+// interpolation and continued in a straight line outside the tabulated range.
+
+#include "dsp/lut/qelcLutTransferFunction.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+template <int N, int K, typename T, int P>
+class qelcAutoLut {
+  static_assert(N >= 2, "a row needs two points for its end slopes");
+  static_assert(K >= 1, "at least one row");
+
+ public:
+  // A curve value above this is taken as runaway: the row continues in a straight line.
+  static constexpr T kSaturation = static_cast<T>(190000);
+
+  // Storage of one row: 32-byte aligned values, owned by the row.
+  struct Row {
+    void* pRaw = nullptr;   // what is freed
+    T* pData = nullptr;     // first of the N values, 32-byte aligned
+    int32_t iLength = 0;    // values at pData
+    bool bOwns = true;      // the row allocated pRaw
+  };
+
+  Row m_rows[K];                 // each row's own storage
+  T* m_pRowTable[K] = {};        // what lookup reads per row; unbuilt rows read row 0
+  T m_fSlopeTop = 0;             // p[N-1] - p[N-2] of the row built or scaled last
+  T m_fSlopeBottom = 0;          // p[1] - p[0] of the row built or scaled last
+  T m_fStep = 0;                 // distance between neighbouring points
+  T m_fInvStep = 0;              // 1 / m_fStep
+  T m_fRangeStart = 0;           // x of point 0
+  T m_fRangeEnd = 0;             // one step above the last point
+
+  qelcAutoLut() = default;
+  qelcAutoLut(const qelcAutoLut&) = delete;
+  qelcAutoLut& operator=(const qelcAutoLut&) = delete;
+  virtual ~qelcAutoLut() { freeRows(); }
+
+  // Tabulates the curve into one row over [xStart, xEnd). Allocates: never call it on the audio thread.
+  void build(T xStart, T xEnd, qelcLutTransferFunction<T, P>* curve, bool normalise, int row) {
+    allocateRow(m_rows[row]);
+    T* p = m_rows[row].pData;
+    if (row == 0)
+      for (int r = 0; r < K; ++r) m_pRowTable[r] = p;
+    m_pRowTable[row] = p;
+
+    m_fRangeStart = xStart;
+    m_fRangeEnd = xEnd;
+    m_fSlopeTop = 0;
+    m_fSlopeBottom = 0;
+    m_fStep = (xEnd - xStart) / static_cast<T>(N);
+    m_fInvStep = static_cast<T>(1) / m_fStep;
+
+    T x = xStart;
+    T d = 0;
+    bool saturated = false;
+    for (int i = 0; i < N; ++i) {
+      T v = 0;
+      if (!saturated) {
+        v = curve->transfer(x);
+        if (v > kSaturation) saturated = true;
+      }
+      if (saturated) {
+        if (i > 0) p[i] = p[i - 1] + d;
+      } else {
+        p[i] = v;
+        if (i > 0) d = v - p[i - 1];
+      }
+      x += m_fStep;
+    }
+
+    if (normalise) {
+      const T s = static_cast<T>(10) / p[N - 1];
+      // A last value of 0 would give an infinite factor: such a row stays as built.
+      if (s != static_cast<T>(1) && std::isfinite(s)) multiply(p, s);
+    }
+    refreshSlopes(p);
+  }
+
+  // The curve's value at x from one row; safe for every x (NaN and infinities never reach an index).
+  T lookup(T x, int row) const {
+    T u;
+    return lookupAt(x, row, u);
+  }
+
+  // As lookup, also giving the position in points at which the row was read.
+  T lookupAt(T x, int row, T& position) const {
+    const T* p = m_pRowTable[row];
+    const T u = (x - m_fRangeStart) * m_fInvStep;
+    position = u;
+    if (!(u >= static_cast<T>(0))) return p[0] + u * m_fSlopeBottom;
+    if (u >= static_cast<T>(N - 1)) return p[N - 1] + (u - static_cast<T>(N - 1)) * m_fSlopeTop;
+    const int32_t i = static_cast<int32_t>(u);
+    const T f = u - static_cast<T>(i);
+    return (static_cast<T>(1) - f) * p[i] + f * p[i + 1];
+  }
+
+  // The x at which a rising row first reaches y; found tells whether it did.
+  T inverseLookup(T y, int row, bool* found) const {
+    if (found) *found = false;
+    const T* p = m_rows[row].pData;
+    if (p[0] >= p[N - 1]) return 0;
+    for (int i = 1; i < N; ++i) {
+      if (p[i] >= y) {
+        if (found) *found = true;
+        const T d = p[i] - y;
+        return m_fRangeStart + (static_cast<T>(i) - d) / m_fInvStep;
+      }
+    }
+    return 0;
+  }
+
+  // Multiplies a row by a factor and refreshes the end slopes from it.
+  void scaleRow(int row, T factor) {
+    T* p = m_rows[row].pData;
+    if (factor != static_cast<T>(1) && !std::isnan(factor)) multiply(p, factor);
+    refreshSlopes(p);
+  }
+
+  // Releases every row's storage and clears every row pointer.
+  void freeRows() {
+    for (int r = 0; r < K; ++r) {
+      releaseRow(m_rows[r]);
+      m_pRowTable[r] = nullptr;
+    }
+  }
+
+ private:
+  static void multiply(T* __restrict p, T factor) {
+    for (int i = 0; i < N; ++i) p[i] *= factor;
+  }
+
+  void refreshSlopes(const T* p) {
+    m_fSlopeTop = p[N - 1] - p[N - 2];
+    m_fSlopeBottom = p[1] - p[0];
+  }
+
+  static void releaseRow(Row& r) {
+    if (r.bOwns && r.pRaw) ::operator delete(r.pRaw, std::align_val_t{32});
+    r = Row{};
+  }
+
+  // N zeroed values, 32-byte aligned, with the slack the row storage convention keeps behind them.
+  static void allocateRow(Row& r) {
+    releaseRow(r);
+    void* raw = ::operator new(sizeof(T) * static_cast<size_t>(N + 32), std::align_val_t{32});
+    T* data = static_cast<T*>(raw);
+    for (int i = 0; i < N; ++i) data[i] = 0;
+    r.pRaw = raw;
+    r.pData = data;
+    r.iLength = N;
+    r.bOwns = true;
+  }
+};
