@@ -110,9 +110,13 @@ class qelTestPanel : public II_miscModulePanel {
     ++*destroyed;
     m_module.detachGUI();
   }
-  bool writeDocumentation(const char*) override { return false; }
+  bool writeDocumentation(const char* typeName) override {
+    documented.emplace_back(typeName);
+    return false;
+  }
 
   std::vector<bool> reflectCalls;
+  std::vector<std::string> documented;
   int* destroyed = nullptr;
 
  private:
