@@ -39,6 +39,8 @@ function(qel_add_layer_tests name)
   endif()
   add_executable(${name}_tests ${srcs})
   target_link_libraries(${name}_tests PRIVATE qel_${name} qel_testsupport GTest::gtest GTest::gmock)
+  # Tests find shipped data (data/) in the source tree.
+  target_compile_definitions(${name}_tests PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(labels ${name} ${ARG_LABELS})
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST

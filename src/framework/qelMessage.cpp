@@ -1,4 +1,115 @@
 #include "framework/qelMessage.h"
 
-// No presenter is installed yet: nothing is shown.
-int32_t qelMessage(int32_t, const char*, ...) { return 0; }
+#include "framework/qelLog.h"
+#include "framework/qelScopeLogger.h"
+
+#include <wx/defs.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr size_t kTextSize = 1024;
+constexpr int32_t kIconFlags = wxICON_EXCLAMATION | wxICON_HAND | wxICON_QUESTION;
+
+// Guards the counter, the allergic window and the presenter; re-entrant because destroying
+// the allergic window may run GUI handlers that ask whether a box is showing.
+std::recursive_mutex g_messageLock;
+int32_t g_openBoxes = 0;
+qelWindowHandle g_allergicWindow = nullptr;
+qelMessagePresenter* g_presenter = nullptr;
+std::string g_title = "No Title";
+
+// Runs before the modal loop with the message lock held.
+void removeAllergicWindow(qelMessagePresenter* presenter) {
+  if (!g_allergicWindow) return;
+  if (presenter && presenter->isTopLevelWindowOpen(g_allergicWindow)) {
+    QEL_LOG(QEL_LOG_STATUS, "Found allergic window. Destroying it...");
+    presenter->hideAndDestroy(g_allergicWindow);
+  } else {
+    QEL_LOG(QEL_LOG_STATUS, "Allergic window not found. Already removed?");
+  }
+  g_allergicWindow = nullptr;
+}
+
+int32_t logAnswer(int32_t result) {
+  switch (result) {
+    case wxOK: QEL_LOG(QEL_LOG_STATUS, "(User clicks OK)"); return wxOK;
+    case wxCANCEL: QEL_LOG(QEL_LOG_STATUS, "(User clicks CANCEL)"); return wxCANCEL;
+    case wxYES: QEL_LOG(QEL_LOG_STATUS, "(User clicks YES)"); return wxYES;
+    case wxNO: QEL_LOG(QEL_LOG_STATUS, "(User clicks NO)"); return wxNO;
+    default: QEL_LOG(QEL_LOG_ERROR, "(Return zero. Not possible)"); return 0;
+  }
+}
+
+}  // namespace
+
+int32_t qelMessage(int32_t style, const char* format, ...) {
+  QEL_SCOPE("qelMessage");
+  char text[kTextSize] = {};
+  va_list args;
+  va_start(args, format);
+  const int n = format ? std::vsnprintf(text, sizeof text, format, args) : -1;
+  va_end(args);
+  if (n < 0) {
+    QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format ? format : "(null)");
+    return wxYES_NO;
+  }
+  if ((style & kIconFlags) == 0) style |= wxICON_INFORMATION;
+  QEL_LOG(QEL_LOG_STATUS, "\"%s\"", qelHtmlEscape(text).c_str());
+
+  qelMessagePresenter* presenter;
+  std::string caption;
+  {
+    std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+    ++g_openBoxes;
+    presenter = g_presenter;
+    caption = g_title;
+    removeAllergicWindow(presenter);
+  }
+  int32_t result = 0;
+  bool failed = false;
+  try {
+    if (presenter) result = presenter->showModal(text, caption, style);
+  } catch (...) {
+    failed = true;
+  }
+  {
+    std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+    --g_openBoxes;
+  }
+  if (failed) {
+    QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format);
+    return wxYES_NO;
+  }
+  return logAnswer(result);
+}
+
+bool qelMessageIsShowing() {
+  std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+  return g_openBoxes > 0;
+}
+
+void qelMessageSetAllergicWindow(qelWindowHandle window) {
+  std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+  g_allergicWindow = window;
+}
+
+qelMessagePresenter* qelMessageSetPresenter(qelMessagePresenter* presenter) {
+  std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+  qelMessagePresenter* previous = g_presenter;
+  g_presenter = presenter;
+  return previous;
+}
+
+void qelMessageSetTitle(const std::string& title) {
+  std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+  g_title = title;
+}
+
+std::string qelMessageTitle() {
+  std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+  return g_title;
+}

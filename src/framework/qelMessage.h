@@ -1,8 +1,22 @@
 #pragma once
 
 // Modal message box that logs the user's answer. Styles: 0x204 = OK button with
-// error icon, 0xA = Yes and No. Returns the answer, 0 when there was none.
+// error icon, 0xA = Yes and No. Returns the answer, 0 when there was none, 0xA when
+// the text could not be formatted or the box could not be shown.
+
+#include "framework/qelMessagePresenter.h"
 
 #include <cstdint>
+#include <string>
 
 int32_t qelMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// True while a box is open (nested boxes count twice).
+bool qelMessageIsShowing();
+
+// The window is hidden and destroyed before the next box (replaces an earlier one).
+void qelMessageSetAllergicWindow(qelWindowHandle window);
+
+// Caption of every box; "No Title" until the host sets the product title.
+void qelMessageSetTitle(const std::string& title);
+std::string qelMessageTitle();

@@ -1,0 +1,228 @@
+#include "app/prefs/qelPref.h"
+
+#include "framework/qelAtomicFile.h"
+#include "framework/qelLog.h"
+#include "framework/qelUtf32Field.h"
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+qelPrefRecordHead& headOf(std::variant<qelPrefIntRecord, qelPrefTextRecord>& r) {
+  return std::visit([](auto& rec) -> qelPrefRecordHead& { return rec.head; }, r);
+}
+
+std::string keyOf(const qelPrefRecordHead& head) {
+  std::string key;
+  qelUtf32BufferToString(key, head.key, sizeof head.key);
+  return key;
+}
+
+// The little-endian length word, host order on this platform.
+uint32_t lengthWord(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+qelPref::qelPref(const std::string& path) {
+  if (!path.empty()) {
+    setPath(path);
+    load();
+  }
+}
+
+qelPref::~qelPref() {
+  if (!m_path.empty()) save();
+}
+
+void qelPref::writeTexts(qelPrefRecordHead& head, const std::string& text1, const std::string& text2,
+                         int32_t auxiliary, int32_t persistence, const std::string& text3) {
+  qelStringToUtf32Buffer(text2, head.text2, sizeof head.text2);
+  qelStringToUtf32Buffer(text1, head.text1, sizeof head.text1);
+  head.auxiliary = auxiliary;
+  qelStringToUtf32Buffer(text3, head.text3, sizeof head.text3);
+  head.persistence = persistence;
+}
+
+void qelPref::clamp(qelPrefIntRecord& r) {
+  if (r.value < r.minimum) r.value = r.minimum;
+  if (r.value > r.maximum) r.value = r.maximum;
+}
+
+qelPref::Record* qelPref::find(const std::string& key, int32_t type) {
+  for (auto& rec : m_records) {
+    qelPrefRecordHead& head = headOf(*rec);
+    if (keyOf(head) != key) continue;
+    if (head.type == type) return rec.get();
+    QEL_LOG(QEL_LOG_ERROR, "Requested preference had wrong type");
+  }
+  return nullptr;
+}
+
+bool qelPref::load() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_path.empty()) return false;
+  struct stat st {};
+  if (stat(m_path.c_str(), &st) != 0) {
+    QEL_LOG(QEL_LOG_WARNING, "No preferences file %s. First run of program?", m_path.c_str());
+    return false;
+  }
+  std::ifstream in(m_path, std::ios::binary);
+  if (!in) {
+    QEL_LOG(QEL_LOG_WARNING, "Could not open preferences file");
+    return false;
+  }
+  unsigned char header[12] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (std::memcmp(header, kTag, sizeof kTag) != 0 || lengthWord(header + 8) != kVersion) {
+    QEL_LOG(QEL_LOG_WARNING, "Preferences file wrong version");
+    return true;
+  }
+  m_records.clear();
+  for (;;) {
+    unsigned char word[4] = {};
+    in.read(reinterpret_cast<char*>(word), 4);
+    if (in.gcount() < 4) break;
+    const uint32_t length = lengthWord(word);
+    // Only the two record sizes exist; anything else ends the load here.
+    if (length != sizeof(qelPrefIntRecord) && length != sizeof(qelPrefTextRecord)) {
+      QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record of %u bytes; the rest of the file is ignored",
+              length);
+      break;
+    }
+    auto rec = std::make_unique<Record>();
+    if (length == sizeof(qelPrefTextRecord)) rec->emplace<qelPrefTextRecord>();
+    void* block = std::visit([](auto& r) -> void* { return &r; }, *rec);
+    std::memcpy(block, word, 4);
+    in.read(static_cast<char*>(block) + 4, length - 4);
+    if (in.gcount() < static_cast<std::streamsize>(length - 4)) break;  // file ends inside the record
+    const qelPrefRecordHead& head = headOf(*rec);
+    const int32_t expectedType = length == sizeof(qelPrefIntRecord) ? QEL_PREF_TYPE_INT : QEL_PREF_TYPE_TEXT;
+    if (head.type != expectedType) {
+      QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record whose type does not match its size; the rest of "
+                               "the file is ignored");
+      break;
+    }
+    if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
+    m_records.push_back(std::move(rec));
+  }
+  return true;
+}
+
+bool qelPref::save() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_path.empty()) return false;
+  qelAtomicFile file(m_path);
+  if (!file.isOpen()) {
+    QEL_LOG(QEL_LOG_VERBOSE, "Could not create preferences file %s", m_path.c_str());
+    return false;
+  }
+  unsigned char header[12] = {};
+  std::memcpy(header, kTag, sizeof kTag);
+  header[8] = static_cast<unsigned char>(kVersion);
+  bool ok = file.write(header, sizeof header);
+  for (auto& rec : m_records) {
+    const qelPrefRecordHead& head = headOf(*rec);
+    if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
+    ok = ok && file.write(&head, head.length);
+  }
+  return ok && file.commit();
+}
+
+int32_t qelPref::getInt(const std::string& key, int32_t defaultValue) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  Record* rec = find(key, QEL_PREF_TYPE_INT);
+  if (!rec) return defaultValue;
+  qelPrefIntRecord r = std::get<qelPrefIntRecord>(*rec);
+  clamp(r);
+  return r.value;
+}
+
+bool qelPref::setInt(const std::string& key, int32_t value) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  Record* rec = find(key, QEL_PREF_TYPE_INT);
+  if (!rec) {
+    addInt(key, {}, {}, value, 0, INT32_MIN, INT32_MAX, QEL_PREF_PERSISTENT, {});
+    return true;
+  }
+  auto& r = std::get<qelPrefIntRecord>(*rec);
+  r.value = value;
+  clamp(r);
+  return true;
+}
+
+bool qelPref::addInt(const std::string& key, const std::string& text1, const std::string& text2, int32_t value,
+                     int32_t auxiliary, int32_t minimum, int32_t maximum, int32_t persistence,
+                     const std::string& text3) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (Record* rec = find(key, QEL_PREF_TYPE_INT)) {
+    auto& r = std::get<qelPrefIntRecord>(*rec);
+    writeTexts(r.head, text1, text2, auxiliary, persistence, text3);
+    r.minimum = minimum;
+    r.maximum = maximum;
+    clamp(r);
+    return false;
+  }
+  auto rec = std::make_unique<Record>(qelPrefIntRecord{});
+  auto& r = std::get<qelPrefIntRecord>(*rec);
+  r.head.length = sizeof(qelPrefIntRecord);
+  r.head.type = QEL_PREF_TYPE_INT;
+  qelStringToUtf32Buffer(key, r.head.key, sizeof r.head.key);
+  writeTexts(r.head, text1, text2, auxiliary, persistence, text3);
+  r.value = value;
+  r.minimum = minimum;
+  r.maximum = maximum;
+  clamp(r);
+  m_records.push_back(std::move(rec));
+  return true;
+}
+
+std::string qelPref::getString(const std::string& key, const std::string& defaultValue) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  Record* rec = find(key, QEL_PREF_TYPE_TEXT);
+  if (!rec) return defaultValue;
+  std::string out;
+  const auto& r = std::get<qelPrefTextRecord>(*rec);
+  qelUtf32BufferToString(out, r.value, sizeof r.value);
+  return out;
+}
+
+bool qelPref::setString(const std::string& key, const std::string& value) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  Record* rec = find(key, QEL_PREF_TYPE_TEXT);
+  if (!rec) {
+    addString(key, {}, {}, {}, 0, QEL_PREF_PERSISTENT, {});
+    rec = find(key, QEL_PREF_TYPE_TEXT);
+  }
+  auto& r = std::get<qelPrefTextRecord>(*rec);
+  qelStringToUtf32Buffer(value, r.value, sizeof r.value);
+  return true;
+}
+
+bool qelPref::addString(const std::string& key, const std::string& text1, const std::string& text2,
+                        const std::string& value, int32_t auxiliary, int32_t persistence, const std::string& text3) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (Record* rec = find(key, QEL_PREF_TYPE_TEXT)) {
+    writeTexts(std::get<qelPrefTextRecord>(*rec).head, text1, text2, auxiliary, persistence, text3);
+    return false;
+  }
+  auto rec = std::make_unique<Record>(qelPrefTextRecord{});
+  auto& r = std::get<qelPrefTextRecord>(*rec);
+  r.head.length = sizeof(qelPrefTextRecord);
+  r.head.type = QEL_PREF_TYPE_TEXT;
+  qelStringToUtf32Buffer(key, r.head.key, sizeof r.head.key);
+  writeTexts(r.head, text1, text2, auxiliary, persistence, text3);
+  qelStringToUtf32Buffer(value, r.value, sizeof r.value);
+  m_records.push_back(std::move(rec));
+  return true;
+}
+
+size_t qelPref::recordCount() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  return m_records.size();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/prefs/qelPrefRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The standalone host's device choices between runs: an ordered list of typed
+// records addressed by key, kept in "/preferences.dat" ("zuvpref", version 6).
+// Every operation but setPath holds the store's recursive lock.
+class qelPref {
+ public:
+  explicit qelPref(const std::string& path = {});
+  virtual ~qelPref();
+  qelPref(const qelPref&) = delete;
+  qelPref& operator=(const qelPref&) = delete;
+
+  void setPath(const std::string& path) { m_path = path; }
+  const std::string& path() const { return m_path; }
+
+  // Replaces the records by the file's. True when the file existed and opened.
+  bool load();
+  // Writes the file through a temporary file; the real result of the write.
+  bool save();
+
+  int32_t getInt(const std::string& key, int32_t defaultValue);
+  bool setInt(const std::string& key, int32_t value);
+  bool addInt(const std::string& key, const std::string& text1, const std::string& text2, int32_t value,
+              int32_t auxiliary, int32_t minimum, int32_t maximum, int32_t persistence, const std::string& text3);
+
+  std::string getString(const std::string& key, const std::string& defaultValue);
+  bool setString(const std::string& key, const std::string& value);
+  bool addString(const std::string& key, const std::string& text1, const std::string& text2,
+                 const std::string& value, int32_t auxiliary, int32_t persistence, const std::string& text3);
+
+  size_t recordCount();
+
+  static constexpr char kTag[8] = {'z', 'u', 'v', 'p', 'r', 'e', 'f', '\0'};
+  static constexpr uint32_t kVersion = 6;
+
+ private:
+  using Record = std::variant<qelPrefIntRecord, qelPrefTextRecord>;
+
+  Record* find(const std::string& key, int32_t type);
+  static void clamp(qelPrefIntRecord& r);
+  static void writeTexts(qelPrefRecordHead& head, const std::string& text1, const std::string& text2,
+                         int32_t auxiliary, int32_t persistence, const std::string& text3);
+
+  std::string m_path;
+  std::vector<std::unique_ptr<Record>> m_records;
+  std::recursive_mutex m_lock;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// Real-input FFT of one power-of-two length N, in the half-complex layout the convolver
+// keeps its spectra in. With X[k] = sum x[n] e^(-2 pi i k n / N):
+//   f[k]       = Re X[k]   for k = 0 .. N/2
+//   f[N/2 + k] = -Im X[k]  for k = 1 .. N/2 - 1
+// Neither direction scales, so inverse(forward(x)) = N x.
+//
+// Inside, an N/2-point complex FFT runs on the even and odd samples packed as one
+// complex sequence (split real and imaginary arrays, radix-4 Stockham passes on short
+// vectors), followed by the usual split into the real spectrum. All tables and work
+// arrays are made by the constructor; the transforms allocate nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+template <typename T>
+class FFTReal {
+ public:
+  // Allocates the twiddle tables and work arrays. length is a power of two, at least 32.
+  explicit FFTReal(int32_t length);
+  virtual ~FFTReal() = default;
+  FFTReal(const FFTReal&) = delete;
+  FFTReal& operator=(const FFTReal&) = delete;
+
+  int32_t length() const { return m_iLength; }
+
+  // f receives the spectrum of the N samples of x; x is left unchanged. f and x are distinct.
+  void forward(T* f, const T* x);
+  // x receives the N samples whose spectrum f holds, times N; f is left unchanged. f and x are distinct.
+  void inverse(T* x, const T* f);
+
+ private:
+  struct Pass {
+    int32_t radix;      // 4, or 2 for the last pass of an odd power
+    int32_t span;       // n: length of the sub-transforms this pass combines
+    int32_t stride;     // s: number of interleaved sub-transforms
+    size_t twiddle;     // offset of this pass's twiddles in m_twiddles
+  };
+
+  void complexForward(const T* inRe, const T* inIm, const T*& outRe, const T*& outIm);
+  void firstPass(const Pass& pass, const T* xr, const T* xi, T* yr, T* yi) const;
+  void radix4Pass(const Pass& pass, const T* xr, const T* xi, T* yr, T* yi) const;
+  void radix2Pass(const Pass& pass, const T* xr, const T* xi, T* yr, T* yi) const;
+
+  int32_t m_iLength;                // N
+  int32_t m_iHalf;                  // M = N/2, the complex transform length
+  std::vector<Pass> m_passes;       // complex passes in the order they run
+  std::vector<T> m_twiddles;        // per radix-4 pass: w1 re, w1 im, w2 re, w2 im, w3 re, w3 im, n/4 each
+  std::vector<T> m_splitCos;        // cos(2 pi k / N), k = 0 .. M
+  std::vector<T> m_splitSin;        // sin(2 pi k / N), k = 0 .. M
+  std::vector<T> m_work;            // four arrays of M: two split complex ping-pong buffers
+};
+
+extern template class FFTReal<float>;
+extern template class FFTReal<double>;

@@ -1,0 +1,331 @@
+#pragma once
+
+// The engine: owns the chain of modules and everything processing, presets, MIDI
+// and the user interface need to reach them. Instantiated for <float, 0> (the
+// "32 bit DSP" engine) and <double, 1> (the "64 bit DSP" engine).
+
+#include "engine/II_miscNativeAccess.h"
+#include "engine/qelParamAnswerer.h"
+#include "engine/qelParamMapEntry.h"
+#include "engine/preset/qelPresetKeyStore.h"
+#include "engine/qelProcessingBus.h"
+#include "engine/qelStockParameter.h"
+#include "framework/II_miscEngineServices.h"
+#include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelAlignedBuffer.h"
+#include "framework/qelModuleCategory.h"
+#include "framework/qelcModuleCore.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+class qelHostCallback;
+class qelGuiNotifier;
+template <typename T, int P>
+class qelcControlCallback_GN;
+
+template <typename T, int P>
+class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServices, private qelParamAnswerer {
+ public:
+  using Module = qelcModuleCore<T, P>;
+  using Lock = std::lock_guard<std::recursive_mutex>;
+
+  static constexpr int32_t kStockParameterCount = 512;
+  static constexpr int32_t kCodeOutputLevel = 28;
+  static constexpr int32_t kCodeInputLevel = 202;
+  static constexpr uint32_t kNoCriticalThread = 0xCDCDCDCDu;
+  static constexpr int32_t kNoiseLength = 1024;
+
+  explicit qelcGenericNative(qelHostCallback* host);
+  virtual ~qelcGenericNative();  // 142
+  qelcGenericNative(const qelcGenericNative&) = delete;
+  qelcGenericNative& operator=(const qelcGenericNative&) = delete;
+
+  // II_miscNativeAccess, slot order
+  void postCtor(int32_t bank, int32_t program) override;
+  qelGuiSize getGUISize() override = 0;
+  qelGenericGUI* getGUIWindow() override { return m_pGUI; }
+  void detachGUI() override { m_pGUI = nullptr; }
+  bool setBool(int32_t code, bool value) override;
+  bool setInt(int32_t code, int32_t value) override;
+  bool setFloat(int32_t code, float dB) override;
+  bool getBool(int32_t code, bool* out) override;
+  bool getInt(int32_t code, int32_t* out) override;
+  bool getFloat(int32_t code, float* out) override;
+  chainHeaderPanel* getChainHeaderPanel() override;
+  bool resetPreset() override;
+  int32_t reservedSlot12() override { return 0; }
+  int32_t reservedSlot13() override { return -1; }
+  bool isFaceTweakAllowed() override { return false; }
+  int32_t openModuleTweak(II_miscCoreAccess*) override { return 0; }
+  qelControlCallback* getControlCallback() override;
+  int32_t reservedSlot17() override { return 0; }
+  int32_t getModuleIndex(II_miscCoreAccess* module) override;
+  bool moveModule(int32_t from, int32_t to) override;
+  void insertModuleLast(int32_t coreIndex) override;
+  void deleteModule(II_miscCoreAccess* module) override;
+  void replaceModule(II_miscCoreAccess* module, int32_t coreIndex) override;
+  void insertModuleAfter(II_miscCoreAccess* module, int32_t coreIndex) override;
+  void insertModuleBefore(II_miscCoreAccess* module, int32_t coreIndex) override;
+  int32_t getModuleCount() override { return static_cast<int32_t>(m_chain.size()); }
+  bool prepareProcessing() override;
+  bool unprepareProcessing() override;
+  void setOutputLimiter(bool on) override { m_bOutputLimiter = on; }
+  void setPanelSwitch(bool on) override { m_bPanelSwitch = on; }
+  bool getPanelSwitch() override { return m_bPanelSwitch; }
+  void benchmarkModules() override {}
+  std::string getCreditsLibraries() override = 0;
+  std::string getCreditsThanks() override = 0;
+  void doSkipProcessing(bool fastRestart, bool shortRestart) override;
+  void dontSkipProcessing() override;
+  std::vector<MODULE_CORE_INFO>* getModuleCoreList() override { return &m_moduleCores; }
+  std::vector<qelModuleCategory>* getModuleCategories() override { return &m_moduleCategories; }
+  int32_t getModuleChainRole(int32_t index) override;
+  int32_t getModuleCoreCategory(const std::string& typeName) override;
+  std::recursive_mutex* getLock() override { return &m_lock; }
+  void setMidiMapping(int32_t module, int32_t code, int32_t kind, int32_t number) override;
+  int32_t openMidiMap(wxWindow*, int32_t, int32_t) override { return 0; }
+  bool isTitleHidden() override { return false; }
+  std::string getTitle() override;
+  float getDacLevelDb() override;
+  float getInputLevelDb() override;
+  float getOutputLevelDb() override;
+  float getLimitLamp() override;
+  int32_t reservedSlot49() override { return 0; }
+  bool reservedSlot50() override { return false; }
+  int32_t reservedSlot51() override { return 0; }
+  bool supportsBanks() override { return true; }
+  std::string getUserGuideName() override = 0;
+  int32_t OnOpenAbout(int32_t arg) override = 0;
+  int32_t readGUIOptions() override;
+  bool setBank(int32_t bank) override;
+  bool loadProgram(int32_t program) override;
+  int32_t savePresetToBank(const std::string&, int32_t, const std::string&, int32_t) override { return -1; }
+  bool resetProgram(bool keepStored) override;
+  int32_t getCurrentBank() override { return m_programBank.iCurrentBank; }
+  int32_t getCurrentProgramId() override { return m_programBank.iCurrentProgram; }
+  bool exportBank() override { return false; }
+  bool importBank() override { return false; }
+  bool exportProgram(const std::string&) override { return false; }
+  bool importProgram(const std::string&) override { return false; }
+  void deleteBank(const std::string&) override {}
+  int32_t newBank() override { return -1; }
+  std::string getProgramFileTag() override = 0;
+  void resetInputPeak() override { m_inputPeakHold = 0; }
+  void setNormalizeInput(bool on) override { m_bNormalizeInput = on; }
+  void resetOutputPeak() override { m_outputPeakHold = 0; }
+  void setNormalizeOutput(bool on) override { m_bNormalizeOutput = on; }
+  bool isOutputLimiterOn() override { return m_bOutputLimiter; }
+  void getPathText(char* dst, int32_t dstSize) override;
+  std::string getPath() override { return m_sPath; }
+  void setPathText(const char* text) override { m_sPath = text ? text : ""; }
+  void setPath(const std::string& path) override { m_sPath = path; }
+  qelTextFile* openOptionsFile(bool forWriting) override;
+  void closeOptionsFile(qelTextFile* file) override;
+  void writeOptionBool(const std::string& key, bool value) override;
+  void putOptionBool(qelTextFile* file, const std::string& key, bool value) override;
+  bool readOptionBool(const std::string& key, bool defaultValue) override;
+  bool getOptionBool(qelTextFile* file, const std::string& key, bool defaultValue) override;
+  bool putOptionString(qelTextFile* file, const std::string& key, const std::string& value) override;
+  void putOptionInt(qelTextFile* file, const std::string& key, int32_t value) override;
+  std::string getOptionString(qelTextFile* file, const std::string& key, const std::string& defaultValue) override;
+  int32_t getOptionInt(qelTextFile* file, const std::string& key, int32_t defaultValue) override;
+  qelGenericGUI* createGUI(wxWindow*) override { return m_pGUI; }
+  II_miscModulePanel* getModuleGUI(int32_t index, wxWindow* parent) override;
+  int32_t getModuleHeight() override { return m_iModuleHeight; }
+  int32_t reservedSlot91() override { return 0; }
+  bool hasModuleChain() override { return OnHasModuleChain(); }
+  qelParamMap* getMidiMap() override { return &m_midiMap; }
+  std::string getMidiMapParameterName(qelParamMap* map, qelParamMap::iterator entry) override;
+  float reservedSlot95(int32_t) override { return 0.0f; }
+  bool getMidiMapEvent(qelParamMap* map, qelParamMap::iterator entry, int32_t* kind, int32_t* number) override;
+  std::string getMidiMapModuleName(qelParamMap* map, qelParamMap::iterator entry) override;
+  int32_t getMidiMapModuleIndex(qelParamMap* map, qelParamMap::iterator entry) override;
+  void processInterleaved(float* io, int32_t frames, int32_t channels) override;
+  void processReplacing(float** in, float** out, int32_t frames) override;
+  int32_t reservedSlot101() override { return 0; }
+  const char* getVendorString() override { return "Brennix Electronics"; }
+  const char* getProductName() override { return "Sample plug-in"; }
+  int32_t getAutomatableCount() override { return static_cast<int32_t>(m_automatable.size()); }
+  float getExternalSampleRate() override { return m_fSampleRate; }
+  float getInternalSampleRate() override;
+  void setExternalSampleRate(float hz) override;
+  void setChannels(int32_t channels) override { m_iChannels = channels; }
+  int32_t reservedSlot109() override { return 0; }
+  int32_t reservedSlot110() override { return 0; }
+  qelStockParameter* getAutomatableParameter(int32_t index) override;
+  bool sendAutomationInt(int32_t, int32_t) override { return false; }
+  bool sendAutomationBool(int32_t, bool) override { return false; }
+  bool sendAutomation(int32_t, float) override { return false; }
+  float getHostAutomationFloat_0_1_Now(int32_t) override { return 0.0f; }
+  float getHostAutomationFloat_Now(int32_t) override { return 0.0f; }
+  bool setHostAutomationFloat_0_1_Now(int32_t, float) override { return false; }
+  bool setHostAutomationFloat_Now(int32_t, float) override { return false; }
+  bool endAutomationGesture() override;
+  bool finishAutomationGesture() override;
+  bool setPreset(const void* chunk, int32_t size, bool fromBank) override;
+  bool getPreset(std::vector<uint8_t>& chunk) override;
+  bool setBankData(const void*, int32_t) override { return false; }
+  bool getBankData(std::vector<uint8_t>&) override { return false; }
+  int64_t startPresetTimer() override;
+  bool testPresetTimerTooClose(int32_t ms) override;
+  int32_t getCurrentBankProgramCount() override { return 0; }
+  std::string getProgramName(int32_t) override { return std::string(); }
+  int32_t getCurrentProgram() override;
+  bool receiveMidi(int32_t status, int32_t data1, int32_t data2) override;
+  void OnStartStream() override { m_iCriticalThreadId = kNoCriticalThread; }
+  void OnStopStream() override;
+  void showCPULoad(float) override {}
+  bool is64BitDSP() override { return P == 1; }
+  Module* findModule(const char* typeName) override;
+  int32_t findCoreIndex(const char* typeName) override;
+  int32_t reservedSlot137() override { return 0; }
+  int32_t reservedSlot138() override { return 0; }
+  qelPresetManager* getPresetManager() override { return m_pPresetManager; }
+  void requestBlockFade(bool fadeIn) override;
+  void deleteModuleFromStock(const char* typeName) override;
+
+  // Slots the engine adds (143 to 162).
+  virtual void OnPostCtor() {}
+  virtual int32_t OnCreateGUI(wxWindow* parent) = 0;
+  virtual void OnDestroyGUI() = 0;
+  virtual void OnRefreshGUI() = 0;
+  virtual void processChain(int32_t frames);
+  virtual bool OnSetPreset(const void* chunk, int32_t size, bool fromBank);
+  virtual bool OnGetPreset(std::vector<uint8_t>& chunk, bool arg);
+  virtual void repaintChainHeader() {}
+  virtual int32_t refreshChainHeader(int32_t) { return 0; }
+  virtual std::string getAutomatableParameterName(int32_t index);
+  virtual bool OnHasModuleChain() { return false; }
+  virtual bool OnPrepareProcessing();
+  virtual bool OnUnprepareProcessing();
+  virtual const char* getPresetChunkId() = 0;
+  virtual bool isPresetChunkId(const char* id) = 0;
+  virtual bool applyMidiMap(int32_t status, int32_t data1, int32_t data2);
+  virtual float reservedSlot159(int32_t) { return 0.0f; }
+  virtual void LoadModuleCoreCategories() = 0;
+  virtual void LoadModuleCoreList() = 0;
+  virtual int32_t reservedSlot162() { return 30; }
+
+  // II_miscEngineServices
+  void lockEngine() override { m_lock.lock(); }
+  void unlockEngine() override { m_lock.unlock(); }
+
+  // Engine methods that are not slots.
+  // Stores a level in dB with its gain exp(dB / 8.656) (0 for silence).
+  void setLevelDb(float dB, bool input, bool refreshHeader);
+  // A new module of the record at coreIndex, or null; the caller owns, inserts and prepares it.
+  Module* createNewModule(uint32_t coreIndex, bool checkDefaultCabinet);
+  // The overload presets use: the first record of that type name, never a cabinet request.
+  Module* createNewModule(const char* typeName);
+  // Removes every chain module front first and empties the parameter map.
+  void deleteCurrentModules();
+  // The public key of that number, or null.
+  std::shared_ptr<const qelRsaKey> findPresetKey(int32_t keyNumber) const;
+  // The stock record of a code, null outside the table.
+  qelStockParameter* getStockParameter(int32_t code);
+  // Reads "auto select cabs"; the chain edits read it before they take the lock.
+  bool readAutoSelectCabs();
+
+  // Parameter-map upkeep on the engine's own map and chain.
+  void clearParamMap(int32_t module);
+  void verifyParamMap();
+  void makeModuleMappable(int32_t module);
+
+ protected:
+  struct ProgramBank {
+    int32_t iCurrentBank = -1;
+    int32_t iCurrentProgram = -1;
+  };
+
+  // Places a new module at `position`, prepares it and keeps the map in step.
+  void insertModuleAt(Module* module, int32_t position);
+  // Panel, preparation and the module itself go; `index` comes back adjusted for a
+  // removed splitter pair.
+  void deleteModuleAt(int32_t& index);
+  void removeModuleAt(int32_t index);
+  // Fills the noise buffer with `count` values k * 1e-20, k in -512..511.
+  void makeNoiseBuffer(int32_t count);
+  // Zeroes `blocks` filter blocks of 36 values.
+  static void clearOversampler(double* state, int32_t blocks);
+  int32_t chainIndexOf(II_miscCoreAccess* module) const;
+  bool validChainIndex(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(m_chain.size()); }
+  static qelGuiNotifier* notifier();
+
+  // qelParamAnswerer
+  int32_t chainLength() const override { return static_cast<int32_t>(m_chain.size()); }
+  bool isAnswered(int32_t module, int32_t code) const override;
+
+  // The lowest bank id the preset manager holds, -1 when it holds none.
+  int32_t firstAvailableBankId();
+  // Decides about the session log from "log", "log once" and the Shift key.
+  void setupLogging();
+
+  // Members
+  qelProcessingBus<T> m_busMain;                      // borrows the work buffers
+  qelProcessingBus<T> m_busA;                         // branch A, owns its storage
+  qelProcessingBus<T> m_busB;                         // branch B, owns its storage
+  int64_t m_presetTimerStart = 0;
+  qelHostCallback* m_pHost;                           // not owned; may be null
+  bool m_bAutomationEnabled = false;
+  std::string m_sInstallationDir;
+  qelAlignedBuffer<T> m_work[2];                      // per-channel work buffers of the processing entries
+  std::minstd_rand m_noiseRandom;                     // per-engine noise generator
+  double m_oversampler[144] = {};                     // up- and downsampler state of the double engine
+  std::atomic<uint32_t> m_iCriticalThreadId{kNoCriticalThread};
+  std::unique_ptr<qelcControlCallback_GN<T, P>> m_pControlCallback;
+  qelPresetManager* m_pPresetManager = nullptr;
+  std::vector<Module*> m_chain;                       // owned, in processing order
+  int32_t m_iChannels = -1;
+  float m_fSampleRate = 44100.0f;
+  int32_t m_iChunkSize = 0;
+  std::atomic<int32_t> m_iSkipProcessing{0};          // mute counter
+  std::atomic<T> m_inputRamp{0};
+  std::atomic<T> m_outputRamp{-1};
+  std::atomic<bool> m_bFadeOutRequested{false};
+  std::atomic<bool> m_bFadeInRequested{false};
+  qelAlignedBuffer<T> m_noise;                        // anti-denormal noise
+  qelPresetKeyStore m_presetKeys;                     // public keys to read, private key 1 to write
+  qelStockParameter m_stockParameters[kStockParameterCount];
+  std::vector<int32_t> m_automatable;
+  mutable std::recursive_mutex m_lock;                // the engine lock
+  qelGenericGUI* m_pGUI = nullptr;
+  std::string m_sPath;
+  ProgramBank m_programBank;
+  std::atomic<bool> m_bFastRestart{false};
+  std::atomic<bool> m_bShortRestart{false};
+  std::atomic<bool> m_bForceMono{false};
+  std::atomic<T> m_limitLamp{0};
+  T m_limiterGain = 1;
+  T m_blockSmoothing = 0;
+  int32_t m_iLastBlockSize = 0;
+  std::atomic<T> m_dacLevel{0};
+  std::atomic<T> m_inputMeter{0};
+  T m_inputLevelDb = 0;
+  T m_inputGain = 1;
+  std::atomic<T> m_outputMeter{0};
+  T m_outputLevelDb = 0;
+  T m_outputGain = 1;
+  std::atomic<bool> m_bNormalizeInput{false};
+  std::atomic<bool> m_bNormalizeOutput{false};
+  std::atomic<T> m_inputPeakHold{0};
+  std::atomic<T> m_outputPeakHold{0};
+  T m_idleThreshold = 0;
+  int32_t m_iUnitHeight = 0;
+  int32_t m_iModuleHeight = 0;
+  qelParamMap m_midiMap;
+  std::vector<qelModuleCategory> m_moduleCategories;
+  std::vector<MODULE_CORE_INFO> m_moduleCores;
+  bool m_bTweakOpen = false;
+  std::atomic<bool> m_bOutputLimiter{false};
+  int32_t m_iCurrentAutomatableParameter = -1;
+  std::atomic<bool> m_bPanelSwitch{true};
+};
+
+extern template class qelcGenericNative<float, 0>;
+extern template class qelcGenericNative<double, 1>;

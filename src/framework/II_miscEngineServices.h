@@ -1,0 +1,36 @@
+#pragma once
+
+// What a module needs of the engine that owns it. The engine implements this;
+// the module core never sees the engine's own class, so the framework stays
+// below the engine.
+
+class II_miscEngineServices {
+ public:
+  virtual ~II_miscEngineServices() = default;
+
+  // The engine lock: re-entrant for the thread that holds it; the audio thread
+  // holds it for the whole chain walk of a block.
+  virtual void lockEngine() = 0;
+  virtual void unlockEngine() = 0;
+
+  // Mute bracket: raises the mute counter (the engine outputs silence while it
+  // is 1 or more) and arms the engine's restart ramps.
+  virtual void doSkipProcessing(bool fastRestart, bool shortRestart) = 0;
+  // Lowers the mute counter; every caller pairs it with doSkipProcessing.
+  virtual void dontSkipProcessing() = 0;
+
+  // The rate modules run at: the host rate, four times that in the double engine.
+  virtual float getInternalSampleRate() = 0;
+};
+
+// Holds the engine lock for one scope.
+class qelEngineLockGuard {
+ public:
+  explicit qelEngineLockGuard(II_miscEngineServices& engine) : m_engine(engine) { m_engine.lockEngine(); }
+  ~qelEngineLockGuard() { m_engine.unlockEngine(); }
+  qelEngineLockGuard(const qelEngineLockGuard&) = delete;
+  qelEngineLockGuard& operator=(const qelEngineLockGuard&) = delete;
+
+ private:
+  II_miscEngineServices& m_engine;
+};

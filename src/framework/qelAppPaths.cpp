@@ -1,0 +1,143 @@
+#include "framework/qelAppPaths.h"
+
+#include "framework/qelMessage.h"
+#include "platform/qelPlatformPaths.h"
+
+#include <wx/filename.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+std::mutex g_pathsLock;  // the paths are set at start-up and read from any thread
+std::string g_executableDir;
+std::string g_installationDir;
+std::string g_dataDir;
+std::string g_userDir;
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// base joined with relative: a relative text not starting with a separator gets "/",
+// and one trailing separator of the result is removed.
+std::string joinPath(const std::string& base, const std::string& relative) {
+  std::string out = base;
+  if (!relative.empty()) {
+    if (!isSeparator(relative.front())) out += '/';
+    out += relative;
+  }
+  if (!out.empty() && isSeparator(out.back())) out.pop_back();
+  return out;
+}
+
+std::string setDataDirFrom(const std::string& base, const std::string& relative) {
+  if (base.empty()) return std::string();
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  g_dataDir = joinPath(base, relative);
+  return g_dataDir;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The user's application-data folder: $XDG_CONFIG_HOME, else ~/.config.
+std::string userAppDataFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg) return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "") + "/.config";
+}
+
+}  // namespace
+
+void qelStripLastPathComponent(std::string& path) {
+  while (!path.empty() && !isSeparator(path.back())) path.pop_back();
+  if (!path.empty()) path.pop_back();
+}
+
+std::string qelGetExecutableDir() {
+  std::string dir = qelPlatformExecutablePath();
+  qelStripLastPathComponent(dir);
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  g_executableDir = dir;
+  return dir;
+}
+
+std::string qelGetInstallationDir(const std::string& product, const std::string&) {
+  std::string dir = qelPlatformInstallationDir();
+  // The per-user data directory is ours to make; only a failure to make it is reported.
+  if (!dir.empty()) qelPlatformMakeDirs(dir);
+  {
+    std::lock_guard<std::mutex> guard(g_pathsLock);
+    g_installationDir = dir;
+  }
+  if (!isDirectory(dir))
+    qelMessage(0x204, "Could not find directory \"%s\"\n%s may not be installed properly.", dir.c_str(),
+               product.c_str());
+  return dir;
+}
+
+std::string qelSetDataDir(const std::string& relative) { return setDataDirFrom(qelInstallationDir(), relative); }
+
+std::string qelSetDataDirFromExecutable(const std::string& relative) {
+  return setDataDirFrom(qelExecutableDir(), relative);
+}
+
+std::string qelSetUserDir(const std::string& subPath) {
+  std::string folder = userAppDataFolder();
+  if (folder.empty() || !isSeparator(folder.back())) folder += '/';
+  folder += subPath;
+  while (!folder.empty() && isSeparator(folder.back())) folder.pop_back();
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  g_userDir = folder;
+  return folder;
+}
+
+std::string qelExecutableDir() {
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  return g_executableDir;
+}
+
+std::string qelInstallationDir() {
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  return g_installationDir;
+}
+
+std::string qelDataDir() {
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  return g_dataDir;
+}
+
+std::string qelUserDir() {
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  return g_userDir;
+}
+
+std::string qelDataFilePath(const std::string& name) {
+  const std::string dir = qelDataDir();
+  if (dir.empty()) return std::string();
+  return dir + name;
+}
+
+void qelSetInstallationDir(const std::string& dir) {
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  g_installationDir = dir;
+}
+
+void qelResetAppPaths() {
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  g_executableDir.clear();
+  g_installationDir.clear();
+  g_dataDir.clear();
+  g_userDir.clear();
+}
+
+std::string qelAbsolutePath(const std::string& path) {
+  wxFileName name(wxString::FromUTF8(path));
+  name.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                 wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+  return std::string(name.GetFullPath().utf8_str());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The application paths: executable, installation, data and user directories. Computed
+// once at start-up and read by everything else. Text is UTF-8.
+
+#include <string>
+
+// Directory of the running program without trailing separator; stored and returned.
+std::string qelGetExecutableDir();
+
+// Removes the last path component and its separator ("a/b.exe" -> "a", "a/" -> "a",
+// "x" -> "").
+void qelStripLastPathComponent(std::string& path);
+
+// Resolves the installation directory (created when missing); reports a missing one in
+// a message box naming the product. Returns it, possibly empty.
+std::string qelGetInstallationDir(const std::string& product, const std::string& company);
+
+// Data directory = installation directory joined with relative. Empty installation
+// directory: returns "" and leaves the data directory unchanged.
+std::string qelSetDataDir(const std::string& relative);
+// The same, from the executable directory.
+std::string qelSetDataDirFromExecutable(const std::string& relative);
+// User directory = the user's application-data folder joined with subPath.
+std::string qelSetUserDir(const std::string& subPath);
+
+std::string qelExecutableDir();
+std::string qelInstallationDir();
+std::string qelDataDir();
+std::string qelUserDir();
+
+// The data directory followed by name (which begins with '/', e.g. "/options.ini").
+// Empty when the data directory is empty, so a data file never lands at the root.
+std::string qelDataFilePath(const std::string& name);
+
+// Sets the installation directory directly (tests, and hosts that know it already).
+void qelSetInstallationDir(const std::string& dir);
+// Forgets every stored path (tests start from a clean state).
+void qelResetAppPaths();
+
+// The path made absolute and normalised ("~", "." and "..", environment variables), the
+// way the session log and text files name their targets.
+std::string qelAbsolutePath(const std::string& path);

@@ -1,0 +1,77 @@
+#include "framework/qelAtomicFile.h"
+
+#include "framework/qelLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+qelAtomicFile::qelAtomicFile(const std::string& target) : m_target(target) {
+  if (target.empty()) return;
+  std::vector<char> name(target.begin(), target.end());
+  const char suffix[] = ".tmp-XXXXXX";
+  name.insert(name.end(), suffix, suffix + sizeof suffix);  // includes the terminator
+  m_fd = mkstemp(name.data());
+  if (m_fd < 0) {
+    QEL_LOG(QEL_LOG_WARNING, "Could not create a temporary file for %s: %s", target.c_str(), std::strerror(errno));
+    return;
+  }
+  m_temp = name.data();
+  // mkstemp makes 0600; saved files get the usual 0666 before the umask.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(m_fd, 0666 & ~mask);
+}
+
+qelAtomicFile::~qelAtomicFile() { discard(); }
+
+void qelAtomicFile::discard() {
+  if (m_fd >= 0) close(m_fd);
+  m_fd = -1;
+  if (!m_temp.empty()) unlink(m_temp.c_str());
+  m_temp.clear();
+}
+
+bool qelAtomicFile::write(const void* data, size_t size) {
+  if (m_fd < 0 || m_bFailed) return false;
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(m_fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      QEL_LOG(QEL_LOG_WARNING, "Writing %s failed: %s", m_target.c_str(), std::strerror(errno));
+      m_bFailed = true;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool qelAtomicFile::commit() {
+  if (m_fd < 0 || m_bFailed) {
+    discard();
+    return false;
+  }
+  const bool synced = fsync(m_fd) == 0;
+  const bool closed = close(m_fd) == 0;
+  m_fd = -1;
+  if (!synced || !closed || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    QEL_LOG(QEL_LOG_WARNING, "Could not replace %s: %s", m_target.c_str(), std::strerror(errno));
+    discard();
+    return false;
+  }
+  m_temp.clear();
+  return true;
+}
+
+bool qelAtomicFile::writeWhole(const std::string& target, const void* data, size_t size) {
+  qelAtomicFile f(target);
+  return f.write(data, size) && f.commit();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Replaces a file only when the whole new content was written: writes go to a
+// temporary file in the target's folder, commit() renames it over the target.
+// A writer destroyed without a successful commit leaves the target untouched.
+// Touches files; never for the audio thread.
+class qelAtomicFile {
+ public:
+  explicit qelAtomicFile(const std::string& target);
+  ~qelAtomicFile();
+  qelAtomicFile(const qelAtomicFile&) = delete;
+  qelAtomicFile& operator=(const qelAtomicFile&) = delete;
+
+  // False when the temporary file could not be created.
+  bool isOpen() const { return m_fd >= 0; }
+  // Appends bytes; false (and every later call false) once a write failed.
+  bool write(const void* data, size_t size);
+  // Flushes, closes and renames over the target (mode 0666 before the umask); the real result.
+  bool commit();
+
+  // The whole file in one go.
+  static bool writeWhole(const std::string& target, const void* data, size_t size);
+
+ private:
+  void discard();
+
+  std::string m_target;
+  std::string m_temp;
+  int m_fd = -1;
+  bool m_bFailed = false;
+};

@@ -1,0 +1,98 @@
+#include "framework/qelFile.h"
+
+#include "framework/qelMessage.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int openFlags(wxFile::OpenMode mode) {
+  switch (mode) {
+    case wxFile::write: return O_WRONLY | O_CREAT | O_TRUNC;
+    case wxFile::read_write: return O_RDWR;
+    case wxFile::write_append: return O_WRONLY | O_CREAT | O_APPEND;
+    case wxFile::write_excl: return O_WRONLY | O_CREAT | O_EXCL;
+    default: return O_RDONLY;
+  }
+}
+
+}  // namespace
+
+// Opened by byte path so that UTF-8 names never depend on the locale's file-name conversion.
+bool qelFile::openPath(const char* path, wxFile::OpenMode mode) {
+  const int fd = ::open(path ? path : "", openFlags(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  Attach(fd);
+  return true;
+}
+
+qelFile::qelFile(const char* path, int32_t mode) {
+  switch (mode) {
+    case 1: openPath(path, wxFile::write); break;
+    case 2: openPath(path, wxFile::read_write); break;
+    case 3: openPath(path, wxFile::write_append); break;
+    case 4: openPath(path, wxFile::write_excl); break;
+    case 5:
+      // Create or truncate first, then reopen so the new file can be read back too.
+      if (openPath(path, wxFile::write)) {
+        Close();
+        openPath(path, wxFile::read_write);
+      }
+      break;
+    default: openPath(path, wxFile::read); break;
+  }
+}
+
+qelFile::qelFile(const char* path, wxFile::OpenMode mode) { openPath(path, mode); }
+
+qelFile::~qelFile() { Close(); }
+
+int32_t qelFile::read(void* buffer, int32_t count) {
+  if (count <= 0 || !buffer || !IsOpened()) return 0;
+  // Read directly: wx would also log every failure, and callers compare counts instead.
+  ssize_t n;
+  do {
+    n = ::read(fd(), buffer, static_cast<size_t>(count));
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? 0 : static_cast<int32_t>(n);
+}
+
+std::unique_ptr<uint8_t[]> qelFile::readAll(int32_t& length) {
+  length = 0;
+  if (!IsOpened() || Seek(0) == wxInvalidOffset) return nullptr;
+  const wxFileOffset size = Length();
+  if (size < 0 || size > INT32_MAX) return nullptr;
+  const int32_t want = static_cast<int32_t>(size);
+  std::unique_ptr<uint8_t[]> buffer(new uint8_t[want > 0 ? want : 1]);
+  int32_t got = 0;
+  while (got < want) {
+    const int32_t n = read(buffer.get() + got, want - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  if (got != want) return nullptr;
+  length = want;
+  return buffer;
+}
+
+void qelFile::reportOpenError(const char* path) {
+  const char* p = path ? path : "";
+  struct stat st {};
+  if (stat(p, &st) == 0 && S_ISDIR(st.st_mode)) {
+    qelMessage(0x204, "Tried to open file %s\nbut it is really a directory.", p);
+  } else if (stat(p, &st) != 0) {
+    qelMessage(0x204, "The file %s\ndoes not seem to exist.", p);
+  } else if (access(p, R_OK) != 0) {
+    qelMessage(0x204, "You do not have read permission to the file\n%s", p);
+  } else {
+    qelFile probe(p, 0);
+    if (!probe.IsOpened())
+      qelMessage(0x204, "The file %s\ncan't be opened. Please check the file permissions.", p);
+    else
+      qelMessage(0x204, "Unknown error opening file %s", p);
+  }
+}

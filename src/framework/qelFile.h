@@ -1,0 +1,30 @@
+#pragma once
+
+// A wxFile with this program's open modes, a read that never reports -1 and a
+// whole-file read. All files are binary and created with permissions 0666.
+
+#include <wx/file.h>
+
+#include <cstdint>
+#include <memory>
+
+class qelFile : public wxFile {
+ public:
+  // Modes: 0 read, 1 write (create/truncate), 2 read_write, 3 write_append,
+  // 4 write_excl, 5 write then reopened read_write; any other reads. Null path = "".
+  qelFile(const char* path, int32_t mode);
+  qelFile(const char* path, wxFile::OpenMode mode);
+  virtual ~qelFile();
+
+  // Bytes read; 0 on a read error.
+  int32_t read(void* buffer, int32_t count);
+
+  // The whole file, its size in length; null and length 0 when it was not read in full.
+  std::unique_ptr<uint8_t[]> readAll(int32_t& length);
+
+  // Tells the user (message box) why the file does not open.
+  static void reportOpenError(const char* path);
+
+ private:
+  bool openPath(const char* path, wxFile::OpenMode mode);
+};

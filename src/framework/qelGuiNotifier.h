@@ -1,0 +1,35 @@
+#pragma once
+
+// What the engine asks of the user interface. The host installs one notifier at
+// start-up that turns each request into an event for its GUI thread; tests install a
+// recorder. Every request returns at once and may come from inside the engine lock,
+// so none of them may rebuild windows synchronously.
+
+#include <cstdint>
+#include <string>
+
+class II_miscCoreAccess;
+
+class qelGuiNotifier {
+ public:
+  virtual ~qelGuiNotifier() = default;
+
+  // "IDS_ASYNC_REFRESH_MODULES": rebuild the column of module panels later.
+  virtual void requestModuleRefresh() = 0;
+  // "IDS_LOAD_DEFAULT_CABINET": put a cabinet convolver behind `module`, loaded with `impulse`.
+  virtual void requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) = 0;
+  // The chain header shows the engine's levels again (its reflectPresetOnGUI(false)).
+  virtual void requestChainHeaderRefresh() = 0;
+  // The chain header repaints its bank and program lists.
+  virtual void repaintChainHeader() = 0;
+  // Offers a MIDI message to an open, learning MIDI map dialog; true when it took it.
+  virtual bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) = 0;
+  // Height of the screen in pixels; 0 when no display is known.
+  virtual int32_t screenHeight() = 0;
+  // Width of the system's vertical scroll bar in pixels.
+  virtual int32_t verticalScrollBarWidth() = 0;
+};
+
+// The process-wide notifier; null while no user interface exists.
+void qelInstallGuiNotifier(qelGuiNotifier* notifier);
+qelGuiNotifier* qelGetGuiNotifier();

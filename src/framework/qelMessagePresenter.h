@@ -1,0 +1,25 @@
+#pragma once
+
+// How a message box reaches the user. The host installs a presenter built on the
+// standard message dialog; tests install a scripted recorder. Everything below the
+// GUI layer sees windows only as opaque handles.
+
+#include <cstdint>
+#include <string>
+
+using qelWindowHandle = const void*;
+
+class qelMessagePresenter {
+ public:
+  virtual ~qelMessagePresenter() = default;
+  // Shows a modal box (no parent, default position) and returns the answer as a wx
+  // answer flag: wxYES, wxOK, wxNO or wxCANCEL; anything else means no answer.
+  virtual int32_t showModal(const std::string& text, const std::string& caption, int32_t style) = 0;
+  // True when the window is among the open top-level windows.
+  virtual bool isTopLevelWindowOpen(qelWindowHandle window) = 0;
+  // Hides and destroys an open top-level window.
+  virtual void hideAndDestroy(qelWindowHandle window) = 0;
+};
+
+// Installs the presenter (null: none, boxes answer 0). Returns the previous one.
+qelMessagePresenter* qelMessageSetPresenter(qelMessagePresenter* presenter);

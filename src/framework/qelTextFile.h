@@ -1,0 +1,48 @@
+#pragma once
+
+// Reader and writer of small text and INI files. Reading detects the encoding from a
+// byte-order mark or the pattern of zero bytes; writing puts the same encoding and mark
+// back (a file read as ANSI is written as UTF-8) through a temporary file renamed over
+// the target.
+
+#include "framework/qelFile.h"
+#include "framework/qelTextCodec.h"
+
+#include <wx/textfile.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class qelTextFile : public wxTextFile {
+ public:
+  qelTextFile();
+  ~qelTextFile() override;
+
+  // INI access; entry lines are "key = value" (Dos line ends).
+  std::string findValue(const std::string& key, const std::string& defaultValue) const;
+  bool readEntry(const std::string& section, const std::string& key, std::string* value, bool unquote) const;
+  // Sets (or removes) the key in the section and saves; returns whether the save worked.
+  bool writeEntry(const std::string& section, const std::string& key, const std::string& value, bool remove);
+  bool splitEntry(int32_t line, std::string* key, std::string* value) const;
+
+  int32_t findEntry(const std::string& key) const;
+  bool removeEntry(const std::string& key);
+  bool replaceEntry(const std::string& key, const std::string& value);
+  bool appendEntry(const std::string& key, const std::string& value);
+  bool readInt(const std::string& key, int32_t* value) const;
+  wxString getText() const;
+
+  int32_t m_iEncoding = 0;     // found by the last read, used by the next write
+  bool m_bForceUtf8 = false;   // read as UTF-8 whatever the first bytes say
+
+ protected:
+  bool OnExists() const override;
+  bool OnOpen(const wxString& name, wxTextBufferOpenMode mode) override;
+  bool OnClose() override;
+  bool OnRead(const wxMBConv& conv) override;
+  bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
+
+ private:
+  std::unique_ptr<qelFile> m_fileIO;  // the file being read
+};

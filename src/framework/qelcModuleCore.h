@@ -1,0 +1,165 @@
+#pragma once
+
+// Base class of every chain module, instantiated for <float, 0> and <double, 1>.
+// It carries the module's life cycle in the chain (prepare, start ramps), its typed
+// parameter access, its preset record and its panel link; a module class adds its
+// parameter block (reached through stateBlock()) and its processing.
+
+#include "framework/II_miscCoreAccess.h"
+#include "framework/II_miscEngineServices.h"
+#include "framework/qelAlignedBuffer.h"
+#include "framework/qelcHalfbandFilter.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class II_miscModulePanel;
+
+// A guard word a module may point a guard pointer at; the core tests it at fixed points.
+inline constexpr uint32_t QEL_GUARD_BYTES = 0xccfdfefau;
+
+// The parameter code of a module's enable switch, answered by the core itself.
+inline constexpr int32_t QEL_CODE_MODULE_ENABLE = 114;
+
+// Chain roles (getChainRole).
+inline constexpr int32_t QEL_CHAIN_ROLE_ORDINARY = 0;
+inline constexpr int32_t QEL_CHAIN_ROLE_BRANCH_A = 1;
+inline constexpr int32_t QEL_CHAIN_ROLE_BRANCH_B = 2;
+inline constexpr int32_t QEL_CHAIN_ROLE_MERGE = 3;
+
+// History of one eighth-order IIR rate-conversion stage, per channel and tap.
+struct qelResampleFilterState {
+  double x[2][9];
+  double y[2][9];
+};
+
+template <typename T, int P>
+class qelcModuleCore : public II_miscCoreAccess {
+ public:
+  using sample_type = T;
+  // A block as modules process it: element 0 channel 0, element 1 channel 1.
+  using Block = qelAlignedBuffer<T>*;
+
+  explicit qelcModuleCore(II_miscEngineServices& engine);
+  ~qelcModuleCore() override;
+  qelcModuleCore(const qelcModuleCore&) = delete;
+  qelcModuleCore& operator=(const qelcModuleCore&) = delete;
+
+  // II_miscCoreAccess
+  int32_t getChainRole() override;
+  bool isActive() override;
+  void setEnabled(bool enabled) override;
+  int32_t setText(int32_t code, const std::string& text) override;
+  int32_t setBool(int32_t code, bool value) override;
+  int32_t setInt(int32_t code, int32_t value) override;
+  int32_t setFloat(int32_t code, float value) override;
+  int32_t getSamples(int32_t code, float* dst, int32_t count) override;
+  int32_t getText(int32_t code, std::string* out) override;
+  int32_t getBool(int32_t code, bool* out) override;
+  int32_t getInt(int32_t code, int32_t* out) override;
+  int32_t getFloat(int32_t code, float* out) override;
+  int32_t getPresetSize(int32_t version) override;
+  std::vector<uint8_t> getPreset(int32_t version) override;
+  int32_t resetPreset() override;
+  int32_t setPreset(const uint8_t* data, int32_t size, int32_t version) override;
+  void prepare() override;
+  void unprepare() override;
+  bool isPrepared() override;
+  void detachGUI() override;
+  int32_t getChannels() override;
+  void setChannels(int32_t channels) override;
+  int32_t addTweakPages(tweakModuleDialog* dialog) override;
+  void setupTonestackTweak(wxWindow* page, int32_t index) override;
+  void setupTubeTweak(wxWindow* page, int32_t index) override;
+  void setupFilterTweak(wxWindow* page, int32_t filterIndex) override;
+  float getSampleRate() override;
+  void beginSkipProcessing() override;
+  void endSkipProcessing() override;
+  void lockEngine() override;
+  void unlockEngine() override;
+  void processFloat(float** channels, int32_t frames, int32_t channelCount) override;
+  void processDouble(double** channels, int32_t frames, int32_t channelCount) override;
+  std::string getDefaultCabinet() override;
+  bool canLoadCabinet() override;
+  void loadDefaultCabinet(const std::string& impulse) override;
+  void refreshGUI() override;
+
+  // The 100 ms start ramps; the chain walk calls it with input = true before and
+  // with input = false after process. Audio thread, under the engine lock.
+  virtual void applyStartRamps(Block block, int32_t frames, int32_t channels, bool input);
+
+  // The module's own hooks.
+  virtual void resetChannels();
+  virtual void OnPrepare();
+  virtual void OnUnprepare();
+  // A new panel for this module; by default the installed panel factory's panel
+  // for the module's type name.
+  virtual II_miscModulePanel* OnCreateGUI(wxWindow* parent, int32_t x, int32_t y);
+  // Processes one block in place; channels is 1 or 2.
+  virtual void process(Block block, int32_t frames, int32_t channels);
+  // Joins branch A and branch B into the main bus (chain role 3 only).
+  virtual void mergeChains(Block branchA, Block branchB, Block main, int32_t frames, int32_t channels);
+  virtual void OnMidiMessage(int32_t status, int32_t data1, int32_t data2);
+  // Copies at most getChunkSize() bytes of block into the parameter block and
+  // applies it; a null block asks for the defaults.
+  virtual int32_t OnSetPreset(const uint8_t* block, int32_t size) = 0;
+  // False: a record shorter than the current one is refused after the defaults.
+  virtual bool acceptsOlderPresets();
+  // Size in bytes of the module's parameter block.
+  virtual int32_t getChunkSize() = 0;
+  virtual bool isChunkSizeAccepted(int32_t n);
+  // A copy of the parameter block (getChunkSize() bytes).
+  virtual std::vector<uint8_t> OnGetPreset();
+  virtual int32_t OnSetText(int32_t code, const std::string& text);
+  // Sets one parameter from the argument that fits its kind.
+  virtual int32_t OnSetValue(int32_t code, float f, int32_t i, bool b);
+  virtual int32_t OnGetSamples(int32_t code, float* dst, int32_t count);
+  virtual int32_t OnGetText(int32_t code, std::string* out);
+  // Writes one parameter or reading to the pointer that fits its kind.
+  virtual int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b);
+  virtual int32_t getDefaultChannels();
+
+  // The module's panel, created on first use (under the engine lock).
+  II_miscModulePanel* getGUI(wxWindow* parent);
+  // Destroys the panel before the module leaves the chain.
+  void destroyGUI();
+  // The panel while one exists, else null.
+  II_miscModulePanel* getPanel() const { return m_pPanel; }
+  // Reports corrupt guard words (log and one message box); true when all passed.
+  bool checkGuardBytes(const char* when);
+  II_miscEngineServices& getEngine() const { return *m_pEngine; }
+
+ protected:
+  // The module's parameter block as it is stored in presets; null when the module
+  // keeps none (then OnGetPreset gives zeros).
+  virtual void* stateBlock();
+  // Copies min(size, getChunkSize()) bytes into stateBlock(); returns the count.
+  int32_t copyIntoStateBlock(const uint8_t* block, int32_t size);
+
+  uint32_t* pCheckGuardBytes00 = nullptr;  // guard pointers: null always passes
+  uint32_t* pCheckGuardBytes01 = nullptr;
+  uint32_t* pCheckGuardBytes02 = nullptr;
+  uint32_t* pCheckGuardBytes03 = nullptr;
+  T m_resampleLast[2] = {};                            // last sample per channel of own rate conversion
+  qelResampleFilterState m_resampleFilters[2][2] = {};  // [up, down][stage]
+  std::atomic<bool> m_bPrepared{false};                // prepared for the current sample rate
+  II_miscModulePanel* m_pPanel = nullptr;              // not owned
+  bool m_bInputRampArmed = true;                       // the input start ramp still runs
+  bool m_bOutputRampArmed = true;                      // the output start ramp still runs
+  T m_inputRampGain = 0;
+  T m_outputRampGain = 0;
+  qelcHalfbandFilter<T, P> m_halfband[2];              // for modules that convert 2x; the core never runs them
+  qelAlignedBuffer<T> m_processBlock[2];               // work block of the offline calls
+  II_miscEngineServices* m_pEngine;                    // owning engine, never null
+  std::atomic<bool> m_bEnabled{true};                  // the user's enable switch
+  std::atomic<int32_t> m_iChannels{2};                 // 1 or 2; set by resetChannels after construction
+
+ private:
+  template <typename U>
+  void processOffline(U** channels, int32_t frames, int32_t channelCount);
+};
+
+extern template class qelcModuleCore<float, 0>;
+extern template class qelcModuleCore<double, 1>;

@@ -1,0 +1,167 @@
+#include "app/prefs/qelPref.h"
+#include "framework/qelUtf32Field.h"
+#include "support/qelTestDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string prefsPath() { return qelTestDataDir() + "/preferences.dat"; }
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string header() { return std::string("zuvpref\0\x06\0\0\0", 12); }
+
+std::string intRecord(const std::string& key, int32_t value, int32_t minimum, int32_t maximum,
+                      int32_t persistence = 1) {
+  qelPrefIntRecord r{};
+  r.head.length = sizeof r;
+  r.head.type = 1;
+  r.head.persistence = persistence;
+  qelStringToUtf32Buffer(key, r.head.key, sizeof r.head.key);
+  r.value = value;
+  r.minimum = minimum;
+  r.maximum = maximum;
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+TEST(Preferences, FirstRunGivesDefaultsAndCreatesNothing) {
+  qelPref prefs;
+  prefs.setPath(prefsPath());
+  EXPECT_FALSE(prefs.load());
+  EXPECT_EQ(prefs.getInt("audio samplerate", 44100), 44100);
+  EXPECT_EQ(prefs.getString("audio configuration md5", ""), "");
+  EXPECT_EQ(prefs.recordCount(), 0u);
+  prefs.setInt("audio tech", 8);
+  EXPECT_TRUE(prefs.save());
+  EXPECT_EQ(slurp(prefsPath()).size(), 12u + 1692u);
+}
+
+TEST(Preferences, FileLayoutAndRoundTrip) {
+  {
+    qelPref prefs;
+    prefs.setPath(prefsPath());
+    prefs.setInt("audio device in", 3 + 3 * 65536);
+    prefs.addInt("audio samplerate", "rate", "the stream rate", 48000, 0, 32000, 96000, 1, "Hz");
+    prefs.setString("audio configuration md5", "1B2M2Y8AsgTpgAmY7PhCfg==");
+    prefs.addInt("scratch", "", "", 5, 0, 0, 10, 6, "");  // memory only
+  }  // the destructor saves
+  const std::string bytes = slurp(prefsPath());
+  ASSERT_EQ(bytes.size(), 12u + 1692u + 1692u + 3728u);
+  EXPECT_EQ(bytes.substr(0, 12), header());
+  // First record: length word, then the key "a" as UTF-32BE at offset 4.
+  EXPECT_EQ(bytes.substr(12, 4), std::string("\x9c\x06\0\0", 4));
+  EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\0a\0\0\0u", 8));
+
+  qelPref back(prefsPath());
+  EXPECT_EQ(back.recordCount(), 3u);
+  EXPECT_EQ(back.getInt("audio device in", -1), 3 + 3 * 65536);
+  EXPECT_EQ(back.getInt("audio samplerate", 0), 48000);
+  back.setInt("audio samplerate", 200000);  // clamped to the stored range
+  EXPECT_EQ(back.getInt("audio samplerate", 0), 96000);
+  EXPECT_EQ(back.getString("audio configuration md5", "x"), "1B2M2Y8AsgTpgAmY7PhCfg==");
+  EXPECT_EQ(back.getInt("scratch", -7), -7);
+  back.setPath("");  // nothing written at destruction
+}
+
+TEST(Preferences, IntegerRecordRules) {
+  qelPref prefs;
+  prefs.setInt("free", INT32_MIN);
+  EXPECT_EQ(prefs.getInt("free", 0), INT32_MIN);  // created with the full range
+  EXPECT_TRUE(prefs.addInt("ranged", "", "", 50, 0, 0, 100, 1, ""));
+  EXPECT_FALSE(prefs.addInt("ranged", "", "", 7, 0, 0, 20, 1, ""));  // keeps 50, clamps to the new range
+  EXPECT_EQ(prefs.getInt("ranged", 0), 20);
+  EXPECT_FALSE(prefs.save());  // no path
+}
+
+TEST(Preferences, TextRecordRules) {
+  qelPref prefs;
+  prefs.setString("long", std::string(600, 'x'));
+  EXPECT_EQ(prefs.getString("long", ""), std::string(511, 'x'));
+  prefs.setString("empty", "");
+  EXPECT_EQ(prefs.getString("empty", "default"), "");
+  const std::string key63(63, 'k');
+  prefs.setInt(key63, 9);
+  EXPECT_EQ(prefs.getInt(key63, 0), 9);
+}
+
+TEST(Preferences, WrongTypeActsAsMissingAndKeepsBoth) {
+  qelPref prefs;
+  prefs.setPath(prefsPath());
+  prefs.setString("audio tech", "ALSA");
+  EXPECT_EQ(prefs.getInt("audio tech", 3), 3);
+  prefs.setInt("audio tech", 8);
+  EXPECT_EQ(prefs.recordCount(), 2u);
+  EXPECT_EQ(prefs.getInt("audio tech", 3), 8);
+  EXPECT_EQ(prefs.getString("audio tech", ""), "ALSA");
+  EXPECT_TRUE(prefs.save());
+  qelPref back(prefsPath());
+  EXPECT_EQ(back.recordCount(), 2u);
+  back.setPath("");
+}
+
+struct FileRow {
+  const char* name;
+  std::string bytes;
+  bool loadResult;
+  size_t records;        // records in the store after the load
+  int32_t sampleRate;    // getInt("audio samplerate", 44100)
+};
+
+void PrintTo(const FileRow& row, std::ostream* os) { *os << row.name; }
+
+class PreferencesFile : public ::testing::TestWithParam<FileRow> {};
+
+TEST_P(PreferencesFile, LoadsWhatIsWellFormedOnly) {
+  const FileRow& row = GetParam();
+  spit(prefsPath(), row.bytes);
+  qelPref prefs;
+  prefs.setInt("audio samplerate", 22050);  // what the store had before
+  prefs.setPath(prefsPath());
+  EXPECT_EQ(prefs.load(), row.loadResult);
+  EXPECT_EQ(prefs.recordCount(), row.records);
+  EXPECT_EQ(prefs.getInt("audio samplerate", 44100), row.sampleRate);
+}
+
+const std::string rate48 = intRecord("audio samplerate", 48000, 32000, 96000);
+const std::string chans = intRecord("audio device channels", 2, 1, 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PreferencesFile,
+    ::testing::Values(
+        FileRow{"wellFormed", header() + rate48 + chans, true, 2, 48000},
+        FileRow{"wrongTag", "zuvprex" + header().substr(7) + rate48, true, 1, 22050},
+        FileRow{"wrongVersion", std::string("zuvpref\0\x05\0\0\0", 12) + rate48, true, 1, 22050},
+        FileRow{"headerOnly", header(), true, 0, 44100},
+        FileRow{"shortHeader", "zuv", true, 1, 22050},
+        FileRow{"cutInLastRecord", header() + rate48 + chans.substr(0, 900), true, 1, 48000},
+        FileRow{"cutInLengthWord", header() + rate48 + "\x9c\x06", true, 1, 48000},
+        FileRow{"memoryOnlyDropped", header() + intRecord("audio samplerate", 32000, 0, 99999, 6) + chans, true, 1,
+                44100},
+        FileRow{"valueOutsideRangeIsClamped", header() + intRecord("audio samplerate", 500, 32000, 96000), true, 1,
+                32000},
+        FileRow{"hugeLengthStops", header() + rate48 + std::string("\xff\xff\xff\x7f", 4) + chans, true, 1, 48000},
+        FileRow{"tinyLengthStops", header() + std::string("\x08\0\0\0", 4) + rate48, true, 0, 44100},
+        FileRow{"typeDisagreesWithLength",
+                header() + rate48 + [] {
+                  std::string r = intRecord("audio device channels", 2, 1, 2);
+                  r[1544] = 7;
+                  return r;
+                }(),
+                true, 1, 48000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
