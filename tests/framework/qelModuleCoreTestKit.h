@@ -163,6 +163,7 @@ class qelTestGainModule : public qelcModuleCore<T, P> {
   explicit qelTestGainModule(II_miscEngineServices& engine) : Base(engine), m_engine(static_cast<qelTestEngine&>(engine)) {}
 
   using Base::m_bInputRampArmed;
+  using Base::m_halfband;
   using Base::m_bOutputRampArmed;
   using Base::m_inputRampGain;
   using Base::m_outputRampGain;

@@ -53,6 +53,20 @@ TYPED_TEST(ModuleCore, PrepareAndUnprepareRunHooksInsideLockAndMuteBracket) {
   EXPECT_EQ(engine.dontSkipCalls, 2);
 }
 
+TYPED_TEST(ModuleCore, CarriesTwoOrderFourHalfbandFilters) {
+  using T = typename TypeParam::type;
+  qelTestEngine engine;
+  qelTestGainModule<T, TypeParam::precision> module(engine);
+  for (const auto& filter : module.m_halfband) {
+    ASSERT_NE(filter.chainA(), nullptr);
+    ASSERT_NE(filter.chainB(), nullptr);
+    ASSERT_EQ(filter.chainA()->count(), 2);
+    ASSERT_EQ(filter.chainB()->count(), 2);
+    EXPECT_EQ(filter.chainA()->section(0).a, static_cast<T>(0.07986642623635751));
+    EXPECT_EQ(filter.chainB()->section(1).a, static_cast<T>(0.8344118914807379));
+  }
+}
+
 TYPED_TEST(ModuleCore, EnableSwitchIsAnsweredByTheCore) {
   qelTestEngine engine;
   qelTestGainModule<typename TypeParam::type, TypeParam::precision> module(engine);
