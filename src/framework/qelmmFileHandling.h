@@ -11,6 +11,7 @@
 #include <wx/file.h>
 #include <wx/string.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,8 +44,8 @@ inline constexpr int32_t kCount = 14;
 
 // Four-character codes and Wave64 GUIDs, same order. The form-type slot holds blanks
 // here; each object keeps the form type of its own file.
-extern const uint8_t qelChunkIds[qelChunkIndex::kCount][4];
-extern const uint8_t qelChunkGuids[qelChunkIndex::kCount][16];
+extern const std::array<std::array<uint8_t, 4>, qelChunkIndex::kCount> qelChunkIds;
+extern const std::array<std::array<uint8_t, 16>, qelChunkIndex::kCount> qelChunkGuids;
 
 // Length of an encoding-marker payload.
 inline constexpr int32_t qelEncodingMarkerSize = 128;

@@ -1,0 +1,46 @@
+#include "convolver/qelcImpulseReader.h"
+
+#include "framework/qelLog.h"
+#include "framework/qelmmFileHandling.h"
+
+#include <type_traits>
+
+template <typename T>
+bool qelcImpulseReader<T>::read(const wxString& path) {
+  m_samples.reset();
+  m_iFrames = 0;
+  qelmmFileHandling file(path, qelContainerKind::kRiff, false);
+  if (!file.isOpen()) return false;
+  const int32_t channels = file.getChannels();
+  const int32_t rate = file.getSampleRate();
+  if (channels != 1 && channels != 2) {
+    QEL_LOG(QEL_LOG_ERROR, "Impulse file %s has %d channels", path.utf8_str().data(), channels);
+    return false;
+  }
+  // The rate sets the resampling ratio and so the length of the prepared impulse.
+  if (rate < kMinRate || rate > kMaxRate) {
+    QEL_LOG(QEL_LOG_ERROR, "Impulse file %s has a sample rate of %d Hz", path.utf8_str().data(), rate);
+    return false;
+  }
+  int32_t frames = 0;
+  std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
+  if (!raw) {
+    QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
+    return false;
+  }
+  if (frames < 0 || frames > kMaxFrames) return false;
+  if constexpr (std::is_same_v<T, float>) {
+    m_samples = std::move(raw);
+  } else {
+    const int64_t n = static_cast<int64_t>(frames) * channels;
+    m_samples.reset(new T[static_cast<size_t>(n)]);
+    for (int64_t i = 0; i < n; ++i) m_samples[i] = static_cast<T>(raw[i]);
+  }
+  m_iFrames = frames;
+  m_iChannels = channels;
+  m_iSampleRate = rate;
+  return true;
+}
+
+template class qelcImpulseReader<float>;
+template class qelcImpulseReader<double>;
