@@ -1,6 +1,7 @@
 #include "dsp/tube/qelMinMax.h"
 #include "dsp/tube/qelTubeRandom.h"
 #include "qelcTube3TestSupport.h"
+#include "support/qelTestLogRecorder.h"
 
 #include <cfloat>
 #include <cmath>
@@ -272,7 +273,11 @@ TYPED_TEST(TubeSetup, UnusableResistancesFallBackToTypeDefaults) {
     row.edit(p);
     const qelTubeStageParams before = p;
     qelcTube3<T, P> t;
+    qelTestLogRecorder log;
     t.setup(44100, &p);
+    const auto logged = log.rows();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].level, QEL_LOG_WARNING);
     EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);  // the caller's record is not rewritten
     qelTubeStageParams d;
     qelTubeDefaultParams(row.type == 40 ? 1 : row.type, d);
@@ -283,9 +288,11 @@ TYPED_TEST(TubeSetup, UnusableResistancesFallBackToTypeDefaults) {
     EXPECT_TRUE(rowFinite(t, 0));
     EXPECT_TRUE(rowFinite(t, 1));
   }
-  // Zero is a usable cathode or grid resistance and stays.
+  // Zero is a usable cathode or grid resistance and stays, without a log line.
+  qelTestLogRecorder log;
   auto t = makeStage<T, P>(1, [](qelTubeStageParams& p) { p.fRg = 0; });
   EXPECT_EQ(t->m_params.fRg, 0.0f);
+  EXPECT_TRUE(log.rows().empty());
 }
 
 TYPED_TEST(TubeSetup, HighFrequencyCornerFollowsTheSeededDraw) {
