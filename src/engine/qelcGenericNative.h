@@ -7,10 +7,12 @@
 #include "engine/II_miscNativeAccess.h"
 #include "engine/qelParamAnswerer.h"
 #include "engine/qelParamMapEntry.h"
-#include "engine/qelPresetKey.h"
+#include "engine/preset/qelPresetKeyStore.h"
+#include "engine/qelProcessingBus.h"
 #include "engine/qelStockParameter.h"
 #include "framework/II_miscEngineServices.h"
 #include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelAlignedBuffer.h"
 #include "framework/qelModuleCategory.h"
 #include "framework/qelcModuleCore.h"
 
@@ -224,7 +226,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // Removes every chain module front first and empties the parameter map.
   void deleteCurrentModules();
   // The public key of that number, or null.
-  const qelPresetKey* findPresetKey(int32_t keyNumber) const;
+  std::shared_ptr<const qelRsaKey> findPresetKey(int32_t keyNumber) const;
   // The stock record of a code, null outside the table.
   qelStockParameter* getStockParameter(int32_t code);
   // Reads "auto select cabs"; the chain edits read it before they take the lock.
@@ -259,14 +261,20 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   int32_t chainLength() const override { return static_cast<int32_t>(m_chain.size()); }
   bool isAnswered(int32_t module, int32_t code) const override;
 
+  // The lowest bank id the preset manager holds, -1 when it holds none.
+  int32_t firstAvailableBankId();
+  // Decides about the session log from "log", "log once" and the Shift key.
+  void setupLogging();
+
   // Members
+  qelProcessingBus<T> m_busMain;                      // borrows the work buffers
+  qelProcessingBus<T> m_busA;                         // branch A, owns its storage
+  qelProcessingBus<T> m_busB;                         // branch B, owns its storage
   int64_t m_presetTimerStart = 0;
   qelHostCallback* m_pHost;                           // not owned; may be null
   bool m_bAutomationEnabled = false;
   std::string m_sInstallationDir;
-  std::vector<T> m_noiseStorage;                      // backing store of m_noise
-  T* m_noise = nullptr;                               // 32-byte aligned anti-denormal noise
-  int32_t m_iNoiseLength = 0;
+  qelAlignedBuffer<T> m_work[2];                      // per-channel work buffers of the processing entries
   std::minstd_rand m_noiseRandom;                     // per-engine noise generator
   double m_oversampler[144] = {};                     // up- and downsampler state of the double engine
   std::atomic<uint32_t> m_iCriticalThreadId{kNoCriticalThread};
@@ -281,8 +289,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::atomic<T> m_outputRamp{-1};
   std::atomic<bool> m_bFadeOutRequested{false};
   std::atomic<bool> m_bFadeInRequested{false};
-  std::vector<qelPresetKey> m_presetPublicKeys;
-  std::vector<qelPresetKey> m_presetPrivateKeys;
+  qelAlignedBuffer<T> m_noise;                        // anti-denormal noise
+  qelPresetKeyStore m_presetKeys;                     // public keys to read, private key 1 to write
   qelStockParameter m_stockParameters[kStockParameterCount];
   std::vector<int32_t> m_automatable;
   mutable std::recursive_mutex m_lock;                // the engine lock

@@ -3,6 +3,8 @@
 #include "framework/qelMessage.h"
 #include "platform/qelPlatformPaths.h"
 
+#include <wx/filename.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
@@ -131,4 +133,11 @@ void qelResetAppPaths() {
   g_installationDir.clear();
   g_dataDir.clear();
   g_userDir.clear();
+}
+
+std::string qelAbsolutePath(const std::string& path) {
+  wxFileName name(wxString::FromUTF8(path));
+  name.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                 wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+  return std::string(name.GetFullPath().utf8_str());
 }

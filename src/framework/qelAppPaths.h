@@ -37,3 +37,7 @@ std::string qelDataFilePath(const std::string& name);
 void qelSetInstallationDir(const std::string& dir);
 // Forgets every stored path (tests start from a clean state).
 void qelResetAppPaths();
+
+// The path made absolute and normalised ("~", "." and "..", environment variables), the
+// way the session log and text files name their targets.
+std::string qelAbsolutePath(const std::string& path);

@@ -58,7 +58,7 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
     return wxYES_NO;
   }
   if ((style & kIconFlags) == 0) style |= wxICON_INFORMATION;
-  QEL_LOG(QEL_LOG_STATUS, "\"%s\"", text);
+  QEL_LOG(QEL_LOG_STATUS, "\"%s\"", qelHtmlEscape(text).c_str());
 
   qelMessagePresenter* presenter;
   std::string caption;

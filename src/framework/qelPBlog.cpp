@@ -1,8 +1,8 @@
 #include "framework/qelPBlog.h"
 
+#include "framework/qelAppPaths.h"
 #include "framework/qelFile.h"
 
-#include <wx/filename.h>
 #include <wx/longlong.h>
 #include <wx/utils.h>
 #include <wx/version.h>
@@ -28,13 +28,6 @@ std::string format(const char* fmt, ...) {
   const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
   va_end(args);
   return n > 0 ? std::string(buf, std::min(static_cast<size_t>(n), sizeof buf - 1)) : std::string();
-}
-
-std::string normalised(const std::string& path) {
-  wxFileName name(wxString::FromUTF8(path));
-  name.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
-                 wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
-  return std::string(name.GetFullPath().utf8_str());
 }
 
 std::string header(const std::string& title) {
@@ -82,7 +75,7 @@ qelPBlog::qelPBlog(const std::string& title, const std::string& path) {
   g_pblogIsOpen.store(true);
   // A log path is never formed from an empty data directory; refuse rather than write at the root.
   if (path.empty()) return;
-  m_strPath = normalised(path);
+  m_strPath = qelAbsolutePath(path);
   ::unlink(m_strPath.c_str());
   qelLogSetWriter(this);
   if (!qelIsLogging()) return;
@@ -118,7 +111,7 @@ void qelPBlog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
   if (!qelIsLogging()) return;
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   if (level < kFirstOwnLevel) {
-    std::string text(msg.utf8_str());
+    std::string text = qelHtmlEscape(std::string(msg.utf8_str()));
     if (text.size() > QEL_LOG_MESSAGE_MAX) text.resize(QEL_LOG_MESSAGE_MAX);
     append(qelLogFormatRow("Unknown", 0, static_cast<uint32_t>(level), text));
   } else {

@@ -6,14 +6,13 @@
 // the target.
 
 #include "framework/qelFile.h"
+#include "framework/qelTextCodec.h"
 
 #include <wx/textfile.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-enum class qelTextEncoding : int32_t { Ansi = 0, Utf8 = 1, Utf16Be = 2, Utf16Le = 3, Utf32Be = 4, Utf32Le = 5 };
 
 class qelTextFile : public wxTextFile {
  public:

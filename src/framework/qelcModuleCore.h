@@ -7,14 +7,14 @@
 
 #include "framework/II_miscCoreAccess.h"
 #include "framework/II_miscEngineServices.h"
+#include "framework/qelAlignedBuffer.h"
+#include "framework/qelcHalfbandFilter.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-template <typename T>
-class qelAlignedBuffer;
 class II_miscModulePanel;
 
 // A guard word a module may point a guard pointer at; the core tests it at fixed points.
@@ -150,7 +150,8 @@ class qelcModuleCore : public II_miscCoreAccess {
   bool m_bOutputRampArmed = true;                      // the output start ramp still runs
   T m_inputRampGain = 0;
   T m_outputRampGain = 0;
-  std::vector<qelAlignedBuffer<T>> m_processBlock;     // two work buffers of the offline calls
+  qelcHalfbandFilter<T, P> m_halfband[2];              // for modules that convert 2x; the core never runs them
+  qelAlignedBuffer<T> m_processBlock[2];               // work block of the offline calls
   II_miscEngineServices* m_pEngine;                    // owning engine, never null
   std::atomic<bool> m_bEnabled{true};                  // the user's enable switch
   std::atomic<int32_t> m_iChannels{2};                 // 1 or 2; set by resetChannels after construction
@@ -158,7 +159,6 @@ class qelcModuleCore : public II_miscCoreAccess {
  private:
   template <typename U>
   void processOffline(U** channels, int32_t frames, int32_t channelCount);
-  bool rampStep(T& gain, bool& armed, Block block, int32_t frames, int32_t channels);
 };
 
 extern template class qelcModuleCore<float, 0>;

@@ -1,0 +1,266 @@
+#pragma once
+
+// One vacuum-tube gain stage: a tabulated plate-current law (two rows, full and
+// sagged supply) between voicing, input, cathode and output filter sections.
+// setup() computes everything; the per-sample routines only read tables and run filters.
+
+#include "dsp/filter/qelFlush.h"
+#include "dsp/filter/qelcGenfilter.h"
+#include "dsp/lut/qelcAutoLut.h"
+#include "dsp/lut/qelcLutTransferFunction.h"
+#include "dsp/tube/II_qelcTube.h"
+#include "dsp/tube/qelTubeStageParams.h"
+
+#include <cstdint>
+
+template <typename T, int P>
+class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
+ public:
+  using Filter = qelcGenfilter<T, P>;
+  static constexpr int kPoints = 4096;
+
+  qelcAutoLut<kPoints, 2, T, P> m_lut;  // row 0 full supply, row 1 reduced supply
+  qelTubeStageParams m_params;          // copy taken by the last setup
+  int32_t m_iRow = 0;                   // row being built; 2 after setup
+  T m_gridBias[2][2] = {};              // [row][channel] operating-point grid voltage
+  Filter m_outputFilter;                // output coupling; carries the output scaling
+  Filter m_voicingPre;
+  Filter m_voicingPreB;                 // second input of the push-pull stage
+  Filter m_cathodeShelf;
+  Filter m_voicingPost;
+  Filter m_voicingPostB;
+  Filter m_cathodeLowpass;
+  Filter m_cathodeLowpass2x;
+  Filter m_inputLowpassB;
+  Filter m_inputLowpass;                // Miller low pass; its output is the grid signal
+  Filter m_inputLowpass2x;
+  Filter m_cathodeHighpass;
+  Filter m_cathodeHighpass2x;
+  Filter m_hfLowpass;                   // corner drawn at random in 15500..17499 Hz
+  Filter m_residualLowpass;             // dynamic bias shift
+  Filter m_residualLowpass2x;
+  Filter m_auxHighpass;
+  Filter m_biasShiftLowpass;
+  Filter m_biasShiftHighpass;
+  T m_fDynBiasAmount = 0;
+  Filter m_dcLowpass;
+  Filter m_highShelfA;
+  Filter m_highShelfB;
+  T m_fPrevInput2x[2] = {};             // last grid signal of process2x
+  T m_fPrevPushPullA[2] = {};           // last voiced first input of the push-pull stage
+  T m_fPrevPushPullB[2] = {};           // last voiced second input
+  Filter m_twiceRateLowpass;            // smooths the twice-rate input sequence
+  Filter m_twiceRateLowpassB;           // smooths the twice-rate output sequence
+  Filter m_twiceRateLowpassSecond;      // as m_twiceRateLowpass, for the push-pull second input
+  bool m_bDcLatched = false;
+  T m_fDcLatch = 0;                     // plate current of the first sample after setup
+  T m_fFeedback[2] = {};                // cathode feedback carried to the next sample
+  int32_t m_iMode = 0;                  // 0 plate follower, 2 push-pull, 3 single ended
+  bool m_bSingleEnded = false;
+  T m_fXMin = 1;                        // table range, grid volts
+  T m_fXMax = 0;
+  bool m_bDisabled = false;
+  T m_fSampleRate = 0;
+  T m_fGridThreshold[2] = {};           // per row: grid current flows above this
+  T m_fGridCurrentFactor = 0;
+  qelcTube3* m_pPartner = nullptr;      // other half of a long-tail pair, not owned
+  T m_fPentodeScale = 1;
+  T m_fOutputLevel = 1;
+  bool m_bTriode = true;
+  bool m_bPentode = false;
+  T m_fPlateVoltage = 0;                // Ep of the curve being tabulated
+  T m_fPlateCurrent = 0;                // quiescent current of the row being built, or a marker
+  T m_fRow0Current = 0;
+  T m_fRow0Bias = 0;
+  T m_fSupply = 0;
+  T m_fCurveLimit = 0;                  // the row bends into a knee above this
+  Filter m_pairLowpass;
+  T m_fRowSlope[2] = {};                // steepest straight line per row, in table positions
+  T m_fRowIntercept[2] = {};
+  T m_fGain = 1;
+  T m_fInvGain = 1;
+  T m_fMaxSlope = 0;
+  T m_fShelfGainDb = 0;
+  T m_fShelfCorner = 0;
+  T m_fInputCorner = 0;
+  Filter m_spareFilter;
+
+  qelcTube3();
+  ~qelcTube3() override = default;
+  qelcTube3(const qelcTube3&) = delete;
+  qelcTube3& operator=(const qelcTube3&) = delete;
+
+  // The plate-current law of the stage's tube at grid voltage vg (amperes).
+  T transfer(T vg) override;
+
+  // Builds tables and filters from a record. Allocates: never on the audio thread.
+  // Writes params->fBiasShiftHz when it holds no usable corner.
+  void setup(float sampleRate, qelTubeStageParams* params) override;
+  void getDefaultParamsThunk(int tubeType, qelTubeStageParams* params) override {
+    getDefaultParams(tubeType, *params);
+  }
+  float getInputCorner() override { return static_cast<float>(m_fInputCorner); }
+  float getShelfCorner() override;
+  float getShelfGain() override;
+  float getMeter1() override { return 0; }
+  float getMeter2() override { return 0; }
+  float getMeter3() override { return 0; }
+  float getMeter4() override { return 0; }
+  float getMeter5() override { return 0; }
+
+  static void getDefaultParams(int tubeType, qelTubeStageParams& params);
+  bool isTriode() const;
+  void setVoicing(T sampleRate, int voicing);
+  void setupLongTailPair(qelcTube3* partner, T cornerHz);
+  T getStageGain() const;
+
+  // Per-sample routines; channel is 0 or 1, supply weighs row 0 against row 1.
+  T process(T sample, T supply, int channel);
+  T process2x(T sample, T supply, int channel);
+  T process2xFlushed(T sample, T supply, int channel) { return process2xCore(qelFlush<T>(sample), supply, channel); }
+  T processOutputStage(T first, T second, T supply, int channel);
+  // The long-tail-pair phase inverter: this stage is the positive half, m_pPartner the negative.
+  void processLongTailPair(T drive, T feedback, T& positive, T& negative, T supply, int channel);
+
+  // Used by setup only.
+  void computeLoadLine();
+  void computePlateVoltage();
+  T getMaxSlope(int row);
+  T computeInputCorner(T gain);
+
+ private:
+  T process2xCore(T sample, T supply, int channel);
+  T inputPath(T x, int c) {
+    T v = m_voicingPre.processBiquad(x, c);
+    v = m_cathodeShelf.processFirstOrder(v, c);
+    return m_inputLowpass.processFirstOrder(v, c);
+  }
+  // Both rows at grid signal g with bias, feedback and grid current, blended by supply;
+  // line receives the blended straight-line part at the same table positions.
+  T plateCurrent(T g, T supply, int c, T& line) const;
+  void sanitiseCopy();
+  void buildRow(int row, T G, double w);
+  void designFilters(T fs, const qelTubeStageParams& caller, T G, T Gopen, T Gdeg);
+};
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::plateCurrent(T g, T supply, int c, T& line) const {
+  const T rest = static_cast<T>(1) - supply;
+  T u0, u1;
+  const T p0 = m_lut.lookupAt(g + m_gridBias[0][c] - m_fFeedback[c], 0, u0);
+  const T p1 = m_lut.lookupAt(g + m_gridBias[1][c] - m_fFeedback[c], 1, u1);
+  const T e0 = g > m_fGridThreshold[0] ? g - m_fGridThreshold[0] : static_cast<T>(0);
+  const T e1 = g > m_fGridThreshold[1] ? g - m_fGridThreshold[1] : static_cast<T>(0);
+  const T i0 = p0 - e0 * m_fGridCurrentFactor;
+  const T i1 = p1 - e1 * m_fGridCurrentFactor;
+  line = (m_fRowSlope[0] * u0 + m_fRowIntercept[0]) * supply + (m_fRowSlope[1] * u1 + m_fRowIntercept[1]) * rest;
+  return i0 * supply + i1 * rest;
+}
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::process(T sample, T supply, int c) {
+  const T g = inputPath(qelFlush<T>(sample), c);
+  T line;
+  const T y = plateCurrent(g, supply, c, line);
+  const T q = m_residualLowpass.processFirstOrder((y - line) * m_fInvGain, c);
+  T k = m_cathodeLowpass.processFirstOrder(y, c);
+  k = m_cathodeHighpass.processFirstOrder(k, c);
+  m_fFeedback[c] = k - q;
+  if (!m_bDcLatched) {
+    m_fDcLatch = y;
+    m_bDcLatched = true;
+  }
+  const T o = m_outputFilter.processFirstOrder(y - m_fDcLatch, c);
+  return -m_voicingPost.processBiquad(o, c);
+}
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::process2x(T sample, T supply, int c) {
+  // The single-precision stage flushes its input; the double one leaves that to process2xFlushed.
+  if constexpr (P == 0) sample = qelFlush<T>(sample);
+  return process2xCore(sample, supply, c);
+}
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::process2xCore(T sample, T supply, int c) {
+  const T g = inputPath(sample, c);
+  const T h = (m_fPrevInput2x[c] + g) * static_cast<T>(0.5);
+  m_fPrevInput2x[c] = g;
+  const T grid[2] = {m_twiceRateLowpass.processBiquad(h, c), m_twiceRateLowpass.processBiquad(g, c)};
+  T s[2];
+  for (int n = 0; n < 2; ++n) {
+    T line;
+    const T y = plateCurrent(grid[n], supply, c, line);
+    const T q = m_residualLowpass2x.processFirstOrder((y - line) * m_fInvGain, c);
+    if (!m_bDcLatched) {
+      m_fDcLatch = y;
+      m_bDcLatched = true;
+    }
+    const T w = y - m_fDcLatch;
+    T t = m_cathodeLowpass2x.processFirstOrder(w, c);
+    t = m_cathodeHighpass2x.processFirstOrder(t, c);
+    m_fFeedback[c] = t - q;
+    s[n] = -w;
+  }
+  const T d1 = m_twiceRateLowpassB.processBiquad(s[0], c);
+  const T d2 = m_twiceRateLowpassB.processBiquad(s[1], c);
+  const T a = (d1 + d2) * static_cast<T>(0.5);
+  const T o = m_outputFilter.processFirstOrder(a, c);
+  return m_voicingPost.processBiquad(o, c);
+}
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::processOutputStage(T first, T second, T supply, int c) {
+  const T rest = static_cast<T>(1) - supply;
+  if (m_iMode == 2) {
+    const T a1 = m_voicingPre.processBiquad(first, c);
+    const T a2 = m_voicingPreB.processBiquad(second, c);
+    const T m1 = (m_fPrevPushPullA[c] + a1) * static_cast<T>(0.5);
+    m_fPrevPushPullA[c] = a1;
+    const T m2 = (m_fPrevPushPullB[c] + a2) * static_cast<T>(0.5);
+    m_fPrevPushPullB[c] = a2;
+    // Each phase is interpolated on its own history, so the two tubes' inputs never mix.
+    const T f1 = m_twiceRateLowpass.processBiquad(m1, c);
+    const T h1 = m_twiceRateLowpass.processBiquad(a1, c);
+    const T f2 = m_twiceRateLowpassSecond.processBiquad(m2, c);
+    const T h2 = m_twiceRateLowpassSecond.processBiquad(a2, c);
+    const T b0 = m_gridBias[0][c];
+    const T b1 = m_gridBias[1][c];
+    auto diff = [&](T x1, T x2) {
+      return (m_lut.lookup(x1 + b0, 0) - m_lut.lookup(x2 + b0, 0)) * supply +
+             (m_lut.lookup(x1 + b1, 1) - m_lut.lookup(x2 + b1, 1)) * rest;
+    };
+    const T o1 = diff(f1, f2);
+    const T o2 = diff(h1, h2);
+    const T d1 = m_twiceRateLowpassB.processBiquad(o1, c);
+    const T d2 = m_twiceRateLowpassB.processBiquad(o2, c);
+    const T b = (d1 + d2) * static_cast<T>(0.5);
+    if (!m_bDcLatched) {
+      m_fDcLatch = b;
+      m_bDcLatched = true;
+    }
+    const T o = m_outputFilter.processFirstOrder(b - m_fDcLatch, c);
+    return -m_voicingPost.processBiquad(o, c);
+  }
+  const T g = inputPath(first, c);
+  const T p0 = m_lut.lookup(g + m_gridBias[0][c] - m_fFeedback[c], 0);
+  const T p1 = m_lut.lookup(g + m_gridBias[1][c] - m_fFeedback[c], 1);
+  const T y = p0 * supply + p1 * rest;
+  T t = m_cathodeLowpass.processFirstOrder(y, c);
+  t = m_cathodeHighpass.processFirstOrder(t, c);
+  m_fFeedback[c] = t;
+  const T o = m_outputFilter.processFirstOrder(y, c);
+  return -m_voicingPost.processBiquad(o, c);
+}
+
+template <typename T, int P>
+inline void qelcTube3<T, P>::processLongTailPair(T drive, T feedback, T& positive, T& negative, T supply, int c) {
+  // The positive half takes twice the feedback sample; the negative half its difference to the drive.
+  const T u = qelFlush<T>(static_cast<T>(0.157f) * (drive - static_cast<T>(2) * feedback));
+  positive = process2xCore(u, supply, c) * static_cast<T>(6.35f);
+  const T w = qelFlush<T>(feedback - drive);
+  negative = m_pPartner->process2xCore(w, supply, c);
+}
+
+extern template class qelcTube3<float, 0>;
+extern template class qelcTube3<double, 1>;

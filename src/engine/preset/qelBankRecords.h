@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Bank files "<data>/banks/<id>.bank": a header, then program records back to
+// back up to the end of the file. Little-endian; names are 512-byte UTF-32BE fields.
+struct qelBankHeader {
+  int32_t version;     // always 2
+  int32_t bankId;      // id given at creation or import; readers use the file name
+  char name[512];
+  char reserved[512];  // kept as read on every rewrite
+};
+static_assert(sizeof(qelBankHeader) == 1032);
+static_assert(offsetof(qelBankHeader, name) == 8);
+static_assert(offsetof(qelBankHeader, reserved) == 520);
+
+struct qelProgramRecordHead {
+  int32_t programIndex;  // the program's slot, 0..127
+  char name[512];
+  int32_t dataSize;      // bytes of preset chunk that follow
+};
+static_assert(sizeof(qelProgramRecordHead) == 520);
+static_assert(offsetof(qelProgramRecordHead, dataSize) == 516);
+
+// An exported program file: like a record head with a format version in place of the index.
+struct qelProgramFileHead {
+  int32_t version;  // always 1
+  char name[512];
+  int32_t dataSize;
+};
+static_assert(sizeof(qelProgramFileHead) == 520);
+
+struct qelProgramRecord {
+  qelProgramRecordHead head;
+  std::vector<uint8_t> data;
+};
+
+inline constexpr int32_t QEL_BANK_VERSION = 2;
+inline constexpr int32_t QEL_PROGRAM_FILE_VERSION = 1;
+inline constexpr int32_t QEL_BANK_COUNT = 256;
+inline constexpr int32_t QEL_PROGRAMS_PER_BANK = 128;

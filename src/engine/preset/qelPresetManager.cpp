@@ -1,0 +1,366 @@
+#include "engine/preset/qelPresetManager.h"
+
+#include "framework/qelAppPaths.h"
+#include "framework/qelAtomicFile.h"
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelScopeLogger.h"
+#include "framework/qelUtf32Field.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kEmptyBankName = "Empty bank";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+// Bytes left from the current position to the end of the file.
+int64_t bytesLeft(std::FILE* f) {
+  const off_t here = ftello(f);
+  struct stat st {};
+  if (here < 0 || fstat(fileno(f), &st) != 0) return 0;
+  return static_cast<int64_t>(st.st_size) - here;
+}
+
+bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
+
+std::string nameOf(const char (&field)[512]) {
+  std::string s;
+  qelUtf32BufferToString(s, field, sizeof field);
+  return s;
+}
+
+qelProgramCacheEntry cacheEntry(const qelProgramRecordHead& head, int32_t bankId) {
+  return {head.programIndex, nameOf(head.name), bankId};
+}
+
+}  // namespace
+
+std::recursive_mutex& qelPresetManager::globalLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+qelPresetManager::qelPresetManager(int32_t firstWritableBank) : m_iFirstWritableBank(firstWritableBank) {
+  QEL_LOG(QEL_LOG_STATUS, "Preset manager ctor");
+  QEL_LOG(QEL_LOG_STATUS, "Write permission from Bank ID %d", firstWritableBank);
+  buildCache();
+}
+
+qelPresetManager::~qelPresetManager() { QEL_LOG(QEL_LOG_STATUS, "Preset manager dtor"); }
+
+std::string qelPresetManager::getBankFileName(int32_t bankId) const {
+  const std::string dir = qelDataDir();
+  if (dir.empty()) return {};
+  return dir + "/banks/" + std::to_string(bankId) + ".bank";
+}
+
+bool qelPresetManager::bankFileExists(int32_t bankId) const { return fileExists(getBankFileName(bankId)); }
+
+bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header,
+                                std::vector<qelProgramRecord>* records) const {
+  if (!fileExists(path)) {
+    QEL_LOG(QEL_LOG_VERBOSE, "No bank called \"%s\"", qelHtmlEscape(path).c_str());
+    return false;
+  }
+  FilePtr f(std::fopen(path.c_str(), "rb"));
+  std::memset(&header, 0, sizeof header);
+  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
+    return false;
+  }
+  if (!records) return true;
+  records->clear();
+  for (int i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
+    qelProgramRecord rec{};
+    if (!readExactly(f.get(), &rec.head, sizeof rec.head)) break;
+    // A size that is negative or beyond the file is a cut record: nothing of that size is allocated.
+    if (rec.head.dataSize < 0 || rec.head.dataSize > bytesLeft(f.get())) {
+      QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+      break;
+    }
+    rec.data.resize(static_cast<size_t>(rec.head.dataSize));
+    if (!readExactly(f.get(), rec.data.data(), rec.data.size())) {
+      QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+      break;
+    }
+    records->push_back(std::move(rec));
+  }
+  return true;
+}
+
+bool qelPresetManager::writeBank(const std::string& path, const qelBankHeader& header,
+                                 const std::vector<qelProgramRecord>* records) const {
+  if (path.empty()) return false;
+  qelAtomicFile file(path);
+  bool ok = file.write(&header, sizeof header);
+  if (records)
+    for (const auto& rec : *records) {
+      qelProgramRecordHead head = rec.head;
+      head.dataSize = static_cast<int32_t>(rec.data.size());
+      ok = ok && file.write(&head, sizeof head) && file.write(rec.data.data(), rec.data.size());
+    }
+  return ok && file.commit();
+}
+
+void qelPresetManager::buildCache() {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::buildCache");
+  m_rebuild.clear();
+  m_bankCache.clear();
+  for (int32_t id = 0; id < QEL_BANK_COUNT; ++id) buildCacheOneBank(id);
+  m_programCache.swap(m_rebuild);
+  m_rebuild.clear();
+}
+
+void qelPresetManager::buildCacheOneBank(int32_t bankId) {
+  const std::string path = getBankFileName(bankId);
+  if (!fileExists(path)) {
+    QEL_LOG(QEL_LOG_VERBOSE, "No bank numbered \"%d\"", bankId);
+    return;
+  }
+  FilePtr f(std::fopen(path.c_str(), "rb"));
+  qelBankHeader header{};
+  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
+    return;
+  }
+  m_bankCache.push_back({nameOf(header.name), bankId});
+  for (int i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
+    qelProgramRecordHead head{};
+    if (!readExactly(f.get(), &head, sizeof head)) break;
+    if (head.dataSize < 0 || head.dataSize > bytesLeft(f.get()) || fseeko(f.get(), head.dataSize, SEEK_CUR) != 0) {
+      QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+      break;
+    }
+    m_rebuild.push_back(cacheEntry(head, bankId));
+  }
+}
+
+std::vector<qelNamedId> qelPresetManager::getCachedBankNames() {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::getCachedBankNames");
+  return m_bankCache;
+}
+
+std::vector<qelNamedId> qelPresetManager::getCachedPresetNames(int32_t bankId) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::getCachedPresetNames");
+  std::vector<qelNamedId> out;
+  for (const auto& e : m_programCache)
+    if (e.bankId == bankId) out.push_back({e.name, e.programIndex});
+  return out;
+}
+
+std::string qelPresetManager::getPresetName(int32_t bankId, int32_t programIndex) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::getPresetName");
+  for (const auto& e : m_programCache)
+    if (e.bankId == bankId && e.programIndex == programIndex) return e.name;
+  return "<EMPTY>";
+}
+
+int32_t qelPresetManager::getPresetsInBank(int32_t bankId) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::getPresetsInBank");
+  return static_cast<int32_t>(
+      std::count_if(m_programCache.begin(), m_programCache.end(), [&](const auto& e) { return e.bankId == bankId; }));
+}
+
+bool qelPresetManager::checkBankID(int32_t bankId) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::checkBankID");
+  if (bankId < 0) return false;
+  return std::any_of(m_bankCache.begin(), m_bankCache.end(), [&](const auto& b) { return b.id == bankId; });
+}
+
+int32_t qelPresetManager::getFirstAvailableBankID() {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::getFirstAvailableBankID");
+  return m_bankCache.empty() ? -1 : m_bankCache.front().id;
+}
+
+int32_t qelPresetManager::getPresetIDNextPrev(int32_t bankId, int32_t programIndex, bool next) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::getPresetIDNextPrev");
+  const auto names = getCachedPresetNames(bankId);
+  auto present = [&](int32_t i) {
+    return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.id == i; });
+  };
+  if (next) {
+    for (int32_t i = programIndex + 1; i < QEL_PROGRAMS_PER_BANK; ++i)
+      if (present(i)) return i;
+  } else {
+    for (int32_t i = programIndex - 1; i >= 0; --i)
+      if (present(i)) return i;
+  }
+  return programIndex;
+}
+
+bool qelPresetManager::getPresetContent(int32_t bankId, int32_t programIndex, qelAlignedBuffer<uint8_t>& data,
+                                        qelProgramRecordHead* head) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::getPresetContent");
+  data.release();
+  const std::string path = getBankFileName(bankId);
+  if (!fileExists(path)) {
+    QEL_LOG(QEL_LOG_VERBOSE, "No bank numbered \"%d\"", bankId);
+    return false;
+  }
+  FilePtr f(std::fopen(path.c_str(), "rb"));
+  qelBankHeader header{};
+  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
+    return false;
+  }
+  for (int i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
+    qelProgramRecordHead rec{};
+    if (!readExactly(f.get(), &rec, sizeof rec)) break;
+    const bool sizeOk = rec.dataSize >= 0 && rec.dataSize <= bytesLeft(f.get());
+    if (rec.programIndex != programIndex) {
+      if (!sizeOk || fseeko(f.get(), rec.dataSize, SEEK_CUR) != 0) break;
+      continue;
+    }
+    if (sizeOk) {
+      data.allocate(rec.dataSize);
+      if (readExactly(f.get(), data.pData, static_cast<size_t>(rec.dataSize))) {
+        if (head) *head = rec;
+        break;
+      }
+    }
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+    data.release();
+    break;
+  }
+  return data.iLength > 0;
+}
+
+void qelPresetManager::showFactoryBankMessage() const {
+  qelMessage(0x204,
+             "The bank you tried to save to is a factory bank,\nand cannot be overwritten.\nPlease save to a bank you "
+             "have created yourself.");
+}
+
+bool qelPresetManager::isBankWritable(int32_t bankId) {
+  if (bankId >= m_iFirstWritableBank) return true;
+  showFactoryBankMessage();
+  return false;
+}
+
+int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t bankId,
+                                           const std::string& programName, int32_t programIndex,
+                                           const uint8_t* data, int32_t size) {
+  if (bankId < m_iFirstWritableBank) {
+    showFactoryBankMessage();
+    return -1;
+  }
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::savePresetToBank");
+  if (bankId >= QEL_BANK_COUNT || size < 0) return -1;
+  const std::string path = getBankFileName(bankId);
+  if (path.empty()) return -1;
+  qelBankHeader header{};
+  std::vector<qelProgramRecord> records;
+  if (!fileExists(path)) {
+    // A fresh data directory has no banks: the first save creates the bank (and its folder).
+    const std::string folder = path.substr(0, path.rfind('/'));
+    mkdir(folder.c_str(), 0777);
+    header.version = QEL_BANK_VERSION;
+    header.bankId = bankId;
+    qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
+  } else if (!readBank(path, header, &records)) {
+    return -1;  // never overwrite a bank file we cannot read
+  }
+  if (!bankName.empty()) qelStringToUtf32Buffer(bankName, header.name, sizeof header.name);
+
+  auto findIndex = [&](int32_t idx) {
+    return std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.head.programIndex == idx; });
+  };
+  if (programIndex < 0) {
+    programIndex = -1;
+    for (int32_t i = 0; i < QEL_PROGRAMS_PER_BANK && programIndex < 0; ++i)
+      if (findIndex(i) == records.end()) programIndex = i;
+    if (programIndex < 0) return -1;
+  }
+  if (data) {
+    auto it = findIndex(programIndex);
+    if (it == records.end()) {
+      records.push_back({});
+      it = records.end() - 1;
+      it->head.programIndex = programIndex;
+    }
+    qelStringToUtf32Buffer(programName, it->head.name, sizeof it->head.name);
+    it->head.dataSize = size;
+    it->data.assign(data, data + size);
+  } else if (auto it = findIndex(programIndex); it != records.end()) {
+    records.erase(it);
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return a.head.programIndex < b.head.programIndex; });
+  const bool written = writeBank(path, header, &records);
+  buildCache();
+  return written ? programIndex : -1;
+}
+
+int32_t qelPresetManager::newBank() {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::newBank");
+  for (int32_t id = std::max(0, m_iFirstWritableBank); id < QEL_BANK_COUNT; ++id) {
+    if (bankFileExists(id)) continue;
+    const std::string path = getBankFileName(id);
+    if (path.empty()) return -1;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    mkdir(folder.c_str(), 0777);
+    qelBankHeader header{};
+    header.version = QEL_BANK_VERSION;
+    header.bankId = id;
+    qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
+    const bool written = writeBank(path, header, nullptr);
+    buildCache();
+    return written ? id : -1;
+  }
+  return -1;
+}
+
+int32_t qelPresetManager::deleteBank(int32_t bankId) {
+  if (bankId < m_iFirstWritableBank) {
+    showFactoryBankMessage();
+    return -1;
+  }
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::deleteBank");
+  std::vector<int32_t> existing;
+  for (int32_t id = 0; id < QEL_BANK_COUNT; ++id)
+    if (bankFileExists(id)) existing.push_back(id);
+  if (existing.empty()) return -1;
+  if (existing.size() == 1) {
+    if (existing.front() == bankId) {
+      // The last bank is emptied rather than removed.
+      qelBankHeader header{};
+      if (readBank(getBankFileName(bankId), header, nullptr)) {
+        qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
+        writeBank(getBankFileName(bankId), header, nullptr);
+        buildCache();
+      }
+    }
+    return existing.front();
+  }
+  if (auto it = std::find(existing.begin(), existing.end(), bankId); it != existing.end()) {
+    if (std::remove(getBankFileName(bankId).c_str()) == 0) existing.erase(it);
+  }
+  buildCache();
+  return existing.front();
+}

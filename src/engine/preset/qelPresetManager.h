@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/preset/qelBankRecords.h"
+#include "framework/qelAlignedBuffer.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct qelProgramCacheEntry {
+  int32_t programIndex;
+  std::string name;
+  int32_t bankId;
+};
+
+struct qelNamedId {
+  std::string name;
+  int32_t id;
+};
+
+// The process-wide program store: numbered bank files in "<data>/banks", and a
+// cache of bank and program names rebuilt after every change made through it.
+// Every operation touches files; none is for the audio thread.
+class qelPresetManager {
+ public:
+  explicit qelPresetManager(int32_t firstWritableBank);
+  virtual ~qelPresetManager();
+  qelPresetManager(const qelPresetManager&) = delete;
+  qelPresetManager& operator=(const qelPresetManager&) = delete;
+
+  // "<data>/banks/<id>.bank"; empty when there is no data directory.
+  std::string getBankFileName(int32_t bankId) const;
+  // Header (and records, when asked) of a bank file; false when missing or not version 2.
+  bool readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records) const;
+  // Replaces the bank file atomically; the real result.
+  bool writeBank(const std::string& path, const qelBankHeader& header,
+                 const std::vector<qelProgramRecord>* records) const;
+
+  void buildCache();
+  std::vector<qelNamedId> getCachedBankNames();
+  std::vector<qelNamedId> getCachedPresetNames(int32_t bankId);
+  std::string getPresetName(int32_t bankId, int32_t programIndex);
+  int32_t getPresetsInBank(int32_t bankId);
+  bool checkBankID(int32_t bankId);
+  int32_t getFirstAvailableBankID();
+  int32_t getPresetIDNextPrev(int32_t bankId, int32_t programIndex, bool next);
+  bool getPresetContent(int32_t bankId, int32_t programIndex, qelAlignedBuffer<uint8_t>& data,
+                        qelProgramRecordHead* head = nullptr);
+  bool isBankWritable(int32_t bankId);
+
+  // Stores (data given), replaces or removes (data null) one program; index -1 takes
+  // the first free slot. Returns the index used, or -1.
+  int32_t savePresetToBank(const std::string& bankName, int32_t bankId, const std::string& programName,
+                           int32_t programIndex, const uint8_t* data, int32_t size);
+  int32_t newBank();
+  int32_t deleteBank(int32_t bankId);
+
+  bool exportBank(int32_t bankId, const std::string& destination);
+  bool exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension);
+  bool exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination);
+  int32_t importBank(const std::string& source);
+  bool getBankFileData(int32_t bankId, qelAlignedBuffer<uint8_t>& data);
+
+  int32_t firstWritableBank() const { return m_iFirstWritableBank; }
+
+  // A program name made safe as one file-name component: no separators, no control
+  // characters, no leading dots; empty names become "_".
+  static std::string safeFileNameComponent(const std::string& name);
+
+  static std::recursive_mutex& globalLock();
+
+ private:
+  void buildCacheOneBank(int32_t bankId);
+  bool bankFileExists(int32_t bankId) const;
+  void showFactoryBankMessage() const;
+
+  std::vector<qelProgramCacheEntry> m_programCache;
+  std::vector<qelProgramCacheEntry> m_rebuild;
+  std::vector<qelNamedId> m_bankCache;
+  int32_t m_iFirstWritableBank;
+};
+
+// The one manager of the process, shared by every engine through reference counting.
+qelPresetManager* createPresetManager(int32_t firstWritableBankId);
+void releasePresetManager(qelPresetManager* manager);

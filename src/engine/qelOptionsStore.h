@@ -1,0 +1,34 @@
+#pragma once
+
+// The user's options in "%s/options.ini" of the data directory. Every access opens
+// the file, reads or changes a few keys and closes it again: no cache, no lock.
+// Writes go into the section "options"; reads take the first line of a key in any
+// section. Every call touches the file system: never on the audio thread.
+
+#include <cstdint>
+#include <string>
+
+class qelTextFile;
+
+class qelOptionsStore {
+ public:
+  static constexpr const char* kFileName = "/options.ini";
+  static constexpr const char* kSection = "options";
+
+  // A new file object, loaded when the file exists; for writing, a missing file is
+  // created (in UTF-16 little-endian). Never null; release it with close().
+  static qelTextFile* open(bool forWriting);
+  static void close(qelTextFile* file);
+
+  static std::string getString(qelTextFile* file, const std::string& key, const std::string& defaultValue);
+  static bool getBool(qelTextFile* file, const std::string& key, bool defaultValue);
+  static int32_t getInt(qelTextFile* file, const std::string& key, int32_t defaultValue);
+  // Sets the key and saves the file; false when the save failed.
+  static bool putString(qelTextFile* file, const std::string& key, const std::string& value);
+  static void putBool(qelTextFile* file, const std::string& key, bool value);
+  static void putInt(qelTextFile* file, const std::string& key, int32_t value);
+
+  // Open, one read or write, close.
+  static bool readBool(const std::string& key, bool defaultValue);
+  static void writeBool(const std::string& key, bool value);
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// Marks where branch A of the chain begins. It processes no sound; the chain walk
+// reads its chain role. Created only by the engine's insertion routine, together
+// with utl_splitter_b, when a merge module enters the chain.
+
+#include "framework/qelcModuleCore.h"
+
+#include <cstdint>
+
+// The splitters' parameter block as presets store it.
+struct qelSplitterBlock {
+  float dryWetMix;       // code 141
+  float panChainA;       // code 230
+  float panChainB;       // code 231
+  int32_t invert;        // code 19; 2006 = on
+  int32_t reserved[16];
+};
+static_assert(sizeof(qelSplitterBlock) == 80);
+
+template <typename T, int P>
+class utl_splitter_a : public qelcModuleCore<T, P> {
+ public:
+  static constexpr int32_t kCodeMix = 141;
+  static constexpr int32_t kCodePanA = 230;
+  static constexpr int32_t kCodePanB = 231;
+  static constexpr int32_t kCodeInvert = 19;
+
+  explicit utl_splitter_a(II_miscEngineServices& engine);
+
+  const char* getTypeName() override { return "utl_splitter_a"; }
+  int32_t getCategory() override { return 6; }
+  int32_t getChainRole() override { return QEL_CHAIN_ROLE_BRANCH_A; }
+  void OnPrepare() override;
+  int32_t OnSetPreset(const uint8_t* block, int32_t size) override;
+  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelSplitterBlock)); }
+
+  static qelSplitterBlock defaultBlock();
+
+ protected:
+  void* stateBlock() override { return &m_block; }
+
+  qelSplitterBlock m_block;
+};
+
+extern template class utl_splitter_a<float, 0>;
+extern template class utl_splitter_a<double, 1>;

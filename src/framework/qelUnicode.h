@@ -1,0 +1,21 @@
+#pragma once
+
+// Conversions between UTF-8 text and code points, shared by the record-field codec and
+// the text-file reader and writer. Ill-formed input becomes U+FFFD, never an error.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+inline constexpr char32_t QEL_REPLACEMENT_CHAR = 0xFFFD;
+
+// Decodes UTF-8 bytes and appends the code points. Unless final, an incomplete sequence
+// at the end is left undecoded. Returns the bytes consumed.
+size_t qelDecodeUtf8(const uint8_t* bytes, size_t count, std::u32string& out, bool final);
+
+// Appends a code point as UTF-8 (a non-scalar value as U+FFFD).
+void qelAppendUtf8(std::string& out, char32_t c);
+
+std::u32string qelUtf8ToUtf32(const std::string& text);
+
+bool qelIsUnicodeScalar(char32_t c);

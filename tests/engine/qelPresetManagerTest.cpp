@@ -1,0 +1,320 @@
+#include "engine/preset/qelPresetManager.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelMessagePresenter.h"
+#include "framework/qelUtf32Field.h"
+#include "support/qelTestDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class RecordingPresenter : public qelMessagePresenter {
+ public:
+  std::vector<std::string> texts;
+  int32_t showModal(const std::string& text, const std::string&, int32_t) override {
+    texts.push_back(text);
+    return 0x0004;  // wxOK
+  }
+  bool isTopLevelWindowOpen(qelWindowHandle) override { return false; }
+  void hideAndDestroy(qelWindowHandle) override {}
+};
+
+struct Program {
+  int32_t index;
+  std::string name;
+  std::string data;
+};
+
+std::string bankBytes(const std::string& name, const std::vector<Program>& programs, int32_t version = 2) {
+  qelBankHeader h{};
+  h.version = version;
+  h.bankId = 99;
+  qelStringToUtf32Buffer(name, h.name, sizeof h.name);
+  h.reserved[0] = 'R';
+  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+  for (const auto& p : programs) {
+    qelProgramRecordHead r{};
+    r.programIndex = p.index;
+    qelStringToUtf32Buffer(p.name, r.name, sizeof r.name);
+    r.dataSize = static_cast<int32_t>(p.data.size());
+    out.append(reinterpret_cast<const char*>(&r), sizeof r);
+    out += p.data;
+  }
+  return out;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class PresetManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qelResetAppPaths();
+    qelSetInstallationDir(qelTestDataDir());
+    qelSetDataDir("");
+    banks = qelTestDataDir() + "/banks";
+    std::filesystem::create_directories(banks);
+    previous = qelMessageSetPresenter(&presenter);
+  }
+  void TearDown() override {
+    qelMessageSetPresenter(previous);
+    qelResetAppPaths();
+  }
+  void writeBank(int32_t id, const std::string& bytes) {
+    std::ofstream(banks + "/" + std::to_string(id) + ".bank", std::ios::binary) << bytes;
+  }
+  std::vector<int32_t> indices(qelPresetManager& m, int32_t bank) {
+    std::vector<int32_t> v;
+    for (const auto& p : m.getCachedPresetNames(bank)) v.push_back(p.id);
+    return v;
+  }
+  std::string content(qelPresetManager& m, int32_t bank, int32_t index) {
+    qelAlignedBuffer<uint8_t> buf;
+    if (!m.getPresetContent(bank, index, buf)) return "<none>";
+    return std::string(reinterpret_cast<const char*>(buf.pData), static_cast<size_t>(buf.iLength));
+  }
+
+  std::string banks;
+  RecordingPresenter presenter;
+  qelMessagePresenter* previous = nullptr;
+};
+
+TEST_F(PresetManager, FreshDataDirectoryFirstSaveCreatesTheBank) {
+  std::filesystem::remove_all(banks);
+  qelPresetManager m(0);
+  EXPECT_EQ(m.getFirstAvailableBankID(), -1);
+  EXPECT_EQ(m.savePresetToBank("", 0, "Clean", -1, reinterpret_cast<const uint8_t*>("TQ2a"), 4), 0);
+  EXPECT_TRUE(m.checkBankID(0));
+  EXPECT_EQ(m.getCachedBankNames().front().name, "Empty bank");
+  EXPECT_EQ(m.getPresetName(0, 0), "Clean");
+  EXPECT_EQ(content(m, 0, 0), "TQ2a");
+  EXPECT_EQ(slurp(banks + "/0.bank").size(), 1032u + 520u + 4u);
+}
+
+TEST_F(PresetManager, SaveTakesTheFirstFreeIndexAndKeepsOrder) {
+  writeBank(0, bankBytes("Mine", {{0, "a", "A"}, {1, "b", "B"}, {3, "d", "D"}}));
+  qelPresetManager m(0);
+  EXPECT_EQ(m.savePresetToBank("", 0, "c", -1, reinterpret_cast<const uint8_t*>("CC"), 2), 2);
+  EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(content(m, 0, 2), "CC");
+  EXPECT_EQ(m.getCachedBankNames().front().name, "Mine");
+  EXPECT_EQ(slurp(banks + "/0.bank")[520], 'R');  // reserved bytes kept
+}
+
+TEST_F(PresetManager, FullBankRefusesAndStaysAsItWas) {
+  std::vector<Program> all;
+  for (int i = 0; i < 128; ++i) all.push_back({i, "p", "x"});
+  writeBank(0, bankBytes("Full", all));
+  const std::string before = slurp(banks + "/0.bank");
+  qelPresetManager m(0);
+  EXPECT_EQ(m.savePresetToBank("", 0, "q", -1, reinterpret_cast<const uint8_t*>("y"), 1), -1);
+  EXPECT_EQ(slurp(banks + "/0.bank"), before);
+}
+
+TEST_F(PresetManager, ReplaceRemoveAndRename) {
+  writeBank(0, bankBytes("Old", {{0, "a", "A"}, {1, "b", "B"}}));
+  qelPresetManager m(0);
+  EXPECT_EQ(m.savePresetToBank("New", 0, "bee", 1, reinterpret_cast<const uint8_t*>("BBB"), 3), 1);
+  EXPECT_EQ(m.getPresetName(0, 1), "bee");
+  EXPECT_EQ(content(m, 0, 1), "BBB");
+  EXPECT_EQ(content(m, 0, 0), "A");
+  EXPECT_EQ(m.getCachedBankNames().front().name, "New");
+  EXPECT_EQ(m.savePresetToBank("", 0, "", 0, nullptr, 0), 0);  // removes program 0
+  EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1}));
+  EXPECT_EQ(m.getCachedBankNames().front().name, "New");
+  EXPECT_EQ(m.getPresetName(0, 0), "<EMPTY>");
+  EXPECT_EQ(m.savePresetToBank("", 0, std::string(200, 'n'), 5, reinterpret_cast<const uint8_t*>("z"), 1), 5);
+  EXPECT_EQ(m.getPresetName(0, 5), std::string(127, 'n'));
+}
+
+TEST_F(PresetManager, NewBankTakesTheFirstFreeId) {
+  for (int id : {0, 1, 2, 5}) writeBank(id, bankBytes("b", {}));
+  qelPresetManager m(0);
+  EXPECT_EQ(m.newBank(), 3);
+  EXPECT_EQ(m.getPresetsInBank(3), 0);
+  EXPECT_EQ(m.getCachedBankNames()[3].name, "Empty bank");
+  for (int id = 0; id < 256; ++id) writeBank(id, bankBytes("b", {}));
+  EXPECT_EQ(m.newBank(), -1);
+}
+
+TEST_F(PresetManager, DeleteBankRules) {
+  writeBank(2, bankBytes("two", {{0, "a", "A"}}));
+  writeBank(4, bankBytes("four", {{0, "a", "A"}}));
+  qelPresetManager m(0);
+  EXPECT_EQ(m.deleteBank(9), 2);  // no such file: nothing removed
+  EXPECT_EQ(m.getCachedBankNames().size(), 2u);
+  EXPECT_EQ(m.deleteBank(2), 4);
+  EXPECT_FALSE(std::filesystem::exists(banks + "/2.bank"));
+  EXPECT_EQ(m.deleteBank(4), 4);  // the only bank is emptied, not removed
+  EXPECT_TRUE(m.checkBankID(4));
+  EXPECT_EQ(m.getPresetsInBank(4), 0);
+  EXPECT_EQ(m.getCachedBankNames().front().name, "Empty bank");
+}
+
+TEST_F(PresetManager, QueriesAndNeighbours) {
+  writeBank(1, bankBytes("b", {{0, "zero", "0"}, {4, "four", "4"}, {9, "nine", "9"}}));
+  qelPresetManager m(0);
+  EXPECT_EQ(m.getPresetsInBank(7), 0);
+  EXPECT_FALSE(m.checkBankID(-1));
+  EXPECT_FALSE(m.checkBankID(0));
+  EXPECT_TRUE(m.checkBankID(1));
+  EXPECT_EQ(m.getFirstAvailableBankID(), 1);
+  EXPECT_EQ(m.getPresetIDNextPrev(1, 4, true), 9);
+  EXPECT_EQ(m.getPresetIDNextPrev(1, 4, false), 0);
+  EXPECT_EQ(m.getPresetIDNextPrev(1, 9, true), 9);
+  EXPECT_EQ(m.getPresetIDNextPrev(1, 0, false), 0);
+}
+
+TEST_F(PresetManager, FactoryBanksAreReadOnly) {
+  writeBank(2, bankBytes("factory", {{0, "a", "A"}}));
+  qelPresetManager m(5);
+  EXPECT_EQ(m.savePresetToBank("", 2, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
+  EXPECT_EQ(m.deleteBank(2), -1);
+  EXPECT_FALSE(m.isBankWritable(2));
+  EXPECT_EQ(presenter.texts.size(), 3u);
+  EXPECT_EQ(m.newBank(), 5);
+}
+
+struct BankFileRow {
+  const char* name;
+  std::string bytes;
+  bool listed;
+  std::vector<int32_t> programs;
+  std::string program0;  // content of program 0, "<none>" when unreadable
+};
+void PrintTo(const BankFileRow& row, std::ostream* os) { *os << row.name; }
+
+class MalformedBank : public PresetManager, public ::testing::WithParamInterface<BankFileRow> {};
+
+TEST_P(MalformedBank, ReadsOnlyWhatIsWhole) {
+  const auto& row = GetParam();
+  writeBank(0, row.bytes);
+  qelPresetManager m(0);
+  EXPECT_EQ(m.checkBankID(0), row.listed);
+  EXPECT_EQ(indices(m, 0), row.programs);
+  EXPECT_EQ(content(m, 0, 0), row.program0);
+}
+
+std::string withDataSize(std::string bytes, size_t recordOffset, int32_t size) {
+  std::memcpy(&bytes[1032 + recordOffset + 516], &size, 4);
+  return bytes;
+}
+
+std::vector<Program> many(int n) {
+  std::vector<Program> v;
+  for (int i = 0; i < n; ++i) v.push_back({i, "p", "d"});
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedBank,
+    ::testing::Values(
+        BankFileRow{"version3", bankBytes("b", {{0, "a", "A"}}, 3), false, {}, "<none>"},
+        BankFileRow{"shortHeader", bankBytes("b", {}).substr(0, 1000), false, {}, "<none>"},
+        BankFileRow{"headerOnly", bankBytes("b", {}), true, {}, "<none>"},
+        BankFileRow{"lastRecordCut", bankBytes("b", {{1, "a", "A"}, {0, "b", "BBBB"}}).substr(0, 1032 + 521 + 522),
+                    true, {1}, "<none>"},
+        BankFileRow{"hugeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, 0x7fffffff), true, {},
+                    "<none>"},
+        BankFileRow{"negativeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, -5), true, {}, "<none>"},
+        BankFileRow{"only128Read",
+                    [] {
+                      auto p = many(128);
+                      p.push_back({0, "dup", "X"});
+                      p.push_back({1, "dup", "Y"});
+                      return bankBytes("b", p);
+                    }(),
+                    true,
+                    [] {
+                      std::vector<int32_t> v;
+                      for (int i = 0; i < 128; ++i) v.push_back(i);
+                      return v;
+                    }(),
+                    "d"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PresetManager, CutRecordIsDroppedAtTheNextSave) {
+  writeBank(0, bankBytes("b", {{1, "a", "A"}, {2, "b", "BBBB"}}).substr(0, 1032 + 521 + 522));
+  qelPresetManager m(0);
+  EXPECT_EQ(m.savePresetToBank("", 0, "c", 3, reinterpret_cast<const uint8_t*>("C"), 1), 3);
+  EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1, 3}));
+}
+
+TEST_F(PresetManager, SharedManagerIsCountedByReference) {
+  qelPresetManager* a = createPresetManager(0);
+  qelPresetManager* b = createPresetManager(5);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(b->firstWritableBank(), 0);
+  releasePresetManager(a);
+  qelPresetManager* c = createPresetManager(0);
+  EXPECT_EQ(c, a);  // still alive: one reference left
+  releasePresetManager(c);
+  releasePresetManager(b);
+}
+
+TEST_F(PresetManager, ExportProgramsOnePerFileWithSafeNames) {
+  writeBank(0, bankBytes("b", {{3, "Lead", "L"}, {100, "Pad", "P"}, {4, "../../evil", "E"}, {5, "", "N"}}));
+  qelPresetManager m(0);
+  const std::string out = qelTestMakeTempDir("qel-export");
+  EXPECT_TRUE(m.exportPresetsInBank(0, out + "/x_", "p"));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"x_03_Lead.p", "x_04____.._evil.p", "x_05__.p", "x_100_Pad.p"}));
+  EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/evil.p"));
+}
+
+TEST_F(PresetManager, ExportedProgramFileLayout) {
+  writeBank(0, bankBytes("b", {{7, "Big", std::string(5000, 'q')}, {8, "Empty", ""}}));
+  qelPresetManager m(0);
+  const std::string file = qelTestDataDir() + "/big.Keloprogram";
+  EXPECT_TRUE(m.exportPreset(0, 7, file));
+  const std::string bytes = slurp(file);
+  ASSERT_EQ(bytes.size(), 5520u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\1\0\0\0", 4));
+  EXPECT_EQ(bytes.substr(4, 512), slurp(banks + "/0.bank").substr(1032 + 4, 512));
+  EXPECT_FALSE(m.exportPreset(0, 8, qelTestDataDir() + "/empty.p"));
+  EXPECT_FALSE(m.exportPreset(0, 9, qelTestDataDir() + "/none.p"));
+  EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/empty.p"));
+}
+
+TEST_F(PresetManager, BankExportImportRoundTrip) {
+  writeBank(0, bankBytes("Live set", {{0, "a", "A"}, {1, "b", "B"}}));
+  qelPresetManager m(0);
+  const std::string file = qelTestDataDir() + "/set.bank";
+  EXPECT_TRUE(m.exportBank(0, file));
+  EXPECT_EQ(slurp(file), slurp(banks + "/0.bank"));
+  EXPECT_FALSE(m.exportBank(3, qelTestDataDir() + "/none.bank"));
+  EXPECT_EQ(m.importBank(file), 1);
+  EXPECT_EQ(m.importBank(file), 2);
+  EXPECT_EQ(m.getCachedBankNames()[2].name, "Live set");
+  EXPECT_EQ(indices(m, 2), (std::vector<int32_t>{0, 1}));
+  qelBankHeader h{};
+  ASSERT_TRUE(m.readBank(banks + "/2.bank", h, nullptr));
+  EXPECT_EQ(h.bankId, 2);
+  EXPECT_EQ(m.importBank(qelTestDataDir() + "/missing.bank"), -1);
+  qelAlignedBuffer<uint8_t> data;
+  EXPECT_TRUE(m.getBankFileData(0, data));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.pData), static_cast<size_t>(data.iLength)),
+            slurp(banks + "/0.bank"));
+  EXPECT_FALSE(m.getBankFileData(50, data));
+  EXPECT_EQ(data.iLength, 0);
+}
+
+TEST_F(PresetManager, NoDataDirectoryMeansNoBankFiles) {
+  qelResetAppPaths();
+  qelPresetManager m(0);
+  EXPECT_EQ(m.getBankFileName(0), "");
+  EXPECT_EQ(m.savePresetToBank("", 0, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
+  EXPECT_EQ(m.newBank(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#pragma once
+
+// A recording engine, panel and panel factory, and a small gain module, for the
+// module core's tests.
+
+#include "framework/II_miscEngineServices.h"
+#include "framework/II_miscModulePanel.h"
+#include "framework/II_miscPanelFactory.h"
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelMessagePresenter.h"
+#include "framework/qelcModuleCore.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+// Switches logging on for its lifetime and keeps every record.
+class qelTestLogRecorder : public qelLogWriter {
+ public:
+  qelTestLogRecorder()
+      : m_previousWriter(qelLogSetWriter(this)), m_previousThreshold(qelLogLevelThreshold()), m_wasOn(qelIsLogging()) {
+    qelLogSetLevelThreshold(std::numeric_limits<uint64_t>::max());
+    qelLogSetEnabled(true);
+  }
+  ~qelTestLogRecorder() override {
+    qelLogSetEnabled(m_wasOn);
+    qelLogSetLevelThreshold(m_previousThreshold);
+    qelLogSetWriter(m_previousWriter);
+  }
+  void writeRecord(uint32_t level, const std::string& row) override { records.emplace_back(level, row); }
+
+  // Records of that level whose row holds the text.
+  int count(uint32_t level, const std::string& text) const {
+    int n = 0;
+    for (const auto& [l, row] : records) n += (l == level && row.find(text) != std::string::npos) ? 1 : 0;
+    return n;
+  }
+
+  std::vector<std::pair<uint32_t, std::string>> records;
+
+ private:
+  qelLogWriter* m_previousWriter;
+  uint64_t m_previousThreshold;
+  bool m_wasOn;
+};
+
+// Answers every message box at once and keeps its text and style.
+class qelTestMessageRecorder : public qelMessagePresenter {
+ public:
+  qelTestMessageRecorder() : m_previous(qelMessageSetPresenter(this)) {}
+  ~qelTestMessageRecorder() override { qelMessageSetPresenter(m_previous); }
+  int32_t showModal(const std::string& text, const std::string&, int32_t style) override {
+    boxes.emplace_back(text, style);
+    return 0;
+  }
+  bool isTopLevelWindowOpen(qelWindowHandle) override { return false; }
+  void hideAndDestroy(qelWindowHandle) override {}
+
+  std::vector<std::pair<std::string, int32_t>> boxes;
+
+ private:
+  qelMessagePresenter* m_previous;
+};
+
+class qelTestEngine : public II_miscEngineServices {
+ public:
+  void lockEngine() override {
+    m_lock.lock();
+    ++lockDepth;
+  }
+  void unlockEngine() override {
+    --lockDepth;
+    m_lock.unlock();
+  }
+  void doSkipProcessing(bool fastRestart, bool shortRestart) override {
+    ++skipCount;
+    skipCalls.emplace_back(fastRestart, shortRestart);
+  }
+  void dontSkipProcessing() override {
+    --skipCount;
+    ++dontSkipCalls;
+  }
+  float getInternalSampleRate() override { return sampleRate; }
+
+  int lockDepth = 0;                             // how deep the calling thread holds the lock
+  int skipCount = 0;                             // mute counter
+  int dontSkipCalls = 0;
+  std::vector<std::pair<bool, bool>> skipCalls;  // arguments of every doSkipProcessing
+  float sampleRate = 44100.0f;
+
+ private:
+  std::recursive_mutex m_lock;
+};
+
+class qelTestPanel : public II_miscModulePanel {
+ public:
+  explicit qelTestPanel(II_miscCoreAccess& module) : m_module(module) {}
+  void reflectPresetOnGUI(bool now) override { reflectCalls.push_back(now); }
+  void OnModuleEnableChanged() override {}
+  // Like a real panel window: its destruction detaches it from the module (the
+  // factory keeps the object, so the test can still look at it).
+  void destroyPanel() override {
+    ++*destroyed;
+    m_module.detachGUI();
+  }
+  bool writeDocumentation(const char* typeName) override {
+    documented.emplace_back(typeName);
+    return false;
+  }
+
+  std::vector<bool> reflectCalls;
+  std::vector<std::string> documented;
+  int* destroyed = nullptr;
+
+ private:
+  II_miscCoreAccess& m_module;
+};
+
+class qelTestPanelFactory : public II_miscPanelFactory {
+ public:
+  qelTestPanelFactory() { m_previous = qelInstallPanelFactory(this); }
+  ~qelTestPanelFactory() override { qelInstallPanelFactory(m_previous); }
+  II_miscModulePanel* createPanel(const char* typeName, wxWindow*, II_miscCoreAccess& module, II_miscEngineServices&,
+                                  int32_t x, int32_t y) override {
+    typeNames.emplace_back(typeName);
+    positions.emplace_back(x, y);
+    panels.push_back(std::make_unique<qelTestPanel>(module));
+    panels.back()->destroyed = &destroyedCount;
+    return panels.back().get();
+  }
+
+  std::vector<std::string> typeNames;
+  std::vector<std::pair<int32_t, int32_t>> positions;
+  std::vector<std::unique_ptr<qelTestPanel>> panels;
+  int destroyedCount = 0;
+
+ private:
+  II_miscPanelFactory* m_previous = nullptr;
+};
+
+// The gain module's parameter block.
+struct qelTestGainParams {
+  float gain;     // code 10
+  int32_t steps;  // code 11
+  int32_t bright; // code 12, switch word
+};
+static_assert(sizeof(qelTestGainParams) == 12);
+
+inline constexpr qelTestGainParams kTestGainDefaults = {1.0f, 3, 0};
+
+template <typename T, int P>
+class qelTestGainModule : public qelcModuleCore<T, P> {
+  using Base = qelcModuleCore<T, P>;
+
+ public:
+  explicit qelTestGainModule(II_miscEngineServices& engine) : Base(engine), m_engine(static_cast<qelTestEngine&>(engine)) {}
+
+  using Base::m_bInputRampArmed;
+  using Base::m_bOutputRampArmed;
+  using Base::m_inputRampGain;
+  using Base::m_outputRampGain;
+  using Base::m_processBlock;
+  using Base::pCheckGuardBytes00;
+  using Base::pCheckGuardBytes02;
+  using Base::pCheckGuardBytes03;
+
+  static constexpr int32_t kSetPresetResult = 3;
+
+  const char* getTypeName() override { return "test_gain"; }
+  int32_t getCategory() override { return 1; }
+  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof params); }
+  int32_t getDefaultChannels() override { return defaultChannels; }
+
+  int32_t OnSetPreset(const uint8_t* block, int32_t size) override {
+    ++setPresetCalls;
+    params = kTestGainDefaults;
+    this->copyIntoStateBlock(block, size);
+    return kSetPresetResult;
+  }
+  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override {
+    ++setValueCalls;
+    hookLockDepth = m_engine.lockDepth;
+    switch (code) {
+      case 10: params.gain = f; return 1;
+      case 11: params.steps = i; return 1;
+      case 12: params.bright = b ? 2006 : 0; return 1;
+      default: return 0;
+    }
+  }
+  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override {
+    hookLockDepth = m_engine.lockDepth;
+    switch (code) {
+      case 10: *f = params.gain; return 1;
+      case 11: *i = params.steps; return 1;
+      case 12: *b = params.bright == 2006; return 1;
+      default: return 0;
+    }
+  }
+  void OnPrepare() override {
+    ++prepareCalls;
+    hookLockDepth = m_engine.lockDepth;
+    hookSkipCount = m_engine.skipCount;
+  }
+  void OnUnprepare() override {
+    ++unprepareCalls;
+    hookLockDepth = m_engine.lockDepth;
+    hookSkipCount = m_engine.skipCount;
+  }
+  void process(typename Base::Block block, int32_t frames, int32_t channels) override {
+    processed.emplace_back(frames, channels);
+    for (int32_t c = 0; c < channels; ++c)
+      for (int32_t i = 0; i < frames; ++i) block[c].pData[i] *= static_cast<T>(params.gain);
+  }
+
+  qelTestGainParams params = kTestGainDefaults;
+  int32_t defaultChannels = 2;
+  int setPresetCalls = 0;
+  int setValueCalls = 0;
+  int prepareCalls = 0;
+  int unprepareCalls = 0;
+  int hookLockDepth = -1;   // engine lock depth seen by the last hook
+  int hookSkipCount = -1;   // mute counter seen by the last prepare hook
+  std::vector<std::pair<int32_t, int32_t>> processed;
+
+ protected:
+  void* stateBlock() override { return &params; }
+
+ private:
+  qelTestEngine& m_engine;
+};
