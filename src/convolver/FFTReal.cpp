@@ -96,7 +96,25 @@ void FFTReal<T>::radix4Pass(const Pass& pass, const T* xr, const T* xi, T* yr, T
   const int32_t m = pass.span / 4;
   const int32_t s = pass.stride;
   const T* w = m_twiddles.data() + pass.twiddle;
-  for (int32_t p = 0; p < m; ++p) {
+  // p = 0 has unit twiddles (the whole of the last pass): plain butterflies.
+  for (int32_t q = 0; q < s; q += L) {
+    const V ar = qelSimd<T>::load(xr + q), ai = qelSimd<T>::load(xi + q);
+    const V br = qelSimd<T>::load(xr + q + s * m), bi = qelSimd<T>::load(xi + q + s * m);
+    const V cr = qelSimd<T>::load(xr + q + 2 * s * m), ci = qelSimd<T>::load(xi + q + 2 * s * m);
+    const V dr = qelSimd<T>::load(xr + q + 3 * s * m), di = qelSimd<T>::load(xi + q + 3 * s * m);
+    const V apcR = ar + cr, apcI = ai + ci, amcR = ar - cr, amcI = ai - ci;
+    const V bpdR = br + dr, bpdI = bi + di;
+    const V jR = bi - di, jI = dr - br;
+    qelSimd<T>::store(yr + q, apcR + bpdR);
+    qelSimd<T>::store(yi + q, apcI + bpdI);
+    qelSimd<T>::store(yr + q + s, amcR + jR);
+    qelSimd<T>::store(yi + q + s, amcI + jI);
+    qelSimd<T>::store(yr + q + 2 * s, apcR - bpdR);
+    qelSimd<T>::store(yi + q + 2 * s, apcI - bpdI);
+    qelSimd<T>::store(yr + q + 3 * s, amcR - jR);
+    qelSimd<T>::store(yi + q + 3 * s, amcI - jI);
+  }
+  for (int32_t p = 1; p < m; ++p) {
     const V w1r = qelSimd<T>::splat(w[p]), w1i = qelSimd<T>::splat(w[m + p]);
     const V w2r = qelSimd<T>::splat(w[2 * m + p]), w2i = qelSimd<T>::splat(w[3 * m + p]);
     const V w3r = qelSimd<T>::splat(w[4 * m + p]), w3i = qelSimd<T>::splat(w[5 * m + p]);

@@ -261,8 +261,13 @@ TYPED_TEST(Loading, BrokenFilesKeepThePreviousImpulse) {
       EXPECT_GE(log.count(row.logged), 1) << row.name;
     }
     EXPECT_TRUE(conv.showLoadFailure());
-    ASSERT_EQ(boxes.texts.size(), 1u) << row.name;
-    EXPECT_EQ(boxes.texts[0], "Could not load file " + this->dir + "/bad.wav") << row.name;
+    // A file that would not open first gets the box that says why.
+    const size_t reason = row.bytes.empty() ? 1 : 0;
+    ASSERT_EQ(boxes.texts.size(), 1u + reason) << row.name;
+    if (reason) {
+      EXPECT_EQ(boxes.texts[0], "The file " + this->dir + "/bad.wav\ndoes not seem to exist.") << row.name;
+    }
+    EXPECT_EQ(boxes.texts[reason], "Could not load file " + this->dir + "/bad.wav") << row.name;
     EXPECT_FALSE(conv.showLoadFailure()) << row.name << ": shown once";
     std::remove((this->dir + "/bad.wav").c_str());
   }
