@@ -99,7 +99,7 @@ int64_t qelmmFileHandling::readBytes(void* buffer, int64_t count) {
   auto* p = static_cast<uint8_t*>(buffer);
   int64_t done = 0;
   while (done < count) {
-    const ssize_t n = m_pFile->Read(p + done, static_cast<size_t>(std::min<int64_t>(count - done, 1 << 30)));
+    const int32_t n = m_pFile->read(p + done, static_cast<int32_t>(std::min<int64_t>(count - done, 1 << 30)));
     if (n <= 0) break;
     done += n;
   }
@@ -159,8 +159,9 @@ void qelmmFileHandling::clearChunk() {
 
 bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   m_bFailed = true;
-  m_pFile = std::make_unique<wxFile>();
-  if (!m_pFile->Open(name, wxFile::read)) {
+  m_pFile = std::make_unique<qelFile>(name.utf8_str().data(), 0);
+  if (!m_pFile->IsOpened()) {
+    qelFile::reportOpenError(name.utf8_str().data());
     QEL_LOG(QEL_LOG_ERROR, "Could not open file %s", name.utf8_str().data());
     m_pFile.reset();
     return false;

@@ -8,7 +8,8 @@
 // Every file operation here may allocate and touches the disk: never on the audio thread.
 // An object is used by one thread at a time.
 
-#include <wx/file.h>
+#include "framework/qelFile.h"
+
 #include <wx/string.h>
 
 #include <array>
@@ -137,7 +138,7 @@ class qelmmFileHandling {
 
   int64_t m_llFileLength = 0;
   wxString m_sFileName;
-  std::unique_ptr<wxFile> m_pFile;
+  std::unique_ptr<qelFile> m_pFile;
   int32_t m_iContainerKind;
   bool m_bWriteMode;
   int32_t m_iEncodingInteger = 0;  // marker integer; 0 = plain file; selects the key

@@ -5,8 +5,6 @@
 #include "framework/qelmmChunkHeader.h"
 #include "framework/qelmmFileHandling.h"
 
-#include <wx/filefn.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,16 +35,16 @@ bool qelmmFileHandling::create(const wxString& name) {
   m_pFile.reset();
   m_bWriteError = false;
   // The old file stays as it is until the new one is complete.
-  auto file = std::make_unique<wxFile>();
+  std::unique_ptr<qelFile> file;
   for (int attempt = 0; attempt < 8 && m_sTempName.empty(); ++attempt) {
     const wxString candidate = temporarySibling(name, attempt);
-    if (!file->Create(candidate, false, wxS_DEFAULT))
-      continue;
-    file->Close();
-    if (file->Open(candidate, wxFile::read_write))
+    const wxScopedCharBuffer path = candidate.utf8_str();
+    if (!qelFile(path.data(), 4).IsOpened()) continue;  // exclusive: never someone else's file
+    file = std::make_unique<qelFile>(path.data(), wxFile::read_write);
+    if (file->IsOpened())
       m_sTempName = candidate;
     else
-      wxRemoveFile(candidate);
+      ::unlink(path.data());
   }
   if (m_sTempName.empty()) {
     QEL_LOG(QEL_LOG_ERROR, "Could not create %s", name.utf8_str().data());
@@ -69,7 +67,7 @@ void qelmmFileHandling::discardTemporary() {
   if (m_sTempName.empty()) return;
   if (m_pFile) m_pFile->Close();
   m_pFile.reset();
-  wxRemoveFile(m_sTempName);
+  ::unlink(m_sTempName.utf8_str().data());
   m_sTempName.clear();
 }
 
@@ -100,7 +98,7 @@ bool qelmmFileHandling::deleteFile() {
   QEL_LOG(QEL_LOG_WARNING, "Deleting file %s", m_sFileName.utf8_str().data());
   discardTemporary();
   close();
-  return wxRemoveFile(m_sFileName);
+  return ::unlink(m_sFileName.utf8_str().data()) == 0;
 }
 
 bool qelmmFileHandling::writeChunkHeader(qelMMID id, int64_t size) {

@@ -1,0 +1,155 @@
+#pragma once
+
+// Builds RIFF/WAVE and Wave64 byte layouts for the audio file tests, so that no binary
+// fixture is ever committed.
+
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qelWaveTest {
+
+using Bytes = std::vector<uint8_t>;
+
+template <typename S>
+void put(Bytes& b, S v) {
+  uint8_t raw[sizeof v];
+  std::memcpy(raw, &v, sizeof v);
+  b.insert(b.end(), raw, raw + sizeof v);
+}
+
+inline void putText(Bytes& b, const char* text, size_t n) { b.insert(b.end(), text, text + n); }
+
+inline constexpr uint8_t kRiffGuid[16] = {0x72, 0x69, 0x66, 0x66, 0x2E, 0x91, 0xCF, 0x11,
+                                          0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
+inline constexpr uint8_t kGuidTail[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
+
+inline Bytes guidOf(const char* four) {
+  Bytes g(four, four + 4);
+  g.insert(g.end(), std::begin(kGuidTail), std::end(kGuidTail));
+  return g;
+}
+
+struct Chunk {
+  std::string id;                       // four characters
+  Bytes payload;
+  std::optional<uint64_t> declaredSize = std::nullopt;  // written in place of the true payload size
+  std::optional<Bytes> rawId = std::nullopt;  // the exact identifier bytes (4 or 16)
+};
+
+inline Bytes formatPayload(int16_t tag, int16_t channels, uint32_t rate, int16_t bits, size_t extra = 0) {
+  Bytes b;
+  const int16_t align = static_cast<int16_t>(channels * ((bits + 7) / 8));
+  put<int16_t>(b, tag);
+  put<int16_t>(b, channels);
+  put<uint32_t>(b, rate);
+  put<uint32_t>(b, rate * static_cast<uint32_t>(align));
+  put<int16_t>(b, align);
+  put<int16_t>(b, bits);
+  b.resize(b.size() + extra, 0);
+  return b;
+}
+
+// RIFF: "RIFF", size (file length - 8 unless given), form type, chunks padded to even.
+inline Bytes riffFile(const std::vector<Chunk>& chunks, const char* form = "WAVE",
+                      std::optional<uint32_t> outerSize = std::nullopt, const char* riff = "RIFF") {
+  Bytes b;
+  putText(b, riff, 4);
+  put<uint32_t>(b, 0);
+  putText(b, form, 4);
+  for (const Chunk& c : chunks) {
+    if (c.rawId)
+      b.insert(b.end(), c.rawId->begin(), c.rawId->end());
+    else
+      putText(b, c.id.c_str(), 4);
+    put<uint32_t>(b, static_cast<uint32_t>(c.declaredSize.value_or(c.payload.size())));
+    b.insert(b.end(), c.payload.begin(), c.payload.end());
+    if (b.size() % 2) b.push_back(0);
+  }
+  const uint32_t size = outerSize.value_or(static_cast<uint32_t>(b.size() - 8));
+  std::memcpy(b.data() + 4, &size, 4);
+  return b;
+}
+
+// Wave64: riff GUID, size (whole file), wave GUID, chunks of GUID, size + 24, payload,
+// zeros up to the next multiple of 8.
+inline Bytes wave64File(const std::vector<Chunk>& chunks, std::optional<uint64_t> outerSize = std::nullopt) {
+  Bytes b(std::begin(kRiffGuid), std::end(kRiffGuid));
+  put<uint64_t>(b, 0);
+  const Bytes wave = guidOf("wave");
+  b.insert(b.end(), wave.begin(), wave.end());
+  for (const Chunk& c : chunks) {
+    const Bytes id = c.rawId ? *c.rawId : guidOf(c.id.c_str());
+    b.insert(b.end(), id.begin(), id.end());
+    put<uint64_t>(b, c.declaredSize.value_or(c.payload.size() + 24));
+    b.insert(b.end(), c.payload.begin(), c.payload.end());
+    while (b.size() % 8) b.push_back(0);
+  }
+  const uint64_t size = outerSize.value_or(b.size());
+  std::memcpy(b.data() + 16, &size, 8);
+  return b;
+}
+
+inline void writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Collects every log row while it lives.
+class LogRecorder : public qelLogWriter {
+ public:
+  LogRecorder() : m_threshold(qelLogLevelThreshold()), m_enabled(qelIsLogging()) {
+    m_previous = qelLogSetWriter(this);
+    qelLogSetLevelThreshold(UINT64_MAX);
+    qelLogSetEnabled(true);
+  }
+  ~LogRecorder() override {
+    qelLogSetEnabled(m_enabled);
+    qelLogSetLevelThreshold(m_threshold);
+    qelLogSetWriter(m_previous);
+  }
+  void writeRecord(uint32_t, const std::string& row) override { m_rows.push_back(row); }
+  bool contains(const std::string& text) const {
+    for (const std::string& r : m_rows)
+      if (r.find(text) != std::string::npos) return true;
+    return false;
+  }
+  void clear() { m_rows.clear(); }
+
+ private:
+  qelLogWriter* m_previous;
+  uint64_t m_threshold;
+  bool m_enabled;
+  std::vector<std::string> m_rows;
+};
+
+// Answers every message box with OK and keeps its text.
+class MessageRecorder : public qelMessagePresenter {
+ public:
+  MessageRecorder() { m_previous = qelMessageSetPresenter(this); }
+  ~MessageRecorder() override { qelMessageSetPresenter(m_previous); }
+  int32_t showModal(const std::string& text, const std::string&, int32_t) override {
+    texts.push_back(text);
+    return 0x4;  // wxOK
+  }
+  bool isTopLevelWindowOpen(qelWindowHandle) override { return false; }
+  void hideAndDestroy(qelWindowHandle) override {}
+  std::vector<std::string> texts;
+
+ private:
+  qelMessagePresenter* m_previous;
+};
+
+}  // namespace qelWaveTest
