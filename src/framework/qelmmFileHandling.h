@@ -120,9 +120,6 @@ class qelmmFileHandling {
 
   int32_t encodingInteger() const { return m_iEncodingInteger; }
   const wxString& encodingString() const { return m_sEncodingString; }
-  int32_t formatTag() const { return m_iFormatTag; }
-  int32_t bitsPerSample() const { return m_iBitsPerSample; }
-  int64_t chunkPayloadSize() const { return static_cast<int64_t>(m_chunkSize); }
 
  private:
   bool isWave64() const { return m_iContainerKind == qelContainerKind::kWave64; }

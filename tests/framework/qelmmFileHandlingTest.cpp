@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -278,6 +281,42 @@ TEST(WaveWriting, OldFileStaysUntilTheNewOneIsComplete) {
   size_t entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(entries, 1u);  // no temporary file left behind
+}
+
+// Files may grow to a few hundred bytes while it lives, so writes beyond fail for real.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
+  }
+
+ private:
+  rlimit m_saved{};
+  void (*m_handler)(int);
+};
+
+TEST(WaveWriting, FailedWriteKeepsTheOldFile) {
+  const std::string dir = qelTestMakeTempDir("wave-fail");
+  const std::string path = dir + "/impulse.wav";
+  writeFile(path, {'o', 'l', 'd'});
+  const std::vector<float> samples(1000, 0.5f);
+  {
+    qelmmFileHandling w(path, 1, true);
+    ASSERT_TRUE(w.isOpen());
+    FileSizeLimit limit(300);
+    EXPECT_FALSE(w.writeFloatWave(samples.data(), 1000, 1, 44100));
+    EXPECT_FALSE(w.close());
+  }
+  EXPECT_EQ(readFile(path), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
 TEST(WaveWriting, UncreatableAndDeletedFiles) {
