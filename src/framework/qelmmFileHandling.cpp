@@ -33,9 +33,20 @@ bool isIdCharacter(uint8_t c) {
 }  // namespace
 
 const std::array<std::array<uint8_t, 4>, qelChunkIndex::kCount> qelChunkIds = {{
-    {'R', 'I', 'F', 'F'}, {'W', 'A', 'V', 'E'}, {'f', 'm', 't', ' '}, {'f', 'a', 'c', 't'}, {'d', 'a', 't', 'a'},
-    {'c', 'a', 'r', 't'}, {'P', 'S', 'M', 'K'}, {'M', 'E', 'X', 'T'}, {'b', 'e', 'x', 't'}, {'L', 'I', 'S', 'T'},
-    {' ', ' ', ' ', ' '}, {'e', 'd', 'a', 't'}, {'e', 'k', 'e', 'y'}, {'q', 'e', 'l', 'e'},
+    {'R', 'I', 'F', 'F'},
+    {'W', 'A', 'V', 'E'},
+    {'f', 'm', 't', ' '},
+    {'f', 'a', 'c', 't'},
+    {'d', 'a', 't', 'a'},
+    {'c', 'a', 'r', 't'},
+    {'P', 'S', 'M', 'K'},
+    {'M', 'E', 'X', 'T'},
+    {'b', 'e', 'x', 't'},
+    {'L', 'I', 'S', 'T'},
+    {' ', ' ', ' ', ' '},
+    {'e', 'd', 'a', 't'},
+    {'e', 'k', 'e', 'y'},
+    {'q', 'e', 'l', 'e'},
 }};
 
 // The Wave64 riff GUID, then four characters and a fixed tail; "wave" is lower-case.
@@ -56,7 +67,6 @@ const std::array<std::array<uint8_t, 16>, qelChunkIndex::kCount> qelChunkGuids =
     guid('q', 'e', 'l', 'e'),
 }};
 
-
 qelmmFileHandling::qelmmFileHandling(const wxString& name, int32_t containerKind, bool create)
     : m_sFileName(name), m_iContainerKind(containerKind), m_bWriteMode(create) {
   if (containerKind != qelContainerKind::kRiff && containerKind != qelContainerKind::kWave64 &&
@@ -73,7 +83,8 @@ qelmmFileHandling::qelmmFileHandling(const wxString& name, int32_t containerKind
 qelmmFileHandling::~qelmmFileHandling() { close(); }
 
 int32_t qelmmFileHandling::getSizeofMMSUBCHUNKHEADER() const {
-  return isWave64() ? static_cast<int32_t>(sizeof(qelWave64ChunkHeader)) : static_cast<int32_t>(sizeof(qelRiffChunkHeader));
+  return isWave64() ? static_cast<int32_t>(sizeof(qelWave64ChunkHeader))
+                    : static_cast<int32_t>(sizeof(qelRiffChunkHeader));
 }
 
 int32_t qelmmFileHandling::getSizeofMMID() const { return isWave64() ? 16 : 4; }

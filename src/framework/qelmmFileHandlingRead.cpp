@@ -153,7 +153,9 @@ bool qelmmFileHandling::readEncodingMarker(int32_t& integer, wxString& text) {
     const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(m_chunkSize), qelEncodingMarkerSize);
     const auto got = static_cast<size_t>(std::max<int64_t>(readBytes(payload, wanted), 0));
     integer = qelParseDecimal(payload, got);
-    if (integer < 1) text = wxString::FromUTF8(reinterpret_cast<const char*>(payload), strnlen(reinterpret_cast<const char*>(payload), got));
+    if (integer < 1)
+      text = wxString::FromUTF8(reinterpret_cast<const char*>(payload),
+                                strnlen(reinterpret_cast<const char*>(payload), got));
     QEL_LOG(QEL_LOG_STATUS, "The file is using qel data encoding: Integer = %d, String = %s", integer,
             text.utf8_str().data());
   }

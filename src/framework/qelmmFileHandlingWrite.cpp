@@ -51,8 +51,8 @@ bool qelmmFileHandling::create(const wxString& name) {
     return false;
   }
   m_pFile = std::move(file);
-  QEL_LOG(QEL_LOG_VERBOSE, "Writing complete chunk \"%s\" (%s bytes)", getChunkName(chunkId(qelChunkIndex::kRiff)).c_str(),
-          std::to_string(getSizeofMMID()).c_str());
+  QEL_LOG(QEL_LOG_VERBOSE, "Writing complete chunk \"%s\" (%s bytes)",
+          getChunkName(chunkId(qelChunkIndex::kRiff)).c_str(), std::to_string(getSizeofMMID()).c_str());
   if (writeChunkHeader(chunkId(qelChunkIndex::kRiff), getSizeofMMID()) &&
       writePayload(chunkId(qelChunkIndex::kWave), getSizeofMMID(), 0) && finishChunk()) {
     m_bFailed = false;
@@ -148,8 +148,7 @@ bool qelmmFileHandling::writePayload(const void* data, int64_t size, int32_t ind
   if (!m_pFile || size < 0 || (size > 0 && data == nullptr)) return false;
   const int64_t start = position();
   int64_t written = 0;
-  const bool scramble =
-      m_iEncodingInteger != 0 && (index == qelChunkIndex::kData || index == qelChunkIndex::kEdat);
+  const bool scramble = m_iEncodingInteger != 0 && (index == qelChunkIndex::kData || index == qelChunkIndex::kEdat);
   if (!scramble) {
     written = writeBytes(data, size);
   } else {

@@ -38,10 +38,10 @@ inline Bytes guidOf(const char* four) {
 }
 
 struct Chunk {
-  std::string id;                       // four characters
+  std::string id;  // four characters
   Bytes payload;
   std::optional<uint64_t> declaredSize = std::nullopt;  // written in place of the true payload size
-  std::optional<Bytes> rawId = std::nullopt;  // the exact identifier bytes (4 or 16)
+  std::optional<Bytes> rawId = std::nullopt;            // the exact identifier bytes (4 or 16)
 };
 
 inline Bytes formatPayload(int16_t tag, int16_t channels, uint32_t rate, int16_t bits, size_t extra = 0) {

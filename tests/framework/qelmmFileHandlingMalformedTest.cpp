@@ -12,10 +12,10 @@ struct MalformedCase {
   const char* name;
   int32_t kind;
   Bytes file;
-  bool open;           // right after construction
-  int32_t channels;    // getChannels()
-  int64_t frames;      // getFrameCount()
-  int32_t framesRead;  // of readFloatSamples(1000); -1: no samples
+  bool open;            // right after construction
+  int32_t channels;     // getChannels()
+  int64_t frames;       // getFrameCount()
+  int32_t framesRead;   // of readFloatSamples(1000); -1: no samples
   const char* logLine;  // a line the attempt must log, or null
 };
 
@@ -40,7 +40,8 @@ std::vector<MalformedCase> malformedCases() {
       {"well formed", 1, riffFile({fmtChunk, dataChunk}), true, 1, 2, 2, nullptr},
       {"empty file", 1, {}, false, 0, 0, -1, "qelmmFileHandling::Open iReadBytes != getSizeofMMSUBCHUNKHEADER()"},
       {"five bytes", 1, text("RIFF!"), false, 0, 0, -1, "iReadBytes != getSizeofMMSUBCHUNKHEADER()"},
-      {"no form type", 1, Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0}, false, 0, 0, -1, "qelmmFileHandling::Open iReadBytes != getSizeofMMID()"},
+      {"no form type", 1, Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0}, false, 0, 0, -1,
+       "qelmmFileHandling::Open iReadBytes != getSizeofMMID()"},
       {"not riff", 1, riffFile({fmtChunk, dataChunk}, "WAVE", std::nullopt, "RIFX"), false, 0, 0, -1,
        "is not a riff file..."},
       {"riff in mixed case", 1, riffFile({fmtChunk, dataChunk}, "WAVE", std::nullopt, "rIfF"), true, 1, 2, 2, nullptr},
@@ -63,8 +64,7 @@ std::vector<MalformedCase> malformedCases() {
       {"12-bit samples", 1, withFormat(formatPayload(1, 1, 8000, 12)), true, 0, 0, -1, "Unsupported format"},
       {"zero bits", 1, withFormat(formatPayload(1, 1, 8000, 0)), true, 0, 0, -1, "Unsupported format"},
       {"0 Hz", 1, withFormat(formatPayload(1, 1, 0, 16)), true, 0, 0, -1, "Unsupported format"},
-      {"rate beyond int32", 1, withFormat(formatPayload(1, 1, 0x80000000u, 16)), true, 0, 0, -1,
-       "Unsupported format"},
+      {"rate beyond int32", 1, withFormat(formatPayload(1, 1, 0x80000000u, 16)), true, 0, 0, -1, "Unsupported format"},
       {"short fmt chunk", 1, riffFile({{"fmt ", Bytes(fmt.begin(), fmt.begin() + 14)}, dataChunk}), true, 0, 0, -1,
        "is too short"},
       {"extensible tag", 1, withFormat(formatPayload(static_cast<int16_t>(65534), 1, 8000, 24)), true, 1, 1, -1,
@@ -94,8 +94,8 @@ std::vector<MalformedCase> malformedCases() {
       {"wave64 chunk size 2^63", 2, wave64File({{"fmt ", fmt, uint64_t{1} << 63}, dataChunk}), true, 0, 0, -1,
        "Invalid chunk length"},
       // The zeros padding the file to a multiple of 8 count as two more frames.
-      {"wave64 data size beyond file", 2, wave64File({fmtChunk, {"data", twoFrames, uint64_t{1} << 40}}), true, 1, 4,
-       4, "Unexpected end of file"},
+      {"wave64 data size beyond file", 2, wave64File({fmtChunk, {"data", twoFrames, uint64_t{1} << 40}}), true, 1, 4, 4,
+       "Unexpected end of file"},
       {"wave64 truncated in a GUID", 2, withTail(wave64File({fmtChunk}), Bytes(10, 'd'), false), true, 1, 0, -1,
        nullptr},
   };
