@@ -216,12 +216,15 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   } else {
     m_llRiffEnd = afterHeader + static_cast<int64_t>(m_riffSize);
   }
-  m_bFailed = false;
+  // Its samples could only be read scrambled: no later re-open may clear the refusal.
+  m_bFailed = m_bUnknownEncoding;
+  if (m_bFailed) return false;
   if (readMarker) {
     readEncodingMarker(m_iEncodingInteger, m_sEncodingString);
     if (!qelIsKnownEncoding(m_iEncodingInteger)) {
       QEL_LOG(QEL_LOG_ERROR, "File %s uses the unknown data encoding %d", name.utf8_str().data(), m_iEncodingInteger);
       m_iEncodingInteger = 0;
+      m_bUnknownEncoding = true;
       m_bFailed = true;
       return false;
     }

@@ -141,6 +141,7 @@ class qelmmFileHandling {
   int32_t m_iEncodingInteger = 0;  // marker integer; 0 = plain file; selects the key
   wxString m_sEncodingString;      // marker text when it holds no positive integer
   bool m_bFailed = true;           // sticky until Open or create succeeds
+  bool m_bUnknownEncoding = false;  // the marker names no key: the file stays refused
   wxString m_sTempName;            // file being written, renamed over the target by close()
   bool m_bWriteError = false;      // a write failed: close() keeps the old target
 

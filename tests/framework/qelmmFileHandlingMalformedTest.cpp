@@ -126,6 +126,23 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
   }
 }
 
+TEST(WaveMalformedFiles, UnknownEncodingStaysRefused) {
+  const std::string path = qelTestDataDir() + "/refused.ewav";
+  writeFile(path, riffFile({{"qele", {'4', '0'}}, {"fmt ", formatPayload(1, 1, 8000, 16)}, {"data", {0, 0}}}));
+  qelmmFileHandling r(path, 1, false);
+  EXPECT_FALSE(r.isOpen());
+  int32_t integer = 0;
+  wxString markerText;
+  EXPECT_FALSE(r.readEncodingMarker(integer, markerText));  // no re-open clears the refusal
+  EXPECT_FALSE(r.isOpen());
+  EXPECT_EQ(r.getFrameCount(), 0);
+  int32_t n = 0;
+  EXPECT_EQ(r.readFloatSamples(10, n, qelChunkIndex::kData), nullptr);
+  std::unique_ptr<uint8_t[]> payload;
+  int32_t size = 0;
+  EXPECT_FALSE(r.nextChunk(payload, size, integer));
+}
+
 TEST(WaveMalformedFiles, NextChunkRefusesSizesBeyondTheFile) {
   const std::string path = qelTestDataDir() + "/huge.wav";
   writeFile(path, riffFile({{"fmt ", formatPayload(1, 1, 8000, 16)}, {"LIST", {1, 2}, 0x7FFFFFF0u}}));
