@@ -2,6 +2,7 @@
 
 #include "framework/qelMessage.h"
 
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,9 +52,13 @@ qelFile::qelFile(const char* path, wxFile::OpenMode mode) { openPath(path, mode)
 qelFile::~qelFile() { Close(); }
 
 int32_t qelFile::read(void* buffer, int32_t count) {
-  if (count <= 0 || !buffer) return 0;
-  const ssize_t n = Read(buffer, static_cast<size_t>(count));
-  return n == wxInvalidOffset || n < 0 ? 0 : static_cast<int32_t>(n);
+  if (count <= 0 || !buffer || !IsOpened()) return 0;
+  // Read directly: wx would also log every failure, and callers compare counts instead.
+  ssize_t n;
+  do {
+    n = ::read(fd(), buffer, static_cast<size_t>(count));
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? 0 : static_cast<int32_t>(n);
 }
 
 std::unique_ptr<uint8_t[]> qelFile::readAll(int32_t& length) {

@@ -60,6 +60,13 @@ std::string timeText() {
   return buf;
 }
 
+// The calling thread's id, asked of the system once per thread: scopes on the audio
+// thread look their slot up even while logging is off.
+uint32_t currentThreadId() {
+  thread_local const uint32_t id = qelPlatformThreadId();
+  return id;
+}
+
 std::string formatRow(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatRow(const char* format, ...) {
   va_list args;
@@ -112,7 +119,7 @@ void qelLogInitThreads() {
 
 int32_t qelLogThreadSlot() {
   qelLogInitThreads();
-  const uint32_t id = qelPlatformThreadId();
+  const uint32_t id = currentThreadId();
   for (int32_t i = 0; i < QEL_LOG_THREAD_SLOTS; ++i) {
     if (g_threads[i].depth.load(std::memory_order_acquire) != -1 && g_threads[i].threadId.load() == id) return i;
   }
@@ -199,7 +206,7 @@ std::string qelLogFormatRow(const char* file, int32_t line, uint32_t level, cons
       "bgcolor=\"#%6x\">%d</td><td bgcolor=\"#%6x\"><a title=\"%s (Line %d) {%d} Thrd: 0x%08x %s\">%s</a></td>\n"
       "</tr></table>\n\n",
       style.colour, attr, timeText().c_str(), attr, style.label, depth * 20 + 1, threadColour, slot, shade,
-      shortFile ? shortFile : "(null)", line, depth, qelPlatformThreadId(), QEL_LOG_THIS_MARKER, text.c_str());
+      shortFile ? shortFile : "(null)", line, depth, currentThreadId(), QEL_LOG_THIS_MARKER, text.c_str());
 }
 
 void qelLog(const char* file, int32_t line, uint32_t level, const char* format, ...) {

@@ -3,6 +3,11 @@
 // The HTML session log: rewritten for every run, one row table per record, opened and
 // closed for every write so the file is complete at any moment. It receives this
 // program's records directly (as the log writer) and wx's own messages as a wxLog target.
+//
+// Switching logging on for a run:
+//   qelLogSetEnabled(true);  // before construction: the header is written only while logging is on
+//   delete wxLog::SetActiveTarget(new qelPBlog(title, qelDataFilePath("/Session.htm")));
+// Deleting the active target at the end of the run writes the footer.
 
 #include "framework/qelLog.h"
 

@@ -133,8 +133,11 @@ bool qelTextFile::OnRead(const wxMBConv&) {
   };
   for (;;) {
     uint8_t block[kBlockSize];
-    const ssize_t n = m_fileIO->Read(block, kBlockSize);
-    if (n == wxInvalidOffset || n < 0) return false;
+    ssize_t n;
+    do {
+      n = ::read(m_fileIO->fd(), block, kBlockSize);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
     const bool last = static_cast<size_t>(n) < kBlockSize;
     carry.append(reinterpret_cast<const char*>(block), static_cast<size_t>(n));
     decoded.clear();

@@ -1,0 +1,116 @@
+#include "framework/qelAppPaths.h"
+#include "platform/qelProduct.h"
+#include "support/qelTestDataDir.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class qelAppPathsState : public ::testing::Test {
+ protected:
+  void SetUp() override { qelResetAppPaths(); }
+  void TearDown() override { qelResetAppPaths(); }
+};
+
+struct JoinCase {
+  const char* name;
+  const char* installation;
+  const char* relative;
+  const char* dataDir;
+};
+
+class qelAppPathsJoin : public qelAppPathsState, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(qelAppPathsJoin, DataDirFollowsTheJoiningRules) {
+  const JoinCase& c = GetParam();
+  qelSetInstallationDir(c.installation);
+  EXPECT_EQ(qelSetDataDir(c.relative), c.dataDir);
+  EXPECT_EQ(qelDataDir(), c.dataDir);
+}
+
+const JoinCase kJoins[] = {
+    {"EmptyRelativeDropsTrailingSeparator", "C:\\Prog\\", "", "C:\\Prog"},
+    {"RelativeGetsSlash", "C:\\Prog", "sub", "C:\\Prog/sub"},
+    {"LeadingAndTrailingSeparators", "C:\\Prog", "/sub/", "C:\\Prog/sub"},
+    {"InstallationSeparatorKept", "C:\\Prog\\", "sub", "C:\\Prog\\/sub"},
+    {"Posix", "/home/u/.local/share/tessaron-jyx", "", "/home/u/.local/share/tessaron-jyx"},
+};
+INSTANTIATE_TEST_SUITE_P(All, qelAppPathsJoin, ::testing::ValuesIn(kJoins),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(qelAppPathsState, EmptyInstallationDirNeverMakesRootPaths) {
+  EXPECT_EQ(qelSetDataDir(""), "");
+  EXPECT_EQ(qelDataFilePath("/Session.htm"), "");
+  EXPECT_EQ(qelDataFilePath("/options.ini"), "");
+  qelSetInstallationDir("/d");
+  qelSetDataDir("");
+  qelSetInstallationDir("");
+  EXPECT_EQ(qelSetDataDir("x"), "");
+  EXPECT_EQ(qelDataDir(), "/d");  // unchanged
+  EXPECT_EQ(qelDataFilePath("/options.ini"), "/d/options.ini");
+}
+
+struct StripCase {
+  const char* name;
+  const char* path;
+  const char* expected;
+};
+
+class qelAppPathsStrip : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(qelAppPathsStrip, RemovesTheLastComponent) {
+  std::string p = GetParam().path;
+  qelStripLastPathComponent(p);
+  EXPECT_EQ(p, GetParam().expected);
+}
+
+const StripCase kStrips[] = {
+    {"File", "C:\\a\\b.exe", "C:\\a"},
+    {"TrailingSeparator", "C:\\a\\", "C:\\a"},
+    {"NoSeparator", "b.exe", ""},
+    {"Posix", "/usr/bin/tessaron-jyx", "/usr/bin"},
+    {"Empty", "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(All, qelAppPathsStrip, ::testing::ValuesIn(kStrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(qelAppPathsState, InstallationDirIsCreatedWhenMissing) {
+  qelTestMessagePresenter box;
+  const std::string dir = qelTestDataDir() + "/new/inst";
+  setenv(qelProduct::kDataDirEnv, dir.c_str(), 1);
+  EXPECT_EQ(qelGetInstallationDir("Tessaron Jyx", "Brennix Electronics"), dir);
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  EXPECT_TRUE(box.shown.empty());
+  EXPECT_EQ(qelSetDataDir(""), dir);
+}
+
+TEST_F(qelAppPathsState, UnusableInstallationDirIsReported) {
+  qelTestMessagePresenter box;
+  const std::string file = qelTestDataDir() + "/plainfile";
+  FILE* f = fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  setenv(qelProduct::kDataDirEnv, file.c_str(), 1);
+  qelGetInstallationDir("Tessaron Jyx", "Brennix Electronics");
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].text, "Could not find directory \"" + file + "\"\nTessaron Jyx may not be installed properly.");
+  EXPECT_EQ(box.shown[0].style, 0x204);
+}
+
+TEST_F(qelAppPathsState, ExecutableAndUserDirs) {
+  const std::string exe = qelGetExecutableDir();
+  EXPECT_FALSE(exe.empty());
+  EXPECT_NE(exe.back(), '/');
+  EXPECT_TRUE(std::filesystem::exists(exe + "/framework_tests"));
+  EXPECT_EQ(qelSetDataDirFromExecutable("data"), exe + "/data");
+
+  const std::string config = qelTestDataDir() + "/cfg/";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  EXPECT_EQ(qelSetUserDir("Brennix/Jyx/"), config + "Brennix/Jyx");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
