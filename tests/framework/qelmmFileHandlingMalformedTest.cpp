@@ -1,6 +1,7 @@
 #include "framework/qelmmFileHandling.h"
 #include "qelWaveTestFiles.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
   for (const MalformedCase& c : malformedCases()) {
     const std::string path = qelTestDataDir() + "/bad.wav";
     writeFile(path, c.file);
-    LogRecorder log;
+    qelTestLogRecorder log;
     qelmmFileHandling r(path, c.kind, false);
     EXPECT_EQ(r.isOpen(), c.open) << c.name;
     EXPECT_EQ(r.getChannels(), c.channels) << c.name;
@@ -115,7 +116,7 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
     std::unique_ptr<float[]> samples = r.readFloatSamples(1000, framesRead, qelChunkIndex::kData);
     EXPECT_EQ(samples ? framesRead : -1, c.framesRead) << c.name;
     if (c.logLine) {
-      EXPECT_TRUE(log.contains(c.logLine)) << c.name << ": no log line \"" << c.logLine << "\"";
+      EXPECT_TRUE(logContains(log, c.logLine)) << c.name << ": no log line \"" << c.logLine << "\"";
     }
     std::unique_ptr<uint8_t[]> payload;
     int32_t size = 0;
@@ -146,7 +147,7 @@ TEST(WaveMalformedFiles, UnknownEncodingStaysRefused) {
 TEST(WaveMalformedFiles, NextChunkRefusesSizesBeyondTheFile) {
   const std::string path = qelTestDataDir() + "/huge.wav";
   writeFile(path, riffFile({{"fmt ", formatPayload(1, 1, 8000, 16)}, {"LIST", {1, 2}, 0x7FFFFFF0u}}));
-  LogRecorder log;
+  qelTestLogRecorder log;
   qelmmFileHandling r(path, 1, false);
   std::unique_ptr<uint8_t[]> payload;
   int32_t size = 0;
@@ -155,18 +156,19 @@ TEST(WaveMalformedFiles, NextChunkRefusesSizesBeyondTheFile) {
   EXPECT_EQ(index, qelChunkIndex::kFmt);
   EXPECT_FALSE(r.nextChunk(payload, size, index));
   EXPECT_EQ(payload, nullptr);
-  EXPECT_TRUE(log.contains("more than the file holds"));
+  EXPECT_TRUE(logContains(log, "more than the file holds"));
 }
 
 TEST(WaveMalformedFiles, MissingFileTellsTheUser) {
-  MessageRecorder messages;
-  LogRecorder log;
+  qelTestMessagePresenter messages;
+  qelTestLogRecorder log;
   const std::string path = qelTestDataDir() + "/absent.wav";
   qelmmFileHandling r(path, 1, false);
   EXPECT_FALSE(r.isOpen());
-  ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0], "The file " + path + "\ndoes not seem to exist.");
-  EXPECT_TRUE(log.contains("Could not open file " + path));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "The file " + path + "\ndoes not seem to exist.");
+  EXPECT_EQ(messages.shown[0].style, 0x204);
+  EXPECT_TRUE(logContains(log, "Could not open file " + path));
   int32_t n = 7;
   EXPECT_EQ(r.readFloatSamples(10, n, qelChunkIndex::kData), nullptr);
   EXPECT_EQ(n, 0);

@@ -215,10 +215,10 @@ TEST(WaveReading, MaxFramesTakesTheFirstFrames) {
 TEST(WaveReading, PadByteIsSkippedWithAWarning) {
   const std::string path = pathIn("padded.wav");
   writeFile(path, riffFile({{"fmt ", formatPayload(1, 1, 8000, 16)}, {"cart", {1, 2, 3}}, {"data", {0xFF, 0x7F}}}));
-  LogRecorder log;
+  qelTestLogRecorder log;
   qelmmFileHandling r(path, 1, false);
   EXPECT_EQ(r.getFrameCount(), 1);
-  EXPECT_TRUE(log.contains("File pointer is not aligned. Jumping forward 1 bytes"));
+  EXPECT_TRUE(logContains(log, "File pointer is not aligned. Jumping forward 1 bytes"));
   int32_t n = 0;
   std::unique_ptr<float[]> s = r.readFloatSamples(10, n, qelChunkIndex::kData);
   ASSERT_NE(s, nullptr);
@@ -351,14 +351,14 @@ TEST(WaveRewrite, ReplacesAPayloadOfTheSameLength) {
   const Bytes after = {9, 8, 7, 6};
   const Bytes other = {5, 5};
   {
-    LogRecorder log;
+    qelTestLogRecorder log;
     qelmmFileHandling w(path, 1, true);
     ASSERT_TRUE(w.writeChunkByIndex(qelChunkIndex::kData, before.data(), 4));
     ASSERT_TRUE(w.writeChunkByIndex(qelChunkIndex::kCart, other.data(), 2));
     EXPECT_FALSE(w.rewriteChunkByIndex(qelChunkIndex::kData, after.data(), 3));  // length differs
     EXPECT_FALSE(w.rewriteChunkByIndex(qelChunkIndex::kData, after.data(), 5));
     EXPECT_FALSE(w.rewriteChunkByIndex(qelChunkIndex::kBext, after.data(), 4));
-    EXPECT_TRUE(log.contains("Chunk to be re-written was not found in file"));
+    EXPECT_TRUE(logContains(log, "Chunk to be re-written was not found in file"));
     EXPECT_TRUE(w.rewriteChunkByIndex(qelChunkIndex::kData, after.data(), 4));
     // The position is restored: the next chunk follows the last one written.
     ASSERT_TRUE(w.writeChunkByIndex(qelChunkIndex::kFact, other.data(), 2));
