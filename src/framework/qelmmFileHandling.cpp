@@ -71,7 +71,7 @@ qelmmFileHandling::qelmmFileHandling(const wxString& name, int32_t containerKind
     : m_sFileName(name), m_iContainerKind(containerKind), m_bWriteMode(create) {
   if (containerKind != qelContainerKind::kRiff && containerKind != qelContainerKind::kWave64 &&
       containerKind != qelContainerKind::kRiffAlias) {
-    QEL_LOG(QEL_LOG_ERROR, "Unknown container kind %d for file %s", containerKind, name.utf8_str().data());
+    QEL_LOG(QEL_LOG_ERROR, "Unknown container kind %d for file %s", containerKind, forLog(name).c_str());
     return;
   }
   if (create)
@@ -86,6 +86,8 @@ int32_t qelmmFileHandling::getSizeofMMSUBCHUNKHEADER() const {
   return isWave64() ? static_cast<int32_t>(sizeof(qelWave64ChunkHeader))
                     : static_cast<int32_t>(sizeof(qelRiffChunkHeader));
 }
+
+std::string qelmmFileHandling::forLog(const wxString& text) { return qelHtmlEscape(text.utf8_string()); }
 
 int32_t qelmmFileHandling::getSizeofMMID() const { return isWave64() ? 16 : 4; }
 
@@ -173,7 +175,7 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   m_pFile = std::make_unique<qelFile>(name.utf8_str().data(), 0);
   if (!m_pFile->IsOpened()) {
     qelFile::reportOpenError(name.utf8_str().data());
-    QEL_LOG(QEL_LOG_ERROR, "Could not open file %s", name.utf8_str().data());
+    QEL_LOG(QEL_LOG_ERROR, "Could not open file %s", forLog(name).c_str());
     m_pFile.reset();
     return false;
   }
@@ -190,7 +192,7 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
     m_riffSize -= static_cast<uint64_t>(headerSize);
   }
   if (!idsMatch(m_riffId, chunkId(qelChunkIndex::kRiff))) {
-    QEL_LOG(QEL_LOG_WARNING, "File %s is not a riff file...", name.utf8_str().data());
+    QEL_LOG(QEL_LOG_WARNING, "File %s is not a riff file...", forLog(name).c_str());
     return false;
   }
   clearChunk();
@@ -222,7 +224,7 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   if (readMarker) {
     readEncodingMarker(m_iEncodingInteger, m_sEncodingString);
     if (!qelIsKnownEncoding(m_iEncodingInteger)) {
-      QEL_LOG(QEL_LOG_ERROR, "File %s uses the unknown data encoding %d", name.utf8_str().data(), m_iEncodingInteger);
+      QEL_LOG(QEL_LOG_ERROR, "File %s uses the unknown data encoding %d", forLog(name).c_str(), m_iEncodingInteger);
       m_iEncodingInteger = 0;
       m_bUnknownEncoding = true;
       m_bFailed = true;
