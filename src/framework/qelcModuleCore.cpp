@@ -7,6 +7,7 @@
 #include "framework/qelMessage.h"
 #include "framework/qelModulePresetHeader.h"
 #include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
 
 #include <algorithm>
 #include <bit>
@@ -210,6 +211,7 @@ int32_t qelcModuleCore<T, P>::setPreset(const uint8_t* data, int32_t size, int32
 
 template <typename T, int P>
 void qelcModuleCore<T, P>::prepare() {
+  QEL_SCOPE(coreScopeName<P>(CoreScope::Prepare));
   if (m_bPrepared) {
     QEL_LOG(QEL_LOG_STATUS, "Already prepared... Returning...");
     return;
@@ -232,6 +234,7 @@ void qelcModuleCore<T, P>::prepare() {
 
 template <typename T, int P>
 void qelcModuleCore<T, P>::unprepare() {
+  QEL_SCOPE(coreScopeName<P>(CoreScope::Unprepare));
   if (!m_bPrepared) {
     QEL_LOG(QEL_LOG_STATUS, "Already unprepared... Returning...");
     return;
@@ -459,6 +462,7 @@ int32_t qelcModuleCore<T, P>::getDefaultChannels() {
 
 template <typename T, int P>
 II_miscModulePanel* qelcModuleCore<T, P>::getGUI(wxWindow* parent) {
+  QEL_SCOPE(coreScopeName<P>(CoreScope::GetGUI));
   qelEngineLockGuard lock(*m_pEngine);
   if (m_pPanel == nullptr) m_pPanel = OnCreateGUI(parent, 0, 0);
   return m_pPanel;
@@ -466,6 +470,7 @@ II_miscModulePanel* qelcModuleCore<T, P>::getGUI(wxWindow* parent) {
 
 template <typename T, int P>
 void qelcModuleCore<T, P>::destroyGUI() {
+  QEL_SCOPE(coreScopeName<P>(CoreScope::DestroyGUI));
   qelEngineLockGuard lock(*m_pEngine);
   if (m_pPanel != nullptr) {
     // Forget the panel first: its destruction calls detachGUI on this module.

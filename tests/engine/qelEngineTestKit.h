@@ -35,11 +35,14 @@ template <typename T, int P>
 class qelTestModule : public qelcModuleCore<T, P> {
  public:
   explicit qelTestModule(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {}
-  ~qelTestModule() override { qelTestEvents().push_back(std::string("delete:") + this->getTypeName()); }
+  ~qelTestModule() override { qelTestEvents().push_back("delete:" + m_name); }
 
   const char* getTypeName() override { return "test_gain"; }
   int32_t getCategory() override { return 1; }
-  void OnPrepare() override { qelTestEvents().push_back(std::string("prepare:") + this->getTypeName()); }
+  void OnPrepare() override {
+    m_name = this->getTypeName();  // the destructor can no longer ask
+    qelTestEvents().push_back("prepare:" + m_name);
+  }
   void OnUnprepare() override { qelTestEvents().push_back(std::string("unprepare:") + this->getTypeName()); }
   void OnMidiMessage(int32_t status, int32_t, int32_t) override {
     qelTestEvents().push_back(std::string("midi:") + this->getTypeName() + ":" + std::to_string(status));
@@ -69,6 +72,7 @@ class qelTestModule : public qelcModuleCore<T, P> {
   }
 
   qelTestModuleBlock m_block{0.0f, 0, 0};
+  std::string m_name = "unprepared";
 
  protected:
   void* stateBlock() override { return &m_block; }
@@ -178,7 +182,7 @@ using qelPrecisions = ::testing::Types<qelPrecision<float, 0>, qelPrecision<doub
 // recording notifier installed.
 template <typename Prec>
 class qelEngineFixture : public ::testing::Test {
- protected:
+ public:
   using Engine = typename Prec::Engine;
   void SetUp() override {
     qelTestEvents().clear();

@@ -6,7 +6,14 @@
 #include "framework/II_miscEngineServices.h"
 #include "framework/II_miscModulePanel.h"
 #include "framework/II_miscPanelFactory.h"
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelMessagePresenter.h"
 #include "framework/qelcModuleCore.h"
+#include "support/qelTestLogRecorder.h"
+
+#include <cstdint>
+#include <limits>
 
 #include <cstring>
 #include <memory>
@@ -14,6 +21,24 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+
+// Answers every message box at once and keeps its text and style.
+class qelTestMessageRecorder : public qelMessagePresenter {
+ public:
+  qelTestMessageRecorder() : m_previous(qelMessageSetPresenter(this)) {}
+  ~qelTestMessageRecorder() override { qelMessageSetPresenter(m_previous); }
+  int32_t showModal(const std::string& text, const std::string&, int32_t style) override {
+    boxes.emplace_back(text, style);
+    return 0;
+  }
+  bool isTopLevelWindowOpen(qelWindowHandle) override { return false; }
+  void hideAndDestroy(qelWindowHandle) override {}
+
+  std::vector<std::pair<std::string, int32_t>> boxes;
+
+ private:
+  qelMessagePresenter* m_previous;
+};
 
 class qelTestEngine : public II_miscEngineServices {
  public:
@@ -56,9 +81,13 @@ class qelTestPanel : public II_miscModulePanel {
     ++*destroyed;
     m_module.detachGUI();
   }
-  bool writeDocumentation(const char*) override { return false; }
+  bool writeDocumentation(const char* typeName) override {
+    documented.emplace_back(typeName);
+    return false;
+  }
 
   std::vector<bool> reflectCalls;
+  std::vector<std::string> documented;
   int* destroyed = nullptr;
 
  private:

@@ -184,19 +184,63 @@ TYPED_TEST(ModuleCore, NoPanelWithoutFactory) {
 }
 
 TYPED_TEST(ModuleCore, GuardWordsReportButNeverStopTheStep) {
+  qelTestLogRecorder log;
+  qelTestMessageRecorder messages;
   qelTestEngine engine;
   qelTestGainModule<typename TypeParam::type, TypeParam::precision> module(engine);
-  EXPECT_TRUE(module.checkGuardBytes("testing"));  // all pointers null
+  // All pointers null, or pointing at a good word: silent.
+  EXPECT_TRUE(module.checkGuardBytes("testing"));
   uint32_t good = QEL_GUARD_BYTES;
-  uint32_t bad = 0xccfdfefb;
   module.pCheckGuardBytes00 = &good;
   EXPECT_TRUE(module.checkGuardBytes("testing"));
+  EXPECT_EQ(log.count(QEL_LOG_BUG, "pCheckGuardBytes"), 0);
+  EXPECT_TRUE(messages.boxes.empty());
+
+  // Two bad words: two records, one box, and the step still completes.
+  uint32_t bad = 0xccfdfefb;
   module.pCheckGuardBytes02 = &bad;
   module.pCheckGuardBytes03 = &bad;
-  EXPECT_FALSE(module.checkGuardBytes("testing"));
   module.prepare();
   EXPECT_TRUE(module.isPrepared());
-  EXPECT_EQ(module.resetPreset(), (qelTestGainModule<float, 0>::kSetPresetResult));
+  EXPECT_EQ(log.count(QEL_LOG_BUG, "Module test_gain => pCheckGuardBytes02 != QEL_GUARD_BYTES => 0xccfdfefb"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_BUG, "Module test_gain => pCheckGuardBytes03 != QEL_GUARD_BYTES => 0xccfdfefb"), 1);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].first,
+            "Error - Please contact Brennix\nthat the following error has occured:\nWhen preparing stream, "
+            "\"test_gain\" has corrupt guard bytes");
+  EXPECT_EQ(messages.boxes[0].second, 0x204);
+
+  struct Row {
+    const char* step;
+    void (*run)(qelTestGainModule<typename TypeParam::type, TypeParam::precision>&);
+  };
+  const Row rows[] = {
+      {"unpreparing stream", [](auto& m) { m.unprepare(); }},
+      {"resetting preset", [](auto& m) { m.resetPreset(); }},
+      {"loading preset", [](auto& m) { m.setPreset(m.getPreset(10).data(), m.getPresetSize(10), 10); }},
+      {"closing GUI", [](auto& m) { m.destroyGUI(); }},
+  };
+  for (const Row& row : rows) {
+    messages.boxes.clear();
+    row.run(module);
+    ASSERT_EQ(messages.boxes.size(), 1u) << row.step;
+    EXPECT_NE(messages.boxes[0].first.find(std::string("When ") + row.step + ","), std::string::npos) << row.step;
+  }
+  EXPECT_FALSE(module.isPrepared());
+}
+
+TYPED_TEST(ModuleCore, RepeatedLifecycleStepsOnlyLog) {
+  qelTestLogRecorder log;
+  qelTestEngine engine;
+  qelTestGainModule<typename TypeParam::type, TypeParam::precision> module(engine);
+  module.unprepare();
+  module.prepare();
+  module.prepare();
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Already unprepared... Returning..."), 1);
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Already prepared... Returning..."), 1);
+  const char* scope =
+      TypeParam::precision == 0 ? "qelcModuleCore<float, 0>::prepare" : "qelcModuleCore<double, 1>::prepare";
+  EXPECT_GT(log.count(QEL_LOG_VERBOSE, scope), 0);
 }
 
 TYPED_TEST(ModuleCore, OfflineProcessingOnCallerBuffers) {

@@ -1,0 +1,238 @@
+#include "engine/qelOptionsStore.h"
+
+#include "engine/qelAutomationPermission.h"
+#include "engine/qelEngineTable.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelMessage.h"
+#include "framework/qelTextFile.h"
+#include "qelEngineTestKit.h"
+#include "support/qelTestDataDir.h"
+#include "support/qelTestLogRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class OptionsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qelResetAppPaths();
+    qelSetInstallationDir(qelTestDataDir());
+    qelSetDataDir("");
+    path = qelTestDataDir() + "/options.ini";
+  }
+  void TearDown() override { qelResetAppPaths(); }
+  void writeOptions(const std::string& lines) {
+    std::ofstream out(path, std::ios::binary);
+    out << "[options]\r\n" << lines;
+  }
+  std::string fileBytes() {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string path;
+};
+
+struct StoredCase {
+  const char* name;
+  const char* line;
+  bool autoCabs;     // "auto select cabs", default true
+  int32_t unitRows;  // "unit_height", default 0
+};
+
+class OptionsParsingTest : public OptionsStoreTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(OptionsParsingTest, StoredTextReadsAsSwitchAndInteger) {
+  const StoredCase& c = GetParam();
+  writeOptions(std::string("auto select cabs = ") + c.line + "\r\nunit_height = " + c.line + "\r\n");
+  EXPECT_EQ(qelOptionsStore::readBool("auto select cabs", true), c.autoCabs);
+  qelTextFile* file = qelOptionsStore::open(false);
+  EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 0), c.unitRows);
+  qelOptionsStore::close(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OptionsParsingTest,
+                         ::testing::Values(StoredCase{"No", "No", false, 0}, StoredCase{"YES", "YES", true, 0},
+                                           StoredCase{"One", "1", false, 1},
+                                           StoredCase{"DigitsThenWord", "8abc", false, 8},
+                                           StoredCase{"MinusFour", "-4", false, 0},
+                                           StoredCase{"Nan", "nan", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsStoreTest, MissingFileGivesDefaultsAndIsNotCreated) {
+  EXPECT_TRUE(qelOptionsStore::readBool("auto select cabs", true));
+  qelTextFile* file = qelOptionsStore::open(false);
+  EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 0), 0);
+  EXPECT_EQ(qelOptionsStore::getString(file, "log", "x"), "x");
+  qelOptionsStore::close(file);
+  std::ifstream in(path);
+  EXPECT_FALSE(in.good());
+}
+
+TEST_F(OptionsStoreTest, BlankValueCountsAsMissing) {
+  writeOptions("enable automation =   \r\n");
+  qelTextFile* file = qelOptionsStore::open(false);
+  EXPECT_EQ(qelOptionsStore::getInt(file, "enable automation", 1), 1);
+  qelOptionsStore::close(file);
+}
+
+TEST_F(OptionsStoreTest, NewFileIsUtf16LittleEndianAndReadsBack) {
+  qelTestLogRecorder log;
+  qelOptionsStore::writeBool("log once", false);
+  const std::string bytes = fileBytes();
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xFF);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 0xFE);
+  // "[options]" then "log once = false", two bytes per character.
+  std::u16string text;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+  EXPECT_EQ(text.find(u"[options]"), 0u);
+  EXPECT_NE(text.find(u"log once = false"), std::u16string::npos);
+  EXPECT_FALSE(qelOptionsStore::readBool("log once", true));
+  bool warned = false;
+  for (const std::string& m : log.messages()) warned |= m.find("Will try to create") != std::string::npos;
+  EXPECT_TRUE(warned);
+  // A second write keeps the encoding and the single line of the key.
+  qelOptionsStore::writeBool("log once", true);
+  EXPECT_TRUE(qelOptionsStore::readBool("log once", false));
+  const std::string again = fileBytes();
+  EXPECT_EQ(static_cast<uint8_t>(again[0]), 0xFF);
+  EXPECT_EQ(static_cast<uint8_t>(again[1]), 0xFE);
+}
+
+TEST_F(OptionsStoreTest, IntegersAndTextsThroughOneOpenFile) {
+  qelTextFile* file = qelOptionsStore::open(true);
+  qelOptionsStore::putInt(file, "unit_height", 7);
+  EXPECT_TRUE(qelOptionsStore::putString(file, "skin", "dark"));
+  qelOptionsStore::putBool(file, "qualitymode", true);
+  qelOptionsStore::close(file);
+  file = qelOptionsStore::open(false);
+  EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 0), 7);
+  EXPECT_EQ(qelOptionsStore::getString(file, "skin", ""), "dark");
+  EXPECT_TRUE(qelOptionsStore::getBool(file, "qualitymode", false));
+  qelOptionsStore::close(file);
+}
+
+struct QualityCase {
+  const char* name;
+  const char* line;  // null: no options file
+  bool doubleEngine;
+};
+
+class QualityModeTest : public OptionsStoreTest, public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(QualityModeTest, PrecisionOfTheCreatedEngine) {
+  const QualityCase& c = GetParam();
+  if (c.line) writeOptions(std::string("qualitymode = ") + c.line + "\r\n");
+  qelInstallTestModules();
+  qelFakeHost host;
+  qelEngineTable table;
+  table.createEngine(&host);
+  ASSERT_NE(table.current(), nullptr);
+  EXPECT_EQ(table.current()->is64BitDSP(), c.doubleEngine);
+  EXPECT_EQ(table.floatEngine(0) != nullptr, !c.doubleEngine);
+  EXPECT_EQ(table.doubleEngine(0) != nullptr, c.doubleEngine);
+  EXPECT_EQ(qelMessageTitle(), "Tessaron Jyx");
+  EXPECT_EQ(table.current()->getModuleCount(), 0);
+  EXPECT_EQ(table.current()->getModuleCoreList()->size(), 3u);
+  table.selectEngine(5, 0);
+  EXPECT_EQ(table.current(), nullptr);
+  table.selectEngine(0, c.doubleEngine ? 1 : 0);
+  table.deleteEngines();
+  EXPECT_EQ(table.current(), nullptr);
+  EXPECT_EQ(table.floatEngine(0), nullptr);
+  EXPECT_EQ(table.doubleEngine(0), nullptr);
+  qelModuleRegistry::clearInstalled();
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, QualityModeTest,
+                         ::testing::Values(QualityCase{"NoFile", nullptr, false}, QualityCase{"True", "true", true},
+                                           QualityCase{"YesMixed", "Yes", true}, QualityCase{"OnUpper", "ON", true},
+                                           QualityCase{"One", "1", false}, QualityCase{"Empty", "", false},
+                                           QualityCase{"Nan", "nan", false}, QualityCase{"False", "false", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RowsOptionCase {
+  const char* name;
+  const char* line;
+  int32_t rows;
+};
+
+class UnitHeightOptionTest : public OptionsStoreTest, public ::testing::WithParamInterface<RowsOptionCase> {};
+
+TEST_P(UnitHeightOptionTest, OptionOverridesScreen) {
+  writeOptions(std::string("unit_height = ") + GetParam().line + "\r\n");
+  qelRecordingNotifier notifier;
+  notifier.screen = 1024;
+  qelInstallGuiNotifier(&notifier);
+  qelFakeHost host;
+  qelTestEngine<double, 1> engine(&host);
+  EXPECT_EQ(engine.m_iUnitHeight, GetParam().rows);
+  qelInstallGuiNotifier(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnitHeightOptionTest,
+                         ::testing::Values(RowsOptionCase{"One", "1", 2}, RowsOptionCase{"Five", "5", 5},
+                                           RowsOptionCase{"Forty", "40", 16}, RowsOptionCase{"MinusFour", "-4", 12},
+                                           RowsOptionCase{"EightWord", "8abc", 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AutomationCase {
+  const char* name;
+  const char* line;  // null: key absent
+  bool permission;
+  bool enabled;
+};
+
+class AutomationOptionTest : public OptionsStoreTest, public ::testing::WithParamInterface<AutomationCase> {};
+
+TEST_P(AutomationOptionTest, OnlyOneEnables) {
+  const AutomationCase& c = GetParam();
+  if (c.line) writeOptions(std::string("enable automation = ") + c.line + "\r\n");
+  qelSetAutomationEnabled(c.permission);
+  qelFakeHost host;
+  qelTestEngine<float, 0> engine(&host);
+  EXPECT_EQ(engine.m_bAutomationEnabled, c.enabled);
+  qelSetAutomationEnabled(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AutomationOptionTest,
+                         ::testing::Values(AutomationCase{"Absent", nullptr, true, true},
+                                           AutomationCase{"One", "1", true, true},
+                                           AutomationCase{"Zero", "0", true, false},
+                                           AutomationCase{"Two", "2", true, false},
+                                           AutomationCase{"Letters", "abc", true, false},
+                                           AutomationCase{"PermissionOff", "1", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CabinetCase {
+  const char* name;
+  const char* line;  // null: key absent
+  bool requested;
+};
+
+class AutoSelectCabsTest : public OptionsStoreTest, public ::testing::WithParamInterface<CabinetCase> {};
+
+TEST_P(AutoSelectCabsTest, AmplifierRequestFollowsOption) {
+  const CabinetCase& c = GetParam();
+  if (c.line) writeOptions(std::string("auto select cabs = ") + c.line + "\r\n");
+  struct Fixture : qelEngineFixture<qelPrecision<float, 0>> {
+    void TestBody() override {}
+  } f;
+  f.SetUp();
+  f.engine->insertModuleLast(1);
+  EXPECT_EQ(f.notifier.cabinetRequests.size(), c.requested ? 1u : 0u);
+  EXPECT_EQ(f.engine->getModuleCount(), 1);
+  f.TearDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AutoSelectCabsTest,
+                         ::testing::Values(CabinetCase{"Absent", nullptr, true}, CabinetCase{"True", "TRUE", true},
+                                           CabinetCase{"False", "false", false}, CabinetCase{"One", "1", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
