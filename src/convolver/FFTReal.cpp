@@ -182,14 +182,28 @@ void FFTReal<T>::forward(T* f, const T* x) {
   // Z = E + i O with E, O the spectra of the even and odd samples; X[k] = E[k] + W^k O[k].
   f[0] = Rr[0] + Ri[0];
   f[M] = Rr[0] - Ri[0];
+  using S = qelSimd<T>;
+  using V = typename S::V;
+  constexpr int32_t L = S::lanes;
   const T half = T(0.5);
-  for (int32_t k = 1; k < M; ++k) {
+  auto scalarBin = [&](int32_t k) {
     const T zrk = Rr[k], zik = Ri[k], zrm = Rr[M - k], zim = Ri[M - k];
     const T er = half * (zrk + zrm), ei = half * (zik - zim);
     const T orr = half * (zik + zim), oi = half * (zrm - zrk);
     const T c = m_splitCos[k], s = m_splitSin[k];
     f[k] = er + c * orr + s * oi;
     f[M + k] = -(ei + c * oi - s * orr);
+  };
+  for (int32_t k = 1; k < L; ++k) scalarBin(k);
+  const V vhalf = S::splat(half);
+  for (int32_t k = L; k < M; k += L) {
+    const V zrk = S::load(Rr + k), zik = S::load(Ri + k);
+    const V zrm = S::reverse(S::load(Rr + M - k - L + 1)), zim = S::reverse(S::load(Ri + M - k - L + 1));
+    const V er = vhalf * (zrk + zrm), ei = vhalf * (zik - zim);
+    const V orr = vhalf * (zik + zim), oi = vhalf * (zrm - zrk);
+    const V c = S::load(m_splitCos.data() + k), s = S::load(m_splitSin.data() + k);
+    S::store(f + k, er + c * orr + s * oi);
+    S::store(f + M + k, -(ei + c * oi - s * orr));
   }
 }
 
@@ -202,13 +216,25 @@ void FFTReal<T>::inverse(T* x, const T* f) {
   // M-point inverse give N x.
   zr[0] = f[0] + f[M];
   zi[0] = f[0] - f[M];
-  for (int32_t k = 1; k < M; ++k) {
+  using S = qelSimd<T>;
+  using V = typename S::V;
+  constexpr int32_t L = S::lanes;
+  auto scalarBin = [&](int32_t k) {
     const T a = f[k], b = -f[M + k];
     const T a2 = f[M - k], b2 = -f[2 * M - k];
     const T dr = a - a2, di = b + b2;
     const T c = m_splitCos[k], s = m_splitSin[k];
     zr[k] = (a + a2) - (dr * s + di * c);
     zi[k] = (b - b2) + (dr * c - di * s);
+  };
+  for (int32_t k = 1; k < L; ++k) scalarBin(k);
+  for (int32_t k = L; k < M; k += L) {
+    const V a = S::load(f + k), b = -S::load(f + M + k);
+    const V a2 = S::reverse(S::load(f + M - k - L + 1)), b2 = -S::reverse(S::load(f + 2 * M - k - L + 1));
+    const V dr = a - a2, di = b + b2;
+    const V c = S::load(m_splitCos.data() + k), s = S::load(m_splitSin.data() + k);
+    S::store(zr + k, (a + a2) - (dr * s + di * c));
+    S::store(zi + k, (b - b2) + (dr * c - di * s));
   }
   // The inverse is the forward transform with real and imaginary parts swapped on the
   // way in and out.

@@ -186,7 +186,13 @@ void qelcFFTConvolver<T, P, log2N, N>::processSlice(T** blocks, int32_t offset, 
     std::memcpy(copy, buf, sizeof(T) * static_cast<size_t>(count));
     processChannel(buf, count, c, channelCount);
     // The mix runs in single precision for both sample types.
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    if constexpr (sizeof(T) == sizeof(float)) {
+      using S = qelSimd<float>;
+      const S::V w = S::splat(wet), d = S::splat(dry);
+      for (; i + S::lanes <= count; i += S::lanes) S::store(buf + i, S::load(buf + i) * w + S::load(copy + i) * d);
+    }
+    for (; i < count; ++i)
       buf[i] = static_cast<T>(static_cast<float>(buf[i]) * wet + static_cast<float>(copy[i]) * dry);
   }
 }

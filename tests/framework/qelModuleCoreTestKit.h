@@ -10,6 +10,7 @@
 #include "framework/qelMessage.h"
 #include "framework/qelMessagePresenter.h"
 #include "framework/qelcModuleCore.h"
+#include "support/qelTestLogRecorder.h"
 
 #include <cstdint>
 #include <limits>
@@ -20,36 +21,6 @@
 #include <mutex>
 #include <utility>
 #include <vector>
-
-// Switches logging on for its lifetime and keeps every record.
-class qelTestLogRecorder : public qelLogWriter {
- public:
-  qelTestLogRecorder()
-      : m_previousWriter(qelLogSetWriter(this)), m_previousThreshold(qelLogLevelThreshold()), m_wasOn(qelIsLogging()) {
-    qelLogSetLevelThreshold(std::numeric_limits<uint64_t>::max());
-    qelLogSetEnabled(true);
-  }
-  ~qelTestLogRecorder() override {
-    qelLogSetEnabled(m_wasOn);
-    qelLogSetLevelThreshold(m_previousThreshold);
-    qelLogSetWriter(m_previousWriter);
-  }
-  void writeRecord(uint32_t level, const std::string& row) override { records.emplace_back(level, row); }
-
-  // Records of that level whose row holds the text.
-  int count(uint32_t level, const std::string& text) const {
-    int n = 0;
-    for (const auto& [l, row] : records) n += (l == level && row.find(text) != std::string::npos) ? 1 : 0;
-    return n;
-  }
-
-  std::vector<std::pair<uint32_t, std::string>> records;
-
- private:
-  qelLogWriter* m_previousWriter;
-  uint64_t m_previousThreshold;
-  bool m_wasOn;
-};
 
 // Answers every message box at once and keeps its text and style.
 class qelTestMessageRecorder : public qelMessagePresenter {

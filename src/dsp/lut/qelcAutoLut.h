@@ -146,7 +146,13 @@ class qelcAutoLut {
   }
 
   // N zeroed values, 32-byte aligned, with the slack the row storage convention keeps behind them.
+  // A row that already owns its N values is refilled in place, so rebuilding a table from a
+  // parameter setter never allocates.
   static void allocateRow(Row& r) {
+    if (r.bOwns && r.pRaw && r.iLength == N) {
+      for (int i = 0; i < N; ++i) r.pData[i] = 0;
+      return;
+    }
     releaseRow(r);
     void* raw = ::operator new(sizeof(T) * static_cast<size_t>(N + 32), std::align_val_t{32});
     T* data = static_cast<T*>(raw);
