@@ -96,7 +96,25 @@ void FFTReal<T>::radix4Pass(const Pass& pass, const T* xr, const T* xi, T* yr, T
   const int32_t m = pass.span / 4;
   const int32_t s = pass.stride;
   const T* w = m_twiddles.data() + pass.twiddle;
-  for (int32_t p = 0; p < m; ++p) {
+  // p = 0 has unit twiddles (the whole of the last pass): plain butterflies.
+  for (int32_t q = 0; q < s; q += L) {
+    const V ar = qelSimd<T>::load(xr + q), ai = qelSimd<T>::load(xi + q);
+    const V br = qelSimd<T>::load(xr + q + s * m), bi = qelSimd<T>::load(xi + q + s * m);
+    const V cr = qelSimd<T>::load(xr + q + 2 * s * m), ci = qelSimd<T>::load(xi + q + 2 * s * m);
+    const V dr = qelSimd<T>::load(xr + q + 3 * s * m), di = qelSimd<T>::load(xi + q + 3 * s * m);
+    const V apcR = ar + cr, apcI = ai + ci, amcR = ar - cr, amcI = ai - ci;
+    const V bpdR = br + dr, bpdI = bi + di;
+    const V jR = bi - di, jI = dr - br;
+    qelSimd<T>::store(yr + q, apcR + bpdR);
+    qelSimd<T>::store(yi + q, apcI + bpdI);
+    qelSimd<T>::store(yr + q + s, amcR + jR);
+    qelSimd<T>::store(yi + q + s, amcI + jI);
+    qelSimd<T>::store(yr + q + 2 * s, apcR - bpdR);
+    qelSimd<T>::store(yi + q + 2 * s, apcI - bpdI);
+    qelSimd<T>::store(yr + q + 3 * s, amcR - jR);
+    qelSimd<T>::store(yi + q + 3 * s, amcI - jI);
+  }
+  for (int32_t p = 1; p < m; ++p) {
     const V w1r = qelSimd<T>::splat(w[p]), w1i = qelSimd<T>::splat(w[m + p]);
     const V w2r = qelSimd<T>::splat(w[2 * m + p]), w2i = qelSimd<T>::splat(w[3 * m + p]);
     const V w3r = qelSimd<T>::splat(w[4 * m + p]), w3i = qelSimd<T>::splat(w[5 * m + p]);
@@ -182,14 +200,28 @@ void FFTReal<T>::forward(T* f, const T* x) {
   // Z = E + i O with E, O the spectra of the even and odd samples; X[k] = E[k] + W^k O[k].
   f[0] = Rr[0] + Ri[0];
   f[M] = Rr[0] - Ri[0];
+  using S = qelSimd<T>;
+  using V = typename S::V;
+  constexpr int32_t L = S::lanes;
   const T half = T(0.5);
-  for (int32_t k = 1; k < M; ++k) {
+  auto scalarBin = [&](int32_t k) {
     const T zrk = Rr[k], zik = Ri[k], zrm = Rr[M - k], zim = Ri[M - k];
     const T er = half * (zrk + zrm), ei = half * (zik - zim);
     const T orr = half * (zik + zim), oi = half * (zrm - zrk);
     const T c = m_splitCos[k], s = m_splitSin[k];
     f[k] = er + c * orr + s * oi;
     f[M + k] = -(ei + c * oi - s * orr);
+  };
+  for (int32_t k = 1; k < L; ++k) scalarBin(k);
+  const V vhalf = S::splat(half);
+  for (int32_t k = L; k < M; k += L) {
+    const V zrk = S::load(Rr + k), zik = S::load(Ri + k);
+    const V zrm = S::reverse(S::load(Rr + M - k - L + 1)), zim = S::reverse(S::load(Ri + M - k - L + 1));
+    const V er = vhalf * (zrk + zrm), ei = vhalf * (zik - zim);
+    const V orr = vhalf * (zik + zim), oi = vhalf * (zrm - zrk);
+    const V c = S::load(m_splitCos.data() + k), s = S::load(m_splitSin.data() + k);
+    S::store(f + k, er + c * orr + s * oi);
+    S::store(f + M + k, -(ei + c * oi - s * orr));
   }
 }
 
@@ -202,13 +234,25 @@ void FFTReal<T>::inverse(T* x, const T* f) {
   // M-point inverse give N x.
   zr[0] = f[0] + f[M];
   zi[0] = f[0] - f[M];
-  for (int32_t k = 1; k < M; ++k) {
+  using S = qelSimd<T>;
+  using V = typename S::V;
+  constexpr int32_t L = S::lanes;
+  auto scalarBin = [&](int32_t k) {
     const T a = f[k], b = -f[M + k];
     const T a2 = f[M - k], b2 = -f[2 * M - k];
     const T dr = a - a2, di = b + b2;
     const T c = m_splitCos[k], s = m_splitSin[k];
     zr[k] = (a + a2) - (dr * s + di * c);
     zi[k] = (b - b2) + (dr * c - di * s);
+  };
+  for (int32_t k = 1; k < L; ++k) scalarBin(k);
+  for (int32_t k = L; k < M; k += L) {
+    const V a = S::load(f + k), b = -S::load(f + M + k);
+    const V a2 = S::reverse(S::load(f + M - k - L + 1)), b2 = -S::reverse(S::load(f + 2 * M - k - L + 1));
+    const V dr = a - a2, di = b + b2;
+    const V c = S::load(m_splitCos.data() + k), s = S::load(m_splitSin.data() + k);
+    S::store(zr + k, (a + a2) - (dr * s + di * c));
+    S::store(zi + k, (b - b2) + (dr * c - di * s));
   }
   // The inverse is the forward transform with real and imaginary parts swapped on the
   // way in and out.

@@ -31,7 +31,8 @@ class II_fftconv {
   // Silences what rings in the convolver; keeps the impulse and the latency.
   virtual void reset() = 0;
 
-  // Shows the message box of the last failed load, if one is pending, and clears it.
+  // Shows the message boxes of the last failed load (why the file would not open, when
+  // that was the reason, then the failure), if one is pending, and clears it.
   // Call it once the engine lock is released. Returns whether a box was shown.
   virtual bool showLoadFailure() = 0;
   // The per-sample path works only while enabled (the built-in reverbs switch it).

@@ -1,5 +1,7 @@
 #include "convolver/qelFifo.h"
 
+#include "convolver/qelSimd.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -37,9 +39,11 @@ void qelFifo<T>::read(T* destination, int32_t n) {
 
 template <typename T>
 void qelFifo<T>::addAt(int32_t offset, const T* source, int32_t n) {
-  T* __restrict at = m_buffer.pData + offset;
-  const T* __restrict from = source;
-  for (int32_t i = 0; i < n; ++i) at[i] += from[i];
+  using S = qelSimd<T>;
+  T* at = m_buffer.pData + offset;
+  int32_t i = 0;
+  for (; i + S::lanes <= n; i += S::lanes) S::store(at + i, S::load(at + i) + S::load(source + i));
+  for (; i < n; ++i) at[i] += source[i];
 }
 
 template <typename T>

@@ -3,6 +3,7 @@
 #include "convolver/qelSimd.h"
 #include "convolver/qelcImpulseConditioner.h"
 #include "convolver/qelcImpulseReader.h"
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
@@ -186,7 +187,13 @@ void qelcFFTConvolver<T, P, log2N, N>::processSlice(T** blocks, int32_t offset, 
     std::memcpy(copy, buf, sizeof(T) * static_cast<size_t>(count));
     processChannel(buf, count, c, channelCount);
     // The mix runs in single precision for both sample types.
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    if constexpr (sizeof(T) == sizeof(float)) {
+      using S = qelSimd<float>;
+      const S::V w = S::splat(wet), d = S::splat(dry);
+      for (; i + S::lanes <= count; i += S::lanes) S::store(buf + i, S::load(buf + i) * w + S::load(copy + i) * d);
+    }
+    for (; i < count; ++i)
       buf[i] = static_cast<T>(static_cast<float>(buf[i]) * wet + static_cast<float>(copy[i]) * dry);
   }
 }
@@ -271,6 +278,7 @@ void qelcFFTConvolver<T, P, log2N, N>::prepareImpulse(const T* data, int32_t* fr
 template <typename T, int P, int log2N, int N>
 void qelcFFTConvolver<T, P, log2N, N>::recordFailure(const wxString& path) {
   m_bLoadFailed = true;
+  m_bOpenFailed = false;
   m_sFailedPath = path;
   QEL_LOG(QEL_LOG_ERROR, "Could not load file %s", path.utf8_str().data());
 }
@@ -279,6 +287,8 @@ template <typename T, int P, int log2N, int N>
 bool qelcFFTConvolver<T, P, log2N, N>::showLoadFailure() {
   if (!m_bLoadFailed) return false;
   m_bLoadFailed = false;
+  if (m_bOpenFailed) qelFile::reportOpenError(m_sFailedPath.utf8_str().data());
+  m_bOpenFailed = false;
   qelMessage(4, "Could not load file %s", m_sFailedPath.utf8_str().data());
   return true;
 }
@@ -317,8 +327,10 @@ void qelcFFTConvolver<T, P, log2N, N>::loadImpulseFile(float sampleRate, const q
   }
   try {
     qelcImpulseReader<T> reader;
-    if (!reader.read(path)) {
+    const typename qelcImpulseReader<T>::Outcome outcome = reader.read(path);
+    if (outcome != qelcImpulseReader<T>::Outcome::kRead) {
       recordFailure(path);
+      m_bOpenFailed = outcome == qelcImpulseReader<T>::Outcome::kCannotOpen;
       return;
     }
     int32_t frames = reader.frames();

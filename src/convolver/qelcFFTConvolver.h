@@ -100,6 +100,7 @@ class qelcFFTConvolver : public II_fftconv<T, P> {
   float m_fDry = 0.0f;                    // dry gain of the block path
   qelAlignedBuffer<T> m_dryCopy[2];       // input copy for the block path's dry mix
   bool m_bLoadFailed = false;             // a failed load waits to be shown
+  bool m_bOpenFailed = false;             // ... and it failed because the file would not open
   wxString m_sFailedPath;                 // the name that failed to load
 };
 

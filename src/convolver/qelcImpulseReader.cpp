@@ -3,32 +3,39 @@
 #include "framework/qelLog.h"
 #include "framework/qelmmFileHandling.h"
 
+#include <wx/file.h>
+#include <wx/filefn.h>
+
 #include <type_traits>
 
 template <typename T>
-bool qelcImpulseReader<T>::read(const wxString& path) {
+typename qelcImpulseReader<T>::Outcome qelcImpulseReader<T>::read(const wxString& path) {
   m_samples.reset();
   m_iFrames = 0;
+  if (!wxFileExists(path) || !wxFile::Access(path, wxFile::read)) {
+    QEL_LOG(QEL_LOG_ERROR, "Could not open file %s", path.utf8_str().data());
+    return Outcome::kCannotOpen;
+  }
   qelmmFileHandling file(path, qelContainerKind::kRiff, false);
-  if (!file.isOpen()) return false;
+  if (!file.isOpen()) return Outcome::kRefused;
   const int32_t channels = file.getChannels();
   const int32_t rate = file.getSampleRate();
   if (channels != 1 && channels != 2) {
     QEL_LOG(QEL_LOG_ERROR, "Impulse file %s has %d channels", path.utf8_str().data(), channels);
-    return false;
+    return Outcome::kRefused;
   }
   // The rate sets the resampling ratio and so the length of the prepared impulse.
   if (rate < kMinRate || rate > kMaxRate) {
     QEL_LOG(QEL_LOG_ERROR, "Impulse file %s has a sample rate of %d Hz", path.utf8_str().data(), rate);
-    return false;
+    return Outcome::kRefused;
   }
   int32_t frames = 0;
   std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
   if (!raw) {
     QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
-    return false;
+    return Outcome::kRefused;
   }
-  if (frames < 0 || frames > kMaxFrames) return false;
+  if (frames < 0 || frames > kMaxFrames) return Outcome::kRefused;
   if constexpr (std::is_same_v<T, float>) {
     m_samples = std::move(raw);
   } else {
@@ -39,7 +46,7 @@ bool qelcImpulseReader<T>::read(const wxString& path) {
   m_iFrames = frames;
   m_iChannels = channels;
   m_iSampleRate = rate;
-  return true;
+  return Outcome::kRead;
 }
 
 template class qelcImpulseReader<float>;

@@ -17,8 +17,11 @@ class qelcImpulseReader {
   static constexpr int32_t kMinRate = 8000;
   static constexpr int32_t kMaxRate = 384000;
 
-  // True when path gave usable samples; every refusal is logged.
-  bool read(const wxString& path);
+  enum class Outcome { kRead, kCannotOpen, kRefused };
+
+  // Reads path; every refusal is logged. A file that cannot be opened is refused before
+  // the file reader would tell the user: the caller reports it when it is safe to.
+  Outcome read(const wxString& path);
 
   const T* samples() const { return m_samples.get(); }
   int32_t frames() const { return m_iFrames; }

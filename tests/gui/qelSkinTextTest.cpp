@@ -8,6 +8,7 @@
 #include "qelSkinTestUtil.h"
 #include "qelWxTestApp.h"
 
+#include <wx/fontenum.h>
 #include <wx/settings.h>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,14 @@ TEST_F(SkinText, FontsAreMadeOncePerHeightAndWeight) {
   EXPECT_EQ(bunch.getFont(11, false), light);
   EXPECT_NE(bunch.getFont(11, true), light);
   EXPECT_EQ(light->GetFaceName(), bunch.faceName());
+  // The text system settles on whole point sizes whose line height stays within the request.
+  EXPECT_LE(light->GetPixelSize().GetHeight(), 11);
+  EXPECT_GE(light->GetPixelSize().GetHeight(), 9);
+  qelFontBunch windows{wxString("Tahoma")};
+  if (!wxFontEnumerator::IsValidFacename("Tahoma")) {
+    EXPECT_EQ(windows.faceName(), bunch.faceName());
+    EXPECT_EQ(windows.getFont(14, true)->GetPixelSize(), bunch.getFont(14, true)->GetPixelSize());
+  }
   EXPECT_EQ(bunch.getFont(-5, false), bunch.getFont(1, false));  // heights are clamped
   EXPECT_EQ(bunch.getFont(128, false), bunch.getFont(127, false));
   EXPECT_EQ(bunch.getFont(INT32_MIN, true), bunch.getFont(1, true));
