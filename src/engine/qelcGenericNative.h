@@ -231,7 +231,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // The stock record of a code, null outside the table.
   qelStockParameter* getStockParameter(int32_t code);
   // Reads "auto select cabs"; the chain edits read it before they take the lock.
-  bool readAutoSelectCabs();
+  virtual bool readAutoSelectCabs();
 
   // Places a new module at `position`, prepares it and keeps the map in step; a null
   // module changes nothing. Callers hold the engine lock.
