@@ -1,6 +1,7 @@
 #include "engine/qelcGenericNative.h"
 
 #include "engine/qelAutomationPermission.h"
+#include "engine/qelEngineBenchmarkHost.h"
 #include "engine/qelEngineScope.h"
 #include "engine/qelHostCallback.h"
 #include "engine/qelOptionsStore.h"
@@ -11,6 +12,7 @@
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "framework/qelModuleBenchmark.h"
 #include "framework/qelModuleRegistry.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelPBlog.h"
@@ -123,6 +125,7 @@ void qelcGenericNative<T, P>::postCtor(int32_t bank, int32_t program) {
   QEL_LOG(QEL_LOG_STATUS, "Program built %s", __DATE__);
   LoadModuleCoreCategories();
   LoadModuleCoreList();
+  loadModuleCosts();
   QEL_LOG(QEL_LOG_STATUS, "Asked to set default preset: %d %d", bank, program);
   if (bank == -1) {
     bank = firstAvailableBankId();
@@ -143,6 +146,19 @@ void qelcGenericNative<T, P>::postCtor(int32_t bank, int32_t program) {
     loadProgram(program);
   }
   OnPostCtor();
+}
+
+template <typename T, int P>
+void qelcGenericNative<T, P>::loadModuleCosts() {
+  m_moduleCosts = qelModuleCostTable();
+  m_moduleCosts.load(qelDataFilePath("/performance.ini"), m_moduleCores);
+}
+
+template <typename T, int P>
+void qelcGenericNative<T, P>::benchmarkModules() {
+  qelEngineBenchmarkHost<T, P> host(*this);
+  qelModuleBenchmark<T, P>::run(host, qelDataFilePath("/performance.ini"));
+  loadModuleCosts();
 }
 
 template <typename T, int P>
@@ -204,8 +220,8 @@ int32_t qelcGenericNative<T, P>::readGUIOptions() {
   int32_t rows = getOptionInt(file, "unit_height", 0);
   closeOptionsFile(file);
   if (rows == 0) {
-    const qelGuiNotifier* gui = notifier();
-    const int32_t screen = gui ? const_cast<qelGuiNotifier*>(gui)->screenHeight() : 0;
+    qelGuiNotifier* gui = notifier();
+    const int32_t screen = gui ? gui->screenHeight() : 0;
     rows = (screen - kScreenMargin) / kModuleRowPixels;
   }
   m_iUnitHeight = std::clamp(rows, kMinUnitHeight, kMaxUnitHeight);

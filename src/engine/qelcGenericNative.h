@@ -14,6 +14,7 @@
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelAlignedBuffer.h"
 #include "framework/qelModuleCategory.h"
+#include "framework/qelModuleCostTable.h"
 #include "framework/qelcModuleCore.h"
 
 #include <atomic>
@@ -78,7 +79,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void setOutputLimiter(bool on) override { m_bOutputLimiter = on; }
   void setPanelSwitch(bool on) override { m_bPanelSwitch = on; }
   bool getPanelSwitch() override { return m_bPanelSwitch; }
-  void benchmarkModules() override {}
+  void benchmarkModules() override;
   std::string getCreditsLibraries() override = 0;
   std::string getCreditsThanks() override = 0;
   void doSkipProcessing(bool fastRestart, bool shortRestart) override;
@@ -232,6 +233,13 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // Reads "auto select cabs"; the chain edits read it before they take the lock.
   bool readAutoSelectCabs();
 
+  // Places a new module at `position`, prepares it and keeps the map in step; a null
+  // module changes nothing. Callers hold the engine lock.
+  void insertModuleAt(Module* module, int32_t position);
+  // Reads "%s/performance.ini" for the registered module types.
+  void loadModuleCosts();
+  const qelModuleCostTable& getModuleCosts() const { return m_moduleCosts; }
+
   // Parameter-map upkeep on the engine's own map and chain.
   void clearParamMap(int32_t module);
   void verifyParamMap();
@@ -243,8 +251,6 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
     int32_t iCurrentProgram = -1;
   };
 
-  // Places a new module at `position`, prepares it and keeps the map in step.
-  void insertModuleAt(Module* module, int32_t position);
   // Panel, preparation and the module itself go; `index` comes back adjusted for a
   // removed splitter pair.
   void deleteModuleAt(int32_t& index);
@@ -281,6 +287,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::unique_ptr<qelcControlCallback_GN<T, P>> m_pControlCallback;
   qelPresetManager* m_pPresetManager = nullptr;
   std::vector<Module*> m_chain;                       // owned, in processing order
+  qelModuleCostTable m_moduleCosts;                   // CPU cost per registered type
   int32_t m_iChannels = -1;
   float m_fSampleRate = 44100.0f;
   int32_t m_iChunkSize = 0;

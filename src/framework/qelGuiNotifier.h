@@ -16,6 +16,9 @@ class qelGuiNotifier {
 
   // "IDS_ASYNC_REFRESH_MODULES": rebuild the column of module panels later.
   virtual void requestModuleRefresh() = 0;
+  // Rebuilds the column of module panels at once (GUI thread only; the module
+  // benchmark needs panels for the modules it has just added).
+  virtual void rebuildModulePanelsNow() = 0;
   // "IDS_LOAD_DEFAULT_CABINET": put a cabinet convolver behind `module`, loaded with `impulse`.
   virtual void requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) = 0;
   // The chain header shows the engine's levels again (its reflectPresetOnGUI(false)).

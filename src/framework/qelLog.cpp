@@ -198,7 +198,6 @@ std::string qelLogFormatRow(const char* file, int32_t line, uint32_t level, cons
   if (level == QEL_LOG_NOSOUND) return std::string();
 
   const char* attr = style.whiteText ? " class=\"small_white\"" : "";
-  const std::string text = message.size() > QEL_LOG_MESSAGE_MAX ? message.substr(0, QEL_LOG_MESSAGE_MAX) : message;
   const char* shortFile = qelLogStripPath(file);
   return formatRow(
       "<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" width = \"100%%\" bordercolor=\"#ffffff\" "
@@ -206,7 +205,7 @@ std::string qelLogFormatRow(const char* file, int32_t line, uint32_t level, cons
       "bgcolor=\"#%6x\">%d</td><td bgcolor=\"#%6x\"><a title=\"%s (Line %d) {%d} Thrd: 0x%08x %s\">%s</a></td>\n"
       "</tr></table>\n\n",
       style.colour, attr, timeText().c_str(), attr, style.label, depth * 20 + 1, threadColour, slot, shade,
-      shortFile ? shortFile : "(null)", line, depth, currentThreadId(), QEL_LOG_THIS_MARKER, text.c_str());
+      shortFile ? shortFile : "(null)", line, depth, currentThreadId(), QEL_LOG_THIS_MARKER, message.c_str());
 }
 
 void qelLog(const char* file, int32_t line, uint32_t level, const char* format, ...) {

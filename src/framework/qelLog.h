@@ -61,8 +61,9 @@ int32_t qelLogAddDepth(int32_t slot, int32_t delta);
 int32_t qelLogDepth(int32_t slot);
 uint32_t qelLogThreadColour(int32_t slot);
 
-// Formats one row for a message (cut at QEL_LOG_MESSAGE_MAX characters). Flips the
-// row shade for every level; returns an empty string for QEL_LOG_NOSOUND.
+// Formats one row for a message (callers cut it at QEL_LOG_MESSAGE_MAX characters; the
+// row itself grows as needed). Flips the row shade for every level; returns an empty
+// string for QEL_LOG_NOSOUND.
 std::string qelLogFormatRow(const char* file, int32_t line, uint32_t level, const std::string& message);
 
 // Label, level colour and label-cell attribute for a level.

@@ -111,9 +111,10 @@ void qelPBlog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
   if (!qelIsLogging()) return;
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   if (level < kFirstOwnLevel) {
-    std::string text = qelHtmlEscape(std::string(msg.utf8_str()));
+    std::string text(msg.utf8_str());
     if (text.size() > QEL_LOG_MESSAGE_MAX) text.resize(QEL_LOG_MESSAGE_MAX);
-    append(qelLogFormatRow("Unknown", 0, static_cast<uint32_t>(level), text));
+    // wx's messages quote file names and other outside text.
+    append(qelLogFormatRow("Unknown", 0, static_cast<uint32_t>(level), qelHtmlEscape(text)));
   } else {
     append(std::string(msg.utf8_str()));
   }

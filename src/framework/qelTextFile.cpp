@@ -1,14 +1,13 @@
 #include "framework/qelTextFile.h"
 
 #include "framework/qelAppPaths.h"
+#include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelUnicode.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,23 +68,6 @@ const char* lineEnd(wxTextFileType type) {
     case wxTextFileType_Mac: return "\r";
     default: return "\r\n";
   }
-}
-
-// A unique name next to the target, so the rename never crosses file systems.
-std::string temporaryNameFor(const std::string& target) {
-  static std::atomic<uint32_t> counter{0};
-  return target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-}
-
-bool writeFully(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -178,13 +160,8 @@ bool qelTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv&) {
     qelEncodeText(encoding, qelUtf8ToUtf32(text), bytes);
   }
 
-  const std::string temporary = temporaryNameFor(target);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  bool ok = fd >= 0 && writeFully(fd, bytes);
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  const bool ok = qelAtomicFile::writeWhole(target, bytes.data(), bytes.size());
   if (!ok) {
-    if (fd >= 0) ::unlink(temporary.c_str());
     QEL_LOG(QEL_LOG_ERROR, "can't write buffer '%s' to disk.", qelHtmlEscape(target).c_str());
   }
   return ok;

@@ -229,7 +229,7 @@ void qelcModuleCore<T, P>::prepare() {
   m_inputRampGain = 0;
   m_outputRampGain = 0;
   m_bPrepared = true;
-  if (m_pPanel != nullptr) m_pPanel->reflectPresetOnGUI(false);
+  if (II_miscModulePanel* panel = m_pPanel.load()) panel->reflectPresetOnGUI(false);
 }
 
 template <typename T, int P>
@@ -354,7 +354,7 @@ void qelcModuleCore<T, P>::loadDefaultCabinet(const std::string&) {}
 
 template <typename T, int P>
 void qelcModuleCore<T, P>::refreshGUI() {
-  if (m_pPanel != nullptr) m_pPanel->reflectPresetOnGUI(false);
+  if (II_miscModulePanel* panel = m_pPanel.load()) panel->reflectPresetOnGUI(false);
 }
 
 template <typename T, int P>
@@ -464,20 +464,16 @@ template <typename T, int P>
 II_miscModulePanel* qelcModuleCore<T, P>::getGUI(wxWindow* parent) {
   QEL_SCOPE(coreScopeName<P>(CoreScope::GetGUI));
   qelEngineLockGuard lock(*m_pEngine);
-  if (m_pPanel == nullptr) m_pPanel = OnCreateGUI(parent, 0, 0);
-  return m_pPanel;
+  if (m_pPanel.load() == nullptr) m_pPanel = OnCreateGUI(parent, 0, 0);
+  return m_pPanel.load();
 }
 
 template <typename T, int P>
 void qelcModuleCore<T, P>::destroyGUI() {
   QEL_SCOPE(coreScopeName<P>(CoreScope::DestroyGUI));
   qelEngineLockGuard lock(*m_pEngine);
-  if (m_pPanel != nullptr) {
-    // Forget the panel first: its destruction calls detachGUI on this module.
-    II_miscModulePanel* panel = m_pPanel;
-    m_pPanel = nullptr;
-    panel->destroyPanel();
-  }
+  // Forget the panel first: its destruction calls detachGUI on this module.
+  if (II_miscModulePanel* panel = m_pPanel.exchange(nullptr)) panel->destroyPanel();
   checkGuardBytes("closing GUI");
 }
 

@@ -126,7 +126,7 @@ class qelcModuleCore : public II_miscCoreAccess {
   // Destroys the panel before the module leaves the chain.
   void destroyGUI();
   // The panel while one exists, else null.
-  II_miscModulePanel* getPanel() const { return m_pPanel; }
+  II_miscModulePanel* getPanel() const { return m_pPanel.load(); }
   // Reports corrupt guard words (log and one message box); true when all passed.
   bool checkGuardBytes(const char* when);
   II_miscEngineServices& getEngine() const { return *m_pEngine; }
@@ -145,7 +145,7 @@ class qelcModuleCore : public II_miscCoreAccess {
   T m_resampleLast[2] = {};                            // last sample per channel of own rate conversion
   qelResampleFilterState m_resampleFilters[2][2] = {};  // [up, down][stage]
   std::atomic<bool> m_bPrepared{false};                // prepared for the current sample rate
-  II_miscModulePanel* m_pPanel = nullptr;              // not owned
+  std::atomic<II_miscModulePanel*> m_pPanel{nullptr};  // not owned; read by refreshGUI from any thread
   bool m_bInputRampArmed = true;                       // the input start ramp still runs
   bool m_bOutputRampArmed = true;                      // the output start ramp still runs
   T m_inputRampGain = 0;

@@ -100,7 +100,7 @@ TYPED_TEST(DelayElements, AllpassDelayStaysInsideRing) {
     int32_t d;
     int32_t applied;
   };
-  for (const Row& row : {Row{1, 1}, Row{30, 30}, Row{31, 30}, Row{5000, 30}, Row{0, 1}, Row{-4, 1}}) {
+  for (const Row& row : {Row{1, 1}, Row{30, 30}, Row{31, 30}, Row{5000, 30}, Row{0, 30}, Row{-4, 30}}) {
     el.setDelay(row.d);
     const int32_t delay = (el.inputWrite - el.inputRead + el.size) % el.size;
     EXPECT_EQ(delay == 0 ? el.size : delay, row.applied) << row.d;

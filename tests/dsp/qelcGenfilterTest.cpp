@@ -404,6 +404,9 @@ TYPED_TEST(Genfilter, AntiAliasLowpassIsRateRelative) {
 TYPED_TEST(Genfilter, HistoryFlushesToExactZero) {
   using T = typename TypeParam::T;
   constexpr int P = TypeParam::P;
+  // The flush code only shows when the hardware keeps denormals (no FTZ/DAZ in unit tests).
+  volatile float halfMin = FLT_MIN;
+  ASSERT_NE(halfMin / 2.0f, 0.0f);
   const double smallest = P == 0 ? FLT_MIN : 2.0 * DBL_MIN;
   for (Section sec : {Section::Biquad, Section::FirstOrder}) {
     qelcGenfilter<T, P> f;

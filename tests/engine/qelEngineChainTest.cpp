@@ -28,15 +28,6 @@ class EngineChain : public qelEngineFixture<Prec> {
     }
     return out;
   }
-  // Module index of the map entry for (code 141) of each tagged module, by tag.
-  std::vector<int32_t> mapIndexByTag() {
-    std::vector<int32_t> out(this->engine->m_chain.size(), -99);
-    for (const auto& e : this->engine->m_midiMap) {
-      if (e.iCode != 141 || e.iModule < 0) continue;
-      out[static_cast<size_t>(e.iMidiNumber)] = e.iModule;
-    }
-    return out;
-  }
   // Gives the code-141 entry of every module its tag as MIDI number.
   void tagMap() {
     for (size_t i = 0; i < this->engine->m_chain.size(); ++i)
@@ -156,7 +147,9 @@ TYPED_TEST(EngineChain, DeleteRemovesModuleAndItsEntries) {
   EXPECT_EQ(qelTestEvents(), (std::vector<std::string>{"unprepare:test_gain", "delete:test_gain"}));
   for (const auto& entry : e.m_midiMap) {
     EXPECT_LT(entry.iModule, 2);
-    if (entry.iCode == 141 && entry.iModule == 1) EXPECT_EQ(entry.iMidiNumber, 2);
+    if (entry.iCode == 141 && entry.iModule == 1) {
+      EXPECT_EQ(entry.iMidiNumber, 2);
+    }
   }
   EXPECT_TRUE(std::any_of(e.m_midiMap.begin(), e.m_midiMap.end(),
                           [](const qelParamMapEntry& x) { return x.iModule == -1 && x.iCode == 202; }));

@@ -103,6 +103,22 @@ TYPED_TEST(EngineConstruction, IdentityAndReservedSlots) {
   EXPECT_EQ(e.reservedSlot162(), 30);
 }
 
+TYPED_TEST(EngineConstruction, IndexedReadersRefuseIndicesOutsideTheirLists) {
+  auto& e = *this->engine;
+  EXPECT_EQ(e.getAutomatableCount(), 0);
+  EXPECT_EQ(e.getAutomatableParameter(0), nullptr);
+  EXPECT_EQ(e.getAutomatableParameterName(-1), "");
+  EXPECT_EQ(e.getAutomatableParameterName(3), "");
+  EXPECT_EQ(e.getModuleChainRole(0), 0);
+  EXPECT_EQ(e.getModuleGUI(0, nullptr), nullptr);
+  e.setPath("a much longer path than fits");
+  char small[6] = "xxxxx";
+  e.getPathText(small, sizeof small);
+  EXPECT_STREQ(small, "a muc");
+  e.setPathText(nullptr);
+  EXPECT_EQ(e.getPath(), "");
+}
+
 struct ChunkIdCase {
   const char* name;
   const char bytes[8];

@@ -122,6 +122,7 @@ class qelFakeHost : public qelHostCallback {
 class qelRecordingNotifier : public qelGuiNotifier {
  public:
   void requestModuleRefresh() override { ++moduleRefreshes; }
+  void rebuildModulePanelsNow() override { ++panelRebuilds; }
   void requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) override {
     cabinetRequests.push_back({module, impulse});
   }
@@ -136,6 +137,7 @@ class qelRecordingNotifier : public qelGuiNotifier {
     std::string impulse;
   };
   int moduleRefreshes = 0;
+  int panelRebuilds = 0;
   int headerRefreshes = 0;
   int headerRepaints = 0;
   bool learning = false;

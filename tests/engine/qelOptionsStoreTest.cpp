@@ -8,6 +8,11 @@
 #include "qelEngineTestKit.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
+#include "framework/qelPBlog.h"
+#include "framework/qelShiftKey.h"
+
+#include <wx/log.h>
 
 #include <gtest/gtest.h>
 
@@ -234,5 +239,76 @@ INSTANTIATE_TEST_SUITE_P(Values, AutoSelectCabsTest,
                          ::testing::Values(CabinetCase{"Absent", nullptr, true}, CabinetCase{"True", "TRUE", true},
                                            CabinetCase{"False", "false", false}, CabinetCase{"One", "1", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsStoreTest, PostCtorReadsTheCostTableOfRegisteredTypes) {
+  {
+    std::ofstream out(qelTestDataDir() + "/performance.ini", std::ios::binary);
+    out << "test_gain mono = 1.5\r\ntest_amp stereo = 4.0\r\n";
+  }
+  qelInstallTestModules();
+  qelFakeHost host;
+  qelTestEngine<double, 1> engine(&host);
+  engine.postCtor(-1, -1);
+  const qelModuleCost* gain = engine.getModuleCosts().find("test_gain");
+  ASSERT_NE(gain, nullptr);
+  EXPECT_EQ(gain->mono, 1.5);
+  const qelModuleCost* amp = engine.getModuleCosts().find("test_amp");
+  ASSERT_NE(amp, nullptr);
+  EXPECT_EQ(amp->stereo, 4.0);
+  qelModuleRegistry::clearInstalled();
+}
+
+// The session log is process-wide: once one exists, later engines leave logging as
+// it is. The steps therefore run in one test, in this order.
+TEST_F(OptionsStoreTest, LoggingSetUpFromOptionsAndShift) {
+  const uint64_t threshold = qelLogLevelThreshold();
+  const std::string sessionLog = qelTestDataDir() + "/Session.htm";
+  qelFakeHost host;
+  auto sessionLogExists = [&] { return std::ifstream(sessionLog).good(); };
+  ASSERT_FALSE(qelPBlogIsOpen()) << "another test opened the session log first";
+
+  {  // Neither option, Shift up: no question, no log.
+    qelTestMessagePresenter boxes;
+    qelTestEngine<float, 0> engine(&host);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(qelIsLogging());
+    EXPECT_FALSE(sessionLogExists());
+  }
+  {  // Shift held, the user answers No.
+    qelTestMessagePresenter boxes;
+    boxes.answers.push_back(0x8);
+    qelSetShiftKeyDown(true);
+    qelTestEngine<float, 0> engine(&host);
+    qelSetShiftKeyDown(false);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].style & 0xA, 0xA);  // Yes and No
+    EXPECT_EQ(boxes.shown[0].text, "Press YES to turn logging ON.\nThe following log file will be created:\n\n" +
+                                       qelDataDir() + "/Session.htm");
+    EXPECT_FALSE(sessionLogExists());
+  }
+  writeOptions("log once = true\r\n");
+  {  // "log once": this run logs, the option goes back to false.
+    qelTestMessagePresenter boxes;
+    qelSetShiftKeyDown(true);  // no question while an option asks for the log
+    qelTestEngine<float, 0> engine(&host);
+    qelSetShiftKeyDown(false);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(qelIsLogging());
+    EXPECT_TRUE(sessionLogExists());
+    EXPECT_FALSE(qelOptionsStore::readBool("log once", true));
+  }
+  writeOptions("log once = true\r\n");
+  {  // A later engine reads nothing and changes nothing.
+    qelTestEngine<double, 1> engine(&host);
+    EXPECT_TRUE(qelOptionsStore::readBool("log once", false));
+  }
+  delete wxLog::SetActiveTarget(nullptr);
+  qelLogSetEnabled(false);
+  qelLogSetLevelThreshold(threshold);
+}
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelModuleBenchmark.h"
+#include "framework/qelModuleCostTable.h"
+#include "framework/qelProcessorInfo.h"
+#include "support/qelTestDataDir.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -114,10 +120,10 @@ TYPED_TEST(ModuleBenchmark, MeasuresEveryTypeAndPutsTheUserChainBack) {
   EXPECT_TRUE(panels.panels[2]->documented.empty());  // the restored chain's panel
 
   // Without a file every measured type says so; the uncreatable one is reported.
-  EXPECT_EQ(log.count(QEL_LOG_ERROR, "Could not open or create performance file"), 2);
-  EXPECT_EQ(log.count(QEL_LOG_ERROR, "Benchmark could not create module "), 1);
-  EXPECT_EQ(log.count(QEL_LOG_TEXTDUMP, "uS per sample (1 channels). Tested on 102400 samples."), 2);
-  EXPECT_EQ(log.count(QEL_LOG_TEXTDUMP, "uS per sample (2 channels). Tested on 102400 samples."), 2);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_ERROR, "Could not open or create performance file"), 2);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_ERROR, "Benchmark could not create module "), 1);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_TEXTDUMP, "uS per sample (1 channels). Tested on 102400 samples."), 2);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_TEXTDUMP, "uS per sample (2 channels). Tested on 102400 samples."), 2);
 }
 
 TYPED_TEST(ModuleBenchmark, NothingWithoutMainGuiAndEmptyChainWhenCaptureFails) {
@@ -142,4 +148,46 @@ TYPED_TEST(ModuleBenchmark, MeanLoadLine) {
   EXPECT_EQ(B::formatMeanLoad(2.0, 4), "2.2050 %");   // 0.5 us per sample at 44100 Hz
   EXPECT_EQ(B::formatMeanLoad(10.0, 1), "44.1000 %");
   EXPECT_EQ(B::formatMeanLoad(0.0, 0), "0.0000 %");
+}
+
+TYPED_TEST(ModuleBenchmark, WritesTheCostFileNewestEntryFirst) {
+  using T = typename TypeParam::type;
+  constexpr int P = TypeParam::precision;
+  const std::string path = qelTestDataDir() + "/performance.ini";
+  {
+    std::ofstream old(path, std::ios::binary);
+    old << "[Processor]\r\nstale mono = 9.0000\r\n";  // an earlier run's file is replaced
+  }
+  qelTestBenchHost<T, P> host;
+  ASSERT_TRUE((qelModuleBenchmark<T, P>::run(host, path)));
+
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(text, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  std::string name, identifier, extra;
+  qelGetProcessorInfo(name, identifier, extra);
+  const std::vector<std::string> keys = {"[Processor]",     "Mean CPU load", "bench_b stereo", "bench_b mono",
+                                         "bench_a stereo", "bench_a mono",  "Extra2",         "Identifier",
+                                         "ProcessorNameString"};
+  ASSERT_EQ(lines.size(), keys.size()) << text.str();
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(lines[i].rfind(keys[i], 0), 0u) << lines[i];
+  EXPECT_EQ(lines[6], "Extra2 = " + extra);
+  EXPECT_EQ(lines[8], "ProcessorNameString = " + name);
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 2), " %");
+
+  // What the run wrote reads back as measured costs.
+  qelModuleCostTable table;
+  ASSERT_TRUE(table.load(path, host.cores));
+  ASSERT_EQ(table.records().size(), 3u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_GE(table.records()[k].mono, 0.0) << k;
+    EXPECT_GE(table.records()[k].stereo, 0.0) << k;
+  }
+  EXPECT_EQ(table.records()[2].mono, -1.0);  // the type that could not be created
 }

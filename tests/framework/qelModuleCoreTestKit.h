@@ -7,12 +7,11 @@
 #include "framework/II_miscModulePanel.h"
 #include "framework/II_miscPanelFactory.h"
 #include "framework/qelLog.h"
-#include "framework/qelMessage.h"
-#include "framework/qelMessagePresenter.h"
 #include "framework/qelcModuleCore.h"
+#include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <cstdint>
-#include <limits>
 
 #include <cstring>
 #include <memory>
@@ -21,53 +20,14 @@
 #include <utility>
 #include <vector>
 
-// Switches logging on for its lifetime and keeps every record.
-class qelTestLogRecorder : public qelLogWriter {
- public:
-  qelTestLogRecorder()
-      : m_previousWriter(qelLogSetWriter(this)), m_previousThreshold(qelLogLevelThreshold()), m_wasOn(qelIsLogging()) {
-    qelLogSetLevelThreshold(std::numeric_limits<uint64_t>::max());
-    qelLogSetEnabled(true);
+// Rows of that level whose message holds the text.
+inline int qelCountLogRows(const qelTestLogRecorder& log, uint32_t level, const std::string& text) {
+  int n = 0;
+  for (const qelTestLogRecorder::Row& row : log.rows()) {
+    n += (row.level == level && qelTestLogRecorder::messageOf(row.html).find(text) != std::string::npos) ? 1 : 0;
   }
-  ~qelTestLogRecorder() override {
-    qelLogSetEnabled(m_wasOn);
-    qelLogSetLevelThreshold(m_previousThreshold);
-    qelLogSetWriter(m_previousWriter);
-  }
-  void writeRecord(uint32_t level, const std::string& row) override { records.emplace_back(level, row); }
-
-  // Records of that level whose row holds the text.
-  int count(uint32_t level, const std::string& text) const {
-    int n = 0;
-    for (const auto& [l, row] : records) n += (l == level && row.find(text) != std::string::npos) ? 1 : 0;
-    return n;
-  }
-
-  std::vector<std::pair<uint32_t, std::string>> records;
-
- private:
-  qelLogWriter* m_previousWriter;
-  uint64_t m_previousThreshold;
-  bool m_wasOn;
-};
-
-// Answers every message box at once and keeps its text and style.
-class qelTestMessageRecorder : public qelMessagePresenter {
- public:
-  qelTestMessageRecorder() : m_previous(qelMessageSetPresenter(this)) {}
-  ~qelTestMessageRecorder() override { qelMessageSetPresenter(m_previous); }
-  int32_t showModal(const std::string& text, const std::string&, int32_t style) override {
-    boxes.emplace_back(text, style);
-    return 0;
-  }
-  bool isTopLevelWindowOpen(qelWindowHandle) override { return false; }
-  void hideAndDestroy(qelWindowHandle) override {}
-
-  std::vector<std::pair<std::string, int32_t>> boxes;
-
- private:
-  qelMessagePresenter* m_previous;
-};
+  return n;
+}
 
 class qelTestEngine : public II_miscEngineServices {
  public:
@@ -163,6 +123,7 @@ class qelTestGainModule : public qelcModuleCore<T, P> {
   explicit qelTestGainModule(II_miscEngineServices& engine) : Base(engine), m_engine(static_cast<qelTestEngine&>(engine)) {}
 
   using Base::m_bInputRampArmed;
+  using Base::m_halfband;
   using Base::m_bOutputRampArmed;
   using Base::m_inputRampGain;
   using Base::m_outputRampGain;

@@ -1,7 +1,10 @@
 #include "framework/qelModuleCostTable.h"
 
+#include "support/qelTestDataDir.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,4 +131,23 @@ TEST(ModuleCostTable, FormatsFourDecimals) {
   for (const Row& row : rows) {
     EXPECT_NEAR(qelModuleCostTable::parseCost(qelModuleCostTable::formatCost(row.value)), row.value, 5e-5);
   }
+}
+
+TEST(ModuleCostTableFile, ReadsEntriesAnywhereInTheFile) {
+  const std::string path = qelTestDataDir() + "/performance.ini";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[Other]\r\nfx_01 stereo = 0\r\n[Processor]\r\nMean CPU load = 1.0000 %\r\nfx_01 mono = 2.0000\r\n"
+           "wah stereo = 3.0000\r\nwah mono = 0\r\n";
+  }
+  qelModuleCostTable table;
+  ASSERT_TRUE(table.load(path, coresNamed({"fx_01", "wah", "chorus"})));
+  const auto& records = table.records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].mono, 2.0);
+  EXPECT_EQ(records[0].stereo, 4.0);
+  EXPECT_EQ(records[1].mono, 1.5);
+  EXPECT_EQ(records[1].stereo, 3.0);
+  EXPECT_EQ(records[2].mono, -1.0);
+  EXPECT_EQ(records[2].stereo, -1.0);
 }

@@ -94,6 +94,16 @@ const ReadCase kReads[] = {
     {"LineEnds", "a\rb\r\nc\nd", false, 0, {{"a", M}, {"b", D}, {"c", U}, {"d", N}}, "a\rb\r\nc\nd"},
     {"EmptyMacLine", "a\r\rb", false, 0, {{"a", M}, {"", M}, {"b", N}}, "a\r\rb"},
     {"LoneCrAtEnd", "a\r", false, 0, {{"a", N}}, "a"},
+    // Malformed text: every bad unit becomes U+FFFD, nothing is lost before it.
+    {"Utf16OddLength", b({0xFF, 0xFE, 'a', 0, 'b'}), false, 3, {{"a\xEF\xBF\xBD", N}},
+     b({0xFF, 0xFE, 'a', 0, 0xFD, 0xFF})},
+    {"Utf16LoneHighSurrogate", b({0xFF, 0xFE, 0x3C, 0xD8, 'a', 0}), false, 3, {{"\xEF\xBF\xBD" "a", N}},
+     b({0xFF, 0xFE, 0xFD, 0xFF, 'a', 0})},
+    {"Utf8Truncated", "\xEF\xBB\xBF" "a\xE2\x82", false, 1, {{"a\xEF\xBF\xBD", N}}, "\xEF\xBB\xBF" "a\xEF\xBF\xBD"},
+    {"Utf32BeOutOfRange", b({0, 0, 0xFE, 0xFF, 0, 0x11, 0, 0}), false, 4, {{"\xEF\xBF\xBD", N}},
+     b({0, 0, 0xFE, 0xFF, 0, 0, 0xFF, 0xFD})},
+    {"Utf32LeTruncated", b({0xFF, 0xFE, 0, 0, 'x', 0}), false, 5, {{"\xEF\xBF\xBD", N}},
+     b({0xFF, 0xFE, 0, 0, 0xFD, 0xFF, 0, 0})},
 };
 INSTANTIATE_TEST_SUITE_P(All, qelTextFileRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });

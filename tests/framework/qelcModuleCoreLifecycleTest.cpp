@@ -53,6 +53,20 @@ TYPED_TEST(ModuleCore, PrepareAndUnprepareRunHooksInsideLockAndMuteBracket) {
   EXPECT_EQ(engine.dontSkipCalls, 2);
 }
 
+TYPED_TEST(ModuleCore, CarriesTwoOrderFourHalfbandFilters) {
+  using T = typename TypeParam::type;
+  qelTestEngine engine;
+  qelTestGainModule<T, TypeParam::precision> module(engine);
+  for (const auto& filter : module.m_halfband) {
+    ASSERT_NE(filter.chainA(), nullptr);
+    ASSERT_NE(filter.chainB(), nullptr);
+    ASSERT_EQ(filter.chainA()->count(), 2);
+    ASSERT_EQ(filter.chainB()->count(), 2);
+    EXPECT_EQ(filter.chainA()->section(0).a, static_cast<T>(0.07986642623635751));
+    EXPECT_EQ(filter.chainB()->section(1).a, static_cast<T>(0.8344118914807379));
+  }
+}
+
 TYPED_TEST(ModuleCore, EnableSwitchIsAnsweredByTheCore) {
   qelTestEngine engine;
   qelTestGainModule<typename TypeParam::type, TypeParam::precision> module(engine);
@@ -185,7 +199,7 @@ TYPED_TEST(ModuleCore, NoPanelWithoutFactory) {
 
 TYPED_TEST(ModuleCore, GuardWordsReportButNeverStopTheStep) {
   qelTestLogRecorder log;
-  qelTestMessageRecorder messages;
+  qelTestMessagePresenter messages;
   qelTestEngine engine;
   qelTestGainModule<typename TypeParam::type, TypeParam::precision> module(engine);
   // All pointers null, or pointing at a good word: silent.
@@ -193,8 +207,8 @@ TYPED_TEST(ModuleCore, GuardWordsReportButNeverStopTheStep) {
   uint32_t good = QEL_GUARD_BYTES;
   module.pCheckGuardBytes00 = &good;
   EXPECT_TRUE(module.checkGuardBytes("testing"));
-  EXPECT_EQ(log.count(QEL_LOG_BUG, "pCheckGuardBytes"), 0);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_BUG, "pCheckGuardBytes"), 0);
+  EXPECT_TRUE(messages.shown.empty());
 
   // Two bad words: two records, one box, and the step still completes.
   uint32_t bad = 0xccfdfefb;
@@ -202,13 +216,13 @@ TYPED_TEST(ModuleCore, GuardWordsReportButNeverStopTheStep) {
   module.pCheckGuardBytes03 = &bad;
   module.prepare();
   EXPECT_TRUE(module.isPrepared());
-  EXPECT_EQ(log.count(QEL_LOG_BUG, "Module test_gain => pCheckGuardBytes02 != QEL_GUARD_BYTES => 0xccfdfefb"), 1);
-  EXPECT_EQ(log.count(QEL_LOG_BUG, "Module test_gain => pCheckGuardBytes03 != QEL_GUARD_BYTES => 0xccfdfefb"), 1);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].first,
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_BUG, "Module test_gain => pCheckGuardBytes02 != QEL_GUARD_BYTES => 0xccfdfefb"), 1);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_BUG, "Module test_gain => pCheckGuardBytes03 != QEL_GUARD_BYTES => 0xccfdfefb"), 1);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
             "Error - Please contact Brennix\nthat the following error has occured:\nWhen preparing stream, "
             "\"test_gain\" has corrupt guard bytes");
-  EXPECT_EQ(messages.boxes[0].second, 0x204);
+  EXPECT_EQ(messages.shown[0].style, 0x204);
 
   struct Row {
     const char* step;
@@ -221,10 +235,10 @@ TYPED_TEST(ModuleCore, GuardWordsReportButNeverStopTheStep) {
       {"closing GUI", [](auto& m) { m.destroyGUI(); }},
   };
   for (const Row& row : rows) {
-    messages.boxes.clear();
+    messages.shown.clear();
     row.run(module);
-    ASSERT_EQ(messages.boxes.size(), 1u) << row.step;
-    EXPECT_NE(messages.boxes[0].first.find(std::string("When ") + row.step + ","), std::string::npos) << row.step;
+    ASSERT_EQ(messages.shown.size(), 1u) << row.step;
+    EXPECT_NE(messages.shown[0].text.find(std::string("When ") + row.step + ","), std::string::npos) << row.step;
   }
   EXPECT_FALSE(module.isPrepared());
 }
@@ -236,11 +250,11 @@ TYPED_TEST(ModuleCore, RepeatedLifecycleStepsOnlyLog) {
   module.unprepare();
   module.prepare();
   module.prepare();
-  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Already unprepared... Returning..."), 1);
-  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Already prepared... Returning..."), 1);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS, "Already unprepared... Returning..."), 1);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS, "Already prepared... Returning..."), 1);
   const char* scope =
       TypeParam::precision == 0 ? "qelcModuleCore<float, 0>::prepare" : "qelcModuleCore<double, 1>::prepare";
-  EXPECT_GT(log.count(QEL_LOG_VERBOSE, scope), 0);
+  EXPECT_GT(qelCountLogRows(log, QEL_LOG_VERBOSE, scope), 0);
 }
 
 TYPED_TEST(ModuleCore, OfflineProcessingOnCallerBuffers) {

@@ -155,16 +155,16 @@ TYPED_TEST(ModulePresetRecord, ShortRecordLogsBothSteps) {
   qelTestGainModule<typename TypeParam::type, TypeParam::precision> module(engine);
   const std::vector<uint8_t> record = makeRecord(10, 12, 2006, 2006);
   EXPECT_EQ(module.setPreset(record.data(), 12, 10), 1);
-  EXPECT_EQ(log.count(QEL_LOG_STATUS,
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS,
                       "Module preset size differs from current version, probably an old version. Applying default "
                       "values first."),
             1);
-  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Module does not accept older version presets"), 1);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS, "Module does not accept older version presets"), 1);
   // A longer record gets only the first message.
   const std::vector<uint8_t> longer = makeRecord(10, 24, 2006, 2006);
   EXPECT_EQ(module.setPreset(longer.data(), 24, 10), kApplied);
-  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Applying default values first."), 2);
-  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Module does not accept older version presets"), 1);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS, "Applying default values first."), 2);
+  EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS, "Module does not accept older version presets"), 1);
 }
 
 TYPED_TEST(ModulePresetRecord, RoundTripThroughBothVersions) {

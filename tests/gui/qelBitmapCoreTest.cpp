@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 TEST(BitmapConstruction, FailedSizeIsUnusableAndReportsZero) {
@@ -113,6 +116,25 @@ TEST_F(BitmapFiles, PngWithAlphaLoads) {
   ASSERT_TRUE(loaded.isUsable());
   EXPECT_EQ(bytesOf(loaded), bytesOf(b));
   EXPECT_EQ(loaded.m_iTextSize, 11);
+}
+
+TEST_F(BitmapFiles, OversizedPngHeaderIsRefusedBeforeDecoding) {
+  std::string path = savePng("big.png", solid(2, 2, grey(1)));
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 24u);
+  for (size_t at : {16u, 20u}) {  // width and height: 70000 each
+    bytes[at] = 0;
+    bytes[at + 1] = 1;
+    bytes[at + 2] = 0x11;
+    bytes[at + 3] = 0x70;
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  qelBitmap loaded(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY);
+  EXPECT_FALSE(loaded.isUsable());
 }
 
 TEST_F(BitmapFiles, MissingFileFails) {

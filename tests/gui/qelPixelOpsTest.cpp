@@ -147,3 +147,38 @@ TEST(UncalledPixelOperations, MainRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlphaMask, DarkInkBecomesCoverage) {
+  qelBitmap b(3, 1);
+  put(b, 0, 0, grey(255, 7));
+  put(b, 1, 0, grey(0, 7));
+  put(b, 2, 0, {100, 110, 120, 7});
+  b.makeAlphaMask();
+  EXPECT_EQ(at(b, 0, 0), (Px{0, 0, 0, 0}));
+  EXPECT_EQ(at(b, 1, 0), (Px{0, 0, 0, 255}));
+  EXPECT_EQ(at(b, 2, 0), (Px{0, 0, 0, 145}));  // 255 - 330 / 3
+}
+
+TEST(MaskRect, LaysTheColourWithTheMasksCoverage) {
+  qelBitmap mask(4, 1);
+  put(mask, 0, 0, {0, 0, 0, 255});
+  put(mask, 1, 0, {0, 0, 0, 128});
+  put(mask, 2, 0, {0, 0, 0, 0});
+  put(mask, 3, 0, {0, 0, 0, 255});
+  qelBitmap d = solid(3, 1, grey(200, 0));
+  ASSERT_TRUE(d.drawMaskRect(&mask, wxColour(30, 20, 10), 0, 0, 3, 1, 0, 0, 1.0f));
+  EXPECT_EQ(at(d, 0, 0), (Px{10, 20, 30, 255}));
+  EXPECT_EQ(at(d, 1, 0), (Px{104, 109, 114, 128}));
+  EXPECT_EQ(at(d, 2, 0), grey(200, 0));
+
+  qelBitmap faint = solid(3, 1, grey(200, 0));
+  ASSERT_TRUE(faint.drawMaskRect(&mask, wxColour(0, 0, 0), -1, 0, 3, 1, 0, 0, 0.0f));
+  EXPECT_EQ(at(faint, 0, 0), grey(200, 128));  // mask column 1: colour stays, alpha rises
+  EXPECT_EQ(at(faint, 2, 0), grey(200, 0));
+  EXPECT_FALSE(faint.drawMaskRect(nullptr, wxColour(0, 0, 0), 0, 0, 1, 1, 0, 0, 1.0f));
+  EXPECT_TRUE(faint.drawMaskRect(&mask, wxColour(0, 0, 0), 0, 0, 9, 9, 50, 0, 1.0f));
+}
+
+}  // namespace

@@ -53,6 +53,13 @@ class qelTestLogRecorder : public qelLogWriter {
     return out;
   }
 
+  // Records of that level whose row holds the text.
+  int count(uint32_t level, const std::string& text) const {
+    int n = 0;
+    for (const Row& r : rows()) n += (r.level == level && r.html.find(text) != std::string::npos) ? 1 : 0;
+    return n;
+  }
+
   bool hasMessage(const std::string& text, uint32_t level) const {
     for (const Row& r : rows())
       if (r.level == level && messageOf(r.html) == text) return true;

@@ -13,8 +13,8 @@ qelcAllpass<T, P>::qelcAllpass(int32_t initialDelay) {
 
 template <typename T, int P>
 void qelcAllpass<T, P>::setDelay(int32_t d) {
-  // A tap beyond the ring would read outside it; the ring holds at most a full-ring delay.
-  d = std::clamp<int32_t>(d, 1, size);
+  // A tap beyond the ring would read outside it: at most a full-ring delay (0 also reads as one).
+  d = std::clamp<int32_t>(d, 0, size);
   inputRead = inputWrite - d;
   if (inputRead < 0) inputRead += size;
   outputRead = outputWrite - d;

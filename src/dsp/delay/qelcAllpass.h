@@ -3,7 +3,7 @@
 // Delay element with histories of past inputs and past outputs and one coefficient,
 // run either as a feedback comb or as an allpass-type section (never both on one element).
 
-#include "dsp/delay/qelFlushTiny.h"
+#include "dsp/filter/qelFlush.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,14 +22,14 @@ class qelcAllpass {
 
   // y[n] = x[n - D] + g y[n - D]
   T processComb(T x) {
-    const T y = qelFlushTiny(static_cast<T>(g * outputHistory[outputRead] + inputHistory[inputRead]));
+    const T y = qelFlush<T>(static_cast<T>(g * outputHistory[outputRead] + inputHistory[inputRead]));
     store(x, y);
     return y;
   }
 
   // y[n] = -g x[n] + (1 - g^2) (x[n - D] + g y[n - D])
   T processAllpass(T x) {
-    const T y = qelFlushTiny(static_cast<T>(
+    const T y = qelFlush<T>(static_cast<T>(
         (-g * x) + (T(1) - gSquared) * (g * outputHistory[outputRead] + inputHistory[inputRead])));
     store(x, y);
     return y;

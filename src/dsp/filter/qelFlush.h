@@ -8,11 +8,13 @@
 #include <cfloat>
 #include <cmath>
 
+// Two compares rather than fabs and one compare: shorter on the recursive path of a filter.
 template <typename T>
 inline T qelFlush(T y) {
   if constexpr (sizeof(T) == sizeof(float)) {
-    return std::fabs(y) < FLT_MIN ? T(0) : y;
+    return (y < FLT_MIN && y > -FLT_MIN) ? T(0) : y;
   } else {
-    return std::fabs(y) < 2.0 * DBL_MIN ? T(0) : y;
+    constexpr double kTiny = 2.0 * DBL_MIN;
+    return (y < kTiny && y > -kTiny) ? T(0) : y;
   }
 }

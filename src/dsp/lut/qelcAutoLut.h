@@ -1,14 +1,15 @@
 #pragma once
 
+#include <algorithm>
+
 // K tables ("rows") of N evenly spaced points of a curve, read with linear
 // interpolation and continued in a straight line outside the tabulated range.
 
 #include "dsp/lut/qelcLutTransferFunction.h"
+#include "framework/qelAlignedBuffer.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <new>
 
 template <int N, int K, typename T, int P>
 class qelcAutoLut {
@@ -19,31 +20,28 @@ class qelcAutoLut {
   // A curve value above this is taken as runaway: the row continues in a straight line.
   static constexpr T kSaturation = static_cast<T>(190000);
 
-  // Storage of one row: 32-byte aligned values, owned by the row.
-  struct Row {
-    void* pRaw = nullptr;   // what is freed
-    T* pData = nullptr;     // first of the N values, 32-byte aligned
-    int32_t iLength = 0;    // values at pData
-    bool bOwns = true;      // the row allocated pRaw
-  };
-
-  Row m_rows[K];                 // each row's own storage
-  T* m_pRowTable[K] = {};        // what lookup reads per row; unbuilt rows read row 0
-  T m_fSlopeTop = 0;             // p[N-1] - p[N-2] of the row built or scaled last
-  T m_fSlopeBottom = 0;          // p[1] - p[0] of the row built or scaled last
-  T m_fStep = 0;                 // distance between neighbouring points
-  T m_fInvStep = 0;              // 1 / m_fStep
-  T m_fRangeStart = 0;           // x of point 0
-  T m_fRangeEnd = 0;             // one step above the last point
+  qelAlignedBuffer<T> m_rows[K];  // each row's own storage, 32-byte aligned
+  T* m_pRowTable[K] = {};         // what lookup reads per row; unbuilt rows read row 0
+  T m_fSlopeTop = 0;              // p[N-1] - p[N-2] of the row built or scaled last
+  T m_fSlopeBottom = 0;           // p[1] - p[0] of the row built or scaled last
+  T m_fStep = 0;                  // distance between neighbouring points
+  T m_fInvStep = 0;               // 1 / m_fStep
+  T m_fRangeStart = 0;            // x of point 0
+  T m_fRangeEnd = 0;              // one step above the last point
 
   qelcAutoLut() = default;
   qelcAutoLut(const qelcAutoLut&) = delete;
   qelcAutoLut& operator=(const qelcAutoLut&) = delete;
   virtual ~qelcAutoLut() { freeRows(); }
 
-  // Tabulates the curve into one row over [xStart, xEnd). Allocates: never call it on the audio thread.
+  // Tabulates the curve into one row over [xStart, xEnd). Allocates the first time a row is
+  // built; a row that already owns its N values is refilled in place, so rebuilding a table
+  // from a parameter setter never allocates. Still not for the audio thread.
   void build(T xStart, T xEnd, qelcLutTransferFunction<T, P>* curve, bool normalise, int row) {
-    allocateRow(m_rows[row]);
+    if (m_rows[row].bOwns && m_rows[row].pData && m_rows[row].iLength == N)
+      std::fill(m_rows[row].pData, m_rows[row].pData + N, T(0));
+    else
+      m_rows[row].allocate(N);
     T* p = m_rows[row].pData;
     if (row == 0)
       for (int r = 0; r < K; ++r) m_pRowTable[r] = p;
@@ -125,7 +123,7 @@ class qelcAutoLut {
   // Releases every row's storage and clears every row pointer.
   void freeRows() {
     for (int r = 0; r < K; ++r) {
-      releaseRow(m_rows[r]);
+      m_rows[r].release();
       m_pRowTable[r] = nullptr;
     }
   }
@@ -138,22 +136,5 @@ class qelcAutoLut {
   void refreshSlopes(const T* p) {
     m_fSlopeTop = p[N - 1] - p[N - 2];
     m_fSlopeBottom = p[1] - p[0];
-  }
-
-  static void releaseRow(Row& r) {
-    if (r.bOwns && r.pRaw) ::operator delete(r.pRaw, std::align_val_t{32});
-    r = Row{};
-  }
-
-  // N zeroed values, 32-byte aligned, with the slack the row storage convention keeps behind them.
-  static void allocateRow(Row& r) {
-    releaseRow(r);
-    void* raw = ::operator new(sizeof(T) * static_cast<size_t>(N + 32), std::align_val_t{32});
-    T* data = static_cast<T*>(raw);
-    for (int i = 0; i < N; ++i) data[i] = 0;
-    r.pRaw = raw;
-    r.pData = data;
-    r.iLength = N;
-    r.bOwns = true;
   }
 };

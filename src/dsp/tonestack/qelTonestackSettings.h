@@ -2,6 +2,7 @@
 
 // Tone-stack controls and type as owners keep them in their parameter blocks (stored in presets).
 
+#include <cstddef>
 #include <cstdint>
 
 struct qelTonestackSettings {
@@ -15,6 +16,8 @@ struct qelTonestackSettings {
   uint8_t reserved[120];
 };
 static_assert(sizeof(qelTonestackSettings) == 148);
+static_assert(offsetof(qelTonestackSettings, iType) == 16);
+static_assert(offsetof(qelTonestackSettings, reserved) == 28);
 
 // One RC section: a high-pass part (R1, C1; absent when C1 is 0) and a low-pass part (R2, C2;
 // absent when C2 is 0) with a linear output gain.

@@ -1,5 +1,6 @@
 #include "dsp/tube/qelcTube3.h"
 
+#include "dsp/tube/qelMinMax.h"
 #include "dsp/tube/qelTubeRandom.h"
 #include "dsp/tube/qelTubeTypes.h"
 #include "framework/qelLog.h"
@@ -10,16 +11,6 @@
 #include <initializer_list>
 
 namespace {
-
-template <typename T>
-T qelMaxOf(T a, T b) {
-  return a >= b ? a : b;
-}
-
-template <typename T>
-T qelMinOf(T a, T b) {
-  return b >= a ? a : b;
-}
 
 template <typename T>
 T safe(float field) {

@@ -1,10 +1,5 @@
 #include "gui/skin/qelAegForm.h"
 
-#include "framework/qelLog.h"
-#include "gui/skin/qelBitmap.h"
-#include "gui/skin/qelImageHandlers.h"
-#include "gui/skin/qelPixelMath.h"
-
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -12,6 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "framework/qelLog.h"
+#include "gui/skin/qelBitmap.h"
+#include "gui/skin/qelImageHandlers.h"
+#include "gui/skin/qelPixelMath.h"
 
 void qelAegTransform(qelBitmap& bitmap) {
   if (!bitmap.isUsable()) return;

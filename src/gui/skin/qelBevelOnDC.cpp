@@ -1,8 +1,8 @@
 #include "gui/skin/qelBevelOnDC.h"
 
-#include "gui/skin/qelColour.h"
-
 #include <wx/pen.h>
+
+#include "gui/skin/qelColour.h"
 
 void qelDrawBevelFrameOnDC(wxDC& dc, const wxRect& rect, bool inverted, const wxColour& colour) {
   if (!colour.IsOk()) return;
@@ -10,7 +10,8 @@ void qelDrawBevelFrameOnDC(wxDC& dc, const wxRect& rect, bool inverted, const wx
   wxColour dark = qelAddColours(colour, wxColour(64, 64, 64), -1.0f);
   if (inverted) std::swap(light, dark);
   wxPen saved = dc.GetPen();
-  int left = rect.x, top = rect.y, right = rect.x + rect.width - 1, bottom = rect.y + rect.height - 1;
+  int left = rect.x, top = rect.y, right = rect.x + rect.width - 1,
+      bottom = rect.y + rect.height - 1;
   dc.SetPen(wxPen(light, 1, wxPENSTYLE_SOLID));
   dc.DrawLine(left, top, right, top);
   dc.DrawLine(left, top, left, bottom);

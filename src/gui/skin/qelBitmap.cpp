@@ -1,10 +1,11 @@
 #include "gui/skin/qelBitmap.h"
 
-#include "framework/qelLog.h"
-#include "gui/skin/qelImageLimits.h"
-
 #include <cstring>
 #include <new>
+
+#include "framework/qelLog.h"
+#include "framework/qelScopeLogger.h"
+#include "gui/skin/qelImageLimits.h"
 
 bool qelBitmap::allocate(int width, int height) {
   release();
@@ -35,10 +36,15 @@ void qelBitmap::ensurePixelAccess() { setTextDefaults(); }
 
 qelBitmap::qelBitmap(int width, int height) {
   setTextDefaults();
-  create(width, height);
+  createStore(width, height);
 }
 
 void qelBitmap::create(int width, int height) {
+  QEL_SCOPE("qelBitmap::create");
+  createStore(width, height);
+}
+
+void qelBitmap::createStore(int width, int height) {
   if (allocate(width, height)) {
     m_iWidth = width;
     m_iHeight = height;
@@ -49,6 +55,7 @@ void qelBitmap::create(int width, int height) {
 }
 
 qelBitmap::qelBitmap() {
+  QEL_SCOPE("qelBitmap::qelBitmap");
   setTextDefaults();
   // A usable 1 x 1 store that reports no pixel, so every operation on it changes nothing.
   allocate(1, 1);
@@ -76,6 +83,7 @@ qelBitmap::qelBitmap(std::shared_ptr<qelBitmap> source) {
 }
 
 qelBitmap::qelBitmap(const wxImage& image) {
+  QEL_SCOPE("qelBitmap::qelBitmap");
   setTextDefaults();
   loadFromImage(image);
 }

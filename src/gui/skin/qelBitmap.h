@@ -21,11 +21,11 @@ struct qelGlyphAtlas;
 
 class qelBitmap {
  public:
-  int m_iWidth = 0;         // width in pixels; 0 when construction failed
-  int m_iHeight = 0;        // height in pixels; 0 when construction failed
-  wxColour m_textColour;    // colour of drawText
-  int m_iTextSize = 11;     // text height in pixels for drawText and getTextExtent
-  bool m_bTextBold = false; // bold text for drawText and getTextExtent
+  int m_iWidth = 0;          // width in pixels; 0 when construction failed
+  int m_iHeight = 0;         // height in pixels; 0 when construction failed
+  wxColour m_textColour;     // colour of drawText
+  int m_iTextSize = 11;      // text height in pixels for drawText and getTextExtent
+  bool m_bTextBold = false;  // bold text for drawText and getTextExtent
 
   // May allocate: every constructor creates the pixel store.
   qelBitmap(int width, int height);
@@ -152,6 +152,7 @@ class qelBitmap {
 
  private:
   bool allocate(int width, int height);
+  void createStore(int width, int height);
   void release();
   void setTextDefaults();
   void loadAeg(const wxString& path);

@@ -3,23 +3,24 @@
 bool qelBitmap::drawBitmapRect(const qelBitmap* source, int x, int y, int width, int height,
                                int sourceX, int sourceY, float opacity) {
   return qelComposeRect(*this, source, x, y, width, height, sourceX, sourceY,
-                    [opacity](uint8_t* d, const uint8_t* s) {
-                      float sa = s[QEL_PX_ALPHA] / 255.0f;
-                      float a = sa * opacity;
-                      for (int c = 0; c < 3; ++c) d[c] = qelTruncByte(s[c] * a + d[c] * (1.0f - a));
-                      d[QEL_PX_ALPHA] = qelOverAlpha(sa, d[QEL_PX_ALPHA]);
-                    });
+                        [opacity](uint8_t* d, const uint8_t* s) {
+                          float sa = s[QEL_PX_ALPHA] / 255.0f;
+                          float a = sa * opacity;
+                          for (int c = 0; c < 3; ++c)
+                            d[c] = qelTruncByte(s[c] * a + d[c] * (1.0f - a));
+                          d[QEL_PX_ALPHA] = qelOverAlpha(sa, d[QEL_PX_ALPHA]);
+                        });
 }
 
 bool qelBitmap::addBitmapRect(const qelBitmap* source, int x, int y, int width, int height,
                               int sourceX, int sourceY, float opacity) {
   return qelComposeRect(*this, source, x, y, width, height, sourceX, sourceY,
-                    [opacity](uint8_t* d, const uint8_t* s) {
-                      float sa = s[QEL_PX_ALPHA] / 255.0f;
-                      float a = sa * opacity;
-                      for (int c = 0; c < 3; ++c) d[c] = qelTruncByte(d[c] + s[c] * a);
-                      d[QEL_PX_ALPHA] = qelOverAlpha(sa, d[QEL_PX_ALPHA]);
-                    });
+                        [opacity](uint8_t* d, const uint8_t* s) {
+                          float sa = s[QEL_PX_ALPHA] / 255.0f;
+                          float a = sa * opacity;
+                          for (int c = 0; c < 3; ++c) d[c] = qelTruncByte(d[c] + s[c] * a);
+                          d[QEL_PX_ALPHA] = qelOverAlpha(sa, d[QEL_PX_ALPHA]);
+                        });
 }
 
 bool qelBitmap::drawBitmap(const qelBitmap* source, int x, int y, float opacity) {
@@ -92,17 +93,16 @@ bool qelBitmap::drawCrossfade(const qelBitmap* first, const qelBitmap* second, f
 }
 
 bool qelBitmap::drawCrossfadeRect(const qelBitmap* first, const qelBitmap* second, float t, int x,
-                                  int y, int width, int height, int firstX, int firstY,
-                                  int secondX, int secondY, float opacity) {
+                                  int y, int width, int height, int firstX, int firstY, int secondX,
+                                  int secondY, float opacity) {
   if (!crossfadeSourcesOk(*this, first, second)) return false;
   if (second->m_iWidth != first->m_iWidth || second->m_iHeight != first->m_iHeight) return false;
   return crossfade<false>(*this, first, second, t, x, y, width, height, firstX, firstY, secondX,
                           secondY, opacity);
 }
 
-bool qelBitmap::addCrossfade(const qelBitmap* first, const qelBitmap* second, float t, int x,
-                             int y, int width, int height, int sourceX, int sourceY,
-                             float opacity) {
+bool qelBitmap::addCrossfade(const qelBitmap* first, const qelBitmap* second, float t, int x, int y,
+                             int width, int height, int sourceX, int sourceY, float opacity) {
   if (!crossfadeSourcesOk(*this, first, second)) return false;
   if (first->m_iWidth > m_iWidth || first->m_iHeight > m_iHeight) return false;
   if (second->m_iWidth != first->m_iWidth || second->m_iHeight != first->m_iHeight) return false;

@@ -1,9 +1,9 @@
+#include <algorithm>
+#include <cmath>
+
 #include "framework/qelLog.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelPixelMath.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -126,7 +126,8 @@ void qelBitmap::fillRect(wxColour colour, int left, int top, int right, int bott
   if (clipRight != -1 && clipRight < endX) endX = clipRight;
   if (clipBottom != -1 && clipBottom < endY) endY = clipBottom;
   for (int64_t r = y; r < endY; ++r)
-    for (int64_t c = x; c < endX; ++c) setColour(pixel(static_cast<int>(c), static_cast<int>(r)), colour);
+    for (int64_t c = x; c < endX; ++c)
+      setColour(pixel(static_cast<int>(c), static_cast<int>(r)), colour);
 }
 
 // The frame edges, in drawing order: top, bottom (one row above the last row), left, right.

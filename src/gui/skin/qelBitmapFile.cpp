@@ -1,12 +1,12 @@
+#include <wx/log.h>
+#include <wx/wfstream.h>
+
 #include "framework/qelLog.h"
 #include "gui/skin/qelAegForm.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelImageHandlers.h"
 #include "gui/skin/qelImageLimits.h"
 #include "gui/skin/qelPngToAegStreamer.h"
-
-#include <wx/log.h>
-#include <wx/wfstream.h>
 
 bool qelBitmap::decode(wxInputStream& stream, wxBitmapType type, wxImage& image) {
   qelEnsureImageHandlers();

@@ -1,7 +1,7 @@
-#include "gui/skin/qelComposeRect.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "gui/skin/qelComposeRect.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ bool qelBitmap::pasteAt(const qelBitmap* source, int x, int y, int width, int he
   return pasteBitmap(source, x, y, width, height, 0, 0);
 }
 
-bool qelBitmap::copyRect(const qelBitmap* source, int x, int y, int width, int height,
-                         int sourceX, int sourceY) {
+bool qelBitmap::copyRect(const qelBitmap* source, int x, int y, int width, int height, int sourceX,
+                         int sourceY) {
   if (!source || !source->isUsable() || !isUsable()) return false;
   qelBlitClip clip = rectFrom(source, x, y, width, height, sourceX, sourceY);
   if (!clip.clip(m_iWidth, m_iHeight, qelBlitClip::SourceLimit::WholeSize)) return true;
@@ -100,7 +100,8 @@ bool qelBitmap::scaleDown2x(const qelBitmap* source) {
     const uint8_t* s0 = source->row(2 * y);
     const uint8_t* s1 = source->row(2 * y + 1);
     for (int x = 0; x < m_iWidth; ++x, d += 4, s0 += 8, s1 += 8)
-      for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>((s0[c] + s0[4 + c] + s1[c] + s1[4 + c]) >> 2);
+      for (int c = 0; c < 4; ++c)
+        d[c] = static_cast<uint8_t>((s0[c] + s0[4 + c] + s1[c] + s1[4 + c]) >> 2);
   }
   return true;
 }

@@ -1,9 +1,9 @@
+#include <algorithm>
+
 #include "framework/qelLog.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelColour.h"
 #include "gui/skin/qelPixelMath.h"
-
-#include <algorithm>
 
 bool qelBitmap::getPixel(int x, int y, uint8_t& red, uint8_t& green, uint8_t& blue,
                          uint8_t& alpha) const {
@@ -167,8 +167,8 @@ bool qelBitmap::scaleNearestRotatedFrom(const qelBitmap* source, float scale) {
   float step = nearestStep(*this, *source, scale);
   float lastColumn = static_cast<float>(source->m_iWidth - 1);
   for (int y = 0; y < m_iHeight; ++y) {
-    int sx = std::clamp(qelTruncInt(lastColumn - static_cast<float>(y) * step), 0,
-                        source->m_iWidth - 1);
+    int sx =
+        std::clamp(qelTruncInt(lastColumn - static_cast<float>(y) * step), 0, source->m_iWidth - 1);
     for (int x = 0; x < m_iWidth; ++x) {
       int sy = std::clamp(qelTruncInt(static_cast<float>(x) * step), 0, source->m_iHeight - 1);
       std::copy_n(source->pixel(sx, sy), 4, pixel(x, y));

@@ -1,9 +1,9 @@
-#include "gui/skin/qelBitmap.h"
-#include "gui/skin/qelPixelMath.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "gui/skin/qelBitmap.h"
+#include "gui/skin/qelPixelMath.h"
 
 namespace {
 
@@ -89,10 +89,10 @@ bool qelBitmap::rotateInto(const qelBitmap* source, const qelBitmap* overlay,
       if (shadow) {
         int shx = qelTruncInt(c * (j + (c - 1.0f) * Wf / 2.0f - shift) +
                               s * (i + (s - 1.0f) * Hf / 2.0f - shift));
-        int shy = qelTruncInt(s * (static_cast<float>(W / 2) + shift - j) +
-                              c * (i - static_cast<float>(H / 2 - W / 2) * s -
-                                   static_cast<float>(H / 2) - shift) +
-                              static_cast<float>(H / 2));
+        int shy = qelTruncInt(
+            s * (static_cast<float>(W / 2) + shift - j) +
+            c * (i - static_cast<float>(H / 2 - W / 2) * s - static_cast<float>(H / 2) - shift) +
+            static_cast<float>(H / 2));
         if (0 <= shx && shx < W && 0 <= shy && shy < H) {
           const uint8_t* sh = shadow->pixel(shx, shy);
           float b = sh[QEL_PX_ALPHA] / 255.0f * opacity;

@@ -1,9 +1,9 @@
+#include <mutex>
+#include <vector>
+
 #include "framework/qelLog.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelFileNoCase.h"
-
-#include <mutex>
-#include <vector>
 
 namespace {
 

@@ -1,11 +1,11 @@
+#include <algorithm>
+#include <vector>
+
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelComposeRect.h"
 #include "gui/skin/qelFontBunch.h"
 #include "gui/skin/qelGlyphAtlas.h"
 #include "gui/skin/qelMemoryDC.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 

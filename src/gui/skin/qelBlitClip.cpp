@@ -5,9 +5,7 @@
 namespace {
 
 // Sums are formed in 64 bits so extreme coordinates cannot overflow.
-int narrow(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int narrow(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

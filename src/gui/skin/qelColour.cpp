@@ -1,9 +1,9 @@
 #include "gui/skin/qelColour.h"
 
-#include "gui/skin/qelPixelMath.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "gui/skin/qelPixelMath.h"
 
 void qelRgbToHsv(wxColour colour, float* hue, float* saturation, float* value) {
   // Wider than single precision, except where the rounding is part of the result.
@@ -56,13 +56,38 @@ wxColour qelHsvToRgb(float h, float s, float v, float intensity) {
   float red = 0.0f, green = 0.0f, blue = 0.0f;
   switch (i) {
     case 0:
-    case 6: red = w; green = t; blue = p; break;
-    case 1: red = q; green = w; blue = p; break;
-    case 2: red = p; green = w; blue = t; break;
-    case 3: red = p; green = q; blue = w; break;
-    case 4: red = t; green = p; blue = w; break;
-    case 5: red = w; green = p; blue = q; break;
-    default: break;
+    case 6:
+      red = w;
+      green = t;
+      blue = p;
+      break;
+    case 1:
+      red = q;
+      green = w;
+      blue = p;
+      break;
+    case 2:
+      red = p;
+      green = w;
+      blue = t;
+      break;
+    case 3:
+      red = p;
+      green = q;
+      blue = w;
+      break;
+    case 4:
+      red = t;
+      green = p;
+      blue = w;
+      break;
+    case 5:
+      red = w;
+      green = p;
+      blue = q;
+      break;
+    default:
+      break;
   }
   return wxColour(qelTruncByte(red * 255.0f * intensity), qelTruncByte(green * 255.0f * intensity),
                   qelTruncByte(blue * 255.0f * intensity));

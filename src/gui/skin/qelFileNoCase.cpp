@@ -15,9 +15,9 @@ wxString qelFindFileNoCase(const wxString& path) {
   for (; !ec && it != end; it.increment(ec)) {
     wxString candidate = wxString::FromUTF8(it->path().filename().string());
     if (candidate.IsSameAs(name, false) && it->is_regular_file(ec))
-      return wxString::FromUTF8((wanted.has_parent_path() ? folder / it->path().filename()
-                                                           : it->path().filename())
-                                    .string());
+      return wxString::FromUTF8(
+          (wanted.has_parent_path() ? folder / it->path().filename() : it->path().filename())
+              .string());
   }
   return path;
 }

@@ -39,7 +39,8 @@ size_t qelPngToAegStreamer::OnSysRead(void* buffer, size_t size) {
   if (start == 0) {
     static constexpr char kName[3] = {'P', 'N', 'G'};
     auto* bytes = static_cast<char*>(buffer);
-    for (size_t i = 1; i < std::min<size_t>(4, static_cast<size_t>(got)); ++i) bytes[i] = kName[i - 1];
+    for (size_t i = 1; i < std::min<size_t>(4, static_cast<size_t>(got)); ++i)
+      bytes[i] = kName[i - 1];
   }
   return static_cast<size_t>(got);
 }

@@ -1,0 +1,113 @@
+// Per-sample cost of the building blocks that run inside the modules' sample loops.
+
+#include "dsp/chorus/qelcChorus.h"
+#include "dsp/reverb/qelcReverbchannel.h"
+#include "dsp/tonestack/qelcTonestack.h"
+#include "dsp/transformer/qelcTransformer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kBlock = 1024;
+
+template <typename T>
+std::vector<T> testSignal() {
+  std::vector<T> x(kBlock);
+  for (int n = 0; n < kBlock; ++n) x[n] = static_cast<T>(0.3 * std::sin(n * 0.031) + 0.1 * std::sin(n * 0.47));
+  return x;
+}
+
+// Reports the time of one sample as the counter "per_sample" (printed with its SI prefix, n for ns).
+void perSample(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kBlock);
+  state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <typename T, int P>
+void BM_ReverbTank(benchmark::State& state) {
+  qelcReverbchannel<T, P> ch;
+  ch.setupTank(T(48000), T(2.5), T(1));
+  const qelVoiceParams voice{1.2f, 5.0f, {}};
+  ch.voice.setup(T(48000), &voice);
+  const auto x = testSignal<T>();
+  for (auto _ : state) {
+    T acc = 0;
+    for (int n = 0; n < kBlock; ++n) acc += ch.process(x[n], 6, 3, true);
+    benchmark::DoNotOptimize(acc);
+  }
+  perSample(state);
+}
+
+template <typename T, int P>
+void BM_Tonestack(benchmark::State& state) {
+  qelcTonestack<T, P> ts;
+  qelTonestackSettings s;
+  std::memset(&s, 0, sizeof s);
+  s.fBass = s.fMid = s.fTreble = 5;
+  s.iType = static_cast<int32_t>(state.range(0));
+  ts.prepare(T(48000), s);
+  const auto x = testSignal<T>();
+  for (auto _ : state) {
+    T acc = 0;
+    for (int n = 0; n < kBlock; ++n) acc += ts.process(x[n], 0);
+    benchmark::DoNotOptimize(acc);
+  }
+  perSample(state);
+}
+
+template <typename T, int P>
+void BM_Transformer(benchmark::State& state) {
+  qelcTransformer<T, P> tr;
+  tr.setup(T(48000), qelTransformerSettings{3, 10, 12000, 0.05f, -1, 0.0003f}, false, 0.5f);
+  const auto x = testSignal<T>();
+  for (auto _ : state) {
+    T acc = 0;
+    for (int n = 0; n < kBlock; ++n) acc += tr.process(x[n], 0, T(0.9), nullptr);
+    benchmark::DoNotOptimize(acc);
+  }
+  perSample(state);
+}
+
+template <typename T, int P>
+void BM_Chorus(benchmark::State& state) {
+  qelChorusVoiceSettings s;
+  std::memset(&s, 0, sizeof s);
+  s.speed = 0.1f;
+  s.depth = 2;
+  s.feedback = 4;
+  s.delay = 20;
+  s.lineLength = 200;
+  s.width = 9;
+  s.mix = 90;
+  s.coloring = 5;
+  s.colorFilter1.settings = {278, 6, 0.5f, 0, 2};
+  s.colorFilter2.settings = {1678, 16, 0.5f, 0, 3};
+  s.colorFilter3.settings = {5678, 0, 0.7f, 0, 4};
+  qelcChorus<T, P> voice;
+  voice.setup(48000, &s, 0);
+  const auto x = testSignal<T>();
+  for (auto _ : state) {
+    T acc = 0;
+    for (int n = 0; n < kBlock; ++n) acc += voice.processSample(x[n]);
+    benchmark::DoNotOptimize(acc);
+  }
+  perSample(state);
+}
+
+BENCHMARK_TEMPLATE(BM_ReverbTank, float, 0);
+BENCHMARK_TEMPLATE(BM_ReverbTank, double, 1);
+// Parallel British stack (3 sections) and the band split (4 sections).
+BENCHMARK_TEMPLATE(BM_Tonestack, float, 0)->Arg(0)->Arg(16);
+BENCHMARK_TEMPLATE(BM_Tonestack, double, 1)->Arg(0)->Arg(16);
+BENCHMARK_TEMPLATE(BM_Transformer, float, 0);
+BENCHMARK_TEMPLATE(BM_Transformer, double, 1);
+BENCHMARK_TEMPLATE(BM_Chorus, float, 0);
+BENCHMARK_TEMPLATE(BM_Chorus, double, 1);
+
+}  // namespace

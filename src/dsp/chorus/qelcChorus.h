@@ -1,0 +1,86 @@
+#pragma once
+
+// One voice of the modulation effects: a circular line read behind its write position by a base
+// delay plus a sine sweep from a 256-point table, the delayed signal subtracted back into the
+// line, three colouring filters and a tone stack for the wet path.
+
+#include "dsp/chorus/qelChorusVoiceSettings.h"
+#include "dsp/delay/qelcZine.h"
+#include "dsp/filter/qelcGenfilter.h"
+#include "dsp/tonestack/qelcTonestack.h"
+#include "framework/qelAlignedBuffer.h"
+
+#include <cmath>
+#include <cstdint>
+
+template <typename T, int P>
+class qelcChorus {
+ public:
+  static constexpr float kMaxLineSeconds = 2.0f;  // longest line a stored block can ask for
+
+  qelcChorus();
+  virtual ~qelcChorus() = default;
+
+  // Prepares the voice from a block: line, delays, LFO, filters and tone stack. Allocates.
+  void setup(float sampleRate, const qelChorusVoiceSettings* settings, int voice);
+
+  // Steps 1 to 6 of the voice: the modulated line. Returns the delayed sample.
+  float delayStep(float x) {
+    const int32_t L = m_iLength;
+    T p = m_phase + m_phaseInc;
+    if (p >= T(256)) p -= T(256);
+    // A wild rate from a stored block is folded back at once instead of by repeated subtraction.
+    if (!(p >= T(0) && p < T(256))) p = std::isfinite(p) ? p - T(256) * std::floor(p / T(256)) : T(0);
+    if (p >= T(256)) p = T(0);
+    m_phase = p;
+    const T kf = std::floor(p);
+    const T d = p - kf;
+    const int k0 = static_cast<int>(kf);
+    const int k1 = k0 == 255 ? 0 : k0 + 1;
+    const auto mod = static_cast<float>(m_lfo.table[k0] * (T(1) - d) + m_lfo.table[k1] * d);
+    const float e = static_cast<float>(m_iWritePos) - 1.0f - mod - m_fBaseDelay;
+    const float g = std::floor(e);
+    const float f = e - g;
+    int32_t i = static_cast<int32_t>(g);
+    if (i >= L) i -= L;
+    if (i < 0) i += L;
+    int32_t j = i + 1;
+    if (j >= L) j -= L;
+    T* line = m_buffer.pData;
+    const float h = static_cast<float>(line[i]) * (1.0f - f) + static_cast<float>(line[j]) * f;
+    line[m_iWritePos] = static_cast<T>(x - m_fFeedback * h);
+    if (++m_iWritePos >= L) m_iWritePos = 0;
+    return h;
+  }
+
+  // The chorus form of the voice: delay, colouring and mix.
+  T processSample(T input) {
+    const float x = static_cast<float>(input);
+    if (m_iLength <= 0) return static_cast<T>(x);
+    const float h = delayStep(x);
+    T c = static_cast<T>(h);
+    for (auto& filter : m_colour) c = filter.processBiquad(static_cast<T>(static_cast<float>(c)), 0);
+    const float wet = h * (1.0f - m_fColour) + static_cast<float>(c) * m_fColour;
+    return static_cast<T>(x * (1.0f - m_fMix) + wet * m_fMix);
+  }
+
+  int32_t m_iLength = 0;    // line length; 0 or less passes the input through
+  int32_t m_iWritePos = 0;
+  qelAlignedBuffer<T> m_buffer;  // at least 4 samples and at least m_iLength
+  float m_fBaseDelay = 0.0f;     // samples
+  float m_fSampleRate = 0.0f;
+  qelChorusVoiceSettings m_settings;
+  qelcZine<256, T, P> m_lfo;  // extra delay in samples per phase point
+  T m_phase = T(0);           // table points, [0, 256)
+  T m_phaseInc = T(0);
+  float m_fMix = 0.5f;
+  float m_fFeedback = 0.0f;  // subtracted at the line's input
+  float m_fWidth = 0.0f;
+  int32_t m_iVoice = 0;
+  float m_fColour = 0.0f;
+  qelcGenfilter<T, P> m_colour[3];
+  qelcTonestack<T, P> m_tonestack;
+};
+
+extern template class qelcChorus<float, 0>;
+extern template class qelcChorus<double, 1>;
