@@ -1,20 +1,12 @@
 #include "framework/qelAtomicFile.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 size_t filesIn(const std::string& dir) {
   size_t n = 0;
@@ -24,25 +16,25 @@ size_t filesIn(const std::string& dir) {
 
 TEST(AtomicFile, CommitReplacesTheTarget) {
   const std::string path = qelTestDataDir() + "/prefs.dat";
-  std::ofstream(path) << "old content";
+  qelTestWriteFile(path, "old content");
   qelAtomicFile f(path);
   ASSERT_TRUE(f.isOpen());
   EXPECT_TRUE(f.write("new ", 4));
-  EXPECT_EQ(slurp(path), "old content");  // untouched until the commit
+  EXPECT_EQ(qelTestReadFile(path), "old content");  // untouched until the commit
   EXPECT_TRUE(f.write("content", 7));
   EXPECT_TRUE(f.commit());
-  EXPECT_EQ(slurp(path), "new content");
+  EXPECT_EQ(qelTestReadFile(path), "new content");
   EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
 }
 
 TEST(AtomicFile, AbandonedWriterLeavesTheTargetAndNoTemporary) {
   const std::string path = qelTestDataDir() + "/bank.dat";
-  std::ofstream(path) << "keep me";
+  qelTestWriteFile(path, "keep me");
   {
     qelAtomicFile f(path);
     f.write("partial", 7);
   }
-  EXPECT_EQ(slurp(path), "keep me");
+  EXPECT_EQ(qelTestReadFile(path), "keep me");
   EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
 }
 

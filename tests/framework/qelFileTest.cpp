@@ -1,26 +1,14 @@
 #include "framework/qelFile.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct ModeCase {
   const char* name;
@@ -35,14 +23,14 @@ class qelFileModes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(qelFileModes, OpenAndWriteAsTheModeSays) {
   const ModeCase& c = GetParam();
   const std::string path = qelTestDataDir() + "/f.bin";
-  if (c.existsBefore) writeBytes(path, "OLD");
+  if (c.existsBefore) qelTestWriteFile(path, "OLD");
   qelFile f(path.c_str(), c.mode);
   ASSERT_EQ(f.IsOpened(), c.opens);
   if (!c.opens) return;
   if (c.afterWrite) {
     EXPECT_EQ(f.Write("NEW", 3), 3u);
     f.Close();
-    EXPECT_EQ(readBytes(path), c.afterWrite);
+    EXPECT_EQ(qelTestReadFile(path), c.afterWrite);
   } else {
     char buf[8] = {};
     EXPECT_EQ(f.read(buf, 8), 3);
@@ -68,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(All, qelFileModes, ::testing::ValuesIn(kModes),
 
 TEST(qelFileMode5, EmptiesTheFileAndReadsBack) {
   const std::string path = qelTestDataDir() + "/f.bin";
-  writeBytes(path, "previous content");
+  qelTestWriteFile(path, "previous content");
   qelFile f(path.c_str(), 5);
   ASSERT_TRUE(f.IsOpened());
   EXPECT_EQ(f.Length(), 0);
@@ -91,7 +79,7 @@ TEST(qelFileRead, ErrorsReadAsZero) {
 TEST(qelFileReadAll, WholeFileEmptyFileAndShortRead) {
   const std::string path = qelTestDataDir() + "/all.bin";
   const std::string bytes("a\0b\xff", 4);
-  writeBytes(path, bytes);
+  qelTestWriteFile(path, bytes);
   int32_t length = -1;
   {
     qelFile f(path.c_str(), 0);
@@ -101,7 +89,7 @@ TEST(qelFileReadAll, WholeFileEmptyFileAndShortRead) {
     EXPECT_EQ(length, 4);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data.get()), 4), bytes);
   }
-  writeBytes(path, "");
+  qelTestWriteFile(path, "");
   {
     qelFile f(path.c_str(), 0);
     auto data = f.readAll(length);
@@ -121,7 +109,7 @@ TEST(qelFileOpenError, TellsTheUserWhy) {
   qelTestMessagePresenter box;
   const std::string dir = qelTestDataDir();
   const std::string file = dir + "/there.bin";
-  writeBytes(file, "x");
+  qelTestWriteFile(file, "x");
   qelFile::reportOpenError(dir.c_str());
   qelFile::reportOpenError((dir + "/missing.bin").c_str());
   qelFile::reportOpenError(file.c_str());

@@ -5,8 +5,8 @@
 #include "framework/qelModuleCostTable.h"
 #include "framework/qelProcessorInfo.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -154,16 +154,11 @@ TYPED_TEST(ModuleBenchmark, WritesTheCostFileNewestEntryFirst) {
   using T = typename TypeParam::type;
   constexpr int P = TypeParam::precision;
   const std::string path = qelTestDataDir() + "/performance.ini";
-  {
-    std::ofstream old(path, std::ios::binary);
-    old << "[Processor]\r\nstale mono = 9.0000\r\n";  // an earlier run's file is replaced
-  }
+  qelTestWriteFile(path, "[Processor]\r\nstale mono = 9.0000\r\n");  // an earlier run's file is replaced
   qelTestBenchHost<T, P> host;
   ASSERT_TRUE((qelModuleBenchmark<T, P>::run(host, path)));
 
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  std::istringstream text(qelTestReadFile(path));
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(text, line)) {

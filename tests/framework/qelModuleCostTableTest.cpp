@@ -1,10 +1,10 @@
 #include "framework/qelModuleCostTable.h"
 
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -135,11 +135,9 @@ TEST(ModuleCostTable, FormatsFourDecimals) {
 
 TEST(ModuleCostTableFile, ReadsEntriesAnywhereInTheFile) {
   const std::string path = qelTestDataDir() + "/performance.ini";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << "[Other]\r\nfx_01 stereo = 0\r\n[Processor]\r\nMean CPU load = 1.0000 %\r\nfx_01 mono = 2.0000\r\n"
-           "wah stereo = 3.0000\r\nwah mono = 0\r\n";
-  }
+  qelTestWriteFile(path,
+                   "[Other]\r\nfx_01 stereo = 0\r\n[Processor]\r\nMean CPU load = 1.0000 %\r\nfx_01 mono = 2.0000\r\n"
+                   "wah stereo = 3.0000\r\nwah mono = 0\r\n");
   qelModuleCostTable table;
   ASSERT_TRUE(table.load(path, coresNamed({"fx_01", "wah", "chorus"})));
   const auto& records = table.records();

@@ -1,25 +1,13 @@
 #include "framework/qelTextFile.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string b(std::initializer_list<int> bytes) {
   std::string s;
@@ -62,14 +50,14 @@ class qelTextFileRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(qelTextFileRead, DetectsEncodingSplitsLinesAndWritesTheSameBack) {
   const ReadCase& c = GetParam();
   const std::string path = qelTestDataDir() + "/t.ini";
-  writeBytes(path, c.bytes);
+  qelTestWriteFile(path, c.bytes);
   qelTextFile f;
   f.m_bForceUtf8 = c.forceUtf8;
   ASSERT_TRUE(f.Open(wxString::FromUTF8(path)));
   EXPECT_EQ(f.m_iEncoding, c.encoding);
   EXPECT_EQ(linesOf(f), c.lines);
   ASSERT_TRUE(f.Write());
-  EXPECT_EQ(readBytes(path), c.writtenBack);
+  EXPECT_EQ(qelTestReadFile(path), c.writtenBack);
 }
 
 const std::string kLong = std::string(1023, 'a') + "\xC3\xA9";  // the character straddles two blocks
@@ -165,11 +153,11 @@ class qelTextFileWriteEntry : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(qelTextFileWriteEntry, PlacesTheNewestValueFirstInItsSection) {
   const WriteCase& c = GetParam();
   const std::string path = qelTestDataDir() + "/options.ini";
-  writeBytes(path, c.before);
+  qelTestWriteFile(path, c.before);
   qelTextFile f;
   f.Open(wxString::FromUTF8(path));
   EXPECT_TRUE(f.writeEntry(c.section, c.key, c.value, c.remove));
-  EXPECT_EQ(readBytes(path), c.after);
+  EXPECT_EQ(qelTestReadFile(path), c.after);
 }
 
 const WriteCase kWrites[] = {
@@ -215,7 +203,7 @@ TEST(qelTextFileCreate, NewOptionsFileIsUtf16LittleEndian) {
   EXPECT_FALSE(f.Open(wxString::FromUTF8(path)));
   EXPECT_TRUE(f.Create(wxString::FromUTF8(path)));
   EXPECT_TRUE(f.writeEntry("options", "log once", "false", false));
-  EXPECT_EQ(readBytes(path), b({0xFF, 0xFE, '[', 0, 'o', 0, 'p', 0, 't', 0, 'i', 0, 'o', 0, 'n', 0, 's', 0, ']', 0,
+  EXPECT_EQ(qelTestReadFile(path), b({0xFF, 0xFE, '[', 0, 'o', 0, 'p', 0, 't', 0, 'i', 0, 'o', 0, 'n', 0, 's', 0, ']', 0,
                                 '\r', 0, '\n', 0, 'l', 0, 'o', 0, 'g', 0, ' ', 0, 'o', 0, 'n', 0, 'c', 0, 'e', 0,
                                 ' ', 0, '=', 0, ' ', 0, 'f', 0, 'a', 0, 'l', 0, 's', 0, 'e', 0, '\r', 0, '\n', 0}));
   qelTextFile again;

@@ -3,12 +3,11 @@
 // Builds RIFF/WAVE and Wave64 byte layouts for the audio file tests, so that no binary
 // fixture is ever committed.
 
+#include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,13 +96,12 @@ inline Bytes wave64File(const std::vector<Chunk>& chunks, std::optional<uint64_t
 }
 
 inline void writeFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  qelTestWriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 inline Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string bytes = qelTestReadFile(path);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 // True when a logged message holds the text.

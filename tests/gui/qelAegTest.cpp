@@ -2,24 +2,14 @@
 #include "gui/skin/qelPngToAegStreamer.h"
 #include "qelSkinTestUtil.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 uint32_t bigEndian(const std::string& s, size_t at) {
   return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
@@ -44,7 +34,7 @@ class AegFiles : public ::testing::Test {
 };
 
 TEST_F(AegFiles, StreamPutsTheSignatureBackOnlyAtPositionZero) {
-  writeAll(path("s.aeg"), std::string("\x89XYZ\r\n\x1a\nrest", 12));
+  qelTestWriteFile(path("s.aeg"), std::string("\x89XYZ\r\n\x1a\nrest", 12));
   qelPngToAegStreamer stream(wx("s.aeg"));
   ASSERT_TRUE(stream.IsOk());
   EXPECT_EQ(stream.GetLength(), 12);
@@ -76,7 +66,7 @@ TEST_F(AegFiles, MissingFileStartsInReadError) {
 TEST_F(AegFiles, EncoderRoundTripIsExact) {
   qelBitmap face = sampleFace();
   ASSERT_TRUE(qelWriteAegFile(face, wx("face.aeg")));
-  std::string bytes = readAll(path("face.aeg"));
+  std::string bytes = qelTestReadFile(path("face.aeg"));
   ASSERT_GT(bytes.size(), 33u);
   EXPECT_EQ(bytes.substr(1, 3), "AEG");
   EXPECT_EQ(uint8_t(bytes[24]), 8);  // bit depth
@@ -89,7 +79,7 @@ TEST_F(AegFiles, EncoderRoundTripIsExact) {
 TEST_F(AegFiles, OpaqueImagesAreStillWrittenWithAlpha) {
   qelBitmap opaque = solid(4, 4, {1, 2, 3, 255});
   ASSERT_TRUE(qelWriteAegFile(opaque, wx("o.aeg")));
-  EXPECT_EQ(uint8_t(readAll(path("o.aeg"))[25]), 6);
+  EXPECT_EQ(uint8_t(qelTestReadFile(path("o.aeg"))[25]), 6);
   EXPECT_EQ(bytesOf(qelBitmap(wx("o.aeg"), wxBITMAP_TYPE_ANY)), bytesOf(opaque));
   qelBitmap failed(0, 0);
   EXPECT_FALSE(qelWriteAegFile(failed, wx("f.aeg")));
@@ -101,7 +91,7 @@ TEST_F(AegFiles, ExtensionDecidesTheForm) {
   EXPECT_EQ(bytesOf(qelBitmap(wx("knob.AEG"), wxBITMAP_TYPE_ANY)), bytesOf(face));
 
   // The stored form under a .png name is no PNG.
-  writeAll(path("knob.aeg.png"), readAll(path("knob.AEG")));
+  qelTestWriteFile(path("knob.aeg.png"), qelTestReadFile(path("knob.AEG")));
   EXPECT_FALSE(qelBitmap(wx("knob.aeg.png"), wxBITMAP_TYPE_ANY).isUsable());
 
   // A plain PNG named .aeg decodes, and its pixels go through the transform.
@@ -115,7 +105,7 @@ TEST_F(AegFiles, ExtensionDecidesTheForm) {
   EXPECT_EQ(at(plain, 2, 1), want);
 
   // A path that is just "aeg" is read in the skin form as well.
-  writeAll(path("aeg"), readAll(path("knob.AEG")));
+  qelTestWriteFile(path("aeg"), qelTestReadFile(path("knob.AEG")));
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -142,9 +132,9 @@ TEST_P(AegMalformed, EachInputHasItsOutcome) {
   std::string good = dir + "/good.aeg", bad = dir + "/bad.aeg";
   qelBitmap face = sampleFace();
   ASSERT_TRUE(qelWriteAegFile(face, wxString::FromUTF8(good)));
-  std::string bytes = readAll(good);
+  std::string bytes = qelTestReadFile(good);
   ASSERT_EQ(bigEndian(bytes, 16), 5u);
-  writeAll(bad, GetParam().mutate(bytes));
+  qelTestWriteFile(bad, GetParam().mutate(bytes));
   qelBitmap b(wxString::FromUTF8(bad), wxBITMAP_TYPE_ANY);
   EXPECT_EQ(b.isUsable(), GetParam().loads);
   if (GetParam().loads) EXPECT_EQ(bytesOf(b), bytesOf(face));

@@ -1,14 +1,12 @@
 #include "qelSkinTestUtil.h"
 #include "gui/skin/qelImageHandlers.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
 #include <wx/image.h>
 #include <wx/wfstream.h>
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -120,11 +118,7 @@ TEST_F(BitmapFiles, PngWithAlphaLoads) {
 
 TEST_F(BitmapFiles, OversizedPngHeaderIsRefusedBeforeDecoding) {
   std::string path = savePng("big.png", solid(2, 2, grey(1)));
-  std::string bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes = qelTestReadFile(path);
   ASSERT_GT(bytes.size(), 24u);
   for (size_t at : {16u, 20u}) {  // width and height: 70000 each
     bytes[at] = 0;
@@ -132,7 +126,7 @@ TEST_F(BitmapFiles, OversizedPngHeaderIsRefusedBeforeDecoding) {
     bytes[at + 2] = 0x11;
     bytes[at + 3] = 0x70;
   }
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  qelTestWriteFile(path, bytes);
   qelBitmap loaded(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY);
   EXPECT_FALSE(loaded.isUsable());
 }
