@@ -78,13 +78,7 @@ class qelTestBenchHost : public II_miscBenchmarkHost<T, P> {
 template <typename Pair>
 class ModuleBenchmark : public ::testing::Test {};
 
-template <typename T, int P>
-struct Precision {
-  using type = T;
-  static constexpr int precision = P;
-};
-using Precisions = ::testing::Types<Precision<float, 0>, Precision<double, 1>>;
-TYPED_TEST_SUITE(ModuleBenchmark, Precisions);
+TYPED_TEST_SUITE(ModuleBenchmark, qelModuleTestPrecisions);
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 #include <cstring>
@@ -19,6 +21,14 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+
+// The two precisions the module core's typed tests run in.
+template <typename T, int P>
+struct qelModuleTestPrecision {
+  using type = T;
+  static constexpr int precision = P;
+};
+using qelModuleTestPrecisions = ::testing::Types<qelModuleTestPrecision<float, 0>, qelModuleTestPrecision<double, 1>>;
 
 // Rows of that level whose message holds the text.
 inline int qelCountLogRows(const qelTestLogRecorder& log, uint32_t level, const std::string& text) {

@@ -12,13 +12,7 @@ namespace {
 template <typename Pair>
 class ModuleCore : public ::testing::Test {};
 
-template <typename T, int P>
-struct Precision {
-  using type = T;
-  static constexpr int precision = P;
-};
-using Precisions = ::testing::Types<Precision<float, 0>, Precision<double, 1>>;
-TYPED_TEST_SUITE(ModuleCore, Precisions);
+TYPED_TEST_SUITE(ModuleCore, qelModuleTestPrecisions);
 
 }  // namespace
 

@@ -12,13 +12,7 @@ namespace {
 template <typename Pair>
 class ModulePresetRecord : public ::testing::Test {};
 
-template <typename T, int P>
-struct Precision {
-  using type = T;
-  static constexpr int precision = P;
-};
-using Precisions = ::testing::Types<Precision<float, 0>, Precision<double, 1>>;
-TYPED_TEST_SUITE(ModulePresetRecord, Precisions);
+TYPED_TEST_SUITE(ModulePresetRecord, qelModuleTestPrecisions);
 
 constexpr qelTestGainParams kStored = {0.25f, 9, 2006};   // what the records carry
 constexpr qelTestGainParams kCurrent = {4.0f, 5, 0};      // the module's state before a load

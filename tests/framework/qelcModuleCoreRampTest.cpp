@@ -10,9 +10,7 @@ template <typename Pair>
 class ModuleStartRamps : public ::testing::Test {};
 
 template <typename T, int P>
-struct Precision {
-  using type = T;
-  static constexpr int precision = P;
+struct Precision : qelModuleTestPrecision<T, P> {
   static constexpr double tolerance = P == 0 ? 2e-4 : 1e-9;  // accumulated over ~5000 additions
 };
 using Precisions = ::testing::Types<Precision<float, 0>, Precision<double, 1>>;
