@@ -126,28 +126,27 @@ int32_t qelcModuleCore<T, P>::getBool(int32_t code, bool* out) {
     if (out != nullptr) *out = m_bEnabled;
     return 1;
   }
-  float scratchF = 0.0f;
-  int32_t scratchI = 0;
-  bool scratchB = false;
-  return OnGetValue(code, &scratchF, &scratchI, out != nullptr ? out : &scratchB);
+  return getValueInto(code, nullptr, nullptr, out);
 }
 
 template <typename T, int P>
 int32_t qelcModuleCore<T, P>::getInt(int32_t code, int32_t* out) {
   qelEngineLockGuard lock(*m_pEngine);
-  float scratchF = 0.0f;
-  int32_t scratchI = 0;
-  bool scratchB = false;
-  return OnGetValue(code, &scratchF, out != nullptr ? out : &scratchI, &scratchB);
+  return getValueInto(code, nullptr, out, nullptr);
 }
 
 template <typename T, int P>
 int32_t qelcModuleCore<T, P>::getFloat(int32_t code, float* out) {
   qelEngineLockGuard lock(*m_pEngine);
+  return getValueInto(code, out, nullptr, nullptr);
+}
+
+template <typename T, int P>
+int32_t qelcModuleCore<T, P>::getValueInto(int32_t code, float* f, int32_t* i, bool* b) {
   float scratchF = 0.0f;
   int32_t scratchI = 0;
   bool scratchB = false;
-  return OnGetValue(code, out != nullptr ? out : &scratchF, &scratchI, &scratchB);
+  return OnGetValue(code, f != nullptr ? f : &scratchF, i != nullptr ? i : &scratchI, b != nullptr ? b : &scratchB);
 }
 
 template <typename T, int P>

@@ -159,6 +159,8 @@ class qelcModuleCore : public II_miscCoreAccess {
  private:
   template <typename U>
   void processOffline(U** channels, int32_t frames, int32_t channelCount);
+  // OnGetValue with a scratch slot for every null output, so no override meets a null pointer.
+  int32_t getValueInto(int32_t code, float* f, int32_t* i, bool* b);
 };
 
 extern template class qelcModuleCore<float, 0>;
