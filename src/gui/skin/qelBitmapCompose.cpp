@@ -1,26 +1,28 @@
 #include "gui/skin/qelComposeRect.h"
 
-bool qelBitmap::drawBitmapRect(const qelBitmap* source, int x, int y, int width, int height,
-                               int sourceX, int sourceY, float opacity) {
-  return qelComposeRect(*this, source, x, y, width, height, sourceX, sourceY,
+// The source over the destination, weighted by its alpha and the opacity: blended, or added on top.
+template <bool kAdd>
+static bool overRect(qelBitmap& dest, const qelBitmap* source, int x, int y, int width, int height,
+                     int sourceX, int sourceY, float opacity) {
+  return qelComposeRect(dest, source, x, y, width, height, sourceX, sourceY,
                         [opacity](uint8_t* d, const uint8_t* s) {
                           float sa = s[QEL_PX_ALPHA] / 255.0f;
                           float a = sa * opacity;
                           for (int c = 0; c < 3; ++c)
-                            d[c] = qelTruncByte(s[c] * a + d[c] * (1.0f - a));
+                            d[c] = kAdd ? qelTruncByte(d[c] + s[c] * a)
+                                        : qelTruncByte(s[c] * a + d[c] * (1.0f - a));
                           d[QEL_PX_ALPHA] = qelOverAlpha(sa, d[QEL_PX_ALPHA]);
                         });
 }
 
+bool qelBitmap::drawBitmapRect(const qelBitmap* source, int x, int y, int width, int height,
+                               int sourceX, int sourceY, float opacity) {
+  return overRect<false>(*this, source, x, y, width, height, sourceX, sourceY, opacity);
+}
+
 bool qelBitmap::addBitmapRect(const qelBitmap* source, int x, int y, int width, int height,
                               int sourceX, int sourceY, float opacity) {
-  return qelComposeRect(*this, source, x, y, width, height, sourceX, sourceY,
-                        [opacity](uint8_t* d, const uint8_t* s) {
-                          float sa = s[QEL_PX_ALPHA] / 255.0f;
-                          float a = sa * opacity;
-                          for (int c = 0; c < 3; ++c) d[c] = qelTruncByte(d[c] + s[c] * a);
-                          d[QEL_PX_ALPHA] = qelOverAlpha(sa, d[QEL_PX_ALPHA]);
-                        });
+  return overRect<true>(*this, source, x, y, width, height, sourceX, sourceY, opacity);
 }
 
 bool qelBitmap::drawBitmap(const qelBitmap* source, int x, int y, float opacity) {
@@ -42,18 +44,10 @@ template <bool kAdd>
 static bool crossfade(qelBitmap& dest, const qelBitmap* first, const qelBitmap* second, float t,
                       int x, int y, int width, int height, int firstX, int firstY, int secondX,
                       int secondY, float opacity) {
-  qelBlitClip clip;
+  qelBlitClip clip = qelClipFor(*first, x, y, width, height, firstX, firstY);
   clip.sources = 2;
-  clip.x = x;
-  clip.y = y;
-  clip.width = width;
-  clip.height = height;
-  clip.sourceX[0] = firstX;
-  clip.sourceY[0] = firstY;
   clip.sourceX[1] = secondX;
   clip.sourceY[1] = secondY;
-  clip.sourceWidth[0] = first->m_iWidth;
-  clip.sourceHeight[0] = first->m_iHeight;
   clip.sourceWidth[1] = second->m_iWidth;
   clip.sourceHeight[1] = second->m_iHeight;
   if (!clip.clip(dest.m_iWidth, dest.m_iHeight)) return true;

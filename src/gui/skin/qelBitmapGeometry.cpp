@@ -5,26 +5,27 @@
 
 namespace {
 
-qelBlitClip rectFrom(const qelBitmap* source, int x, int y, int width, int height, int sourceX,
-                     int sourceY) {
-  qelBlitClip clip;
-  clip.x = x;
-  clip.y = y;
-  clip.width = width;
-  clip.height = height;
-  clip.sourceX[0] = sourceX;
-  clip.sourceY[0] = sourceY;
-  clip.sourceWidth[0] = source->m_iWidth;
-  clip.sourceHeight[0] = source->m_iHeight;
-  return clip;
-}
-
 // Copies the clipped rectangle, all four bytes of every pixel.
 void copyClipped(qelBitmap& dest, const qelBitmap& source, const qelBlitClip& clip) {
   for (int r = 0; r < clip.height; ++r)
     std::memcpy(dest.row(clip.y + r) + 4 * static_cast<size_t>(clip.x),
                 source.row(clip.sourceY[0] + r) + 4 * static_cast<size_t>(clip.sourceX[0]),
                 4 * static_cast<size_t>(clip.width));
+}
+
+// The frame of both halving scalers: the size test, then every destination pixel from
+// its 2x2 source block, handed over as the block's two rows.
+template <typename BlockRule>
+bool halve(qelBitmap& dest, const qelBitmap* source, BlockRule rule) {
+  if (!source || !source->isUsable() || !dest.isUsable()) return false;
+  if (dest.m_iWidth != source->m_iWidth / 2 || dest.m_iHeight != source->m_iHeight / 2) return false;
+  for (int y = 0; y < dest.m_iHeight; ++y) {
+    uint8_t* d = dest.row(y);
+    const uint8_t* s0 = source->row(2 * y);
+    const uint8_t* s1 = source->row(2 * y + 1);
+    for (int x = 0; x < dest.m_iWidth; ++x, d += 4, s0 += 8, s1 += 8) rule(d, s0, s1);
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ bool qelBitmap::pasteAt(const qelBitmap* source, int x, int y, int width, int he
 bool qelBitmap::copyRect(const qelBitmap* source, int x, int y, int width, int height, int sourceX,
                          int sourceY) {
   if (!source || !source->isUsable() || !isUsable()) return false;
-  qelBlitClip clip = rectFrom(source, x, y, width, height, sourceX, sourceY);
+  qelBlitClip clip = qelClipFor(*source, x, y, width, height, sourceX, sourceY);
   if (!clip.clip(m_iWidth, m_iHeight, qelBlitClip::SourceLimit::WholeSize)) return true;
   // A rectangle that reaches beyond the source is not copied at all.
   if (int64_t{clip.sourceX[0]} + clip.width > source->m_iWidth ||
@@ -93,48 +94,32 @@ bool qelBitmap::scaleUp2x(const qelBitmap* source) {
 bool qelBitmap::scaleUp2x(std::shared_ptr<qelBitmap> source) { return scaleUp2x(source.get()); }
 
 bool qelBitmap::scaleDown2x(const qelBitmap* source) {
-  if (!source || !source->isUsable() || !isUsable()) return false;
-  if (m_iWidth != source->m_iWidth / 2 || m_iHeight != source->m_iHeight / 2) return false;
-  for (int y = 0; y < m_iHeight; ++y) {
-    uint8_t* d = row(y);
-    const uint8_t* s0 = source->row(2 * y);
-    const uint8_t* s1 = source->row(2 * y + 1);
-    for (int x = 0; x < m_iWidth; ++x, d += 4, s0 += 8, s1 += 8)
-      for (int c = 0; c < 4; ++c)
-        d[c] = static_cast<uint8_t>((s0[c] + s0[4 + c] + s1[c] + s1[4 + c]) >> 2);
-  }
-  return true;
+  return halve(*this, source, [](uint8_t* d, const uint8_t* s0, const uint8_t* s1) {
+    for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>((s0[c] + s0[4 + c] + s1[c] + s1[4 + c]) >> 2);
+  });
 }
 
 bool qelBitmap::scaleDown2x(std::shared_ptr<qelBitmap> source) { return scaleDown2x(source.get()); }
 
 bool qelBitmap::scaleDown2xMaxAlpha(const qelBitmap* source) {
-  if (!source || !source->isUsable() || !isUsable()) return false;
-  if (m_iWidth != source->m_iWidth / 2 || m_iHeight != source->m_iHeight / 2) return false;
-  for (int y = 0; y < m_iHeight; ++y) {
-    uint8_t* d = row(y);
-    const uint8_t* s0 = source->row(2 * y);
-    const uint8_t* s1 = source->row(2 * y + 1);
-    for (int x = 0; x < m_iWidth; ++x, d += 4, s0 += 8, s1 += 8) {
-      const uint8_t* q[4] = {s0, s0 + 4, s1, s1 + 4};
-      uint8_t top = 0;
-      int alphaSum = 0;
-      for (const uint8_t* p : q) {
-        top = std::max(top, p[QEL_PX_ALPHA]);
-        alphaSum += p[QEL_PX_ALPHA];
-      }
-      // The colour comes only from the most opaque of the four pixels.
-      int sum[3] = {0, 0, 0}, count = 0;
-      for (const uint8_t* p : q) {
-        if (p[QEL_PX_ALPHA] != top) continue;
-        for (int c = 0; c < 3; ++c) sum[c] += p[c];
-        ++count;
-      }
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / count);
-      d[QEL_PX_ALPHA] = static_cast<uint8_t>(alphaSum >> 2);
+  return halve(*this, source, [](uint8_t* d, const uint8_t* s0, const uint8_t* s1) {
+    const uint8_t* q[4] = {s0, s0 + 4, s1, s1 + 4};
+    uint8_t top = 0;
+    int alphaSum = 0;
+    for (const uint8_t* p : q) {
+      top = std::max(top, p[QEL_PX_ALPHA]);
+      alphaSum += p[QEL_PX_ALPHA];
     }
-  }
-  return true;
+    // The colour comes only from the most opaque of the four pixels.
+    int sum[3] = {0, 0, 0}, count = 0;
+    for (const uint8_t* p : q) {
+      if (p[QEL_PX_ALPHA] != top) continue;
+      for (int c = 0; c < 3; ++c) sum[c] += p[c];
+      ++count;
+    }
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / count);
+    d[QEL_PX_ALPHA] = static_cast<uint8_t>(alphaSum >> 2);
+  });
 }
 
 void qelBitmap::scaleChannels(float red, float green, float blue, float alpha) {

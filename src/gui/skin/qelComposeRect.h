@@ -13,10 +13,9 @@ inline uint8_t qelOverAlpha(float top, uint8_t bottom) {
   return qelTruncByte((1.0f - (1.0f - top) * (1.0f - bottom / 255.0f)) * 255.0f);
 }
 
-template <typename PixelRule>
-bool qelComposeRect(qelBitmap& dest, const qelBitmap* source, int x, int y, int width, int height,
-                    int sourceX, int sourceY, PixelRule rule) {
-  if (!source || !source->isUsable() || !dest.isUsable()) return false;
+// The unclipped transfer of a rectangle at (x, y) from (sourceX, sourceY) of one source.
+inline qelBlitClip qelClipFor(const qelBitmap& source, int x, int y, int width, int height, int sourceX,
+                              int sourceY) {
   qelBlitClip clip;
   clip.x = x;
   clip.y = y;
@@ -24,8 +23,16 @@ bool qelComposeRect(qelBitmap& dest, const qelBitmap* source, int x, int y, int 
   clip.height = height;
   clip.sourceX[0] = sourceX;
   clip.sourceY[0] = sourceY;
-  clip.sourceWidth[0] = source->m_iWidth;
-  clip.sourceHeight[0] = source->m_iHeight;
+  clip.sourceWidth[0] = source.m_iWidth;
+  clip.sourceHeight[0] = source.m_iHeight;
+  return clip;
+}
+
+template <typename PixelRule>
+bool qelComposeRect(qelBitmap& dest, const qelBitmap* source, int x, int y, int width, int height,
+                    int sourceX, int sourceY, PixelRule rule) {
+  if (!source || !source->isUsable() || !dest.isUsable()) return false;
+  qelBlitClip clip = qelClipFor(*source, x, y, width, height, sourceX, sourceY);
   if (!clip.clip(dest.m_iWidth, dest.m_iHeight)) return true;
   for (int r = 0; r < clip.height; ++r) {
     uint8_t* d = dest.row(clip.y + r) + 4 * static_cast<size_t>(clip.x);
