@@ -2,19 +2,35 @@
 #include "gui/skin/qelColour.h"
 #include "gui/skin/qelPixelMath.h"
 
-void qelBitmap::shiftHsl(float hueShift, float saturationShift, float valueShift, float intensity) {
-  if (!isUsable()) return;
-  for (int y = 0; y < m_iHeight; ++y) {
-    uint8_t* p = row(y);
-    for (int x = 0; x < m_iWidth; ++x, p += 4) {
+namespace {
+
+// Replaces every pixel's colour (alpha kept) by rule(hue, saturation, value).
+template <typename HsvRule>
+void mapHsv(qelBitmap& bitmap, HsvRule rule) {
+  if (!bitmap.isUsable()) return;
+  for (int y = 0; y < bitmap.m_iHeight; ++y) {
+    uint8_t* p = bitmap.row(y);
+    for (int x = 0; x < bitmap.m_iWidth; ++x, p += 4) {
       float h, s, v;
       qelRgbToHsv(wxColour(p[QEL_PX_RED], p[QEL_PX_GREEN], p[QEL_PX_BLUE]), &h, &s, &v);
-      wxColour c = qelHsvToRgb(h + hueShift, s + saturationShift, v + valueShift, intensity);
+      wxColour c = rule(h, s, v);
       p[QEL_PX_RED] = c.Red();
       p[QEL_PX_GREEN] = c.Green();
       p[QEL_PX_BLUE] = c.Blue();
     }
   }
+}
+
+}  // namespace
+
+void qelBitmap::shiftHsl(float hueShift, float saturationShift, float valueShift, float intensity) {
+  mapHsv(*this, [=](float h, float s, float v) {
+    return qelHsvToRgb(h + hueShift, s + saturationShift, v + valueShift, intensity);
+  });
+}
+
+void qelBitmap::desaturate(float amount) {
+  mapHsv(*this, [amount](float h, float s, float v) { return qelHsvToRgb(h, s * (1.0f - amount), v); });
 }
 
 bool qelBitmap::invert() {

@@ -2,7 +2,6 @@
 
 #include "framework/qelLog.h"
 #include "gui/skin/qelBitmap.h"
-#include "gui/skin/qelColour.h"
 #include "gui/skin/qelPixelMath.h"
 
 bool qelBitmap::getPixel(int x, int y, uint8_t& red, uint8_t& green, uint8_t& blue,
@@ -175,21 +174,6 @@ bool qelBitmap::scaleNearestRotatedFrom(const qelBitmap* source, float scale) {
     }
   }
   return true;
-}
-
-void qelBitmap::desaturate(float amount) {
-  if (!isUsable()) return;
-  for (int y = 0; y < m_iHeight; ++y) {
-    uint8_t* p = row(y);
-    for (int x = 0; x < m_iWidth; ++x, p += 4) {
-      float h, s, v;
-      qelRgbToHsv(wxColour(p[QEL_PX_RED], p[QEL_PX_GREEN], p[QEL_PX_BLUE]), &h, &s, &v);
-      wxColour c = qelHsvToRgb(h, s * (1.0f - amount), v);
-      p[QEL_PX_RED] = c.Red();
-      p[QEL_PX_GREEN] = c.Green();
-      p[QEL_PX_BLUE] = c.Blue();
-    }
-  }
 }
 
 void qelBitmap::shadeEdges(int n, float topLeft, float bottomRight) {
