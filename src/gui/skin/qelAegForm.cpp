@@ -4,10 +4,10 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelImageHandlers.h"
@@ -44,17 +44,8 @@ bool qelWriteAegFile(const qelBitmap& bitmap, const wxString& path) {
   out.CopyTo(bytes.data(), bytes.size());
   std::memcpy(bytes.data() + 1, QEL_AEG_TAG, sizeof QEL_AEG_TAG);
 
-  std::string target = path.utf8_string();
-  std::string temp = target + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    QEL_LOG(QEL_LOG_ERROR, "Could not write %s", temp.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  const std::string target = path.utf8_string();
+  if (!qelAtomicFile::writeWhole(target, bytes.data(), bytes.size())) {
     QEL_LOG(QEL_LOG_ERROR, "Could not write %s", target.c_str());
     return false;
   }
