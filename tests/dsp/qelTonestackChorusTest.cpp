@@ -147,21 +147,29 @@ TYPED_TEST(Tonestack, ChannelsAndSetters) {
 
 // ---- chorus voice ----
 
-qelChorusVoiceSettings chorusDefaults() {
-  qelChorusVoiceSettings s;
-  std::memset(&s, 0, sizeof s);
-  s.speed = 0.1f;
-  s.depth = 2.0f;
-  s.feedback = 4.0f;
-  s.delay = 20.0f;
-  s.lineLength = 200.0f;
-  s.width = 9.0f;
-  s.mix = 90.0f;
-  s.coloring = 5.0f;
-  s.colorFilter1.settings = {278, 6, 0.5f, 0, 2};
-  s.colorFilter2.settings = {1678, 16, 0.5f, 0, 3};
-  s.colorFilter3.settings = {5678, 0, 0.7f, 0, 4};
-  return s;
+TEST(ChorusDefaults, DefaultBlockBytes) {
+  const qelChorusVoiceSettings s = qelChorusVoiceSettings::defaults();
+  float head[8];
+  std::memcpy(head, &s, sizeof head);
+  const float expectedHead[8] = {0.1f, 2.0f, 4.0f, 20.0f, 200.0f, 9.0f, 90.0f, 5.0f};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(head[k], expectedHead[k]) << "offset " << 4 * k;
+  struct Row {
+    const qelFilterSettingsSlot* slot;
+    float frequency, gain, Q, level;
+    int32_t type;
+  };
+  const Row rows[] = {{&s.colorFilter1, 278, 6, 0.5f, 0, 2},
+                      {&s.colorFilter2, 1678, 16, 0.5f, 0, 3},
+                      {&s.colorFilter3, 5678, 0, 0.7f, 0, 4}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(r.slot->settings.frequency, r.frequency);
+    EXPECT_EQ(r.slot->settings.gain, r.gain);
+    EXPECT_EQ(r.slot->settings.Q, r.Q);
+    EXPECT_EQ(r.slot->settings.level, r.level);
+    EXPECT_EQ(r.slot->settings.type, r.type);
+  }
+  const auto* rest = reinterpret_cast<const uint8_t*>(&s.tonestackRecord);
+  EXPECT_TRUE(std::all_of(rest, rest + sizeof s.tonestackRecord + sizeof s.spare, [](uint8_t v) { return v == 0; }));
 }
 
 template <typename E>
@@ -171,7 +179,7 @@ TYPED_TEST_SUITE(Chorus, qelEngines);
 TYPED_TEST(Chorus, SetupFromDefaultBlock) {
   using T = typename TypeParam::T;
   constexpr int P = TypeParam::P;
-  const qelChorusVoiceSettings s = chorusDefaults();
+  const qelChorusVoiceSettings s = qelChorusVoiceSettings::defaults();
   qelcChorus<T, P> v0, v1;
   v0.setup(44100, &s, 0);
   v1.setup(44100, &s, 1);
@@ -196,7 +204,7 @@ TYPED_TEST(Chorus, SetupFromDefaultBlock) {
 TYPED_TEST(Chorus, LineLengths) {
   using T = typename TypeParam::T;
   constexpr int P = TypeParam::P;
-  qelChorusVoiceSettings s = chorusDefaults();
+  qelChorusVoiceSettings s = qelChorusVoiceSettings::defaults();
   struct Row {
     const char* name;
     float fs, lineMs;
@@ -218,7 +226,7 @@ TYPED_TEST(Chorus, VoiceStep) {
   qelcChorus<T, P> idle;
   EXPECT_EQ(idle.processSample(T(0.1)), T(0.1f));  // passes, through single precision
 
-  qelChorusVoiceSettings s = chorusDefaults();
+  qelChorusVoiceSettings s = qelChorusVoiceSettings::defaults();
   s.depth = 0;
   s.delay = 0;
   s.feedback = 0;
@@ -265,7 +273,7 @@ TYPED_TEST(Chorus, WildBlockValuesStayInBounds) {
       {"negative speed", -7e5f, 2, 20, 200},  {"short line", 3, 10, 100, 0.1f},
   };
   for (const Row& r : rows) {
-    qelChorusVoiceSettings s = chorusDefaults();
+    qelChorusVoiceSettings s = qelChorusVoiceSettings::defaults();
     s.speed = r.speed;
     s.depth = r.depth;
     s.delay = r.delay;

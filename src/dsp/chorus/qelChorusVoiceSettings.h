@@ -22,6 +22,9 @@ struct qelChorusVoiceSettings {
   qelFilterSettingsSlot colorFilter3;
   qelTonestackSettings tonestackRecord;
   uint8_t spare[64];
+
+  // The chorus module's default voice: its filter records set, the tone-stack record zero.
+  static qelChorusVoiceSettings defaults();
 };
 static_assert(sizeof(qelChorusVoiceSettings) == 352);
 static_assert(offsetof(qelChorusVoiceSettings, lineLength) == 16);
