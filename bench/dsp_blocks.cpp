@@ -5,6 +5,8 @@
 #include "dsp/tonestack/qelcTonestack.h"
 #include "dsp/transformer/qelcTransformer.h"
 
+#include "qelBenchBlock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,20 +15,11 @@
 
 namespace {
 
-constexpr int kBlock = 1024;
+constexpr int kBlock = kQelBenchBlock;
 
 template <typename T>
 std::vector<T> testSignal() {
-  std::vector<T> x(kBlock);
-  for (int n = 0; n < kBlock; ++n) x[n] = static_cast<T>(0.3 * std::sin(n * 0.031) + 0.1 * std::sin(n * 0.47));
-  return x;
-}
-
-// Reports the time of one sample as the counter "per_sample" (printed with its SI prefix, n for ns).
-void perSample(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * kBlock);
-  state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  return qelBenchTwoSines<T>(0.3, 0.031, 0.1, 0.47);
 }
 
 template <typename T, int P>
@@ -41,7 +34,7 @@ void BM_ReverbTank(benchmark::State& state) {
     for (int n = 0; n < kBlock; ++n) acc += ch.process(x[n], 6, 3, true);
     benchmark::DoNotOptimize(acc);
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 template <typename T, int P>
@@ -58,7 +51,7 @@ void BM_Tonestack(benchmark::State& state) {
     for (int n = 0; n < kBlock; ++n) acc += ts.process(x[n], 0);
     benchmark::DoNotOptimize(acc);
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 template <typename T, int P>
@@ -71,24 +64,12 @@ void BM_Transformer(benchmark::State& state) {
     for (int n = 0; n < kBlock; ++n) acc += tr.process(x[n], 0, T(0.9), nullptr);
     benchmark::DoNotOptimize(acc);
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 template <typename T, int P>
 void BM_Chorus(benchmark::State& state) {
-  qelChorusVoiceSettings s;
-  std::memset(&s, 0, sizeof s);
-  s.speed = 0.1f;
-  s.depth = 2;
-  s.feedback = 4;
-  s.delay = 20;
-  s.lineLength = 200;
-  s.width = 9;
-  s.mix = 90;
-  s.coloring = 5;
-  s.colorFilter1.settings = {278, 6, 0.5f, 0, 2};
-  s.colorFilter2.settings = {1678, 16, 0.5f, 0, 3};
-  s.colorFilter3.settings = {5678, 0, 0.7f, 0, 4};
+  const qelChorusVoiceSettings s = qelChorusVoiceSettings::defaults();
   qelcChorus<T, P> voice;
   voice.setup(48000, &s, 0);
   const auto x = testSignal<T>();
@@ -97,7 +78,7 @@ void BM_Chorus(benchmark::State& state) {
     for (int n = 0; n < kBlock; ++n) acc += voice.processSample(x[n]);
     benchmark::DoNotOptimize(acc);
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 BENCHMARK_TEMPLATE(BM_ReverbTank, float, 0);

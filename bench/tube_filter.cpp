@@ -5,6 +5,8 @@
 #include "dsp/tube/qelTubeTypes.h"
 #include "dsp/tube/qelcTube3.h"
 
+#include "qelBenchBlock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,20 +15,11 @@
 
 namespace {
 
-constexpr int kBlock = 1024;
+constexpr int kBlock = kQelBenchBlock;
 
 template <typename T>
 std::vector<T> testSignal() {
-  std::vector<T> v(kBlock);
-  for (int n = 0; n < kBlock; ++n) v[n] = static_cast<T>(0.5 * std::sin(n * 0.05) + 0.2 * std::sin(n * 0.31));
-  return v;
-}
-
-void perSample(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * kBlock);
-  state.counters["ns/sample"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * 1e-9,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  return qelBenchTwoSines<T>(0.5, 0.05, 0.2, 0.31);
 }
 
 template <typename T>
@@ -49,7 +42,7 @@ void BM_ReferenceBiquad(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 template <typename T, int P>
@@ -62,7 +55,7 @@ void BM_GenfilterBiquad(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 template <typename T, int P>
@@ -75,7 +68,7 @@ void BM_GenfilterFirstOrder(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 enum class TubeRoutine { Base, Twice, PushPull };
@@ -99,7 +92,7 @@ void BM_Tube(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  perSample(state);
+  qelBenchPerSample(state);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the per-sample benchmarks share: a block of test signal and the per-sample time.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+constexpr int kQelBenchBlock = 1024;
+
+// One block of a * sin(n * w) + b * sin(n * v).
+template <typename T>
+std::vector<T> qelBenchTwoSines(double a, double w, double b, double v) {
+  std::vector<T> x(kQelBenchBlock);
+  for (int n = 0; n < kQelBenchBlock; ++n) x[n] = static_cast<T>(a * std::sin(n * w) + b * std::sin(n * v));
+  return x;
+}
+
+// Reports the time of one sample, in ns, as the counter "ns/sample"; each iteration runs one block.
+inline void qelBenchPerSample(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kQelBenchBlock);
+  state.counters["ns/sample"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kQelBenchBlock * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
