@@ -17,10 +17,10 @@ std::vector<T> qelBenchTwoSines(double a, double w, double b, double v) {
   return x;
 }
 
-// Reports the time of one sample, in ns, as the counter "ns/sample"; each iteration runs one block.
+// Reports the time of one sample as the counter "per_sample" (printed with its SI prefix, n for ns);
+// each iteration runs one block.
 inline void qelBenchPerSample(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kQelBenchBlock);
-  state.counters["ns/sample"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kQelBenchBlock * 1e-9,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQelBenchBlock,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
