@@ -16,7 +16,7 @@ qelAtomicFile::qelAtomicFile(const std::string& target) : m_target(target) {
   std::vector<char> name(target.begin(), target.end());
   const char suffix[] = ".tmp-XXXXXX";
   name.insert(name.end(), suffix, suffix + sizeof suffix);  // includes the terminator
-  m_fd = mkstemp(name.data());
+  m_fd = mkostemp(name.data(), O_CLOEXEC);
   if (m_fd < 0) {
     QEL_LOG(QEL_LOG_WARNING, "Could not create a temporary file for %s: %s", target.c_str(), std::strerror(errno));
     return;

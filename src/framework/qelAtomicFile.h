@@ -16,6 +16,10 @@ class qelAtomicFile {
 
   // False when the temporary file could not be created.
   bool isOpen() const { return m_fd >= 0; }
+  // The temporary file's read-write descriptor, -1 when closed, for writers that seek back
+  // and read what they wrote. It stays owned here: never closed by the caller, and not used
+  // after commit() or destruction.
+  int descriptor() const { return m_fd; }
   // Appends bytes; false (and every later call false) once a write failed.
   bool write(const void* data, size_t size);
   // Flushes, closes and renames over the target (mode 0666 before the umask); the real result.

@@ -14,6 +14,8 @@ class qelFile : public wxFile {
   // 4 write_excl, 5 write then reopened read_write; any other reads. Null path = "".
   qelFile(const char* path, int32_t mode);
   qelFile(const char* path, wxFile::OpenMode mode);
+  // Not open; for a descriptor handed over with Attach().
+  qelFile() = default;
   virtual ~qelFile();
 
   // Bytes read; 0 on a read error.

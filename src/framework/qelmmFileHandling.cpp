@@ -255,7 +255,7 @@ int32_t qelmmFileHandling::padToEven() {
   const int64_t r = pos % alignment;
   if (r == 0) return 0;
   const auto n = static_cast<int32_t>(alignment - r);
-  if (m_bWriteMode && !m_sTempName.empty()) {
+  if (m_bWriteMode && m_pTarget) {
     static constexpr uint8_t kZeros[8] = {};
     const int64_t written = writeBytes(kZeros, n);
     if (written != n) {

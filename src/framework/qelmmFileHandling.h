@@ -8,6 +8,7 @@
 // Every file operation here may allocate and touches the disk: never on the audio thread.
 // An object is used by one thread at a time.
 
+#include "framework/qelAtomicFile.h"
 #include "framework/qelFile.h"
 
 #include <wx/string.h>
@@ -143,7 +144,7 @@ class qelmmFileHandling {
   wxString m_sEncodingString;      // marker text when it holds no positive integer
   bool m_bFailed = true;           // sticky until Open or create succeeds
   bool m_bUnknownEncoding = false;  // the marker names no key: the file stays refused
-  wxString m_sTempName;            // file being written, renamed over the target by close()
+  std::unique_ptr<qelAtomicFile> m_pTarget;  // write mode: the new file, renamed over the target by close()
   bool m_bWriteError = false;      // a write failed: close() keeps the old target
 
   uint8_t m_chunkId[16] = {};  // current chunk; all zero = none entered

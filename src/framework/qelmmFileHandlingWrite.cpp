@@ -8,23 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-namespace {
-
-// A sibling of the target in the same folder, so that the final rename stays on one file system.
-wxString temporarySibling(const wxString& name, int attempt) {
-  static std::atomic<uint32_t> counter{0};
-  const size_t slash = name.find_last_of('/');
-  const wxString dir = slash == wxString::npos ? wxString() : name.substr(0, slash + 1);
-  const wxString base = slash == wxString::npos ? name : name.substr(slash + 1);
-  return dir + wxString::Format(".%s.%d-%u-%d.tmp", base, static_cast<int>(getpid()), counter++, attempt);
-}
-
-}  // namespace
 
 bool qelmmFileHandling::create(const wxString& name) {
   m_iEncodingInteger = 0;
@@ -35,22 +21,14 @@ bool qelmmFileHandling::create(const wxString& name) {
   m_pFile.reset();
   m_bWriteError = false;
   // The old file stays as it is until the new one is complete.
-  std::unique_ptr<qelFile> file;
-  for (int attempt = 0; attempt < 8 && m_sTempName.empty(); ++attempt) {
-    const wxString candidate = temporarySibling(name, attempt);
-    const wxScopedCharBuffer path = candidate.utf8_str();
-    if (!qelFile(path.data(), 4).IsOpened()) continue;  // exclusive: never someone else's file
-    file = std::make_unique<qelFile>(path.data(), wxFile::read_write);
-    if (file->IsOpened())
-      m_sTempName = candidate;
-    else
-      ::unlink(path.data());
-  }
-  if (m_sTempName.empty()) {
+  auto target = std::make_unique<qelAtomicFile>(std::string(name.utf8_str().data()));
+  if (!target->isOpen()) {
     QEL_LOG(QEL_LOG_ERROR, "Could not create %s", forLog(name).c_str());
     return false;
   }
-  m_pFile = std::move(file);
+  m_pFile = std::make_unique<qelFile>();
+  m_pFile->Attach(target->descriptor());  // borrowed: detached again before the target closes it
+  m_pTarget = std::move(target);
   QEL_LOG(QEL_LOG_VERBOSE, "Writing complete chunk \"%s\" (%s bytes)",
           getChunkName(chunkId(qelChunkIndex::kRiff)).c_str(), std::to_string(getSizeofMMID()).c_str());
   if (writeChunkHeader(chunkId(qelChunkIndex::kRiff), getSizeofMMID()) &&
@@ -64,15 +42,14 @@ bool qelmmFileHandling::create(const wxString& name) {
 
 // Drops an unfinished file; the target keeps whatever it held before.
 void qelmmFileHandling::discardTemporary() {
-  if (m_sTempName.empty()) return;
-  if (m_pFile) m_pFile->Close();
+  if (!m_pTarget) return;
+  if (m_pFile) m_pFile->Detach();
   m_pFile.reset();
-  ::unlink(m_sTempName.utf8_str().data());
-  m_sTempName.clear();
+  m_pTarget.reset();
 }
 
 bool qelmmFileHandling::close() {
-  if (m_sTempName.empty()) {
+  if (!m_pTarget) {
     m_pFile.reset();
     return true;
   }
@@ -81,16 +58,15 @@ bool qelmmFileHandling::close() {
     const int64_t length = static_cast<int64_t>(m_pFile->Length());
     ok = length >= getSizeofMMSUBCHUNKHEADER() && seekTo(0) &&
          writeChunkHeader(chunkId(qelChunkIndex::kRiff), length - getSizeofMMSUBCHUNKHEADER());
-    ok = ok && m_pFile->Flush() && m_pFile->Close();
   }
-  if (ok && std::rename(m_sTempName.utf8_str().data(), m_sFileName.utf8_str().data()) != 0) ok = false;
-  if (!ok) {
+  if (m_pFile) m_pFile->Detach();
+  m_pFile.reset();
+  if (!ok || !m_pTarget->commit()) {
     QEL_LOG(QEL_LOG_ERROR, "Could not complete %s; the file was left as it was", forLog(m_sFileName).c_str());
     discardTemporary();
     return false;
   }
-  m_pFile.reset();
-  m_sTempName.clear();
+  m_pTarget.reset();
   return true;
 }
 

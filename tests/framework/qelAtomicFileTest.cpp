@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 size_t filesIn(const std::string& dir) {
@@ -36,6 +38,20 @@ TEST(AtomicFile, AbandonedWriterLeavesTheTargetAndNoTemporary) {
   }
   EXPECT_EQ(qelTestReadFile(path), "keep me");
   EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
+}
+
+TEST(AtomicFile, DescriptorReadsAndRewritesWhatWasWritten) {
+  const std::string path = qelTestDataDir() + "/riff.dat";
+  qelAtomicFile f(path);
+  ASSERT_GE(f.descriptor(), 0);
+  EXPECT_TRUE(f.write("size=??;body", 12));
+  char head[5] = {};
+  ASSERT_EQ(pread(f.descriptor(), head, 4, 0), 4);
+  EXPECT_STREQ(head, "size");
+  ASSERT_EQ(pwrite(f.descriptor(), "12", 2, 5), 2);  // a header completed afterwards
+  EXPECT_TRUE(f.commit());
+  EXPECT_EQ(f.descriptor(), -1);
+  EXPECT_EQ(qelTestReadFile(path), "size=12;body");
 }
 
 TEST(AtomicFile, FailuresAreReported) {
