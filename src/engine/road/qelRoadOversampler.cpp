@@ -28,6 +28,13 @@ inline double step(Section& s, double in) {
 
 }  // namespace
 
+void qelRoadOversampler::runSection(double* data, int32_t count, double* section) {
+  Section a;
+  std::memcpy(&a, section, sizeof a);
+  for (int32_t i = 0; i < count; ++i) data[i] = step(a, data[i]);
+  std::memcpy(section, &a, sizeof a);
+}
+
 void qelRoadOversampler::runCascade(double* data, int32_t count, double* cascade) {
   // Memories on locals for the loop, written back once.
   Section a;

@@ -21,6 +21,8 @@ class qelRoadOversampler {
   static void upsample(double* data, int32_t n, double& last, double* cascade);
   // Filters 4n samples in place and leaves the n host-rate samples at data[0..n-1].
   static void downsample(double* data, int32_t n, double* cascade);
+  // Runs count samples through one section (18 memories) in place.
+  static void runSection(double* data, int32_t count, double* section);
   // Runs count samples through one cascade (two sections) in place.
   static void runCascade(double* data, int32_t count, double* cascade);
 
