@@ -1,12 +1,11 @@
 #include "framework/qelPBlog.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -15,13 +14,6 @@ struct TestPBlog : qelPBlog {
   using qelPBlog::DoLogRecord;
   using qelPBlog::qelPBlog;
 };
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -50,7 +42,7 @@ TEST_F(qelPBlogFile, HeaderRowsAndFooter) {
     QEL_LOG(QEL_LOG_INFO, "marker THIS_OF_PBLOG and THIS_OF_PBLOG");
     log.DoLogRecord(wxLOG_Warning, "can't open <x>", wxLogRecordInfo());
   }
-  const std::string text = readFile(path);
+  const std::string text = qelTestReadFile(path);
   const std::string head =
       "<html>\n<head>\n<title>raZidovez session log</title>\n<style type=\"text/css\">td { font-family: Verdana, "
       "Arial, Helvetica, sans-serif; font-size: 7pt }\n";
@@ -88,7 +80,7 @@ TEST_F(qelPBlogFile, EachRunReplacesTheFileAndLoggingOffLeavesNone) {
     qelPBlog second("raZidovez", path);
     QEL_LOG(QEL_LOG_INFO, "second run");
   }
-  const std::string text = readFile(path);
+  const std::string text = qelTestReadFile(path);
   EXPECT_EQ(text.find("first run"), std::string::npos);
   EXPECT_NE(text.find("second run"), std::string::npos);
 
