@@ -60,23 +60,21 @@ void qelcGenericNative<T, P>::noteCriticalThread() {
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::upsampleBlock(int32_t frames) {
-  const int32_t channels = std::clamp(m_iChannels, 0, 2);
-  for (int32_t c = 0; c < channels; ++c) {
-    if constexpr (P == 1) {
-      qelRoadOversampler::upsample(m_work[c].pData, frames, m_lastInput[c],
-                                   qelRoadOversampler::upState(m_oversampler, c));
-    }
+  if constexpr (P == 1) {
+    double* data[2] = {m_work[0].pData, m_work[1].pData};
+    double* cascades[2] = {qelRoadOversampler::upState(m_oversampler, 0), qelRoadOversampler::upState(m_oversampler, 1)};
+    qelRoadOversampler::upsampleChannels(data, std::clamp(m_iChannels, 0, 2), frames, m_lastInput, cascades);
   }
   return frames * qelRoadOversampler::kFactor;
 }
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::downsampleBlock(int32_t frames) {
-  const int32_t channels = std::clamp(m_iChannels, 0, 2);
-  for (int32_t c = 0; c < channels; ++c) {
-    if constexpr (P == 1) {
-      qelRoadOversampler::downsample(m_work[c].pData, frames, qelRoadOversampler::downState(m_oversampler, c));
-    }
+  if constexpr (P == 1) {
+    double* data[2] = {m_work[0].pData, m_work[1].pData};
+    double* cascades[2] = {qelRoadOversampler::downState(m_oversampler, 0),
+                           qelRoadOversampler::downState(m_oversampler, 1)};
+    qelRoadOversampler::downsampleChannels(data, std::clamp(m_iChannels, 0, 2), frames, cascades);
   }
   return frames;
 }
