@@ -281,6 +281,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void growNoise(int32_t count);
   // Records the calling thread when no thread is known yet.
   void noteCriticalThread();
+  // Logs the processing length of a host block when it differs from the last one.
+  void noteChunkSize(int32_t frames);
   // Silence to the host when a block cannot run.
   void silenceReplacing(float** out, int32_t frames);
   struct ProgramBank {

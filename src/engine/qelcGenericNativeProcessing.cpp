@@ -50,6 +50,15 @@ void qelcGenericNative<T, P>::growNoise(int32_t count) {
 }
 
 template <typename T, int P>
+void qelcGenericNative<T, P>::noteChunkSize(int32_t frames) {
+  // The host block's processing length; slices of a long block are not logged apart.
+  const int32_t m = frames * (P == 1 ? qelRoadOversampler::kFactor : 1);
+  if (m == m_iChunkSize) return;
+  m_iChunkSize = m;
+  QEL_LOG(QEL_LOG_TEXTDUMP, "Chunk size is now %d samples", m);
+}
+
+template <typename T, int P>
 void qelcGenericNative<T, P>::noteCriticalThread() {
   if (m_iCriticalThreadId.load(std::memory_order_relaxed) != kNoCriticalThread) return;
   // Linux thread ids are small positive numbers, never the marker.
@@ -60,23 +69,21 @@ void qelcGenericNative<T, P>::noteCriticalThread() {
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::upsampleBlock(int32_t frames) {
-  const int32_t channels = std::clamp(m_iChannels, 0, 2);
-  for (int32_t c = 0; c < channels; ++c) {
-    if constexpr (P == 1) {
-      qelRoadOversampler::upsample(m_work[c].pData, frames, m_lastInput[c],
-                                   qelRoadOversampler::upState(m_oversampler, c));
-    }
+  if constexpr (P == 1) {
+    double* data[2] = {m_work[0].pData, m_work[1].pData};
+    double* cascades[2] = {qelRoadOversampler::upState(m_oversampler, 0), qelRoadOversampler::upState(m_oversampler, 1)};
+    qelRoadOversampler::upsampleChannels(data, std::clamp(m_iChannels, 0, 2), frames, m_lastInput, cascades);
   }
   return frames * qelRoadOversampler::kFactor;
 }
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::downsampleBlock(int32_t frames) {
-  const int32_t channels = std::clamp(m_iChannels, 0, 2);
-  for (int32_t c = 0; c < channels; ++c) {
-    if constexpr (P == 1) {
-      qelRoadOversampler::downsample(m_work[c].pData, frames, qelRoadOversampler::downState(m_oversampler, c));
-    }
+  if constexpr (P == 1) {
+    double* data[2] = {m_work[0].pData, m_work[1].pData};
+    double* cascades[2] = {qelRoadOversampler::downState(m_oversampler, 0),
+                           qelRoadOversampler::downState(m_oversampler, 1)};
+    qelRoadOversampler::downsampleChannels(data, std::clamp(m_iChannels, 0, 2), frames, cascades);
   }
   return frames;
 }
@@ -86,10 +93,6 @@ void qelcGenericNative<T, P>::runBlock(int32_t n) {
   int32_t m = n;
   if constexpr (P == 1) m = upsampleBlock(n);
   noteCriticalThread();
-  if (m != m_iChunkSize) {
-    m_iChunkSize = m;
-    QEL_LOG(QEL_LOG_TEXTDUMP, "Chunk size is now %d samples", m);
-  }
   const int32_t channels = std::clamp(m_iChannels, 0, 2);
   T* ch[2] = {m_work[0].pData, m_work[1].pData};
 
@@ -179,6 +182,7 @@ void qelcGenericNative<T, P>::processReplacing(float** in, float** out, int32_t 
   try {
     // Normally done by prepareProcessing; a host that never prepared pays it here once.
     if (m_noise.iLength < kRoadHostFrames * (P == 1 ? qelRoadOversampler::kFactor : 1)) reserveRoad();
+    noteChunkSize(frames);
     int32_t done = 0;
     do {
       const int32_t n = std::min(frames - done, kRoadHostFrames);
@@ -212,6 +216,7 @@ void qelcGenericNative<T, P>::processInterleaved(float* io, int32_t frames, int3
   m_iChannels = engineChannels;
   try {
     if (m_noise.iLength < kRoadHostFrames * (P == 1 ? qelRoadOversampler::kFactor : 1)) reserveRoad();
+    noteChunkSize(frames);
     int32_t done = 0;
     do {
       const int32_t n = std::min(frames - done, kRoadHostFrames);
@@ -238,6 +243,7 @@ QEL_ENGINE_MEMBER(void, processInterleaved, (float*, int32_t, int32_t))
 QEL_ENGINE_MEMBER(void, reserveRoad, ())
 QEL_ENGINE_MEMBER(void, growNoise, (int32_t))
 QEL_ENGINE_MEMBER(void, noteCriticalThread, ())
+QEL_ENGINE_MEMBER(void, noteChunkSize, (int32_t))
 QEL_ENGINE_MEMBER(int32_t, upsampleBlock, (int32_t))
 QEL_ENGINE_MEMBER(int32_t, downsampleBlock, (int32_t))
 QEL_ENGINE_MEMBER(void, runBlock, (int32_t))

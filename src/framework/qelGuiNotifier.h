@@ -3,7 +3,8 @@
 // What the engine asks of the user interface. The host installs one notifier at
 // start-up that turns each request into an event for its GUI thread; tests install a
 // recorder. Every request returns at once and may come from inside the engine lock,
-// so none of them may rebuild windows synchronously.
+// so none of them may rebuild windows synchronously. While no main window exists the
+// host's notifier drops the requests.
 
 #include <cstdint>
 #include <string>

@@ -211,18 +211,17 @@ TYPED_TEST(RoadEntries, FadeRequestWaitsThroughTheMute) {
 
 TYPED_TEST(RoadEntries, ChunkSizeIsLoggedOnChangeOnly) {
   qelTestLogRecorder log;
-  for (int32_t frames : {256, 512, 512, 256, 10000}) this->block(frames, 0.1f, 0.1f);
+  for (int32_t frames : {256, 512, 512, 256, 10000, 10000}) this->block(frames, 0.1f, 0.1f);
   std::vector<std::string> sizes;
   for (const std::string& m : log.messages()) {
     if (m.rfind("Chunk size is now ", 0) == 0) sizes.push_back(m);
   }
   const int32_t f = TestFixture::kFactor;
   auto line = [](int32_t m) { return "Chunk size is now " + std::to_string(m) + " samples"; };
-  // 10,000 host frames go through in slices of 8192 and 1808.
-  const std::vector<std::string> expected = {line(256 * f), line(512 * f), line(256 * f), line(8192 * f),
-                                             line(1808 * f)};
+  // 10,000 host frames go through in two slices but count as one block.
+  const std::vector<std::string> expected = {line(256 * f), line(512 * f), line(256 * f), line(10000 * f)};
   EXPECT_EQ(sizes, expected);
-  EXPECT_EQ(log.count(QEL_LOG_TEXTDUMP, "Chunk size is now"), 5);
+  EXPECT_EQ(log.count(QEL_LOG_TEXTDUMP, "Chunk size is now"), 4);
 }
 
 TYPED_TEST(RoadEntries, CriticalThreadIsLoggedOncePerStream) {

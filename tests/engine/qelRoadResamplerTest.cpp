@@ -87,6 +87,34 @@ TEST(RoadOversampler, ConstantPassesBothWaysOnceSettled) {
   for (int32_t k = 0; k < n; ++k) EXPECT_NEAR(data[k], 0.7, 1e-8) << k;
 }
 
+TEST(RoadOversampler, StereoPairComputesExactlyWhatEachChannelAloneDoes) {
+  const int32_t n = 300;
+  std::vector<double> left(4 * n), right(4 * n), monoL, monoR;
+  for (int32_t j = 0; j < n; ++j) {
+    left[j] = std::sin(0.1 * j);
+    right[j] = std::cos(0.37 * j) * 0.5;
+  }
+  monoL = left;
+  monoR = right;
+  std::vector<double> cl(qelRoadOversampler::kCascadeDoubles, 0.0), cr = cl, ml = cl, mr = cl;
+  double last[2] = {0.25, -0.25};
+  double lastL = 0.25, lastR = -0.25;
+  double* data[2] = {left.data(), right.data()};
+  double* cascades[2] = {cl.data(), cr.data()};
+  qelRoadOversampler::upsampleChannels(data, 2, n, last, cascades);
+  qelRoadOversampler::upsample(monoL.data(), n, lastL, ml.data());
+  qelRoadOversampler::upsample(monoR.data(), n, lastR, mr.data());
+  EXPECT_EQ(left, monoL);
+  EXPECT_EQ(right, monoR);
+  EXPECT_EQ(cl, ml);
+  EXPECT_EQ(cr, mr);
+  qelRoadOversampler::downsampleChannels(data, 2, n, cascades);
+  qelRoadOversampler::downsample(monoL.data(), n, ml.data());
+  qelRoadOversampler::downsample(monoR.data(), n, mr.data());
+  EXPECT_EQ(left, monoL);
+  EXPECT_EQ(right, monoR);
+}
+
 TEST(RoadOversampler, EmptyBlockLeavesTheMemories) {
   std::vector<double> cascade(qelRoadOversampler::kCascadeDoubles, 0.25);
   double last = 0.5;

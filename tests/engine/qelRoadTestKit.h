@@ -116,10 +116,12 @@ class qelRoadFixture : public ::testing::Test {
     qelModuleRegistry::clearInstalled();
   }
 
-  // Appends a recording module; the engine owns it.
+  // Appends a recording module; the engine owns it. Placed directly, so a merge
+  // module comes without the splitter pair the insertion routine adds.
   Recorder* add(int32_t channels, int32_t role = 0) {
     auto* m = new Recorder(*engine, channels, role);
-    engine->insertModuleAt(m, engine->getModuleCount());
+    engine->m_chain.push_back(m);
+    m->prepare();
     return m;
   }
   // Restart ramps finished: the engine passes its chain's output.

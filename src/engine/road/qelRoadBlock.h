@@ -49,15 +49,24 @@ inline void toHost(float* __restrict d, const T* __restrict s, int32_t n, int32_
   for (int32_t i = 0; i < n; ++i) d[i * stride] = static_cast<float>(s[i]);
 }
 
-// Largest magnitude, NaN-proof: a NaN sample makes the result NaN.
+// Largest magnitude. Four running maxima, so the comparisons do not wait for each
+// other. Callers clear non-finite samples first (host input, module output).
 template <typename T>
 inline T peak(const T* __restrict s, int32_t n, T start) {
-  T p = start;
-  for (int32_t i = 0; i < n; ++i) {
-    const T a = std::fabs(s[i]);
-    if (!(a <= p)) p = a;
+  T p[4] = {start, start, start, start};
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (int32_t k = 0; k < 4; ++k) {
+      const T a = std::fabs(s[i + k]);
+      p[k] = a <= p[k] ? p[k] : a;
+    }
   }
-  return p;
+  for (; i < n; ++i) {
+    const T a = std::fabs(s[i]);
+    p[0] = a <= p[0] ? p[0] : a;
+  }
+  for (int32_t k = 1; k < 4; ++k) p[0] = p[k] <= p[0] ? p[0] : p[k];
+  return p[0];
 }
 
 // Non-finite samples become 0.

@@ -21,6 +21,13 @@ class qelRoadOversampler {
   static void upsample(double* data, int32_t n, double& last, double* cascade);
   // Filters 4n samples in place and leaves the n host-rate samples at data[0..n-1].
   static void downsample(double* data, int32_t n, double* cascade);
+  // The same for one or two channels at once (two run side by side in one register);
+  // last and cascades hold one entry per channel.
+  static void upsampleChannels(double* const* data, int32_t channels, int32_t n, double* last,
+                               double* const* cascades);
+  static void downsampleChannels(double* const* data, int32_t channels, int32_t n, double* const* cascades);
+  // Runs count samples of one or two channels through their cascades in place.
+  static void runCascades(double* const* data, int32_t channels, int32_t count, double* const* cascades);
   // Runs count samples through one section (18 memories) in place.
   static void runSection(double* data, int32_t count, double* section);
   // Runs count samples through one cascade (two sections) in place.
