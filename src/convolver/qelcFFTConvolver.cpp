@@ -104,7 +104,7 @@ void qelcFFTConvolver<T, P, log2N, N>::convolvePartitions(T* out, int32_t channe
   const T* impulse = m_impulseSpectra[channel].pData;
   const T* history = m_inputSpectra[channel].pData;
   const int32_t front = m_iInputFront[channel];
-  // Partition k meets the history slot (front + k) mod P: two runs without a wrap.
+  // Partition k meets the history slot (front + k) mod P, the input k blocks older.
   const int32_t firstRun = parts - front;
 
   T dc = T(0), nyquist = T(0);
