@@ -1,7 +1,9 @@
 #include "engine/preset/qelLivePreset.h"
 #include "framework/qelNumeric.h"
 #include "qelPresetTestKit.h"
+#include "platform/qelPlatformThread.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <cfloat>
@@ -346,6 +348,37 @@ TYPED_TEST(LivePreset, SavedChainComesBackAtTheNextStart) {
   next.m_chain[1]->getFloat(141, &mix);
   EXPECT_EQ(mix, 64.0f);
   EXPECT_EQ(next.getCurrentProgramId(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+template <typename T, int P>
+class CriticalEngine : public qelTestEngine<T, P> {
+ public:
+  using qelTestEngine<T, P>::qelTestEngine;
+  using qelcGenericNative<T, P>::m_iCriticalThreadId;
+};
+
+TYPED_TEST(PresetChunk, CaptureOnTheAudioThreadMutesAroundIt) {
+  CriticalEngine<typename TypeParam::type, TypeParam::precision> e(&this->host);
+  e.postCtor(-1, -1);
+  e.insertModuleLast(kGain);
+  std::vector<uint8_t> elsewhere;
+  ASSERT_TRUE(e.getPreset(elsewhere));
+  e.m_iCriticalThreadId = qelPlatformThreadId();
+  qelTestLogRecorder log;
+  std::vector<uint8_t> onAudio;
+  ASSERT_TRUE(e.getPreset(onAudio));
+  EXPECT_EQ(onAudio.size(), elsewhere.size());
+  EXPECT_EQ(e.m_iSkipProcessing.load(), 0);
+  int mutes = 0;
+  for (const auto& row : log.rows()) {
+    const std::string text = qelTestLogRecorder::messageOf(row.html);
+    if (text.rfind("doSkipProcessing = ", 0) == 0) ++mutes;
+  }
+  EXPECT_EQ(mutes, 2);
 }
 
 }  // namespace
