@@ -115,8 +115,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool exportBank() override;
   bool importBank() override;
   bool exportProgram(const std::string& tag) override;
-  // True when a program was stored; importProgramId gives its id.
-  bool importProgram(const std::string& tag) override { return importProgramId(tag) >= 0; }
+  // The id the imported program was stored under, or -1.
+  int32_t importProgram(const std::string& tag) override;
   void deleteBank(const std::string&) override;
   int32_t newBank() override;
   std::string getProgramFileTag() override = 0;
@@ -243,8 +243,6 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void loadModuleCosts();
   const qelModuleCostTable& getModuleCosts() const { return m_moduleCosts; }
 
-  // Imports a program file into the current bank: the id it was stored under, or -1.
-  int32_t importProgramId(const std::string& tag);
   // Gives a filled stock record the next automation index.
   void makeAutomatable(int32_t code);
   // The program name as last loaded or set.

@@ -63,7 +63,7 @@ bool qelcGenericNative<T, P>::exportProgram(const std::string& tag) {
 }
 
 template <typename T, int P>
-int32_t qelcGenericNative<T, P>::importProgramId(const std::string& tag) {
+int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   const int32_t bank = getCurrentBank();
   if (!m_pPresetManager || !m_pPresetManager->isBankWritable(bank) || bank < 0) return -1;
   int32_t target = getCurrentProgramId();
@@ -161,7 +161,7 @@ bool qelcGenericNative<T, P>::getBankData(std::vector<uint8_t>& data) {
 }
 
 QEL_ENGINE_MEMBER(bool, exportProgram, (const std::string&))
-QEL_ENGINE_MEMBER(int32_t, importProgramId, (const std::string&))
+QEL_ENGINE_MEMBER(int32_t, importProgram, (const std::string&))
 QEL_ENGINE_MEMBER(bool, exportBank, ())
 QEL_ENGINE_MEMBER(bool, importBank, ())
 QEL_ENGINE_MEMBER(bool, setBankData, (const void*, int32_t))

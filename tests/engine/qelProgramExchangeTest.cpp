@@ -80,10 +80,10 @@ TYPED_TEST(ProgramExchange, ImportRoundTripIntoANewPositionOrOverTheCurrent) {
   this->chooser.paths = {file, file, file};
   ASSERT_TRUE(e.exportProgram("Keloprogram"));
   this->boxes.answers = {kAnswerNo, kAnswerYes};
-  EXPECT_EQ(e.importProgramId("Keloprogram"), 1);
+  EXPECT_EQ(e.importProgram("Keloprogram"), 1);
   EXPECT_EQ(this->chooser.requests[1], "open Keloprogram Importing program as new ID -1...");
   EXPECT_EQ(e.getProgramName(1), "Lead/Solo");
-  EXPECT_EQ(e.importProgramId("Keloprogram"), 0);
+  EXPECT_EQ(e.importProgram("Keloprogram"), 0);
   EXPECT_EQ(e.getCurrentBankProgramCount(), 2);
   e.loadProgram(1);
   float mix = 0;
@@ -131,7 +131,7 @@ TYPED_TEST(ProgramExchange, BadProgramFilesAreRefused) {
     this->boxes.shown.clear();
     this->boxes.answers = {kAnswerNo};
     this->chooser.paths = {path};
-    EXPECT_EQ(e.importProgramId("Keloprogram"), -1) << c.name;
+    EXPECT_EQ(e.importProgram("Keloprogram"), -1) << c.name;
     EXPECT_EQ(e.getCurrentBankProgramCount(), 1) << c.name;
     const size_t expectedBoxes = 1u + (c.box ? 1u : 0u);  // the replace question comes first
     ASSERT_EQ(this->boxes.shown.size(), expectedBoxes) << c.name;
