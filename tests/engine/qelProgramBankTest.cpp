@@ -43,6 +43,18 @@ TYPED_TEST(ProgramBank, FirstSaveIntoAFreshDataDirectoryCreatesTheBank) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+TYPED_TEST(ProgramBank, SaveWithoutAnyBankCreatesTheFirstAndSelectsIt) {
+  auto& e = *this->engine;
+  qelTestMessagePresenter boxes;
+  this->build({kGain});
+  ASSERT_EQ(e.getCurrentBank(), -1);
+  EXPECT_EQ(e.savePresetToBank("", -1, "New program", -1), 0);
+  EXPECT_EQ(e.getCurrentBank(), 0);
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_EQ(e.getProgramName(0), "New program");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TYPED_TEST(ProgramBank, LoadProgramRestoresTheStoredChain) {
   auto& e = *this->engine;
   this->build({kGain, 1});
