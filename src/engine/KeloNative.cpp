@@ -5,9 +5,6 @@
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 
-#include <string>
-#include <vector>
-
 template <typename T, int P>
 KeloNative<T, P>::KeloNative(qelHostCallback* host) : qelcGenericNative<T, P>(host) {
   QEL_ENGINE_SCOPE("KeloNative", "KeloNative");
@@ -67,20 +64,12 @@ void KeloNative<T, P>::buildStockParameterTable() {
     r->fMax = hi;
     r->iKind = kind;
   };
-  // Long names of the equaliser family are made once per process and never freed,
-  // like the constant texts of the other rows.
-  static const std::vector<std::string> equaliserNames = [] {
-    std::vector<std::string> names;
-    for (const qelEqualiserBandCodes& band : qelEqualiserBands())
-      for (const qelEqualiserColumn& column : qelEqualiserColumns())
-        names.push_back(std::string(column.szName) + " (" + band.szBand + ")");
-    return names;
-  }();
-  size_t name = 0;
-  for (const qelEqualiserBandCodes& band : qelEqualiserBands()) {
-    const auto columns = qelEqualiserColumns();
+  const auto bands = qelEqualiserBands();
+  const auto columns = qelEqualiserColumns();
+  for (size_t b = 0; b < bands.size(); ++b) {
     for (size_t c = 0; c < columns.size(); ++c) {
-      fill(band.codes[c], equaliserNames[name++].c_str(), nullptr, columns[c].fMin, columns[c].fMax, columns[c].iKind);
+      fill(bands[b].codes[c], qelEqualiserLongName(b, c), nullptr, columns[c].fMin, columns[c].fMax,
+           columns[c].iKind);
     }
   }
   for (const qelStockParameterRow& row : qelStockParameterRows())

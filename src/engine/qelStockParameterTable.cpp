@@ -1,5 +1,9 @@
 #include "engine/qelStockParameterTable.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 constexpr int32_t kF = qelStockParameter::kKindFloat;
 constexpr int32_t kB = qelStockParameter::kKindSwitch;
@@ -143,3 +147,17 @@ std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }
 std::span<const qelEqualiserBandCodes> qelEqualiserBands() { return kBands; }
 std::span<const qelEqualiserColumn> qelEqualiserColumns() { return kColumns; }
 std::span<const int32_t> qelAutomatableCodes() { return kAutomatable; }
+
+const char* qelEqualiserLongName(size_t band, size_t column) {
+  constexpr size_t kBandCount = std::size(kBands);
+  constexpr size_t kColumnCount = std::size(kColumns);
+  // Both engines point their records at these texts; they live until the process ends.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const qelEqualiserBandCodes& b : kBands)
+      for (const qelEqualiserColumn& c : kColumns) all.push_back(std::string(c.szName) + " (" + b.szBand + ")");
+    return all;
+  }();
+  if (band >= kBandCount || column >= kColumnCount) return nullptr;
+  return names[band * kColumnCount + column].c_str();
+}

@@ -5,6 +5,7 @@
 
 #include "engine/qelStockParameter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,5 +36,7 @@ struct qelEqualiserColumn {
 std::span<const qelStockParameterRow> qelStockParameterRows();
 std::span<const qelEqualiserBandCodes> qelEqualiserBands();
 std::span<const qelEqualiserColumn> qelEqualiserColumns();
+// "<column> (<band>)", made once per process; null outside the family.
+const char* qelEqualiserLongName(size_t band, size_t column);
 // The automatable codes; the position is the automation index.
 std::span<const int32_t> qelAutomatableCodes();

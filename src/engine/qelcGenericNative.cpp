@@ -416,7 +416,7 @@ bool qelcGenericNative<T, P>::finishAutomationGesture() {
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::getCurrentProgram() {
-  QEL_LOG(QEL_LOG_VERBOSE, "Returning getCurrentProgram = %d", m_programBank.iCurrentProgram);
+  QEL_LOG(QEL_LOG_STATUS, "Returning getCurrentProgram = %d", m_programBank.iCurrentProgram);
   return m_programBank.iCurrentProgram;
 }
 

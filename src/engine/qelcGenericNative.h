@@ -115,6 +115,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool exportBank() override;
   bool importBank() override;
   bool exportProgram(const std::string& tag) override;
+  // The id the imported program was stored under, or -1.
   int32_t importProgram(const std::string& tag) override;
   void deleteBank(const std::string&) override;
   int32_t newBank() override;

@@ -25,7 +25,10 @@ bool qelcGenericNative<T, P>::receiveMidi(int32_t status, int32_t data1, int32_t
     Lock lock(m_lock);
     QEL_LOG(QEL_LOG_STATUS, "Incoming Midi message: Status: %d, A: %d, B: %d", status, data1, data2);
     qelGuiNotifier* gui = notifier();
-    if (gui && gui->offerMidiToLearner(status, data1, data2)) {
+    if (gui && gui->isMidiLearnerOpen()) {
+      // The dialog is being taught a mapping: no module and no mapped parameter sees it.
+      result = gui->offerMidiToLearner(status, data1, data2);
+    } else if (gui && gui->offerMidiToLearner(status, data1, data2)) {
       result = true;
     } else if ((status & 0xF0) == kProgramChange && isPresetLoading()) {
       // A box raised by a load runs the event loop; a program change arriving there

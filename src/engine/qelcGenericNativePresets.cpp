@@ -122,8 +122,10 @@ bool qelcGenericNative<T, P>::OnGetPreset(std::vector<uint8_t>& chunk, bool mute
     verifyParamMap();
     for (Module* m : m_chain) {
       const char* name = m->getTypeName();
-      gathered.push_back(GatheredModule{name ? name : "", m->getPresetSize(QEL_PRESET_CHUNK_VERSION),
-                                        m->getPreset(QEL_PRESET_CHUNK_VERSION)});
+      std::vector<uint8_t> record = m->getPreset(QEL_PRESET_CHUNK_VERSION);
+      // The stored plain length is the record actually enciphered.
+      const auto plainLength = static_cast<int32_t>(record.size());
+      gathered.push_back(GatheredModule{name ? name : "", plainLength, std::move(record)});
     }
     total += static_cast<int64_t>(m_midiMap.size()) * kMapEntryBytes;
     for (const GatheredModule& g : gathered) total += kModuleHeadBytes + rsa.encipheredLength(g.plainLength);
@@ -150,8 +152,7 @@ bool qelcGenericNative<T, P>::OnGetPreset(std::vector<uint8_t>& chunk, bool mute
     qelPresetModuleHead head{};
     std::strncpy(head.typeName, g.typeName.c_str(), sizeof head.typeName - 1);
     head.plainLength = g.plainLength;
-    const std::vector<uint8_t> sealed =
-        rsa.encipherBlocks(g.record.data(), static_cast<int>(std::min<size_t>(g.record.size(), g.plainLength)));
+    const std::vector<uint8_t> sealed = rsa.encipherBlocks(g.record.data(), g.plainLength);
     head.cipherLength = static_cast<int32_t>(sealed.size());
     const auto* p = reinterpret_cast<const uint8_t*>(&head);
     out.insert(out.end(), p, p + sizeof head);

@@ -82,6 +82,12 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
   if (!m_pPresetManager) return -1;
   std::vector<uint8_t> chunk;
   if (!getPreset(chunk)) return -1;
+  if (bank < 0) {
+    // A fresh data directory has no bank to offer: the first save creates one and
+    // makes it current, rather than refusing bank -1 as a factory bank.
+    bank = m_pPresetManager->newBank();
+    if (bank < 0 || !setBank(bank)) return -1;
+  }
   const int32_t id = m_pPresetManager->savePresetToBank(bankName, bank, programName, program, chunk.data(),
                                                         static_cast<int32_t>(chunk.size()));
   if (id >= 0) m_programBank.iCurrentProgram = id;

@@ -28,6 +28,8 @@ class qelGuiNotifier {
   virtual void repaintChainHeader() = 0;
   // Offers a MIDI message to an open, learning MIDI map dialog; true when it took it.
   virtual bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) = 0;
+  // True while the MIDI map dialog is open: then every message goes to it alone.
+  virtual bool isMidiLearnerOpen() { return false; }
   // Height of the screen in pixels; 0 when no display is known.
   virtual int32_t screenHeight() = 0;
   // Width of the system's vertical scroll bar in pixels.

@@ -1,9 +1,13 @@
+#include "engine/preset/qelLivePreset.h"
 #include "framework/qelNumeric.h"
 #include "qelPresetTestKit.h"
+#include "platform/qelPlatformThread.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <cfloat>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 
@@ -314,6 +318,67 @@ TYPED_TEST(PresetChunk, CaptureWithoutWriterKeyFails) {
   std::vector<uint8_t> c{1, 2, 3};
   EXPECT_FALSE(bare.getPreset(c));
   EXPECT_EQ(c.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+template <typename Prec>
+class LivePreset : public qelPresetEngineFixture<Prec> {};
+TYPED_TEST_SUITE(LivePreset, qelPrecisions);
+
+TYPED_TEST(LivePreset, SavedChainComesBackAtTheNextStart) {
+  auto& e = *this->engine;
+  const std::string path = qelLivePresetPath();
+  ASSERT_EQ(path, qelTestDataDir() + "/live_preset.dat");
+  EXPECT_FALSE(qelApplyLivePreset(e, path));  // first run: no file
+  this->build({0, 1});
+  e.m_chain[1]->setFloat(141, 64.0f);
+  ASSERT_TRUE(qelSaveLivePreset(e, path));
+  std::vector<uint8_t> chunk;
+  ASSERT_TRUE(e.getPreset(chunk));
+  EXPECT_EQ(std::filesystem::file_size(path), chunk.size());
+
+  typename TestFixture::Engine next(&this->host);
+  next.postCtor(-1, -1);
+  ASSERT_TRUE(qelApplyLivePreset(next, path));
+  ASSERT_EQ(next.getModuleCount(), 2);
+  float mix = 0;
+  next.m_chain[1]->getFloat(141, &mix);
+  EXPECT_EQ(mix, 64.0f);
+  EXPECT_EQ(next.getCurrentProgramId(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+template <typename T, int P>
+class CriticalEngine : public qelTestEngine<T, P> {
+ public:
+  using qelTestEngine<T, P>::qelTestEngine;
+  using qelcGenericNative<T, P>::m_iCriticalThreadId;
+};
+
+TYPED_TEST(PresetChunk, CaptureOnTheAudioThreadMutesAroundIt) {
+  CriticalEngine<typename TypeParam::type, TypeParam::precision> e(&this->host);
+  e.postCtor(-1, -1);
+  e.insertModuleLast(kGain);
+  std::vector<uint8_t> elsewhere;
+  ASSERT_TRUE(e.getPreset(elsewhere));
+  e.m_iCriticalThreadId = qelPlatformThreadId();
+  qelTestLogRecorder log;
+  std::vector<uint8_t> onAudio;
+  ASSERT_TRUE(e.getPreset(onAudio));
+  EXPECT_EQ(onAudio.size(), elsewhere.size());
+  EXPECT_EQ(e.m_iSkipProcessing.load(), 0);
+  int mutes = 0;
+  for (const auto& row : log.rows()) {
+    const std::string text = qelTestLogRecorder::messageOf(row.html);
+    if (text.rfind("doSkipProcessing = ", 0) == 0) ++mutes;
+  }
+  EXPECT_EQ(mutes, 2);
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+#include "engine/preset/qelPresetManager.h"
+#include "qelPresetTestKit.h"
+#include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int32_t kGain = 0;
+
+template <typename Prec>
+class ProgramBank : public qelPresetEngineFixture<Prec> {
+ protected:
+  float mixOf(int32_t index) {
+    float v = -1;
+    this->engine->m_chain[index]->getFloat(141, &v);
+    return v;
+  }
+  // Saves the current chain as a new program of bank 0 and makes bank 0 current.
+  int32_t saveNew(const std::string& name) {
+    const int32_t id = this->engine->savePresetToBank("", 0, name, -1);
+    this->engine->setBank(0);
+    return id;
+  }
+};
+TYPED_TEST_SUITE(ProgramBank, qelPrecisions);
+
+TYPED_TEST(ProgramBank, FirstSaveIntoAFreshDataDirectoryCreatesTheBank) {
+  auto& e = *this->engine;
+  qelTestMessagePresenter boxes;
+  EXPECT_EQ(e.getCurrentBank(), -1);
+  this->build({kGain});
+  ASSERT_EQ(e.savePresetToBank("", 0, "First", -1), 0);
+  EXPECT_TRUE(std::filesystem::exists(qelTestDataDir() + "/banks/0.bank"));
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_TRUE(e.setBank(0));
+  EXPECT_EQ(e.getCurrentBankProgramCount(), 1);
+  EXPECT_EQ(e.getProgramName(0), "First");
+  EXPECT_EQ(this->saveNew("Second"), 1);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TYPED_TEST(ProgramBank, SaveWithoutAnyBankCreatesTheFirstAndSelectsIt) {
+  auto& e = *this->engine;
+  qelTestMessagePresenter boxes;
+  this->build({kGain});
+  ASSERT_EQ(e.getCurrentBank(), -1);
+  EXPECT_EQ(e.savePresetToBank("", -1, "New program", -1), 0);
+  EXPECT_EQ(e.getCurrentBank(), 0);
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_EQ(e.getProgramName(0), "New program");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TYPED_TEST(ProgramBank, LoadProgramRestoresTheStoredChain) {
+  auto& e = *this->engine;
+  this->build({kGain, 1});
+  e.m_chain[0]->setFloat(141, 33.0f);
+  ASSERT_EQ(this->saveNew("Stored"), 0);
+  e.m_chain[0]->setFloat(141, 1.0f);
+  e.insertModuleLast(kGain);
+  EXPECT_TRUE(e.loadProgram(0));
+  EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain", "test_amp"}));
+  EXPECT_EQ(this->mixOf(0), 33.0f);
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_EQ(e.getCurrentProgramName(), "Stored");
+}
+
+TYPED_TEST(ProgramBank, UnreadableProgramSelectsNone) {
+  auto& e = *this->engine;
+  this->build({kGain});
+  ASSERT_EQ(this->saveNew("Stored"), 0);
+  e.loadProgram(0);
+  ASSERT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_TRUE(e.loadProgram(7));
+  EXPECT_EQ(e.getModuleCount(), 0);
+  EXPECT_EQ(e.getCurrentProgramId(), -1);
+  EXPECT_EQ(e.getCurrentProgramName(), "<EMPTY>");
+  // A save now takes a free position and keeps the stored program.
+  EXPECT_EQ(e.savePresetToBank("", 0, "Empty", -1), 1);
+  EXPECT_EQ(e.getProgramName(0), "Stored");
+}
+
+TYPED_TEST(ProgramBank, CancelledLoadChangesNothing) {
+  auto& e = *this->engine;
+  this->build({kGain});
+  EXPECT_TRUE(e.loadProgram(-1));
+  EXPECT_EQ(e.getModuleCount(), 1);
+}
+
+TYPED_TEST(ProgramBank, DeleteAndClear) {
+  auto& e = *this->engine;
+  this->build({kGain});
+  ASSERT_EQ(this->saveNew("Stored"), 0);
+  e.loadProgram(0);
+  EXPECT_TRUE(e.resetProgram(true));  // clear only
+  EXPECT_EQ(e.getModuleCount(), 0);
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_EQ(e.getCurrentBankProgramCount(), 1);
+  EXPECT_TRUE(e.resetProgram(false));
+  EXPECT_EQ(e.getCurrentProgramId(), -1);
+  EXPECT_EQ(e.getCurrentBankProgramCount(), 0);
+  this->build({kGain});
+  EXPECT_FALSE(e.resetProgram(false));  // nothing selected: the chain is emptied all the same
+  EXPECT_EQ(e.getModuleCount(), 0);
+}
+
+template <typename T, int P>
+class ManagerSwapEngine : public qelTestEngine<T, P> {
+ public:
+  using qelTestEngine<T, P>::qelTestEngine;
+  using qelcGenericNative<T, P>::m_pPresetManager;
+};
+
+TYPED_TEST(ProgramBank, DeleteInAReadOnlyBankKeepsProgramAndChain) {
+  qelTestMessagePresenter boxes;
+  ManagerSwapEngine<typename TypeParam::type, TypeParam::precision> e(&this->host);
+  e.postCtor(-1, -1);
+  e.insertModuleLast(kGain);
+  ASSERT_EQ(e.savePresetToBank("", 0, "Factory", -1), 0);
+  ASSERT_TRUE(e.setBank(0));
+  e.loadProgram(0);
+  ASSERT_EQ(e.getModuleCount(), 1);
+  qelPresetManager* shared = e.m_pPresetManager;
+  qelPresetManager factory(1);  // bank 0 is read-only to this store
+  factory.buildCache();
+  e.m_pPresetManager = &factory;
+  EXPECT_FALSE(e.resetProgram(false));
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_EQ(e.getModuleCount(), 1);
+  EXPECT_EQ(factory.getPresetsInBank(0), 1);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  e.m_pPresetManager = shared;
+}
+
+TYPED_TEST(ProgramBank, BankSelectionAndCreation) {
+  auto& e = *this->engine;
+  EXPECT_FALSE(e.setBank(0));
+  EXPECT_EQ(e.newBank(), 0);
+  EXPECT_EQ(e.getCurrentBank(), 0);
+  EXPECT_EQ(e.newBank(), 1);
+  EXPECT_EQ(e.getCurrentBank(), 1);
+  this->build({kGain});
+  ASSERT_EQ(e.savePresetToBank("", 1, "P", -1), 0);
+  EXPECT_TRUE(e.setBank(1));
+  EXPECT_EQ(e.getCurrentProgramId(), 0);  // the same bank keeps its program
+  EXPECT_TRUE(e.setBank(0));
+  EXPECT_EQ(e.getCurrentProgramId(), -1);
+  EXPECT_FALSE(e.setBank(9));
+  EXPECT_EQ(e.getCurrentBank(), 0);
+  e.deleteBank("");
+  EXPECT_EQ(e.getCurrentProgramId(), -1);
+  EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/banks/0.bank"));
+}
+
+TYPED_TEST(ProgramBank, LoadLogsTheEstimatedLoad) {
+  auto& e = *this->engine;
+  const double cost = 0.011 * 1e6 / e.getInternalSampleRate() / 2.0;  // two modules share 1.10 %
+  {
+    std::ofstream out(qelTestDataDir() + "/performance.ini", std::ios::binary);
+    char line[128];
+    std::snprintf(line, sizeof line, "test_gain mono = %.6f\r\ntest_gain stereo = %.6f\r\n", cost, cost);
+    out << line;
+  }
+  e.loadModuleCosts();
+  this->build({kGain, kGain});
+  ASSERT_EQ(this->saveNew("Measured"), 0);
+  qelTestLogRecorder log;
+  e.loadProgram(0);
+  bool found = false;
+  for (const auto& row : log.rows())
+    found |= qelTestLogRecorder::messageOf(row.html) == "Estimated CPU load for this preset is 1.10 %";
+  EXPECT_TRUE(found);
+}
+
+TYPED_TEST(ProgramBank, MessagesOfALoadShowAfterTheLockAndDropProgramChanges) {
+  auto& e = *this->engine;
+  // A stored program whose record is newer than the module raises a box.
+  qelChunkBuilder b;
+  std::vector<uint8_t> plain(200, 0);
+  qelPresetKeyStore keys;
+  keys.loadFolder(qelShippedKeyFolder());
+  qelRSA rsa;
+  rsa.setPrivateKey(keys.findPrivateKey(1));
+  b.addRawModule("test_gain", 200, rsa.encipherBlocks(plain.data(), 200));
+  ASSERT_TRUE(e.getPresetManager()->savePresetToBank("", 0, "Newer", 0, b.bytes.data(),
+                                                     static_cast<int32_t>(b.bytes.size())) == 0);
+  ASSERT_TRUE(e.setBank(0));
+
+  class Probe : public qelTestMessagePresenter {
+   public:
+    explicit Probe(typename TestFixture::Engine& engine) : m_engine(engine) {}
+    int32_t showModal(const std::string& text, const std::string& caption, int32_t style) override {
+      // Another thread can take the engine lock: this box is not shown under it.
+      std::thread other([&] {
+        std::unique_lock<std::recursive_mutex> lock(*m_engine.getLock(), std::try_to_lock);
+        lockFree = lock.owns_lock();
+      });
+      other.join();
+      m_engine.receiveMidi(0xC0, 3, 0);  // arrives while the box is open
+      return qelTestMessagePresenter::showModal(text, caption, style);
+    }
+    typename TestFixture::Engine& m_engine;
+    bool lockFree = false;
+  } probe(e);
+  e.receiveMidi(0xC0, 0, 0);
+  ASSERT_EQ(probe.shown.size(), 1u);
+  EXPECT_TRUE(probe.lockFree);
+  EXPECT_EQ(e.loadedPrograms, (std::vector<int32_t>{0}));
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_EQ(e.getModuleCount(), 1);
+}
+
+}  // namespace
