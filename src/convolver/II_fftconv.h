@@ -23,7 +23,8 @@ class II_fftconv {
   // Takes the settings and loads their impulse file, relative to directory when the
   // relative-path switch is on. Reads the file and allocates: never on the audio thread.
   // A failed load keeps the previous impulse and is recorded, not shown: see
-  // showLoadFailure.
+  // showLoadFailure. An owner that must not hold its lock for the file read loads a
+  // fresh convolver from createFFTConvolver outside the lock and swaps the pointers under it.
   virtual void loadImpulseFile(float sampleRate, const qelcFFTConvolverSettings* settings,
                                const wxString& directory) = 0;
   // Wet gain 0.1 * mix, dry gain 1 - 0.1 * mix.

@@ -104,7 +104,7 @@ void qelcFFTConvolver<T, P, log2N, N>::convolvePartitions(T* out, int32_t channe
   const T* impulse = m_impulseSpectra[channel].pData;
   const T* history = m_inputSpectra[channel].pData;
   const int32_t front = m_iInputFront[channel];
-  // Partition k meets the history slot (front + k) mod P: two runs without a wrap.
+  // Partition k meets the history slot (front + k) mod P, the input k blocks older.
   const int32_t firstRun = parts - front;
 
   T dc = T(0), nyquist = T(0);
@@ -115,29 +115,40 @@ void qelcFFTConvolver<T, P, log2N, N>::convolvePartitions(T* out, int32_t channe
     nyquist += a[M] * b[M];
   }
 
-  // Bins in tiles of two vectors kept in registers across all partitions. Bin 0 is
-  // computed wrongly here (its two real values are not a complex pair) and set below.
-  for (int32_t bin = 0; bin < M; bin += 2 * L) {
-    V r0 = S::splat(T(0)), i0 = r0, r1 = r0, i1 = r0;
-    auto accumulate = [&](const T* a, const T* b) {
-      const V ar0 = S::load(a + bin), ai0 = S::load(a + M + bin);
-      const V br0 = S::load(b + bin), bi0 = S::load(b + M + bin);
-      const V ar1 = S::load(a + bin + L), ai1 = S::load(a + M + bin + L);
-      const V br1 = S::load(b + bin + L), bi1 = S::load(b + M + bin + L);
-      r0 += ar0 * br0 - ai0 * bi0;
-      i0 += ar0 * bi0 + ai0 * br0;
-      r1 += ar1 * br1 - ai1 * bi1;
-      i1 += ar1 * bi1 + ai1 * br1;
-    };
-    const T* b = impulse;
-    const T* a = history + static_cast<size_t>(front) * N;
-    for (int32_t k = 0; k < firstRun; ++k, a += N, b += N) accumulate(a, b);
-    a = history;
-    for (int32_t k = firstRun; k < parts; ++k, a += N, b += N) accumulate(a, b);
+  // Bins in tiles of four vectors (a cache line of real and one of imaginary parts per
+  // spectrum), summed in registers across all partitions. Bin 0 is computed wrongly here
+  // (its two real values are not a complex pair) and set below.
+  constexpr int32_t kTile = 4 * L;
+  static_assert(M % kTile == 0, "whole tiles");
+  for (int32_t bin = 0; bin < M; bin += kTile) {
+    // Written out so that the eight sums stay in registers.
+    V r0 = S::splat(T(0)), r1 = r0, r2 = r0, r3 = r0, i0 = r0, i1 = r0, i2 = r0, i3 = r0;
+    const T* b = impulse + bin;
+    const T* a = history + static_cast<size_t>(front) * N + bin;
+    for (int32_t k = 0; k < parts; ++k, b += N) {
+      V x = S::load(a), y = S::load(a + M), u = S::load(b), v = S::load(b + M);
+      r0 += x * u - y * v;
+      i0 += x * v + y * u;
+      x = S::load(a + L), y = S::load(a + M + L), u = S::load(b + L), v = S::load(b + M + L);
+      r1 += x * u - y * v;
+      i1 += x * v + y * u;
+      x = S::load(a + 2 * L), y = S::load(a + M + 2 * L), u = S::load(b + 2 * L), v = S::load(b + M + 2 * L);
+      r2 += x * u - y * v;
+      i2 += x * v + y * u;
+      x = S::load(a + 3 * L), y = S::load(a + M + 3 * L), u = S::load(b + 3 * L), v = S::load(b + M + 3 * L);
+      r3 += x * u - y * v;
+      i3 += x * v + y * u;
+      // The ring wraps from the last slot to the first.
+      a = k + 1 == firstRun ? history + bin : a + N;
+    }
     S::store(acc + bin, r0);
-    S::store(acc + M + bin, i0);
     S::store(acc + bin + L, r1);
+    S::store(acc + bin + 2 * L, r2);
+    S::store(acc + bin + 3 * L, r3);
+    S::store(acc + M + bin, i0);
     S::store(acc + M + bin + L, i1);
+    S::store(acc + M + bin + 2 * L, i2);
+    S::store(acc + M + bin + 3 * L, i3);
   }
   acc[0] = dc;
   acc[M] = nyquist;

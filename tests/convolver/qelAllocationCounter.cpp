@@ -6,11 +6,16 @@
 
 std::atomic<int64_t> g_qelAllocations{0};
 std::atomic<bool> g_qelCountAllocations{false};
+std::atomic<int64_t> g_qelFailAfter{-1};
 
 namespace {
 
 void* allocate(std::size_t size, std::size_t alignment) {
-  if (g_qelCountAllocations.load(std::memory_order_relaxed)) ++g_qelAllocations;
+  if (g_qelCountAllocations.load(std::memory_order_relaxed)) {
+    const int64_t n = ++g_qelAllocations;
+    const int64_t limit = g_qelFailAfter.load();
+    if (limit >= 0 && n > limit) throw std::bad_alloc();
+  }
   if (size == 0) size = 1;
   void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
                                                   : std::malloc(size);

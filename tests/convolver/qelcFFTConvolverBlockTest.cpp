@@ -233,12 +233,10 @@ TYPED_TEST(BlockPath, HistoryIsARingOfSpectra) {
   ASSERT_EQ(conv.partitionCount(), 3);
   // Blocks whose first sample is 1, 2, 3, 4: the newest spectrum is age 0; the first is gone.
   std::vector<T> buf(B);
-  T* blocks[1] = {buf.data()};
   for (int32_t b = 1; b <= 4; ++b) {
     std::fill(buf.begin(), buf.end(), T(0));
     buf[0] = static_cast<T>(b);
     conv.processChannel(buf.data(), B, 0, 1);
-    (void)blocks;
   }
   for (int32_t age = 0; age < 3; ++age) {
     const T* s = conv.inputSpectrum(0, age);

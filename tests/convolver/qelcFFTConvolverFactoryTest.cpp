@@ -7,6 +7,8 @@
 #include "qelAllocationCounter.h"
 #include "qelcFFTConvolverTestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 template <typename Prec>
@@ -75,6 +77,33 @@ TYPED_TEST(Factory, ProcessingNeverAllocates) {
   }
   conv.reset();
   EXPECT_EQ(scope.count(), 0);
+}
+
+// Running out of memory at any point of preparing a new impulse leaves the old one working.
+TYPED_TEST(Factory, AllocationFailureKeepsThePreviousImpulse) {
+  using T = typename TestFixture::T;
+  using Conv = qelcFFTConvolver<T, TestFixture::P, 9, 512>;
+  Conv conv;
+  conv.setMix(10.0f);
+  const std::vector<double> h = qelNoise(700, 52, 0.02);
+  qelPrepareQuiet<Conv, T>(conv, h, 44100.0f);
+  const std::vector<T> before(conv.impulseSpectrum(0, 2), conv.impulseSpectrum(0, 2) + 512);
+  std::vector<T> loud(3000);
+  for (size_t i = 0; i < loud.size(); ++i) loud[i] = static_cast<T>(0.5 * std::sin(0.01 * static_cast<double>(i)));
+  bool prepared = false;
+  for (int64_t failAfter = 0; !prepared && failAfter < 100; ++failAfter) {
+    int32_t frames = 3000;
+    try {
+      qelAllocationScope scope(failAfter);
+      conv.prepareImpulse(loud.data(), &frames, 1, 48000.0f, 44100.0f);
+      prepared = true;
+    } catch (const std::bad_alloc&) {
+      ASSERT_EQ(conv.partitionCount(), 3) << "failing allocation " << failAfter + 1;
+      ASSERT_EQ(std::vector<T>(conv.impulseSpectrum(0, 2), conv.impulseSpectrum(0, 2) + 512), before);
+    }
+  }
+  EXPECT_TRUE(prepared);
+  EXPECT_GT(conv.partitionCount(), 3);
 }
 
 }  // namespace

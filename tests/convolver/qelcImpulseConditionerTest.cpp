@@ -175,4 +175,13 @@ TYPED_TEST(Conditioning, FlushesTinyValuesAfterNormalising) {
   EXPECT_NEAR(r.left[0], g, 1e-6 * g);
 }
 
+// 8 kHz to 384 kHz multiplies the length by 48: the result is capped, its head kept.
+TYPED_TEST(Conditioning, ResampledLengthIsCapped) {
+  std::vector<double> h(100000);
+  for (size_t i = 0; i < h.size(); ++i) h[i] = 0.5 * std::cos(0.001 * static_cast<double>(i));
+  const auto r = TestFixture::run(h, 1, 8000.0f, 384000.0f);
+  EXPECT_LE(r.frames, TestFixture::C::kMaxLength);
+  EXPECT_GT(r.frames, TestFixture::C::kMaxLength - 100);
+}
+
 }  // namespace
