@@ -11,7 +11,6 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
-#include "gui/skin/qelImageHandlers.h"
 #include "modules/qelModuleRegistrations.h"
 
 #include <wx/filefn.h>
@@ -71,10 +70,9 @@ MyApp::~MyApp() {
 
 bool MyApp::OnInit() {
   g_pMyApp = this;
-  wxImage::AddHandler(new wxJPEGHandler);
-  wxImage::AddHandler(new wxPNGHandler);
-  wxImage::AddHandler(new wxICOHandler);
-  qelEnsureImageHandlers();
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
 
   m_pPresenter = std::make_unique<qelWxMessagePresenter>();
   qelMessageSetPresenter(m_pPresenter.get());
