@@ -93,7 +93,7 @@ class II_miscNativeAccess {
   virtual bool exportBank() = 0;                                                // 62
   virtual bool importBank() = 0;                                                // 63
   virtual bool exportProgram(const std::string& arg) = 0;                       // 64
-  virtual bool importProgram(const std::string& arg) = 0;                       // 65
+  virtual int32_t importProgram(const std::string& arg) = 0;                    // 65
   virtual void deleteBank(const std::string& arg) = 0;                          // 66
   virtual int32_t newBank() = 0;                                                // 67
   virtual std::string getProgramFileTag() = 0;                                  // 68

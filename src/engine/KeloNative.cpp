@@ -1,8 +1,12 @@
 #include "engine/KeloNative.h"
 
 #include "engine/qelEngineScope.h"
+#include "engine/qelStockParameterTable.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
+
+#include <string>
+#include <vector>
 
 template <typename T, int P>
 KeloNative<T, P>::KeloNative(qelHostCallback* host) : qelcGenericNative<T, P>(host) {
@@ -55,9 +59,7 @@ int32_t KeloNative<T, P>::refreshChainHeader(int32_t) {
 
 template <typename T, int P>
 void KeloNative<T, P>::buildStockParameterTable() {
-  // The records the engine and its splitters rely on; the full table comes with the
-  // preset banks.
-  auto set = [this](int32_t code, const char* longName, const char* shortName, float lo, float hi, int32_t kind) {
+  auto fill = [this](int32_t code, const char* longName, const char* shortName, float lo, float hi, int32_t kind) {
     qelStockParameter* r = this->getStockParameter(code);
     r->szLongName = longName;
     r->szShortName = shortName;
@@ -65,13 +67,25 @@ void KeloNative<T, P>::buildStockParameterTable() {
     r->fMax = hi;
     r->iKind = kind;
   };
-  set(19, "Enable or disable feature 1", nullptr, 0.0f, 1.0f, qelStockParameter::kKindSwitch);
-  set(28, "Output level", "Out Vol", -32.0f, 32.0f, qelStockParameter::kKindFloat);
-  set(114, "Enable or disable module", nullptr, 0.0f, 1.0f, qelStockParameter::kKindSwitch);
-  set(141, "Dry/wet mix", nullptr, 0.0f, 100.0f, qelStockParameter::kKindFloat);
-  set(202, "Input level", nullptr, -32.0f, 32.0f, qelStockParameter::kKindFloat);
-  set(230, "Pan chain A", nullptr, 0.0f, 100.0f, qelStockParameter::kKindFloat);
-  set(231, "Pan chain B", nullptr, 0.0f, 100.0f, qelStockParameter::kKindFloat);
+  // Long names of the equaliser family are made once per process and never freed,
+  // like the constant texts of the other rows.
+  static const std::vector<std::string> equaliserNames = [] {
+    std::vector<std::string> names;
+    for (const qelEqualiserBandCodes& band : qelEqualiserBands())
+      for (const qelEqualiserColumn& column : qelEqualiserColumns())
+        names.push_back(std::string(column.szName) + " (" + band.szBand + ")");
+    return names;
+  }();
+  size_t name = 0;
+  for (const qelEqualiserBandCodes& band : qelEqualiserBands()) {
+    const auto columns = qelEqualiserColumns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+      fill(band.codes[c], equaliserNames[name++].c_str(), nullptr, columns[c].fMin, columns[c].fMax, columns[c].iKind);
+    }
+  }
+  for (const qelStockParameterRow& row : qelStockParameterRows())
+    fill(row.code, row.szLongName, row.szShortName, row.fMin, row.fMax, row.iKind);
+  for (int32_t code : qelAutomatableCodes()) this->makeAutomatable(code);
 }
 
 template class KeloNative<float, 0>;

@@ -13,4 +13,8 @@ class qelHostCallback {
   virtual void automationValueChanged(int32_t index, float value01) = 0;
   virtual void automationGestureBegin(int32_t index) = 0;
   virtual void automationGestureEnd(int32_t index) = 0;
+  // A parameter moved by the user, in its own units with its range; the host scales.
+  virtual void automateFloat(int32_t, float, float, float) {}
+  virtual void automateInt(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void automateBool(int32_t, bool) {}
 };

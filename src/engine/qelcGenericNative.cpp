@@ -6,6 +6,7 @@
 #include "engine/qelHostCallback.h"
 #include "engine/qelOptionsStore.h"
 #include "engine/qelParamMapUpkeep.h"
+#include "engine/preset/qelPresetManager.h"
 #include "engine/qelcControlCallback_GN.h"
 #include "framework/II_miscModulePanel.h"
 #include "framework/qelAppPaths.h"
@@ -38,8 +39,8 @@ qelcGenericNative<T, P>::qelcGenericNative(qelHostCallback* host) : m_pHost(host
   setupLogging();
   m_sInstallationDir = qelInstallationDir();
   m_programBank = ProgramBank{};
-  // The preset manager arrives with the preset banks; until then there is none.
-  m_pPresetManager = nullptr;
+  m_pPresetManager = createPresetManager(0);
+  loadPresetKeys();
   m_iModuleHeight = 0;
   m_iUnitHeight = 0;
   readGUIOptions();
@@ -90,6 +91,8 @@ qelcGenericNative<T, P>::~qelcGenericNative() {
   QEL_ENGINE_SCOPE("qelcGenericNative", "~qelcGenericNative");
   deleteCurrentModules();
   m_pControlCallback.reset();
+  releasePresetManager(m_pPresetManager);
+  m_pPresetManager = nullptr;
 }
 
 template <typename T, int P>
@@ -409,22 +412,6 @@ bool qelcGenericNative<T, P>::finishAutomationGesture() {
     m_iCurrentAutomatableParameter = -1;
   }
   return true;
-}
-
-template <typename T, int P>
-int64_t qelcGenericNative<T, P>::startPresetTimer() {
-  m_presetTimerStart = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
-  return m_presetTimerStart;
-}
-
-template <typename T, int P>
-bool qelcGenericNative<T, P>::testPresetTimerTooClose(int32_t ms) {
-  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
-  return now - m_presetTimerStart < ms;
 }
 
 template <typename T, int P>

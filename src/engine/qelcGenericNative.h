@@ -26,6 +26,7 @@
 #include <vector>
 
 class qelHostCallback;
+class qelRSA;
 class qelGuiNotifier;
 template <typename T, int P>
 class qelcControlCallback_GN;
@@ -106,16 +107,17 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   int32_t readGUIOptions() override;
   bool setBank(int32_t bank) override;
   bool loadProgram(int32_t program) override;
-  int32_t savePresetToBank(const std::string&, int32_t, const std::string&, int32_t) override { return -1; }
+  int32_t savePresetToBank(const std::string& bankName, int32_t bank, const std::string& programName,
+                           int32_t program) override;
   bool resetProgram(bool keepStored) override;
   int32_t getCurrentBank() override { return m_programBank.iCurrentBank; }
   int32_t getCurrentProgramId() override { return m_programBank.iCurrentProgram; }
-  bool exportBank() override { return false; }
-  bool importBank() override { return false; }
-  bool exportProgram(const std::string&) override { return false; }
-  bool importProgram(const std::string&) override { return false; }
-  void deleteBank(const std::string&) override {}
-  int32_t newBank() override { return -1; }
+  bool exportBank() override;
+  bool importBank() override;
+  bool exportProgram(const std::string& tag) override;
+  int32_t importProgram(const std::string& tag) override;
+  void deleteBank(const std::string&) override;
+  int32_t newBank() override;
   std::string getProgramFileTag() override = 0;
   void resetInputPeak() override { m_inputPeakHold = 0; }
   void setNormalizeInput(bool on) override { m_bNormalizeInput = on; }
@@ -160,23 +162,23 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   int32_t reservedSlot109() override { return 0; }
   int32_t reservedSlot110() override { return 0; }
   qelStockParameter* getAutomatableParameter(int32_t index) override;
-  bool sendAutomationInt(int32_t, int32_t) override { return false; }
-  bool sendAutomationBool(int32_t, bool) override { return false; }
-  bool sendAutomation(int32_t, float) override { return false; }
-  float getHostAutomationFloat_0_1_Now(int32_t) override { return 0.0f; }
-  float getHostAutomationFloat_Now(int32_t) override { return 0.0f; }
-  bool setHostAutomationFloat_0_1_Now(int32_t, float) override { return false; }
-  bool setHostAutomationFloat_Now(int32_t, float) override { return false; }
+  bool sendAutomationInt(int32_t code, int32_t value) override;
+  bool sendAutomationBool(int32_t code, bool value) override;
+  bool sendAutomation(int32_t code, float value) override;
+  float getHostAutomationFloat_0_1_Now(int32_t index) override;
+  float getHostAutomationFloat_Now(int32_t index) override;
+  bool setHostAutomationFloat_0_1_Now(int32_t index, float value) override;
+  bool setHostAutomationFloat_Now(int32_t index, float value) override;
   bool endAutomationGesture() override;
   bool finishAutomationGesture() override;
   bool setPreset(const void* chunk, int32_t size, bool fromBank) override;
   bool getPreset(std::vector<uint8_t>& chunk) override;
-  bool setBankData(const void*, int32_t) override { return false; }
-  bool getBankData(std::vector<uint8_t>&) override { return false; }
+  bool setBankData(const void* data, int32_t size) override;
+  bool getBankData(std::vector<uint8_t>& data) override;
   int64_t startPresetTimer() override;
   bool testPresetTimerTooClose(int32_t ms) override;
-  int32_t getCurrentBankProgramCount() override { return 0; }
-  std::string getProgramName(int32_t) override { return std::string(); }
+  int32_t getCurrentBankProgramCount() override;
+  std::string getProgramName(int32_t program) override;
   int32_t getCurrentProgram() override;
   bool receiveMidi(int32_t status, int32_t data1, int32_t data2) override;
   void OnStartStream() override { m_iCriticalThreadId = kNoCriticalThread; }
@@ -240,6 +242,14 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void loadModuleCosts();
   const qelModuleCostTable& getModuleCosts() const { return m_moduleCosts; }
 
+  // Gives a filled stock record the next automation index.
+  void makeAutomatable(int32_t code);
+  // The program name as last loaded or set.
+  std::string getCurrentProgramName() const { return m_strProgramName; }
+  void setCurrentProgramName(const std::string& name) { m_strProgramName = name; }
+  // True while a preset load (or a message box it raised) runs; program changes wait for none.
+  bool isPresetLoading() const { return m_iPresetLoads.load() > 0; }
+
   // Parameter-map upkeep on the engine's own map and chain.
   void clearParamMap(int32_t module);
   void verifyParamMap();
@@ -293,6 +303,26 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // qelParamAnswerer
   int32_t chainLength() const override { return static_cast<int32_t>(m_chain.size()); }
   bool isAnswered(int32_t module, int32_t code) const override;
+
+  // Messages of a preset load are held while any holder is active and shown when
+  // the last one lets go, outside the engine lock.
+  void holdPresetMessages();
+  void releasePresetMessages();
+  void queuePresetMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // The chunk walk of a restore; the caller holds the lock and has emptied the chain.
+  bool restoreChunk(const uint8_t* data, int32_t size);
+  void readMapEntries(const uint8_t* entries, int32_t count);
+  // True when a record named a type the registry does not know.
+  bool readModuleRecords(const qelRSA& rsa, const uint8_t* data, int64_t size, int64_t offset, int32_t version);
+  // The estimated load of the chain at the internal rate in percent of one core;
+  // negative when a module type has no measured cost.
+  double estimateChainLoad();
+  // Gives an incoming automation value to the first chain module owning the code.
+  bool offerAutomation(const qelStockParameter& r, int32_t code, float value, bool on);
+  // The first chain module's value of the code, by the record's kind.
+  bool readFromChain(const qelStockParameter& r, int32_t code, float* out);
+  // Loads the preset keys from "preset keys folder" or the shipped folder.
+  void loadPresetKeys();
 
   // The lowest bank id the preset manager holds, -1 when it holds none.
   int32_t firstAvailableBankId();
@@ -361,6 +391,10 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::atomic<bool> m_bPanelSwitch{true};
   double m_lastInput[2] = {};                         // last host sample per channel, double engine
   std::atomic<bool> m_bLevelsChanged{false};          // automatic levelling moved a level
+  std::string m_strProgramName;
+  std::vector<std::pair<int32_t, std::string>> m_heldMessages;  // style and text, guarded by the lock
+  std::atomic<int32_t> m_iMessageHold{0};
+  std::atomic<int32_t> m_iPresetLoads{0};
 };
 
 extern template class qelcGenericNative<float, 0>;

@@ -15,12 +15,28 @@ constexpr int32_t kProgramChange = 0xC0;
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::receiveMidi(int32_t status, int32_t data1, int32_t data2) {
-  Lock lock(m_lock);
-  QEL_LOG(QEL_LOG_STATUS, "Incoming Midi message: Status: %d, A: %d, B: %d", status, data1, data2);
-  if (qelGuiNotifier* gui = notifier()) {
-    if (gui->offerMidiToLearner(status, data1, data2)) return true;
+  status &= 0xFF;
+  data1 &= 0xFF;
+  data2 &= 0xFF;
+  // Messages a load raises wait until this message is handled and the lock is free.
+  holdPresetMessages();
+  bool result = false;
+  {
+    Lock lock(m_lock);
+    QEL_LOG(QEL_LOG_STATUS, "Incoming Midi message: Status: %d, A: %d, B: %d", status, data1, data2);
+    qelGuiNotifier* gui = notifier();
+    if (gui && gui->offerMidiToLearner(status, data1, data2)) {
+      result = true;
+    } else if ((status & 0xF0) == kProgramChange && isPresetLoading()) {
+      // A box raised by a load runs the event loop; a program change arriving there
+      // would start a second load inside the first.
+      QEL_LOG(QEL_LOG_WARNING, "Program change %d dropped while a preset loads", data1);
+    } else {
+      result = applyMidiMap(status, data1, data2);
+    }
   }
-  return applyMidiMap(status & 0xFF, data1 & 0xFF, data2 & 0xFF);
+  releasePresetMessages();
+  return result;
 }
 
 template <typename T, int P>

@@ -1,80 +1,343 @@
-// Program, bank and preset slots in their minimal form: without a preset manager
-// there are no banks, and the chain chunk is not read or written yet.
+// The preset chunk: capture of the whole engine state into one byte image and its
+// restore. Module records are enciphered with the writer's private key and read back
+// with the public key the chunk names.
 
 #include "engine/qelcGenericNative.h"
 
+#include "engine/preset/qelPresetChunkRecords.h"
+#include "engine/preset/qelRSA.h"
 #include "engine/qelEngineInstantiation.h"
+#include "engine/qelParamMapUpkeep.h"
+#include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelNumeric.h"
+#include "platform/qelPlatformThread.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr int32_t kStyleOk = 0x4;
+constexpr int32_t kStyleOkError = 0x204;
+constexpr int32_t kMapEntryBytes = static_cast<int32_t>(sizeof(qelParamMapEntry));
+constexpr int64_t kHeaderBytes = static_cast<int64_t>(sizeof(qelPresetChunkHeader));
+constexpr int64_t kModuleHeadBytes = static_cast<int64_t>(sizeof(qelPresetModuleHead));
+
+struct GatheredModule {
+  std::string typeName;
+  int32_t plainLength;
+  std::vector<uint8_t> record;
+};
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+// Messages raised while a preset loads under the engine lock wait until the lock is
+// released: a modal box runs the event loop, and MIDI arriving there must not find
+// the engine half rebuilt.
 
 template <typename T, int P>
-int32_t qelcGenericNative<T, P>::firstAvailableBankId() {
-  return -1;
+void qelcGenericNative<T, P>::holdPresetMessages() {
+  ++m_iMessageHold;
 }
 
 template <typename T, int P>
-bool qelcGenericNative<T, P>::setBank(int32_t bank) {
-  Lock lock(m_lock);
-  QEL_LOG(QEL_LOG_ERROR, "Bank %d does not exist", bank);
-  return false;
-}
-
-template <typename T, int P>
-bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
-  QEL_LOG(QEL_LOG_STATUS, "Setting program through id = %d", program);
-  if (program == -1) {
-    QEL_LOG(QEL_LOG_WARNING, "loadProgram canceled; iPresetID == -1");
-    return false;
+void qelcGenericNative<T, P>::releasePresetMessages() {
+  if (--m_iMessageHold > 0) return;
+  std::vector<std::pair<int32_t, std::string>> shown;
+  {
+    Lock lock(m_lock);
+    shown.swap(m_heldMessages);
   }
-  return false;
+  if (shown.empty()) return;
+  ++m_iPresetLoads;  // program changes stay dropped while a box is open
+  for (const auto& [style, text] : shown) qelMessage(style, "%s", text.c_str());
+  --m_iPresetLoads;
 }
 
 template <typename T, int P>
-bool qelcGenericNative<T, P>::resetProgram(bool) {
+void qelcGenericNative<T, P>::queuePresetMessage(int32_t style, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
   Lock lock(m_lock);
-  OnSetPreset(nullptr, 0, true);
-  return false;
+  m_heldMessages.emplace_back(style, text);
 }
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::setPreset(const void* chunk, int32_t size, bool fromBank) {
-  doSkipProcessing(false, false);
+  ++m_iPresetLoads;
+  holdPresetMessages();
+  doSkipProcessing(true, false);
   const bool result = OnSetPreset(chunk, size, fromBank);
-  if (!fromBank) m_programBank.iCurrentProgram = -1;
+  if (result && !fromBank) {
+    QEL_LOG(QEL_LOG_STATUS,
+            "The loaded program did not originate from our internal bank. Resetting m_programBank.iCurrentProgram");
+    m_programBank.iCurrentProgram = -1;
+  }
   dontSkipProcessing();
+  releasePresetMessages();
+  --m_iPresetLoads;
   return result;
 }
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::getPreset(std::vector<uint8_t>& chunk) {
+  const uint32_t self = qelPlatformThreadId();
+  const uint32_t critical = m_iCriticalThreadId.load();
+  if (self == critical) {
+    QEL_LOG(QEL_LOG_VERBOSE, "Thread is critical (%d). Will skip processing during getPreset",
+            static_cast<int32_t>(critical));
+    doSkipProcessing(false, false);
+    const bool result = OnGetPreset(chunk, true);
+    dontSkipProcessing();
+    return result;
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "Thread (%d) is not critical (%d). Will not skip processing.",
+          static_cast<int32_t>(self), static_cast<int32_t>(critical));
   return OnGetPreset(chunk, false);
 }
 
 template <typename T, int P>
-bool qelcGenericNative<T, P>::OnSetPreset(const void* chunk, int32_t, bool) {
-  Lock lock(m_lock);
-  if (chunk) {
-    QEL_LOG(QEL_LOG_ERROR, "This is not a preset we can read! Is it a bank?");
+bool qelcGenericNative<T, P>::OnGetPreset(std::vector<uint8_t>& chunk, bool mute) {
+  std::shared_ptr<const qelRsaKey> key = m_presetKeys.findPrivateKey(QEL_PRESET_WRITER_KEY);
+  if (!key) return false;
+  qelRSA rsa;
+  rsa.setPrivateKey(key);
+  if (mute) doSkipProcessing(false, false);
+
+  std::vector<GatheredModule> gathered;
+  std::vector<uint8_t> out;
+  int64_t total = kHeaderBytes;
+  {
+    Lock lock(m_lock);
+    verifyParamMap();
+    for (Module* m : m_chain) {
+      const char* name = m->getTypeName();
+      gathered.push_back(GatheredModule{name ? name : "", m->getPresetSize(QEL_PRESET_CHUNK_VERSION),
+                                        m->getPreset(QEL_PRESET_CHUNK_VERSION)});
+    }
+    total += static_cast<int64_t>(m_midiMap.size()) * kMapEntryBytes;
+    for (const GatheredModule& g : gathered) total += kModuleHeadBytes + rsa.encipheredLength(g.plainLength);
+    out.reserve(static_cast<size_t>(total));
+
+    qelPresetChunkHeader header{};
+    std::memcpy(header.id, getPresetChunkId(), 4);
+    header.version = QEL_PRESET_CHUNK_VERSION;
+    header.keyNumber = QEL_PRESET_WRITER_KEY;
+    header.inputLevelDb = static_cast<float>(m_inputLevelDb);
+    header.outputLevelDb = static_cast<float>(m_outputLevelDb);
+    qelSetOn(header.forceMono, m_bForceMono.load());
+    header.one = 1;
+    header.mapEntryCount = static_cast<int32_t>(m_midiMap.size());
+    const auto* h = reinterpret_cast<const uint8_t*>(&header);
+    out.insert(out.end(), h, h + sizeof header);
+    for (const qelParamMapEntry& e : m_midiMap) {
+      const auto* p = reinterpret_cast<const uint8_t*>(&e);
+      out.insert(out.end(), p, p + sizeof e);
+    }
+  }
+
+  for (GatheredModule& g : gathered) {
+    qelPresetModuleHead head{};
+    std::strncpy(head.typeName, g.typeName.c_str(), sizeof head.typeName - 1);
+    head.plainLength = g.plainLength;
+    const std::vector<uint8_t> sealed =
+        rsa.encipherBlocks(g.record.data(), static_cast<int>(std::min<size_t>(g.record.size(), g.plainLength)));
+    head.cipherLength = static_cast<int32_t>(sealed.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(&head);
+    out.insert(out.end(), p, p + sizeof head);
+    out.insert(out.end(), sealed.begin(), sealed.end());
+    g.record.clear();
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "Total preset size generated was %d bytes", static_cast<int32_t>(out.size()));
+  if (mute) dontSkipProcessing();
+  // A record that failed to encipher would leave the chunk shorter than its heads
+  // promise; such a chunk is not handed out.
+  if (static_cast<int64_t>(out.size()) != total) {
+    QEL_LOG(QEL_LOG_ERROR, "Enciphering a module record failed; no preset generated");
     return false;
   }
-  // The default chain is the empty chain.
-  deleteCurrentModules();
-  setLevelDb(0.0f, true, false);
-  setLevelDb(0.0f, false, true);
-  m_bForceMono = false;
+  chunk.swap(out);
   return true;
 }
 
 template <typename T, int P>
-bool qelcGenericNative<T, P>::OnGetPreset(std::vector<uint8_t>& chunk, bool) {
-  chunk.clear();
+bool qelcGenericNative<T, P>::OnSetPreset(const void* data, int32_t size, bool) {
+  holdPresetMessages();
+  doSkipProcessing(true, false);
+  bool result = false;
+  {
+    Lock lock(m_lock);
+    deleteCurrentModules();
+    if (!data) {
+      setLevelDb(0.0f, false, true);
+      setLevelDb(0.0f, true, true);
+      prepareProcessing();
+      if (qelGuiNotifier* gui = notifier()) gui->requestModuleRefresh();
+      result = true;
+    } else {
+      result = restoreChunk(static_cast<const uint8_t*>(data), size);
+    }
+    dontSkipProcessing();
+  }
+  releasePresetMessages();
+  return result;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
+  const int64_t bytes = size;
+  qelPresetChunkHeader header{};
+  bool readable = bytes >= kHeaderBytes;
+  if (readable) {
+    std::memcpy(&header, data, sizeof header);
+    readable = isPresetChunkId(header.id) &&
+               (header.version == QEL_PRESET_CHUNK_VERSION || header.version == QEL_PRESET_CHUNK_VERSION_11) &&
+               header.mapEntryCount >= 0 && header.mapEntryCount <= (bytes - kHeaderBytes) / kMapEntryBytes;
+  }
+  bool unknownModule = false;
+  bool result = false;
+  if (!readable) {
+    QEL_LOG(QEL_LOG_WARNING, "This is not a preset we can read! Is it a bank?");
+  } else if (std::shared_ptr<const qelRsaKey> key = findPresetKey(header.keyNumber); !key) {
+    queuePresetMessage(kStyleOkError,
+                       "This program is outdated!\nTo load this preset you need to update the program.\n"
+                       "Please visit www.brennix-electronics.example for updates.\n\n"
+                       "Error message: Preset is using utility key %d.",
+                       header.keyNumber);
+  } else {
+    qelRSA rsa;
+    rsa.setPublicKey(key);
+    setLevelDb(qelSafeFloat(header.inputLevelDb), true, true);
+    setLevelDb(qelSafeFloat(header.outputLevelDb), false, true);
+    m_bForceMono = false;
+    readMapEntries(data + kHeaderBytes, header.mapEntryCount);
+    unknownModule = readModuleRecords(rsa, data, bytes, kHeaderBytes + int64_t{header.mapEntryCount} * kMapEntryBytes,
+                                      header.version);
+    result = true;
+  }
+  if (qelGuiNotifier* gui = notifier()) gui->requestModuleRefresh();
+  if (unknownModule) {
+    // The chunk's map counts chain positions of modules that are not there.
+    clearParamMap(-1);
+    makeModuleMappable(-1);
+    verifyParamMap();
+  }
+  return result;
+}
+
+template <typename T, int P>
+void qelcGenericNative<T, P>::readMapEntries(const uint8_t* entries, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    qelParamMapEntry e;
+    std::memcpy(&e, entries + static_cast<size_t>(i) * sizeof e, sizeof e);
+    if (e.iCode < 0 || e.iCode >= kStockParameterCount || e.iModule < -1) {
+      QEL_LOG(QEL_LOG_WARNING, "Dropped a map entry of module %d, code %d", e.iModule, e.iCode);
+      continue;
+    }
+    m_midiMap.push_back(e);
+  }
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::readModuleRecords(const qelRSA& rsa, const uint8_t* data, int64_t size, int64_t offset,
+                                                int32_t version) {
+  const int32_t headerBytes = version == QEL_PRESET_CHUNK_VERSION ? 8 : 44;
+  const int64_t blockBytes = rsa.encipheredLength(1);
+  bool unknownModule = false;
+  int32_t number = 1;
+  while (offset < size) {
+    if (size - offset < kModuleHeadBytes) {
+      QEL_LOG(QEL_LOG_BUG, "Preset may be screwed.");
+      break;
+    }
+    qelPresetModuleHead head;
+    std::memcpy(&head, data + offset, sizeof head);
+    const int64_t length = head.cipherLength;
+    const bool badLength = length < 0 || blockBytes <= 0 || length % blockBytes != 0;
+    const int64_t next = offset + kModuleHeadBytes + (length < 0 ? 0 : length);
+    const bool overrun = badLength || next > size;
+    const std::string typeName(head.typeName, strnlen(head.typeName, sizeof head.typeName));
+    Module* module = createNewModule(typeName.c_str());
+    if (!module) {
+      unknownModule = true;
+      if (overrun) break;
+      offset = next;
+      continue;
+    }
+    if (overrun) {
+      QEL_LOG(QEL_LOG_BUG, "Preset may be screwed.");
+      queuePresetMessage(kStyleOk,
+                         "Preset information may be corrupt.\nThe settings for module number %d\nhave been reset to "
+                         "default values.",
+                         number);
+      module->resetPreset();
+    } else if (!module->isChunkSizeAccepted(head.plainLength - headerBytes)) {
+      QEL_LOG(QEL_LOG_BUG, "Preset may be newer than program. Module %d expected %d bytes. Got %d bytes", number,
+              module->getPresetSize(version), head.plainLength);
+      queuePresetMessage(kStyleOk,
+                         "Preset information may belong to a newer version of this program.\nThe settings for "
+                         "module number %d have been reset to default values.",
+                         number);
+      module->resetPreset();
+    } else {
+      const std::vector<uint8_t> plain =
+          rsa.decipherBlocks(data + offset + kModuleHeadBytes, static_cast<int>(length));
+      if (plain.empty()) {
+        module->resetPreset();
+      } else {
+        module->setPreset(plain.data(), static_cast<int32_t>(plain.size()), version);
+      }
+    }
+    // Appended as is: the chunk's own map already names every chain position.
+    module->prepare();
+    m_chain.push_back(module);
+    ++number;
+    // A record whose length cannot be trusted leaves no place to go on from.
+    if (overrun) break;
+    offset = next;
+  }
+  return unknownModule;
+}
+
+template <typename T, int P>
+int64_t qelcGenericNative<T, P>::startPresetTimer() {
+  m_presetTimerStart = nowMs();
+  return m_presetTimerStart;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::testPresetTimerTooClose(int32_t ms) {
+  const int64_t elapsed = nowMs() - m_presetTimerStart;
+  if (elapsed < ms) {
+    QEL_LOG(QEL_LOG_WARNING, "testPresetTimerTooClose too close (%d ms.). Did we just reset the timer?",
+            static_cast<int32_t>(elapsed));
+    return true;
+  }
+  if (m_presetTimerStart != 0) {
+    QEL_LOG(QEL_LOG_STATUS, "testPresetTimerTooClose says (%d ms.)", static_cast<int32_t>(elapsed));
+  }
   return false;
 }
 
-QEL_ENGINE_MEMBER(int32_t, firstAvailableBankId, ())
-QEL_ENGINE_MEMBER(bool, setBank, (int32_t))
-QEL_ENGINE_MEMBER(bool, loadProgram, (int32_t))
-QEL_ENGINE_MEMBER(bool, resetProgram, (bool))
+QEL_ENGINE_MEMBER(void, holdPresetMessages, ())
+QEL_ENGINE_MEMBER(void, releasePresetMessages, ())
+QEL_ENGINE_MEMBER(void, queuePresetMessage, (int32_t, const char*, ...))
 QEL_ENGINE_MEMBER(bool, setPreset, (const void*, int32_t, bool))
 QEL_ENGINE_MEMBER(bool, getPreset, (std::vector<uint8_t>&))
 QEL_ENGINE_MEMBER(bool, OnSetPreset, (const void*, int32_t, bool))
 QEL_ENGINE_MEMBER(bool, OnGetPreset, (std::vector<uint8_t>&, bool))
+QEL_ENGINE_MEMBER(bool, restoreChunk, (const uint8_t*, int32_t))
+QEL_ENGINE_MEMBER(void, readMapEntries, (const uint8_t*, int32_t))
+QEL_ENGINE_MEMBER(bool, readModuleRecords, (const qelRSA&, const uint8_t*, int64_t, int64_t, int32_t))
+QEL_ENGINE_MEMBER(int64_t, startPresetTimer, ())
+QEL_ENGINE_MEMBER(bool, testPresetTimerTooClose, (int32_t))

@@ -84,7 +84,7 @@ class qelRecordingEngine : public II_miscNativeAccess {
   bool exportBank() override { record("exportBank"); return {}; }
   bool importBank() override { record("importBank"); return {}; }
   bool exportProgram(const std::string& ) override { record("exportProgram"); return {}; }
-  bool importProgram(const std::string& ) override { record("importProgram"); return {}; }
+  int32_t importProgram(const std::string& ) override { record("importProgram"); return {}; }
   void deleteBank(const std::string& ) override { record("deleteBank"); }
   int32_t newBank() override { record("newBank"); return {}; }
   std::string getProgramFileTag() override { record("getProgramFileTag"); return {}; }

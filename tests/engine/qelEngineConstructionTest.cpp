@@ -30,7 +30,7 @@ TYPED_TEST(EngineConstruction, FreshEngineDefaults) {
 }
 
 TYPED_TEST(EngineConstruction, UnfilledStockRecordsKeepTheirInitialValues) {
-  for (int32_t code : {0, 27, 299, 511}) {
+  for (int32_t code : {5, 27, 299, 300, 511}) {
     const qelStockParameter* r = this->engine->getStockParameter(code);
     ASSERT_NE(r, nullptr) << code;
     EXPECT_EQ(r->szLongName, nullptr) << code;
@@ -105,10 +105,11 @@ TYPED_TEST(EngineConstruction, IdentityAndReservedSlots) {
 
 TYPED_TEST(EngineConstruction, IndexedReadersRefuseIndicesOutsideTheirLists) {
   auto& e = *this->engine;
-  EXPECT_EQ(e.getAutomatableCount(), 0);
-  EXPECT_EQ(e.getAutomatableParameter(0), nullptr);
+  EXPECT_EQ(e.getAutomatableCount(), 33);
+  EXPECT_EQ(e.getAutomatableParameter(-1), nullptr);
+  EXPECT_EQ(e.getAutomatableParameter(33), nullptr);
   EXPECT_EQ(e.getAutomatableParameterName(-1), "");
-  EXPECT_EQ(e.getAutomatableParameterName(3), "");
+  EXPECT_EQ(e.getAutomatableParameterName(33), "");
   EXPECT_EQ(e.getModuleChainRole(0), 0);
   EXPECT_EQ(e.getModuleGUI(0, nullptr), nullptr);
   e.setPath("a much longer path than fits");

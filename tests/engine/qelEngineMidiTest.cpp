@@ -94,8 +94,11 @@ TYPED_TEST(EngineMidi, EveryModuleSeesEveryMessageFirst) {
   qelTestEvents().clear();
   e.receiveMidi(0x93, 60, 0);
   e.receiveMidi(0x1C5, 0x105, 0x17F);  // masked to 8 bits
+  // The program change then finds no bank: the unreadable program leaves an empty chain.
   EXPECT_EQ(qelTestEvents(), (std::vector<std::string>{"midi:test_gain:147", "midi:test_gain:147",
-                                                        "midi:test_gain:197", "midi:test_gain:197"}));
+                                                        "midi:test_gain:197", "midi:test_gain:197",
+                                                        "unprepare:test_gain", "delete:test_gain",
+                                                        "unprepare:test_gain", "delete:test_gain"}));
 }
 
 TYPED_TEST(EngineMidi, NoteOffAndProgramChangeBypassTheMap) {
@@ -111,6 +114,7 @@ TYPED_TEST(EngineMidi, NoteOffAndProgramChangeBypassTheMap) {
   float input = 1;
   e.getFloat(202, &input);
   EXPECT_EQ(input, 0.0f);
+  e.setMidiMapping(-1, 28, 0x90, 60);  // the program change emptied chain and map
   e.receiveMidi(0x90, 60, 1);  // a real Note On drives the map
   EXPECT_NEAR(this->outputDb(), -32.0f + 64.0f / 127.0f, 1e-5f);
 }

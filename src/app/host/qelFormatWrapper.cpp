@@ -171,7 +171,7 @@ int32_t qelFormatWrapper::getCurrentProgramId() { return -1; }
 bool qelFormatWrapper::exportBank() { return {}; }
 bool qelFormatWrapper::importBank() { return {}; }
 bool qelFormatWrapper::exportProgram(const std::string& ) { return {}; }
-bool qelFormatWrapper::importProgram(const std::string& ) { return true; }
+int32_t qelFormatWrapper::importProgram(const std::string&) { return -1; }
 void qelFormatWrapper::deleteBank(const std::string& ) {}
 int32_t qelFormatWrapper::newBank() { return -1; }
 std::string qelFormatWrapper::getProgramFileTag() { return {}; }

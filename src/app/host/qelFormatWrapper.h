@@ -107,7 +107,7 @@ class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
   bool exportBank() override;
   bool importBank() override;
   bool exportProgram(const std::string& arg) override;
-  bool importProgram(const std::string& arg) override;
+  int32_t importProgram(const std::string& arg) override;
   void deleteBank(const std::string& arg) override;
   int32_t newBank() override;
   std::string getProgramFileTag() override;

@@ -1,0 +1,19 @@
+#pragma once
+
+// How the engine asks the user for a file to export to or import from. The GUI
+// installs a chooser built on its file selector; tests install a scripted one.
+
+#include <string>
+
+class qelFileChooser {
+ public:
+  enum class Mode { Save, Open };
+  virtual ~qelFileChooser() = default;
+  // Shows the selector modally (save mode asks before overwriting, open mode lists
+  // existing files only) and returns the chosen path; empty when cancelled.
+  virtual std::string choose(Mode mode, const std::string& extension, const std::string& caption) = 0;
+};
+
+// The process-wide chooser; null while no user interface exists (every choice is then cancelled).
+void qelInstallFileChooser(qelFileChooser* chooser);
+qelFileChooser* qelGetFileChooser();

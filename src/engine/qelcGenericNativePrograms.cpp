@@ -1,0 +1,151 @@
+// Programs and banks of the engine over the process-wide preset manager: the
+// current bank and program, loading, saving and deleting programs, bank creation
+// and deletion, and the program list a host asks for.
+
+#include "engine/qelcGenericNative.h"
+
+#include "engine/preset/qelPresetManager.h"
+#include "engine/qelEngineInstantiation.h"
+#include "engine/qelOptionsStore.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelLog.h"
+
+#include <cstring>
+
+template <typename T, int P>
+void qelcGenericNative<T, P>::loadPresetKeys() {
+  qelTextFile* file = openOptionsFile(false);
+  std::string folder = getOptionString(file, qelPresetKeyStore::kFolderOption, "");
+  closeOptionsFile(file);
+  if (folder.empty()) folder = qelExecutableDir() + "/data/" + qelPresetKeyStore::kShippedFolder;
+  m_presetKeys.loadFolder(folder);
+}
+
+template <typename T, int P>
+int32_t qelcGenericNative<T, P>::firstAvailableBankId() {
+  return m_pPresetManager ? m_pPresetManager->getFirstAvailableBankID() : -1;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::setBank(int32_t bank) {
+  Lock lock(m_lock);
+  if (!m_pPresetManager || !m_pPresetManager->checkBankID(bank)) {
+    QEL_LOG(QEL_LOG_ERROR, "Bank %d does not exist", bank);
+    return false;
+  }
+  if (bank != m_programBank.iCurrentBank) m_programBank.iCurrentProgram = -1;
+  m_programBank.iCurrentBank = bank;
+  repaintChainHeader();
+  return true;
+}
+
+template <typename T, int P>
+double qelcGenericNative<T, P>::estimateChainLoad() {
+  std::vector<std::pair<std::string, int32_t>> modules;
+  {
+    Lock lock(m_lock);
+    for (Module* m : m_chain) {
+      const char* name = m->getTypeName();
+      modules.emplace_back(name ? name : "", m->getChannels());
+    }
+  }
+  double percent = 0.0;
+  if (!m_moduleCosts.estimateLoadPercent(modules, getInternalSampleRate(), &percent)) return -1.0;
+  return percent;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
+  QEL_LOG(QEL_LOG_STATUS, "Setting program through id = %d", program);
+  if (program == -1) {
+    QEL_LOG(QEL_LOG_WARNING, "loadProgram canceled; iPresetID == -1");
+    return true;
+  }
+  qelAlignedBuffer<uint8_t> buffer;
+  const bool read =
+      m_pPresetManager && m_pPresetManager->getPresetContent(getCurrentBank(), program, buffer, nullptr);
+  // An unreadable program leaves an empty chain; keeping the old program selected
+  // over it would let the next save overwrite that program with nothing.
+  m_programBank.iCurrentProgram = read ? program : -1;
+  setPreset(read ? buffer.pData : nullptr, read ? buffer.iLength : 0, true);
+  setCurrentProgramName(m_pPresetManager ? m_pPresetManager->getPresetName(getCurrentBank(), getCurrentProgramId())
+                                         : std::string("<EMPTY>"));
+  refreshChainHeader(0);
+  const double percent = estimateChainLoad();
+  if (percent >= 0.0) QEL_LOG(QEL_LOG_STATUS, "Estimated CPU load for this preset is %.2f %%", percent);
+  return true;
+}
+
+template <typename T, int P>
+int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, int32_t bank,
+                                                  const std::string& programName, int32_t program) {
+  if (!m_pPresetManager) return -1;
+  std::vector<uint8_t> chunk;
+  if (!getPreset(chunk)) return -1;
+  const int32_t id = m_pPresetManager->savePresetToBank(bankName, bank, programName, program, chunk.data(),
+                                                        static_cast<int32_t>(chunk.size()));
+  if (id >= 0) m_programBank.iCurrentProgram = id;
+  return id;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::resetProgram(bool clearOnly) {
+  Lock lock(m_lock);
+  if (clearOnly) {
+    OnSetPreset(nullptr, 0, true);
+    return true;
+  }
+  if (m_programBank.iCurrentProgram == -1 || m_programBank.iCurrentBank == -1) {
+    OnSetPreset(nullptr, 0, true);
+    return false;
+  }
+  // A refused removal (a read-only bank) keeps the program and the chain showing it.
+  if (!m_pPresetManager || m_pPresetManager->savePresetToBank(std::string(), m_programBank.iCurrentBank,
+                                                              std::string(), m_programBank.iCurrentProgram,
+                                                              nullptr, 0) < 0) {
+    return false;
+  }
+  m_programBank.iCurrentProgram = -1;
+  OnSetPreset(nullptr, 0, true);
+  return true;
+}
+
+template <typename T, int P>
+void qelcGenericNative<T, P>::deleteBank(const std::string&) {
+  Lock lock(m_lock);
+  m_programBank.iCurrentBank = m_pPresetManager ? m_pPresetManager->deleteBank(m_programBank.iCurrentBank) : -1;
+  m_programBank.iCurrentProgram = -1;
+}
+
+template <typename T, int P>
+int32_t qelcGenericNative<T, P>::newBank() {
+  Lock lock(m_lock);
+  const int32_t id = m_pPresetManager ? m_pPresetManager->newBank() : -1;
+  setBank(id);
+  return id;
+}
+
+template <typename T, int P>
+int32_t qelcGenericNative<T, P>::getCurrentBankProgramCount() {
+  return m_pPresetManager ? m_pPresetManager->getPresetsInBank(m_programBank.iCurrentBank) : 0;
+}
+
+template <typename T, int P>
+std::string qelcGenericNative<T, P>::getProgramName(int32_t program) {
+  if (!m_pPresetManager) return "<EMPTY>";
+  std::string name = m_pPresetManager->getPresetName(m_programBank.iCurrentBank, program);
+  if (name.size() > 127) name.resize(127);
+  return name;
+}
+
+QEL_ENGINE_MEMBER(void, loadPresetKeys, ())
+QEL_ENGINE_MEMBER(int32_t, firstAvailableBankId, ())
+QEL_ENGINE_MEMBER(bool, setBank, (int32_t))
+QEL_ENGINE_MEMBER(double, estimateChainLoad, ())
+QEL_ENGINE_MEMBER(bool, loadProgram, (int32_t))
+QEL_ENGINE_MEMBER(int32_t, savePresetToBank, (const std::string&, int32_t, const std::string&, int32_t))
+QEL_ENGINE_MEMBER(bool, resetProgram, (bool))
+QEL_ENGINE_MEMBER(void, deleteBank, (const std::string&))
+QEL_ENGINE_MEMBER(int32_t, newBank, ())
+QEL_ENGINE_MEMBER(int32_t, getCurrentBankProgramCount, ())
+QEL_ENGINE_MEMBER(std::string, getProgramName, (int32_t))

@@ -1,0 +1,319 @@
+#include "framework/qelNumeric.h"
+#include "qelPresetTestKit.h"
+#include "support/qelTestDataDir.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kGain = 0;
+
+template <typename Prec>
+class PresetChunk : public qelPresetEngineFixture<Prec> {
+ protected:
+  int32_t word(const std::vector<uint8_t>& c, size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, c.data() + offset, 4);
+    return v;
+  }
+  float level(int32_t code) {
+    float v = 0;
+    this->engine->getFloat(code, &v);
+    return v;
+  }
+  float mixOf(int32_t index) {
+    float v = -1;
+    this->engine->m_chain[index]->getFloat(141, &v);
+    return v;
+  }
+};
+TYPED_TEST_SUITE(PresetChunk, qelPrecisions);
+
+TYPED_TEST(PresetChunk, EmptyChainIsExactlyTheHeader) {
+  auto& e = *this->engine;
+  e.setFloat(202, 2.5f);
+  e.setFloat(28, -6.0f);
+  std::vector<uint8_t> c;
+  ASSERT_TRUE(e.getPreset(c));
+  ASSERT_EQ(c.size(), 76u);
+  EXPECT_EQ(std::string(c.begin(), c.begin() + 4), "TQ2a");
+  EXPECT_EQ(this->word(c, 4), 10);
+  EXPECT_EQ(this->word(c, 8), 1);
+  float in = 0, out = 0;
+  std::memcpy(&in, c.data() + 12, 4);
+  std::memcpy(&out, c.data() + 16, 4);
+  EXPECT_EQ(in, 2.5f);
+  EXPECT_EQ(out, -6.0f);
+  for (size_t off = 20; off < 72; off += 4) EXPECT_EQ(this->word(c, off), off == 56 ? 1 : 0) << off;
+  EXPECT_EQ(this->word(c, 72), 0);
+
+  e.setFloat(202, 0.0f);
+  EXPECT_TRUE(e.setPreset(c.data(), static_cast<int32_t>(c.size()), false));
+  EXPECT_EQ(e.getModuleCount(), 0);
+  EXPECT_EQ(this->level(202), 2.5f);
+  EXPECT_EQ(this->level(28), -6.0f);
+}
+
+TYPED_TEST(PresetChunk, SizeIsHeaderEntriesAndRecords) {
+  auto& e = *this->engine;
+  this->build({kGain, kGain});
+  std::vector<uint8_t> c;
+  ASSERT_TRUE(e.getPreset(c));
+  const int32_t n = this->word(c, 72);
+  EXPECT_EQ(n, static_cast<int32_t>(e.m_midiMap.size()));
+  EXPECT_GT(n, 0);
+  // Each test module record is 8 + 12 plain bytes, one 128-byte block with the shipped key.
+  EXPECT_EQ(c.size(), 76u + 16u * n + 2u * (40u + 128u));
+  const size_t first = 76 + 16 * n;
+  EXPECT_STREQ(reinterpret_cast<const char*>(c.data() + first), "test_gain");
+  EXPECT_EQ(this->word(c, first + 32), 20);
+  EXPECT_EQ(this->word(c, first + 36), 128);
+}
+
+TYPED_TEST(PresetChunk, RoundTripKeepsChainValuesLevelsAndMap) {
+  auto& e = *this->engine;
+  this->build({kGain, 1, kGain});
+  e.m_chain[0]->setFloat(141, 12.5f);
+  e.m_chain[1]->setInt(7, 4);
+  e.m_chain[2]->setBool(19, true);
+  e.setMidiMapping(0, 141, 0xB0, 7);
+  e.setMidiMapping(-1, 28, 0xE0, -1);
+  e.setFloat(202, -4.0f);
+  e.setFloat(28, 3.0f);
+  std::vector<uint8_t> c;
+  ASSERT_TRUE(e.getPreset(c));
+  const qelParamMap map = e.m_midiMap;
+
+  e.resetPreset();
+  ASSERT_EQ(e.getModuleCount(), 0);
+  EXPECT_TRUE(e.setPreset(c.data(), static_cast<int32_t>(c.size()), true));
+  EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain", "test_amp", "test_gain"}));
+  EXPECT_EQ(this->mixOf(0), 12.5f);
+  int32_t steps = 0;
+  e.m_chain[1]->getInt(7, &steps);
+  EXPECT_EQ(steps, 4);
+  bool on = false;
+  e.m_chain[2]->getBool(19, &on);
+  EXPECT_TRUE(on);
+  EXPECT_EQ(e.m_midiMap, map);
+  EXPECT_EQ(this->level(202), -4.0f);
+  EXPECT_EQ(this->level(28), 3.0f);
+  EXPECT_EQ(e.m_iSkipProcessing.load(), 0);
+  // The map drives the restored chain.
+  e.receiveMidi(0xB3, 7, 127);
+  EXPECT_EQ(this->mixOf(0), 100.0f);
+}
+
+TYPED_TEST(PresetChunk, FromBankDecidesTheCurrentProgram) {
+  auto& e = *this->engine;
+  this->build({kGain});
+  ASSERT_EQ(e.savePresetToBank("Mine", 0, "First", -1), 0);
+  ASSERT_TRUE(e.setBank(0));
+  e.loadProgram(0);
+  ASSERT_EQ(e.getCurrentProgramId(), 0);
+  std::vector<uint8_t> c;
+  ASSERT_TRUE(e.getPreset(c));
+  EXPECT_TRUE(e.setPreset(c.data(), static_cast<int32_t>(c.size()), true));
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_TRUE(e.setPreset(nullptr, 0, false));
+  EXPECT_EQ(e.getCurrentProgramId(), -1);
+  EXPECT_EQ(e.getModuleCount(), 0);
+  EXPECT_EQ(this->level(28), 0.0f);
+}
+
+TYPED_TEST(PresetChunk, LevelWordsPassThroughTheSafeFloat) {
+  struct Case {
+    const char* name;
+    float stored;
+    float level;
+    double gain;
+  };
+  const Case cases[] = {
+      {"NaN", std::numeric_limits<float>::quiet_NaN(), 0.5f, std::exp(0.5 / 8.656)},
+      {"Infinity", std::numeric_limits<float>::infinity(), 0.5f, std::exp(0.5 / 8.656)},
+      {"Denormal", 1e-40f, 0.0f, 1.0},
+      {"Silence", -FLT_MAX, -FLT_MAX, 0.0},
+  };
+  auto& e = *this->engine;
+  for (const Case& c : cases) {
+    qelChunkBuilder b;
+    std::memcpy(b.bytes.data() + 12, &c.stored, 4);
+    ASSERT_TRUE(e.setPreset(b.bytes.data(), static_cast<int32_t>(b.bytes.size()), false)) << c.name;
+    EXPECT_EQ(this->level(202), c.level) << c.name;
+    EXPECT_NEAR(static_cast<double>(e.m_inputGain), c.gain, 1e-6) << c.name;
+  }
+}
+
+// Every malformed chunk ends the read inside its bytes, with the outcome its row names.
+struct MalformedCase {
+  const char* name;
+  void (*make)(qelChunkBuilder&);
+  bool result;
+  std::vector<std::string> chain;
+  int32_t boxes;
+};
+
+std::vector<uint8_t> sealedOf(int n) {
+  qelPresetKeyStore keys;
+  keys.loadFolder(qelShippedKeyFolder());
+  qelRSA rsa;
+  rsa.setPrivateKey(keys.findPrivateKey(1));
+  std::vector<uint8_t> plain(static_cast<size_t>(n), 0);
+  return rsa.encipherBlocks(plain.data(), n);
+}
+
+const MalformedCase kMalformed[] = {
+    {"ShortHeader", [](qelChunkBuilder& b) { b.bytes.resize(75); }, false, {}, 0},
+    {"WrongId", [](qelChunkBuilder& b) { std::memcpy(b.bytes.data(), "TQ4a", 4); }, false, {}, 0},
+    {"Version12", [](qelChunkBuilder& b) { b.setWord(4, 12); }, false, {}, 0},
+    {"MissingKey", [](qelChunkBuilder& b) { b.setWord(8, 7); }, false, {}, 1},
+    {"CountTooLarge", [](qelChunkBuilder& b) { b.addModule("test_gain", 1.0f, 1); b.setWord(72, 100000); }, false, {}, 0},
+    {"CountNegative", [](qelChunkBuilder& b) { b.setWord(72, -1); }, false, {}, 0},
+    {"Tq3aReadsLikeTq2a",
+     [](qelChunkBuilder& b) {
+       std::memcpy(b.bytes.data(), "TQ3a", 4);
+       b.addModule("test_gain", 1.0f, 1);
+     },
+     true, {"test_gain"}, 0},
+    {"LengthNegative",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.addModule("test_gain", 2.0f, 2);
+       b.setWord(b.bytes.size() - 128 - 4, -128);
+     },
+     true, {"test_gain", "test_gain"}, 1},
+    {"LengthHuge",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.setWord(b.bytes.size() - 128 - 4, 0x7FFFFF80);
+     },
+     true, {"test_gain"}, 1},
+    {"LengthNotWholeBlocks",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.setWord(b.bytes.size() - 128 - 4, 100);
+     },
+     true, {"test_gain"}, 1},
+    {"TruncatedLastRecord",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.addModule("test_gain", 2.0f, 2);
+       b.bytes.resize(b.bytes.size() - 50);
+     },
+     true, {"test_gain", "test_gain"}, 1},
+    {"HeadCutShort",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.bytes.resize(b.bytes.size() + 20, 0);
+     },
+     true, {"test_gain"}, 0},
+    {"UnknownTypeInTheMiddle",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.addModule("no_such_module", 2.0f, 2);
+       b.addModule("test_amp", 3.0f, 3);
+     },
+     true, {"test_gain", "test_amp"}, 0},
+    {"NameWithoutTerminator",
+     [](qelChunkBuilder& b) {
+       b.addRawModule("test_gain", 20, sealedOf(20));
+       std::memset(b.bytes.data() + b.bytes.size() - 128 - 40, 'x', 32);
+     },
+     true, {}, 0},
+    {"NewerRecord", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 200, sealedOf(200)); }, true, {"test_gain"}, 1},
+    {"NotEnciphered", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 20, std::vector<uint8_t>(128, 0x55)); },
+     true, {"test_gain"}, 0},
+};
+
+TYPED_TEST(PresetChunk, MalformedChunksEndInsideTheirBytes) {
+  auto& e = *this->engine;
+  for (const MalformedCase& row : kMalformed) {
+    qelTestMessagePresenter boxes;
+    this->build({kGain});
+    e.setFloat(202, 9.0f);
+    qelChunkBuilder b;
+    row.make(b);
+    // An exact-size copy lets the sanitizer see any read past the end.
+    std::vector<uint8_t> exact(b.bytes);
+    exact.shrink_to_fit();
+    EXPECT_EQ(e.setPreset(exact.data(), static_cast<int32_t>(exact.size()), false), row.result) << row.name;
+    EXPECT_EQ(this->chainNames(), row.chain) << row.name;
+    EXPECT_EQ(static_cast<int32_t>(boxes.shown.size()), row.boxes) << row.name;
+    EXPECT_EQ(e.m_iSkipProcessing.load(), 0) << row.name;
+    if (!row.result) {
+      EXPECT_EQ(this->level(202), 9.0f) << row.name;
+    }
+    for (const auto& entry : e.m_midiMap) EXPECT_LT(entry.iModule, e.getModuleCount()) << row.name;
+  }
+}
+
+TYPED_TEST(PresetChunk, MissingKeyNamesTheKeyAndShowsAfterTheLoad) {
+  auto& e = *this->engine;
+  qelTestMessagePresenter boxes;
+  qelChunkBuilder b;
+  b.setWord(8, 7);
+  EXPECT_FALSE(e.setPreset(b.bytes.data(), static_cast<int32_t>(b.bytes.size()), false));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  const std::string& text = boxes.shown[0].text;
+  EXPECT_EQ(text.rfind("This program is outdated!\nTo load this preset you need to update the program.", 0), 0u);
+  EXPECT_NE(text.find("\n\nError message: Preset is using utility key 7."), std::string::npos);
+  EXPECT_EQ(boxes.shown[0].style, 0x204);
+}
+
+TYPED_TEST(PresetChunk, UnknownTypeRebuildsTheMapWithoutMidi) {
+  auto& e = *this->engine;
+  qelChunkBuilder b;
+  b.addEntry(2, 141, 0xB0, 7);
+  b.addModule("test_gain", 1.0f, 1);
+  b.addModule("no_such_module", 2.0f, 2);
+  b.addModule("test_gain", 3.0f, 3);
+  ASSERT_TRUE(e.setPreset(b.bytes.data(), static_cast<int32_t>(b.bytes.size()), false));
+  EXPECT_EQ(this->mixOf(1), 3.0f);
+  ASSERT_FALSE(e.m_midiMap.empty());
+  for (const auto& entry : e.m_midiMap) {
+    EXPECT_GE(entry.iModule, -1);
+    EXPECT_LT(entry.iModule, 2);
+    if (entry.iModule >= 0) {
+      EXPECT_EQ(entry.iMidiKind, -1);
+      EXPECT_EQ(entry.iMidiNumber, -1);
+    }
+  }
+}
+
+TYPED_TEST(PresetChunk, MapEntriesOutsideTheTableAreDropped) {
+  auto& e = *this->engine;
+  qelChunkBuilder b;
+  b.addEntry(0, 141, 0xB0, 7);
+  b.addEntry(0, 512, 0xB0, 8);
+  b.addEntry(0, -1, 0xB0, 9);
+  b.addEntry(-2, 141, 0xB0, 10);
+  b.addEntry(-1, 28, 0xB0, 11);
+  b.addModule("test_gain", 1.0f, 1);
+  ASSERT_TRUE(e.setPreset(b.bytes.data(), static_cast<int32_t>(b.bytes.size()), false));
+  std::vector<int32_t> numbers;
+  for (const auto& entry : e.m_midiMap)
+    if (entry.iMidiKind == 0xB0) numbers.push_back(entry.iMidiNumber);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{7, 11}));
+}
+
+TYPED_TEST(PresetChunk, Version11RecordsLoseTheirLongerHeader) {
+  auto& e = *this->engine;
+  qelChunkBuilder b(11);
+  b.addModule("test_gain", 42.0f, 6, 11);
+  ASSERT_TRUE(e.setPreset(b.bytes.data(), static_cast<int32_t>(b.bytes.size()), false));
+  ASSERT_EQ(e.getModuleCount(), 1);
+  EXPECT_EQ(this->mixOf(0), 42.0f);
+}
+
+TYPED_TEST(PresetChunk, CaptureWithoutWriterKeyFails) {
+  this->useKeyFolder(qelTestMakeTempDir("nokeys"));
+  typename TestFixture::Engine bare(&this->host);
+  std::vector<uint8_t> c{1, 2, 3};
+  EXPECT_FALSE(bare.getPreset(c));
+  EXPECT_EQ(c.size(), 3u);
+}
+
+}  // namespace
