@@ -177,14 +177,18 @@ TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {
     prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
     prefs.setString("audio configuration md5", digest);
   }
+  // The chain is written with the shipped preset keys of the source tree.
+  std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
+                                          << "/data/keys\r\n";
 
   ASSERT_EQ(runProgram(dataDir, devices.outputPath()), 0);
   const auto output = devices.readOutput();
   // Unpaced capture and playback are not locked to each other and may skip frames.
   EXPECT_GE(longestFollowingRun(input, output), 512u);
 
-  // The chain as the engine captures it; the engine decides whether it has one to give.
   const auto livePreset = readBytes(dataDir + "/live_preset.dat");
+  ASSERT_GT(livePreset.size(), 4u);
+  EXPECT_EQ(std::string(livePreset.begin(), livePreset.begin() + 4), "TQ2a");
   qelPref stored(dataDir + "/preferences.dat");
   ASSERT_TRUE(stored.load());
   EXPECT_EQ(stored.getInt("audio device in", -1), in);
