@@ -1,22 +1,13 @@
-#include <wx/wx.h>
+#include "app/audio/qelDenormalMode.h"
+#include "app/main/MyApp.h"
 
-#include "platform/qelProduct.h"
+#include <wx/init.h>
 
-// Minimal window until the host application takes over start-up.
-class qelMinimalApp : public wxApp {
- public:
-  bool OnInit() override {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Tessaron Jyx - Live Host", wxDefaultPosition, wxSize(640, 480));
-    auto* menu = new wxMenu;
-    menu->Append(wxID_EXIT, "E&xit");
-    auto* bar = new wxMenuBar;
-    bar->Append(menu, "&File");
-    frame->SetMenuBar(bar);
-    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->Close(true); }, wxID_EXIT);
-    frame->Centre();
-    frame->Show(true);
-    return true;
-  }
-};
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
-wxIMPLEMENT_APP(qelMinimalApp);
+int main(int argc, char** argv) {
+  // Denormal arithmetic is slow; this protects the GUI thread, the audio
+  // thread sets its own mode in its first callback.
+  qelSetFlushDenormals();
+  return wxEntry(argc, argv);
+}

@@ -30,8 +30,12 @@ int qelPaStreamCallback(const void* input, void* output, unsigned long frames, c
   auto* const* out = static_cast<float* const*>(output);
   const auto* const* in = static_cast<const float* const*>(input);
 
+  if (!in) {
+    zeroOutputs(out, outOffset, channels, frames);
+    return paContinue;
+  }
   const double load = block->cpuLoadOf(block->streamCopy) * 100.0;
-  if (load > 95.0 || !in) {
+  if (load > 95.0) {
     QEL_LOG(QEL_LOG_TEXTDUMP, "CPU usage: %f %%. Zeroing %d samples", load, static_cast<int>(frames));
     zeroOutputs(out, outOffset, channels, frames);
     return paContinue;

@@ -1,0 +1,232 @@
+#include "app/frame/mainFrame.h"
+
+#include "app/audio/qelHostApiNames.h"
+#include "app/dialogs/Audiodevices.h"
+#include "app/dialogs/Mididevices.h"
+#include "app/frame/qelSkinFile.h"
+#include "app/frame/qelSystemsCheck.h"
+#include "app/main/MyApp.h"
+#include "app/midi/qelPortMidiInput.h"
+#include "app/splash/qelSplash.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelAtomicFile.h"
+#include "framework/qelLog.h"
+
+#include <portaudio.h>
+#include <wx/dir.h>
+#include <wx/icon.h>
+#include <wx/menu.h>
+#include <wx/mimetype.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+constexpr int kMidiTimerId = 100;
+constexpr int kStartAudioTimerId = 101;
+constexpr int kCpuTimerId = 103;
+constexpr const char* kWebsite = "https://brennix.invalid/tessaron-jyx";
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
+  EVT_MENU(wxID_EXIT, mainFrame::OnQuit)
+  EVT_MENU(wxID_ABOUT, mainFrame::OnAbout)
+  EVT_MENU(XRCID("IDS_AUDIO_DEVICES"), mainFrame::OnAudioDevices)
+  EVT_BUTTON(XRCID("IDS_AUDIO_DEVICES"), mainFrame::OnAudioDevices)
+  EVT_MENU(XRCID("IDS_MIDI_DEVICES"), mainFrame::OnMidiDevices)
+  EVT_BUTTON(XRCID("IDS_MIDI_DEVICES"), mainFrame::OnMidiDevices)
+  EVT_MENU(XRCID("IDS_MIDI_MAP"), mainFrame::OnMidiMap)
+  EVT_MENU(XRCID("IDS_SAVE_SNAPSHOTS"), mainFrame::OnSaveSnapshots)
+  EVT_TIMER(kMidiTimerId, mainFrame::OnTimerMidi)
+  EVT_TIMER(kStartAudioTimerId, mainFrame::OnTimerStartAudio)
+  EVT_TIMER(kCpuTimerId, mainFrame::OnTimerCpu)
+  EVT_MENU(XRCID("IDS_USERGUIDE"), mainFrame::OnUserguide)
+  EVT_BUTTON(XRCID("IDS_USERGUIDE"), mainFrame::OnUserguide)
+  EVT_MENU(XRCID("IDS_WEBSITE"), mainFrame::OnWebsite)
+  EVT_BUTTON(XRCID("IDS_WEBSITE"), mainFrame::OnWebsite)
+wxEND_EVENT_TABLE()
+
+mainFrame::mainFrame(const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, "frame"),
+      m_audio(g_pMyApp->m_preferences, g_pMyApp->m_wrapper),
+      m_midi(std::make_unique<qelPortMidiInput>(), g_pMyApp->m_preferences, g_pMyApp->m_wrapper),
+      m_sTitle(title) {
+  wxIcon icon;
+  if (icon.LoadFile(qelSkinFile("/skins/live.ico"), wxBITMAP_TYPE_ICO)) SetIcon(icon);
+  buildMenus();
+
+  new qelSplash(this, qelSkinFile("/skins/splash.jpg"), 2000, 6000);
+  auto addLine = [](const std::string& text) {
+    if (g_pQelSplash) g_pQelSplash->addLine(text);
+  };
+  auto replaceLastLine = [](const std::string& text) {
+    if (g_pQelSplash) g_pQelSplash->replaceLastLine(text);
+  };
+  m_audio.setHooks({addLine, replaceLastLine, [this] { chooseAudioDevices(); }});
+  m_midi.setHooks({addLine, replaceLastLine});
+  showStartupLines();
+  qelSystemsCheck();
+
+  m_pStartAudioTimer = std::make_unique<wxTimer>(this, kStartAudioTimerId);
+  if (!m_pStartAudioTimer->StartOnce(2500)) QEL_LOG(QEL_LOG_ERROR, "Could not start timer");
+
+  m_audio.m_block.wrapper = &g_pMyApp->m_wrapper;
+  g_pMyApp->m_wrapper.setExternalSampleRate(44100.0f);
+  g_pMyApp->m_wrapper.setChannels(2);
+
+  m_cpuTimer.SetOwner(this, kCpuTimerId);
+  m_cpuTimer.Start(250);
+}
+
+mainFrame::~mainFrame() {
+  m_cpuTimer.Stop();
+  m_pStartAudioTimer.reset();
+  m_audio.stopAudio();
+  m_audio.unprepareAudioSubSystem();
+  stopMidi();
+  m_midi.unprepareMidiSubSystem();
+}
+
+void mainFrame::buildMenus() {
+  auto* file = new wxMenu;
+  file->Append(XRCID("IDS_AUDIO_DEVICES"), _("Audio devices"), _("Audio devices"));
+  file->Append(XRCID("IDS_MIDI_DEVICES"), _("MIDI devices"), _("MIDI devices"));
+  file->Append(XRCID("IDS_MIDI_MAP"), _("MIDI mapping"), _("MIDI mapping"));
+  if (qelIsLogging()) file->Append(XRCID("IDS_SAVE_SNAPSHOTS"), _("Save snapshots"), _("Save snapshots"));
+  file->Append(wxID_EXIT, _("E&xit\tAlt-X"), _("Quit this program"));
+  auto* help = new wxMenu;
+  help->Append(wxID_ABOUT, _("&About..."), "");
+  help->Append(XRCID("IDS_USERGUIDE"), _("Userguide"), _("Userguide"));
+  help->Append(XRCID("IDS_WEBSITE"), _("Go to web site"), _("Go to web site"));
+  auto* bar = new wxMenuBar;
+  bar->Append(file, _("&File"));
+  bar->Append(help, _("&Help"));
+  SetMenuBar(bar);
+}
+
+void mainFrame::showStartupLines() {
+  II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine();
+  auto add = [](const std::string& text) {
+    if (g_pQelSplash) g_pQelSplash->addLine(text);
+  };
+  add(engine->getTitle());
+  add(" ");
+  add(std::string(engine->is64BitDSP() ? "64 bit DSP" : "32 bit DSP") + " / " + qelBinaryKind() + " binary");
+  add(" ");
+  add("Portaudio version: " + std::to_string(Pa_GetVersion()));
+  add(" ");
+  add(engine->getCreditsThanks());
+  add(engine->getCreditsLibraries());
+  add(" ");
+  if (qelIsLogging()) {
+    add(_("Logging is turned on").ToStdString());
+    add(" ");
+  }
+}
+
+wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, bool streamOpen) {
+  if (!streamOpen) return title;
+  return title + wxString::Format(" - CPU: %.1f %%", loadPercent);
+}
+
+void mainFrame::OnTimerCpu(wxTimerEvent&) {
+  II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine();
+  const bool open = m_audio.stream() != nullptr;
+  const double load = open ? m_audio.cpuLoadPercent() : -1.0;
+  if (engine) engine->showCPULoad(static_cast<float>(load));
+  SetTitle(titleWithLoad(m_sTitle, load, open));
+}
+
+void mainFrame::OnTimerStartAudio(wxTimerEvent&) {
+  m_pStartAudioTimer.reset();
+  m_audio.prepareAudioSubSystem();
+  m_audio.startAudio();
+  m_midi.prepareMidiSubSystem();
+  startMidi();
+}
+
+void mainFrame::chooseAudioDevices() {
+  wxCommandEvent none;
+  OnAudioDevices(none);
+}
+
+void mainFrame::OnAudioDevices(wxCommandEvent&) {
+  m_audio.stopAudio();
+  qelAudioCallbackBlock& b = m_audio.m_block;
+  QEL_LOG(QEL_LOG_VERBOSE, "Before Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
+          m_audio.m_iTechnology);
+  {
+    Audiodevices dialog(this, 10000, _("Audio devices"), wxDefaultPosition, wxSize(300, 16));
+    dialog.setValues(&m_audio.m_iTechnology, &b.deviceIn, &b.deviceOut, &b.sampleRate, &b.bufferMultiplier,
+                     m_audio.m_sDeviceNote);
+    dialog.ShowModal();
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "After Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
+          m_audio.m_iTechnology);
+  m_audio.storeChoices();
+  m_audio.m_sDeviceNote.clear();
+  m_audio.startAudio();
+}
+
+void mainFrame::OnMidiDevices(wxCommandEvent&) {
+  Mididevices dialog(this, 10000, _("MIDI devices"), wxDefaultPosition, wxSize(300, -1));
+  dialog.setValue(&m_midi.m_iDevice, m_midi.input());
+  dialog.ShowModal();
+  g_pMyApp->m_preferences.setInt("midi device in", m_midi.m_iDevice);
+  stopMidi();
+  startMidi();
+}
+
+bool mainFrame::startMidi() {
+  if (m_midi.isOpen()) return true;
+  if (!m_midi.startMidi()) return false;
+  m_pMidiTimer = std::make_unique<wxTimer>(this, kMidiTimerId);
+  if (!m_pMidiTimer->StartOnce(20)) QEL_LOG(QEL_LOG_ERROR, "Could not start timer");
+  return true;
+}
+
+bool mainFrame::stopMidi() {
+  if (!m_midi.isOpen()) return false;
+  m_pMidiTimer.reset();
+  return m_midi.stopMidi();
+}
+
+void mainFrame::OnTimerMidi(wxTimerEvent&) {
+  if (!m_midi.isOpen() || !m_pMidiTimer) return;
+  m_pMidiTimer->Stop();
+  m_midi.drain();
+  m_pMidiTimer->Start(20);
+}
+
+void mainFrame::OnQuit(wxCommandEvent&) { Close(true); }
+
+void mainFrame::OnAbout(wxCommandEvent&) {
+  if (II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine()) engine->OnOpenAbout(0);
+}
+
+void mainFrame::OnMidiMap(wxCommandEvent&) { g_pMyApp->m_wrapper.openMidiMap(this, -1, -1); }
+
+void mainFrame::OnUserguide(wxCommandEvent&) {
+  const wxString path = wxString::FromUTF8(qelInstallationDir() + "/userguide.pdf");
+  std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension("pdf"));
+  if (!type) return;
+  wxLaunchDefaultApplication(path);
+}
+
+void mainFrame::OnWebsite(wxCommandEvent&) { wxLaunchDefaultBrowser(kWebsite); }
+
+void mainFrame::OnSaveSnapshots(wxCommandEvent&) {
+  qelFormatWrapper& wrapper = g_pMyApp->m_wrapper;
+  wrapper.benchmarkModules();
+  std::string folder = qelInstallationDir();
+  if (folder.empty()) return;
+  qelStripLastPathComponent(folder);
+  folder += "/docs/skins";
+  if (!wxDir::Exists(wxString::FromUTF8(folder))) return;
+  const std::string thanks = wrapper.getCreditsThanks();
+  const std::string libraries = wrapper.getCreditsLibraries();
+  qelAtomicFile::writeWhole(folder + "/credits.txt", thanks.data(), thanks.size());
+  qelAtomicFile::writeWhole(folder + "/copyrights.txt", libraries.data(), libraries.size());
+}

@@ -1,0 +1,117 @@
+#include "app/main/MyApp.h"
+
+#include "app/audio/qelAudioSettings.h"
+#include "app/frame/mainFrame.h"
+#include "app/ui/qelWxGuiNotifier.h"
+#include "app/ui/qelWxMessagePresenter.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelAtomicFile.h"
+#include "framework/qelFile.h"
+#include "framework/qelGuiNotifier.h"
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelShiftKey.h"
+#include "modules/qelModuleRegistrations.h"
+
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+MyApp* g_pMyApp = nullptr;
+
+namespace {
+
+constexpr const char* kLivePreset = "/live_preset.dat";
+
+// The engine's window area: keeps the size it was made with as its best size.
+class wxPanelDiscrete : public wxPanel {
+ public:
+  wxPanelDiscrete(wxWindow* parent, const wxSize& size)
+      : wxPanel(parent, wxID_ANY, wxPoint(0, 0), size, wxBORDER_NONE | wxCLIP_CHILDREN, "panel"), m_size(size) {}
+  wxSize DoGetBestSize() const override { return m_size; }
+
+ private:
+  wxSize m_size;
+};
+
+}  // namespace
+
+void qelRestoreLivePreset(II_miscNativeAccess& engine) {
+  const std::string path = qelDataFilePath(kLivePreset);
+  if (path.empty()) return;
+  if (!wxFileExists(wxString::FromUTF8(path))) return;
+  qelFile file(path.c_str(), 0);
+  if (!file.IsOpened()) return;
+  int32_t length = 0;
+  const std::unique_ptr<uint8_t[]> bytes = file.readAll(length);
+  if (bytes && length > 0) engine.setPreset(bytes.get(), length, false);
+}
+
+bool qelSaveLivePreset(II_miscNativeAccess& engine) {
+  std::vector<uint8_t> chunk;
+  if (!engine.getPreset(chunk)) return false;
+  const std::string path = qelDataFilePath(kLivePreset);
+  if (path.empty()) return false;
+  if (!qelAtomicFile::writeWhole(path, chunk.data(), chunk.size())) {
+    QEL_LOG(QEL_LOG_WARNING, "Could not write %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+MyApp::MyApp() = default;
+
+MyApp::~MyApp() {
+  qelInstallGuiNotifier(nullptr);
+  qelMessageSetPresenter(nullptr);
+}
+
+bool MyApp::OnInit() {
+  g_pMyApp = this;
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
+
+  m_pPresenter = std::make_unique<qelWxMessagePresenter>();
+  qelMessageSetPresenter(m_pPresenter.get());
+  qelMessageSetTitle("Tessaron Jyx");
+  m_pNotifier = std::make_unique<qelWxGuiNotifier>(m_wrapper);
+  qelInstallGuiNotifier(m_pNotifier.get());
+  qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
+  qelInstallModuleRegistrations();
+
+  m_wrapper.createEngine();
+  m_wrapper.setOutputLimiter(true);
+  m_wrapper.setPanelSwitch(true);
+
+  m_preferences.setPath(qelDataFilePath("/preferences.dat"));
+  m_preferences.load();
+
+  II_miscNativeAccess* engine = m_wrapper.currentEngine();
+  engine->setChannels(qelAudioSettings::checkedChannels(m_preferences.getInt("audio device channels", 2)));
+  engine->setExternalSampleRate(
+      static_cast<float>(qelAudioSettings::checkedSampleRate(m_preferences.getInt("audio samplerate", 44100))));
+  qelRestoreLivePreset(*engine);
+
+  const qelGuiSize size = engine->getGUISize();
+  const std::string title = engine->getTitle();
+  auto* frame = new mainFrame(wxString::FromUTF8(title));
+  frame->SetClientSize(size.width, size.height);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  frame->SetSizer(sizer);
+  auto* panel = new wxPanelDiscrete(frame, wxSize(size.width, size.height));
+  sizer->Add(panel, 0, wxEXPAND, 0);
+  engine->createGUI(panel);
+  frame->Fit();
+  frame->Layout();
+  frame->Centre(wxBOTH);
+  return true;
+}
+
+int MyApp::OnExit() {
+  if (II_miscNativeAccess* engine = m_wrapper.currentEngine()) qelSaveLivePreset(*engine);
+  m_wrapper.deleteEngines();
+  return 0;
+}

@@ -1,0 +1,20 @@
+#include "app/ui/qelWxGuiNotifier.h"
+
+#include "app/host/qelFormatWrapper.h"
+#include "framework/II_miscCoreAccess.h"
+
+#include <wx/app.h>
+#include <wx/settings.h>
+
+void qelWxGuiNotifier::requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) {
+  if (!wxTheApp) return;
+  wxTheApp->CallAfter([this, module, impulse] {
+    // The module may have left the chain before the queue reached this request.
+    II_miscNativeAccess* engine = m_wrapper.currentEngine();
+    if (engine && engine->getModuleIndex(module) >= 0) module->loadDefaultCabinet(impulse);
+  });
+}
+
+int32_t qelWxGuiNotifier::screenHeight() { return wxSystemSettings::GetMetric(wxSYS_SCREEN_Y); }
+
+int32_t qelWxGuiNotifier::verticalScrollBarWidth() { return wxSystemSettings::GetMetric(wxSYS_VSCROLL_X); }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "framework/qelGuiNotifier.h"
+
+class qelFormatWrapper;
+
+// Turns the engine's requests into work queued for the GUI thread. The host
+// has no module panels, so only requests that change the chain do work.
+class qelWxGuiNotifier : public qelGuiNotifier {
+ public:
+  explicit qelWxGuiNotifier(qelFormatWrapper& wrapper) : m_wrapper(wrapper) {}
+  void requestModuleRefresh() override {}
+  void rebuildModulePanelsNow() override {}
+  void requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) override;
+  void requestChainHeaderRefresh() override {}
+  void repaintChainHeader() override {}
+  bool offerMidiToLearner(int32_t, int32_t, int32_t) override { return false; }
+  int32_t screenHeight() override;
+  int32_t verticalScrollBarWidth() override;
+
+ private:
+  qelFormatWrapper& m_wrapper;
+};

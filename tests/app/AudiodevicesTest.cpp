@@ -1,0 +1,69 @@
+#include "app/dialogs/Audiodevices.h"
+#include "gui/qelWxTestApp.h"
+#include "support/qelAlsaTestDevices.h"
+
+#include <gtest/gtest.h>
+#include <portaudio.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+
+namespace {
+
+struct DialogFixture : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(qelStartWxForTests());
+    devices = std::make_unique<qelAlsaTestDevices>(std::vector<int16_t>(2048, 0));
+    ASSERT_EQ(Pa_Initialize(), paNoError);
+    dialog = new Audiodevices(nullptr, 10000, "Audio devices", wxDefaultPosition, wxSize(300, 16));
+  }
+  void TearDown() override {
+    if (dialog) dialog->Destroy();
+    Pa_Terminate();
+  }
+  wxChoice* choice(int id) { return dynamic_cast<wxChoice*>(dialog->FindWindow(id)); }
+  std::unique_ptr<qelAlsaTestDevices> devices;
+  Audiodevices* dialog = nullptr;
+  int32_t technology = 8, in = -1, out = -1, rate = 44100, multiplier = 4;
+};
+
+TEST_F(DialogFixture, AFirstRunSelectsAndWritesTheFirstDevices) {
+  dialog->setValues(&technology, &in, &out, &rate, &multiplier, "Please choose.");
+  ASSERT_NE(choice(10002), nullptr);
+  ASSERT_GT(choice(10002)->GetCount(), 0u);
+  EXPECT_EQ(choice(10002)->GetSelection(), 0);
+  EXPECT_NE(in, -1);
+  EXPECT_NE(out, -1);
+  EXPECT_EQ(choice(10001)->GetStringSelection(), "ALSA");
+  EXPECT_EQ(choice(10007)->GetStringSelection(), "44.100");
+  EXPECT_FALSE(dynamic_cast<wxButton*>(dialog->FindWindow(10005))->IsEnabled());
+}
+
+TEST_F(DialogFixture, AStoredDeviceIsSelected) {
+  for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i)
+    if (std::string(Pa_GetDeviceInfo(i)->name) == qelAlsaTestDevices::kCaptureName) in = i;
+  ASSERT_GE(in, 0);
+  const int32_t stored = in;
+  dialog->setValues(&technology, &in, &out, &rate, &multiplier, "");
+  EXPECT_EQ(in, stored);
+  EXPECT_EQ(choice(10002)->GetStringSelection(), qelAlsaTestDevices::kCaptureName);
+}
+
+TEST_F(DialogFixture, ARateOutsideTheListStaysUnselectedAndUnchanged) {
+  rate = 22050;
+  dialog->setValues(&technology, &in, &out, &rate, &multiplier, "");
+  EXPECT_EQ(choice(10007)->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(rate, 22050);
+}
+
+TEST_F(DialogFixture, ATechnologyNotOfferedLeavesEverythingAsItWas) {
+  technology = 3;
+  in = 5;
+  out = 6;
+  dialog->setValues(&technology, &in, &out, &rate, &multiplier, "");
+  EXPECT_EQ(choice(10001)->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(choice(10002)->GetCount(), 0u);
+  EXPECT_EQ(in, 5);
+  EXPECT_EQ(out, 6);
+}
+
+}  // namespace
