@@ -22,10 +22,11 @@ std::vector<T> testSignal() {
   return v;
 }
 
-void perSample(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * kBlock);
+// Samples are counted per channel: a stereo run processes two per frame.
+void perSample(benchmark::State& state, int channels = 1) {
+  state.SetItemsProcessed(state.iterations() * kBlock * channels);
   state.counters["ns/sample"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * 1e-9,
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * channels * 1e-9,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -80,7 +81,7 @@ void BM_GenfilterFirstOrder(benchmark::State& state) {
 
 enum class TubeRoutine { Base, Twice, PushPull };
 
-template <typename T, int P, TubeRoutine R>
+template <typename T, int P, TubeRoutine R, int Channels = 1>
 void BM_Tube(benchmark::State& state) {
   // The double engine runs its modules at four times a 48 kHz host rate.
   const float fs = P == 1 ? 192000.0f : 48000.0f;
@@ -92,14 +93,18 @@ void BM_Tube(benchmark::State& state) {
   for (auto _ : state) {
     for (int n = 0; n < kBlock; ++n) {
       const T x = in[n];
-      if constexpr (R == TubeRoutine::Base) out[n] = t->process(x, static_cast<T>(0.9), 0);
-      else if constexpr (R == TubeRoutine::Twice) out[n] = t->process2x(x, static_cast<T>(0.9), 0);
-      else out[n] = t->processOutputStage(x * 20, -x * 20, static_cast<T>(0.9), 0);
+      T sum = 0;
+      for (int c = 0; c < Channels; ++c) {
+        if constexpr (R == TubeRoutine::Base) sum += t->process(x, static_cast<T>(0.9), c);
+        else if constexpr (R == TubeRoutine::Twice) sum += t->process2x(x, static_cast<T>(0.9), c);
+        else sum += t->processOutputStage(x * 20, -x * 20, static_cast<T>(0.9), c);
+      }
+      out[n] = sum;
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  perSample(state);
+  perSample(state, Channels);
 }
 
 }  // namespace
@@ -116,3 +121,9 @@ BENCHMARK(BM_Tube<float, 0, TubeRoutine::Twice>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::Twice>);
 BENCHMARK(BM_Tube<float, 0, TubeRoutine::PushPull>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::PushPull>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::Base, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::Base, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::Twice, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::Twice, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::PushPull, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::PushPull, 2>);
