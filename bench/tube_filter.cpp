@@ -79,7 +79,9 @@ void BM_GenfilterFirstOrder(benchmark::State& state) {
   perSample(state);
 }
 
-enum class TubeRoutine { Base, Twice, PushPull };
+// The stereo routines run both channels in one call; Channels = 2 with the others runs
+// the one-channel routine on channel 0 and then channel 1.
+enum class TubeRoutine { Base, Twice, PushPull, BaseStereo, TwiceStereo };
 
 template <typename T, int P, TubeRoutine R, int Channels = 1>
 void BM_Tube(benchmark::State& state) {
@@ -94,6 +96,13 @@ void BM_Tube(benchmark::State& state) {
     for (int n = 0; n < kBlock; ++n) {
       const T x = in[n];
       T sum = 0;
+      if constexpr (R == TubeRoutine::BaseStereo || R == TubeRoutine::TwiceStereo) {
+        T left = x, right = x * static_cast<T>(0.5);
+        if constexpr (R == TubeRoutine::BaseStereo) t->processStereo(left, right, static_cast<T>(0.9));
+        else t->process2xStereo(left, right, static_cast<T>(0.9));
+        out[n] = left + right;
+        continue;
+      }
       for (int c = 0; c < Channels; ++c) {
         if constexpr (R == TubeRoutine::Base) sum += t->process(x, static_cast<T>(0.9), c);
         else if constexpr (R == TubeRoutine::Twice) sum += t->process2x(x, static_cast<T>(0.9), c);
@@ -127,3 +136,7 @@ BENCHMARK(BM_Tube<float, 0, TubeRoutine::Twice, 2>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::Twice, 2>);
 BENCHMARK(BM_Tube<float, 0, TubeRoutine::PushPull, 2>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::PushPull, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::BaseStereo, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::BaseStereo, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::TwiceStereo, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::TwiceStereo, 2>);
