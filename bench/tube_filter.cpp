@@ -81,7 +81,7 @@ void BM_GenfilterFirstOrder(benchmark::State& state) {
 
 // The stereo routines run both channels in one call; Channels = 2 with the others runs
 // the one-channel routine on channel 0 and then channel 1.
-enum class TubeRoutine { Base, Twice, PushPull, BaseStereo, TwiceStereo };
+enum class TubeRoutine { Base, Twice, PushPull, BaseStereo, TwiceStereo, PushPullStereo };
 
 template <typename T, int P, TubeRoutine R, int Channels = 1>
 void BM_Tube(benchmark::State& state) {
@@ -89,13 +89,21 @@ void BM_Tube(benchmark::State& state) {
   const float fs = P == 1 ? 192000.0f : 48000.0f;
   auto t = std::make_unique<qelcTube3<T, P>>();
   qelTubeStageParams p;
-  qelTubeDefaultParams(R == TubeRoutine::PushPull ? 15 : 1, p);
+  qelTubeDefaultParams(R == TubeRoutine::PushPull || R == TubeRoutine::PushPullStereo ? 15 : 1, p);
   t->setup(fs, &p);
   std::vector<T> in = testSignal<T>(), out(kBlock);
   for (auto _ : state) {
     for (int n = 0; n < kBlock; ++n) {
       const T x = in[n];
       T sum = 0;
+      if constexpr (R == TubeRoutine::PushPullStereo) {
+        const T first[2] = {x * 20, x * 10};
+        const T second[2] = {-x * 20, -x * 10};
+        T y[2];
+        t->processOutputStageStereo(first, second, static_cast<T>(0.9), y);
+        out[n] = y[0] + y[1];
+        continue;
+      }
       if constexpr (R == TubeRoutine::BaseStereo || R == TubeRoutine::TwiceStereo) {
         T left = x, right = x * static_cast<T>(0.5);
         if constexpr (R == TubeRoutine::BaseStereo) t->processStereo(left, right, static_cast<T>(0.9));
@@ -140,3 +148,5 @@ BENCHMARK(BM_Tube<float, 0, TubeRoutine::BaseStereo, 2>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::BaseStereo, 2>);
 BENCHMARK(BM_Tube<float, 0, TubeRoutine::TwiceStereo, 2>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::TwiceStereo, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::PushPullStereo, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::PushPullStereo, 2>);

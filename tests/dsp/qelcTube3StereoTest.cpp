@@ -24,29 +24,37 @@ bool sameBits(T a, T b) {
 
 enum class Signal { Music, Overdrive, Tiny, Wild };
 
+enum class Routine { Base, Twice, Output };
+
 struct StereoCase {
   const char* name;
   int tubeType;
   int circuit;
   Signal signal;
-  bool twice;
+  Routine routine;
 };
 
 // Triodes and pentodes, each circuit, signals inside the table, far beyond both ends,
 // at the flush threshold, and with NaN and infinities in one channel.
 constexpr StereoCase kCases[] = {
-    {"triode base music", 1, 0, Signal::Music, false},
-    {"triode base overdrive", 1, 0, Signal::Overdrive, false},
-    {"triode base tiny", 1, 0, Signal::Tiny, false},
-    {"triode base wild", 1, 0, Signal::Wild, false},
-    {"pentode push-pull base overdrive", 15, 2, Signal::Overdrive, false},
-    {"pentode single-ended base music", 15, 3, Signal::Music, false},
-    {"triode twice music", 1, 0, Signal::Music, true},
-    {"triode twice overdrive", 1, 0, Signal::Overdrive, true},
-    {"triode twice tiny", 1, 0, Signal::Tiny, true},
-    {"triode twice wild", 1, 0, Signal::Wild, true},
-    {"pentode twice overdrive", 15, 3, Signal::Overdrive, true},
-    {"second triode type twice", 4, 0, Signal::Overdrive, true},
+    {"triode base music", 1, 0, Signal::Music, Routine::Base},
+    {"triode base overdrive", 1, 0, Signal::Overdrive, Routine::Base},
+    {"triode base tiny", 1, 0, Signal::Tiny, Routine::Base},
+    {"triode base wild", 1, 0, Signal::Wild, Routine::Base},
+    {"pentode push-pull base overdrive", 15, 2, Signal::Overdrive, Routine::Base},
+    {"pentode single-ended base music", 15, 3, Signal::Music, Routine::Base},
+    {"triode twice music", 1, 0, Signal::Music, Routine::Twice},
+    {"triode twice overdrive", 1, 0, Signal::Overdrive, Routine::Twice},
+    {"triode twice tiny", 1, 0, Signal::Tiny, Routine::Twice},
+    {"triode twice wild", 1, 0, Signal::Wild, Routine::Twice},
+    {"pentode twice overdrive", 15, 3, Signal::Overdrive, Routine::Twice},
+    {"second triode type twice", 4, 0, Signal::Overdrive, Routine::Twice},
+    {"push-pull output music", 15, 2, Signal::Music, Routine::Output},
+    {"push-pull output overdrive", 15, 2, Signal::Overdrive, Routine::Output},
+    {"push-pull output tiny", 15, 2, Signal::Tiny, Routine::Output},
+    {"push-pull output wild", 15, 2, Signal::Wild, Routine::Output},
+    {"single-ended output overdrive", 15, 3, Signal::Overdrive, Routine::Output},
+    {"triode plate follower output wild", 1, 0, Signal::Wild, Routine::Output},
 };
 
 template <typename T>
@@ -90,10 +98,20 @@ TYPED_TEST(TubeStereo, BothChannelsMatchTheOneChannelRoutines) {
       samples(tc.signal, n, left, right);
       const T supply = static_cast<T>(0.5 + 0.5 * std::sin(n * 0.01));
       T y0, y1;
-      if (tc.twice) {
+      if (tc.routine == Routine::Twice) {
         y0 = one->process2x(left, supply, 0);
         y1 = one->process2x(right, supply, 1);
         both->process2xStereo(left, right, supply);
+      } else if (tc.routine == Routine::Output) {
+        // The second input of each channel is a phase of its own, not just the negated first.
+        const T first[2] = {left, right};
+        const T second[2] = {-left * T(0.9), right * T(0.3)};
+        y0 = one->processOutputStage(first[0], second[0], supply, 0);
+        y1 = one->processOutputStage(first[1], second[1], supply, 1);
+        T out[2];
+        both->processOutputStageStereo(first, second, supply, out);
+        left = out[0];
+        right = out[1];
       } else {
         y0 = one->process(left, supply, 0);
         y1 = one->process(right, supply, 1);

@@ -123,6 +123,8 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   // cost of one channel.
   void processStereo(T& left, T& right, T supply);
   void process2xStereo(T& left, T& right, T supply);
+  // first, second and out hold channel 0 and channel 1.
+  void processOutputStageStereo(const T (&first)[2], const T (&second)[2], T supply, T (&out)[2]);
   T processOutputStage(T first, T second, T supply, int channel);
   // The long-tail-pair phase inverter: this stage is the positive half, m_pPartner the negative.
   void processLongTailPair(T drive, T feedback, T& positive, T& negative, T supply, int channel);
@@ -141,6 +143,8 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   V baseRate(V sample, V supply, C c);
   template <typename V, typename C>
   V twiceRate(V sample, V supply, C c);
+  template <typename V, typename C>
+  V outputStage(V first, V second, V supply, C c);
   template <typename V, typename C>
   V inputPath(V x, C c) {
     V v = m_voicingPre.processBiquad(x, c);
@@ -251,46 +255,55 @@ inline V qelcTube3<T, P>::twiceRate(V sample, V supply, C c) {
 }
 
 template <typename T, int P>
-inline T qelcTube3<T, P>::processOutputStage(T first, T second, T supply, int c) {
-  const T rest = static_cast<T>(1) - supply;
+template <typename V, typename C>
+inline V qelcTube3<T, P>::outputStage(V first, V second, V supply, C c) {
+  const V half = V(static_cast<T>(0.5));
+  const V rest = V(static_cast<T>(1)) - supply;
   if (m_iMode == 2) {
-    const T a1 = m_voicingPre.processBiquad(first, c);
-    const T a2 = m_voicingPreB.processBiquad(second, c);
-    const T m1 = (m_fPrevPushPullA[c] + a1) * static_cast<T>(0.5);
-    m_fPrevPushPullA[c] = a1;
-    const T m2 = (m_fPrevPushPullB[c] + a2) * static_cast<T>(0.5);
-    m_fPrevPushPullB[c] = a2;
+    const V a1 = m_voicingPre.processBiquad(first, c);
+    const V a2 = m_voicingPreB.processBiquad(second, c);
+    const V m1 = (qelChannel(m_fPrevPushPullA, c) + a1) * half;
+    qelSetChannel(m_fPrevPushPullA, c, a1);
+    const V m2 = (qelChannel(m_fPrevPushPullB, c) + a2) * half;
+    qelSetChannel(m_fPrevPushPullB, c, a2);
     // Each phase is interpolated on its own history, so the two tubes' inputs never mix.
-    const T f1 = m_twiceRateLowpass.processBiquad(m1, c);
-    const T h1 = m_twiceRateLowpass.processBiquad(a1, c);
-    const T f2 = m_twiceRateLowpassSecond.processBiquad(m2, c);
-    const T h2 = m_twiceRateLowpassSecond.processBiquad(a2, c);
-    const T b0 = m_gridBias[0][c];
-    const T b1 = m_gridBias[1][c];
+    const V f1 = m_twiceRateLowpass.processBiquad(m1, c);
+    const V h1 = m_twiceRateLowpass.processBiquad(a1, c);
+    const V f2 = m_twiceRateLowpassSecond.processBiquad(m2, c);
+    const V h2 = m_twiceRateLowpassSecond.processBiquad(a2, c);
+    const V b0 = qelChannel(m_gridBias[0], c);
+    const V b1 = qelChannel(m_gridBias[1], c);
     // Written out rather than as a helper: the compiler would not inline it, at twice the cost.
-    const T o1 = (m_lut.lookup(f1 + b0, 0) - m_lut.lookup(f2 + b0, 0)) * supply +
+    const V o1 = (m_lut.lookup(f1 + b0, 0) - m_lut.lookup(f2 + b0, 0)) * supply +
                  (m_lut.lookup(f1 + b1, 1) - m_lut.lookup(f2 + b1, 1)) * rest;
-    const T o2 = (m_lut.lookup(h1 + b0, 0) - m_lut.lookup(h2 + b0, 0)) * supply +
+    const V o2 = (m_lut.lookup(h1 + b0, 0) - m_lut.lookup(h2 + b0, 0)) * supply +
                  (m_lut.lookup(h1 + b1, 1) - m_lut.lookup(h2 + b1, 1)) * rest;
-    const T d1 = m_twiceRateLowpassB.processBiquad(o1, c);
-    const T d2 = m_twiceRateLowpassB.processBiquad(o2, c);
-    const T b = (d1 + d2) * static_cast<T>(0.5);
-    if (!m_bDcLatched) {
-      m_fDcLatch = b;
-      m_bDcLatched = true;
-    }
-    const T o = m_outputFilter.processFirstOrder(b - m_fDcLatch, c);
+    const V d1 = m_twiceRateLowpassB.processBiquad(o1, c);
+    const V d2 = m_twiceRateLowpassB.processBiquad(o2, c);
+    const V b = (d1 + d2) * half;
+    const V o = m_outputFilter.processFirstOrder(removeLatch(b), c);
     return -m_voicingPost.processBiquad(o, c);
   }
-  const T g = inputPath(first, c);
-  const T p0 = m_lut.lookup(g + m_gridBias[0][c] - m_fFeedback[c], 0);
-  const T p1 = m_lut.lookup(g + m_gridBias[1][c] - m_fFeedback[c], 1);
-  const T y = p0 * supply + p1 * rest;
-  T t = m_cathodeLowpass.processFirstOrder(y, c);
+  const V g = inputPath(first, c);
+  const V feedback = qelChannel(m_fFeedback, c);
+  const V p0 = m_lut.lookup(g + qelChannel(m_gridBias[0], c) - feedback, 0);
+  const V p1 = m_lut.lookup(g + qelChannel(m_gridBias[1], c) - feedback, 1);
+  const V y = p0 * supply + p1 * rest;
+  V t = m_cathodeLowpass.processFirstOrder(y, c);
   t = m_cathodeHighpass.processFirstOrder(t, c);
-  m_fFeedback[c] = t;
-  const T o = m_outputFilter.processFirstOrder(y, c);
+  qelSetChannel(m_fFeedback, c, t);
+  const V o = m_outputFilter.processFirstOrder(y, c);
   return -m_voicingPost.processBiquad(o, c);
+}
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::processOutputStage(T first, T second, T supply, int c) {
+  return outputStage(first, second, supply, c);
+}
+
+template <typename T, int P>
+inline void qelcTube3<T, P>::processOutputStageStereo(const T (&first)[2], const T (&second)[2], T supply, T (&out)[2]) {
+  outputStage(qelPair<T>::load(first), qelPair<T>::load(second), qelPair<T>(supply), qelBoth{}).store(out);
 }
 
 template <typename T, int P>
