@@ -18,9 +18,10 @@ std::vector<T> qelBenchTwoSines(double a, double w, double b, double v) {
 }
 
 // Reports the time of one sample as the counter "per_sample" (printed with its SI prefix, n for ns);
-// each iteration runs one block.
-inline void qelBenchPerSample(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * kQelBenchBlock);
-  state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQelBenchBlock,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// each iteration runs one block per channel, and samples are counted per channel.
+inline void qelBenchPerSample(benchmark::State& state, int channels = 1) {
+  const double samples = static_cast<double>(state.iterations()) * kQelBenchBlock * channels;
+  state.SetItemsProcessed(static_cast<int64_t>(samples));
+  state.counters["per_sample"] =
+      benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

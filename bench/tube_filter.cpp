@@ -71,28 +71,49 @@ void BM_GenfilterFirstOrder(benchmark::State& state) {
   qelBenchPerSample(state);
 }
 
-enum class TubeRoutine { Base, Twice, PushPull };
+// The stereo routines run both channels in one call; Channels = 2 with the others runs
+// the one-channel routine on channel 0 and then channel 1.
+enum class TubeRoutine { Base, Twice, PushPull, BaseStereo, TwiceStereo, PushPullStereo };
 
-template <typename T, int P, TubeRoutine R>
+template <typename T, int P, TubeRoutine R, int Channels = 1>
 void BM_Tube(benchmark::State& state) {
   // The double engine runs its modules at four times a 48 kHz host rate.
   const float fs = P == 1 ? 192000.0f : 48000.0f;
   auto t = std::make_unique<qelcTube3<T, P>>();
   qelTubeStageParams p;
-  qelTubeDefaultParams(R == TubeRoutine::PushPull ? 15 : 1, p);
+  qelTubeDefaultParams(R == TubeRoutine::PushPull || R == TubeRoutine::PushPullStereo ? 15 : 1, p);
   t->setup(fs, &p);
   std::vector<T> in = testSignal<T>(), out(kBlock);
   for (auto _ : state) {
     for (int n = 0; n < kBlock; ++n) {
       const T x = in[n];
-      if constexpr (R == TubeRoutine::Base) out[n] = t->process(x, static_cast<T>(0.9), 0);
-      else if constexpr (R == TubeRoutine::Twice) out[n] = t->process2x(x, static_cast<T>(0.9), 0);
-      else out[n] = t->processOutputStage(x * 20, -x * 20, static_cast<T>(0.9), 0);
+      T sum = 0;
+      if constexpr (R == TubeRoutine::PushPullStereo) {
+        const T first[2] = {x * 20, x * 10};
+        const T second[2] = {-x * 20, -x * 10};
+        T y[2];
+        t->processOutputStageStereo(first, second, static_cast<T>(0.9), y);
+        out[n] = y[0] + y[1];
+        continue;
+      }
+      if constexpr (R == TubeRoutine::BaseStereo || R == TubeRoutine::TwiceStereo) {
+        T left = x, right = x * static_cast<T>(0.5);
+        if constexpr (R == TubeRoutine::BaseStereo) t->processStereo(left, right, static_cast<T>(0.9));
+        else t->process2xStereo(left, right, static_cast<T>(0.9));
+        out[n] = left + right;
+        continue;
+      }
+      for (int c = 0; c < Channels; ++c) {
+        if constexpr (R == TubeRoutine::Base) sum += t->process(x, static_cast<T>(0.9), c);
+        else if constexpr (R == TubeRoutine::Twice) sum += t->process2x(x, static_cast<T>(0.9), c);
+        else sum += t->processOutputStage(x * 20, -x * 20, static_cast<T>(0.9), c);
+      }
+      out[n] = sum;
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  qelBenchPerSample(state);
+  qelBenchPerSample(state, Channels);
 }
 
 }  // namespace
@@ -109,3 +130,15 @@ BENCHMARK(BM_Tube<float, 0, TubeRoutine::Twice>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::Twice>);
 BENCHMARK(BM_Tube<float, 0, TubeRoutine::PushPull>);
 BENCHMARK(BM_Tube<double, 1, TubeRoutine::PushPull>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::Base, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::Base, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::Twice, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::Twice, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::PushPull, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::PushPull, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::BaseStereo, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::BaseStereo, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::TwiceStereo, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::TwiceStereo, 2>);
+BENCHMARK(BM_Tube<float, 0, TubeRoutine::PushPullStereo, 2>);
+BENCHMARK(BM_Tube<double, 1, TubeRoutine::PushPullStereo, 2>);

@@ -6,6 +6,7 @@
 
 #include "dsp/filter/qelFilterSettings.h"
 #include "dsp/filter/qelFlush.h"
+#include "dsp/filter/qelPair.h"
 
 #include <cstdint>
 
@@ -73,20 +74,30 @@ class qelcGenfilter {
   void clearHistory();
 
   // One sample of the second-order section, direct form I.
-  T processBiquad(T x, int ch) {
-    const T y = qelFlush<T>(c0 * x + c1 * x1[ch] + c2 * x2[ch] - d1 * y1[ch] - d2 * y2[ch]);
-    x2[ch] = x1[ch];
-    x1[ch] = x;
-    y2[ch] = y1[ch];
-    y1[ch] = y;
-    return y;
-  }
+  T processBiquad(T x, int ch) { return biquadStep(x, ch); }
+  qelPair<T> processBiquad(qelPair<T> x, qelBoth both) { return biquadStep(x, both); }
 
   // One sample of the first-order section.
-  T processFirstOrder(T x, int ch) {
-    const T y = qelFlush<T>(foGain * x + foZero * x1[ch] + foPole * y1[ch]);
-    y1[ch] = y;
-    x1[ch] = x;
+  T processFirstOrder(T x, int ch) { return firstOrderStep(x, ch); }
+  qelPair<T> processFirstOrder(qelPair<T> x, qelBoth both) { return firstOrderStep(x, both); }
+
+  // The steps for one channel (V = T, C = int) or both side by side (V = qelPair<T>, C = qelBoth).
+  template <typename V, typename C>
+  V biquadStep(V x, C ch) {
+    const V xa = qelChannel(x1, ch), xb = qelChannel(x2, ch);
+    const V ya = qelChannel(y1, ch), yb = qelChannel(y2, ch);
+    const V y = qelFlush(V(c0) * x + V(c1) * xa + V(c2) * xb - V(d1) * ya - V(d2) * yb);
+    qelSetChannel(x2, ch, xa);
+    qelSetChannel(x1, ch, x);
+    qelSetChannel(y2, ch, ya);
+    qelSetChannel(y1, ch, y);
+    return y;
+  }
+  template <typename V, typename C>
+  V firstOrderStep(V x, C ch) {
+    const V y = qelFlush(V(foGain) * x + V(foZero) * qelChannel(x1, ch) + V(foPole) * qelChannel(y1, ch));
+    qelSetChannel(y1, ch, y);
+    qelSetChannel(x1, ch, x);
     return y;
   }
 

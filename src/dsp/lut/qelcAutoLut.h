@@ -5,6 +5,7 @@
 // K tables ("rows") of N evenly spaced points of a curve, read with linear
 // interpolation and continued in a straight line outside the tabulated range.
 
+#include "dsp/filter/qelPair.h"
 #include "dsp/lut/qelcLutTransferFunction.h"
 #include "framework/qelAlignedBuffer.h"
 
@@ -88,14 +89,25 @@ class qelcAutoLut {
 
   // As lookup, also giving the position in points at which the row was read.
   T lookupAt(T x, int row, T& position) const {
-    const T* p = m_pRowTable[row];
     const T u = (x - m_fRangeStart) * m_fInvStep;
     position = u;
-    if (!(u >= static_cast<T>(0))) return p[0] + u * m_fSlopeBottom;
-    if (u >= static_cast<T>(N - 1)) return p[N - 1] + (u - static_cast<T>(N - 1)) * m_fSlopeTop;
-    const int32_t i = static_cast<int32_t>(u);
-    const T f = u - static_cast<T>(i);
-    return (static_cast<T>(1) - f) * p[i] + f * p[i + 1];
+    return readAt(m_pRowTable[row], u);
+  }
+
+  // The same for two channels side by side; each lane gives the bits of its own lookup.
+  qelPair<T> lookupAt(qelPair<T> x, int row, qelPair<T>& position) const {
+    const qelPair<T> u = (x - qelPair<T>(m_fRangeStart)) * qelPair<T>(m_fInvStep);
+    position = u;
+    const T* p = m_pRowTable[row];
+    if (!u.within(static_cast<T>(N - 1))) return readEach(p, u);
+    int32_t i0, i1;
+    const qelPair<T> f = u - u.truncated(i0, i1);
+    return (qelPair<T>(static_cast<T>(1)) - f) * qelPair<T>::gather(p + i0, p + i1) +
+           f * qelPair<T>::gather(p + i0 + 1, p + i1 + 1);
+  }
+  qelPair<T> lookup(qelPair<T> x, int row) const {
+    qelPair<T> u;
+    return lookupAt(x, row, u);
   }
 
   // The x at which a rising row first reaches y; found tells whether it did.
@@ -129,6 +141,21 @@ class qelcAutoLut {
   }
 
  private:
+  // Row p at position u in points: interpolated inside, continued by the end slopes outside.
+  T readAt(const T* p, T u) const {
+    // NaN fails the first test and never reaches the index.
+    if (!(u >= static_cast<T>(0))) return p[0] + u * m_fSlopeBottom;
+    if (u >= static_cast<T>(N - 1)) return p[N - 1] + (u - static_cast<T>(N - 1)) * m_fSlopeTop;
+    const int32_t i = static_cast<int32_t>(u);
+    const T f = u - static_cast<T>(i);
+    return (static_cast<T>(1) - f) * p[i] + f * p[i + 1];
+  }
+
+  // A pair with a lane outside the table (or NaN) reads lane by lane.
+  __attribute__((noinline)) qelPair<T> readEach(const T* p, qelPair<T> u) const {
+    return qelPair<T>::of(readAt(p, u.lane0()), readAt(p, u.lane1()));
+  }
+
   static void multiply(T* __restrict p, T factor) {
     for (int i = 0; i < N; ++i) p[i] *= factor;
   }

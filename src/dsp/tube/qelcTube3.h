@@ -118,6 +118,13 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   T process(T sample, T supply, int channel);
   T process2x(T sample, T supply, int channel);
   T process2xFlushed(T sample, T supply, int channel) { return process2xCore(qelFlush<T>(sample), supply, channel); }
+  // Both channels in one call, side by side in vector lanes: the same results as the
+  // one-channel routine run on channel 0 and then on channel 1, at little more than the
+  // cost of one channel.
+  void processStereo(T& left, T& right, T supply);
+  void process2xStereo(T& left, T& right, T supply);
+  // first, second and out hold channel 0 and channel 1.
+  void processOutputStageStereo(const T (&first)[2], const T (&second)[2], T supply, T (&out)[2]);
   T processOutputStage(T first, T second, T supply, int channel);
   // The long-tail-pair phase inverter: this stage is the positive half, m_pPartner the negative.
   void processLongTailPair(T drive, T feedback, T& positive, T& negative, T supply, int channel);
@@ -129,128 +136,174 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   T computeInputCorner(T gain);
 
  private:
-  T process2xCore(T sample, T supply, int channel);
-  T inputPath(T x, int c) {
-    T v = m_voicingPre.processBiquad(x, c);
+  // The per-sample routines are written once for one channel (V = T, C = int) and for both
+  // channels side by side (V = qelPair<T>, C = qelBoth).
+  T process2xCore(T sample, T supply, int channel) { return twiceRate(sample, supply, channel); }
+  template <typename V, typename C>
+  V baseRate(V sample, V supply, C c);
+  template <typename V, typename C>
+  V twiceRate(V sample, V supply, C c);
+  template <typename V, typename C>
+  V outputStage(V first, V second, V supply, C c);
+  template <typename V, typename C>
+  V inputPath(V x, C c) {
+    V v = m_voicingPre.processBiquad(x, c);
     v = m_cathodeShelf.processFirstOrder(v, c);
     return m_inputLowpass.processFirstOrder(v, c);
   }
   // Both rows at grid signal g with bias, feedback and grid current, blended by supply;
   // line receives the blended straight-line part at the same table positions.
-  T plateCurrent(T g, T supply, int c, T& line) const;
+  template <typename V, typename C>
+  V plateCurrent(V g, V supply, C c, V& line) const;
+  // The DC latch takes channel 0's value when both channels run together, as when channel 0 runs first.
+  template <typename V>
+  V removeLatch(V y) {
+    if (!m_bDcLatched) {
+      m_fDcLatch = qelFirstLane(y);
+      m_bDcLatched = true;
+    }
+    return y - V(m_fDcLatch);
+  }
   void sanitiseCopy();
   void buildRow(int row, T G, double w);
   void designFilters(T fs, const qelTubeStageParams& caller, T G, T Gopen, T Gdeg);
 };
 
 template <typename T, int P>
-inline T qelcTube3<T, P>::plateCurrent(T g, T supply, int c, T& line) const {
-  const T rest = static_cast<T>(1) - supply;
-  T u0, u1;
-  const T p0 = m_lut.lookupAt(g + m_gridBias[0][c] - m_fFeedback[c], 0, u0);
-  const T p1 = m_lut.lookupAt(g + m_gridBias[1][c] - m_fFeedback[c], 1, u1);
-  const T e0 = g > m_fGridThreshold[0] ? g - m_fGridThreshold[0] : static_cast<T>(0);
-  const T e1 = g > m_fGridThreshold[1] ? g - m_fGridThreshold[1] : static_cast<T>(0);
-  const T i0 = p0 - e0 * m_fGridCurrentFactor;
-  const T i1 = p1 - e1 * m_fGridCurrentFactor;
-  line = (m_fRowSlope[0] * u0 + m_fRowIntercept[0]) * supply + (m_fRowSlope[1] * u1 + m_fRowIntercept[1]) * rest;
+template <typename V, typename C>
+inline V qelcTube3<T, P>::plateCurrent(V g, V supply, C c, V& line) const {
+  const V rest = V(static_cast<T>(1)) - supply;
+  const V feedback = qelChannel(m_fFeedback, c);
+  V u0, u1;
+  const V p0 = m_lut.lookupAt(g + qelChannel(m_gridBias[0], c) - feedback, 0, u0);
+  const V p1 = m_lut.lookupAt(g + qelChannel(m_gridBias[1], c) - feedback, 1, u1);
+  const V e0 = qelExcess(g, V(m_fGridThreshold[0]));
+  const V e1 = qelExcess(g, V(m_fGridThreshold[1]));
+  const V i0 = p0 - e0 * V(m_fGridCurrentFactor);
+  const V i1 = p1 - e1 * V(m_fGridCurrentFactor);
+  line = (V(m_fRowSlope[0]) * u0 + V(m_fRowIntercept[0])) * supply +
+         (V(m_fRowSlope[1]) * u1 + V(m_fRowIntercept[1])) * rest;
   return i0 * supply + i1 * rest;
 }
 
 template <typename T, int P>
-inline T qelcTube3<T, P>::process(T sample, T supply, int c) {
-  const T g = inputPath(qelFlush<T>(sample), c);
-  T line;
-  const T y = plateCurrent(g, supply, c, line);
-  const T q = m_residualLowpass.processFirstOrder((y - line) * m_fInvGain, c);
-  T k = m_cathodeLowpass.processFirstOrder(y, c);
+template <typename V, typename C>
+inline V qelcTube3<T, P>::baseRate(V sample, V supply, C c) {
+  const V g = inputPath(qelFlush(sample), c);
+  V line;
+  const V y = plateCurrent(g, supply, c, line);
+  const V q = m_residualLowpass.processFirstOrder((y - line) * V(m_fInvGain), c);
+  V k = m_cathodeLowpass.processFirstOrder(y, c);
   k = m_cathodeHighpass.processFirstOrder(k, c);
-  m_fFeedback[c] = k - q;
-  if (!m_bDcLatched) {
-    m_fDcLatch = y;
-    m_bDcLatched = true;
-  }
-  const T o = m_outputFilter.processFirstOrder(y - m_fDcLatch, c);
+  qelSetChannel(m_fFeedback, c, k - q);
+  const V o = m_outputFilter.processFirstOrder(removeLatch(y), c);
   return -m_voicingPost.processBiquad(o, c);
+}
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::process(T sample, T supply, int c) {
+  return baseRate(sample, supply, c);
+}
+
+template <typename T, int P>
+inline void qelcTube3<T, P>::processStereo(T& left, T& right, T supply) {
+  const qelPair<T> y = baseRate(qelPair<T>::of(left, right), qelPair<T>(supply), qelBoth{});
+  left = y.lane0();
+  right = y.lane1();
 }
 
 template <typename T, int P>
 inline T qelcTube3<T, P>::process2x(T sample, T supply, int c) {
   // The single-precision stage flushes its input; the double one leaves that to process2xFlushed.
   if constexpr (P == 0) sample = qelFlush<T>(sample);
-  return process2xCore(sample, supply, c);
+  return twiceRate(sample, supply, c);
 }
 
 template <typename T, int P>
-inline T qelcTube3<T, P>::process2xCore(T sample, T supply, int c) {
-  const T g = inputPath(sample, c);
-  const T h = (m_fPrevInput2x[c] + g) * static_cast<T>(0.5);
-  m_fPrevInput2x[c] = g;
-  const T grid[2] = {m_twiceRateLowpass.processBiquad(h, c), m_twiceRateLowpass.processBiquad(g, c)};
-  T s[2];
+inline void qelcTube3<T, P>::process2xStereo(T& left, T& right, T supply) {
+  qelPair<T> x = qelPair<T>::of(left, right);
+  if constexpr (P == 0) x = qelFlush(x);
+  const qelPair<T> y = twiceRate(x, qelPair<T>(supply), qelBoth{});
+  left = y.lane0();
+  right = y.lane1();
+}
+
+template <typename T, int P>
+template <typename V, typename C>
+inline V qelcTube3<T, P>::twiceRate(V sample, V supply, C c) {
+  const V half = V(static_cast<T>(0.5));
+  const V g = inputPath(sample, c);
+  const V h = (qelChannel(m_fPrevInput2x, c) + g) * half;
+  qelSetChannel(m_fPrevInput2x, c, g);
+  const V grid[2] = {m_twiceRateLowpass.processBiquad(h, c), m_twiceRateLowpass.processBiquad(g, c)};
+  V s[2];
   for (int n = 0; n < 2; ++n) {
-    T line;
-    const T y = plateCurrent(grid[n], supply, c, line);
-    const T q = m_residualLowpass2x.processFirstOrder((y - line) * m_fInvGain, c);
-    if (!m_bDcLatched) {
-      m_fDcLatch = y;
-      m_bDcLatched = true;
-    }
-    const T w = y - m_fDcLatch;
-    T t = m_cathodeLowpass2x.processFirstOrder(w, c);
+    V line;
+    const V y = plateCurrent(grid[n], supply, c, line);
+    const V q = m_residualLowpass2x.processFirstOrder((y - line) * V(m_fInvGain), c);
+    const V w = removeLatch(y);
+    V t = m_cathodeLowpass2x.processFirstOrder(w, c);
     t = m_cathodeHighpass2x.processFirstOrder(t, c);
-    m_fFeedback[c] = t - q;
+    qelSetChannel(m_fFeedback, c, t - q);
     s[n] = -w;
   }
-  const T d1 = m_twiceRateLowpassB.processBiquad(s[0], c);
-  const T d2 = m_twiceRateLowpassB.processBiquad(s[1], c);
-  const T a = (d1 + d2) * static_cast<T>(0.5);
-  const T o = m_outputFilter.processFirstOrder(a, c);
+  const V d1 = m_twiceRateLowpassB.processBiquad(s[0], c);
+  const V d2 = m_twiceRateLowpassB.processBiquad(s[1], c);
+  const V a = (d1 + d2) * half;
+  const V o = m_outputFilter.processFirstOrder(a, c);
   return m_voicingPost.processBiquad(o, c);
 }
 
 template <typename T, int P>
-inline T qelcTube3<T, P>::processOutputStage(T first, T second, T supply, int c) {
-  const T rest = static_cast<T>(1) - supply;
+template <typename V, typename C>
+inline V qelcTube3<T, P>::outputStage(V first, V second, V supply, C c) {
+  const V half = V(static_cast<T>(0.5));
+  const V rest = V(static_cast<T>(1)) - supply;
   if (m_iMode == 2) {
-    const T a1 = m_voicingPre.processBiquad(first, c);
-    const T a2 = m_voicingPreB.processBiquad(second, c);
-    const T m1 = (m_fPrevPushPullA[c] + a1) * static_cast<T>(0.5);
-    m_fPrevPushPullA[c] = a1;
-    const T m2 = (m_fPrevPushPullB[c] + a2) * static_cast<T>(0.5);
-    m_fPrevPushPullB[c] = a2;
+    const V a1 = m_voicingPre.processBiquad(first, c);
+    const V a2 = m_voicingPreB.processBiquad(second, c);
+    const V m1 = (qelChannel(m_fPrevPushPullA, c) + a1) * half;
+    qelSetChannel(m_fPrevPushPullA, c, a1);
+    const V m2 = (qelChannel(m_fPrevPushPullB, c) + a2) * half;
+    qelSetChannel(m_fPrevPushPullB, c, a2);
     // Each phase is interpolated on its own history, so the two tubes' inputs never mix.
-    const T f1 = m_twiceRateLowpass.processBiquad(m1, c);
-    const T h1 = m_twiceRateLowpass.processBiquad(a1, c);
-    const T f2 = m_twiceRateLowpassSecond.processBiquad(m2, c);
-    const T h2 = m_twiceRateLowpassSecond.processBiquad(a2, c);
-    const T b0 = m_gridBias[0][c];
-    const T b1 = m_gridBias[1][c];
-    auto diff = [&](T x1, T x2) {
-      return (m_lut.lookup(x1 + b0, 0) - m_lut.lookup(x2 + b0, 0)) * supply +
-             (m_lut.lookup(x1 + b1, 1) - m_lut.lookup(x2 + b1, 1)) * rest;
-    };
-    const T o1 = diff(f1, f2);
-    const T o2 = diff(h1, h2);
-    const T d1 = m_twiceRateLowpassB.processBiquad(o1, c);
-    const T d2 = m_twiceRateLowpassB.processBiquad(o2, c);
-    const T b = (d1 + d2) * static_cast<T>(0.5);
-    if (!m_bDcLatched) {
-      m_fDcLatch = b;
-      m_bDcLatched = true;
-    }
-    const T o = m_outputFilter.processFirstOrder(b - m_fDcLatch, c);
+    const V f1 = m_twiceRateLowpass.processBiquad(m1, c);
+    const V h1 = m_twiceRateLowpass.processBiquad(a1, c);
+    const V f2 = m_twiceRateLowpassSecond.processBiquad(m2, c);
+    const V h2 = m_twiceRateLowpassSecond.processBiquad(a2, c);
+    const V b0 = qelChannel(m_gridBias[0], c);
+    const V b1 = qelChannel(m_gridBias[1], c);
+    // Written out rather than as a helper: the compiler would not inline it, at twice the cost.
+    const V o1 = (m_lut.lookup(f1 + b0, 0) - m_lut.lookup(f2 + b0, 0)) * supply +
+                 (m_lut.lookup(f1 + b1, 1) - m_lut.lookup(f2 + b1, 1)) * rest;
+    const V o2 = (m_lut.lookup(h1 + b0, 0) - m_lut.lookup(h2 + b0, 0)) * supply +
+                 (m_lut.lookup(h1 + b1, 1) - m_lut.lookup(h2 + b1, 1)) * rest;
+    const V d1 = m_twiceRateLowpassB.processBiquad(o1, c);
+    const V d2 = m_twiceRateLowpassB.processBiquad(o2, c);
+    const V b = (d1 + d2) * half;
+    const V o = m_outputFilter.processFirstOrder(removeLatch(b), c);
     return -m_voicingPost.processBiquad(o, c);
   }
-  const T g = inputPath(first, c);
-  const T p0 = m_lut.lookup(g + m_gridBias[0][c] - m_fFeedback[c], 0);
-  const T p1 = m_lut.lookup(g + m_gridBias[1][c] - m_fFeedback[c], 1);
-  const T y = p0 * supply + p1 * rest;
-  T t = m_cathodeLowpass.processFirstOrder(y, c);
+  const V g = inputPath(first, c);
+  const V feedback = qelChannel(m_fFeedback, c);
+  const V p0 = m_lut.lookup(g + qelChannel(m_gridBias[0], c) - feedback, 0);
+  const V p1 = m_lut.lookup(g + qelChannel(m_gridBias[1], c) - feedback, 1);
+  const V y = p0 * supply + p1 * rest;
+  V t = m_cathodeLowpass.processFirstOrder(y, c);
   t = m_cathodeHighpass.processFirstOrder(t, c);
-  m_fFeedback[c] = t;
-  const T o = m_outputFilter.processFirstOrder(y, c);
+  qelSetChannel(m_fFeedback, c, t);
+  const V o = m_outputFilter.processFirstOrder(y, c);
   return -m_voicingPost.processBiquad(o, c);
+}
+
+template <typename T, int P>
+inline T qelcTube3<T, P>::processOutputStage(T first, T second, T supply, int c) {
+  return outputStage(first, second, supply, c);
+}
+
+template <typename T, int P>
+inline void qelcTube3<T, P>::processOutputStageStereo(const T (&first)[2], const T (&second)[2], T supply, T (&out)[2]) {
+  outputStage(qelPair<T>::load(first), qelPair<T>::load(second), qelPair<T>(supply), qelBoth{}).store(out);
 }
 
 template <typename T, int P>
