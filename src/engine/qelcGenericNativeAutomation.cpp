@@ -127,29 +127,9 @@ bool qelcGenericNative<T, P>::offerAutomation(const qelStockParameter& r, int32_
   return false;
 }
 
+// Both host entries: a plain value, or one in 0..1 scaled into the parameter's range.
 template <typename T, int P>
-bool qelcGenericNative<T, P>::setHostAutomationFloat_Now(int32_t index, float value) {
-  if (!getAutomationEnabled() || !m_bAutomationEnabled) return true;
-  if (qelIsLogging() && index >= 0 && index < getAutomatableCount()) {
-    QEL_LOG(QEL_LOG_TEXTDUMP, "Incoming automation. Parameter %d, name %s, value %f", index,
-            getAutomatableParameterName(index).c_str(), value);
-  }
-  if (!acceptIncoming(value, index)) return false;
-  Lock lock(m_lock);
-  qelStockParameter* r = getAutomatableParameter(index);
-  if (!r) {
-    QEL_LOG(QEL_LOG_ERROR, "iAutoParameterIndex out of range");
-    return false;
-  }
-  r->fDefault = value;
-  QEL_LOG(QEL_LOG_VERBOSE, "%s", kindText(r->iKind));
-  if (offerAutomation(*r, m_automatable[index], value, value > 0.5f)) return true;
-  QEL_LOG(QEL_LOG_WARNING, "Parameter currently not automatable. Caching instead... (%d, %f)", index, value);
-  return false;
-}
-
-template <typename T, int P>
-bool qelcGenericNative<T, P>::setHostAutomationFloat_0_1_Now(int32_t index, float value) {
+bool qelcGenericNative<T, P>::applyHostAutomation(int32_t index, float value, bool fromUnitRange) {
   if (!getAutomationEnabled() || !m_bAutomationEnabled) return true;
   if (qelIsLogging() && index >= 0 && index < getAutomatableCount()) {
     QEL_LOG(QEL_LOG_TEXTDUMP, "Incoming automation. Parameter %d, name %s, value %f", index,
@@ -164,10 +144,25 @@ bool qelcGenericNative<T, P>::setHostAutomationFloat_0_1_Now(int32_t index, floa
   }
   r->fDefault = value;
   const int32_t code = m_automatable[index];
-  const float scaled = r->fMin + value * (r->fMax - r->fMin);
-  if (offerAutomation(*r, code, scaled, value > 0.5f)) return true;
-  QEL_LOG(QEL_LOG_WARNING, "Parameter currently not automatable. Caching instead... (%d, %f)", code, value);
+  float applied = value;
+  if (fromUnitRange)
+    applied = r->fMin + value * (r->fMax - r->fMin);
+  else
+    QEL_LOG(QEL_LOG_VERBOSE, "%s", kindText(r->iKind));
+  if (offerAutomation(*r, code, applied, value > 0.5f)) return true;
+  QEL_LOG(QEL_LOG_WARNING, "Parameter currently not automatable. Caching instead... (%d, %f)",
+          fromUnitRange ? code : index, value);
   return false;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::setHostAutomationFloat_Now(int32_t index, float value) {
+  return applyHostAutomation(index, value, false);
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::setHostAutomationFloat_0_1_Now(int32_t index, float value) {
+  return applyHostAutomation(index, value, true);
 }
 
 template <typename T, int P>
@@ -245,6 +240,7 @@ QEL_ENGINE_MEMBER(bool, sendAutomation, (int32_t, float))
 QEL_ENGINE_MEMBER(bool, sendAutomationInt, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(bool, sendAutomationBool, (int32_t, bool))
 QEL_ENGINE_MEMBER(bool, offerAutomation, (const qelStockParameter&, int32_t, float, bool))
+QEL_ENGINE_MEMBER(bool, applyHostAutomation, (int32_t, float, bool))
 QEL_ENGINE_MEMBER(bool, setHostAutomationFloat_Now, (int32_t, float))
 QEL_ENGINE_MEMBER(bool, setHostAutomationFloat_0_1_Now, (int32_t, float))
 QEL_ENGINE_MEMBER(bool, readFromChain, (const qelStockParameter&, int32_t, float*))
