@@ -1,27 +1,17 @@
 #include "app/prefs/qelPref.h"
 #include "framework/qelUtf32Field.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 std::string prefsPath() { return qelTestDataDir() + "/preferences.dat"; }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
-void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string header() { return std::string("zuvpref\0\x06\0\0\0", 12); }
 
@@ -47,7 +37,7 @@ TEST(Preferences, FirstRunGivesDefaultsAndCreatesNothing) {
   EXPECT_EQ(prefs.recordCount(), 0u);
   prefs.setInt("audio tech", 8);
   EXPECT_TRUE(prefs.save());
-  EXPECT_EQ(slurp(prefsPath()).size(), 12u + 1692u);
+  EXPECT_EQ(qelTestReadFile(prefsPath()).size(), 12u + 1692u);
 }
 
 TEST(Preferences, FileLayoutAndRoundTrip) {
@@ -59,7 +49,7 @@ TEST(Preferences, FileLayoutAndRoundTrip) {
     prefs.setString("audio configuration md5", "1B2M2Y8AsgTpgAmY7PhCfg==");
     prefs.addInt("scratch", "", "", 5, 0, 0, 10, 6, "");  // memory only
   }  // the destructor saves
-  const std::string bytes = slurp(prefsPath());
+  const std::string bytes = qelTestReadFile(prefsPath());
   ASSERT_EQ(bytes.size(), 12u + 1692u + 1692u + 3728u);
   EXPECT_EQ(bytes.substr(0, 12), header());
   // First record: length word, then the key "a" as UTF-32BE at offset 4.
@@ -127,7 +117,7 @@ class PreferencesFile : public ::testing::TestWithParam<FileRow> {};
 
 TEST_P(PreferencesFile, LoadsWhatIsWellFormedOnly) {
   const FileRow& row = GetParam();
-  spit(prefsPath(), row.bytes);
+  qelTestWriteFile(prefsPath(), row.bytes);
   qelPref prefs;
   prefs.setInt("audio samplerate", 22050);  // what the store had before
   prefs.setPath(prefsPath());

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qelAllocationCounter.h"
+#include "support/alloc/qelAllocationCounter.h"
 #include "qelcFFTConvolverTestSupport.h"
 
 #include <cmath>

@@ -1,27 +1,16 @@
 #include "engine/preset/qelPresetManager.h"
 #include "framework/qelAppPaths.h"
-#include "framework/qelMessagePresenter.h"
 #include "framework/qelUtf32Field.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-class RecordingPresenter : public qelMessagePresenter {
- public:
-  std::vector<std::string> texts;
-  int32_t showModal(const std::string& text, const std::string&, int32_t) override {
-    texts.push_back(text);
-    return 0x0004;  // wxOK
-  }
-  bool isTopLevelWindowOpen(qelWindowHandle) override { return false; }
-  void hideAndDestroy(qelWindowHandle) override {}
-};
 
 struct Program {
   int32_t index;
@@ -47,12 +36,6 @@ std::string bankBytes(const std::string& name, const std::vector<Program>& progr
   return out;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class PresetManager : public ::testing::Test {
  protected:
@@ -62,14 +45,10 @@ class PresetManager : public ::testing::Test {
     qelSetDataDir("");
     banks = qelTestDataDir() + "/banks";
     std::filesystem::create_directories(banks);
-    previous = qelMessageSetPresenter(&presenter);
   }
-  void TearDown() override {
-    qelMessageSetPresenter(previous);
-    qelResetAppPaths();
-  }
+  void TearDown() override { qelResetAppPaths(); }
   void writeBank(int32_t id, const std::string& bytes) {
-    std::ofstream(banks + "/" + std::to_string(id) + ".bank", std::ios::binary) << bytes;
+    qelTestWriteFile(banks + "/" + std::to_string(id) + ".bank", bytes);
   }
   std::vector<int32_t> indices(qelPresetManager& m, int32_t bank) {
     std::vector<int32_t> v;
@@ -83,8 +62,7 @@ class PresetManager : public ::testing::Test {
   }
 
   std::string banks;
-  RecordingPresenter presenter;
-  qelMessagePresenter* previous = nullptr;
+  qelTestMessagePresenter presenter;
 };
 
 TEST_F(PresetManager, FreshDataDirectoryFirstSaveCreatesTheBank) {
@@ -96,7 +74,7 @@ TEST_F(PresetManager, FreshDataDirectoryFirstSaveCreatesTheBank) {
   EXPECT_EQ(m.getCachedBankNames().front().name, "Empty bank");
   EXPECT_EQ(m.getPresetName(0, 0), "Clean");
   EXPECT_EQ(content(m, 0, 0), "TQ2a");
-  EXPECT_EQ(slurp(banks + "/0.bank").size(), 1032u + 520u + 4u);
+  EXPECT_EQ(qelTestReadFile(banks + "/0.bank").size(), 1032u + 520u + 4u);
 }
 
 TEST_F(PresetManager, SaveTakesTheFirstFreeIndexAndKeepsOrder) {
@@ -106,17 +84,17 @@ TEST_F(PresetManager, SaveTakesTheFirstFreeIndexAndKeepsOrder) {
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(content(m, 0, 2), "CC");
   EXPECT_EQ(m.getCachedBankNames().front().name, "Mine");
-  EXPECT_EQ(slurp(banks + "/0.bank")[520], 'R');  // reserved bytes kept
+  EXPECT_EQ(qelTestReadFile(banks + "/0.bank")[520], 'R');  // reserved bytes kept
 }
 
 TEST_F(PresetManager, FullBankRefusesAndStaysAsItWas) {
   std::vector<Program> all;
   for (int i = 0; i < 128; ++i) all.push_back({i, "p", "x"});
   writeBank(0, bankBytes("Full", all));
-  const std::string before = slurp(banks + "/0.bank");
+  const std::string before = qelTestReadFile(banks + "/0.bank");
   qelPresetManager m(0);
   EXPECT_EQ(m.savePresetToBank("", 0, "q", -1, reinterpret_cast<const uint8_t*>("y"), 1), -1);
-  EXPECT_EQ(slurp(banks + "/0.bank"), before);
+  EXPECT_EQ(qelTestReadFile(banks + "/0.bank"), before);
 }
 
 TEST_F(PresetManager, ReplaceRemoveAndRename) {
@@ -179,7 +157,7 @@ TEST_F(PresetManager, FactoryBanksAreReadOnly) {
   EXPECT_EQ(m.savePresetToBank("", 2, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
   EXPECT_EQ(m.deleteBank(2), -1);
   EXPECT_FALSE(m.isBankWritable(2));
-  EXPECT_EQ(presenter.texts.size(), 3u);
+  EXPECT_EQ(presenter.shown.size(), 3u);
   EXPECT_EQ(m.newBank(), 5);
 }
 
@@ -277,10 +255,10 @@ TEST_F(PresetManager, ExportedProgramFileLayout) {
   qelPresetManager m(0);
   const std::string file = qelTestDataDir() + "/big.Keloprogram";
   EXPECT_TRUE(m.exportPreset(0, 7, file));
-  const std::string bytes = slurp(file);
+  const std::string bytes = qelTestReadFile(file);
   ASSERT_EQ(bytes.size(), 5520u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\1\0\0\0", 4));
-  EXPECT_EQ(bytes.substr(4, 512), slurp(banks + "/0.bank").substr(1032 + 4, 512));
+  EXPECT_EQ(bytes.substr(4, 512), qelTestReadFile(banks + "/0.bank").substr(1032 + 4, 512));
   EXPECT_FALSE(m.exportPreset(0, 8, qelTestDataDir() + "/empty.p"));
   EXPECT_FALSE(m.exportPreset(0, 9, qelTestDataDir() + "/none.p"));
   EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/empty.p"));
@@ -291,7 +269,7 @@ TEST_F(PresetManager, BankExportImportRoundTrip) {
   qelPresetManager m(0);
   const std::string file = qelTestDataDir() + "/set.bank";
   EXPECT_TRUE(m.exportBank(0, file));
-  EXPECT_EQ(slurp(file), slurp(banks + "/0.bank"));
+  EXPECT_EQ(qelTestReadFile(file), qelTestReadFile(banks + "/0.bank"));
   EXPECT_FALSE(m.exportBank(3, qelTestDataDir() + "/none.bank"));
   EXPECT_EQ(m.importBank(file), 1);
   EXPECT_EQ(m.importBank(file), 2);
@@ -304,7 +282,7 @@ TEST_F(PresetManager, BankExportImportRoundTrip) {
   qelAlignedBuffer<uint8_t> data;
   EXPECT_TRUE(m.getBankFileData(0, data));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.pData), static_cast<size_t>(data.iLength)),
-            slurp(banks + "/0.bank"));
+            qelTestReadFile(banks + "/0.bank"));
   EXPECT_FALSE(m.getBankFileData(50, data));
   EXPECT_EQ(data.iLength, 0);
 }

@@ -1,2 +1,3 @@
-// The counting allocator of the convolver tests, linked into this binary as well.
-#include "convolver/qelAllocationCounter.cpp"
+// The counting allocator replaces operator new for the whole binary, so only the test
+// binaries that measure allocation link it.
+#include "support/alloc/qelAllocationCounter.cpp"

@@ -1,7 +1,7 @@
 // The block entries: restart ramps after a mute bracket, one-block fades, the mute
 // itself, the log records of a stream, odd host arguments and allocation.
 
-#include "convolver/qelAllocationCounter.h"
+#include "support/alloc/qelAllocationCounter.h"
 #include "qelRoadTestKit.h"
 #include "support/qelTestLogRecorder.h"
 
