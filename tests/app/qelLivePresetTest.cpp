@@ -1,4 +1,4 @@
-#include "app/main/MyApp.h"
+#include "engine/preset/qelLivePreset.h"
 #include "framework/qelAppPaths.h"
 #include "qelRecordingEngine.h"
 #include "support/qelTestDataDir.h"
@@ -46,28 +46,28 @@ struct LivePresetFixture : ::testing::Test {
 
 TEST_F(LivePresetFixture, TheSavedChunkIsReadBackByteForByte) {
   engine.chunk = {'T', 'Q', '2', 'a', 0, 1, 2, 0xFF, 0};
-  ASSERT_TRUE(qelSaveLivePreset(engine));
+  ASSERT_TRUE(qelSaveLivePreset(engine, qelLivePresetPath()));
   EXPECT_EQ(fileBytes(), engine.chunk);
   ChunkEngine next;
-  qelRestoreLivePreset(next);
+  qelApplyLivePreset(next, qelLivePresetPath());
   ASSERT_EQ(next.received.size(), 1u);
   EXPECT_EQ(next.received[0], engine.chunk);
 }
 
 TEST_F(LivePresetFixture, AnEngineWithoutAChunkLeavesThePreviousFile) {
   engine.chunk = {1, 2, 3};
-  ASSERT_TRUE(qelSaveLivePreset(engine));
+  ASSERT_TRUE(qelSaveLivePreset(engine, qelLivePresetPath()));
   engine.chunk = {9};
   engine.gives = false;
-  EXPECT_FALSE(qelSaveLivePreset(engine));
+  EXPECT_FALSE(qelSaveLivePreset(engine, qelLivePresetPath()));
   EXPECT_EQ(fileBytes(), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(LivePresetFixture, NoFileOrAnEmptyFileRestoresNothing) {
-  qelRestoreLivePreset(engine);
+  qelApplyLivePreset(engine, qelLivePresetPath());
   EXPECT_TRUE(engine.received.empty());
   std::ofstream(path, std::ios::binary).flush();
-  qelRestoreLivePreset(engine);
+  qelApplyLivePreset(engine, qelLivePresetPath());
   EXPECT_TRUE(engine.received.empty());
 }
 
@@ -76,7 +76,7 @@ TEST_F(LivePresetFixture, AFolderThatCannotBeWrittenReportsFailure) {
   qelSetInstallationDir(qelTestDataDir() + "/missing/folder");
   qelSetDataDir("");
   engine.chunk = {1};
-  EXPECT_FALSE(qelSaveLivePreset(engine));
+  EXPECT_FALSE(qelSaveLivePreset(engine, qelLivePresetPath()));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "app/main/MyApp.h"
 
+#include "engine/preset/qelLivePreset.h"
+
 #include "app/audio/qelAudioSettings.h"
 #include "app/frame/mainFrame.h"
 #include "app/ui/qelWxGuiNotifier.h"
 #include "app/ui/qelWxMessagePresenter.h"
+#include "engine/preset/qelLivePreset.h"
 #include "framework/qelAppPaths.h"
-#include "framework/qelAtomicFile.h"
-#include "framework/qelFile.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
@@ -23,8 +24,6 @@ MyApp* g_pMyApp = nullptr;
 
 namespace {
 
-constexpr const char* kLivePreset = "/live_preset.dat";
-
 // The engine's window area: keeps the size it was made with as its best size.
 class wxPanelDiscrete : public wxPanel {
  public:
@@ -37,29 +36,6 @@ class wxPanelDiscrete : public wxPanel {
 };
 
 }  // namespace
-
-void qelRestoreLivePreset(II_miscNativeAccess& engine) {
-  const std::string path = qelDataFilePath(kLivePreset);
-  if (path.empty()) return;
-  if (!wxFileExists(wxString::FromUTF8(path))) return;
-  qelFile file(path.c_str(), 0);
-  if (!file.IsOpened()) return;
-  int32_t length = 0;
-  const std::unique_ptr<uint8_t[]> bytes = file.readAll(length);
-  if (bytes && length > 0) engine.setPreset(bytes.get(), length, false);
-}
-
-bool qelSaveLivePreset(II_miscNativeAccess& engine) {
-  std::vector<uint8_t> chunk;
-  if (!engine.getPreset(chunk)) return false;
-  const std::string path = qelDataFilePath(kLivePreset);
-  if (path.empty()) return false;
-  if (!qelAtomicFile::writeWhole(path, chunk.data(), chunk.size())) {
-    QEL_LOG(QEL_LOG_WARNING, "Could not write %s", path.c_str());
-    return false;
-  }
-  return true;
-}
 
 MyApp::MyApp() = default;
 
@@ -93,7 +69,7 @@ bool MyApp::OnInit() {
   engine->setChannels(qelAudioSettings::checkedChannels(m_preferences.getInt("audio device channels", 2)));
   engine->setExternalSampleRate(
       static_cast<float>(qelAudioSettings::checkedSampleRate(m_preferences.getInt("audio samplerate", 44100))));
-  qelRestoreLivePreset(*engine);
+  qelApplyLivePreset(*engine, qelLivePresetPath());
 
   const qelGuiSize size = engine->getGUISize();
   const std::string title = engine->getTitle();
@@ -111,7 +87,7 @@ bool MyApp::OnInit() {
 }
 
 int MyApp::OnExit() {
-  if (II_miscNativeAccess* engine = m_wrapper.currentEngine()) qelSaveLivePreset(*engine);
+  if (II_miscNativeAccess* engine = m_wrapper.currentEngine()) qelSaveLivePreset(*engine, qelLivePresetPath());
   m_wrapper.deleteEngines();
   return 0;
 }

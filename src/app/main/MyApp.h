@@ -31,7 +31,3 @@ class MyApp : public wxApp {
 
 extern MyApp* g_pMyApp;
 
-// The chain of the previous run: the whole of "/live_preset.dat" into the engine.
-void qelRestoreLivePreset(II_miscNativeAccess& engine);
-// The engine's chain written whole to "/live_preset.dat"; false when nothing was written.
-bool qelSaveLivePreset(II_miscNativeAccess& engine);

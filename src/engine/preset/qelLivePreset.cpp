@@ -33,7 +33,7 @@ bool qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return false;  // the normal first run
+  if (ec || size == 0) return false;  // the normal first run, or nothing to restore
   if (size > kMaxChunkBytes) {
     QEL_LOG(QEL_LOG_WARNING, "%s is too large to be a preset", path.c_str());
     return false;
@@ -42,5 +42,5 @@ bool qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path) {
   if (!f) return false;
   std::vector<uint8_t> chunk(static_cast<size_t>(size));
   if (std::fread(chunk.data(), 1, chunk.size(), f.get()) != chunk.size()) return false;
-  return engine.setPreset(chunk.empty() ? nullptr : chunk.data(), static_cast<int32_t>(chunk.size()), false);
+  return engine.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false);
 }

@@ -13,5 +13,5 @@ std::string qelLivePresetPath();
 // Captures the engine and replaces the file only after the whole chunk was written.
 bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path);
 // Applies the file as a chunk that did not come from a bank; false when it did not
-// open, was too large to be a chunk, or the engine refused it.
+// open, was empty or too large to be a chunk, or the engine refused it.
 bool qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path);
