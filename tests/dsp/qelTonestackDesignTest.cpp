@@ -1,6 +1,6 @@
 #include "dsp/tonestack/qelInterpolateBreakpoints.h"
 #include "dsp/tonestack/qelTonestackDesign.h"
-#include "dsp/tonestack/qelTonestackTypes.h"
+#include "framework/qelTonestackTypes.h"
 #include "framework/qelNumeric.h"
 
 #include <gtest/gtest.h>
@@ -181,15 +181,15 @@ TEST(TonestackTypes, ListOrder) {
   const int32_t order[] = {9, 0, 1, 7, 8, 5, 6, 4, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22};
   std::set<std::string> names;
   for (int i = 0; i < 22; ++i) {
-    ASSERT_NE(getTonestackTypeEntry(i), nullptr);
-    EXPECT_EQ(getTonestackTypeEntry(i)->id, order[i]);
-    names.insert(getTonestackTypeEntry(i)->name);
+    ASSERT_NE(getTonestackType(i), nullptr);
+    EXPECT_EQ(getTonestackType(i)->id, order[i]);
+    names.insert(getTonestackType(i)->name);
     EXPECT_GT(design(order[i], 5).count, 0) << order[i];
   }
   EXPECT_EQ(names.size(), 22u);
-  EXPECT_STREQ(getTonestackTypeEntry(5)->name, "Flathill \"Orange\"");
-  EXPECT_EQ(getTonestackTypeEntry(22), nullptr);
-  EXPECT_EQ(getTonestackTypeEntry(-1), nullptr);
+  EXPECT_STREQ(getTonestackType(5)->name, "Flathill \"Orange\"");
+  EXPECT_EQ(getTonestackType(22), nullptr);
+  EXPECT_EQ(getTonestackType(-1), nullptr);
 }
 
 }  // namespace
