@@ -323,6 +323,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // Gives an incoming automation value to the first chain module owning the code.
   bool offerAutomation(const qelStockParameter& r, int32_t code, float value, bool on);
   bool applyHostAutomation(int32_t index, float value, bool fromUnitRange);
+  const qelStockParameter* automationTarget(int32_t code);
   // The first chain module's value of the code, by the record's kind.
   bool readFromChain(const qelStockParameter& r, int32_t code, float* out);
   // Loads the preset keys from "preset keys folder" or the shipped folder.

@@ -48,15 +48,22 @@ void qelcGenericNative<T, P>::makeAutomatable(int32_t code) {
   m_automatable.push_back(code);
 }
 
+// The record of an automatable code when a host can take its changes; null otherwise.
 template <typename T, int P>
-bool qelcGenericNative<T, P>::sendAutomation(int32_t code, float value) {
-  if (!getAutomationEnabled() || !m_bAutomationEnabled) return true;
+const qelStockParameter* qelcGenericNative<T, P>::automationTarget(int32_t code) {
   const qelStockParameter* r = getStockParameter(code);
   if (!r || r->iAutomationIndex < 0) {
     QEL_LOG(QEL_LOG_ERROR, "iStockParameterIndex %d not automatable. Please find cause of misunderstanding.", code);
-    return false;
+    return nullptr;
   }
-  if (!m_pHost) return false;
+  return m_pHost ? r : nullptr;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::sendAutomation(int32_t code, float value) {
+  if (!getAutomationEnabled() || !m_bAutomationEnabled) return true;
+  const qelStockParameter* r = automationTarget(code);
+  if (!r) return false;
   const int32_t index = r->iAutomationIndex;
   if (m_iCurrentAutomatableParameter == -1) {
     m_iCurrentAutomatableParameter = index;
@@ -73,12 +80,8 @@ bool qelcGenericNative<T, P>::sendAutomation(int32_t code, float value) {
 template <typename T, int P>
 bool qelcGenericNative<T, P>::sendAutomationInt(int32_t code, int32_t value) {
   if (!getAutomationEnabled() || !m_bAutomationEnabled) return true;
-  const qelStockParameter* r = getStockParameter(code);
-  if (!r || r->iAutomationIndex < 0) {
-    QEL_LOG(QEL_LOG_ERROR, "iStockParameterIndex %d not automatable. Please find cause of misunderstanding.", code);
-    return false;
-  }
-  if (!m_pHost) return false;
+  const qelStockParameter* r = automationTarget(code);
+  if (!r) return false;
   const int32_t index = r->iAutomationIndex;
   if (qelIsLogging()) {
     QEL_LOG(QEL_LOG_TEXTDUMP, "Sending automation. Parameter %d, name %s, value %f. (Min = %f, Max = %f)", index,
@@ -91,12 +94,8 @@ bool qelcGenericNative<T, P>::sendAutomationInt(int32_t code, int32_t value) {
 template <typename T, int P>
 bool qelcGenericNative<T, P>::sendAutomationBool(int32_t code, bool value) {
   if (!getAutomationEnabled() || !m_bAutomationEnabled) return true;
-  const qelStockParameter* r = getStockParameter(code);
-  if (!r || r->iAutomationIndex < 0) {
-    QEL_LOG(QEL_LOG_ERROR, "iStockParameterIndex %d not automatable. Please find cause of misunderstanding.", code);
-    return false;
-  }
-  if (!m_pHost) return false;
+  const qelStockParameter* r = automationTarget(code);
+  if (!r) return false;
   const int32_t index = r->iAutomationIndex;
   if (qelIsLogging()) {
     QEL_LOG(QEL_LOG_TEXTDUMP, "Sending automation. Parameter %d, name %s, value %f. (Min = %f, Max = %f)", index,
@@ -236,6 +235,7 @@ float qelcGenericNative<T, P>::getHostAutomationFloat_Now(int32_t index) {
 }
 
 QEL_ENGINE_MEMBER(void, makeAutomatable, (int32_t))
+QEL_ENGINE_MEMBER(const qelStockParameter*, automationTarget, (int32_t))
 QEL_ENGINE_MEMBER(bool, sendAutomation, (int32_t, float))
 QEL_ENGINE_MEMBER(bool, sendAutomationInt, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(bool, sendAutomationBool, (int32_t, bool))
