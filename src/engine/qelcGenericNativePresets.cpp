@@ -14,6 +14,8 @@
 #include "framework/qelNumeric.h"
 #include "platform/qelPlatformThread.h"
 
+#include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -282,7 +284,8 @@ bool qelcGenericNative<T, P>::readModuleRecords(const qelRSA& rsa, const uint8_t
                          "default values.",
                          number);
       module->resetPreset();
-    } else if (!module->isChunkSizeAccepted(head.plainLength - headerBytes)) {
+    } else if (!module->isChunkSizeAccepted(static_cast<int32_t>(
+                   std::max<int64_t>(int64_t{head.plainLength} - headerBytes, INT32_MIN)))) {
       QEL_LOG(QEL_LOG_BUG, "Preset may be newer than program. Module %d expected %d bytes. Got %d bytes", number,
               module->getPresetSize(version), head.plainLength);
       queuePresetMessage(kStyleOk,

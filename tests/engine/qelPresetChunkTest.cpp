@@ -230,6 +230,10 @@ const MalformedCase kMalformed[] = {
     {"NewerRecord", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 200, sealedOf(200)); }, true, {"test_gain"}, 1},
     {"NotEnciphered", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 20, std::vector<uint8_t>(128, 0x55)); },
      true, {"test_gain"}, 0},
+    // Only the enciphered bytes decide the record; the stored plain length is a bound.
+    {"PlainLengthMostNegative",
+     [](qelChunkBuilder& b) { b.addRawModule("test_gain", std::numeric_limits<int32_t>::min(), sealedOf(20)); },
+     true, {"test_gain"}, 0},
 };
 
 TYPED_TEST(PresetChunk, MalformedChunksEndInsideTheirBytes) {
