@@ -94,38 +94,54 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
   return id;
 }
 
+// The store writes bank files and may refuse with a box (a read-only bank); the box
+// runs the event loop, so neither happens under the engine lock.
+
 template <typename T, int P>
 bool qelcGenericNative<T, P>::resetProgram(bool clearOnly) {
-  Lock lock(m_lock);
+  int32_t bank = -1;
+  int32_t program = -1;
+  {
+    Lock lock(m_lock);
+    bank = m_programBank.iCurrentBank;
+    program = m_programBank.iCurrentProgram;
+  }
   if (clearOnly) {
     OnSetPreset(nullptr, 0, true);
     return true;
   }
-  if (m_programBank.iCurrentProgram == -1 || m_programBank.iCurrentBank == -1) {
+  if (program == -1 || bank == -1) {
     OnSetPreset(nullptr, 0, true);
     return false;
   }
   // A refused removal (a read-only bank) keeps the program and the chain showing it.
-  if (!m_pPresetManager || m_pPresetManager->savePresetToBank(std::string(), m_programBank.iCurrentBank,
-                                                              std::string(), m_programBank.iCurrentProgram,
-                                                              nullptr, 0) < 0) {
+  if (!m_pPresetManager ||
+      m_pPresetManager->savePresetToBank(std::string(), bank, std::string(), program, nullptr, 0) < 0) {
     return false;
   }
-  m_programBank.iCurrentProgram = -1;
+  {
+    Lock lock(m_lock);
+    m_programBank.iCurrentProgram = -1;
+  }
   OnSetPreset(nullptr, 0, true);
   return true;
 }
 
 template <typename T, int P>
 void qelcGenericNative<T, P>::deleteBank(const std::string&) {
+  int32_t bank = -1;
+  {
+    Lock lock(m_lock);
+    bank = m_programBank.iCurrentBank;
+  }
+  const int32_t next = m_pPresetManager ? m_pPresetManager->deleteBank(bank) : -1;
   Lock lock(m_lock);
-  m_programBank.iCurrentBank = m_pPresetManager ? m_pPresetManager->deleteBank(m_programBank.iCurrentBank) : -1;
+  m_programBank.iCurrentBank = next;
   m_programBank.iCurrentProgram = -1;
 }
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::newBank() {
-  Lock lock(m_lock);
   const int32_t id = m_pPresetManager ? m_pPresetManager->newBank() : -1;
   setBank(id);
   return id;

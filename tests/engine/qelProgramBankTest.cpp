@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -133,6 +135,57 @@ TYPED_TEST(ProgramBank, DeleteInAReadOnlyBankKeepsProgramAndChain) {
   EXPECT_EQ(e.getModuleCount(), 1);
   EXPECT_EQ(factory.getPresetsInBank(0), 1);
   EXPECT_EQ(boxes.shown.size(), 1u);
+  e.m_pPresetManager = shared;
+}
+
+// Records, for each box, whether another thread could take the engine lock meanwhile:
+// a box runs the event loop, and the audio and MIDI threads must not wait on it.
+class LockProbePresenter : public qelTestMessagePresenter {
+ public:
+  explicit LockProbePresenter(std::recursive_mutex* lock) : m_lock(lock) {}
+  int32_t showModal(const std::string& text, const std::string& caption, int32_t style) override {
+    bool free = false;
+    std::thread([&] {
+      if (m_lock->try_lock()) {
+        free = true;
+        m_lock->unlock();
+      }
+    }).join();
+    lockFree.push_back(free);
+    return qelTestMessagePresenter::showModal(text, caption, style);
+  }
+  std::vector<bool> lockFree;
+
+ private:
+  std::recursive_mutex* m_lock;
+};
+
+TYPED_TEST(ProgramBank, ReadOnlyBankRefusalsShowTheirBoxWithTheEngineFree) {
+  ManagerSwapEngine<typename TypeParam::type, TypeParam::precision> e(&this->host);
+  e.postCtor(-1, -1);
+  e.insertModuleLast(kGain);
+  ASSERT_EQ(e.savePresetToBank("", 0, "Factory", -1), 0);
+  ASSERT_TRUE(e.setBank(0));
+  e.loadProgram(0);
+  qelPresetManager* shared = e.m_pPresetManager;
+  qelPresetManager factory(1);  // bank 0 is read-only to this store
+  factory.buildCache();
+  e.m_pPresetManager = &factory;
+  LockProbePresenter boxes(e.getLock());
+  const struct {
+    const char* name;
+    void (*run)(decltype(e)&);
+  } rows[] = {
+      {"DeleteProgram", [](decltype(e)& x) { x.resetProgram(false); }},
+      {"DeleteBank", [](decltype(e)& x) { x.deleteBank(""); }},
+  };
+  for (const auto& row : rows) {
+    boxes.lockFree.clear();
+    row.run(e);
+    ASSERT_EQ(boxes.lockFree.size(), 1u) << row.name;
+    EXPECT_TRUE(boxes.lockFree[0]) << row.name;
+  }
+  EXPECT_EQ(factory.getPresetsInBank(0), 1);
   e.m_pPresetManager = shared;
 }
 
