@@ -21,6 +21,7 @@ bool qelcGenericNative<T, P>::receiveMidi(int32_t status, int32_t data1, int32_t
   // Messages a load raises wait until this message is handled and the lock is free.
   holdPresetMessages();
   bool result = false;
+  int32_t program = -1;
   {
     Lock lock(m_lock);
     QEL_LOG(QEL_LOG_STATUS, "Incoming Midi message: Status: %d, A: %d, B: %d", status, data1, data2);
@@ -34,10 +35,17 @@ bool qelcGenericNative<T, P>::receiveMidi(int32_t status, int32_t data1, int32_t
       // A box raised by a load runs the event loop; a program change arriving there
       // would start a second load inside the first.
       QEL_LOG(QEL_LOG_WARNING, "Program change %d dropped while a preset loads", data1);
+    } else if ((status & 0xF0) == kProgramChange) {
+      for (Module* m : m_chain) m->OnMidiMessage(status, data1, data2);
+      program = data1;
+      result = true;
     } else {
       result = applyMidiMap(status, data1, data2);
     }
   }
+  // The load reads a bank file and rebuilds the chain inside its own mute bracket; under
+  // this lock the audio thread, already past its mute check, would wait for all of it.
+  if (program >= 0) loadProgram(program);
   releasePresetMessages();
   return result;
 }

@@ -229,6 +229,39 @@ TYPED_TEST(ProgramBank, LoadLogsTheEstimatedLoad) {
   EXPECT_TRUE(found);
 }
 
+// A program change reads a bank file and rebuilds the chain: the audio thread, which
+// checks the mute before it takes the lock, must not find the lock already taken.
+template <typename T, int P>
+class LoadProbeEngine : public qelTestEngine<T, P> {
+ public:
+  using qelTestEngine<T, P>::qelTestEngine;
+  bool loadProgram(int32_t program) override {
+    bool free = false;
+    std::thread([&] {
+      std::unique_lock<std::recursive_mutex> lock(*this->getLock(), std::try_to_lock);
+      free = lock.owns_lock();
+    }).join();
+    lockFreeAtLoad.push_back(free);
+    return qelTestEngine<T, P>::loadProgram(program);
+  }
+  std::vector<bool> lockFreeAtLoad;
+};
+
+TYPED_TEST(ProgramBank, MidiProgramChangeLoadsWithTheEngineLockFree) {
+  LoadProbeEngine<typename TypeParam::type, TypeParam::precision> e(&this->host);
+  e.postCtor(-1, -1);
+  e.insertModuleLast(kGain);
+  ASSERT_EQ(e.savePresetToBank("", 0, "First", -1), 0);
+  ASSERT_TRUE(e.setBank(0));
+  e.deleteModule(e.m_chain[0]);
+  ASSERT_EQ(e.getModuleCount(), 0);
+  EXPECT_TRUE(e.receiveMidi(0xC0, 0, 0));
+  ASSERT_EQ(e.lockFreeAtLoad.size(), 1u);
+  EXPECT_TRUE(e.lockFreeAtLoad[0]);
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_EQ(e.getModuleCount(), 1);
+}
+
 TYPED_TEST(ProgramBank, MessagesOfALoadShowAfterTheLockAndDropProgramChanges) {
   auto& e = *this->engine;
   // A stored program whose record is newer than the module raises a box.
