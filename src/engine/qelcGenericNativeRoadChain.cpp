@@ -35,6 +35,9 @@ void qelcGenericNative<T, P>::levelAutomatically(bool input, T* c0, T* c1, int32
   T hold = before;
   if (c0) hold = qelRoadBlock::peak(c0, frames, hold);
   if (c1) hold = qelRoadBlock::peak(c1, frames, hold);
+  // A module's NaN or infinity is not a level: kept, it would hold the level at
+  // silence for good. The block itself is cleared further on.
+  if (!std::isfinite(hold)) return;
   T expected = before;
   // A reset from the panel in the meantime wins; levelling goes on at the next block.
   if (!holdStore.compare_exchange_strong(expected, hold)) return;

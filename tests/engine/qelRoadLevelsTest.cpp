@@ -204,6 +204,29 @@ TYPED_TEST(RoadLevels, AutomaticLevellingTable) {
   }
 }
 
+TYPED_TEST(RoadLevels, NonFiniteModuleOutputNeverLatchesOutputLevelling) {
+  using T = typename TestFixture::T;
+  for (T bad : {std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::infinity()}) {
+    this->SetUp();
+    auto* m = this->add(2);
+    this->running();
+    this->settle(0.5f, 0.5f);
+    this->engine->resetOutputPeak();
+    this->engine->setNormalizeOutput(true);
+    m->effect = [bad](qelAlignedBuffer<T>* b, int32_t, int32_t) { b[0].pData[5] = bad; };
+    this->block(256, 0.5f, 0.5f);
+    m->effect = nullptr;
+    float level = 0.0f;
+    ASSERT_TRUE(this->engine->getFloat(28, &level));
+    EXPECT_TRUE(std::isfinite(level));
+    // Levelling goes on from the clean blocks that follow.
+    for (int k = 0; k < 300; ++k) this->block(64, 0.5f, 0.5f);
+    ASSERT_TRUE(this->engine->getFloat(28, &level));
+    EXPECT_NEAR(level, -3.0 - std::log(0.5) * 8.656, 0.01);
+    this->TearDown();
+  }
+}
+
 TYPED_TEST(RoadLevels, LimiterLampAndSwitch) {
   this->running();
   this->engine->setOutputLimiter(true);
