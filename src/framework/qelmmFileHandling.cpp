@@ -174,7 +174,6 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   m_bFailed = true;
   m_pFile = std::make_unique<qelFile>(name.utf8_str().data(), 0);
   if (!m_pFile->IsOpened()) {
-    qelFile::reportOpenError(name.utf8_str().data());
     QEL_LOG(QEL_LOG_ERROR, "Could not open file %s", forLog(name).c_str());
     m_pFile.reset();
     return false;

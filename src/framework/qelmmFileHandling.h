@@ -6,7 +6,9 @@
 // encoding marker of the system's own ".ewav" impulse files.
 //
 // Every file operation here may allocate and touches the disk: never on the audio thread.
-// An object is used by one thread at a time.
+// An object is used by one thread at a time. It never shows a message box, as loads run
+// under the engine lock: a caller that must tell the user why a file did not open calls
+// qelFile::reportOpenError(name) once the lock is released.
 
 #include "framework/qelAtomicFile.h"
 #include "framework/qelFile.h"

@@ -159,15 +159,14 @@ TEST(WaveMalformedFiles, NextChunkRefusesSizesBeyondTheFile) {
   EXPECT_TRUE(logContains(log, "more than the file holds"));
 }
 
-TEST(WaveMalformedFiles, MissingFileTellsTheUser) {
+// Loads run under the engine lock: the reader logs and leaves the box to its caller.
+TEST(WaveMalformedFiles, MissingFileIsLoggedWithoutABox) {
   qelTestMessagePresenter messages;
   qelTestLogRecorder log;
   const std::string path = qelTestDataDir() + "/absent<b>.wav";
   qelmmFileHandling r(path, 1, false);
   EXPECT_FALSE(r.isOpen());
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "The file " + path + "\ndoes not seem to exist.");
-  EXPECT_EQ(messages.shown[0].style, 0x204);
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(logContains(log, "Could not open file " + qelTestDataDir() + "/absent&lt;b&gt;.wav"));
   int32_t n = 7;
   EXPECT_EQ(r.readFloatSamples(10, n, qelChunkIndex::kData), nullptr);
