@@ -335,55 +335,8 @@ bool qelcGenericNative<T, P>::OnUnprepareProcessing() {
 }
 
 template <typename T, int P>
-bool qelcGenericNative<T, P>::prepareProcessing() {
-  if (m_iChannels < 1) m_iChannels = 2;
-  if (!(m_fSampleRate > 0.0f)) setExternalSampleRate(44100.0f);
-  return OnPrepareProcessing();
-}
-
-template <typename T, int P>
-bool qelcGenericNative<T, P>::unprepareProcessing() {
-  return OnUnprepareProcessing();
-}
-
-template <typename T, int P>
-void qelcGenericNative<T, P>::setExternalSampleRate(float hz) {
-  if (hz == m_fSampleRate) return;
-  QEL_LOG(QEL_LOG_STATUS, "Switching samplerate from %f Hz to %f Hz", static_cast<double>(m_fSampleRate),
-          static_cast<double>(hz));
-  m_fSampleRate = hz;
-  unprepareProcessing();
-  prepareProcessing();
-}
-
-template <typename T, int P>
 float qelcGenericNative<T, P>::getInternalSampleRate() {
   return is64BitDSP() ? m_fSampleRate * 4.0f : m_fSampleRate;
-}
-
-template <typename T, int P>
-void qelcGenericNative<T, P>::doSkipProcessing(bool fastRestart, bool shortRestart) {
-  const int32_t count = ++m_iSkipProcessing;
-  m_inputRamp = 0;
-  m_outputRamp = shortRestart ? 0 : -1;
-  if (fastRestart) m_bFastRestart = true;
-  if (shortRestart) m_bShortRestart = true;
-  QEL_LOG(QEL_LOG_VERBOSE, "doSkipProcessing = %d", count);
-}
-
-template <typename T, int P>
-void qelcGenericNative<T, P>::dontSkipProcessing() {
-  const int32_t count = --m_iSkipProcessing;
-  QEL_LOG(QEL_LOG_VERBOSE, "dontSkipProcessing = %d", count);
-}
-
-template <typename T, int P>
-void qelcGenericNative<T, P>::requestBlockFade(bool fadeIn) {
-  if (fadeIn) {
-    m_bFadeInRequested = true;
-  } else {
-    m_bFadeOutRequested = true;
-  }
 }
 
 template <typename T, int P>

@@ -231,7 +231,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // The stock record of a code, null outside the table.
   qelStockParameter* getStockParameter(int32_t code);
   // Reads "auto select cabs"; the chain edits read it before they take the lock.
-  bool readAutoSelectCabs();
+  virtual bool readAutoSelectCabs();
 
   // Places a new module at `position`, prepares it and keeps the map in step; a null
   // module changes nothing. Callers hold the engine lock.
@@ -245,7 +245,34 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void verifyParamMap();
   void makeModuleMappable(int32_t module);
 
+  // Processing road.
+  // Host frames one pass of the road holds; a longer host block goes through in slices.
+  static constexpr int32_t kRoadHostFrames = 8192;
+  // Sizes the work, noise and branch buffers for kRoadHostFrames host frames (four
+  // times that in the double engine); never shrinks them. Allocates.
+  void reserveRoad();
+  // True once after the audio thread changed the input or output level by itself;
+  // the chain header polls it and shows the levels again.
+  bool takeLevelsChanged() { return m_bLevelsChanged.exchange(false); }
+  // Double engine: the first m_iChannels work buffers from frames to 4 x frames
+  // samples in place and back; each returns the new length.
+  int32_t upsampleBlock(int32_t frames);
+  int32_t downsampleBlock(int32_t frames);
+
  protected:
+  // One slice of a block whose input is in the work buffers: resampling, mute,
+  // ramps, fades, noise and the chain under the engine lock.
+  void runBlock(int32_t frames);
+  // The chain walk on the buses; returns the bus the walk ended on.
+  qelProcessingBus<T>& walkChain(int32_t frames);
+  // Moves the input (or output) level towards a peak hold of -3 dB.
+  void levelAutomatically(bool input, T* c0, T* c1, int32_t frames);
+  // Appends noise values up to count, keeping the pattern already there. Allocates.
+  void growNoise(int32_t count);
+  // Records the calling thread when no thread is known yet.
+  void noteCriticalThread();
+  // Silence to the host when a block cannot run.
+  void silenceReplacing(float** out, int32_t frames);
   struct ProgramBank {
     int32_t iCurrentBank = -1;
     int32_t iCurrentProgram = -1;
@@ -332,6 +359,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::atomic<bool> m_bOutputLimiter{false};
   int32_t m_iCurrentAutomatableParameter = -1;
   std::atomic<bool> m_bPanelSwitch{true};
+  double m_lastInput[2] = {};                         // last host sample per channel, double engine
+  std::atomic<bool> m_bLevelsChanged{false};          // automatic levelling moved a level
 };
 
 extern template class qelcGenericNative<float, 0>;

@@ -12,7 +12,7 @@ float qelDitherError[qelDitherChannels] = {};
 namespace {
 
 constexpr float kWideScale = 2147418112.0f;  // 2^31 - 2^16, both directions
-constexpr float kLimit = 0.99f;               // wide integers stay inside ±0.99 of full scale
+constexpr float kLimit = 0.99f;              // wide integers stay inside ±0.99 of full scale
 
 bool isKnown(int32_t code) { return code >= qelSampleFormat::kFirst && code <= qelSampleFormat::kLast; }
 
@@ -46,8 +46,8 @@ void store(uint8_t* p, S v) {
 // Requantises one channel with first-order error feedback: the error of each sample,
 // clamping included, is added to the next sample of the same channel.
 template <typename S>
-void requantise(const float* src, uint8_t* dst, int32_t frames, int32_t channels, int32_t c, float scale,
-                float offset, float lo, float hi) {
+void requantise(const float* src, uint8_t* dst, int32_t frames, int32_t channels, int32_t c, float scale, float offset,
+                float lo, float hi) {
   float e = qelDitherError[c];
   for (int32_t f = 0; f < frames; ++f) {
     const std::size_t i = static_cast<std::size_t>(f) * channels + c;

@@ -55,7 +55,8 @@ void qelcHalfbandFilter<T, P>::create(int32_t order, bool steep) {
   T a[6] = {static_cast<T>(kFallbackA)};
   T b[6] = {static_cast<T>(kFallbackB)};
   int32_t n = 1;
-  const std::span<const CoefficientRow> rows = steep ? std::span<const CoefficientRow>(kSteep) : std::span<const CoefficientRow>(kNormal);
+  const std::span<const CoefficientRow> rows =
+      steep ? std::span<const CoefficientRow>(kSteep) : std::span<const CoefficientRow>(kNormal);
   for (const CoefficientRow& row : rows) {
     if (row.order != order) continue;
     n = order / 2;

@@ -33,9 +33,20 @@ bool isIdCharacter(uint8_t c) {
 }  // namespace
 
 const std::array<std::array<uint8_t, 4>, qelChunkIndex::kCount> qelChunkIds = {{
-    {'R', 'I', 'F', 'F'}, {'W', 'A', 'V', 'E'}, {'f', 'm', 't', ' '}, {'f', 'a', 'c', 't'}, {'d', 'a', 't', 'a'},
-    {'c', 'a', 'r', 't'}, {'P', 'S', 'M', 'K'}, {'M', 'E', 'X', 'T'}, {'b', 'e', 'x', 't'}, {'L', 'I', 'S', 'T'},
-    {' ', ' ', ' ', ' '}, {'e', 'd', 'a', 't'}, {'e', 'k', 'e', 'y'}, {'q', 'e', 'l', 'e'},
+    {'R', 'I', 'F', 'F'},
+    {'W', 'A', 'V', 'E'},
+    {'f', 'm', 't', ' '},
+    {'f', 'a', 'c', 't'},
+    {'d', 'a', 't', 'a'},
+    {'c', 'a', 'r', 't'},
+    {'P', 'S', 'M', 'K'},
+    {'M', 'E', 'X', 'T'},
+    {'b', 'e', 'x', 't'},
+    {'L', 'I', 'S', 'T'},
+    {' ', ' ', ' ', ' '},
+    {'e', 'd', 'a', 't'},
+    {'e', 'k', 'e', 'y'},
+    {'q', 'e', 'l', 'e'},
 }};
 
 // The Wave64 riff GUID, then four characters and a fixed tail; "wave" is lower-case.
@@ -56,12 +67,11 @@ const std::array<std::array<uint8_t, 16>, qelChunkIndex::kCount> qelChunkGuids =
     guid('q', 'e', 'l', 'e'),
 }};
 
-
 qelmmFileHandling::qelmmFileHandling(const wxString& name, int32_t containerKind, bool create)
     : m_sFileName(name), m_iContainerKind(containerKind), m_bWriteMode(create) {
   if (containerKind != qelContainerKind::kRiff && containerKind != qelContainerKind::kWave64 &&
       containerKind != qelContainerKind::kRiffAlias) {
-    QEL_LOG(QEL_LOG_ERROR, "Unknown container kind %d for file %s", containerKind, name.utf8_str().data());
+    QEL_LOG(QEL_LOG_ERROR, "Unknown container kind %d for file %s", containerKind, forLog(name).c_str());
     return;
   }
   if (create)
@@ -73,8 +83,11 @@ qelmmFileHandling::qelmmFileHandling(const wxString& name, int32_t containerKind
 qelmmFileHandling::~qelmmFileHandling() { close(); }
 
 int32_t qelmmFileHandling::getSizeofMMSUBCHUNKHEADER() const {
-  return isWave64() ? static_cast<int32_t>(sizeof(qelWave64ChunkHeader)) : static_cast<int32_t>(sizeof(qelRiffChunkHeader));
+  return isWave64() ? static_cast<int32_t>(sizeof(qelWave64ChunkHeader))
+                    : static_cast<int32_t>(sizeof(qelRiffChunkHeader));
 }
+
+std::string qelmmFileHandling::forLog(const wxString& text) { return qelHtmlEscape(text.utf8_string()); }
 
 int32_t qelmmFileHandling::getSizeofMMID() const { return isWave64() ? 16 : 4; }
 
@@ -162,7 +175,7 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   m_pFile = std::make_unique<qelFile>(name.utf8_str().data(), 0);
   if (!m_pFile->IsOpened()) {
     qelFile::reportOpenError(name.utf8_str().data());
-    QEL_LOG(QEL_LOG_ERROR, "Could not open file %s", name.utf8_str().data());
+    QEL_LOG(QEL_LOG_ERROR, "Could not open file %s", forLog(name).c_str());
     m_pFile.reset();
     return false;
   }
@@ -179,7 +192,7 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
     m_riffSize -= static_cast<uint64_t>(headerSize);
   }
   if (!idsMatch(m_riffId, chunkId(qelChunkIndex::kRiff))) {
-    QEL_LOG(QEL_LOG_WARNING, "File %s is not a riff file...", name.utf8_str().data());
+    QEL_LOG(QEL_LOG_WARNING, "File %s is not a riff file...", forLog(name).c_str());
     return false;
   }
   clearChunk();
@@ -205,12 +218,15 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   } else {
     m_llRiffEnd = afterHeader + static_cast<int64_t>(m_riffSize);
   }
-  m_bFailed = false;
+  // Its samples could only be read scrambled: no later re-open may clear the refusal.
+  m_bFailed = m_bUnknownEncoding;
+  if (m_bFailed) return false;
   if (readMarker) {
     readEncodingMarker(m_iEncodingInteger, m_sEncodingString);
     if (!qelIsKnownEncoding(m_iEncodingInteger)) {
-      QEL_LOG(QEL_LOG_ERROR, "File %s uses the unknown data encoding %d", name.utf8_str().data(), m_iEncodingInteger);
+      QEL_LOG(QEL_LOG_ERROR, "File %s uses the unknown data encoding %d", forLog(name).c_str(), m_iEncodingInteger);
       m_iEncodingInteger = 0;
+      m_bUnknownEncoding = true;
       m_bFailed = true;
       return false;
     }

@@ -120,11 +120,9 @@ class qelmmFileHandling {
 
   int32_t encodingInteger() const { return m_iEncodingInteger; }
   const wxString& encodingString() const { return m_sEncodingString; }
-  int32_t formatTag() const { return m_iFormatTag; }
-  int32_t bitsPerSample() const { return m_iBitsPerSample; }
-  int64_t chunkPayloadSize() const { return static_cast<int64_t>(m_chunkSize); }
 
  private:
+  static std::string forLog(const wxString& text);  // outside text made safe for a log row
   bool isWave64() const { return m_iContainerKind == qelContainerKind::kWave64; }
   int64_t position() const;
   bool seekTo(int64_t offset);
@@ -144,6 +142,7 @@ class qelmmFileHandling {
   int32_t m_iEncodingInteger = 0;  // marker integer; 0 = plain file; selects the key
   wxString m_sEncodingString;      // marker text when it holds no positive integer
   bool m_bFailed = true;           // sticky until Open or create succeeds
+  bool m_bUnknownEncoding = false;  // the marker names no key: the file stays refused
   wxString m_sTempName;            // file being written, renamed over the target by close()
   bool m_bWriteError = false;      // a write failed: close() keeps the old target
 

@@ -49,7 +49,7 @@ void qelmmFileHandling::parseFormat() {
   if (findChunkByIndex(qelChunkIndex::kFmt)) {
     qelWaveFormatRecord format{};
     if (m_chunkSize < sizeof format || readBytes(&format, sizeof format) != static_cast<int64_t>(sizeof format)) {
-      QEL_LOG(QEL_LOG_ERROR, "Format chunk of %s is too short", m_sFileName.utf8_str().data());
+      QEL_LOG(QEL_LOG_ERROR, "Format chunk of %s is too short", forLog(m_sFileName).c_str());
       m_iChannels = m_iSampleRate = m_iBitsPerSample = m_iFormatTag = 0;
       m_llFrameCount = 0;
       return;
@@ -60,7 +60,7 @@ void qelmmFileHandling::parseFormat() {
     m_iBitsPerSample = format.bitsPerSample;
     // Every size below is computed from these: refuse what no reader can handle.
     if (m_iChannels < 1 || m_iChannels > kMaxChannels || !isKnownBitDepth(m_iBitsPerSample) || m_iSampleRate <= 0) {
-      QEL_LOG(QEL_LOG_ERROR, "Unsupported format in %s: %d channels, %d bps, %u Hz", m_sFileName.utf8_str().data(),
+      QEL_LOG(QEL_LOG_ERROR, "Unsupported format in %s: %d channels, %d bps, %u Hz", forLog(m_sFileName).c_str(),
               m_iChannels, m_iBitsPerSample, format.sampleRate);
       m_iChannels = m_iSampleRate = 0;
       m_llFrameCount = 0;
@@ -97,7 +97,7 @@ std::unique_ptr<float[]> qelmmFileHandling::readFloatSamples(int32_t maxFrames, 
   framesRead = 0;
   if (m_bFailed) return nullptr;
   if (maxFrames < 1) {
-    QEL_LOG(QEL_LOG_ERROR, "Asked for %d frames of %s", maxFrames, m_sFileName.utf8_str().data());
+    QEL_LOG(QEL_LOG_ERROR, "Asked for %d frames of %s", maxFrames, forLog(m_sFileName).c_str());
     return nullptr;
   }
   parseFormat();
@@ -153,9 +153,11 @@ bool qelmmFileHandling::readEncodingMarker(int32_t& integer, wxString& text) {
     const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(m_chunkSize), qelEncodingMarkerSize);
     const auto got = static_cast<size_t>(std::max<int64_t>(readBytes(payload, wanted), 0));
     integer = qelParseDecimal(payload, got);
-    if (integer < 1) text = wxString::FromUTF8(reinterpret_cast<const char*>(payload), strnlen(reinterpret_cast<const char*>(payload), got));
+    if (integer < 1)
+      text = wxString::FromUTF8(reinterpret_cast<const char*>(payload),
+                                strnlen(reinterpret_cast<const char*>(payload), got));
     QEL_LOG(QEL_LOG_STATUS, "The file is using qel data encoding: Integer = %d, String = %s", integer,
-            text.utf8_str().data());
+            forLog(text).c_str());
   }
   close();
   Open(m_sFileName, false);

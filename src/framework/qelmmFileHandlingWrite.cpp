@@ -30,7 +30,7 @@ bool qelmmFileHandling::create(const wxString& name) {
   m_iEncodingInteger = 0;
   m_bFailed = true;
   m_sEncodingString.clear();
-  QEL_LOG(QEL_LOG_VERBOSE, "Creating file %s", name.utf8_str().data());
+  QEL_LOG(QEL_LOG_VERBOSE, "Creating file %s", forLog(name).c_str());
   discardTemporary();
   m_pFile.reset();
   m_bWriteError = false;
@@ -47,12 +47,12 @@ bool qelmmFileHandling::create(const wxString& name) {
       ::unlink(path.data());
   }
   if (m_sTempName.empty()) {
-    QEL_LOG(QEL_LOG_ERROR, "Could not create %s", name.utf8_str().data());
+    QEL_LOG(QEL_LOG_ERROR, "Could not create %s", forLog(name).c_str());
     return false;
   }
   m_pFile = std::move(file);
-  QEL_LOG(QEL_LOG_VERBOSE, "Writing complete chunk \"%s\" (%s bytes)", getChunkName(chunkId(qelChunkIndex::kRiff)).c_str(),
-          std::to_string(getSizeofMMID()).c_str());
+  QEL_LOG(QEL_LOG_VERBOSE, "Writing complete chunk \"%s\" (%s bytes)",
+          getChunkName(chunkId(qelChunkIndex::kRiff)).c_str(), std::to_string(getSizeofMMID()).c_str());
   if (writeChunkHeader(chunkId(qelChunkIndex::kRiff), getSizeofMMID()) &&
       writePayload(chunkId(qelChunkIndex::kWave), getSizeofMMID(), 0) && finishChunk()) {
     m_bFailed = false;
@@ -85,7 +85,7 @@ bool qelmmFileHandling::close() {
   }
   if (ok && std::rename(m_sTempName.utf8_str().data(), m_sFileName.utf8_str().data()) != 0) ok = false;
   if (!ok) {
-    QEL_LOG(QEL_LOG_ERROR, "Could not complete %s; the file was left as it was", m_sFileName.utf8_str().data());
+    QEL_LOG(QEL_LOG_ERROR, "Could not complete %s; the file was left as it was", forLog(m_sFileName).c_str());
     discardTemporary();
     return false;
   }
@@ -95,7 +95,7 @@ bool qelmmFileHandling::close() {
 }
 
 bool qelmmFileHandling::deleteFile() {
-  QEL_LOG(QEL_LOG_WARNING, "Deleting file %s", m_sFileName.utf8_str().data());
+  QEL_LOG(QEL_LOG_WARNING, "Deleting file %s", forLog(m_sFileName).c_str());
   discardTemporary();
   close();
   return ::unlink(m_sFileName.utf8_str().data()) == 0;
@@ -148,8 +148,7 @@ bool qelmmFileHandling::writePayload(const void* data, int64_t size, int32_t ind
   if (!m_pFile || size < 0 || (size > 0 && data == nullptr)) return false;
   const int64_t start = position();
   int64_t written = 0;
-  const bool scramble =
-      m_iEncodingInteger != 0 && (index == qelChunkIndex::kData || index == qelChunkIndex::kEdat);
+  const bool scramble = m_iEncodingInteger != 0 && (index == qelChunkIndex::kData || index == qelChunkIndex::kEdat);
   if (!scramble) {
     written = writeBytes(data, size);
   } else {

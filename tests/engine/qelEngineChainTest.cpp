@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -320,6 +321,42 @@ TYPED_TEST(EngineChain, PreparationHooksRunOverTheChain) {
   EXPECT_EQ(qelTestEvents(), (std::vector<std::string>{"unprepare:test_gain", "unprepare:test_amp",
                                                         "prepare:test_gain", "prepare:test_amp"}));
   EXPECT_EQ(e.m_iSkipProcessing.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Reading the option file while holding the engine lock would stall the audio
+// thread behind a file read: the chain edits read "auto select cabs" first.
+template <typename T, int P>
+class LockProbeEngine : public qelTestEngine<T, P> {
+ public:
+  using qelTestEngine<T, P>::qelTestEngine;
+  bool readAutoSelectCabs() override {
+    bool free = false;
+    std::thread probe([&] {
+      free = this->getLock()->try_lock();
+      if (free) this->getLock()->unlock();
+    });
+    probe.join();
+    lockFreeAtRead.push_back(free);
+    return qelTestEngine<T, P>::readAutoSelectCabs();
+  }
+  std::vector<bool> lockFreeAtRead;
+};
+
+TEST(EngineChainOptions, AutoSelectCabsIsReadOutsideTheLock) {
+  qelInstallTestModules();
+  qelFakeHost host;
+  LockProbeEngine<float, 0> engine(&host);
+  engine.postCtor(-1, -1);
+  engine.insertModuleLast(0);
+  engine.insertModuleAfter(engine.m_chain[0], 1);
+  engine.insertModuleBefore(engine.m_chain[0], 0);
+  engine.replaceModule(engine.m_chain[2], 0);
+  EXPECT_EQ(engine.lockFreeAtRead, (std::vector<bool>{true, true, true, true}));
+  qelModuleRegistry::clearInstalled();
 }
 
 }  // namespace

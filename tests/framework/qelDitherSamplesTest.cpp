@@ -255,8 +255,8 @@ struct RefusalCase {
 
 TEST_F(DitherTest, RefusesUnknownCodesAndChannelCounts) {
   const RefusalCase cases[] = {
-      {"unknown source", 0, 13, 1},   {"unknown source 21", 21, 13, 1}, {"unknown destination", 13, 21, 1},
-      {"25 channels", 13, 3, 25},     {"25 channels to float", 3, 13, 25}, {"no channels", 3, 13, 0},
+      {"unknown source", 0, 13, 1},     {"unknown source 21", 21, 13, 1},    {"unknown destination", 13, 21, 1},
+      {"25 channels", 13, 3, 25},       {"25 channels to float", 3, 13, 25}, {"no channels", 3, 13, 0},
       {"negative channels", 3, 13, -2},
   };
   std::vector<uint8_t> src(4096, 0);
@@ -270,8 +270,8 @@ TEST_F(DitherTest, RefusesUnknownCodesAndChannelCounts) {
 }
 
 TEST(DitherSampleWidth, BytesPerSample) {
-  const std::pair<int32_t, int32_t> cases[] = {{1, 1},  {2, 1},  {3, 2},  {4, 2},  {5, 3},  {10, 3}, {11, 4},
-                                               {14, 4}, {18, 4}, {19, 8}, {20, 8}, {0, 1},  {21, 1}, {-3, 1}};
+  const std::pair<int32_t, int32_t> cases[] = {{1, 1},  {2, 1},  {3, 2},  {4, 2},  {5, 3}, {10, 3}, {11, 4},
+                                               {14, 4}, {18, 4}, {19, 8}, {20, 8}, {0, 1}, {21, 1}, {-3, 1}};
   for (auto [code, width] : cases) EXPECT_EQ(qelDitherSamples::bytesPerSample(code), width) << code;
 }
 

@@ -20,9 +20,18 @@ struct DecimalCase {
 
 TEST(EncodingMarker, ParseDecimalTakesLeadingDigitsOnly) {
   const DecimalCase cases[] = {
-      {"", 0},           {"abc", 0},          {"12abc", 12},          {"007", 7},
-      {" 5", 0},         {"-5", 0},           {"2147483647", 2147483647}, {"2147483648", 214748364},
-      {"99999999999", 999999999}, {"3\0" "9", 3},
+      {"", 0},
+      {"abc", 0},
+      {"12abc", 12},
+      {"007", 7},
+      {" 5", 0},
+      {"-5", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 214748364},
+      {"99999999999", 999999999},
+      {"3\0"
+       "9",
+       3},
   };
   for (const DecimalCase& c : cases) {
     const Bytes b = text(c.input);

@@ -3,8 +3,7 @@
 // Builds RIFF/WAVE and Wave64 byte layouts for the audio file tests, so that no binary
 // fixture is ever committed.
 
-#include "framework/qelLog.h"
-#include "framework/qelMessage.h"
+#include "support/qelTestLogRecorder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -38,10 +37,10 @@ inline Bytes guidOf(const char* four) {
 }
 
 struct Chunk {
-  std::string id;                       // four characters
+  std::string id;  // four characters
   Bytes payload;
   std::optional<uint64_t> declaredSize = std::nullopt;  // written in place of the true payload size
-  std::optional<Bytes> rawId = std::nullopt;  // the exact identifier bytes (4 or 16)
+  std::optional<Bytes> rawId = std::nullopt;            // the exact identifier bytes (4 or 16)
 };
 
 inline Bytes formatPayload(int16_t tag, int16_t channels, uint32_t rate, int16_t bits, size_t extra = 0) {
@@ -107,49 +106,11 @@ inline Bytes readFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Collects every log row while it lives.
-class LogRecorder : public qelLogWriter {
- public:
-  LogRecorder() : m_threshold(qelLogLevelThreshold()), m_enabled(qelIsLogging()) {
-    m_previous = qelLogSetWriter(this);
-    qelLogSetLevelThreshold(UINT64_MAX);
-    qelLogSetEnabled(true);
-  }
-  ~LogRecorder() override {
-    qelLogSetEnabled(m_enabled);
-    qelLogSetLevelThreshold(m_threshold);
-    qelLogSetWriter(m_previous);
-  }
-  void writeRecord(uint32_t, const std::string& row) override { m_rows.push_back(row); }
-  bool contains(const std::string& text) const {
-    for (const std::string& r : m_rows)
-      if (r.find(text) != std::string::npos) return true;
-    return false;
-  }
-  void clear() { m_rows.clear(); }
-
- private:
-  qelLogWriter* m_previous;
-  uint64_t m_threshold;
-  bool m_enabled;
-  std::vector<std::string> m_rows;
-};
-
-// Answers every message box with OK and keeps its text.
-class MessageRecorder : public qelMessagePresenter {
- public:
-  MessageRecorder() { m_previous = qelMessageSetPresenter(this); }
-  ~MessageRecorder() override { qelMessageSetPresenter(m_previous); }
-  int32_t showModal(const std::string& text, const std::string&, int32_t) override {
-    texts.push_back(text);
-    return 0x4;  // wxOK
-  }
-  bool isTopLevelWindowOpen(qelWindowHandle) override { return false; }
-  void hideAndDestroy(qelWindowHandle) override {}
-  std::vector<std::string> texts;
-
- private:
-  qelMessagePresenter* m_previous;
-};
+// True when a logged message holds the text.
+inline bool logContains(const qelTestLogRecorder& log, const std::string& text) {
+  for (const std::string& m : log.messages())
+    if (m.find(text) != std::string::npos) return true;
+  return false;
+}
 
 }  // namespace qelWaveTest

@@ -140,8 +140,7 @@ TYPED_TEST(HalfbandTest, PassesLowAndStopsHighFrequencies) {
 TYPED_TEST(HalfbandTest, ChainTailFlushesInsteadOfLingering) {
   using T = typename TypeParam::Sample;
   // Below this a section output is flushed: denormals in float, also the lowest binade in double.
-  const T smallestKept =
-      sizeof(T) == sizeof(float) ? std::numeric_limits<T>::min() : 2 * std::numeric_limits<T>::min();
+  const T smallestKept = sizeof(T) == sizeof(float) ? std::numeric_limits<T>::min() : 2 * std::numeric_limits<T>::min();
   const T coefficients[2] = {T(0.28382934487410993), T(0.8344118914807379)};
   for (int channel : {0, 1}) {
     qelcAllpassChain<T, TypeParam::kP> chain(coefficients, 2);

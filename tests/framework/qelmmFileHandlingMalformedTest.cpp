@@ -1,6 +1,7 @@
 #include "framework/qelmmFileHandling.h"
 #include "qelWaveTestFiles.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@ struct MalformedCase {
   const char* name;
   int32_t kind;
   Bytes file;
-  bool open;           // right after construction
-  int32_t channels;    // getChannels()
-  int64_t frames;      // getFrameCount()
-  int32_t framesRead;  // of readFloatSamples(1000); -1: no samples
+  bool open;            // right after construction
+  int32_t channels;     // getChannels()
+  int64_t frames;       // getFrameCount()
+  int32_t framesRead;   // of readFloatSamples(1000); -1: no samples
   const char* logLine;  // a line the attempt must log, or null
 };
 
@@ -40,7 +41,8 @@ std::vector<MalformedCase> malformedCases() {
       {"well formed", 1, riffFile({fmtChunk, dataChunk}), true, 1, 2, 2, nullptr},
       {"empty file", 1, {}, false, 0, 0, -1, "qelmmFileHandling::Open iReadBytes != getSizeofMMSUBCHUNKHEADER()"},
       {"five bytes", 1, text("RIFF!"), false, 0, 0, -1, "iReadBytes != getSizeofMMSUBCHUNKHEADER()"},
-      {"no form type", 1, Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0}, false, 0, 0, -1, "qelmmFileHandling::Open iReadBytes != getSizeofMMID()"},
+      {"no form type", 1, Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0}, false, 0, 0, -1,
+       "qelmmFileHandling::Open iReadBytes != getSizeofMMID()"},
       {"not riff", 1, riffFile({fmtChunk, dataChunk}, "WAVE", std::nullopt, "RIFX"), false, 0, 0, -1,
        "is not a riff file..."},
       {"riff in mixed case", 1, riffFile({fmtChunk, dataChunk}, "WAVE", std::nullopt, "rIfF"), true, 1, 2, 2, nullptr},
@@ -63,8 +65,7 @@ std::vector<MalformedCase> malformedCases() {
       {"12-bit samples", 1, withFormat(formatPayload(1, 1, 8000, 12)), true, 0, 0, -1, "Unsupported format"},
       {"zero bits", 1, withFormat(formatPayload(1, 1, 8000, 0)), true, 0, 0, -1, "Unsupported format"},
       {"0 Hz", 1, withFormat(formatPayload(1, 1, 0, 16)), true, 0, 0, -1, "Unsupported format"},
-      {"rate beyond int32", 1, withFormat(formatPayload(1, 1, 0x80000000u, 16)), true, 0, 0, -1,
-       "Unsupported format"},
+      {"rate beyond int32", 1, withFormat(formatPayload(1, 1, 0x80000000u, 16)), true, 0, 0, -1, "Unsupported format"},
       {"short fmt chunk", 1, riffFile({{"fmt ", Bytes(fmt.begin(), fmt.begin() + 14)}, dataChunk}), true, 0, 0, -1,
        "is too short"},
       {"extensible tag", 1, withFormat(formatPayload(static_cast<int16_t>(65534), 1, 8000, 24)), true, 1, 1, -1,
@@ -94,8 +95,8 @@ std::vector<MalformedCase> malformedCases() {
       {"wave64 chunk size 2^63", 2, wave64File({{"fmt ", fmt, uint64_t{1} << 63}, dataChunk}), true, 0, 0, -1,
        "Invalid chunk length"},
       // The zeros padding the file to a multiple of 8 count as two more frames.
-      {"wave64 data size beyond file", 2, wave64File({fmtChunk, {"data", twoFrames, uint64_t{1} << 40}}), true, 1, 4,
-       4, "Unexpected end of file"},
+      {"wave64 data size beyond file", 2, wave64File({fmtChunk, {"data", twoFrames, uint64_t{1} << 40}}), true, 1, 4, 4,
+       "Unexpected end of file"},
       {"wave64 truncated in a GUID", 2, withTail(wave64File({fmtChunk}), Bytes(10, 'd'), false), true, 1, 0, -1,
        nullptr},
   };
@@ -106,7 +107,7 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
   for (const MalformedCase& c : malformedCases()) {
     const std::string path = qelTestDataDir() + "/bad.wav";
     writeFile(path, c.file);
-    LogRecorder log;
+    qelTestLogRecorder log;
     qelmmFileHandling r(path, c.kind, false);
     EXPECT_EQ(r.isOpen(), c.open) << c.name;
     EXPECT_EQ(r.getChannels(), c.channels) << c.name;
@@ -115,7 +116,7 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
     std::unique_ptr<float[]> samples = r.readFloatSamples(1000, framesRead, qelChunkIndex::kData);
     EXPECT_EQ(samples ? framesRead : -1, c.framesRead) << c.name;
     if (c.logLine) {
-      EXPECT_TRUE(log.contains(c.logLine)) << c.name << ": no log line \"" << c.logLine << "\"";
+      EXPECT_TRUE(logContains(log, c.logLine)) << c.name << ": no log line \"" << c.logLine << "\"";
     }
     std::unique_ptr<uint8_t[]> payload;
     int32_t size = 0;
@@ -126,10 +127,27 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
   }
 }
 
+TEST(WaveMalformedFiles, UnknownEncodingStaysRefused) {
+  const std::string path = qelTestDataDir() + "/refused.ewav";
+  writeFile(path, riffFile({{"qele", {'4', '0'}}, {"fmt ", formatPayload(1, 1, 8000, 16)}, {"data", {0, 0}}}));
+  qelmmFileHandling r(path, 1, false);
+  EXPECT_FALSE(r.isOpen());
+  int32_t integer = 0;
+  wxString markerText;
+  EXPECT_FALSE(r.readEncodingMarker(integer, markerText));  // no re-open clears the refusal
+  EXPECT_FALSE(r.isOpen());
+  EXPECT_EQ(r.getFrameCount(), 0);
+  int32_t n = 0;
+  EXPECT_EQ(r.readFloatSamples(10, n, qelChunkIndex::kData), nullptr);
+  std::unique_ptr<uint8_t[]> payload;
+  int32_t size = 0;
+  EXPECT_FALSE(r.nextChunk(payload, size, integer));
+}
+
 TEST(WaveMalformedFiles, NextChunkRefusesSizesBeyondTheFile) {
   const std::string path = qelTestDataDir() + "/huge.wav";
   writeFile(path, riffFile({{"fmt ", formatPayload(1, 1, 8000, 16)}, {"LIST", {1, 2}, 0x7FFFFFF0u}}));
-  LogRecorder log;
+  qelTestLogRecorder log;
   qelmmFileHandling r(path, 1, false);
   std::unique_ptr<uint8_t[]> payload;
   int32_t size = 0;
@@ -138,18 +156,19 @@ TEST(WaveMalformedFiles, NextChunkRefusesSizesBeyondTheFile) {
   EXPECT_EQ(index, qelChunkIndex::kFmt);
   EXPECT_FALSE(r.nextChunk(payload, size, index));
   EXPECT_EQ(payload, nullptr);
-  EXPECT_TRUE(log.contains("more than the file holds"));
+  EXPECT_TRUE(logContains(log, "more than the file holds"));
 }
 
 TEST(WaveMalformedFiles, MissingFileTellsTheUser) {
-  MessageRecorder messages;
-  LogRecorder log;
-  const std::string path = qelTestDataDir() + "/absent.wav";
+  qelTestMessagePresenter messages;
+  qelTestLogRecorder log;
+  const std::string path = qelTestDataDir() + "/absent<b>.wav";
   qelmmFileHandling r(path, 1, false);
   EXPECT_FALSE(r.isOpen());
-  ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0], "The file " + path + "\ndoes not seem to exist.");
-  EXPECT_TRUE(log.contains("Could not open file " + path));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "The file " + path + "\ndoes not seem to exist.");
+  EXPECT_EQ(messages.shown[0].style, 0x204);
+  EXPECT_TRUE(logContains(log, "Could not open file " + qelTestDataDir() + "/absent&lt;b&gt;.wav"));
   int32_t n = 7;
   EXPECT_EQ(r.readFloatSamples(10, n, qelChunkIndex::kData), nullptr);
   EXPECT_EQ(n, 0);

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,12 +51,12 @@ TEST(WaveWriting, FloatWaveRiffLayout) {
   EXPECT_EQ(at<uint32_t>(b, 4), b.size() - 8);
   EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
   EXPECT_EQ(at<uint32_t>(b, 16), 16u);
-  EXPECT_EQ(at<int16_t>(b, 20), 3);          // IEEE float
-  EXPECT_EQ(at<int16_t>(b, 22), 2);          // channels
-  EXPECT_EQ(at<uint32_t>(b, 24), 44100u);    // sample rate
-  EXPECT_EQ(at<uint32_t>(b, 28), 352800u);   // rate x channels x 4
-  EXPECT_EQ(at<int16_t>(b, 32), 8);          // block align
-  EXPECT_EQ(at<int16_t>(b, 34), 32);         // bits
+  EXPECT_EQ(at<int16_t>(b, 20), 3);         // IEEE float
+  EXPECT_EQ(at<int16_t>(b, 22), 2);         // channels
+  EXPECT_EQ(at<uint32_t>(b, 24), 44100u);   // sample rate
+  EXPECT_EQ(at<uint32_t>(b, 28), 352800u);  // rate x channels x 4
+  EXPECT_EQ(at<int16_t>(b, 32), 8);         // block align
+  EXPECT_EQ(at<int16_t>(b, 34), 32);        // bits
   EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
   EXPECT_EQ(at<uint32_t>(b, 40), 24u);
   EXPECT_EQ(Bytes(b.begin() + 44, b.end()), floatBytes(samples));
@@ -110,9 +113,19 @@ TEST(WaveReading, ReadsEverySampleFormat) {
   const SampleBytesCase cases[] = {
       {"u8", 1, 8, 1, {127, 255, 0}, {0.0f, 1.0f, -0.9921875f}},
       {"i16", 1, 16, 2, {0xFF, 0x7F, 0x00, 0x80}, {1.0f, -32768.0f / 32767.0f}},
-      {"i20 stereo", 1, 20, 2, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}, {1073741824.0f / 2147418112.0f, -1073741824.0f / 2147418112.0f}},
+      {"i20 stereo",
+       1,
+       20,
+       2,
+       {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0},
+       {1073741824.0f / 2147418112.0f, -1073741824.0f / 2147418112.0f}},
       {"i22", 1, 22, 1, {0x00, 0x00, 0x40}, {1073741824.0f / 2147418112.0f}},
-      {"i24", 1, 24, 1, {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F}, {-2147483648.0f / 2147418112.0f, 2147483392.0f / 2147418112.0f}},
+      {"i24",
+       1,
+       24,
+       1,
+       {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F},
+       {-2147483648.0f / 2147418112.0f, 2147483392.0f / 2147418112.0f}},
       {"i32", 1, 32, 1, {0x00, 0x00, 0xFF, 0x7F}, {1.0f}},
       {"f32", 3, 32, 1, floatBytes({0.125f, -2.0f}), {0.125f, -2.0f}},
       {"f64", 3, 64, 1, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}, {0.5f}},
@@ -147,9 +160,8 @@ struct RoundTripCase {
 // Written with the chunk writer in the sample format, read back as floats.
 TEST(WaveRoundTrip, EveryFormatBothContainers) {
   const RoundTripCase cases[] = {
-      {"u8", 1, 8, 1, 2.0f / 128},        {"i16", 1, 16, 3, 2.0f / 32767},    {"i20", 1, 20, 5, 1e-6f},
-      {"i22", 1, 22, 7, 1e-6f},           {"i24", 1, 24, 9, 1e-6f},           {"i32", 1, 32, 11, 1e-6f},
-      {"f32", 3, 32, 13, 0.0f},           {"f64", 3, 64, 19, 0.0f},
+      {"u8", 1, 8, 1, 2.0f / 128}, {"i16", 1, 16, 3, 2.0f / 32767}, {"i20", 1, 20, 5, 1e-6f}, {"i22", 1, 22, 7, 1e-6f},
+      {"i24", 1, 24, 9, 1e-6f},    {"i32", 1, 32, 11, 1e-6f},       {"f32", 3, 32, 13, 0.0f}, {"f64", 3, 64, 19, 0.0f},
   };
   const int32_t frames = 301;
   const int16_t channels = 2;
@@ -203,10 +215,10 @@ TEST(WaveReading, MaxFramesTakesTheFirstFrames) {
 TEST(WaveReading, PadByteIsSkippedWithAWarning) {
   const std::string path = pathIn("padded.wav");
   writeFile(path, riffFile({{"fmt ", formatPayload(1, 1, 8000, 16)}, {"cart", {1, 2, 3}}, {"data", {0xFF, 0x7F}}}));
-  LogRecorder log;
+  qelTestLogRecorder log;
   qelmmFileHandling r(path, 1, false);
   EXPECT_EQ(r.getFrameCount(), 1);
-  EXPECT_TRUE(log.contains("File pointer is not aligned. Jumping forward 1 bytes"));
+  EXPECT_TRUE(logContains(log, "File pointer is not aligned. Jumping forward 1 bytes"));
   int32_t n = 0;
   std::unique_ptr<float[]> s = r.readFloatSamples(10, n, qelChunkIndex::kData);
   ASSERT_NE(s, nullptr);
@@ -225,8 +237,10 @@ TEST(WaveChunkWalk, FindChunkNeverRewinds) {
 TEST(WaveChunkWalk, NextChunkHandsOutPayloadsAndIndices) {
   for (int32_t kind : {qelContainerKind::kRiff, qelContainerKind::kWave64}) {
     const std::string path = pathIn("chunks.wav");
-    writeFile(path, fileFor(kind, {{"fmt ", formatPayload(1, 1, 8000, 16)}, {"zzzz", {9, 9}}, {"LIST", {1, 2, 3}},
-                                   {"data", {5, 6}}}));
+    writeFile(
+        path,
+        fileFor(kind,
+                {{"fmt ", formatPayload(1, 1, 8000, 16)}, {"zzzz", {9, 9}}, {"LIST", {1, 2, 3}}, {"data", {5, 6}}}));
     qelmmFileHandling r(path, kind, false);
     std::unique_ptr<uint8_t[]> payload;
     int32_t size = -1;
@@ -280,6 +294,42 @@ TEST(WaveWriting, OldFileStaysUntilTheNewOneIsComplete) {
   EXPECT_EQ(entries, 1u);  // no temporary file left behind
 }
 
+// Files may grow to a few hundred bytes while it lives, so writes beyond fail for real.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
+  }
+
+ private:
+  rlimit m_saved{};
+  void (*m_handler)(int);
+};
+
+TEST(WaveWriting, FailedWriteKeepsTheOldFile) {
+  const std::string dir = qelTestMakeTempDir("wave-fail");
+  const std::string path = dir + "/impulse.wav";
+  writeFile(path, {'o', 'l', 'd'});
+  const std::vector<float> samples(1000, 0.5f);
+  {
+    qelmmFileHandling w(path, 1, true);
+    ASSERT_TRUE(w.isOpen());
+    FileSizeLimit limit(300);
+    EXPECT_FALSE(w.writeFloatWave(samples.data(), 1000, 1, 44100));
+    EXPECT_FALSE(w.close());
+  }
+  EXPECT_EQ(readFile(path), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
 TEST(WaveWriting, UncreatableAndDeletedFiles) {
   qelmmFileHandling missingFolder(pathIn("no/such/folder.wav"), 1, true);
   EXPECT_FALSE(missingFolder.isOpen());
@@ -301,14 +351,14 @@ TEST(WaveRewrite, ReplacesAPayloadOfTheSameLength) {
   const Bytes after = {9, 8, 7, 6};
   const Bytes other = {5, 5};
   {
-    LogRecorder log;
+    qelTestLogRecorder log;
     qelmmFileHandling w(path, 1, true);
     ASSERT_TRUE(w.writeChunkByIndex(qelChunkIndex::kData, before.data(), 4));
     ASSERT_TRUE(w.writeChunkByIndex(qelChunkIndex::kCart, other.data(), 2));
     EXPECT_FALSE(w.rewriteChunkByIndex(qelChunkIndex::kData, after.data(), 3));  // length differs
     EXPECT_FALSE(w.rewriteChunkByIndex(qelChunkIndex::kData, after.data(), 5));
     EXPECT_FALSE(w.rewriteChunkByIndex(qelChunkIndex::kBext, after.data(), 4));
-    EXPECT_TRUE(log.contains("Chunk to be re-written was not found in file"));
+    EXPECT_TRUE(logContains(log, "Chunk to be re-written was not found in file"));
     EXPECT_TRUE(w.rewriteChunkByIndex(qelChunkIndex::kData, after.data(), 4));
     // The position is restored: the next chunk follows the last one written.
     ASSERT_TRUE(w.writeChunkByIndex(qelChunkIndex::kFact, other.data(), 2));

@@ -1,0 +1,273 @@
+#include "app/audio/qelAudioHost.h"
+
+#include "app/audio/qelAudioSettings.h"
+#include "app/audio/qelDeviceValue.h"
+#include "app/audio/qelHostApiNames.h"
+#include "app/audio/qelPaStreamCallback.h"
+#include "app/host/qelFormatWrapper.h"
+#include "app/prefs/qelPref.h"
+#include "engine/preset/qelRSA.h"
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr int32_t kAlsaFramesPerBuffer = 256;
+constexpr int32_t kMessageError = 0x204;
+
+std::string deviceName(int32_t index) {
+  const PaDeviceInfo* info = index >= 0 && index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
+  return info && info->name ? info->name : "";
+}
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string tr(const char* text) { return wxGetTranslation(text).ToStdString(); }
+
+}  // namespace
+
+qelAudioHost::qelAudioHost(qelPref& preferences, qelFormatWrapper& wrapper)
+    : m_iTechnology(kHostApiAlsa), m_pref(preferences), m_wrapper(wrapper) {
+  m_block.wrapper = &wrapper;
+}
+
+qelAudioHost::~qelAudioHost() = default;
+
+void qelAudioHost::addLine(const std::string& text) const {
+  if (m_hooks.addLine) m_hooks.addLine(text);
+}
+void qelAudioHost::replaceLastLine(const std::string& text) const {
+  if (m_hooks.replaceLastLine) m_hooks.replaceLastLine(text);
+}
+
+std::string qelAudioHost::configurationDigest() {
+  std::string text = Pa_GetVersionText();
+  for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i)
+    if (const PaDeviceInfo* info = Pa_GetDeviceInfo(i)) text += info->name;
+  return qelRSA().digestText(text);
+}
+
+bool qelAudioHost::prepareAudioSubSystem() {
+  if (m_bPrepared) {
+    QEL_LOG(QEL_LOG_WARNING, "Audio already prepared.");
+    return true;
+  }
+  m_bPrepared = true;
+  addLine(tr("Finding audio devices..."));
+  m_pStream = nullptr;
+  m_block.streamCopy = nullptr;
+
+  const PaError err = Pa_Initialize();
+  if (err != paNoError) {
+    qelMessage(kMessageError, "%s", tr("Could not init audio!").c_str());
+    QEL_LOG(QEL_LOG_ERROR, "Audio could not initialize! %s", Pa_GetErrorText(err));
+    return false;
+  }
+  const int32_t count = Pa_GetDeviceCount();
+  QEL_LOG(QEL_LOG_TEXTDUMP, "%s (Build %d)", Pa_GetVersionText(), Pa_GetVersion());
+  QEL_LOG(QEL_LOG_TEXTDUMP, "PA Api's: %d", Pa_GetHostApiCount());
+  QEL_LOG(QEL_LOG_TEXTDUMP, "Device counts: %d", count);
+  if (count > 0) addLine(" ");
+  for (int32_t i = 0; i < count; ++i) {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+    if (!info) continue;
+    if (m_hooks.replaceLastLine) {
+      replaceLastLine(info->name);
+      pause(15);
+    }
+    QEL_LOG(QEL_LOG_TEXTDUMP, "%s, input channels %d, output channels %d", info->name, info->maxInputChannels,
+            info->maxOutputChannels);
+  }
+  if (m_hooks.replaceLastLine) {
+    pause(100);
+    char line[128];
+    std::snprintf(line, sizeof line, tr("%d input and output devices found").c_str(), count);
+    replaceLastLine(line);
+  }
+
+  m_iTechnology = m_pref.getInt("audio tech", kHostApiAlsa);
+  const std::string digest = configurationDigest();
+  const std::string stored = m_pref.getString("audio configuration md5", "");
+  QEL_LOG(QEL_LOG_TEXTDUMP, "MD5 of current config: %s, stored: %s", digest.c_str(), stored.c_str());
+  m_block.deviceIn = m_pref.getInt("audio device in", -1);
+  m_block.deviceOut = m_pref.getInt("audio device out", -1);
+  m_block.processingChunk = m_pref.getInt("audio processing chunk", 1024);
+  m_block.sampleRate = qelAudioSettings::checkedSampleRate(m_pref.getInt("audio samplerate", 44100));
+  m_block.bufferMultiplier = qelAudioSettings::checkedBufferMultiplier(m_pref.getInt("audio buffer multiplier", 4));
+  m_block.streamInputChannels = 0;
+  m_block.streamOutputChannels = 0;
+
+  auto outside = [count](int32_t v) { return v != -1 && qelAudioSettings::checkedDeviceValue(v, count) == -1; };
+  if (digest != stored || outside(m_block.deviceIn) || outside(m_block.deviceOut)) {
+    QEL_LOG(QEL_LOG_WARNING, "MD5 does not match. New configuration, or PortAudio version. Reseting user data...");
+    m_block.deviceIn = -1;
+    m_block.deviceOut = -1;
+    if (!stored.empty())
+      m_sDeviceNote =
+          "Please select a device for audio input and output.\nThe number of available devices has changed.\n ";
+    if (m_hooks.chooseDevices) m_hooks.chooseDevices();
+    m_pref.setString("audio configuration md5", digest);
+  }
+  QEL_LOG(QEL_LOG_STATUS, "Audio subsystem prepared.");
+  return true;
+}
+
+void qelAudioHost::storeChoices() {
+  m_pref.setInt("audio tech", m_iTechnology);
+  m_pref.setInt("audio device in", m_block.deviceIn);
+  m_pref.setInt("audio device out", m_block.deviceOut);
+  m_pref.setInt("audio samplerate", m_block.sampleRate);
+  m_pref.setInt("audio buffer multiplier", m_block.bufferMultiplier);
+}
+
+int32_t qelAudioHost::channelsOf(int32_t deviceValue, bool input) const {
+  const int32_t index = qelDeviceValue::deviceIndex(deviceValue);
+  const PaDeviceInfo* info = index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
+  if (!info) return 0;
+  return std::min(2, input ? info->maxInputChannels : info->maxOutputChannels);
+}
+
+bool qelAudioHost::startAudio() {
+  if (m_pStream) return true;
+  if (m_block.deviceIn == -1 || m_block.deviceOut == -1) {
+    QEL_LOG(QEL_LOG_BUG, "No devices selected!");
+    return false;
+  }
+  m_block.processChannels = -1;
+  m_block.streamInputChannels = -1;
+  m_block.streamOutputChannels = 0;
+  int32_t framesPerBuffer = 0;
+  if (m_iTechnology == kHostApiAlsa || m_iTechnology == kHostApiJack) {
+    QEL_LOG(QEL_LOG_STATUS, "Starting %s stream.", qelHostApiName(m_iTechnology).c_str());
+    // Two channels, or one when either device has only one.
+    const int32_t channels = std::min(channelsOf(m_block.deviceIn, true), channelsOf(m_block.deviceOut, false));
+    m_block.streamInputChannels = channels;
+    m_block.streamOutputChannels = channels;
+    framesPerBuffer = m_iTechnology == kHostApiAlsa ? kAlsaFramesPerBuffer : 0;
+  } else {
+    m_block.streamInputChannels = 0;
+  }
+  if (m_block.streamInputChannels != m_block.streamOutputChannels) {
+    QEL_LOG(QEL_LOG_BUG, "Number of input and output channels do not match!");
+    return false;
+  }
+  if (m_block.streamInputChannels <= 0) {
+    QEL_LOG(QEL_LOG_BUG, "No channels selected!");
+    return false;
+  }
+  m_block.processChannels = m_block.streamInputChannels;
+  m_block.wrapper = &m_wrapper;
+  m_wrapper.setExternalSampleRate(static_cast<float>(m_block.sampleRate));
+  m_wrapper.setChannels(m_block.processChannels);
+  m_wrapper.prepareProcessing();
+
+  const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(m_iTechnology));
+  if (api == paHostApiNotFound) {
+    qelMessage(kMessageError, "%s", tr("*msg->driver type not available").c_str());
+    QEL_LOG(QEL_LOG_ERROR, "Technology \"%s\" not available.", qelHostApiName(m_iTechnology).c_str());
+    return false;
+  }
+  if (api < 0) {
+    qelMessage(kMessageError, "%s", tr("*msg->audio error").c_str());
+    QEL_LOG(QEL_LOG_ERROR, "PA: \"%s\"", Pa_GetErrorText(api));
+    return false;
+  }
+
+  const int32_t in = qelDeviceValue::deviceIndex(m_block.deviceIn);
+  const int32_t out = qelDeviceValue::deviceIndex(m_block.deviceOut);
+  PaStreamParameters inParams{in, m_block.streamInputChannels, paFloat32 | paNonInterleaved, 0.0, nullptr};
+  PaStreamParameters outParams{out, m_block.streamOutputChannels, paFloat32 | paNonInterleaved, 0.0, nullptr};
+  m_pStream = nullptr;
+  m_block.streamCopy = nullptr;
+  m_block.denormalModeSet.store(false);
+  PaError err = Pa_OpenStream(&m_pStream, &inParams, &outParams, m_block.sampleRate, framesPerBuffer,
+                              paClipOff | paDitherOff, &qelPaStreamCallback, &m_block);
+  m_block.streamCopy = m_pStream;
+  if (err != paNoError) {
+    m_pStream = nullptr;
+    m_block.streamCopy = nullptr;
+    const std::string api_name = qelHostApiName(m_iTechnology);
+    const std::string inName = deviceName(in), outName = deviceName(out);
+    QEL_LOG(QEL_LOG_ERROR, "Pa_OpenStream returns %s", Pa_GetErrorText(err));
+    QEL_LOG(QEL_LOG_ERROR, "Device was in: %d, out: %d, apiType: %d", in, out, m_iTechnology);
+    QEL_LOG(QEL_LOG_ERROR, "Device was in: %s, out: %s, apiType: %s", inName.c_str(), outName.c_str(),
+            api_name.c_str());
+    qelMessage(kMessageError,
+               "%s\nInput device = %s (%d)\nOutput device = %s (%d)\nDriver mode = %s\nPortAudioChannels = "
+               "%d->%d\nProcessChannels = %d",
+               Pa_GetErrorText(err), inName.c_str(), in, outName.c_str(), out, api_name.c_str(),
+               m_block.streamInputChannels, m_block.streamOutputChannels, m_block.processChannels);
+    return false;
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "Starting stream with devices %d, %d, %s", in, out,
+          qelHostApiName(m_iTechnology).c_str());
+  if (qelIsLogging()) logStreamDetails();
+
+  err = Pa_StartStream(m_pStream);
+  if (err != paNoError) {
+    QEL_LOG(QEL_LOG_ERROR, "Pa_StartStream returns %s", Pa_GetErrorText(err));
+    qelMessage(kMessageError, "%s", Pa_GetErrorText(err));
+    qelPaCloseStream(&m_pStream);
+    m_block.streamCopy = m_pStream;
+    return false;
+  }
+  m_pref.save();
+  return true;
+}
+
+void qelAudioHost::logStreamDetails() const {
+  if (const PaStreamInfo* si = Pa_GetStreamInfo(m_pStream)) {
+    QEL_LOG(QEL_LOG_TEXTDUMP, "Actual soundcard samplerate: %f", si->sampleRate);
+    QEL_LOG(QEL_LOG_TEXTDUMP, "Built in soundcard latency: in: %f / out: %f sec", si->inputLatency,
+            si->outputLatency);
+    QEL_LOG(QEL_LOG_TEXTDUMP, "Built in soundcard latency: %f, %f samples", si->inputLatency * si->sampleRate,
+            si->outputLatency * si->sampleRate);
+  }
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(qelDeviceValue::deviceIndex(m_block.deviceIn));
+  if (!info) return;
+  QEL_LOG(QEL_LOG_TEXTDUMP, "Device: %s", info->name);
+  QEL_LOG(QEL_LOG_TEXTDUMP, "HostApi: %d", info->hostApi);
+  if (const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi))
+    QEL_LOG(QEL_LOG_TEXTDUMP, "Api type: %d, %s, %s", api->type, qelHostApiName(api->type).c_str(), api->name);
+  QEL_LOG(QEL_LOG_TEXTDUMP, "defaultLowInputLatency: %f", info->defaultLowInputLatency);
+  QEL_LOG(QEL_LOG_TEXTDUMP, "defaultLowOutputLatency: %f", info->defaultLowOutputLatency);
+  QEL_LOG(QEL_LOG_TEXTDUMP, "defaultHighInputLatency: %f", info->defaultHighInputLatency);
+  QEL_LOG(QEL_LOG_TEXTDUMP, "defaultHighOutputLatency: %f", info->defaultHighOutputLatency);
+}
+
+bool qelAudioHost::stopAudio() {
+  if (!m_bPrepared) {
+    QEL_LOG(QEL_LOG_WARNING, "Audio not prepared");
+    return false;
+  }
+  if (!m_pStream) {
+    QEL_LOG(QEL_LOG_WARNING, "No audio stream");
+    return false;
+  }
+  qelPaStopStream(m_pStream);
+  qelPaCloseStream(&m_pStream);
+  m_block.streamCopy = m_pStream;
+  m_wrapper.unprepareProcessing();
+  return true;
+}
+
+bool qelAudioHost::unprepareAudioSubSystem() {
+  if (m_bPrepared) {
+    stopAudio();
+    Pa_Terminate();
+    m_bPrepared = false;
+    QEL_LOG(QEL_LOG_STATUS, "Audio subsystem unprepared");
+  } else {
+    QEL_LOG(QEL_LOG_WARNING, "Audio not prepared.");
+  }
+  return true;
+}
+
+double qelAudioHost::cpuLoadPercent() const { return m_pStream ? Pa_GetStreamCpuLoad(m_pStream) * 100.0 : -1.0; }

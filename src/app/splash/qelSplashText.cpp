@@ -1,0 +1,61 @@
+#include "app/splash/qelSplashText.h"
+
+#include "gui/skin/qelBitmap.h"
+
+#include <algorithm>
+
+namespace qelSplashText {
+
+wxColour textColour(const qelBitmap& image) {
+  const int w = image.m_iWidth, h = image.m_iHeight;
+  int sum[3] = {0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const int x = std::clamp(w / 2 + 50 + 10 * i, 0, std::max(0, w - 1));
+    const int y = std::clamp(h / 2 + 50 + 10 * i, 0, std::max(0, h - 1));
+    const wxColour c = image.averageColour(x, y, 1);
+    sum[0] += c.Red();
+    sum[1] += c.Green();
+    sum[2] += c.Blue();
+  }
+  const int r = sum[0] / 8, g = sum[1] / 8, b = sum[2] / 8;
+  const int avg = (r + g + b) / 3;
+  const int inv = 255 - avg;
+  const int shift = inv <= 100 ? inv / 2 : (inv < 150 ? 0 : 255 - avg / 2);
+  auto channel = [&](int v) { return static_cast<unsigned char>(std::clamp(v - avg + shift, 0, 255)); };
+  return wxColour(channel(r), channel(g), channel(b));
+}
+
+std::vector<std::string> wrap(const std::string& text, int limit) {
+  std::vector<std::string> lines;
+  if (limit < 1) {
+    lines.push_back(text);
+    return lines;
+  }
+  std::string rest = text;
+  do {
+    std::string chunk = rest.size() >= static_cast<size_t>(limit) + 10 ? rest.substr(0, limit) : rest;
+    if (chunk.size() < rest.size()) {
+      const size_t space = chunk.find_last_of(' ');
+      if (space != std::string::npos && space > 0) chunk.resize(space);
+    }
+    lines.push_back(chunk);
+    rest.erase(0, chunk.size());
+  } while (!rest.empty());
+  return lines;
+}
+
+LineStyle lineStyle(const std::string& line) {
+  LineStyle style;
+  style.text = line;
+  style.bold = line.find("(BOLD)") != std::string::npos;
+  const std::pair<const char*, int> sizes[] = {{"(+1)", 1}, {"(+2)", 2}, {"(-1)", -1}, {"(-2)", -2}};
+  for (const auto& [marker, delta] : sizes)
+    if (line.find(marker) != std::string::npos) style.pixelHeight += delta;
+  for (const char* marker : {"(BOLD)", "(+1)", "(+2)", "(-1)", "(-2)"}) {
+    const std::string m = marker;
+    for (size_t at; (at = style.text.find(m)) != std::string::npos;) style.text.erase(at, m.size());
+  }
+  return style;
+}
+
+}  // namespace qelSplashText

@@ -1,0 +1,129 @@
+#include "app/splash/qelSplash.h"
+#include "app/splash/qelSplashText.h"
+#include "gui/qelWxTestApp.h"
+#include "gui/skin/qelBitmap.h"
+#include "gui/skin/qelImageHandlers.h"
+#include "support/qelTestDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+namespace {
+
+struct ColourRow {
+  const char* name;
+  unsigned char r, g, b;
+  wxColour expected;
+};
+
+class SplashTextColour : public ::testing::TestWithParam<ColourRow> {};
+
+TEST_P(SplashTextColour, FollowsTheImageBrightness) {
+  qelBitmap image(300, 200);
+  image.fill(wxColour(GetParam().r, GetParam().g, GetParam().b), true);
+  EXPECT_EQ(qelSplashText::textColour(image), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, SplashTextColour,
+                         ::testing::Values(ColourRow{"White", 255, 255, 255, wxColour(0, 0, 0)},
+                                           ColourRow{"Black", 0, 0, 0, wxColour(255, 255, 255)},
+                                           ColourRow{"MidGrey", 128, 128, 128, wxColour(0, 0, 0)},
+                                           // avg 220, inv 35: shift 17, the hue kept
+                                           ColourRow{"BrightRed", 255, 200, 205, wxColour(52, 0, 2)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplashTextColour, SmallImagesClampTheSamplePoints) {
+  qelBitmap image(4, 4);
+  image.fill(wxColour(0, 0, 0), true);
+  EXPECT_EQ(qelSplashText::textColour(image), wxColour(255, 255, 255));
+}
+
+struct WrapRow {
+  const char* name;
+  std::string text;
+  int limit;
+  std::vector<size_t> lengths;
+};
+
+class SplashWrap : public ::testing::TestWithParam<WrapRow> {};
+
+TEST_P(SplashWrap, BreaksAtTheLimit) {
+  const auto lines = qelSplashText::wrap(GetParam().text, GetParam().limit);
+  std::vector<size_t> lengths;
+  std::string joined;
+  for (const auto& l : lines) lengths.push_back(l.size()), joined += l;
+  EXPECT_EQ(lengths, GetParam().lengths);
+  EXPECT_EQ(joined, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplashWrap,
+    ::testing::Values(WrapRow{"HardCutAt60", std::string(100, 'x'), 60, {60, 40}},
+                      WrapRow{"FitsWithinTenMore", std::string(100, 'x'), 95, {100}},
+                      WrapRow{"BreaksAtSpace", std::string(30, 'a') + " " + std::string(30, 'b'), 40, {30, 31}},
+                      WrapRow{"ContinuationWithOnlyItsOwnSpace",
+                              std::string(10, 'a') + " " + std::string(50, 'b'), 20, {10, 20, 20, 11}},
+                      WrapRow{"Empty", "", 20, {0}},
+                      WrapRow{"NoLimit", std::string(80, 'x'), 0, {80}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StyleRow {
+  const char* name;
+  std::string line;
+  std::string text;
+  int height;
+  bool bold;
+};
+
+class SplashLineStyle : public ::testing::TestWithParam<StyleRow> {};
+
+TEST_P(SplashLineStyle, MarkersSetSizeAndWeight) {
+  const auto style = qelSplashText::lineStyle(GetParam().line);
+  EXPECT_EQ(style.text, GetParam().text);
+  EXPECT_EQ(style.pixelHeight, GetParam().height);
+  EXPECT_EQ(style.bold, GetParam().bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SplashLineStyle,
+                         ::testing::Values(StyleRow{"Plain", "Ready", "Ready", 12, false},
+                                           StyleRow{"BoldPlusTwo", "(BOLD)(+2)Ready", "Ready", 14, true},
+                                           StyleRow{"MinusOnePlusTwo", "a(-1)b(+2)", "ab", 13, false},
+                                           StyleRow{"RepeatedMarker", "(+1)x(+1)", "x", 13, false},
+                                           StyleRow{"MinusTwo", "(-2)small", "small", 10, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SplashWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(qelStartWxForTests());
+    qelEnsureImageHandlers();
+    path = qelTestMakeTempDir("splash") + "/splash.png";
+    wxImage image(400, 300);
+    image.SetRGB(wxRect(0, 0, 400, 300), 250, 250, 250);
+    ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+  }
+  std::string path;
+};
+
+TEST_F(SplashWindow, HoldsAtMostThirtyTwoLinesBeforeEachAdd) {
+  auto* splash = new qelSplash(nullptr, path, -1, 60000);
+  EXPECT_EQ(g_pQelSplash, splash);
+  for (int i = 0; i < 32; ++i) splash->addLine("line");
+  EXPECT_EQ(splash->lines().size(), 32u);
+  ASSERT_GT(splash->wrapLimit(), 1);
+  splash->addLine(std::string(splash->wrapLimit() * 3, 'x'));
+  EXPECT_EQ(splash->lines().size(), 34u);
+  splash->replaceLastLine("done");
+  EXPECT_EQ(splash->lines().back(), "done");
+  delete splash;
+  EXPECT_EQ(g_pQelSplash, nullptr);
+}
+
+TEST_F(SplashWindow, AnImageThatDoesNotLoadLeavesNoSplash) {
+  auto* splash = new qelSplash(nullptr, path + ".missing", 2000, 6000);
+  EXPECT_EQ(g_pQelSplash, nullptr);
+  delete splash;
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+// The counting allocator of the convolver tests, linked into this binary as well.
+#include "convolver/qelAllocationCounter.cpp"
