@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the convolver tests: per-precision tolerances, a direct convolution
+// Helpers shared by the convolver tests: per-precision tolerances, a direct convolution
 // to compare against, and impulses quiet enough that loading uses them exactly as given.
 
 #include "convolver/qelcFFTConvolver.h"
