@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <wx/init.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 
 #include <cmath>
@@ -56,6 +57,8 @@ class QuittingApp : public MyApp {
     return MyApp::OnExit();
   }
   bool sawOutput = false;
+  size_t fileMenuItems = 0;
+  wxString titleWhileRunning;
 
  private:
   void watch() {
@@ -65,6 +68,8 @@ class QuittingApp : public MyApp {
     m_watch.Stop();
     for (wxWindow* w : wxTopLevelWindows) {
       if (auto* frame = dynamic_cast<mainFrame*>(w)) {
+        fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
+        titleWhileRunning = frame->GetTitle();
         wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
         frame->GetEventHandler()->ProcessEvent(quit);
         return;
@@ -89,9 +94,14 @@ TEST(HostProgram, RunsAsChild) {
   ASSERT_TRUE(app->CallOnInit());
   app->OnRun();
   const bool sawOutput = app->sawOutput;
+  const size_t fileMenuItems = app->fileMenuItems;
+  const wxString title = app->titleWhileRunning;
   app->OnExit();
   wxEntryCleanup();
   EXPECT_TRUE(sawOutput);
+  // Logging is off: no snapshot item in the File menu.
+  EXPECT_EQ(fileMenuItems, 4u);
+  EXPECT_TRUE(title.StartsWith("Brennix Electronics Tessaron Jyx")) << title;
 }
 
 int runProgram(const std::string& dataDir, const std::string& output) {
