@@ -324,6 +324,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool offerAutomation(const qelStockParameter& r, int32_t code, float value, bool on);
   bool applyHostAutomation(int32_t index, float value, bool fromUnitRange);
   const qelStockParameter* automationTarget(int32_t code);
+  void logOutgoingAutomation(int32_t index, double value, double minimum, double maximum);
   // The first chain module's value of the code, by the record's kind.
   bool readFromChain(const qelStockParameter& r, int32_t code, float* out);
   // Loads the preset keys from "preset keys folder" or the shipped folder.

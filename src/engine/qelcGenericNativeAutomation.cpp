@@ -48,6 +48,14 @@ void qelcGenericNative<T, P>::makeAutomatable(int32_t code) {
   m_automatable.push_back(code);
 }
 
+// The text-dump line of every value sent to the host.
+template <typename T, int P>
+void qelcGenericNative<T, P>::logOutgoingAutomation(int32_t index, double value, double minimum, double maximum) {
+  if (!qelIsLogging()) return;
+  QEL_LOG(QEL_LOG_TEXTDUMP, "Sending automation. Parameter %d, name %s, value %f. (Min = %f, Max = %f)", index,
+          getAutomatableParameterName(index).c_str(), value, minimum, maximum);
+}
+
 // The record of an automatable code when a host can take its changes; null otherwise.
 template <typename T, int P>
 const qelStockParameter* qelcGenericNative<T, P>::automationTarget(int32_t code) {
@@ -69,10 +77,7 @@ bool qelcGenericNative<T, P>::sendAutomation(int32_t code, float value) {
     m_iCurrentAutomatableParameter = index;
     m_pHost->automationGestureBegin(index);
   }
-  if (qelIsLogging()) {
-    QEL_LOG(QEL_LOG_TEXTDUMP, "Sending automation. Parameter %d, name %s, value %f. (Min = %f, Max = %f)", index,
-            getAutomatableParameterName(index).c_str(), value, r->fMin, r->fMax);
-  }
+  logOutgoingAutomation(index, value, r->fMin, r->fMax);
   m_pHost->automateFloat(index, value, r->fMin, r->fMax);
   return true;
 }
@@ -83,10 +88,7 @@ bool qelcGenericNative<T, P>::sendAutomationInt(int32_t code, int32_t value) {
   const qelStockParameter* r = automationTarget(code);
   if (!r) return false;
   const int32_t index = r->iAutomationIndex;
-  if (qelIsLogging()) {
-    QEL_LOG(QEL_LOG_TEXTDUMP, "Sending automation. Parameter %d, name %s, value %f. (Min = %f, Max = %f)", index,
-            getAutomatableParameterName(index).c_str(), static_cast<double>(value), 0.0, 1000000.0);
-  }
+  logOutgoingAutomation(index, static_cast<double>(value), 0.0, 1000000.0);
   m_pHost->automateInt(index, value, static_cast<int32_t>(r->fMin), static_cast<int32_t>(r->fMax));
   return true;
 }
@@ -97,10 +99,7 @@ bool qelcGenericNative<T, P>::sendAutomationBool(int32_t code, bool value) {
   const qelStockParameter* r = automationTarget(code);
   if (!r) return false;
   const int32_t index = r->iAutomationIndex;
-  if (qelIsLogging()) {
-    QEL_LOG(QEL_LOG_TEXTDUMP, "Sending automation. Parameter %d, name %s, value %f. (Min = %f, Max = %f)", index,
-            getAutomatableParameterName(index).c_str(), value ? 1.0 : 0.0, 0.0, 1.0);
-  }
+  logOutgoingAutomation(index, value ? 1.0 : 0.0, 0.0, 1.0);
   m_pHost->automateBool(index, value);
   return true;
 }
@@ -236,6 +235,7 @@ float qelcGenericNative<T, P>::getHostAutomationFloat_Now(int32_t index) {
 
 QEL_ENGINE_MEMBER(void, makeAutomatable, (int32_t))
 QEL_ENGINE_MEMBER(const qelStockParameter*, automationTarget, (int32_t))
+QEL_ENGINE_MEMBER(void, logOutgoingAutomation, (int32_t, double, double, double))
 QEL_ENGINE_MEMBER(bool, sendAutomation, (int32_t, float))
 QEL_ENGINE_MEMBER(bool, sendAutomationInt, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(bool, sendAutomationBool, (int32_t, bool))
