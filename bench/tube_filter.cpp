@@ -1,5 +1,6 @@
 // Per-sample cost of the filter stage and the tube stage, in ns per sample.
-// The filter steps are compared with a plain direct-form I biquad written here.
+// The filter steps are compared with a plain direct-form I biquad written here, and the
+// tube stage with the bare one-sample feedback loop it cannot run faster than.
 
 #include "dsp/filter/qelcGenfilter.h"
 #include "dsp/tube/qelTubeTypes.h"
@@ -115,6 +116,42 @@ void BM_Tube(benchmark::State& state) {
   }
   qelBenchPerSample(state, Channels);
 }
+
+
+// The least a tube stage must do in series per sample: a table read at the input minus the
+// fed-back value, linear interpolation, two first-order sections, fed back to the next
+// sample. No second row, grid current, flushing or voicing: the floor of the stage's
+// one-sample feedback loop, which no reordering of the rest can go below.
+template <typename T>
+void BM_ReferenceFeedbackLoop(benchmark::State& state) {
+  constexpr int kPoints = 4096;
+  std::vector<T> table(kPoints + 1);
+  for (int i = 0; i <= kPoints; ++i) table[i] = static_cast<T>(std::tanh((i - 2048) / 512.0));
+  const T start = -4, invStep = 512, b0 = static_cast<T>(0.1), p1 = static_cast<T>(0.9);
+  std::vector<T> in = testSignal<T>(), out(kBlock);
+  T fb = 0, lx = 0, ly = 0, hx = 0, hy = 0;
+  for (auto _ : state) {
+    for (int n = 0; n < kBlock; ++n) {
+      const T u = (in[n] - fb - start) * invStep;
+      const int i = static_cast<int>(u);
+      const T f = u - static_cast<T>(i);
+      const T y = (1 - f) * table[i] + f * table[i + 1];
+      const T l = b0 * y + b0 * lx + p1 * ly;
+      lx = y;
+      ly = l;
+      const T h = b0 * l - b0 * hx + p1 * hy;
+      hx = l;
+      hy = h;
+      fb = h;
+      out[n] = y;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  qelBenchPerSample(state);
+}
+BENCHMARK(BM_ReferenceFeedbackLoop<float>);
+BENCHMARK(BM_ReferenceFeedbackLoop<double>);
 
 }  // namespace
 

@@ -53,9 +53,13 @@ struct qelPair<double> {
   // a - b where a > b, else 0 (NaN gives 0)
   static qelPair excess(qelPair a, qelPair b) { return qelPair(_mm_and_pd(_mm_cmpgt_pd(a.v, b.v), _mm_sub_pd(a.v, b.v))); }
   // Magnitude below 2^-1021 (biased exponent 0 or 1) becomes +0; NaN stays.
+  // Tiny values are rare and come in runs, so a predicted branch keeps the test off the
+  // recursive path of the filters (a mask would add its latency to every feedback loop).
   qelPair flushed() const {
     const __m128d mag = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
-    return qelPair(_mm_andnot_pd(_mm_cmplt_pd(mag, _mm_set1_pd(2.0 * DBL_MIN)), v));
+    const __m128d tiny = _mm_cmplt_pd(mag, _mm_set1_pd(2.0 * DBL_MIN));
+    if (__builtin_expect(_mm_movemask_pd(tiny) == 0, 1)) return *this;
+    return qelPair(_mm_andnot_pd(tiny, v));
   }
 };
 
@@ -91,7 +95,9 @@ struct qelPair<float> {
   // Zero and subnormal magnitudes become +0; NaN stays.
   qelPair flushed() const {
     const __m128 mag = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
-    return qelPair(_mm_andnot_ps(_mm_cmplt_ps(mag, _mm_set1_ps(FLT_MIN)), v));
+    const __m128 tiny = _mm_cmplt_ps(mag, _mm_set1_ps(FLT_MIN));
+    if (__builtin_expect((_mm_movemask_ps(tiny) & 3) == 0, 1)) return *this;
+    return qelPair(_mm_andnot_ps(tiny, v));
   }
 };
 
