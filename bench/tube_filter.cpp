@@ -117,7 +117,6 @@ void BM_Tube(benchmark::State& state) {
   qelBenchPerSample(state, Channels);
 }
 
-
 // The least a tube stage must do in series per sample: a table read at the input minus the
 // fed-back value, linear interpolation, two first-order sections, fed back to the next
 // sample. No second row, grid current, flushing or voicing: the floor of the stage's
