@@ -49,7 +49,10 @@ const std::vector<MODULE_CORE_INFO>& moduleTypes() {
     qelInstallModuleRegistrations();
     std::vector<MODULE_CORE_INFO> cores;
     qelModuleRegistry::loadModuleCoreList(cores);
-    return cores;
+    std::vector<MODULE_CORE_INFO> built;  // types this build has a module class for
+    for (const MODULE_CORE_INFO& c : cores)
+      if (c.floatFactory != nullptr && c.doubleFactory != nullptr) built.push_back(c);
+    return built;
   }();
   return types;
 }
