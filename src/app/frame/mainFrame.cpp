@@ -10,6 +10,7 @@
 #include "app/splash/qelSplash.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
+#include "framework/qelDeferredMessages.h"
 #include "framework/qelLog.h"
 
 #include <portaudio.h>
@@ -137,6 +138,8 @@ void mainFrame::OnTimerCpu(wxTimerEvent&) {
   const double load = open ? m_audio.cpuLoadPercent() : -1.0;
   if (engine) engine->showCPULoad(static_cast<float>(load));
   SetTitle(titleWithLoad(m_sTitle, load, open));
+  // Failures the modules met under the engine lock (a missing impulse) show here.
+  qelShowDeferredMessages();
 }
 
 void mainFrame::OnTimerStartAudio(wxTimerEvent&) {
