@@ -4,6 +4,7 @@
 #include "modules/stages/qelStageRate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 template <typename T, int P>
@@ -11,7 +12,7 @@ void qelcPowerSupply<T, P>::prepare(T fs, qelPowerSupplySettings& settings) {
   fs = qelStageRate(fs);
   std::memcpy(&m_settings, &settings, sizeof m_settings);
   const float cap = qelSafeFloat(settings.capacitor);
-  if (!(cap >= 1.0f) || !std::isfinite(settings.capacitor)) settings.capacitor = 15.0f;
+  if (!(cap >= 1.0f)) settings.capacitor = 15.0f;
   m_settings.capacitor = settings.capacitor;
 
   m_chargeRate = static_cast<T>(qelSafeFloat(m_settings.chargeSpeed)) * T(44100) / fs;
@@ -37,18 +38,28 @@ void qelcPowerSupply<T, P>::prepare(T fs, qelPowerSupplySettings& settings) {
   }
 }
 
+namespace {
+
+// The stored influence, made safe and held to 0..1 (beyond, the tube tables it scales
+// would leave their curves).
+double influenceOf(const qelPowerSupplySettings& s) {
+  return std::fmin(std::fmax(static_cast<double>(qelSafeFloat(s.influence)), 0.0), 1.0);
+}
+
+}  // namespace
+
 template <typename T, int P>
 double qelcPowerSupply<T, P>::getDryFactor() {
   if (m_settings.templateIndex == 0) return 1.0;
   if (!qelIsOn(m_settings.influenceValid)) return 0.75;
-  return 1.0 - static_cast<double>(qelSafeFloat(m_settings.influence)) / 2.0;
+  return 1.0 - influenceOf(m_settings) / 2.0;
 }
 
 template <typename T, int P>
 double qelcPowerSupply<T, P>::getInfluence() {
   if (m_settings.templateIndex == 0) return 0.0;
   if (!qelIsOn(m_settings.influenceValid)) return 0.25;
-  return static_cast<double>(qelSafeFloat(m_settings.influence));
+  return influenceOf(m_settings);
 }
 
 template class qelcPowerSupply<float, 0>;

@@ -14,7 +14,8 @@ void qelcSignalIO<T, P>::prepare(T fs, const qelSignalIOSettings& settings) {
 
 template <typename T, int P>
 void qelcSignalIO<T, P>::applySettings(const qelSignalIOSettings& s) {
-  m_inputLevel = static_cast<T>(qelSafeFloat(s.inputLevel));
+  // No pickup gives a thousand volts; a level beyond only overflows the stages.
+  m_inputLevel = static_cast<T>(std::fmin(std::fmax(qelSafeFloat(s.inputLevel), -1000.0f), 1000.0f));
   for (int k = 0; k < 3; ++k) {
     m_section[k].sampleRate = static_cast<T>(m_sampleRate);
     m_section[k].applySettings(s.inputSection[k].settings);
