@@ -66,8 +66,8 @@ std::vector<float> designCabinet(const Cabinet& k) {
   const double fs = 48000;
   const int32_t n = 1536;
   std::vector<Biquad> chain = {
-      Biquad::highpass(fs, k.resonance, k.resonanceQ),
-      Biquad::highpass(fs, k.resonance * 0.6, 0.7),
+      Biquad::highpass(fs, k.resonance * 0.8, k.resonanceQ),
+      Biquad::peak(fs, k.resonance, 1.2, 9.0),  // the cone's resonance in the box
       Biquad::peak(fs, k.presence, 1.4, k.presenceDb * (1.0 - 0.6 * k.offAxis)),
       Biquad::peak(fs, k.mid, 1.0, k.midDb),
       Biquad::lowpass(fs, k.rollOff * (1.0 - 0.3 * k.offAxis), 0.9),
@@ -83,7 +83,7 @@ std::vector<float> designCabinet(const Cabinet& k) {
   if (k.openBack) {
     // The rear wave: 1.1 ms later, inverted, weaker.
     const int32_t d = 53;
-    for (int32_t i = n - 1; i >= d; --i) h[i] -= 0.45 * h[i - d];
+    for (int32_t i = n - 1; i >= d; --i) h[i] -= 0.3 * h[i - d];
   }
   // A short fade keeps the end quiet; peak 0.9 leaves the trimming a natural tail.
   double peakValue = 0;
@@ -180,7 +180,7 @@ std::vector<qelDesignedImpulse> qelDesignShippedImpulses() {
   const Cabinet duskan{100, 1.7, 3200, 7.0, 500, -4.0, 5400, false, 0.0};
   const Cabinet oberlin{110, 1.4, 2500, 5.0, 800, 2.0, 5000, false, 0.0};
   const Cabinet kesh{95, 1.8, 3600, 6.5, 450, -5.0, 5600, false, 0.0};
-  const Cabinet lorimer{120, 0.9, 2300, 4.5, 700, 2.5, 4800, true, 0.0};
+  const Cabinet lorimer{115, 1.3, 2300, 4.5, 700, 2.5, 4800, true, 0.0};
   const Cabinet tarn{100, 1.5, 3000, 6.0, 650, -2.0, 5100, false, 0.0};
   auto off = [](Cabinet k) {
     k.offAxis = 1.0;
@@ -200,12 +200,12 @@ std::vector<qelDesignedImpulse> qelDesignShippedImpulses() {
       cabinetFile(c + "Oberlin 4x12/mdx441 (a).ewav", oberlin),
       cabinetFile(c + "Oberlin 4x12/mdx441 (b).ewav", off(oberlin)),
       cabinetFile(c + "Oberlin 4x12/sx57 (a).ewav", dark(oberlin, 1.05)),
-      cabinetFile(c + "Kesh 4x12/bmx3 (a).ewav", dark(kesh, 0.85)),
-      cabinetFile(c + "Kesh 4x12/bmx3 (b).ewav", off(dark(kesh, 0.85))),
+      cabinetFile(c + "Kesh 4x12/bo bmx3 (a).ewav", dark(kesh, 0.85)),
+      cabinetFile(c + "Kesh 4x12/bo bmx3 (b).ewav", off(dark(kesh, 0.85))),
       cabinetFile(c + "Kesh 4x12/sx57 (a).ewav", kesh),
       cabinetFile(c + "Lorimer 2x12/mdx421.ewav", lorimer),
       cabinetFile(c + "Lorimer 2x12/sx57 (b).ewav", off(lorimer)),
-      cabinetFile(c + "Lorimer 2x12/bmx3 (a).ewav", dark(lorimer, 0.85)),
+      cabinetFile(c + "Lorimer 2x12/bo bmx3 (a).ewav", dark(lorimer, 0.85)),
       cabinetFile(c + "Tarn 4x12/mdx441 (a).ewav", tarn),
       cabinetFile(c + "Tarn 4x12/sx7 (b).ewav", off(dark(tarn, 0.92))),
       cabinetFile(c + "Tarn 4x12/sx57 (a).ewav", dark(tarn, 1.05)),
