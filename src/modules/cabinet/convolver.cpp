@@ -31,6 +31,9 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
   return text;
 }
 
+// A shelf gain from a preset, kept to its control's range -16..16 dB before it sets a design.
+float shelfGainOf(float stored) { return std::clamp(qelSafeFloat(stored), -16.0f, 16.0f); }
+
 // A corner that is not a usable frequency (0, denormal, not finite, below 10 Hz) gets its default.
 void repairCorner(float& corner, float fallback) {
   if (!(corner >= kMinCorner) || std::isinf(corner)) corner = fallback;
@@ -159,12 +162,12 @@ void convolver<T, P>::setupToneFilters() {
   m_bassFilter.setFrequency(static_cast<T>(qelSafeFloat(m_params.fBassFrequency)));
   m_bassFilter.setType(2);
   m_bassFilter.setQ(T(0.25));
-  m_bassFilter.setGain(static_cast<T>(qelSafeFloat(m_params.fBass)));
+  m_bassFilter.setGain(static_cast<T>(shelfGainOf(m_params.fBass)));
   m_trebleFilter.setSampleRate(fs);
   m_trebleFilter.setFrequency(static_cast<T>(qelSafeFloat(m_params.fTrebleFrequency)));
   m_trebleFilter.setType(3);
   m_trebleFilter.setQ(T(0.25));
-  m_trebleFilter.setGain(static_cast<T>(qelSafeFloat(m_params.fTreble)));
+  m_trebleFilter.setGain(static_cast<T>(shelfGainOf(m_params.fTreble)));
 }
 
 template <typename T, int P>
@@ -238,11 +241,11 @@ int32_t convolver<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
       return 1;
     case kCodeBass:
       m_params.fBass = f;
-      m_bassFilter.setGain(static_cast<T>(qelSafeFloat(f)));
+      m_bassFilter.setGain(static_cast<T>(shelfGainOf(f)));
       return 1;
     case kCodeTreble:
       m_params.fTreble = f;
-      m_trebleFilter.setGain(static_cast<T>(qelSafeFloat(f)));
+      m_trebleFilter.setGain(static_cast<T>(shelfGainOf(f)));
       return 1;
     case kCodeStressA:
       m_params.fTypeA = f;

@@ -189,6 +189,15 @@ TYPED_TEST(CabinetModule, StressTables) {
     EXPECT_EQ(stage.m_lutA.m_rows[0].pData[i], static_cast<T>(i) / T(1024)) << i;
     EXPECT_EQ(stage.m_lutB.m_rows[0].pData[i], static_cast<T>(i) * T(0.048828125)) << i;
   }
+  // Stored stresses beyond the control's range shape the curve of its end, never NaN.
+  const float huge[2] = {3.0e38f, -3.0e38f}, ten[2] = {10.0f, 10.0f};
+  speaker_dist<T, TypeParam::P> reference;
+  stage.setupStressA(T(48000), huge);
+  reference.setupStressA(T(48000), ten);
+  EXPECT_EQ(stage.m_lutA.m_rows[0].pData[1000], reference.m_lutA.m_rows[0].pData[1000]);
+  stage.setupStressB(T(48000), huge);  // negative: the identity
+  EXPECT_EQ(stage.m_lutB.m_rows[0].pData[1000], T(1000) * T(0.048828125));
+  stage.setupStressA(T(48000), quiet);
   // Beyond the tables the last segment continues.
   EXPECT_NEAR(static_cast<double>(stage.m_lutA.lookup(T(3), 0)), 3.0, 1e-5);
 }
