@@ -27,6 +27,8 @@ class qelPref {
   // Writes the file through a temporary file; the real result of the write.
   bool save();
 
+  // A key that does not fit a record's key field is refused: setters and adders
+  // answer false and store nothing.
   int32_t getInt(const std::string& key, int32_t defaultValue);
   bool setInt(const std::string& key, int32_t value);
   bool addInt(const std::string& key, const std::string& text1, const std::string& text2, int32_t value,
@@ -45,6 +47,9 @@ class qelPref {
  private:
   using Record = std::variant<qelPrefIntRecord, qelPrefTextRecord>;
 
+  // Whether the key reads back unchanged from a record's key field (at most 63
+  // characters, valid UTF-8, no NUL); logs the refusal otherwise.
+  static bool keyFits(const std::string& key);
   Record* find(const std::string& key, int32_t type);
   static void clamp(qelPrefIntRecord& r);
   static void writeTexts(qelPrefRecordHead& head, const std::string& text1, const std::string& text2,
