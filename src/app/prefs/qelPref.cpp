@@ -85,6 +85,8 @@ bool qelPref::load() {
     QEL_LOG(QEL_LOG_WARNING, "Could not open preferences file");
     return false;
   }
+  // Anything left out below makes the next save keep the original beside the new file.
+  m_bReadWhole = false;
   unsigned char header[12] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
   if (std::memcmp(header, kTag, sizeof kTag) != 0 || lengthWord(header + 8) != kVersion) {
@@ -92,12 +94,16 @@ bool qelPref::load() {
     return true;
   }
   m_records.clear();
+  bool whole = true;
+  bool skipped = false;
   for (;;) {
     unsigned char word[4] = {};
     in.read(reinterpret_cast<char*>(word), 4);
+    if (in.gcount() == 0) break;
+    whole = false;  // until this record turns out well-formed
     if (in.gcount() < 4) break;
     const uint32_t length = lengthWord(word);
-    // Only the two record sizes exist; anything else ends the load here.
+    // Only the two record sizes exist; after any other length the next record cannot be found.
     if (length != sizeof(qelPrefIntRecord) && length != sizeof(qelPrefTextRecord)) {
       QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record of %u bytes; the rest of the file is ignored",
               length);
@@ -112,13 +118,16 @@ bool qelPref::load() {
     const qelPrefRecordHead& head = headOf(*rec);
     const int32_t expectedType = length == sizeof(qelPrefIntRecord) ? QEL_PREF_TYPE_INT : QEL_PREF_TYPE_TEXT;
     if (head.type != expectedType) {
-      QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record whose type does not match its size; the rest of "
-                               "the file is ignored");
-      break;
+      // Its length still frames it, so the records after it are read.
+      QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record whose type does not match its size; it is skipped");
+      skipped = true;
+      continue;
     }
+    whole = true;
     if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
     m_records.push_back(std::move(rec));
   }
+  m_bReadWhole = whole && !skipped;
   return true;
 }
 
@@ -139,6 +148,7 @@ bool qelPref::save() {
     if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
     ok = ok && file.write(&head, head.length);
   }
+  if (ok && !m_bReadWhole && !qelAtomicFile::keepUnreadable(m_path).empty()) m_bReadWhole = true;
   return ok && file.commit();
 }
 

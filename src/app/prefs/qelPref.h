@@ -24,8 +24,11 @@ class qelPref {
 
   // Replaces the records by the file's. True when the file existed and opened.
   bool load();
-  // Writes the file through a temporary file; the real result of the write.
+  // Writes the file through a temporary file; the real result of the write. A file
+  // that the last load could not read whole is first kept as ".unreadable".
   bool save();
+  // False after a load that skipped part of the file, until a save has kept it aside.
+  bool wasReadWhole() const { return m_bReadWhole; }
 
   // A key that does not fit a record's key field is refused: setters and adders
   // answer false and store nothing.
@@ -58,4 +61,5 @@ class qelPref {
   std::string m_path;
   std::vector<std::unique_ptr<Record>> m_records;
   std::recursive_mutex m_lock;
+  bool m_bReadWhole = true;
 };
