@@ -8,7 +8,6 @@
 #include "engine/preset/qelRSA.h"
 #include "engine/qelEngineInstantiation.h"
 #include "engine/qelParamMapUpkeep.h"
-#include "framework/qelDeferredMessages.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
@@ -58,10 +57,9 @@ void qelcGenericNative<T, P>::releasePresetMessages() {
     Lock lock(m_lock);
     shown.swap(m_heldMessages);
   }
+  if (shown.empty()) return;
   ++m_iPresetLoads;  // program changes stay dropped while a box is open
   for (const auto& [style, text] : shown) qelMessage(style, "%s", text.c_str());
-  // And what the modules of the loaded chain could not load.
-  qelShowDeferredMessages();
   --m_iPresetLoads;
 }
 

@@ -10,7 +10,6 @@
 #include "app/splash/qelSplash.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
-#include "framework/qelDeferredMessages.h"
 #include "framework/qelLog.h"
 
 #include <portaudio.h>
@@ -142,8 +141,6 @@ void mainFrame::OnTimerCpu(wxTimerEvent&) {
   const double load = open ? m_audio.cpuLoadPercent() : -1.0;
   if (engine) engine->showCPULoad(static_cast<float>(load));
   SetTitle(titleWithLoad(m_sTitle, load, open));
-  // Failures the modules met under the engine lock (a missing impulse) show here.
-  qelShowDeferredMessages();
 }
 
 void mainFrame::OnTimerStartAudio(wxTimerEvent&) {

@@ -5,7 +5,6 @@
 
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/qelModuleDataFolder.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelTubeRecordGuard.h"
@@ -83,7 +82,7 @@ void amp_brennixDuskan<T, P>::OnPrepare() {
     static_cast<II_qelcTube&>(m_tubes[k - 1]).setup(rate(), &s.tubes[k]);
 
   m_transformer.setup(static_cast<T>(rate()), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
-  m_reverb.prepare(rate(), s.reverb, qelModuleDataFolder("/reverbs/"));
+  m_reverb.prepare(rate(), s.reverb, this->getEngine());
   m_cleanTonestack.prepare(static_cast<T>(rate()), s.cleanTonestack);
   m_leadTonestack.prepare(static_cast<T>(rate()), s.leadTonestack);
 

@@ -1,11 +1,12 @@
 #include "modules/stages/qelcBuiltInReverb.h"
 
 #include "convolver/qelcFFTConvolverFactory.h"
-#include "framework/qelDeferredMessages.h"
+#include "framework/II_miscEngineServices.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
-
-#include <sys/stat.h>
+#include "modules/cabinet/qelImpulseName.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,33 +14,13 @@
 
 namespace {
 
-bool isRegularFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void reportFailure(const std::string& path) {
-  QEL_LOG(QEL_LOG_ERROR, "Could not load file %s", path.c_str());
-  qelDeferMessage(4, "Could not load file " + path);
-}
+constexpr int32_t kMessageStyle = 4;
 
 }  // namespace
 
 template <typename T, int P>
-bool qelcBuiltInReverb<T, P>::isAcceptableName(const std::string& name) {
-  if (name.empty()) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-template <typename T, int P>
-void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& settings, const std::string& folder) {
+void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& settings,
+                                      II_miscEngineServices& engine) {
   const int32_t size = chooseFFTConvolverSize(fs, &settings);
   if (m_pConv && m_pConv->log2Size() != size) m_pConv.reset();
   if (!m_pConv) {
@@ -55,19 +36,26 @@ void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& 
   // The name field need not hold its terminator.
   const std::string name(settings.szFileName, strnlen(settings.szFileName, sizeof settings.szFileName));
   const bool relative = qelIsOn(settings.iRelativePath);
-  const std::string path = relative ? folder + name : name;
-  const std::string key = path + '\n' + std::to_string(settings.iHalfRate == QEL_SWITCH_ON) + '\n' +
+  const std::string path = qelComposeImpulsePath(name, "/reverbs/", relative);
+  const std::string key = path + '\n' + std::to_string(qelIsOn(settings.iHalfRate)) + '\n' +
                           std::to_string(static_cast<double>(fs));
   if (key == m_lastKey) return;
   m_lastKey = key;
-  if (name.size() == sizeof settings.szFileName || !isAcceptableName(name) || (relative && folder.empty()) ||
-      !isRegularFile(path)) {
-    reportFailure(path);
+  if (name.size() == sizeof settings.szFileName || name.empty() || qelHasParentComponent(name)) {
+    QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name refused: %s", name.c_str());
+    engine.postMessage(kMessageStyle, "Could not load file " + path);
+    return;
+  }
+  // Only a regular file is opened: a FIFO or device would block the engine.
+  if (!qelIsRegularFile(path)) {
+    engine.postMessage(kMessageStyle, qelFile::openErrorText(path.c_str()));
+    engine.postMessage(kMessageStyle, "Could not load file " + path);
     return;
   }
   ++m_iLoads;
-  m_pConv->loadImpulseFile(fs, &settings, wxString::FromUTF8(folder));
-  if (m_pConv->loadFailurePending()) reportFailure(path);
+  const std::string folder = relative ? qelDataFilePath("/reverbs/") : std::string();
+  m_pConv->loadImpulseFile(fs, &settings, wxString::FromUTF8(folder.c_str()));
+  if (m_pConv->loadFailurePending()) engine.postMessage(kMessageStyle, "Could not load file " + path);
 }
 
 template <typename T, int P>

@@ -4,8 +4,8 @@
 // prepare and kept, fed sample by sample from the model's loop. The impulse named by
 // the model's record loads again only when the name, its switches or the rate
 // changed. A name that is not safe, a file that is not there and a load that fails
-// leave the convolver as it was (silent when it never loaded) and are reported once,
-// after the engine lock is released.
+// leave the convolver as it was (silent when it never loaded) and are posted to the
+// engine once, which shows them after its lock is released.
 
 #include "convolver/II_fftconv.h"
 #include "convolver/qelcFFTConvolverSettings.h"
@@ -13,12 +13,14 @@
 #include <memory>
 #include <string>
 
+class II_miscEngineServices;
+
 template <typename T, int P>
 class qelcBuiltInReverb {
  public:
-  // folder ends with '/'; relative names are taken inside it. Allocates and reads the
-  // file: under the engine lock, never on the audio thread.
-  void prepare(float fs, const qelcFFTConvolverSettings& settings, const std::string& folder);
+  // Relative names are taken inside the data folder's "/reverbs/". Allocates and reads
+  // the file: under the engine lock, never on the audio thread.
+  void prepare(float fs, const qelcFFTConvolverSettings& settings, II_miscEngineServices& engine);
   // The amount as the record stores it (value / 10): wet 0.3^(2 (1 - mix / 10)); the
   // reverb plays only above 0.02 and is cleared when it stops.
   void setAmount(float mix);
@@ -28,9 +30,6 @@ class qelcBuiltInReverb {
 
   II_fftconv<T, P>* convolver() const { return m_pConv.get(); }
   int32_t loads() const { return m_iLoads; }
-
-  // Whether a name read from a record may be opened: no ".." component, not empty.
-  static bool isAcceptableName(const std::string& name);
 
  private:
   std::unique_ptr<II_fftconv<T, P>> m_pConv;

@@ -2,8 +2,6 @@
 
 #include "qelDuskanTestKit.h"
 
-#include "framework/qelDeferredMessages.h"
-
 #include <limits>
 
 namespace {
@@ -59,7 +57,6 @@ TEST(DuskanPrepare, DryFactorReachesEveryTubeRecord) {
 TEST(DuskanPrepare, ReverbConvolverIsKeptAcrossPreparesAndRates) {
   qelDuskanDataDir data;
   qelDuskanRig<float, 0> r;
-  qelShowDeferredMessages();  // what earlier tests left
   EXPECT_EQ(r.amp->reverb().convolver(), nullptr) << "none before the first prepare";
   r.amp->prepare();
   const II_fftconv<float, 0>* first = r.amp->reverb().convolver();
@@ -73,24 +70,24 @@ TEST(DuskanPrepare, ReverbConvolverIsKeptAcrossPreparesAndRates) {
   r.amp->prepare();
   EXPECT_EQ(r.amp->reverb().convolver(), first);
   EXPECT_EQ(r.amp->reverb().loads(), 2);
-  EXPECT_EQ(qelDeferredMessageCount(), 0);
+  EXPECT_TRUE(r.engine.shown.empty());
 }
 
 // Without its impulse the amplifier plays on, dry, and says so once, outside the lock.
 TEST(DuskanPrepare, MissingReverbIsReportedOnceAndTheAmpPlays) {
+  const std::string empty = qelTestMakeTempDir("nodata");
+  qelSetInstallationDir(empty);
+  qelSetDataDir("data");
   qelDuskanRig<float, 0> r;
-  qelShowDeferredMessages();  // what earlier tests left
-  r.boxes.shown.clear();
   r.amp->prepare();
   r.amp->unprepare();
   r.amp->prepare();
-  EXPECT_TRUE(r.boxes.shown.empty());
-  EXPECT_EQ(qelDeferredMessageCount(), 1);
+  qelResetAppPaths();
+  ASSERT_EQ(r.engine.shown.size(), 2u) << "the reason, then the failure";
+  for (const auto& m : r.engine.shown) EXPECT_FALSE(m.underLock);
+  EXPECT_EQ(r.engine.shown[1].text, "Could not load file " + empty + "/data/reverbs/Amps/Duskan.ewav");
   const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
   EXPECT_GT(qelRms(out), 1e-4);
-  EXPECT_EQ(qelShowDeferredMessages(), 1);
-  ASSERT_EQ(r.boxes.shown.size(), 1u);
-  EXPECT_NE(r.boxes.shown[0].text.find("Amps/Duskan.ewav"), std::string::npos);
 }
 
 // No rate from the engine: the stages design at 44.1 kHz and the output stays finite.

@@ -1,9 +1,9 @@
 #include "modules/stages/qelcBuiltInReverb.h"
 
-#include "framework/qelDeferredMessages.h"
+#include "framework/qelAppPaths.h"
 #include "framework/qelmmFileHandling.h"
 #include "support/qelTestDataDir.h"
-#include "support/qelTestMessagePresenter.h"
+#include "support/qelTestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +35,19 @@ qelcFFTConvolverSettings named(const char* name) {
   return s;
 }
 
+// The test's own data directory holds "reverbs/Amps/Duskan.ewav".
 class BuiltInReverb : public ::testing::Test {
  protected:
   void SetUp() override {
-    qelShowDeferredMessages();
-    boxes.shown.clear();
-    folder = qelTestMakeTempDir("reverbs") + "/";
-    std::filesystem::create_directories(folder + "Amps");
-    writeImpulse(folder + "Amps/Duskan.ewav");
+    base = qelTestMakeTempDir("reverbdata");
+    std::filesystem::create_directories(base + "/data/reverbs/Amps");
+    writeImpulse(base + "/data/reverbs/Amps/Duskan.ewav");
+    qelSetInstallationDir(base);
+    qelSetDataDir("data");
   }
-  std::string folder;
-  qelTestMessagePresenter boxes;
+  void TearDown() override { qelResetAppPaths(); }
+  std::string base;
+  qelTestEngine engine;
 };
 
 }  // namespace
@@ -54,23 +56,23 @@ TEST_F(BuiltInReverb, KeepsItsConvolverAndLoadsOnlyWhatChanged) {
   qelcBuiltInReverb<float, 0> r;
   EXPECT_EQ(r.processSample(0.5f, 0, 1), 0.0f) << "no convolver before the first prepare";
   const qelcFFTConvolverSettings s = named("Amps/Duskan.ewav");
-  r.prepare(44100.0f, s, folder);
+  r.prepare(44100.0f, s, engine);
   II_fftconv<float, 0>* first = r.convolver();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->log2Size(), 9);
   EXPECT_EQ(r.loads(), 1);
-  r.prepare(44100.0f, s, folder);
+  r.prepare(44100.0f, s, engine);
   EXPECT_EQ(r.loads(), 1) << "same name and rate: no reload";
-  r.prepare(48000.0f, s, folder);
+  r.prepare(48000.0f, s, engine);
   EXPECT_EQ(r.loads(), 2);
   EXPECT_EQ(r.convolver(), first);
-  EXPECT_EQ(qelDeferredMessageCount(), 0);
+  EXPECT_TRUE(engine.shown.empty());
 }
 
 TEST_F(BuiltInReverb, AmountTaper) {
   qelcBuiltInReverb<double, 1> r;
   r.setAmount(5.0f);  // no convolver yet: nothing to do
-  r.prepare(44100.0f, named("Amps/Duskan.ewav"), folder);
+  r.prepare(44100.0f, named("Amps/Duskan.ewav"), engine);
   r.setAmount(5.0f);
   EXPECT_TRUE(r.convolver()->isEnabled());
   r.setAmount(0.2f / 10.0f);
@@ -85,29 +87,37 @@ TEST_F(BuiltInReverb, AmountTaper) {
   for (int n = 0; n < 4410; ++n) EXPECT_EQ(r.processSample(0.5, 0, 1), 0.0);
 }
 
-// Unsafe and missing names keep the reverb silent and are reported once, after the lock.
-TEST_F(BuiltInReverb, RefusedAndMissingNamesAreReportedOnce) {
+// Unsafe and missing names keep the reverb silent and are posted once, to be shown
+// after the lock.
+TEST_F(BuiltInReverb, RefusedAndMissingNamesArePostedOnce) {
   const std::string outside = qelTestMakeTempDir("outside");
   writeImpulse(outside + "/secret.wav");
-  mkfifo((folder + "fifo.wav").c_str(), 0600);
-  for (const char* name : {"../outside/secret.wav", "Amps/../../x.wav", "missing.ewav", "fifo.wav", "Amps"}) {
+  mkfifo((base + "/data/reverbs/fifo.wav").c_str(), 0600);
+  const std::string escape = "../../" + std::filesystem::path(outside).filename().string() + "/secret.wav";
+  for (const std::string& name : {escape, std::string("Amps/../../x.wav"), std::string("missing.ewav"),
+                                  std::string("fifo.wav"), std::string("Amps"), std::string()}) {
     qelcBuiltInReverb<float, 0> r;
-    r.prepare(44100.0f, named(name), folder);
-    r.prepare(44100.0f, named(name), folder);
+    engine.shown.clear();
+    engine.lockEngine();
+    {
+      qelEngineMessageHold hold(engine);
+      r.prepare(44100.0f, named(name.c_str()), engine);
+      r.prepare(44100.0f, named(name.c_str()), engine);
+    }
+    engine.unlockEngine();
     EXPECT_EQ(r.loads(), 0) << name;
     r.setAmount(10.0f);
     for (int n = 0; n < 2000; ++n) ASSERT_EQ(r.processSample(n == 0 ? 1.0f : 0.0f, 0, 1), 0.0f) << name;
-    EXPECT_TRUE(boxes.shown.empty()) << "nothing shown under the lock";
-    EXPECT_EQ(qelShowDeferredMessages(), 1) << name;
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("Could not load file"), std::string::npos);
-    boxes.shown.clear();
+    ASSERT_FALSE(engine.shown.empty()) << name;
+    EXPECT_EQ(engine.shown.back().text.rfind("Could not load file", 0), 0u) << name;
+    EXPECT_LE(engine.shown.size(), 2u) << "posted once: " << name;
   }
   // A name that fills its field without a terminator.
   qelcFFTConvolverSettings s = named("x");
   std::memset(s.szFileName, 'a', sizeof s.szFileName);
   qelcBuiltInReverb<float, 0> r;
-  r.prepare(44100.0f, s, folder);
+  engine.shown.clear();
+  r.prepare(44100.0f, s, engine);
   EXPECT_EQ(r.loads(), 0);
-  EXPECT_EQ(qelShowDeferredMessages(), 1);
+  EXPECT_EQ(engine.shown.size(), 1u);
 }
