@@ -3,7 +3,6 @@
 #include "convolver/qelcFFTConvolverFactory.h"
 #include "framework/II_miscEngineServices.h"
 #include "framework/qelAppPaths.h"
-#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "modules/cabinet/qelImpulseName.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kMessageStyle = 4;
+constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
 
 }  // namespace
 
@@ -41,17 +40,11 @@ void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& 
                           std::to_string(static_cast<double>(fs));
   if (key == m_lastKey) return;
   m_lastKey = key;
-  if (name.size() == sizeof settings.szFileName || name.empty() || qelHasParentComponent(name)) {
-    QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name refused: %s", name.c_str());
+  if (name.empty()) {
     engine.postMessage(kMessageStyle, "Could not load file " + path);
     return;
   }
-  // Only a regular file is opened: a FIFO or device would block the engine.
-  if (!qelIsRegularFile(path)) {
-    engine.postMessage(kMessageStyle, qelFile::openErrorText(path.c_str()));
-    engine.postMessage(kMessageStyle, "Could not load file " + path);
-    return;
-  }
+  if (!qelReverbImpulseUsable(name, sizeof settings.szFileName, path, engine)) return;
   ++m_iLoads;
   const std::string folder = relative ? qelDataFilePath("/reverbs/") : std::string();
   m_pConv->loadImpulseFile(fs, &settings, wxString::FromUTF8(folder.c_str()));
