@@ -4,10 +4,10 @@
 // impulse (its partitioned FFT with one block of latency, where ours has none), and our
 // convolution alone. Denormals are flushed as on the audio thread.
 
-#include "framework/II_miscEngineServices.h"
 #include "framework/qelAppPaths.h"
 #include "modules/cabinet/convolver.h"
 #include "support/qelPluckedString.h"
+#include "support/qelTestEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <zita-convolver.h>
@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -25,23 +24,10 @@ namespace {
 constexpr float kHostRate = 48000.0f;
 constexpr int32_t kHostBlock = 128;
 
-class BenchEngine : public II_miscEngineServices {
- public:
-  explicit BenchEngine(float rate) : m_rate(rate) {}
-  void lockEngine() override { m_lock.lock(); }
-  void unlockEngine() override { m_lock.unlock(); }
-  void doSkipProcessing(bool, bool) override {}
-  void dontSkipProcessing() override {}
-  float getInternalSampleRate() override { return m_rate; }
-
- private:
-  float m_rate;
-  std::recursive_mutex m_lock;
-};
 
 // A prepared cabinet module of one precision at the engine's internal rate.
 template <typename T, int P>
-std::unique_ptr<convolver<T, P>> cabinet(BenchEngine& engine) {
+std::unique_ptr<convolver<T, P>> cabinet(qelTestEngine& engine) {
   _mm_setcsr(_mm_getcsr() | 0x8040);  // flush-to-zero and denormals-are-zero, as on the audio thread
   qelSetInstallationDir(QEL_SOURCE_DIR);
   qelSetDataDir("data");
@@ -67,7 +53,8 @@ void perHostSample(benchmark::State& state) {
 template <typename T, int P>
 void BM_Cabinet(benchmark::State& state) {
   const int32_t factor = P == 1 ? 4 : 1;
-  BenchEngine engine(kHostRate * static_cast<float>(factor));
+  qelTestEngine engine;
+  engine.sampleRate = kHostRate * static_cast<float>(factor);
   auto m = cabinet<T, P>(engine);
   state.counters["taps"] = m->impulse()->m_iLength;
   const int32_t frames = kHostBlock * factor;
@@ -90,7 +77,8 @@ void BM_Cabinet(benchmark::State& state) {
 template <typename T, int P>
 void BM_CabinetConvolutionOnly(benchmark::State& state) {
   const int32_t factor = P == 1 ? 4 : 1;
-  BenchEngine engine(kHostRate * static_cast<float>(factor));
+  qelTestEngine engine;
+  engine.sampleRate = kHostRate * static_cast<float>(factor);
   auto m = cabinet<T, P>(engine);
   auto* conv = const_cast<qelcConvolver<T, P>*>(m->impulse());
   const int32_t frames = kHostBlock * factor;
@@ -105,7 +93,8 @@ void BM_CabinetConvolutionOnly(benchmark::State& state) {
 // zita-convolver with the impulse our module prepared (taps in time order).
 template <int Factor>
 void BM_ZitaSameImpulse(benchmark::State& state) {
-  BenchEngine fast(kHostRate * Factor);
+  qelTestEngine fast;
+  fast.sampleRate = kHostRate * Factor;
   auto source = cabinet<float, 0>(fast);
   const qelcConvolver<float, 0>* conv = source->impulse();
   const int32_t taps = conv->m_iLength;

@@ -1,5 +1,7 @@
 #include "modules/cabinet/qelcPartitionedTail.h"
 
+#include "convolver/qelSimd.h"
+
 #include <algorithm>
 
 template <typename T>
@@ -43,13 +45,17 @@ void qelcPartitionedTail<T>::nextBlock(Channel& ch) {
     const T* __restrict x = ch.history.pData + static_cast<size_t>(slot) * kN;
     const T* __restrict g = ch.spectra.pData + static_cast<size_t>(k) * kN;
     // Half-complex: real parts at 0 .. H, negated imaginary parts at H + 1 .. kN - 1.
-    y[0] += x[0] * g[0];
-    y[H] += x[H] * g[H];
-    for (int32_t j = 1; j < H; ++j) {
-      const T xr = x[j], xs = x[H + j], gr = g[j], gs = g[H + j];
-      y[j] += xr * gr - xs * gs;
-      y[H + j] += xr * gs + xs * gr;
+    // The vector loop takes j = 0 as if it were complex; bins 0 and H are real and are
+    // put right after it.
+    const T y0 = y[0] + x[0] * g[0], yH = y[H] + x[H] * g[H];
+    using S = qelSimd<T>;
+    for (int32_t j = 0; j < H; j += S::lanes) {
+      const typename S::V xr = S::load(x + j), xs = S::load(x + H + j), gr = S::load(g + j), gs = S::load(g + H + j);
+      S::store(y + j, S::load(y + j) + (xr * gr - xs * gs));
+      S::store(y + H + j, S::load(y + H + j) + (xr * gs + xs * gr));
     }
+    y[0] = y0;
+    y[H] = yH;
   }
   m_pFFT->inverse(m_scratch.pData, y);
   std::copy(m_scratch.pData + kBlock, m_scratch.pData + kN, ch.out.pData);
