@@ -1,8 +1,8 @@
 // The cabinet module with the shipped "Default 4x12.ewav", in ns per host sample at
 // 48 kHz with blocks of 128 host frames: the float engine (module at 48 kHz) and the
-// double engine (module at 192 kHz), beside zita-convolver running the same prepared
-// impulse (its partitioned FFT with one block of latency, where ours has none), and our
-// convolution alone. Denormals are flushed as on the audio thread.
+// double engine (module at 192 kHz); its convolution alone (direct head, partitioned
+// tail, no latency); and zita-convolver (single precision, one block of latency) running
+// the impulse each engine's module prepared. Denormals are flushed as on the audio thread.
 
 #include "framework/qelAppPaths.h"
 #include "modules/cabinet/convolver.h"
@@ -26,16 +26,24 @@ constexpr int32_t kHostBlock = 128;
 
 
 // A prepared cabinet module of one precision at the engine's internal rate.
+// A prepared cabinet module at the internal rate of an engine of its precision: the host
+// rate in the float engine, four times it in the double engine.
 template <typename T, int P>
-std::unique_ptr<convolver<T, P>> cabinet(qelTestEngine& engine) {
-  _mm_setcsr(_mm_getcsr() | 0x8040);  // flush-to-zero and denormals-are-zero, as on the audio thread
-  qelSetInstallationDir(QEL_SOURCE_DIR);
-  qelSetDataDir("data");
-  auto m = std::make_unique<convolver<T, P>>(engine);
-  m->resetChannels();
-  m->prepare();
-  return m;
-}
+struct Cabinet {
+  static constexpr int32_t kFactor = P == 1 ? 4 : 1;
+  static constexpr int32_t kFrames = kHostBlock * kFactor;  // module frames per host block
+  qelTestEngine engine;
+  std::unique_ptr<convolver<T, P>> module;
+  Cabinet() {
+    _mm_setcsr(_mm_getcsr() | 0x8040);  // flush-to-zero and denormals-are-zero, as on the audio thread
+    qelSetInstallationDir(QEL_SOURCE_DIR);
+    qelSetDataDir("data");
+    engine.sampleRate = kHostRate * kFactor;
+    module = std::make_unique<convolver<T, P>>(engine);
+    module->resetChannels();
+    module->prepare();
+  }
+};
 
 template <typename T>
 std::vector<T> diBlock(int32_t frames, double rate) {
@@ -52,13 +60,11 @@ void perHostSample(benchmark::State& state) {
 // The whole module: convolution, speaker stage and shelves.
 template <typename T, int P>
 void BM_Cabinet(benchmark::State& state) {
-  const int32_t factor = P == 1 ? 4 : 1;
-  qelTestEngine engine;
-  engine.sampleRate = kHostRate * static_cast<float>(factor);
-  auto m = cabinet<T, P>(engine);
+  Cabinet<T, P> cab;
+  convolver<T, P>* m = cab.module.get();
   state.counters["taps"] = m->impulse()->m_iLength;
-  const int32_t frames = kHostBlock * factor;
-  const std::vector<T> di = diBlock<T>(frames * 64, kHostRate * factor);
+  const int32_t frames = cab.kFrames;
+  const std::vector<T> di = diBlock<T>(frames * 64, cab.engine.sampleRate);
   qelAlignedBuffer<T> block[2];
   block[0].allocate(frames);
   block[1].allocate(frames);
@@ -73,16 +79,13 @@ void BM_Cabinet(benchmark::State& state) {
   perHostSample(state);
 }
 
-// The direct convolution alone, the part the split would replace.
+// The convolution alone (direct head and partitioned tail).
 template <typename T, int P>
 void BM_CabinetConvolutionOnly(benchmark::State& state) {
-  const int32_t factor = P == 1 ? 4 : 1;
-  qelTestEngine engine;
-  engine.sampleRate = kHostRate * static_cast<float>(factor);
-  auto m = cabinet<T, P>(engine);
-  auto* conv = const_cast<qelcConvolver<T, P>*>(m->impulse());
-  const int32_t frames = kHostBlock * factor;
-  std::vector<T> x = diBlock<T>(frames, kHostRate * factor), y(static_cast<size_t>(frames));
+  Cabinet<T, P> cab;
+  auto* conv = const_cast<qelcConvolver<T, P>*>(cab.module->impulse());
+  const int32_t frames = cab.kFrames;
+  std::vector<T> x = diBlock<T>(frames, cab.engine.sampleRate), y(static_cast<size_t>(frames));
   for (auto _ : state) {
     for (int32_t i = 0; i < frames; ++i) y[i] = conv->processSample(x[i], 0);
     benchmark::DoNotOptimize(y.data());
@@ -91,15 +94,14 @@ void BM_CabinetConvolutionOnly(benchmark::State& state) {
 }
 
 // zita-convolver with the impulse our module prepared (taps in time order).
-template <int Factor>
+template <typename T, int P>
 void BM_ZitaSameImpulse(benchmark::State& state) {
-  qelTestEngine fast;
-  fast.sampleRate = kHostRate * Factor;
-  auto source = cabinet<float, 0>(fast);
-  const qelcConvolver<float, 0>* conv = source->impulse();
+  Cabinet<T, P> cab;
+  constexpr int32_t Factor = Cabinet<T, P>::kFactor;
+  const qelcConvolver<T, P>* conv = cab.module->impulse();
   const int32_t taps = conv->m_iLength;
   std::vector<float> h(static_cast<size_t>(taps));
-  for (int32_t d = 0; d < taps; ++d) h[d] = conv->m_pImpulse[0][taps - 1 - d];
+  for (int32_t d = 0; d < taps; ++d) h[d] = static_cast<float>(conv->m_pImpulse[0][taps - 1 - d]);
   const uint32_t frames = kHostBlock * Factor;
   Convproc zita;
   zita.set_options(Convproc::OPT_VECTOR_MODE);
@@ -128,5 +130,5 @@ BENCHMARK_TEMPLATE(BM_Cabinet, float, 0);
 BENCHMARK_TEMPLATE(BM_Cabinet, double, 1);
 BENCHMARK_TEMPLATE(BM_CabinetConvolutionOnly, float, 0);
 BENCHMARK_TEMPLATE(BM_CabinetConvolutionOnly, double, 1);
-BENCHMARK_TEMPLATE(BM_ZitaSameImpulse, 1);
-BENCHMARK_TEMPLATE(BM_ZitaSameImpulse, 4);
+BENCHMARK_TEMPLATE(BM_ZitaSameImpulse, float, 0);
+BENCHMARK_TEMPLATE(BM_ZitaSameImpulse, double, 1);
