@@ -2,6 +2,7 @@
 #include "framework/qelUtf32Field.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
+#include "support/qelTestLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,24 @@ TEST(Preferences, TextRecordRules) {
   const std::string key63(63, 'k');
   prefs.setInt(key63, 9);
   EXPECT_EQ(prefs.getInt(key63, 0), 9);
+}
+
+TEST(Preferences, KeysThatDoNotFitTheFieldAreRefused) {
+  qelTestLogRecorder log;
+  qelPref prefs;
+  const std::string keys[] = {std::string(64, 'k'), std::string(300, 'k'), "bad \xff key", std::string("n\0ul", 4)};
+  for (const std::string& key : keys) {
+    EXPECT_FALSE(prefs.setString(key, "value"));
+    EXPECT_FALSE(prefs.setInt(key, 5));
+    EXPECT_FALSE(prefs.addString(key, "", "", "value", 0, 1, ""));
+    EXPECT_FALSE(prefs.addInt(key, "", "", 5, 0, 0, 10, 1, ""));
+    EXPECT_EQ(prefs.getString(key, "default"), "default");
+    EXPECT_EQ(prefs.getInt(key, 3), 3);
+  }
+  EXPECT_EQ(prefs.recordCount(), 0u);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "does not fit a record; refused"), 16);
+  EXPECT_TRUE(prefs.setString("Grün " + std::string(58, 'k'), "value"));  // 63 characters in 64 bytes
+  EXPECT_EQ(prefs.recordCount(), 1u);
 }
 
 TEST(Preferences, WrongTypeActsAsMissingAndKeepsBoth) {

@@ -54,6 +54,14 @@ void qelPref::clamp(qelPrefIntRecord& r) {
   if (r.value > r.maximum) r.value = r.maximum;
 }
 
+bool qelPref::keyFits(const std::string& key) {
+  qelPrefRecordHead head{};
+  qelStringToUtf32Buffer(key, head.key, sizeof head.key);
+  if (keyOf(head) == key) return true;
+  QEL_LOG(QEL_LOG_ERROR, "Preference key \"%s\" does not fit a record; refused", qelHtmlEscape(key).c_str());
+  return false;
+}
+
 qelPref::Record* qelPref::find(const std::string& key, int32_t type) {
   for (auto& rec : m_records) {
     qelPrefRecordHead& head = headOf(*rec);
@@ -155,6 +163,7 @@ int32_t qelPref::getInt(const std::string& key, int32_t defaultValue) {
 
 bool qelPref::setInt(const std::string& key, int32_t value) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   Record* rec = find(key, QEL_PREF_TYPE_INT);
   if (!rec) {
     addInt(key, {}, {}, value, 0, INT32_MIN, INT32_MAX, QEL_PREF_PERSISTENT, {});
@@ -170,6 +179,7 @@ bool qelPref::addInt(const std::string& key, const std::string& text1, const std
                      int32_t auxiliary, int32_t minimum, int32_t maximum, int32_t persistence,
                      const std::string& text3) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   if (Record* rec = find(key, QEL_PREF_TYPE_INT)) {
     auto& r = std::get<qelPrefIntRecord>(*rec);
     writeTexts(r.head, text1, text2, auxiliary, persistence, text3);
@@ -204,6 +214,7 @@ std::string qelPref::getString(const std::string& key, const std::string& defaul
 
 bool qelPref::setString(const std::string& key, const std::string& value) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   Record* rec = find(key, QEL_PREF_TYPE_TEXT);
   if (!rec) {
     addString(key, {}, {}, {}, 0, QEL_PREF_PERSISTENT, {});
@@ -217,6 +228,7 @@ bool qelPref::setString(const std::string& key, const std::string& value) {
 bool qelPref::addString(const std::string& key, const std::string& text1, const std::string& text2,
                         const std::string& value, int32_t auxiliary, int32_t persistence, const std::string& text3) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   if (Record* rec = find(key, QEL_PREF_TYPE_TEXT)) {
     writeTexts(std::get<qelPrefTextRecord>(*rec).head, text1, text2, auxiliary, persistence, text3);
     return false;
