@@ -13,6 +13,7 @@ struct qelSimd;
 
 template <>
 struct qelSimd<float> {
+  typedef float T;
   typedef __m128 V;
   static constexpr int32_t lanes = 4;
 
@@ -53,6 +54,7 @@ struct qelSimd<float> {
 
 template <>
 struct qelSimd<double> {
+  typedef double T;
   typedef __m128d V;
   static constexpr int32_t lanes = 2;
 
