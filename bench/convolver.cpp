@@ -92,15 +92,19 @@ struct Fftw<double> {
 
 const char* pathName(qelSimdPath path) { return path == qelSimdPath::kAvx ? "avx" : "sse2"; }
 
+// False, with the benchmark skipped, where the processor cannot run the path.
+bool runnable(benchmark::State& state, qelSimdPath path) {
+  if (qelSimdPathAvailable(path)) return true;
+  state.SkipWithError("the processor lacks this path");
+  return false;
+}
+
 // FFTReal forward + inverse against the FFTW pair; range(0) is N, range(1) the path.
 template <typename T>
 void BM_FFTRealVsFFTW(benchmark::State& state) {
   const int32_t N = static_cast<int32_t>(state.range(0));
   const qelSimdPath path = static_cast<qelSimdPath>(state.range(1));
-  if (!qelSimdPathAvailable(path)) {
-    state.SkipWithError("the processor lacks this path");
-    return;
-  }
+  if (!runnable(state, path)) return;
   FFTReal<T> fft(N, path);
   Fftw<T> fftw(N);
   std::vector<T> x = noise<T>(N, 1), f(N), y(N);
@@ -159,10 +163,7 @@ template <typename T, int P>
 void BM_ConvolverVsZita(benchmark::State& state) {
   const int32_t taps = static_cast<int32_t>(state.range(0));
   const qelSimdPath path = static_cast<qelSimdPath>(state.range(1));
-  if (!qelSimdPathAvailable(path)) {
-    state.SkipWithError("the processor lacks this path");
-    return;
-  }
+  if (!runnable(state, path)) return;
   auto conv = std::make_unique<qelcFFTConvolver<T, P, 9, 512>>(path);
   conv->setMix(10.0f);
   std::vector<T> h = noise<T>(static_cast<size_t>(taps), 2);

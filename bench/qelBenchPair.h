@@ -10,19 +10,11 @@
 #include <cstdio>
 #include <vector>
 
-namespace qelBenchPairDetail {
-
-inline double median(std::vector<double>& v) {
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace qelBenchPairDetail
-
-// Each benchmark iteration runs the subject and then the reference reps times. Reports
-// the median time per run of each, divided by units (samples, or 1 for a whole
-// transform), as the counters "subject" and "reference" (seconds, printed with their SI
-// prefix), and the label "ratio R (goal <= G) note".
+// Each benchmark iteration (a round) runs the subject and then the reference reps times.
+// Reports the fastest round's time per run of each, divided by units (samples, or 1 for a
+// whole transform), as the counters "subject" and "reference" (seconds, printed with their
+// SI prefix), and the label "ratio R (goal <= G) note". The fastest rounds are the ones
+// nothing else interrupted, which matters on a shared machine.
 template <class Subject, class Reference>
 void qelBenchPaired(benchmark::State& state, Subject&& subject, Reference&& reference, double goal, double units,
                     const char* note, int reps = 8) {
@@ -38,7 +30,8 @@ void qelBenchPaired(benchmark::State& state, Subject&& subject, Reference&& refe
     r.push_back(std::chrono::duration<double>(t2 - t1).count() / (reps * units));
   }
   if (s.empty()) return;
-  const double subjectTime = qelBenchPairDetail::median(s), referenceTime = qelBenchPairDetail::median(r);
+  const double subjectTime = *std::min_element(s.begin(), s.end());
+  const double referenceTime = *std::min_element(r.begin(), r.end());
   state.counters["subject"] = benchmark::Counter(subjectTime);
   state.counters["reference"] = benchmark::Counter(referenceTime);
   char label[128];

@@ -28,11 +28,11 @@ FFTReal<T>::FFTReal(int32_t length, qelSimdPath path)
     span /= 4;
     stride *= 4;
   }
-  if (span == 2) m_passes.push_back(Pass{2, span, stride, offset});
+  // An odd power of two closes with a radix-2 step, run together with the pass before it.
+  if (span == 2) m_passes.back().radix = 8;
 
   m_twiddles.resize(offset);
   for (const Pass& pass : m_passes) {
-    if (pass.radix != 4) continue;
     const int32_t m = pass.span / 4;
     T* w = m_twiddles.data() + pass.twiddle;
     for (int32_t p = 0; p < m; ++p) {
@@ -56,25 +56,42 @@ FFTReal<T>::FFTReal(int32_t length, qelSimdPath path)
   m_work.assign(4 * static_cast<size_t>(M), T(0));
 }
 
-// Runs every pass, ping-ponging between the two halves of m_work. The input lies in the
-// first half, its arrays in either order; outRe/outIm tell where the result lies.
+// Runs every pass, ping-ponging between the two halves of m_work. The first pass reads
+// the (re, im) pairs of pairsIn when given, else the split arrays inRe, inIm (in the first
+// half, in either order). The last pass writes (im, re) pairs to pairsOut when given;
+// else outRe/outIm tell where the split result lies.
 template <typename T>
-void FFTReal<T>::complexForward(const T* inRe, const T* inIm, const T*& outRe, const T*& outIm) {
+void FFTReal<T>::complexForward(const T* pairsIn, const T* inRe, const T* inIm, T* pairsOut, const T*& outRe,
+                                const T*& outIm) {
   const int32_t M = m_iHalf;
   T* buf[2][2] = {{m_work.data(), m_work.data() + M}, {m_work.data() + 2 * M, m_work.data() + 3 * M}};
   const T* xr = inRe;
   const T* xi = inIm;
   int32_t target = 1;
-  for (const Pass& pass : m_passes) {
+  const size_t last = m_passes.size() - 1;
+  for (size_t k = 0; k < m_passes.size(); ++k) {
+    const Pass& pass = m_passes[k];
     T* yr = buf[target][0];
     T* yi = buf[target][1];
     const T* w = m_twiddles.data() + pass.twiddle;
-    if (pass.radix == 2)
-      m_pKernels->radix2Pass(pass.stride, xr, xi, yr, yi);
-    else if (pass.stride == 1)
-      m_pKernels->firstPass(w, pass.span / 4, xr, xi, yr, yi);
-    else
-      m_pKernels->radix4Pass(w, pass.span / 4, pass.stride, xr, xi, yr, yi);
+    const int32_t m = pass.span / 4;
+    // The first pass has stride 1 and is never the last (N is at least 32).
+    const bool toPairs = pairsOut != nullptr && k == last;
+    if (pass.radix == 8) {
+      if (toPairs)
+        m_pKernels->radix4x2PassPairs(w, pass.stride, xr, xi, pairsOut);
+      else
+        m_pKernels->radix4x2Pass(w, pass.stride, xr, xi, yr, yi);
+    } else if (pass.stride == 1) {
+      if (pairsIn)
+        m_pKernels->firstPassPairs(w, m, pairsIn, yr, yi);
+      else
+        m_pKernels->firstPass(w, m, xr, xi, yr, yi);
+    } else if (toPairs) {
+      m_pKernels->radix4PassPairs(w, m, pass.stride, xr, xi, pairsOut);
+    } else {
+      m_pKernels->radix4Pass(w, m, pass.stride, xr, xi, yr, yi);
+    }
     xr = yr;
     xi = yi;
     target ^= 1;
@@ -86,12 +103,10 @@ void FFTReal<T>::complexForward(const T* inRe, const T* inIm, const T*& outRe, c
 template <typename T>
 void FFTReal<T>::forward(T* f, const T* x) {
   const int32_t M = m_iHalf;
-  T* zr = m_work.data();
-  T* zi = zr + M;
-  m_pKernels->deinterleave(x, zr, zi, M);
+  // The even and odd samples are the real and imaginary parts of one complex sequence.
   const T* Rr;
   const T* Ri;
-  complexForward(zr, zi, Rr, Ri);
+  complexForward(x, nullptr, nullptr, nullptr, Rr, Ri);
   f[0] = Rr[0] + Ri[0];
   f[M] = Rr[0] - Ri[0];
   m_pKernels->forwardSplit(f, Rr, Ri, m_splitCos.data(), m_splitSin.data(), M);
@@ -106,11 +121,10 @@ void FFTReal<T>::inverse(T* x, const T* f) {
   zi[0] = f[0] - f[M];
   m_pKernels->inverseSplit(zr, zi, f, m_splitCos.data(), m_splitSin.data(), M);
   // The inverse is the forward transform with real and imaginary parts swapped on the
-  // way in and out.
+  // way in and out; the last pass writes the samples.
   const T* Rr;
   const T* Ri;
-  complexForward(zi, zr, Rr, Ri);
-  m_pKernels->interleave(Ri, Rr, x, M);
+  complexForward(nullptr, zi, zr, x, Rr, Ri);
 }
 
 template class FFTReal<float>;

@@ -37,13 +37,13 @@ class FFTReal {
 
  private:
   struct Pass {
-    int32_t radix;      // 4, or 2 for the last pass of an odd power
+    int32_t radix;      // 4, or 8 for a radix-4 pass of span 8 fused with a closing radix-2 step
     int32_t span;       // n: length of the sub-transforms this pass combines
     int32_t stride;     // s: number of interleaved sub-transforms
     size_t twiddle;     // offset of this pass's twiddles in m_twiddles
   };
 
-  void complexForward(const T* inRe, const T* inIm, const T*& outRe, const T*& outIm);
+  void complexForward(const T* pairsIn, const T* inRe, const T* inIm, T* pairsOut, const T*& outRe, const T*& outIm);
 
   const qelConvolverKernels<T>* m_pKernels;  // vector kernels of the chosen path
   int32_t m_iLength;                // N

@@ -16,93 +16,143 @@ struct qelConvolverKernelBodies {
   typedef typename S::V V;
   static constexpr int32_t L = S::lanes;
 
-  // Stride 1: the vectors run along p and a transpose puts the four outputs of each
-  // butterfly next to each other.
-  static void firstPass(const T* w, int32_t m, const T* xr, const T* xi, T* yr, T* yi) {
-    for (int32_t p = 0; p < m; p += L) {
-      const V ar = S::load(xr + p), ai = S::load(xi + p);
-      const V br = S::load(xr + p + m), bi = S::load(xi + p + m);
-      const V cr = S::load(xr + p + 2 * m), ci = S::load(xi + p + 2 * m);
-      const V dr = S::load(xr + p + 3 * m), di = S::load(xi + p + 3 * m);
-      const V w1r = S::load(w + p), w1i = S::load(w + m + p);
-      const V w2r = S::load(w + 2 * m + p), w2i = S::load(w + 3 * m + p);
-      const V w3r = S::load(w + 4 * m + p), w3i = S::load(w + 5 * m + p);
-      const V apcR = ar + cr, apcI = ai + ci, amcR = ar - cr, amcI = ai - ci;
-      const V bpdR = br + dr, bpdI = bi + di;
-      // -i (b - d)
-      const V jR = bi - di, jI = dr - br;
-      const V y0r = apcR + bpdR, y0i = apcI + bpdI;
-      const V t1r = amcR + jR, t1i = amcI + jI;
-      const V t2r = apcR - bpdR, t2i = apcI - bpdI;
-      const V t3r = amcR - jR, t3i = amcI - jI;
-      const V y1r = t1r * w1r - t1i * w1i, y1i = t1r * w1i + t1i * w1r;
-      const V y2r = t2r * w2r - t2i * w2i, y2i = t2r * w2i + t2i * w2r;
-      const V y3r = t3r * w3r - t3i * w3i, y3i = t3r * w3i + t3i * w3r;
-      S::storeTransposed4(yr + 4 * p, y0r, y1r, y2r, y3r);
-      S::storeTransposed4(yi + 4 * p, y0i, y1i, y2i, y3i);
+  // Where a pass reads and writes its complex values: split arrays, or one array of
+  // (re, im) pairs (the forward transform's input), or one of (im, re) pairs (the inverse's
+  // output, whose real and imaginary parts swap places).
+  struct Split {
+    const T* re;
+    const T* im;
+    void load(int32_t i, V& r, V& v) const {
+      r = S::load(re + i);
+      v = S::load(im + i);
+    }
+  };
+  struct Pairs {
+    const T* x;
+    void load(int32_t i, V& r, V& v) const { S::loadDeinterleaved(x + 2 * i, r, v); }
+  };
+  struct SplitOut {
+    T* re;
+    T* im;
+    void store(int32_t i, V r, V v) const {
+      S::store(re + i, r);
+      S::store(im + i, v);
+    }
+  };
+  struct SwappedPairsOut {
+    T* x;
+    void store(int32_t i, V r, V v) const { S::storeInterleaved(x + 2 * i, v, r); }
+  };
+
+  // The four outputs of a radix-4 butterfly, before and after the twiddles.
+  struct Quad {
+    V r[4], i[4];
+  };
+
+  // The butterfly over the inputs at i, i + step, i + 2 step and i + 3 step of in, before
+  // its twiddles: y0 = a + b + c + d, y1 = (a - c) - i (b - d), y2 = (a + c) - (b + d),
+  // y3 = (a - c) + i (b - d).
+  template <class In>
+  static Quad butterfly(const In& in, int32_t i, int32_t step) {
+    V ar, ai, br, bi, cr, ci, dr, di;
+    in.load(i, ar, ai);
+    in.load(i + step, br, bi);
+    in.load(i + 2 * step, cr, ci);
+    in.load(i + 3 * step, dr, di);
+    const V apcR = ar + cr, apcI = ai + ci, amcR = ar - cr, amcI = ai - ci;
+    const V bpdR = br + dr, bpdI = bi + di;
+    // -i (b - d)
+    const V jR = bi - di, jI = dr - br;
+    return Quad{{apcR + bpdR, amcR + jR, apcR - bpdR, amcR - jR}, {apcI + bpdI, amcI + jI, apcI - bpdI, amcI - jI}};
+  }
+
+  // Outputs 1..3 times their twiddles (w1r, w1i, w2r, w2i, w3r, w3i).
+  static void twiddle(Quad& y, const V (&w)[6]) {
+    for (int32_t j = 1; j < 4; ++j) {
+      const V tr = y.r[j], ti = y.i[j], wr = w[2 * (j - 1)], wi = w[2 * (j - 1) + 1];
+      y.r[j] = tr * wr - ti * wi;
+      y.i[j] = tr * wi + ti * wr;
     }
   }
 
-  static void radix4Pass(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+  // Stride 1: the vectors run along p and a transpose puts the four outputs of each
+  // butterfly next to each other.
+  template <class In>
+  static void firstPassFrom(const T* w, int32_t m, const In& in, T* yr, T* yi) {
+    for (int32_t p = 0; p < m; p += L) {
+      Quad y = butterfly(in, p, m);
+      const V tw[6] = {S::load(w + p),         S::load(w + m + p),     S::load(w + 2 * m + p),
+                       S::load(w + 3 * m + p), S::load(w + 4 * m + p), S::load(w + 5 * m + p)};
+      twiddle(y, tw);
+      S::storeTransposed4(yr + 4 * p, y.r[0], y.r[1], y.r[2], y.r[3]);
+      S::storeTransposed4(yi + 4 * p, y.i[0], y.i[1], y.i[2], y.i[3]);
+    }
+  }
+  static void firstPass(const T* w, int32_t m, const T* xr, const T* xi, T* yr, T* yi) {
+    firstPassFrom(w, m, Split{xr, xi}, yr, yi);
+  }
+  static void firstPassPairs(const T* w, int32_t m, const T* x, T* yr, T* yi) {
+    firstPassFrom(w, m, Pairs{x}, yr, yi);
+  }
+
+  // The twiddles of butterfly p of a pass with m = span / 4, in every lane.
+  static void splatTwiddles(const T* w, int32_t m, int32_t p, V (&tw)[6]) {
+    for (int32_t j = 0; j < 6; ++j) tw[j] = S::splat(w[j * m + p]);
+  }
+
+  template <class Out>
+  static void storeQuad(const Out& out, int32_t i, int32_t step, const Quad& y) {
+    for (int32_t j = 0; j < 4; ++j) out.store(i + j * step, y.r[j], y.i[j]);
+  }
+
+  template <class Out>
+  static void radix4PassTo(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, const Out& out) {
     const int32_t sm = s * m;
     // p = 0 has unit twiddles (the whole of the last pass): plain butterflies.
-    for (int32_t q = 0; q < s; q += L) {
-      const V ar = S::load(xr + q), ai = S::load(xi + q);
-      const V br = S::load(xr + q + sm), bi = S::load(xi + q + sm);
-      const V cr = S::load(xr + q + 2 * sm), ci = S::load(xi + q + 2 * sm);
-      const V dr = S::load(xr + q + 3 * sm), di = S::load(xi + q + 3 * sm);
-      const V apcR = ar + cr, apcI = ai + ci, amcR = ar - cr, amcI = ai - ci;
-      const V bpdR = br + dr, bpdI = bi + di;
-      const V jR = bi - di, jI = dr - br;
-      S::store(yr + q, apcR + bpdR);
-      S::store(yi + q, apcI + bpdI);
-      S::store(yr + q + s, amcR + jR);
-      S::store(yi + q + s, amcI + jI);
-      S::store(yr + q + 2 * s, apcR - bpdR);
-      S::store(yi + q + 2 * s, apcI - bpdI);
-      S::store(yr + q + 3 * s, amcR - jR);
-      S::store(yi + q + 3 * s, amcI - jI);
-    }
+    for (int32_t q = 0; q < s; q += L) storeQuad(out, q, s, butterfly(Split{xr, xi}, q, sm));
     for (int32_t p = 1; p < m; ++p) {
-      const V w1r = S::splat(w[p]), w1i = S::splat(w[m + p]);
-      const V w2r = S::splat(w[2 * m + p]), w2i = S::splat(w[3 * m + p]);
-      const V w3r = S::splat(w[4 * m + p]), w3i = S::splat(w[5 * m + p]);
-      const T* xa = xr + s * p;
-      const T* xb = xi + s * p;
-      T* ya = yr + s * 4 * p;
-      T* yb = yi + s * 4 * p;
+      V tw[6];
+      splatTwiddles(w, m, p, tw);
+      const Split in{xr + s * p, xi + s * p};
+      const int32_t y = s * 4 * p;
       for (int32_t q = 0; q < s; q += L) {
-        const V ar = S::load(xa + q), ai = S::load(xb + q);
-        const V br = S::load(xa + q + sm), bi = S::load(xb + q + sm);
-        const V cr = S::load(xa + q + 2 * sm), ci = S::load(xb + q + 2 * sm);
-        const V dr = S::load(xa + q + 3 * sm), di = S::load(xb + q + 3 * sm);
-        const V apcR = ar + cr, apcI = ai + ci, amcR = ar - cr, amcI = ai - ci;
-        const V bpdR = br + dr, bpdI = bi + di;
-        const V jR = bi - di, jI = dr - br;
-        const V t1r = amcR + jR, t1i = amcI + jI;
-        const V t2r = apcR - bpdR, t2i = apcI - bpdI;
-        const V t3r = amcR - jR, t3i = amcI - jI;
-        S::store(ya + q, apcR + bpdR);
-        S::store(yb + q, apcI + bpdI);
-        S::store(ya + q + s, t1r * w1r - t1i * w1i);
-        S::store(yb + q + s, t1r * w1i + t1i * w1r);
-        S::store(ya + q + 2 * s, t2r * w2r - t2i * w2i);
-        S::store(yb + q + 2 * s, t2r * w2i + t2i * w2r);
-        S::store(ya + q + 3 * s, t3r * w3r - t3i * w3i);
-        S::store(yb + q + 3 * s, t3r * w3i + t3i * w3r);
+        Quad b = butterfly(in, q, sm);
+        twiddle(b, tw);
+        storeQuad(out, y + q, s, b);
       }
     }
   }
+  static void radix4Pass(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+    radix4PassTo(w, m, s, xr, xi, SplitOut{yr, yi});
+  }
+  static void radix4PassPairs(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* x) {
+    radix4PassTo(w, m, s, xr, xi, SwappedPairsOut{x});
+  }
 
-  static void radix2Pass(int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+  // The radix-4 pass of span 8 (m = 2, stride s) and the closing radix-2 pass of stride 4s
+  // in one go: the same butterflies, without storing and reloading the values between them.
+  template <class Out>
+  static void radix4x2PassTo(const T* w, int32_t s, const T* xr, const T* xi, const Out& out) {
+    const int32_t sm = 2 * s;
+    V tw[6];
+    splatTwiddles(w, 2, 1, tw);
+    const Split even{xr, xi}, odd{xr + s, xi + s};
     for (int32_t q = 0; q < s; q += L) {
-      const V ar = S::load(xr + q), ai = S::load(xi + q);
-      const V br = S::load(xr + q + s), bi = S::load(xi + q + s);
-      S::store(yr + q, ar + br);
-      S::store(yi + q, ai + bi);
-      S::store(yr + q + s, ar - br);
-      S::store(yi + q + s, ai - bi);
+      const Quad u = butterfly(even, q, sm);  // p = 0: unit twiddles
+      Quad v = butterfly(odd, q, sm);         // p = 1
+      twiddle(v, tw);
+      // The radix-2 pass pairs output j of p = 0 with output j of p = 1.
+      for (int32_t j = 0; j < 4; ++j) {
+        out.store(q + j * s, u.r[j] + v.r[j], u.i[j] + v.i[j]);
+        out.store(q + (4 + j) * s, u.r[j] - v.r[j], u.i[j] - v.i[j]);
+      }
     }
+  }
+  static void radix4x2Pass(const T* w, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+    radix4x2PassTo(w, s, xr, xi, SplitOut{yr, yi});
+  }
+  static void radix4x2PassPairs(const T* w, int32_t s, const T* xr, const T* xi, T* x) {
+    radix4x2PassTo(w, s, xr, xi, SwappedPairsOut{x});
   }
 
   // Z = E + i O with E, O the spectra of the even and odd samples; X[k] = E[k] + W^k O[k].
@@ -149,44 +199,56 @@ struct qelConvolverKernelBodies {
     }
   }
 
-  // Bins in tiles of four vectors, summed in registers across all partitions.
+  // Partitions in groups of kGroup: each group's spectra are streamed once, front to back,
+  // and its products are added to the sums in acc bin by bin, in partition order (the
+  // first group starts the sums from zero).
+  static constexpr int32_t kGroup = 8;
+
+  template <int32_t G>
+  static void accumulateGroup(T* acc, const T* const* a, const T* const* b, int32_t M, bool first) {
+    const V zero = S::splat(T(0));
+    for (int32_t bin = 0; bin < M; bin += L) {
+      V r = first ? zero : S::load(acc + bin), i = first ? zero : S::load(acc + M + bin);
+      for (int32_t j = 0; j < G; ++j) {
+        const V x = S::load(a[j] + bin), y = S::load(a[j] + M + bin);
+        const V u = S::load(b[j] + bin), v = S::load(b[j] + M + bin);
+        r += x * u - y * v;
+        i += x * v + y * u;
+      }
+      S::store(acc + bin, r);
+      S::store(acc + M + bin, i);
+    }
+  }
+
   static void multiplyAccumulate(T* acc, const T* impulse, const T* history, int32_t front, int32_t parts,
                                  int32_t M) {
     const size_t N = 2 * static_cast<size_t>(M);
     // The history ring wraps from its last slot to its first after this many partitions.
     const int32_t firstRun = parts - front;
-    constexpr int32_t kTile = 4 * L;
-    for (int32_t bin = 0; bin < M; bin += kTile) {
-      // Written out so that the eight sums stay in registers.
-      V r0 = S::splat(T(0)), r1 = r0, r2 = r0, r3 = r0, i0 = r0, i1 = r0, i2 = r0, i3 = r0;
-      const T* b = impulse + bin;
-      const T* a = history + static_cast<size_t>(front) * N + bin;
-      for (int32_t k = 0; k < parts; ++k, b += N) {
-        V x = S::load(a), y = S::load(a + M), u = S::load(b), v = S::load(b + M);
-        r0 += x * u - y * v;
-        i0 += x * v + y * u;
-        x = S::load(a + L), y = S::load(a + M + L), u = S::load(b + L), v = S::load(b + M + L);
-        r1 += x * u - y * v;
-        i1 += x * v + y * u;
-        x = S::load(a + 2 * L), y = S::load(a + M + 2 * L), u = S::load(b + 2 * L), v = S::load(b + M + 2 * L);
-        r2 += x * u - y * v;
-        i2 += x * v + y * u;
-        x = S::load(a + 3 * L), y = S::load(a + M + 3 * L), u = S::load(b + 3 * L), v = S::load(b + M + 3 * L);
-        r3 += x * u - y * v;
-        i3 += x * v + y * u;
-        a = k + 1 == firstRun ? history + bin : a + N;
+    for (int32_t k0 = 0; k0 < parts; k0 += kGroup) {
+      const int32_t g = parts - k0 < kGroup ? parts - k0 : kGroup;
+      const T* a[kGroup];
+      const T* b[kGroup];
+      for (int32_t j = 0; j < g; ++j) {
+        const int32_t k = k0 + j;
+        a[j] = history + static_cast<size_t>(k < firstRun ? front + k : k - firstRun) * N;
+        b[j] = impulse + static_cast<size_t>(k) * N;
       }
-      S::store(acc + bin, r0);
-      S::store(acc + bin + L, r1);
-      S::store(acc + bin + 2 * L, r2);
-      S::store(acc + bin + 3 * L, r3);
-      S::store(acc + M + bin, i0);
-      S::store(acc + M + bin + L, i1);
-      S::store(acc + M + bin + 2 * L, i2);
-      S::store(acc + M + bin + 3 * L, i3);
+      const bool first = k0 == 0;
+      switch (g) {
+        case 1: accumulateGroup<1>(acc, a, b, M, first); break;
+        case 2: accumulateGroup<2>(acc, a, b, M, first); break;
+        case 3: accumulateGroup<3>(acc, a, b, M, first); break;
+        case 4: accumulateGroup<4>(acc, a, b, M, first); break;
+        case 5: accumulateGroup<5>(acc, a, b, M, first); break;
+        case 6: accumulateGroup<6>(acc, a, b, M, first); break;
+        case 7: accumulateGroup<7>(acc, a, b, M, first); break;
+        default: accumulateGroup<kGroup>(acc, a, b, M, first); break;
+      }
     }
   }
 
-  static constexpr qelConvolverKernels<T> table{S::deinterleave, S::interleave, firstPass,   radix4Pass,
-                                                radix2Pass,      forwardSplit,  inverseSplit, multiplyAccumulate};
+  static constexpr qelConvolverKernels<T> table{firstPass,    firstPassPairs,    radix4Pass,   radix4PassPairs,
+                                                radix4x2Pass, radix4x2PassPairs, forwardSplit, inverseSplit,
+                                                multiplyAccumulate};
 };

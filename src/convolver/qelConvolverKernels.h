@@ -10,17 +10,20 @@
 
 template <typename T>
 struct qelConvolverKernels {
-  // even[i] = x[2i], odd[i] = x[2i + 1] for i < n.
-  void (*deinterleave)(const T* x, T* even, T* odd, int32_t n);
-  // x[2i] = even[i], x[2i + 1] = odd[i] for i < n.
-  void (*interleave)(const T* even, const T* odd, T* x, int32_t n);
-  // The radix-4 pass of stride 1 over split complex arrays; w holds the pass's six
-  // twiddle rows of m values.
+  // The passes of the complex FFT over split arrays (re xr, im xi in; yr, yi out).
+  // The radix-4 pass of stride 1; w holds the pass's six twiddle rows of m values.
   void (*firstPass)(const T* w, int32_t m, const T* xr, const T* xi, T* yr, T* yi);
+  // ... reading its input as pairs: re = x[2i], im = x[2i + 1].
+  void (*firstPassPairs)(const T* w, int32_t m, const T* x, T* yr, T* yi);
   // A radix-4 pass of stride s > 1 and m = span / 4.
   void (*radix4Pass)(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* yr, T* yi);
-  // The closing radix-2 pass of stride s.
-  void (*radix2Pass)(int32_t s, const T* xr, const T* xi, T* yr, T* yi);
+  // ... writing its output as swapped pairs: x[2i] = im, x[2i + 1] = re.
+  void (*radix4PassPairs)(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* x);
+  // The closing radix-4 pass of span 8 (stride s) fused with the radix-2 pass of stride
+  // 4s that follows it for odd powers of two; w holds the radix-4 pass's twiddles.
+  void (*radix4x2Pass)(const T* w, int32_t s, const T* xr, const T* xi, T* yr, T* yi);
+  // ... writing its output as swapped pairs.
+  void (*radix4x2PassPairs)(const T* w, int32_t s, const T* xr, const T* xi, T* x);
   // Bins 1 .. M - 1 of the real spectrum f from the complex result (Rr, Ri) of M points.
   void (*forwardSplit)(T* f, const T* Rr, const T* Ri, const T* cosines, const T* sines, int32_t M);
   // Bins 1 .. M - 1 of the M-point complex input (zr, zi) of the inverse from f.

@@ -32,24 +32,19 @@ struct qelSimdAvx {
     store(p + 12, _mm256_permute2f128_pd(t1, t3, 0x31));
   }
 
-  // even[i] = x[2i], odd[i] = x[2i + 1] for i < n; n is a multiple of the lane count.
-  static void deinterleave(const double* x, double* even, double* odd, int32_t n) {
-    for (int32_t i = 0; i < n; i += 4) {
-      const V a = load(x + 2 * i), b = load(x + 2 * i + 4);
-      const V lo = _mm256_permute2f128_pd(a, b, 0x20);  // x0 x1 x4 x5
-      const V hi = _mm256_permute2f128_pd(a, b, 0x31);  // x2 x3 x6 x7
-      store(even + i, _mm256_unpacklo_pd(lo, hi));
-      store(odd + i, _mm256_unpackhi_pd(lo, hi));
-    }
+  // even[i] = x[2i], odd[i] = x[2i + 1] for the lanes i.
+  static void loadDeinterleaved(const double* x, V& even, V& odd) {
+    const V a = load(x), b = load(x + 4);
+    const V lo = _mm256_permute2f128_pd(a, b, 0x20);  // x0 x1 x4 x5
+    const V hi = _mm256_permute2f128_pd(a, b, 0x31);  // x2 x3 x6 x7
+    even = _mm256_unpacklo_pd(lo, hi);
+    odd = _mm256_unpackhi_pd(lo, hi);
   }
-  // x[2i] = even[i], x[2i + 1] = odd[i] for i < n; n is a multiple of the lane count.
-  static void interleave(const double* even, const double* odd, double* x, int32_t n) {
-    for (int32_t i = 0; i < n; i += 4) {
-      const V a = load(even + i), b = load(odd + i);
-      const V lo = _mm256_unpacklo_pd(a, b);  // e0 o0 e2 o2
-      const V hi = _mm256_unpackhi_pd(a, b);  // e1 o1 e3 o3
-      store(x + 2 * i, _mm256_permute2f128_pd(lo, hi, 0x20));
-      store(x + 2 * i + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
-    }
+  // x[2i] = even[i], x[2i + 1] = odd[i] for the lanes i.
+  static void storeInterleaved(double* x, V even, V odd) {
+    const V lo = _mm256_unpacklo_pd(even, odd);  // e0 o0 e2 o2
+    const V hi = _mm256_unpackhi_pd(even, odd);  // e1 o1 e3 o3
+    store(x, _mm256_permute2f128_pd(lo, hi, 0x20));
+    store(x + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
   }
 };

@@ -113,7 +113,7 @@ void qelcFFTConvolver<T, P, log2N, N>::convolvePartitions(T* out, int32_t channe
     nyquist += a[M] * b[M];
   }
   // Bin 0 is computed wrongly here (its two real values are not a complex pair) and set below.
-  static_assert(M % 16 == 0, "whole tiles of four vectors of every path");
+  static_assert(M % 4 == 0, "whole vectors of every path");
   m_pKernels->multiplyAccumulate(acc, impulse, history, front, parts, M);
   acc[0] = dc;
   acc[M] = nyquist;
