@@ -3,8 +3,6 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
 #include "modules/utility/qelAdjustGain.h"
-#include "modules/utility/utl_levels.h"
-#include "modules/utility/utl_stereo_levels.h"
 
 #include <cmath>
 
@@ -36,7 +34,7 @@ void qelcLevelMeter<T, P, Traits>::writeDefaults() {
 
 template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::OnPrepare() {
-  QEL_SCOPE(Traits::kPrepareScope[P]);
+  QEL_SCOPE(Traits::prepareScope(P));
   // Through the setters, so the record holds the sanitised adjusts afterwards.
   for (int k = 0; k < kGains; ++k)
     this->setFloat(kAdjustRows[k].code, qelSafeFloat(this->m_state.fAdjust[k]));
@@ -100,7 +98,7 @@ void qelcLevelMeter<T, P, Traits>::processBlock(Block block, int32_t frames, int
   if (channels == 1) m_level[1] = m_level[0];
 }
 
-template class qelcLevelMeter<float, 0, qelLevelsTraits>;
-template class qelcLevelMeter<double, 1, qelLevelsTraits>;
-template class qelcLevelMeter<float, 0, qelStereoLevelsTraits>;
-template class qelcLevelMeter<double, 1, qelStereoLevelsTraits>;
+template class qelcLevelMeter<float, 0, qelLevelMeterTraits<1>>;
+template class qelcLevelMeter<double, 1, qelLevelMeterTraits<1>>;
+template class qelcLevelMeter<float, 0, qelLevelMeterTraits<2>>;
+template class qelcLevelMeter<double, 1, qelLevelMeterTraits<2>>;

@@ -6,6 +6,7 @@
 // adjust that brings that peak to 0 dB. Traits::kGains says whether both channels
 // share one adjust and one peak (1) or each channel has its own (2).
 
+#include "framework/qelModuleCategory.h"
 #include "modules/qelcModelFrame.h"
 #include "modules/utility/qelLevelMeterState.h"
 
@@ -19,6 +20,22 @@ inline constexpr int32_t QEL_CODE_LEVEL_METER_LEFT = 129;
 inline constexpr int32_t QEL_CODE_LEVEL_METER_RIGHT = 130;
 inline constexpr int32_t QEL_CODE_LEVEL_PEAK_LEFT = 133;
 inline constexpr int32_t QEL_CODE_LEVEL_PEAK_RIGHT = 134;
+
+// The frame traits of the meter with one (utl_levels) or two (utl_stereo_levels) gains.
+template <int Gains>
+struct qelLevelMeterTraits {
+  using State = qelLevelMeterState<Gains>;
+  static constexpr const char* kTypeName = Gains == 1 ? "utl_levels" : "utl_stereo_levels";
+  static constexpr int32_t kCategory = QEL_CATEGORY_TOOLS;
+  static constexpr int32_t kRegistryCategory = QEL_CATEGORY_TOOLS;
+  static constexpr const char* kDefaultCabinet = "";
+  static constexpr int32_t kChannels = 2;
+  static constexpr int kGains = Gains;
+  static constexpr const char* prepareScope(int precision) {
+    if (Gains == 1) return precision == 0 ? "utl_levels<float, 0>::OnPrepare" : "utl_levels<double, 1>::OnPrepare";
+    return precision == 0 ? "utl_stereo_levels<float, 0>::OnPrepare" : "utl_stereo_levels<double, 1>::OnPrepare";
+  }
+};
 
 template <typename T, int P, typename Traits>
 class qelcLevelMeter : public qelcModelFrame<T, P, Traits> {
@@ -49,3 +66,8 @@ class qelcLevelMeter : public qelcModelFrame<T, P, Traits> {
   T m_level[2] = {};
   T m_peak[kGains] = {};
 };
+
+extern template class qelcLevelMeter<float, 0, qelLevelMeterTraits<1>>;
+extern template class qelcLevelMeter<double, 1, qelLevelMeterTraits<1>>;
+extern template class qelcLevelMeter<float, 0, qelLevelMeterTraits<2>>;
+extern template class qelcLevelMeter<double, 1, qelLevelMeterTraits<2>>;
