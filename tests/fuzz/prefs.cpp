@@ -3,6 +3,7 @@
 #include "app/prefs/qelPref.h"
 #include "support/qelFuzzTarget.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace {
@@ -11,7 +12,7 @@ const char* const kIntKeys[] = {"audio tech", "audio device in", "audio device o
                                 "audio samplerate", "audio buffer multiplier"};
 const char* const kMd5Key = "audio configuration md5";
 
-std::string prefsFile(int variant) {
+std::string prefsFile() {
   const std::string path = qelFuzzTempDir() + "/seed.dat";
   std::remove(path.c_str());
   {
@@ -19,7 +20,6 @@ std::string prefsFile(int variant) {
     p.addInt("audio tech", "Technology", "", 8, 0, 0, 100, QEL_PREF_PERSISTENT, "");
     p.addInt("audio samplerate", "", "", 48000, 0, 32000, 96000, QEL_PREF_PERSISTENT, "");
     p.addString(kMd5Key, "", "", "0123456789abcdef", 0, QEL_PREF_PERSISTENT, "");
-    if (variant == 1) p.addInt("temporary", "", "", 1, 0, 0, 1, QEL_PREF_MEMORY_ONLY, "");
   }
   std::string bytes = qelFuzzReadFile(path);
   std::remove(path.c_str());
@@ -29,12 +29,15 @@ std::string prefsFile(int variant) {
 }  // namespace
 
 std::vector<std::string> qelFuzzSeeds() {
-  std::string wrongType = prefsFile(0);
-  wrongType[12 + 1544] = 7;  // the first record (an integer) claims to be text
-  std::string wrongVersion = prefsFile(0);
+  constexpr size_t kFirstRecord = 12;
+  const std::string good = prefsFile();
+  std::string wrongType = good;
+  wrongType[kFirstRecord + offsetof(qelPrefRecordHead, type)] = QEL_PREF_TYPE_TEXT;  // an integer's size
+  std::string memoryOnly = good;
+  memoryOnly[kFirstRecord + offsetof(qelPrefRecordHead, persistence)] = QEL_PREF_MEMORY_ONLY;
+  std::string wrongVersion = good;
   wrongVersion[8] = 5;
-  return {prefsFile(0), prefsFile(1), wrongType, wrongVersion, prefsFile(0).substr(0, 2000),
-          std::string(qelPref::kTag, 8)};
+  return {good, wrongType, memoryOnly, wrongVersion, good.substr(0, 2000), std::string(qelPref::kTag, 8)};
 }
 
 void qelFuzzSetUp() {}
