@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int32_t kGain = 0;
-constexpr int32_t kAmp = 1;
-constexpr int32_t kMerge = 2;
-
 qelFakeHost g_host;
 qelRecordingNotifier g_notifier;
 
@@ -29,11 +25,13 @@ qelFuzzEngineType& qelFuzzEngine() {
     qelInstallGuiNotifier(&g_notifier);
     auto e = std::make_unique<qelFuzzEngineType>(&g_host);
     e->postCtor(-1, -1);
-    e->insertModuleLast(kGain);
+    e->insertModuleLast(kTestGainCore);
+    QEL_FUZZ_CHECK(e->m_chain.size() == 1);
     e->m_chain[0]->setFloat(141, 0.5f);
-    e->savePresetToBank("Bank", 0, "Fuzz", -1);
-    e->setBank(0);
+    QEL_FUZZ_CHECK(e->savePresetToBank("Bank", 0, "Fuzz", -1) == 0);
+    QEL_FUZZ_CHECK(e->setBank(0));
     e->loadProgram(0);
+    QEL_FUZZ_CHECK(e->m_chain.size() == 1);
     return e;
   }();
   return *engine;
@@ -56,9 +54,9 @@ std::vector<std::string> qelFuzzPresetChunkSeeds() {
   engine.getPreset(chunk);
   seeds.push_back(asText(chunk));
 
-  engine.insertModuleLast(kAmp);
-  engine.insertModuleLast(kMerge);
-  engine.insertModuleLast(kGain);
+  engine.insertModuleLast(kTestAmpCore);
+  engine.insertModuleLast(kTestMergeCore);
+  engine.insertModuleLast(kTestGainCore);
   engine.getPreset(chunk);
   seeds.push_back(asText(chunk));
   engine.loadProgram(0);
