@@ -1,8 +1,10 @@
 // "preferences.dat", the standalone host's device choices: any file loads, answers the
-// host's keys, and what was loaded and changed survives a save and a reload.
+// host's keys, takes or refuses any key, and what was loaded and changed survives a
+// save and a reload.
 #include "app/prefs/qelPref.h"
 #include "support/qelFuzzTarget.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
@@ -11,6 +13,7 @@ namespace {
 const char* const kIntKeys[] = {"audio tech", "audio device in", "audio device out", "audio processing chunk",
                                 "audio samplerate", "audio buffer multiplier"};
 const char* const kMd5Key = "audio configuration md5";
+constexpr size_t kMaxKeyBytes = 300;
 
 std::string prefsFile() {
   const std::string path = qelFuzzTempDir() + "/seed.dat";
@@ -37,7 +40,8 @@ std::vector<std::string> qelFuzzSeeds() {
   memoryOnly[kFirstRecord + offsetof(qelPrefRecordHead, persistence)] = QEL_PREF_MEMORY_ONLY;
   std::string wrongVersion = good;
   wrongVersion[8] = 5;
-  return {good, wrongType, memoryOnly, wrongVersion, good.substr(0, 2000), std::string(qelPref::kTag, 8)};
+  return {good, wrongType, memoryOnly, wrongVersion, good.substr(0, 2000), std::string(qelPref::kTag, 8),
+          good + std::string(64, 'k'), good + "\xF4\x90\x80\x80key\xC0"};
 }
 
 void qelFuzzSetUp() {}
@@ -49,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qelPref prefs(path);
     for (const char* key : kIntKeys) prefs.getInt(key, -1);
     prefs.getString(kMd5Key, "");
+    // The input's last bytes as a key of the caller's: keys that do not fit a record are refused.
+    const size_t keyLength = std::min<size_t>(size, kMaxKeyBytes);
+    const std::string key(reinterpret_cast<const char*>(data + size - keyLength), keyLength);
+    prefs.setString(key, "k");
+    prefs.setInt(key, 1);
     prefs.setInt("audio samplerate", 44100);
     prefs.setString(kMd5Key, "fuzz");
     QEL_FUZZ_CHECK(prefs.save());
