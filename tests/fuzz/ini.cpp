@@ -1,5 +1,5 @@
-// INI and text files (options.ini and the like): any bytes open, every line splits, and
-// an entry written into a section leaves a file that opens again.
+// INI and text files (options.ini and the like): any bytes open, every line splits,
+// and an entry written into a section reads back unchanged after the file is reopened.
 #include "framework/qelTextCodec.h"
 #include "framework/qelTextFile.h"
 #include "support/qelFuzzTarget.h"
@@ -50,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   qelTextFile reopened;
   QEL_FUZZ_CHECK(reopened.Open(wxString::FromUTF8(path)));
+  std::string value;
+  QEL_FUZZ_CHECK(reopened.readEntry("options", "fuzz key", &value, false));
+  QEL_FUZZ_CHECK(value == kValue);
   return 0;
 }
