@@ -203,7 +203,8 @@ TEST_F(AudioHostFixture, TheFirstStartSavesTheDeviceFingerprintWithTheChoices) {
                    host.block().deviceOut = out;
                    host.storeChoices();
                    host.startAudio();
-                 }});
+                 },
+                 nullptr});
   ASSERT_TRUE(host.prepareAudioSubSystem());
   EXPECT_EQ(dialogs, 1);
   ASSERT_NE(host.stream(), nullptr);
