@@ -353,5 +353,69 @@ void qelcGenfilter<T, P>::clearHistory() {
   for (int ch = 0; ch < 2; ++ch) y2[ch] = y1[ch] = x2[ch] = x1[ch] = 0;
 }
 
+namespace {
+
+// Runs a kernel over a run of samples with its history in locals.
+template <typename K, typename T>
+void runKernel(K& k, const T* in, T* __restrict out, int count) {
+  for (int n = 0; n < count; ++n) out[n] = k.step(in[n]);
+}
+template <typename K, typename T>
+void runKernel(K& k, T* buffer, int count) {
+  for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n]);
+}
+template <typename K, typename T>
+void runKernelStereo(K& k, T* __restrict left, T* __restrict right, int count) {
+  for (int n = 0; n < count; ++n) {
+    const qelPair<T> y = k.step(qelPair<T>::of(left[n], right[n]));
+    left[n] = y.lane0();
+    right[n] = y.lane1();
+  }
+}
+
+}  // namespace
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquad(T* buffer, int count, int ch) {
+  auto k = biquadKernel(ch);
+  runKernel(k, buffer, count);
+  save(k, ch);
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquad(const T* in, T* __restrict out, int count, int ch) {
+  auto k = biquadKernel(ch);
+  runKernel(k, in, out, count);
+  save(k, ch);
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrder(T* buffer, int count, int ch) {
+  auto k = firstOrderKernel(ch);
+  runKernel(k, buffer, count);
+  save(k, ch);
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrder(const T* in, T* __restrict out, int count, int ch) {
+  auto k = firstOrderKernel(ch);
+  runKernel(k, in, out, count);
+  save(k, ch);
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquadStereo(T* __restrict left, T* __restrict right, int count) {
+  auto k = biquadKernel(qelBoth{});
+  runKernelStereo(k, left, right, count);
+  save(k, qelBoth{});
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrderStereo(T* __restrict left, T* __restrict right, int count) {
+  auto k = firstOrderKernel(qelBoth{});
+  runKernelStereo(k, left, right, count);
+  save(k, qelBoth{});
+}
+
 template class qelcGenfilter<float, 0>;
 template class qelcGenfilter<double, 1>;

@@ -146,9 +146,36 @@ class qelcAutoLut {
     // NaN fails the first test and never reaches the index.
     if (!(u >= static_cast<T>(0))) return p[0] + u * m_fSlopeBottom;
     if (u >= static_cast<T>(N - 1)) return p[N - 1] + (u - static_cast<T>(N - 1)) * m_fSlopeTop;
-    const int32_t i = static_cast<int32_t>(u);
-    const T f = u - static_cast<T>(i);
+    int32_t i;
+    const T f = u - truncated(u, i);
     return (static_cast<T>(1) - f) * p[i] + f * p[i + 1];
+  }
+
+  // u truncated towards zero, as an index and as a value, for u inside the int32 range.
+  // The conversion to an integer and back stays in the vector registers: the same bits as
+  // static_cast<T>(static_cast<int32_t>(u)), without the trip through a general register
+  // that would lengthen a tube stage's feedback loop by a few cycles every sample.
+  static T truncated(T u, int32_t& i) {
+#if defined(__SSE2__)
+    // The empty statement hands u over as a vector without an instruction: _mm_set_ss would
+    // clear the other lanes through a general register. Only lane 0 is read back.
+    if constexpr (sizeof(T) == sizeof(float)) {
+      __m128 v;
+      asm("" : "=x"(v) : "0"(u));
+      const __m128i t = _mm_cvttps_epi32(v);
+      i = _mm_cvtsi128_si32(t);
+      return _mm_cvtss_f32(_mm_cvtepi32_ps(t));
+    } else {
+      __m128d v;
+      asm("" : "=x"(v) : "0"(u));
+      const __m128i t = _mm_cvttpd_epi32(v);
+      i = _mm_cvtsi128_si32(t);
+      return _mm_cvtsd_f64(_mm_cvtepi32_pd(t));
+    }
+#else
+    i = static_cast<int32_t>(u);
+    return static_cast<T>(i);
+#endif
   }
 
   // A pair with a lane outside the table (or NaN) reads lane by lane.
