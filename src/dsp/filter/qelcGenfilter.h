@@ -92,57 +92,99 @@ class qelcGenfilter {
   template <typename C>
   using Lanes = std::conditional_t<std::is_same_v<C, qelBoth>, qelPair<T>, T>;
 
-  // The second-order section on local copies of its coefficients and of one channel's
-  // (V = T) or both channels' (V = qelPair<T>) history, direct form I.
+  // One channel's (V = T) or both channels' (V = qelPair<T>) history of each section,
+  // held apart from the filter, for instance in locals across a run of samples.
+  template <typename V>
+  struct BiquadHistory {
+    V x1, x2, y1, y2;
+  };
+  template <typename V>
+  struct FirstOrderHistory {
+    V x1, y1;
+  };
+
+  // The two per-sample equations on a history, with given coefficients.
+  template <typename V>
+  [[gnu::always_inline]] static V biquad(V b0, V b1, V b2, V a1, V a2, BiquadHistory<V>& h, V x) {
+    const V y = qelFlush(b0 * x + b1 * h.x1 + b2 * h.x2 - a1 * h.y1 - a2 * h.y2);
+    h.x2 = h.x1;
+    h.x1 = x;
+    h.y2 = h.y1;
+    h.y1 = y;
+    return y;
+  }
+  template <typename V>
+  [[gnu::always_inline]] static V firstOrder(V gain, V zero, V pole, FirstOrderHistory<V>& h, V x) {
+    const V y = qelFlush(gain * x + zero * h.x1 + pole * h.y1);
+    h.y1 = y;
+    h.x1 = x;
+    return y;
+  }
+
+  // One sample on a history held apart, with this filter's coefficients read where they are.
+  template <typename V>
+  [[gnu::always_inline]] V stepOn(BiquadHistory<V>& h, V x) const {
+    return biquad(V(c0), V(c1), V(c2), V(d1), V(d2), h, x);
+  }
+  template <typename V>
+  [[gnu::always_inline]] V stepOn(FirstOrderHistory<V>& h, V x) const {
+    return firstOrder(V(foGain), V(foZero), V(foPole), h, x);
+  }
+
+  // A channel's (or both channels') history, taken out and stored back.
+  template <typename C>
+  BiquadHistory<Lanes<C>> biquadHistory(C ch) const {
+    return {qelChannel(x1, ch), qelChannel(x2, ch), qelChannel(y1, ch), qelChannel(y2, ch)};
+  }
+  template <typename C>
+  FirstOrderHistory<Lanes<C>> firstOrderHistory(C ch) const {
+    return {qelChannel(x1, ch), qelChannel(y1, ch)};
+  }
+  template <typename C>
+  void save(const BiquadHistory<Lanes<C>>& h, C ch) {
+    qelSetChannel(x2, ch, h.x2);
+    qelSetChannel(x1, ch, h.x1);
+    qelSetChannel(y2, ch, h.y2);
+    qelSetChannel(y1, ch, h.y1);
+  }
+  template <typename C>
+  void save(const FirstOrderHistory<Lanes<C>>& h, C ch) {
+    qelSetChannel(y1, ch, h.y1);
+    qelSetChannel(x1, ch, h.x1);
+  }
+
+  // A section on local copies of its coefficients and history: what a loop over one or a
+  // few filters keeps in registers.
   template <typename V>
   struct BiquadKernel {
     V c0, c1, c2, d1, d2;
-    V x1, x2, y1, y2;
-    [[gnu::always_inline]] V step(V x) {
-      const V y = qelFlush(c0 * x + c1 * x1 + c2 * x2 - d1 * y1 - d2 * y2);
-      x2 = x1;
-      x1 = x;
-      y2 = y1;
-      y1 = y;
-      return y;
-    }
+    BiquadHistory<V> h;
+    [[gnu::always_inline]] V step(V x) { return biquad(c0, c1, c2, d1, d2, h, x); }
   };
-  // The first-order section the same way.
   template <typename V>
   struct FirstOrderKernel {
     V gain, zero, pole;
-    V x1, y1;
-    [[gnu::always_inline]] V step(V x) {
-      const V y = qelFlush(gain * x + zero * x1 + pole * y1);
-      y1 = y;
-      x1 = x;
-      return y;
-    }
+    FirstOrderHistory<V> h;
+    [[gnu::always_inline]] V step(V x) { return firstOrder(gain, zero, pole, h, x); }
   };
 
   template <typename C>
   BiquadKernel<Lanes<C>> biquadKernel(C ch) const {
     using V = Lanes<C>;
-    return {V(c0), V(c1), V(c2), V(d1), V(d2), qelChannel(x1, ch), qelChannel(x2, ch), qelChannel(y1, ch),
-            qelChannel(y2, ch)};
+    return {V(c0), V(c1), V(c2), V(d1), V(d2), biquadHistory(ch)};
   }
   template <typename C>
   FirstOrderKernel<Lanes<C>> firstOrderKernel(C ch) const {
     using V = Lanes<C>;
-    return {V(foGain), V(foZero), V(foPole), qelChannel(x1, ch), qelChannel(y1, ch)};
+    return {V(foGain), V(foZero), V(foPole), firstOrderHistory(ch)};
   }
-  // Stores a kernel's history back into the channel (or both) it was taken from.
   template <typename C>
   void save(const BiquadKernel<Lanes<C>>& k, C ch) {
-    qelSetChannel(x2, ch, k.x2);
-    qelSetChannel(x1, ch, k.x1);
-    qelSetChannel(y2, ch, k.y2);
-    qelSetChannel(y1, ch, k.y1);
+    save(k.h, ch);
   }
   template <typename C>
   void save(const FirstOrderKernel<Lanes<C>>& k, C ch) {
-    qelSetChannel(y1, ch, k.y1);
-    qelSetChannel(x1, ch, k.x1);
+    save(k.h, ch);
   }
 
   // One sample of the second-order section, direct form I.
@@ -165,16 +207,16 @@ class qelcGenfilter {
   // The steps for one channel (V = T, C = int) or both side by side (V = qelPair<T>, C = qelBoth).
   template <typename V, typename C>
   V biquadStep(V x, C ch) {
-    BiquadKernel<V> k = biquadKernel(ch);
-    const V y = k.step(x);
-    save(k, ch);
+    BiquadHistory<V> h = biquadHistory(ch);
+    const V y = stepOn(h, x);
+    save(h, ch);
     return y;
   }
   template <typename V, typename C>
   V firstOrderStep(V x, C ch) {
-    FirstOrderKernel<V> k = firstOrderKernel(ch);
-    const V y = k.step(x);
-    save(k, ch);
+    FirstOrderHistory<V> h = firstOrderHistory(ch);
+    const V y = stepOn(h, x);
+    save(h, ch);
     return y;
   }
 

@@ -162,15 +162,13 @@ class qelcAutoLut {
     if constexpr (sizeof(T) == sizeof(float)) {
       __m128 v;
       asm("" : "=x"(v) : "0"(u));
-      const __m128i t = _mm_cvttps_epi32(v);
-      i = _mm_cvtsi128_si32(t);
-      return _mm_cvtss_f32(_mm_cvtepi32_ps(t));
+      i = _mm_cvttss_si32(v);
+      return _mm_cvtss_f32(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
     } else {
       __m128d v;
       asm("" : "=x"(v) : "0"(u));
-      const __m128i t = _mm_cvttpd_epi32(v);
-      i = _mm_cvtsi128_si32(t);
-      return _mm_cvtsd_f64(_mm_cvtepi32_pd(t));
+      i = _mm_cvttsd_si32(v);
+      return _mm_cvtsd_f64(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)));
     }
 #else
     i = static_cast<int32_t>(u);

@@ -200,8 +200,10 @@ struct qelcTube3<T, P>::BaseKernel {
   using V = typename Filter::template Lanes<C>;
   const qelcTube3* stage;
   C channel;
-  typename Filter::template BiquadKernel<V> voicingPre, voicingPost;
-  typename Filter::template FirstOrderKernel<V> cathodeShelf, inputLowpass, residualLowpass, cathodeLowpass,
+  // Histories only: the coefficients are read from the stage's filters, which leaves the
+  // registers to the histories and the feedback loop.
+  typename Filter::template BiquadHistory<V> voicingPre, voicingPost;
+  typename Filter::template FirstOrderHistory<V> cathodeShelf, inputLowpass, residualLowpass, cathodeLowpass,
       cathodeHighpass, outputFilter;
   V feedback;
   bool latched;
@@ -209,17 +211,18 @@ struct qelcTube3<T, P>::BaseKernel {
 
   // Always inlined: called out of line, the kernel would live in memory like the stage.
   [[gnu::always_inline]] V step(V sample, V supply) {
-    V v = voicingPre.step(qelFlush(sample));
-    v = cathodeShelf.step(v);
-    const V g = inputLowpass.step(v);
+    const qelcTube3& s = *stage;
+    V v = s.m_voicingPre.stepOn(voicingPre, qelFlush(sample));
+    v = s.m_cathodeShelf.stepOn(cathodeShelf, v);
+    const V g = s.m_inputLowpass.stepOn(inputLowpass, v);
     V line;
-    const V y = stage->plateCurrent(g, supply, channel, feedback, line);
-    const V q = residualLowpass.step((y - line) * V(stage->m_fInvGain));
-    V k = cathodeLowpass.step(y);
-    k = cathodeHighpass.step(k);
+    const V y = s.plateCurrent(g, supply, channel, feedback, line);
+    const V q = s.m_residualLowpass.stepOn(residualLowpass, (y - line) * V(s.m_fInvGain));
+    V k = s.m_cathodeLowpass.stepOn(cathodeLowpass, y);
+    k = s.m_cathodeHighpass.stepOn(cathodeHighpass, k);
     feedback = k - q;
-    const V o = outputFilter.step(removeLatch(y, latched, latch));
-    return -voicingPost.step(o);
+    const V o = s.m_outputFilter.stepOn(outputFilter, removeLatch(y, latched, latch));
+    return -s.m_voicingPost.stepOn(voicingPost, o);
   }
 };
 
@@ -228,14 +231,14 @@ template <typename C>
 inline auto qelcTube3<T, P>::baseKernel(C c) const -> BaseKernel<C> {
   return {this,
           c,
-          m_voicingPre.biquadKernel(c),
-          m_voicingPost.biquadKernel(c),
-          m_cathodeShelf.firstOrderKernel(c),
-          m_inputLowpass.firstOrderKernel(c),
-          m_residualLowpass.firstOrderKernel(c),
-          m_cathodeLowpass.firstOrderKernel(c),
-          m_cathodeHighpass.firstOrderKernel(c),
-          m_outputFilter.firstOrderKernel(c),
+          m_voicingPre.biquadHistory(c),
+          m_voicingPost.biquadHistory(c),
+          m_cathodeShelf.firstOrderHistory(c),
+          m_inputLowpass.firstOrderHistory(c),
+          m_residualLowpass.firstOrderHistory(c),
+          m_cathodeLowpass.firstOrderHistory(c),
+          m_cathodeHighpass.firstOrderHistory(c),
+          m_outputFilter.firstOrderHistory(c),
           qelChannel(m_fFeedback, c),
           m_bDcLatched,
           m_fDcLatch};
