@@ -80,7 +80,8 @@ struct PlainBiquad {
   T b0, b1, b2, a1, a2;
   T x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   explicit PlainBiquad(const qelcGenfilter<T, sizeof(T) == 8>& d) : b0(d.c0), b1(d.c1), b2(d.c2), a1(d.d1), a2(d.d2) {}
-  void run(const T* in, T* out) {
+  // Out of line, so every benchmark measures against the same code.
+  __attribute__((noinline)) void run(const T* in, T* out) {
     T lx1 = x1, lx2 = x2, ly1 = y1, ly2 = y2;
     for (int n = 0; n < kBlock; ++n) {
       const T x = in[n];
@@ -189,7 +190,8 @@ struct ReferenceFeedbackLoop {
   ReferenceFeedbackLoop() {
     for (int i = 0; i <= kPoints; ++i) table[i] = static_cast<T>(std::tanh((i - 2048) / 512.0));
   }
-  void run(const T* in, T* out) {
+  // Out of line, so every benchmark measures against the same code.
+  __attribute__((noinline)) void run(const T* in, T* out) {
     const T start = -4, invStep = 512, b0 = static_cast<T>(0.1), p1 = static_cast<T>(0.9);
     const T* t = table.data();
     T f0 = fb, lx0 = lx, ly0 = ly, hx0 = hx, hy0 = hy;

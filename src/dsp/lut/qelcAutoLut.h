@@ -152,9 +152,9 @@ class qelcAutoLut {
   }
 
   // u truncated towards zero, as an index and as a value, for u inside the int32 range.
-  // The conversion to an integer and back stays in the vector registers: the same bits as
-  // static_cast<T>(static_cast<int32_t>(u)), without the trip through a general register
-  // that would lengthen a tube stage's feedback loop by a few cycles every sample.
+  // The value is converted to an integer and back inside the vector registers: the same bits
+  // as static_cast<T>(static_cast<int32_t>(u)), a few cycles sooner than through a general
+  // register, on the path of a tube stage's feedback loop. The index is converted apart.
   static T truncated(T u, int32_t& i) {
 #if defined(__SSE2__)
     // The empty statement hands u over as a vector without an instruction: _mm_set_ss would
