@@ -1,29 +1,16 @@
 #include "modules/qelModuleRegistrations.h"
 
-#include "framework/II_miscEngineServices.h"
 #include "framework/qelModuleRegistry.h"
 #include "framework/qelcModuleCore.h"
+#include "support/qelTestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace {
-
-class RegistrationEngine : public II_miscEngineServices {
- public:
-  void lockEngine() override { m_lock.lock(); }
-  void unlockEngine() override { m_lock.unlock(); }
-  void doSkipProcessing(bool, bool) override {}
-  void dontSkipProcessing() override {}
-  float getInternalSampleRate() override { return 44100.0f; }
-
- private:
-  std::recursive_mutex m_lock;
-};
 
 int32_t orderOf(const std::string& name) {
   const auto& order = qelModuleRegistry::coreOrder();
@@ -34,24 +21,22 @@ int32_t orderOf(const std::string& name) {
 
 }  // namespace
 
-// Every module class the program registers is one of the product's types, appears
-// once, keeps the registry's relative order and creates a module of its own name in
-// both precisions.
+// Every module class the program registers is one of the product's types and sits
+// at that type's fixed index; it creates a module of its own name in both precisions.
 TEST(ModuleRegistrations, ProductTypesInRegistryOrder) {
   qelModuleRegistry::clearInstalled();
   qelInstallModuleRegistrations();
   std::vector<MODULE_CORE_INFO> cores;
   qelModuleRegistry::loadModuleCoreList(cores);
   qelModuleRegistry::clearInstalled();
-  RegistrationEngine engine;
-  int32_t previous = -1;
-  for (const MODULE_CORE_INFO& core : cores) {
+  qelTestEngine engine;
+  ASSERT_EQ(cores.size(), static_cast<size_t>(qelModuleRegistry::kStockTypeCount)) << "not a product module type";
+  for (size_t i = 0; i < cores.size(); ++i) {
+    const MODULE_CORE_INFO& core = cores[i];
     SCOPED_TRACE(core.sname);
-    const int32_t position = orderOf(core.sname);
-    ASSERT_GE(position, 0) << "not a product module type";
-    EXPECT_GT(position, previous);
-    previous = position;
-    EXPECT_TRUE(core.available);
+    EXPECT_EQ(orderOf(core.sname), static_cast<int32_t>(i));
+    EXPECT_EQ(core.category, qelModuleRegistry::stockTypes()[i].category);
+    if (!core.available) continue;  // no module class yet
     ASSERT_NE(core.floatFactory, nullptr);
     ASSERT_NE(core.doubleFactory, nullptr);
     std::unique_ptr<qelcModuleCore<float, 0>> f(core.floatFactory(engine));
