@@ -25,23 +25,36 @@ std::vector<T> testSignal() {
   return qelBenchTwoSines<T>(0.5, 0.05, 0.2, 0.31);
 }
 
+// A plain direct-form I biquad on locals, the reference of the member-filter goals.
+template <typename T>
+struct PlainBiquad {
+  T b0, b1, b2, a1, a2;
+  T x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  explicit PlainBiquad(const qelcGenfilter<T, sizeof(T) == 8>& d) : b0(d.c0), b1(d.c1), b2(d.c2), a1(d.d1), a2(d.d2) {}
+  // Out of line, so every benchmark measures against the same code.
+  __attribute__((noinline)) void run(const T* in, T* out) {
+    T lx1 = x1, lx2 = x2, ly1 = y1, ly2 = y2;
+    for (int n = 0; n < kBlock; ++n) {
+      const T x = in[n];
+      const T y = b0 * x + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
+      lx2 = lx1;
+      lx1 = x;
+      ly2 = ly1;
+      ly1 = y;
+      out[n] = y;
+    }
+    x1 = lx1, x2 = lx2, y1 = ly1, y2 = ly2;
+  }
+};
+
 template <typename T>
 void BM_ReferenceBiquad(benchmark::State& state) {
   qelcGenfilter<T, sizeof(T) == 8> design;
   design.setLowpass(48000, 2000, static_cast<T>(0.7));
-  const T b0 = design.c0, b1 = design.c1, b2 = design.c2, a1 = design.d1, a2 = design.d2;
+  PlainBiquad<T> plain(design);
   std::vector<T> in = testSignal<T>(), out(kBlock);
-  T x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   for (auto _ : state) {
-    for (int n = 0; n < kBlock; ++n) {
-      const T x = in[n];
-      const T y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1;
-      x1 = x;
-      y2 = y1;
-      y1 = y;
-      out[n] = y;
-    }
+    plain.run(in.data(), out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -73,28 +86,6 @@ void BM_GenfilterFirstOrder(benchmark::State& state) {
   }
   qelBenchPerSample(state);
 }
-
-// A plain direct-form I biquad on locals, the reference of the member-filter goals.
-template <typename T>
-struct PlainBiquad {
-  T b0, b1, b2, a1, a2;
-  T x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  explicit PlainBiquad(const qelcGenfilter<T, sizeof(T) == 8>& d) : b0(d.c0), b1(d.c1), b2(d.c2), a1(d.d1), a2(d.d2) {}
-  // Out of line, so every benchmark measures against the same code.
-  __attribute__((noinline)) void run(const T* in, T* out) {
-    T lx1 = x1, lx2 = x2, ly1 = y1, ly2 = y2;
-    for (int n = 0; n < kBlock; ++n) {
-      const T x = in[n];
-      const T y = b0 * x + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
-      lx2 = lx1;
-      lx1 = x;
-      ly2 = ly1;
-      ly1 = y;
-      out[n] = y;
-    }
-    x1 = lx1, x2 = lx2, y1 = ly1, y2 = ly2;
-  }
-};
 
 // How modules hold their filters: a member of a heap object that writes a buffer it owns
 // (allocated apart, so the compiler cannot tell that the buffer and the filter never overlap).
