@@ -136,13 +136,14 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   void processStereo(T* __restrict left, T* __restrict right, int count, T supply);
 
   // Per-sample routines; channel is 0 or 1, supply weighs row 0 against row 1.
-  T process(T sample, T supply, int channel);
+  // The base-rate ones are always inlined, so that the caller's loop holds them whole.
+  [[gnu::always_inline]] T process(T sample, T supply, int channel);
   T process2x(T sample, T supply, int channel);
   T process2xFlushed(T sample, T supply, int channel) { return process2xCore(qelFlush<T>(sample), supply, channel); }
   // Both channels in one call, side by side in vector lanes: the same results as the
   // one-channel routine run on channel 0 and then on channel 1, at little more than the
   // cost of one channel.
-  void processStereo(T& left, T& right, T supply);
+  [[gnu::always_inline]] void processStereo(T& left, T& right, T supply);
   void process2xStereo(T& left, T& right, T supply);
   // first, second and out hold channel 0 and channel 1.
   void processOutputStageStereo(const T (&first)[2], const T (&second)[2], T supply, T (&out)[2]);
@@ -161,7 +162,7 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   // channels side by side (V = qelPair<T>, C = qelBoth).
   T process2xCore(T sample, T supply, int channel) { return twiceRate(sample, supply, channel); }
   template <typename V, typename C>
-  V baseRate(V sample, V supply, C c);
+  [[gnu::always_inline]] V baseRate(V sample, V supply, C c);
   template <typename V, typename C>
   V twiceRate(V sample, V supply, C c);
   template <typename V, typename C>
