@@ -16,6 +16,9 @@
 //       for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n]);
 //       m_filter.save(k, c);
 //     Do not redesign or run the same filter and channel between taking and saving a kernel.
+//   - many filters in one loop (a tube stage): take only the histories (biquadHistory,
+//     firstOrderHistory) and step them with `m_filter.stepOn(history, x)`; the coefficients
+//     are read where they are, which leaves the registers to the histories.
 // Either way the history stays in registers, and the results are those of the per-sample calls.
 
 #include "dsp/filter/qelFilterSettings.h"
