@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class qelFile : public wxFile {
  public:
@@ -26,6 +27,8 @@ class qelFile : public wxFile {
 
   // Tells the user (message box) why the file does not open.
   static void reportOpenError(const char* path);
+  // The text of that box, for a report shown later (never opens a FIFO or device).
+  static std::string openErrorText(const char* path);
 
  private:
   bool openPath(const char* path, wxFile::OpenMode mode);
