@@ -1,6 +1,9 @@
 #include "modules/cabinet/qelImpulseName.h"
 
+#include "framework/II_miscEngineServices.h"
 #include "framework/qelAppPaths.h"
+#include "framework/qelFile.h"
+#include "framework/qelLog.h"
 
 #include <sys/stat.h>
 
@@ -30,4 +33,23 @@ std::string qelComposeImpulsePath(const std::string& name, const char* folder, b
 bool qelIsRegularFile(const std::string& path) {
   struct stat st {};
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool qelReverbImpulseUsable(const std::string& name, size_t fieldSize, const std::string& path,
+                            II_miscEngineServices& engine) {
+  constexpr int32_t kStyle = 0x204;  // OK button, error icon
+  // A name that fills its field has no terminator: it would run into the next field.
+  if (name.size() >= fieldSize || qelHasParentComponent(name)) {
+    QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name refused: %s", name.c_str());
+    engine.postMessage(kStyle, "Could not load file " + path);
+    return false;
+  }
+  // The file is checked first, so a failed load never leaves a box for under the lock,
+  // and a FIFO or device never blocks the engine.
+  if (!qelIsRegularFile(path)) {
+    engine.postMessage(kStyle, qelFile::openErrorText(path.c_str()));
+    engine.postMessage(kStyle, "Could not load file " + path);
+    return false;
+  }
+  return true;
 }

@@ -77,18 +77,7 @@ void reverb_3<T, P>::loadReverbImpulse() {
   const bool relative = qelIsOn(m_params.convolver.iRelativePath);
   const std::string path = qelComposeImpulsePath(name, "/reverbs/", relative);
   II_miscEngineServices& engine = this->getEngine();
-  // A name that fills its field has no terminator: it would run into the next field.
-  if (name.size() >= sizeof m_params.convolver.szFileName || qelHasParentComponent(name)) {
-    QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name refused: %s", name.c_str());
-    engine.postMessage(kMessageStyle, "Could not load file " + path);
-    return;
-  }
-  // The file is checked first, so a failed load never leaves a box for under the lock.
-  if (!qelIsRegularFile(path)) {
-    engine.postMessage(kMessageStyle, qelFile::openErrorText(path.c_str()));
-    engine.postMessage(kMessageStyle, "Could not load file " + path);
-    return;
-  }
+  if (!qelReverbImpulseUsable(name, sizeof m_params.convolver.szFileName, path, engine)) return;
   qelcImpulseReader<T> probe;
   if (probe.read(wxString::FromUTF8(path.c_str())) != qelcImpulseReader<T>::Outcome::kRead) {
     engine.postMessage(kMessageStyle, "Could not load file " + path);
