@@ -80,6 +80,27 @@ std::unique_ptr<uint8_t[]> qelFile::readAll(int32_t& length) {
   return buffer;
 }
 
+qelFile::LimitedRead qelFile::readUpTo(std::string& out, int64_t limit) {
+  if (!IsOpened()) return LimitedRead::Failed;
+  char block[4096];
+  int64_t total = 0;
+  for (;;) {
+    ssize_t n;
+    do {
+      n = ::read(fd(), block, sizeof block);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return LimitedRead::Failed;
+    if (n == 0) return LimitedRead::Whole;
+    const int64_t room = limit - total;
+    if (n > room) {
+      out.append(block, static_cast<size_t>(room));
+      return LimitedRead::TooLarge;
+    }
+    out.append(block, static_cast<size_t>(n));
+    total += n;
+  }
+}
+
 std::string qelFile::openErrorText(const char* path) {
   const char* p = path ? path : "";
   char text[4200];

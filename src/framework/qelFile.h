@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+// Largest text or settings file the program reads: anything bigger is no file it
+// wrote, and reading it whole would cost time and memory for nothing.
+inline constexpr int64_t QEL_MAX_SETTINGS_FILE_BYTES = int64_t{1} << 20;
+
 class qelFile : public wxFile {
  public:
   // Modes: 0 read, 1 write (create/truncate), 2 read_write, 3 write_append,
@@ -24,6 +28,12 @@ class qelFile : public wxFile {
 
   // The whole file, its size in length; null and length 0 when it was not read in full.
   std::unique_ptr<uint8_t[]> readAll(int32_t& length);
+
+  enum class LimitedRead { Whole, TooLarge, Failed };
+  // Appends the rest of the file from the current position to out, at most limit
+  // bytes; TooLarge (out holding limit bytes) when more follow, Failed on a read
+  // error (out holding what was read).
+  LimitedRead readUpTo(std::string& out, int64_t limit);
 
   // Tells the user (message box) why the file does not open.
   static void reportOpenError(const char* path);

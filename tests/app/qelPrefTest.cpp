@@ -108,6 +108,18 @@ TEST(Preferences, KeysThatDoNotFitTheFieldAreRefused) {
   EXPECT_EQ(prefs.recordCount(), 1u);
 }
 
+TEST(Preferences, OversizedFileIsNotReadAndDefaultsApply) {
+  qelTestLogRecorder log;
+  qelTestWriteFile(prefsPath(), header() + intRecord("audio samplerate", 48000, 32000, 96000));
+  std::filesystem::resize_file(prefsPath(), (1u << 20) + 1);
+  qelPref prefs;
+  prefs.setPath(prefsPath());
+  EXPECT_FALSE(prefs.load());
+  EXPECT_EQ(prefs.getInt("audio samplerate", 44100), 44100);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "is larger than 1048576 bytes and is not read"), 1);
+  prefs.setPath("");
+}
+
 TEST(Preferences, WrongTypeActsAsMissingAndKeepsBoth) {
   qelPref prefs;
   prefs.setPath(prefsPath());

@@ -1,6 +1,7 @@
 #include "app/prefs/qelPref.h"
 
 #include "framework/qelAtomicFile.h"
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelUtf32Field.h"
 
@@ -78,6 +79,11 @@ bool qelPref::load() {
   struct stat st {};
   if (stat(m_path.c_str(), &st) != 0) {
     QEL_LOG(QEL_LOG_WARNING, "No preferences file %s. First run of program?", m_path.c_str());
+    return false;
+  }
+  if (st.st_size > QEL_MAX_SETTINGS_FILE_BYTES) {
+    QEL_LOG(QEL_LOG_ERROR, "Preferences file %s is larger than %lld bytes and is not read", m_path.c_str(),
+            static_cast<long long>(QEL_MAX_SETTINGS_FILE_BYTES));
     return false;
   }
   std::ifstream in(m_path, std::ios::binary);

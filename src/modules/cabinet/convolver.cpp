@@ -1,12 +1,12 @@
 #include "modules/cabinet/convolver.h"
 
 #include "framework/MODULE_CORE_INFO.h"
-#include "framework/qelcAllpassSection.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelImpulseName.h"
+#include "modules/cabinet/qelSpeakerRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,14 +194,8 @@ void convolver<T, P>::process(Block block, int32_t frames, int32_t channels) {
   }
   if (m_bDownsample)
     for (int32_t c = 0; c < channels; ++c) this->upsampleChannel(block[c].pData, frames, count[c], c);
-  for (int32_t c = 0; c < channels; ++c) {
-    T* x = block[c].pData;
-    for (int32_t i = 0; i < frames; ++i) {
-      T y = m_speakerDist.processSample(qelFlushTiny(x[i]), c);
-      y = m_bassFilter.processFirstOrder(y, c);
-      x[i] = m_trebleFilter.processFirstOrder(y, c);
-    }
-  }
+  for (int32_t c = 0; c < channels; ++c)
+    qelSpeakerRun<T, P>::run(m_speakerDist, m_bassFilter, m_trebleFilter, block[c].pData, frames, c);
 }
 
 template <typename T, int P>

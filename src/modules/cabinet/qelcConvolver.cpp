@@ -127,15 +127,24 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
     }
   }
 
-  m_iTaps = (length + kTapGroup - 1) / kTapGroup * kTapGroup;
-  const int32_t pad = m_iTaps - length;
+  const int32_t padded = (length + kTapGroup - 1) / kTapGroup * kTapGroup;
+  const bool split = length > kSplitAbove;
+  m_iTaps = split ? qelcPartitionedTail<T>::kBlock : padded;
   for (int32_t c = 0; c < 2; ++c) {
-    m_impulse[c].allocate(m_iTaps);
+    m_impulse[c].allocate(padded);
     m_history[c].allocate(2 * m_iTaps);
-    T* h = m_impulse[c].pData + pad;
+    T* h = m_impulse[c].pData + (padded - length);
     for (int32_t j = 0; j < length; ++j) h[j] = flushed(x[c].pData[length - 1 - j]);
     m_pImpulse[c] = h;
     m_pHistory[c] = m_history[c].pData;
+    // The head's taps in reverse are the last ones of the reversed impulse.
+    m_pDirect[c] = split ? h + (length - m_iTaps) : m_impulse[c].pData;
+  }
+  if (split) {
+    for (int32_t c = 0; c < 2; ++c)
+      for (int32_t d = 0; d < length; ++d) x[c].pData[d] = m_pImpulse[c][length - 1 - d];
+    const T* g[2] = {x[0].pData, x[1].pData};
+    m_pTail = std::make_unique<qelcPartitionedTail<T>>(g, length);
   }
   m_iLength = length;
 }
@@ -171,8 +180,10 @@ void qelcConvolver<T, P>::clear() {
     m_history[c].release();
     m_pImpulse[c] = nullptr;
     m_pHistory[c] = nullptr;
+    m_pDirect[c] = nullptr;
     m_iPosition[c] = 0;
   }
+  m_pTail.reset();
   m_iLength = 0;
   m_iTaps = 0;
 }

@@ -10,8 +10,10 @@
 #include "convolver/qelSimd.h"
 #include "dsp/filter/qelcGenfilter.h"
 #include "framework/qelAlignedBuffer.h"
+#include "modules/cabinet/qelcPartitionedTail.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 template <typename T, int P>
@@ -22,6 +24,10 @@ class qelcConvolver {
   static constexpr double kMaxSeconds = 4.0;
   // Taps are stored in groups of this many (zeros in front of the oldest tap).
   static constexpr int32_t kTapGroup = 4 * qelSimd<T>::lanes;
+  // Longer impulses run their first qelcPartitionedTail<T>::kBlock taps directly and the
+  // rest by partitioned FFT, with no added latency: a direct sum costs a multiply-add
+  // per tap and sample, which the double engine's four-fold rate makes too slow.
+  static constexpr int32_t kSplitAbove = 2 * qelcPartitionedTail<T>::kBlock;
 
   // Loads path (UTF-8) for the processing rate; trimLevel in dB. Reads the disk and
   // allocates: never on the audio thread.
@@ -42,7 +48,8 @@ class qelcConvolver {
     const T v = flushed(x);
     h[p] = v;
     h[p + taps] = v;
-    const T acc = dot(h + p + 1, m_impulse[c].pData, taps);
+    T acc = dot(h + p + 1, m_pDirect[c], taps);
+    if (m_pTail) acc += m_pTail->step(v, c);
     p = p + 1;
     m_iPosition[c] = p == taps ? 0 : p;
     return m_filter.processBiquad(acc, c);
@@ -68,8 +75,10 @@ class qelcConvolver {
   void clear();
 
   qelAlignedBuffer<T> m_impulse[2];  // padded taps: zeros, then the reversed impulse
+  const T* m_pDirect[2] = {nullptr, nullptr};  // the taps summed directly, reversed (all, or the head)
+  std::unique_ptr<qelcPartitionedTail<T>> m_pTail;  // the late taps of a long impulse; else null
   qelAlignedBuffer<T> m_history[2];  // 2 x m_iTaps: each input written twice, so a window never wraps
-  int32_t m_iTaps = 0;               // m_iLength rounded up to kTapGroup
+  int32_t m_iTaps = 0;               // directly summed taps: m_iLength rounded up to kTapGroup, or the head
   std::string m_sFailure;
 };
 

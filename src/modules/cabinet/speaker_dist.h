@@ -10,6 +10,7 @@
 #include "dsp/lut/qelcLutTransferFunction.h"
 #include "dsp/misc/qelcDiffint.h"
 
+#include <cmath>
 #include <cstdint>
 
 template <typename T, int P>
@@ -52,19 +53,22 @@ class speaker_dist : public qelcLutTransferFunction<T, P> {
   qelcGenfilter<T, P> m_downFilter;   // low-pass before the pairwise average (second order)
 
  private:
-  static T odd(T v, T magnitudeCurve) { return v > T(0) ? magnitudeCurve : -magnitudeCurve; }
+  // The sign of v on the curve's value at |v|. copysign keeps it free of branches (the
+  // signal's sign is unpredictable); at v = 0 the value is 0, so only a zero's sign differs
+  // from "negative unless v > 0".
+  static T odd(T v, T magnitudeCurve) { return std::copysign(magnitudeCurve, v); }
 
   inline T twiceRateStep(T u, int32_t c) {
     qelcDiffint<T, P>& D = m_diffint[1];
     qelcDiffint<T, P>& E = m_diffint[3];
     const T d = (u - D.m_prev[c]) * D.m_diffGain;
     D.m_prev[c] = u;
-    const T a = odd(d, m_lutA.lookup(d > T(0) ? d : -d, 0));
+    const T a = odd(d, m_lutA.lookup(std::fabs(d), 0));
     D.m_state[c] = (D.m_state[c] + a) * D.m_leak;
     const T f = D.m_highpass.processFirstOrder(D.m_state[c], c) * D.m_integGain;
     E.m_state[c] = (E.m_state[c] + f) * E.m_leak;
     const T g = E.m_highpass.processFirstOrder(E.m_state[c], c) * E.m_integGain;
-    const T b = odd(g, m_lutB.lookup(g > T(0) ? g : -g, 0));
+    const T b = odd(g, m_lutB.lookup(std::fabs(g), 0));
     const T q = (b - E.m_prev[c]) * E.m_diffGain;
     E.m_prev[c] = b;
     return m_downFilter.processBiquad(q, c);

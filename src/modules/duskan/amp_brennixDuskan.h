@@ -66,10 +66,12 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   void processBlock(Block block, int32_t frames, int32_t channels) override;
 
  private:
-  // One sample of channel c through the whole amplifier.
-  T step(T x, int c, int channels);
-  T cleanChannel(T t, T s3, int c);
-  T leadChannel(T t, T s3, int c);
+  // One sample of channel c: front takes the input to the grid of V1B, back takes
+  // that on through the rest of the amplifier.
+  T front(T x, int c);
+  T back(T u, int c, int channels);
+  T cleanChannel(T u, T s3, int c);
+  T leadChannel(T u, T s3, int c);
   void designVoicing(T fs);
 
   qelcSignalIO<T, P> m_signalIO;

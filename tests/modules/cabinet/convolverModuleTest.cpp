@@ -3,6 +3,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
+#include "modules/cabinet/qelSpeakerRun.h"
 #include "support/qelTestLogRecorder.h"
 
 #include <cmath>
@@ -363,5 +364,36 @@ TYPED_TEST(CabinetModule, ShippedDefaultsOfTheAmps) {
     // Trimmed at -32 dB a cabinet keeps 5 to 30 ms: its body and the cone resonance.
     EXPECT_GT(this->module->impulse()->m_iLength, 250) << this->module->impulse()->m_iLength;
     EXPECT_LT(this->module->impulse()->m_iLength, 1536);
+  }
+}
+
+// The block path on locals gives bit for bit what the per-sample steps give.
+TYPED_TEST(CabinetModule, SpeakerRunMatchesTheSampleSteps) {
+  using T = typename TestFixture::T;
+  constexpr int P = TypeParam::P;
+  const float stress[2] = {4.0f, 6.0f};
+  speaker_dist<T, P> a, b;
+  qelcGenfilter<T, P> bassA(1, T(44100)), bassB(1, T(44100)), trebleA(1, T(44100)), trebleB(1, T(44100));
+  for (auto* f : {&bassA, &bassB}) f->setLowShelf(T(48000), T(80), T(6), T(0.25));
+  for (auto* f : {&trebleA, &trebleB}) {
+    f->setLowShelf(T(48000), T(4150), T(-5), T(0.25));
+    f->setType(3);
+  }
+  for (auto* s : {&a, &b}) {
+    s->setupStressA(T(48000), stress);
+    s->setupStressB(T(48000), stress);
+  }
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> value(-3.0, 3.0);
+  std::vector<T> x(700);
+  for (T& v : x) v = static_cast<T>(value(random));
+  std::vector<T> y = x;
+  for (int32_t c = 0; c < 2; ++c) {
+    for (size_t at = 0; at < x.size(); at += 100) qelSpeakerRun<T, P>::run(b, bassB, trebleB, y.data() + at, 100, c);
+    for (size_t i = 0; i < x.size(); ++i) {
+      const T want = trebleA.processFirstOrder(bassA.processFirstOrder(a.processSample(qelFlushTiny(x[i]), c), c), c);
+      ASSERT_EQ(y[i], want) << c << " " << i;
+    }
+    y = x;
   }
 }

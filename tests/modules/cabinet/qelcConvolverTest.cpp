@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -192,4 +193,36 @@ TYPED_TEST(ConvolverLoad, ResampledLengthIsCapped) {
   qelcConvolver<T, TypeParam::P> zero(this->impulsePath("slow.wav"), 0.0f, -32.0f);
   EXPECT_EQ(zero.m_iLength, 0);
   EXPECT_FALSE(zero.failure().empty());
+}
+
+// Long impulses run their late taps by partitioned FFT: the output is the direct sum's,
+// up to rounding, from the very first sample (no latency), across block boundaries and
+// for lengths around the split and the partition size.
+TYPED_TEST(ConvolverLoad, LongImpulsesMatchTheDirectSum) {
+  using T = typename TypeParam::T;
+  const double tolerance = std::is_same_v<T, float> ? 2e-5 : 1e-12;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (int32_t length : {128, 129, 191, 1000, 1684}) {
+    SCOPED_TRACE(length);
+    std::vector<T> g(static_cast<size_t>(length));
+    for (T& v : g) v = static_cast<T>(value(random));
+    g[0] = T(1);
+    g[static_cast<size_t>(length) - 1] = T(0.5);
+    qelcConvolver<T, TypeParam::P> conv("", 48000.0f, -32.0f);
+    conv.prepareImpulse(g.data(), length, 1, 48000.0f, 48000.0f, -std::numeric_limits<float>::max());
+    ASSERT_EQ(conv.m_iLength, length);
+    std::vector<double> h(static_cast<size_t>(length));  // the normalised impulse in time order
+    for (int32_t d = 0; d < length; ++d) h[d] = static_cast<double>(conv.m_pImpulse[0][length - 1 - d]);
+    std::vector<double> x(3 * static_cast<size_t>(length) + 300);
+    for (double& v : x) v = static_cast<double>(static_cast<T>(value(random)));
+    double scale = 0;
+    for (double v : h) scale += std::fabs(v);
+    for (size_t n = 0; n < x.size(); ++n) {
+      double want = 0;
+      for (int32_t d = 0; d < length && d <= static_cast<int32_t>(n); ++d) want += h[d] * x[n - d];
+      const double y = static_cast<double>(conv.processSample(static_cast<T>(x[n]), 0));
+      ASSERT_NEAR(y, want, tolerance * scale) << n;
+    }
+  }
 }
