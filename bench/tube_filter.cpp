@@ -7,7 +7,7 @@
 #include "dsp/tube/qelcTube3.h"
 
 #include "qelBenchBlock.h"
-#include "qelBenchRatio.h"
+#include "qelBenchPair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +97,7 @@ struct FilterOwner {
 
 enum class MemberRun { PerSampleCall, Block, Kernel };
 
-// A member filter against the plain loop in the same run; the goal is a ratio of at most 1.2.
+// A member filter against the plain loop, timed in turns in one run; the goal is a ratio of at most 1.2.
 // PerSampleCall shows what the block forms and kernels avoid.
 template <typename T, int P, MemberRun R>
 void BM_MemberBiquadVsPlain(benchmark::State& state) {
@@ -107,8 +107,11 @@ void BM_MemberBiquadVsPlain(benchmark::State& state) {
   const std::vector<T> in = testSignal<T>();
   std::vector<T> out(kBlock);
   FilterOwner<T, P>* o = owner.get();
-  qelBenchRatio(
-      state, [&] { plain.run(in.data(), out.data()); },
+  const char* note = R == MemberRun::PerSampleCall ? "member biquad, per-sample calls (what the runs replace)"
+                     : R == MemberRun::Block        ? "member biquad, block form vs plain loop"
+                                                    : "member biquad, kernel in the caller's loop vs plain loop";
+  qelBenchPaired(
+      state,
       [&] {
         T* buffer = o->buffer.data();
         if constexpr (R == MemberRun::PerSampleCall) {
@@ -121,7 +124,8 @@ void BM_MemberBiquadVsPlain(benchmark::State& state) {
           o->filter.save(k, 0);
         }
         benchmark::DoNotOptimize(buffer);
-      });
+      },
+      [&] { plain.run(in.data(), out.data()); }, 1.2, kBlock, note);
 }
 
 // The stereo routines run both channels in one call; Channels = 2 with the others runs
@@ -257,8 +261,12 @@ void BM_TubeOneChannelVsReference(benchmark::State& state) {
   ReferenceFeedbackLoop<T> loop;
   const std::vector<T> in = testSignal<T>();
   std::vector<T> out(kBlock);
-  qelBenchRatio(
-      state, [&] { loop.run(in.data(), out.data()); }, [&] { tubeOneChannel<T, P, R>(*owner, in); });
+  const char* note = R == TubeRun::PerSampleCall ? "tube one channel, per-sample calls vs feedback loop"
+                     : R == TubeRun::Block        ? "tube one channel, block form vs feedback loop"
+                                                  : "tube one channel, kernel in the caller's loop vs feedback loop";
+  qelBenchPaired(
+      state, [&] { tubeOneChannel<T, P, R>(*owner, in); }, [&] { loop.run(in.data(), out.data()); }, 1.25, kBlock,
+      note);
 }
 
 // The goal: both channels side by side at most 0.65 times one channel, per channel-sample.
@@ -268,8 +276,12 @@ void BM_TubeStereoVsOneChannel(benchmark::State& state) {
   auto stereo = std::make_unique<TubeOwner<T, P>>(1);
   const std::vector<T> in = testSignal<T>();
   TubeOwner<T, P>* o = stereo.get();
-  qelBenchRatio(
-      state, [&] { tubeOneChannel<T, P, R>(*mono, in); },
+  const char* note = R == TubeRun::PerSampleCall ? "tube both channels per channel-sample, per-sample calls"
+                     : R == TubeRun::Block        ? "tube both channels per channel-sample, block forms"
+                                                  : "tube both channels per channel-sample, kernels";
+  // Both sides cover two blocks of channel-samples: one stereo block against two mono blocks.
+  qelBenchPaired(
+      state,
       [&] {
         const T supply = static_cast<T>(0.9);
         T* l = o->left.data();
@@ -300,7 +312,11 @@ void BM_TubeStereoVsOneChannel(benchmark::State& state) {
         benchmark::DoNotOptimize(l);
         benchmark::DoNotOptimize(r);
       },
-      2);
+      [&] {
+        tubeOneChannel<T, P, R>(*mono, in);
+        tubeOneChannel<T, P, R>(*mono, in);
+      },
+      0.65, 2 * kBlock, note);
 }
 
 BENCHMARK(BM_ReferenceFeedbackLoop<float>);
