@@ -56,41 +56,33 @@ FFTReal<T>::FFTReal(int32_t length, qelSimdPath path)
   m_work.assign(4 * static_cast<size_t>(M), T(0));
 }
 
-// Runs every pass, ping-ponging between the two halves of m_work. The first pass reads
-// the (re, im) pairs of pairsIn when given, else the split arrays inRe, inIm (in the first
-// half, in either order). The last pass writes (im, re) pairs to pairsOut when given;
-// else outRe/outIm tell where the split result lies.
+// Runs the passes after the first, whose output lies in the second half of m_work,
+// ping-ponging between the two halves. The last pass writes (im, re) pairs to pairsOut
+// when given; else outRe/outIm tell where the split result lies.
 template <typename T>
-void FFTReal<T>::complexForward(const T* pairsIn, const T* inRe, const T* inIm, T* pairsOut, const T*& outRe,
-                                const T*& outIm) {
+void FFTReal<T>::laterPasses(T* pairsOut, const T*& outRe, const T*& outIm) {
   const int32_t M = m_iHalf;
   T* buf[2][2] = {{m_work.data(), m_work.data() + M}, {m_work.data() + 2 * M, m_work.data() + 3 * M}};
-  const T* xr = inRe;
-  const T* xi = inIm;
-  int32_t target = 1;
+  const T* xr = buf[1][0];
+  const T* xi = buf[1][1];
+  int32_t target = 0;
+  // The first pass is never the last (N is at least 32).
   const size_t last = m_passes.size() - 1;
-  for (size_t k = 0; k < m_passes.size(); ++k) {
+  for (size_t k = 1; k < m_passes.size(); ++k) {
     const Pass& pass = m_passes[k];
     T* yr = buf[target][0];
     T* yi = buf[target][1];
     const T* w = m_twiddles.data() + pass.twiddle;
-    const int32_t m = pass.span / 4;
-    // The first pass has stride 1 and is never the last (N is at least 32).
     const bool toPairs = pairsOut != nullptr && k == last;
     if (pass.radix == 8) {
       if (toPairs)
         m_pKernels->radix4x2PassPairs(w, pass.stride, xr, xi, pairsOut);
       else
         m_pKernels->radix4x2Pass(w, pass.stride, xr, xi, yr, yi);
-    } else if (pass.stride == 1) {
-      if (pairsIn)
-        m_pKernels->firstPassPairs(w, m, pairsIn, yr, yi);
-      else
-        m_pKernels->firstPass(w, m, xr, xi, yr, yi);
     } else if (toPairs) {
-      m_pKernels->radix4PassPairs(w, m, pass.stride, xr, xi, pairsOut);
+      m_pKernels->radix4PassPairs(w, pass.span / 4, pass.stride, xr, xi, pairsOut);
     } else {
-      m_pKernels->radix4Pass(w, m, pass.stride, xr, xi, yr, yi);
+      m_pKernels->radix4Pass(w, pass.span / 4, pass.stride, xr, xi, yr, yi);
     }
     xr = yr;
     xi = yi;
@@ -104,9 +96,12 @@ template <typename T>
 void FFTReal<T>::forward(T* f, const T* x) {
   const int32_t M = m_iHalf;
   // The even and odd samples are the real and imaginary parts of one complex sequence.
+  const Pass& first = m_passes.front();
+  m_pKernels->firstPassPairs(m_twiddles.data() + first.twiddle, first.span / 4, x, m_work.data() + 2 * M,
+                             m_work.data() + 3 * M);
   const T* Rr;
   const T* Ri;
-  complexForward(x, nullptr, nullptr, nullptr, Rr, Ri);
+  laterPasses(nullptr, Rr, Ri);
   f[0] = Rr[0] + Ri[0];
   f[M] = Rr[0] - Ri[0];
   m_pKernels->forwardSplit(f, Rr, Ri, m_splitCos.data(), m_splitSin.data(), M);
@@ -115,16 +110,14 @@ void FFTReal<T>::forward(T* f, const T* x) {
 template <typename T>
 void FFTReal<T>::inverse(T* x, const T* f) {
   const int32_t M = m_iHalf;
-  T* zr = m_work.data();
-  T* zi = zr + M;
-  zr[0] = f[0] + f[M];
-  zi[0] = f[0] - f[M];
-  m_pKernels->inverseSplit(zr, zi, f, m_splitCos.data(), m_splitSin.data(), M);
   // The inverse is the forward transform with real and imaginary parts swapped on the
-  // way in and out; the last pass writes the samples.
+  // way in and out: the first pass reads them rebuilt from f, the last writes the samples.
+  const Pass& first = m_passes.front();
+  m_pKernels->firstPassSpectrum(m_twiddles.data() + first.twiddle, first.span / 4, f, m_splitCos.data(),
+                                m_splitSin.data(), M, m_work.data() + 2 * M, m_work.data() + 3 * M);
   const T* Rr;
   const T* Ri;
-  complexForward(nullptr, zi, zr, x, Rr, Ri);
+  laterPasses(x, Rr, Ri);
 }
 
 template class FFTReal<float>;

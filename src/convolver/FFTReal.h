@@ -43,7 +43,7 @@ class FFTReal {
     size_t twiddle;     // offset of this pass's twiddles in m_twiddles
   };
 
-  void complexForward(const T* pairsIn, const T* inRe, const T* inIm, T* pairsOut, const T*& outRe, const T*& outIm);
+  void laterPasses(T* pairsOut, const T*& outRe, const T*& outIm);
 
   const qelConvolverKernels<T>* m_pKernels;  // vector kernels of the chosen path
   int32_t m_iLength;                // N

@@ -31,6 +31,40 @@ struct qelConvolverKernelBodies {
     const T* x;
     void load(int32_t i, V& r, V& v) const { S::loadDeinterleaved(x + 2 * i, r, v); }
   };
+  // The inverse's complex input, rebuilt from the half-complex spectrum f as it is read:
+  // twice E + i O from X[k] and conj X[M - k] (the factor 2 makes the unscaled M-point
+  // transform give N x), with real and imaginary parts swapped (re = zi, im = zr).
+  struct FromSpectrum {
+    const T* f;
+    const T* cosines;
+    const T* sines;
+    int32_t M;
+    void load(int32_t k, V& r, V& v) const {
+      if (k == 0) {
+        // Bin 0 has its own formula, and the reversed loads would reach past f.
+        T zr[L], zi[L];
+        zr[0] = f[0] + f[M];
+        zi[0] = f[0] - f[M];
+        for (int32_t j = 1; j < L; ++j) {
+          const T a = f[j], b = -f[M + j];
+          const T a2 = f[M - j], b2 = -f[2 * M - j];
+          const T dr = a - a2, di = b + b2;
+          const T c = cosines[j], s = sines[j];
+          zr[j] = (a + a2) - (dr * s + di * c);
+          zi[j] = (b - b2) + (dr * c - di * s);
+        }
+        r = S::load(zi);
+        v = S::load(zr);
+        return;
+      }
+      const V a = S::load(f + k), b = -S::load(f + M + k);
+      const V a2 = S::reverse(S::load(f + M - k - L + 1)), b2 = -S::reverse(S::load(f + 2 * M - k - L + 1));
+      const V dr = a - a2, di = b + b2;
+      const V c = S::load(cosines + k), s = S::load(sines + k);
+      v = (a + a2) - (dr * s + di * c);
+      r = (b - b2) + (dr * c - di * s);
+    }
+  };
   struct SplitOut {
     T* re;
     T* im;
@@ -88,8 +122,9 @@ struct qelConvolverKernelBodies {
       S::storeTransposed4(yi + 4 * p, y.i[0], y.i[1], y.i[2], y.i[3]);
     }
   }
-  static void firstPass(const T* w, int32_t m, const T* xr, const T* xi, T* yr, T* yi) {
-    firstPassFrom(w, m, Split{xr, xi}, yr, yi);
+  static void firstPassSpectrum(const T* w, int32_t m, const T* f, const T* cosines, const T* sines, int32_t M,
+                                T* yr, T* yi) {
+    firstPassFrom(w, m, FromSpectrum{f, cosines, sines, M}, yr, yi);
   }
   static void firstPassPairs(const T* w, int32_t m, const T* x, T* yr, T* yi) {
     firstPassFrom(w, m, Pairs{x}, yr, yi);
@@ -178,27 +213,6 @@ struct qelConvolverKernelBodies {
     }
   }
 
-  // Twice E + i O rebuilt from X[k] and conj X[M - k]; the factor 2 makes the unscaled
-  // M-point inverse give N x.
-  static void inverseSplit(T* zr, T* zi, const T* f, const T* cosines, const T* sines, int32_t M) {
-    for (int32_t k = 1; k < L; ++k) {
-      const T a = f[k], b = -f[M + k];
-      const T a2 = f[M - k], b2 = -f[2 * M - k];
-      const T dr = a - a2, di = b + b2;
-      const T c = cosines[k], s = sines[k];
-      zr[k] = (a + a2) - (dr * s + di * c);
-      zi[k] = (b - b2) + (dr * c - di * s);
-    }
-    for (int32_t k = L; k < M; k += L) {
-      const V a = S::load(f + k), b = -S::load(f + M + k);
-      const V a2 = S::reverse(S::load(f + M - k - L + 1)), b2 = -S::reverse(S::load(f + 2 * M - k - L + 1));
-      const V dr = a - a2, di = b + b2;
-      const V c = S::load(cosines + k), s = S::load(sines + k);
-      S::store(zr + k, (a + a2) - (dr * s + di * c));
-      S::store(zi + k, (b - b2) + (dr * c - di * s));
-    }
-  }
-
   // Partitions in groups of kGroup: each group's spectra are streamed once, front to back,
   // and its products are added to the sums in acc bin by bin, in partition order (the
   // first group starts the sums from zero).
@@ -248,7 +262,6 @@ struct qelConvolverKernelBodies {
     }
   }
 
-  static constexpr qelConvolverKernels<T> table{firstPass,    firstPassPairs,    radix4Pass,   radix4PassPairs,
-                                                radix4x2Pass, radix4x2PassPairs, forwardSplit, inverseSplit,
-                                                multiplyAccumulate};
+  static constexpr qelConvolverKernels<T> table{firstPassPairs, firstPassSpectrum, radix4Pass,   radix4PassPairs,
+                                                radix4x2Pass,   radix4x2PassPairs, forwardSplit, multiplyAccumulate};
 };
