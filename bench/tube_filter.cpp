@@ -107,9 +107,10 @@ void BM_MemberBiquadVsPlain(benchmark::State& state) {
   const std::vector<T> in = testSignal<T>();
   std::vector<T> out(kBlock);
   FilterOwner<T, P>* o = owner.get();
-  const char* note = R == MemberRun::PerSampleCall ? "member biquad, per-sample calls (what the runs replace)"
-                     : R == MemberRun::Block        ? "member biquad, block form vs plain loop"
-                                                    : "member biquad, kernel in the caller's loop vs plain loop";
+  constexpr const char* kNotes[] = {"member biquad, per-sample calls (what the runs replace)",
+                                    "member biquad, block form vs plain loop",
+                                    "member biquad, kernel in the caller's loop vs plain loop"};
+  const char* note = kNotes[static_cast<int>(R)];
   qelBenchPaired(
       state,
       [&] {
@@ -261,9 +262,10 @@ void BM_TubeOneChannelVsReference(benchmark::State& state) {
   ReferenceFeedbackLoop<T> loop;
   const std::vector<T> in = testSignal<T>();
   std::vector<T> out(kBlock);
-  const char* note = R == TubeRun::PerSampleCall ? "tube one channel, per-sample calls vs feedback loop"
-                     : R == TubeRun::Block        ? "tube one channel, block form vs feedback loop"
-                                                  : "tube one channel, kernel in the caller's loop vs feedback loop";
+  constexpr const char* kNotes[] = {"tube one channel, per-sample calls vs feedback loop",
+                                    "tube one channel, block form vs feedback loop",
+                                    "tube one channel, kernel in the caller's loop vs feedback loop"};
+  const char* note = kNotes[static_cast<int>(R)];
   qelBenchPaired(
       state, [&] { tubeOneChannel<T, P, R>(*owner, in); }, [&] { loop.run(in.data(), out.data()); }, 1.25, kBlock,
       note);
@@ -276,9 +278,10 @@ void BM_TubeStereoVsOneChannel(benchmark::State& state) {
   auto stereo = std::make_unique<TubeOwner<T, P>>(1);
   const std::vector<T> in = testSignal<T>();
   TubeOwner<T, P>* o = stereo.get();
-  const char* note = R == TubeRun::PerSampleCall ? "tube both channels per channel-sample, per-sample calls"
-                     : R == TubeRun::Block        ? "tube both channels per channel-sample, block forms"
-                                                  : "tube both channels per channel-sample, kernels";
+  constexpr const char* kNotes[] = {"tube both channels per channel-sample, per-sample calls",
+                                    "tube both channels per channel-sample, block forms",
+                                    "tube both channels per channel-sample, kernels"};
+  const char* note = kNotes[static_cast<int>(R)];
   // Both sides cover two blocks of channel-samples: one stereo block against two mono blocks.
   qelBenchPaired(
       state,
