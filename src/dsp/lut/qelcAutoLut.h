@@ -157,16 +157,26 @@ class qelcAutoLut {
   // register, on the path of a tube stage's feedback loop. The index is converted apart.
   static T truncated(T u, int32_t& i) {
 #if defined(__SSE2__)
-    // The empty statement hands u over as a vector without an instruction: _mm_set_ss would
-    // clear the other lanes through a general register. Only lane 0 is read back.
+    // Only lane 0 is read back, so the other lanes may hold anything. GCC clears them for
+    // _mm_set_ss through a general register; the empty statement hands u over as a vector
+    // without an instruction. Clang leaves the lanes alone by itself (and cannot compile the
+    // statement).
     if constexpr (sizeof(T) == sizeof(float)) {
+#if defined(__clang__)
+      const __m128 v = _mm_set_ss(u);
+#else
       __m128 v;
       asm("" : "=x"(v) : "0"(u));
+#endif
       i = _mm_cvttss_si32(v);
       return _mm_cvtss_f32(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
     } else {
+#if defined(__clang__)
+      const __m128d v = _mm_set_sd(u);
+#else
       __m128d v;
       asm("" : "=x"(v) : "0"(u));
+#endif
       i = _mm_cvttsd_si32(v);
       return _mm_cvtsd_f64(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)));
     }
