@@ -104,7 +104,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   int32_t reservedSlot51() override { return 0; }
   bool supportsBanks() override { return true; }
   std::string getUserGuideName() override = 0;
-  int32_t OnOpenAbout(int32_t arg) override = 0;
+  int32_t OnOpenAbout(wxWindow* parent) override = 0;
   int32_t readGUIOptions() override;
   bool setBank(int32_t bank) override;
   bool loadProgram(int32_t program) override;
@@ -186,7 +186,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::string getProgramName(int32_t program) override;
   int32_t getCurrentProgram() override;
   bool receiveMidi(int32_t status, int32_t data1, int32_t data2) override;
-  void OnStartStream() override { m_iCriticalThreadId = kNoCriticalThread; }
+  void OnStartStream() override;
   void OnStopStream() override;
   void showCPULoad(float) override {}
   bool is64BitDSP() override { return P == 1; }

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class II_miscCoreAccess;
+class wxWindow;
 
 class qelGuiNotifier {
  public:
@@ -26,7 +28,8 @@ class qelGuiNotifier {
   virtual void requestChainHeaderRefresh() = 0;
   // The chain header repaints its bank and program lists.
   virtual void repaintChainHeader() = 0;
-  // Offers a MIDI message to an open, learning MIDI map dialog; true when it took it.
+  // Offers a MIDI message to the MIDI map dialog; called only while it is open.
+  // True when it took it.
   virtual bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) = 0;
   // True while the MIDI map dialog is open: then every message goes to it alone.
   virtual bool isMidiLearnerOpen() { return false; }
@@ -34,6 +37,12 @@ class qelGuiNotifier {
   virtual int32_t screenHeight() = 0;
   // Width of the system's vertical scroll bar in pixels.
   virtual int32_t verticalScrollBarWidth() = 0;
+  // Opens the about box over the parent with these lines, at once; it closes itself.
+  // GUI thread, outside the engine lock. Nothing where no about box exists.
+  virtual void openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) {
+    (void)parent;
+    (void)lines;
+  }
 };
 
 // The process-wide notifier; null while no user interface exists.

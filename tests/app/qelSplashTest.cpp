@@ -1,5 +1,9 @@
 #include "app/splash/qelSplash.h"
 #include "app/splash/qelSplashText.h"
+#include "app/host/qelFormatWrapperLive.h"
+#include "app/ui/qelWxGuiNotifier.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelUnicode.h"
 #include "gui/qelWxTestApp.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelImageHandlers.h"
@@ -8,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+
+#include <filesystem>
 
 #include <wx/image.h>
 
@@ -57,6 +64,7 @@ TEST_P(SplashWrap, BreaksAtTheLimit) {
   for (const auto& l : lines) lengths.push_back(l.size()), joined += l;
   EXPECT_EQ(lengths, GetParam().lengths);
   EXPECT_EQ(joined, GetParam().text);
+  for (const auto& l : lines) EXPECT_TRUE(qelIsWellFormedUtf8(reinterpret_cast<const uint8_t*>(l.data()), l.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapRow{"ContinuationWithOnlyItsOwnSpace",
                               std::string(10, 'a') + " " + std::string(50, 'b'), 20, {10, 20, 20, 11}},
                       WrapRow{"Empty", "", 20, {0}},
+                      WrapRow{"CountsCharactersNotBytes", [] {
+                                std::string s = "a";
+                                for (int i = 0; i < 99; ++i) s += "\xC3\xBC";  // u with diaeresis
+                                return s;
+                              }(), 60, {119, 80}},
+                      WrapRow{"ThreeByteCharactersStayWhole", [] {
+                                std::string s;
+                                for (int i = 0; i < 25; ++i) s += "\xE2\x82\xAC";  // euro sign
+                                return s;
+                              }(), 10, {30, 45}},
                       WrapRow{"NoLimit", std::string(80, 'x'), 0, {80}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -136,6 +154,38 @@ TEST_F(SplashWindow, NeverStaysAboveAnOpenDialog) {
   splash->raiseUnlessDialogOpen();
   EXPECT_TRUE(splash->staysOnTop());  // back on top once the dialog is gone
   delete splash;
+}
+
+TEST_F(SplashWindow, TheAboutBoxOpensOverItsParentAndKeepsThePointerFromAnOlderSplash) {
+  qelResetAppPaths();
+  qelSetInstallationDir(qelTestDataDir());
+  qelSetDataDir("");
+  std::filesystem::create_directories(qelTestDataDir() + "/skins");
+  std::filesystem::copy_file(path, qelTestDataDir() + "/skins/splash.jpg");
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "main");  // hidden, as before the start-up splash shows it
+  auto* startup = new qelSplash(frame, path, 2000, 6000);
+  qelFormatWrapperLive wrapper;
+  qelWxGuiNotifier(wrapper).openAboutBox(frame, {"Title", "Build date: 26.12.17"});
+  qelSplash* about = g_pQelSplash;
+  ASSERT_NE(about, startup);
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->GetParent(), frame);
+  EXPECT_EQ(about->lines(), (std::vector<std::string>{"Title", "Build date: 26.12.17"}));
+  // Only the newer one keeps itself on top: two would raise each other without end.
+  startup->raiseUnlessDialogOpen();
+  about->raiseUnlessDialogOpen();
+  EXPECT_FALSE(startup->staysOnTop());
+  EXPECT_TRUE(about->staysOnTop());
+  // The start-up splash going away leaves the about box in place.
+  delete startup;
+  EXPECT_EQ(g_pQelSplash, about);
+  EXPECT_TRUE(frame->IsShown());  // shown by the start-up splash, never by the about box
+  frame->Hide();
+  delete about;
+  EXPECT_FALSE(frame->IsShown());
+  EXPECT_EQ(g_pQelSplash, nullptr);
+  frame->Destroy();
+  qelResetAppPaths();
 }
 
 TEST_F(SplashWindow, AnImageThatDoesNotLoadLeavesNoSplash) {
