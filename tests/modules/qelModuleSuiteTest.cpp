@@ -31,6 +31,7 @@ constexpr SuiteTypeRule kRules[] = {
     {"amp_brennixDuskan", false, 2e-2},
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
+    {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {

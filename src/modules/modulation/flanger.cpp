@@ -117,10 +117,9 @@ int32_t flanger<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
     case 140:
       s1.delay = value;
       s2.delay = kDelayRatio * value;
-      for (int c = 0; c < 2; ++c) {
-        m_stage1[c].setBaseDelay(qelSafeFloat(s1.delay) * this->getSampleRate() / 1000.0f);
-        m_stage2[c].setBaseDelay(qelSafeFloat(s2.delay) * this->getSampleRate() / 1000.0f);
-      }
+      eachStage([this](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) {
+        v.setBaseDelay(qelSafeFloat(s.delay) * this->getSampleRate() / 1000.0f);
+      });
       return 1;
     case 141:
       s1.mix = value;
@@ -129,26 +128,19 @@ int32_t flanger<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
     case 142:
       s1.feedback = kFeedbackScale * value;
       s2.feedback = kFeedbackRatio * kFeedbackScale * value;
-      for (int c = 0; c < 2; ++c) {
-        m_stage1[c].setFeedback(s1.feedback);
-        m_stage2[c].setFeedback(s2.feedback);
-      }
+      eachStage([](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) { v.setFeedback(s.feedback); });
       return 1;
     case 143:
       s1.speed = kSpeedScale * value;
       s2.speed = kSpeedRatio * kSpeedScale * value;
-      for (int c = 0; c < 2; ++c) {
-        m_stage1[c].setSpeed(s1.speed);
-        m_stage2[c].setSpeed(s2.speed);
-      }
+      eachStage([](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) { v.setSpeed(s.speed); });
       return 1;
     case 144:
       s1.depth = value;
       s2.depth = kDepthRatio * value;
-      for (int c = 0; c < 2; ++c) {
-        m_stage1[c].setDepthAmplitude(m_stage1[c].m_fSampleRate * 5.0f / 44100.0f * qelSafeFloat(s1.depth));
-        m_stage2[c].setDepthAmplitude(m_stage2[c].m_fSampleRate * 5.0f / 44100.0f * qelSafeFloat(s2.depth));
-      }
+      eachStage([](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) {
+        v.setDepthAmplitude(v.m_fSampleRate * 5.0f / 44100.0f * qelSafeFloat(s.depth));
+      });
       return 1;
     case 145:
       s1.width = value;

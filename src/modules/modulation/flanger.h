@@ -54,6 +54,14 @@ class flanger : public qelcModelFrame<T, P, qelFlangerTraits> {
 
  private:
   void applyOutputLevel();
+  // Runs f on every voice with its stage's record.
+  template <typename F>
+  void eachStage(F f) {
+    for (int c = 0; c < 2; ++c) {
+      f(m_stage1[c], this->m_state.stage1);
+      f(m_stage2[c], this->m_state.stage2);
+    }
+  }
 
   qelcChorus<T, P> m_stage1[2];
   qelcChorus<T, P> m_stage2[2];

@@ -225,19 +225,6 @@ TEST(Chorus, SoundsLikeAChorus) {
     r.module->setFloat(144, 10.0f);
     r.module->prepare();
     const auto x = qelModulationTone<double>(static_cast<size_t>(rate), rate);
-    const auto y = r.play(x);
-    ASSERT_TRUE(qelAllFinite(y));
-    const double in = qelWindowRms(x, 0, x.size());
-    const double out = qelWindowRms(y, 0, y.size());
-    EXPECT_GT(out, 0.5 * in);
-    EXPECT_LT(out, 1.5 * in);
-    double lo = 1e9, hi = 0;
-    const auto w = static_cast<size_t>(rate * 0.02f);
-    for (size_t from = 0; from + w <= x.size(); from += w) {
-      const double ratio = qelWindowRms(y, from, from + w) / qelWindowRms(x, from, from + w);
-      lo = std::min(lo, ratio);
-      hi = std::max(hi, ratio);
-    }
-    EXPECT_GT(hi / lo, 1.1) << "the sweep is heard";
+    qelExpectSweepHeard(x, r.play(x), rate, 0.5, 1.5);
   }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -84,4 +85,24 @@ void qelExpectReadInsideRing(const V& voice) {
   EXPECT_GE(voice.m_fBaseDelay, 0.0f);
   for (auto e : voice.m_lfo.table) EXPECT_GE(static_cast<double>(e), -1e-6);
   EXPECT_LE(static_cast<double>(voice.m_fBaseDelay) + peak + 1.0, static_cast<double>(voice.m_iLength) - 1.0 + 1e-3);
+}
+
+// A tone played through a swept effect, as a guitarist would check it: the level stays
+// within [lowest, highest] times the input's, the sweep shows as a level that moves by
+// more than 10 % between 20 ms windows, and nothing is non-finite.
+template <typename T>
+void qelExpectSweepHeard(const std::vector<T>& x, const std::vector<T>& y, float rate, double lowest,
+                         double highest) {
+  ASSERT_TRUE(qelAllFinite(y));
+  const double level = qelWindowRms(y, 0, y.size()) / qelWindowRms(x, 0, x.size());
+  EXPECT_GT(level, lowest);
+  EXPECT_LT(level, highest);
+  double lo = 1e9, hi = 0;
+  const auto w = static_cast<size_t>(rate * 0.02f);
+  for (size_t from = 0; from + w <= x.size(); from += w) {
+    const double ratio = qelWindowRms(y, from, from + w) / qelWindowRms(x, from, from + w);
+    lo = std::min(lo, ratio);
+    hi = std::max(hi, ratio);
+  }
+  EXPECT_GT(hi / lo, 1.1) << "the sweep is heard";
 }
