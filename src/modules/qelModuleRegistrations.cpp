@@ -3,7 +3,11 @@
 #include "framework/qelModuleRegistry.h"
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
+#include "modules/delay/delay.h"
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/modulation/chorus.h"
+#include "modules/modulation/flanger.h"
+#include "modules/modulation/fx_03.h"
 #include "modules/utility/utl_levels.h"
 #include "modules/utility/utl_stereo_levels.h"
 
@@ -14,6 +18,10 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("convolver", &convolver_register);
   qelModuleRegistry::install("reverb_3", &reverb_3_register);
   qelModuleRegistry::install("amp_brennixDuskan", &amp_brennixDuskan_register);
+  qelModuleRegistry::install("chorus", &chorus_register);
+  qelModuleRegistry::install("flanger", &flanger_register);
+  qelModuleRegistry::install("fx_03", &fx_03_register);
+  qelModuleRegistry::install("delay2", &delay2_register);
   qelModuleRegistry::install("utl_levels", &utl_levels_register);
   qelModuleRegistry::install("utl_stereo_levels", &utl_stereo_levels_register);
 }
