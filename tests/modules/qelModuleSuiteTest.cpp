@@ -29,6 +29,9 @@ struct SuiteTypeRule {
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
     {"amp_brennixDuskan", false, 2e-2},
+    {"pre_brennixDuskan", false, 2e-2},
+    {"power_brennixDuskan", false, 2e-2},
+    {"amp_brennixLorimer", false, 2e-2},
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {
@@ -226,11 +229,17 @@ TEST_P(ModuleSuite, ShortLongAndEmptyBlocksAreHandled) {
     expected[0] = longBody[0];
     EXPECT_EQ(r.module->OnGetPreset(), expected);
   }
-  // Through the module record, a short body is refused after the defaults.
+  // Through the module record, a short body is refused after the defaults. A model
+  // whose default writer leaves some fields alone (a power amp keeps the preamp's
+  // records) ends where its writer leaves the block it had.
+  const std::vector<uint8_t> before = r.module->OnGetPreset();
+  r.module->OnSetPreset(nullptr, 0);
+  const std::vector<uint8_t> afterDefaults = r.module->OnGetPreset();
+  r.module->OnSetPreset(before.data(), static_cast<int32_t>(before.size()));
   std::vector<uint8_t> record = r.module->getPreset(11);
   record.resize(record.size() - (size > 0 ? 1 : 0));
   r.module->setPreset(record.data(), static_cast<int32_t>(record.size()), 11);
-  EXPECT_EQ(r.module->OnGetPreset(), defaults);
+  EXPECT_EQ(r.module->OnGetPreset(), afterDefaults);
   r.module->prepare();
   EXPECT_TRUE(allFinite(r.run(qelSuiteDI<float>(r.channels(), 1024, kRate))));
 }
