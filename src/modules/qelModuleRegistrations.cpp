@@ -4,6 +4,9 @@
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/duskan/power_brennixDuskan.h"
+#include "modules/duskan/pre_brennixDuskan.h"
+#include "modules/lorimer/amp_brennixLorimer.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -12,4 +15,7 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("convolver", &convolver_register);
   qelModuleRegistry::install("reverb_3", &reverb_3_register);
   qelModuleRegistry::install("amp_brennixDuskan", &amp_brennixDuskan_register);
+  qelModuleRegistry::install("power_brennixDuskan", &power_brennixDuskan_register);
+  qelModuleRegistry::install("pre_brennixDuskan", &pre_brennixDuskan_register);
+  qelModuleRegistry::install("amp_brennixLorimer", &amp_brennixLorimer_register);
 }

@@ -25,13 +25,14 @@ struct SuiteTypeRule {
   const char* name;
   bool channelsInteract;      // a true stereo module: its channels are not run apart
   double precisionTolerance;  // RMS of float - double, relative to the double output's RMS
+  double settleSeconds = 2.0; // silence in: how long the output may take to fall silent
 };
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
     {"amp_brennixDuskan", false, 2e-2},
     {"pre_brennixDuskan", false, 2e-2},
     {"power_brennixDuskan", false, 2e-2},
-    {"amp_brennixLorimer", false, 2e-2},
+    {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {
@@ -122,12 +123,14 @@ template <typename T, int P>
 void expectSilenceGivesSilence(const MODULE_CORE_INFO& type) {
   qelSuiteRunner<T, P> r(type, kRate);
   r.module->prepare();
-  const qelSuiteSignal<T> zeros(static_cast<size_t>(r.channels()), std::vector<T>(kFrames * 11, T(0)));
+  const double settle = ruleOf(type.sname).settleSeconds;
+  const size_t frames = static_cast<size_t>((settle + 0.05) * kRate);
+  const qelSuiteSignal<T> zeros(static_cast<size_t>(r.channels()), std::vector<T>(frames, T(0)));
   const qelSuiteSignal<T> out = r.run(zeros, {kFrames});
   ASSERT_TRUE(allFinite(out));
-  // Two seconds to settle, then nothing above -100 dB.
+  // Time to settle (two seconds unless the type's rule says more), then nothing above -100 dB.
   for (const auto& ch : out)
-    for (size_t i = static_cast<size_t>(2 * kRate); i < ch.size(); ++i)
+    for (size_t i = static_cast<size_t>(settle * kRate); i < ch.size(); ++i)
       ASSERT_LT(std::fabs(static_cast<double>(ch[i])), 1e-5) << "frame " << i;
 }
 
