@@ -5,14 +5,7 @@
 
 #include "dsp/filter/qelFlush.h"
 #include "modules/stages/qelPowerSection.h"
-
-namespace {
-
-// Samples per run: the block is copied to a local buffer, so the stages' states are
-// not reloaded after every store into the caller's buffer.
-constexpr int32_t kRun = 64;
-
-}  // namespace
+#include "modules/stages/qelSampleRuns.h"
 
 template <typename T, int P>
 T amp_brennixLorimer<T, P>::sample(T x, int c, int channels) {
@@ -56,16 +49,7 @@ T amp_brennixLorimer<T, P>::sample(T x, int c, int channels) {
 
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
-  T run[kRun];
-  for (int c = 0; c < channels; ++c) {
-    T* io = block[c].pData;
-    for (int32_t start = 0; start < frames; start += kRun) {
-      const int32_t n = frames - start < kRun ? frames - start : kRun;
-      for (int32_t i = 0; i < n; ++i) run[i] = io[start + i];
-      for (int32_t i = 0; i < n; ++i) run[i] = sample(run[i], c, channels);
-      for (int32_t i = 0; i < n; ++i) io[start + i] = run[i];
-    }
-  }
+  qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c, channels); });
 }
 
 template void amp_brennixLorimer<float, 0>::processBlock(Block, int32_t, int32_t);
