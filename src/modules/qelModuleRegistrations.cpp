@@ -7,6 +7,7 @@
 #include "modules/duskan/power_brennixDuskan.h"
 #include "modules/duskan/pre_brennixDuskan.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
+#include "modules/lorimer/power_brennixLorimer.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -18,4 +19,5 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("power_brennixDuskan", &power_brennixDuskan_register);
   qelModuleRegistry::install("pre_brennixDuskan", &pre_brennixDuskan_register);
   qelModuleRegistry::install("amp_brennixLorimer", &amp_brennixLorimer_register);
+  qelModuleRegistry::install("power_brennixLorimer", &power_brennixLorimer_register);
 }

@@ -33,6 +33,7 @@ constexpr SuiteTypeRule kRules[] = {
     {"pre_brennixDuskan", false, 2e-2},
     {"power_brennixDuskan", false, 2e-2},
     {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
+    {"power_brennixLorimer", false, 2e-2, 3.5},
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {
