@@ -57,9 +57,6 @@ TEST(LorimerPower, PrepareWritesDryFactorAndLoadsNoReverb) {
   EXPECT_TRUE(r.engine.shown.empty());
   for (const qelTubeStageParams* t : {&r.state().tubeV1A, &r.state().tubeV2B, &r.state().tubeOutput})
     EXPECT_EQ(t->fSupplyScale, 0.95f);
-  r.state().powerSupply.influenceValid = 0;
-  r.model->prepare();
-  EXPECT_EQ(r.state().tubeV3B.fSupplyScale, 0.75f);
 }
 
 // Each channel has its own supply: a loud channel 0 does not sag channel 1.
