@@ -3,11 +3,15 @@
 #include "framework/qelModuleRegistry.h"
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
+#include "modules/delay/delay.h"
 #include "modules/duskan/amp_brennixDuskan.h"
 #include "modules/duskan/power_brennixDuskan.h"
 #include "modules/duskan/pre_brennixDuskan.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
 #include "modules/lorimer/power_brennixLorimer.h"
+#include "modules/modulation/chorus.h"
+#include "modules/modulation/flanger.h"
+#include "modules/modulation/fx_03.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -20,4 +24,8 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("pre_brennixDuskan", &pre_brennixDuskan_register);
   qelModuleRegistry::install("amp_brennixLorimer", &amp_brennixLorimer_register);
   qelModuleRegistry::install("power_brennixLorimer", &power_brennixLorimer_register);
+  qelModuleRegistry::install("chorus", &chorus_register);
+  qelModuleRegistry::install("flanger", &flanger_register);
+  qelModuleRegistry::install("fx_03", &fx_03_register);
+  qelModuleRegistry::install("delay2", &delay2_register);
 }
