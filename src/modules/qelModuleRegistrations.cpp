@@ -12,6 +12,7 @@
 #include "modules/modulation/chorus.h"
 #include "modules/modulation/flanger.h"
 #include "modules/modulation/fx_03.h"
+#include "modules/modulation/wah.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -27,5 +28,6 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("chorus", &chorus_register);
   qelModuleRegistry::install("flanger", &flanger_register);
   qelModuleRegistry::install("fx_03", &fx_03_register);
+  qelModuleRegistry::install("wah", &wah_register);
   qelModuleRegistry::install("delay2", &delay2_register);
 }
