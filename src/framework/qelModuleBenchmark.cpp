@@ -85,7 +85,12 @@ bool qelModuleBenchmark<T, P>::run(II_miscBenchmarkHost<T, P>& host, const std::
 
   const std::vector<MODULE_CORE_INFO> cores = host.benchmarkCoreList();
   double stereoSum = 0.0;
+  size_t typeCount = 0;
   for (size_t k = 0; k < cores.size(); ++k) {
+    // Types this build has no module for, and types removed from stock, are no
+    // types of this engine: nothing to measure.
+    if (!cores[k].available) continue;
+    ++typeCount;
     const std::string& typeName = cores[k].sname;
     host.deleteCurrentModules();
     qelcModuleCore<T, P>* module = host.appendNewModule(static_cast<int32_t>(k));
@@ -108,7 +113,7 @@ bool qelModuleBenchmark<T, P>::run(II_miscBenchmarkHost<T, P>& host, const std::
     stereoSum += stereo;
     module->unprepare();
   }
-  if (fileOpen) writeCost(file, "Mean CPU load", formatMeanLoad(stereoSum, cores.size()));
+  if (fileOpen) writeCost(file, "Mean CPU load", formatMeanLoad(stereoSum, typeCount));
 
   host.deleteCurrentModules();
   if (chainSaved) host.restoreChain(savedChain);

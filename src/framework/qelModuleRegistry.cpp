@@ -1,5 +1,7 @@
 #include "framework/qelModuleRegistry.h"
 
+#include "framework/qelLog.h"
+
 #include <mutex>
 #include <string>
 
@@ -22,24 +24,64 @@ std::vector<InstalledRegistration>& installed() {
 
 }  // namespace
 
-const std::vector<std::string_view>& qelModuleRegistry::coreOrder() {
-  static const std::vector<std::string_view> order = {
-      "vsthost",         "fx_volume",         "fx_01",
-      "fx_gr8",          "eq8",               "fx_02",
-      "reverb_2",        "reverb_3",          "compressor2",
-      "compressor_tube", "stereo_delay",      "pre_brennixTarn",
-      "pre_brennixDuskan", "pre_brennixLorimer", "pre_brennixKesh",
-      "power_brennixTarn", "power_brennixDuskan", "power_brennixLorimer",
-      "power_01",        "convolver",         "ped_screamer",
-      "compressor_simple", "chorus",          "ped_guvnor",
-      "fx_noisegate",    "wah",               "flanger",
-      "fx_03",           "delay2",            "limiter",
-      "utl_tuner",       "utl_multi_tuner",   "utl_levels",
-      "utl_stereo_levels", "utl_fanalyzer",   "utl_tube",
-      "utl_tonestack",   "amp_brennixTarn",   "amp_brennixFenmore",
-      "amp_brennixLorimer", "amp_brennixKesh", "amp_brennixOberlin",
-      "amp_brennixDuskan",
+const std::vector<qelModuleRegistry::StockType>& qelModuleRegistry::stockTypes() {
+  constexpr int32_t fx = QEL_CATEGORY_EFFECTS, pre = QEL_CATEGORY_PREAMPS, pwr = QEL_CATEGORY_POWERAMPS,
+                    spk = QEL_CATEGORY_SPEAKERS, amp = QEL_CATEGORY_AMPS, box = QEL_CATEGORY_STOMP_BOXES,
+                    tool = QEL_CATEGORY_TOOLS;
+  static const std::vector<StockType> types = {
+      {"vsthost", fx},
+      {"fx_volume", fx},
+      {"fx_01", fx},
+      {"fx_gr8", fx},
+      {"eq8", fx},
+      {"fx_02", fx},
+      {"reverb_2", fx},
+      {"reverb_3", fx},
+      {"compressor2", fx},
+      {"compressor_tube", fx},
+      {"stereo_delay", fx},
+      {"pre_brennixTarn", pre},
+      {"pre_brennixDuskan", pre},
+      {"pre_brennixLorimer", pre},
+      {"pre_brennixKesh", pre},
+      {"power_brennixTarn", pwr},
+      {"power_brennixDuskan", pwr},
+      {"power_brennixLorimer", pwr},
+      {"power_01", pwr},
+      {"convolver", spk},
+      {"ped_screamer", box},
+      {"compressor_simple", box},
+      {"chorus", box},
+      {"ped_guvnor", box},
+      {"fx_noisegate", box},
+      {"wah", box},
+      {"flanger", box},
+      {"fx_03", box},
+      {"delay2", box},
+      {"limiter", box},
+      {"utl_tuner", tool},
+      {"utl_multi_tuner", tool},
+      {"utl_levels", tool},
+      {"utl_stereo_levels", tool},
+      {"utl_fanalyzer", tool},
+      {"utl_tube", tool},
+      {"utl_tonestack", tool},
+      {"amp_brennixTarn", amp},
+      {"amp_brennixFenmore", amp},
+      {"amp_brennixLorimer", amp},
+      {"amp_brennixKesh", amp},
+      {"amp_brennixOberlin", amp},
+      {"amp_brennixDuskan", amp},
   };
+  return types;
+}
+
+const std::vector<std::string_view>& qelModuleRegistry::coreOrder() {
+  static const std::vector<std::string_view> order = [] {
+    std::vector<std::string_view> names;
+    for (const StockType& type : stockTypes()) names.push_back(type.name);
+    return names;
+  }();
   return order;
 }
 
@@ -70,22 +112,50 @@ void qelModuleRegistry::loadModuleCoreCategories(std::vector<qelModuleCategory>&
   categories.push_back({QEL_CATEGORY_TOOLS, "Tools", 13});
 }
 
+MODULE_CORE_INFO qelModuleRegistry::notInstalledRecord(std::string_view typeName, int32_t category) {
+  MODULE_CORE_INFO info;
+  info.sname = std::string(typeName);
+  info.category = category;
+  info.available = false;
+  return info;
+}
+
 void qelModuleRegistry::loadModuleCoreList(std::vector<MODULE_CORE_INFO>& cores) {
   std::vector<InstalledRegistration> pending;
   {
     std::lock_guard<std::mutex> guard(installedLock());
     pending = installed();
   }
-  // Known types first, in registry order; then the rest as installed.
-  for (std::string_view name : coreOrder()) {
+  // A registration function must append exactly one record, or every later core
+  // index would move; anything else keeps the type's place without a module.
+  const auto appendOne = [&cores](const InstalledRegistration& r, int32_t category) {
+    std::vector<MODULE_CORE_INFO> appended;
+    r.fn(appended);
+    if (appended.size() == 1) {
+      cores.push_back(std::move(appended.front()));
+      return;
+    }
+    QEL_LOG(QEL_LOG_ERROR, "Registration of %s appended %d module cores instead of one", r.typeName.c_str(),
+            static_cast<int32_t>(appended.size()));
+    cores.push_back(notInstalledRecord(r.typeName, category));
+  };
+  // Every product type holds its fixed place, installed or not, so a core index
+  // names the same type whichever modules a build has; then the rest as installed.
+  for (const StockType& type : stockTypes()) {
+    const InstalledRegistration* found = nullptr;
     for (const InstalledRegistration& r : pending) {
-      if (r.typeName == name) r.fn(cores);
+      if (r.typeName == type.name) found = &r;
+    }
+    if (found != nullptr) {
+      appendOne(*found, type.category);
+    } else {
+      cores.push_back(notInstalledRecord(type.name, type.category));
     }
   }
   for (const InstalledRegistration& r : pending) {
     bool known = false;
-    for (std::string_view name : coreOrder()) known = known || r.typeName == name;
-    if (!known) r.fn(cores);
+    for (const StockType& type : stockTypes()) known = known || r.typeName == type.name;
+    if (!known) appendOne(r, QEL_CATEGORY_REMOVED);
   }
 }
 

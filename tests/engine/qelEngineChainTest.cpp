@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int32_t kGain = 0;
-constexpr int32_t kAmp = 1;
-constexpr int32_t kMerge = 2;
+constexpr int32_t kGain = kTestGainCore;
+constexpr int32_t kAmp = kTestAmpCore;
+constexpr int32_t kMerge = kTestMergeCore;
 
 template <typename Prec>
 class EngineChain : public qelEngineFixture<Prec> {
@@ -256,8 +256,12 @@ TYPED_TEST(EngineChain, SplitterBlockDefaultsAndRestore) {
 
 TYPED_TEST(EngineChain, CreationRejectsBadIndicesAndBlankRecords) {
   auto& e = *this->engine;
-  EXPECT_EQ(e.createNewModule(3u, false), nullptr);
+  EXPECT_EQ(e.createNewModule(static_cast<uint32_t>(kTestCoreCount), false), nullptr);
   EXPECT_EQ(e.createNewModule(0xFFFFFFFFu, false), nullptr);
+  // A product type this build has no module for keeps its index and creates nothing.
+  EXPECT_EQ(e.findCoreIndex("convolver"), 19);
+  EXPECT_EQ(e.createNewModule(19u, false), nullptr);
+  EXPECT_EQ(e.createNewModule("convolver"), nullptr);
   e.insertModuleLast(-1);
   EXPECT_EQ(e.getModuleCount(), 0);
   // A record with a name but no factory of this precision creates nothing.
@@ -351,10 +355,10 @@ TEST(EngineChainOptions, AutoSelectCabsIsReadOutsideTheLock) {
   qelFakeHost host;
   LockProbeEngine<float, 0> engine(&host);
   engine.postCtor(-1, -1);
-  engine.insertModuleLast(0);
-  engine.insertModuleAfter(engine.m_chain[0], 1);
-  engine.insertModuleBefore(engine.m_chain[0], 0);
-  engine.replaceModule(engine.m_chain[2], 0);
+  engine.insertModuleLast(kGain);
+  engine.insertModuleAfter(engine.m_chain[0], kAmp);
+  engine.insertModuleBefore(engine.m_chain[0], kGain);
+  engine.replaceModule(engine.m_chain[2], kGain);
   EXPECT_EQ(engine.lockFreeAtRead, (std::vector<bool>{true, true, true, true}));
   qelModuleRegistry::clearInstalled();
 }

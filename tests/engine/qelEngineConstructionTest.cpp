@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, PresetChunkIdTest,
 TYPED_TEST(EngineConstruction, FreshDataDirectoryStartsEmptyWithoutProgram) {
   // postCtor ran in the fixture: the registry is loaded, nothing else happened.
   auto& e = *this->engine;
-  EXPECT_EQ(e.getModuleCoreList()->size(), 3u);
+  EXPECT_EQ(e.getModuleCoreList()->size(), static_cast<size_t>(kTestCoreCount));
   EXPECT_EQ(e.getModuleCategories()->size(), 7u);
   EXPECT_EQ(e.getModuleCount(), 0);
   EXPECT_EQ(e.getCurrentBank(), -1);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kGain = 0;
+constexpr int32_t kGain = kTestGainCore;
 
 template <typename Prec>
 class EngineMidi : public qelEngineFixture<Prec> {

@@ -96,7 +96,14 @@ class qelTestMerge : public qelTestModule<T, P> {
   int32_t getChainRole() override { return QEL_CHAIN_ROLE_MERGE; }
 };
 
-// Registers the test modules: core indices 0 test_gain, 1 test_amp, 2 test_merge.
+// Core indices of the test modules: they follow the product's types, which every
+// engine lists whether a build has their modules or not.
+inline constexpr int32_t kTestGainCore = qelModuleRegistry::kStockTypeCount;
+inline constexpr int32_t kTestAmpCore = kTestGainCore + 1;
+inline constexpr int32_t kTestMergeCore = kTestGainCore + 2;
+inline constexpr int32_t kTestCoreCount = kTestGainCore + 3;
+
+// Registers the test modules test_gain, test_amp and test_merge.
 inline void qelInstallTestModules() {
   qelModuleRegistry::clearInstalled();
   qelModuleRegistry::install("test_gain", +[](std::vector<MODULE_CORE_INFO>& cores) {

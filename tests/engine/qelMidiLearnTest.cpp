@@ -35,7 +35,7 @@ TYPED_TEST_SUITE(MidiLearn, qelPrecisions);
 
 TYPED_TEST(MidiLearn, OpenDialogTakesEveryMessageAlone) {
   auto& e = *this->engine;
-  this->build({0});
+  this->build({kTestGainCore});
   e.setMidiMapping(0, 141, 0xB0, 7);
   e.m_chain[0]->setFloat(141, 5.0f);
   qelTestEvents().clear();

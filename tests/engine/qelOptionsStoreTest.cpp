@@ -143,7 +143,7 @@ TEST_P(QualityModeTest, PrecisionOfTheCreatedEngine) {
   EXPECT_EQ(table.doubleEngine(0) != nullptr, c.doubleEngine);
   EXPECT_EQ(qelMessageTitle(), "Tessaron Jyx");
   EXPECT_EQ(table.current()->getModuleCount(), 0);
-  EXPECT_EQ(table.current()->getModuleCoreList()->size(), 3u);
+  EXPECT_EQ(table.current()->getModuleCoreList()->size(), static_cast<size_t>(kTestCoreCount));
   table.selectEngine(5, 0);
   EXPECT_EQ(table.current(), nullptr);
   table.selectEngine(0, c.doubleEngine ? 1 : 0);
@@ -229,7 +229,7 @@ TEST_P(AutoSelectCabsTest, AmplifierRequestFollowsOption) {
     void TestBody() override {}
   } f;
   f.SetUp();
-  f.engine->insertModuleLast(1);
+  f.engine->insertModuleLast(kTestAmpCore);
   EXPECT_EQ(f.notifier.cabinetRequests.size(), c.requested ? 1u : 0u);
   EXPECT_EQ(f.engine->getModuleCount(), 1);
   f.TearDown();

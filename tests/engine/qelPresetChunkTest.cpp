@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kGain = 0;
+constexpr int32_t kGain = kTestGainCore;
 
 template <typename Prec>
 class PresetChunk : public qelPresetEngineFixture<Prec> {
@@ -79,7 +79,7 @@ TYPED_TEST(PresetChunk, SizeIsHeaderEntriesAndRecords) {
 
 TYPED_TEST(PresetChunk, RoundTripKeepsChainValuesLevelsAndMap) {
   auto& e = *this->engine;
-  this->build({kGain, 1, kGain});
+  this->build({kGain, kTestAmpCore, kGain});
   e.m_chain[0]->setFloat(141, 12.5f);
   e.m_chain[1]->setInt(7, 4);
   e.m_chain[2]->setBool(19, true);
@@ -337,7 +337,7 @@ TYPED_TEST(LivePreset, SavedChainComesBackAtTheNextStart) {
   const std::string path = qelLivePresetPath();
   ASSERT_EQ(path, qelTestDataDir() + "/live_preset.dat");
   EXPECT_FALSE(qelApplyLivePreset(e, path));  // first run: no file
-  this->build({0, 1});
+  this->build({kGain, kTestAmpCore});
   e.m_chain[1]->setFloat(141, 64.0f);
   ASSERT_TRUE(qelSaveLivePreset(e, path));
   std::vector<uint8_t> chunk;

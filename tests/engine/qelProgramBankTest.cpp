@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kGain = 0;
+constexpr int32_t kGain = kTestGainCore;
 
 template <typename Prec>
 class ProgramBank : public qelPresetEngineFixture<Prec> {
@@ -59,7 +59,7 @@ TYPED_TEST(ProgramBank, SaveWithoutAnyBankCreatesTheFirstAndSelectsIt) {
 
 TYPED_TEST(ProgramBank, LoadProgramRestoresTheStoredChain) {
   auto& e = *this->engine;
-  this->build({kGain, 1});
+  this->build({kGain, kTestAmpCore});
   e.m_chain[0]->setFloat(141, 33.0f);
   ASSERT_EQ(this->saveNew("Stored"), 0);
   e.m_chain[0]->setFloat(141, 1.0f);

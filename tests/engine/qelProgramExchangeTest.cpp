@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kGain = 0;
+constexpr int32_t kGain = kTestGainCore;
 constexpr int32_t kAnswerYes = 0x2;
 constexpr int32_t kAnswerNo = 0x8;
 

@@ -298,7 +298,7 @@ TYPED_TEST(RoadEntries, HostPointersAreNeverDereferencedWhenNull) {
 }
 
 TYPED_TEST(RoadEntries, PreparedBlocksAllocateNothing) {
-  this->engine->insertModuleLast(0);
+  this->engine->insertModuleLast(kTestGainCore);
   this->running();
   this->engine->setOutputLimiter(true);
   this->settle(0.5f, 0.5f);

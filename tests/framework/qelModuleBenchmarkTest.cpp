@@ -3,6 +3,7 @@
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelModuleBenchmark.h"
 #include "framework/qelModuleCostTable.h"
+#include "framework/qelModuleRegistry.h"
 #include "framework/qelProcessorInfo.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
@@ -23,10 +24,14 @@ class qelTestBenchHost : public II_miscBenchmarkHost<T, P> {
   qelTestBenchHost() {
     cores.push_back(qelMakeModuleCoreInfo<qelTestGainModule>("bench_a", 1));
     cores.push_back(qelMakeModuleCoreInfo<qelTestGainModule>("bench_b", 5));
-    MODULE_CORE_INFO removed;  // a record removed from stock: cannot be created
+    MODULE_CORE_INFO removed;  // a record removed from stock: not measured
     removed.category = 9999;
     removed.available = false;
     cores.push_back(removed);
+    cores.push_back(qelModuleRegistry::notInstalledRecord("bench_missing", 1));  // not measured either
+    MODULE_CORE_INFO broken;  // offered, but its module cannot be created
+    broken.sname = "bench_broken";
+    cores.push_back(broken);
     chain.push_back(std::make_unique<qelTestGainModule<T, P>>(engine));  // the user's chain
   }
 
@@ -92,7 +97,7 @@ TYPED_TEST(ModuleBenchmark, MeasuresEveryTypeAndPutsTheUserChainBack) {
 
   const std::vector<std::string> expected = {
       "capture 1 lock 1", "delete", "append 0", "rebuild", "delete", "append 1", "rebuild",
-      "delete",           "append 2", "delete", "restore 3 lock 1", "rebuild"};
+      "delete",           "append 4", "delete", "restore 3 lock 1", "rebuild"};
   EXPECT_EQ(host.events, expected);
   EXPECT_EQ(host.engine.lockDepth, 0);
   EXPECT_EQ(host.engine.skipCount, 0);
@@ -173,10 +178,10 @@ TYPED_TEST(ModuleBenchmark, WritesTheCostFileNewestEntryFirst) {
   // What the run wrote reads back as measured costs.
   qelModuleCostTable table;
   ASSERT_TRUE(table.load(path, host.cores));
-  ASSERT_EQ(table.records().size(), 3u);
+  ASSERT_EQ(table.records().size(), 5u);
   for (size_t k = 0; k < 2; ++k) {
     EXPECT_GE(table.records()[k].mono, 0.0) << k;
     EXPECT_GE(table.records()[k].stereo, 0.0) << k;
   }
-  EXPECT_EQ(table.records()[2].mono, -1.0);  // the type that could not be created
+  for (size_t k = 2; k < 5; ++k) EXPECT_EQ(table.records()[k].mono, -1.0) << k;  // not measured
 }

@@ -1,5 +1,7 @@
 #include "framework/qelModuleRegistry.h"
 
+#include "support/qelTestLogRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +11,9 @@ namespace {
 
 // Registration functions of stand-in records: each appends one record named after
 // the type, without factories (the registry never calls them).
-const char* g_names[] = {"amp_brennixDuskan", "vsthost", "convolver", "utl_tuner", "local_test_module", "fx_01"};
-const int32_t g_categories[] = {4, 1, 3, 6, 6, 1};
+const char* g_names[] = {"amp_brennixDuskan", "vsthost", "convolver", "utl_tuner",
+                         "local_test_module", "fx_01",   "reverb_3"};
+const int32_t g_categories[] = {4, 1, 3, 6, 6, 1, 1};
 
 template <int N>
 void appendNamed(std::vector<MODULE_CORE_INFO>& cores) {
@@ -55,6 +58,7 @@ TEST_F(ModuleRegistry, CategoriesInChooserOrder) {
 TEST_F(ModuleRegistry, FixedOrderHas43TypesEachOnce) {
   const auto& order = qelModuleRegistry::coreOrder();
   ASSERT_EQ(order.size(), 43u);
+  ASSERT_EQ(qelModuleRegistry::stockTypes().size(), static_cast<size_t>(qelModuleRegistry::kStockTypeCount));
   EXPECT_EQ(order[0], "vsthost");
   EXPECT_EQ(order[7], "reverb_3");
   EXPECT_EQ(order[19], "convolver");
@@ -72,7 +76,7 @@ TEST_F(ModuleRegistry, FixedOrderHas43TypesEachOnce) {
   }
 }
 
-TEST_F(ModuleRegistry, ListKeepsRegistryOrderWhateverTheInstallOrder) {
+TEST_F(ModuleRegistry, EachTypeKeepsItsFixedIndexWhateverIsInstalled) {
   // Installed out of order, with one type outside the product's list.
   qelModuleRegistry::install("local_test_module", &appendNamed<4>);
   qelModuleRegistry::install("amp_brennixDuskan", &appendNamed<0>);
@@ -82,20 +86,76 @@ TEST_F(ModuleRegistry, ListKeepsRegistryOrderWhateverTheInstallOrder) {
   qelModuleRegistry::install("convolver", &appendNamed<2>);
   std::vector<MODULE_CORE_INFO> cores;
   qelModuleRegistry::loadModuleCoreList(cores);
-  EXPECT_EQ(namesOf(cores), (std::vector<std::string>{"vsthost", "fx_01", "convolver", "utl_tuner",
-                                                      "amp_brennixDuskan", "local_test_module"}));
+  const auto& stock = qelModuleRegistry::stockTypes();
+  ASSERT_EQ(cores.size(), 44u);
+  std::vector<std::string> expectedNames;
+  for (const auto& type : stock) expectedNames.emplace_back(type.name);
+  expectedNames.emplace_back("local_test_module");
+  EXPECT_EQ(namesOf(cores), expectedNames);
+  // Installed records are the registration's own; the others hold the type's place
+  // with its category but cannot be created or chosen.
+  for (size_t i = 0; i < stock.size(); ++i) {
+    const bool installed = stock[i].name == "amp_brennixDuskan" || stock[i].name == "utl_tuner" ||
+                           stock[i].name == "vsthost" || stock[i].name == "fx_01" || stock[i].name == "convolver";
+    EXPECT_EQ(cores[i].available, installed) << stock[i].name;
+    EXPECT_EQ(cores[i].category, stock[i].category) << stock[i].name;
+    if (!installed) {
+      EXPECT_EQ(cores[i].floatFactory, nullptr) << stock[i].name;
+      EXPECT_EQ(cores[i].doubleFactory, nullptr) << stock[i].name;
+    }
+  }
+  struct Row {
+    const char* name;
+    int32_t index;
+  };
+  const Row rows[] = {{"vsthost", 0},    {"fx_01", 2},     {"reverb_3", 7},           {"convolver", 19},
+                      {"utl_tuner", 30}, {"amp_brennixDuskan", 42}, {"local_test_module", 43}};
+  for (const Row& row : rows) EXPECT_EQ(qelModuleRegistry::findCoreIndex(cores, row.name), row.index) << row.name;
+
+  // A module arriving later moves no other type.
+  qelModuleRegistry::install("reverb_3", &appendNamed<6>);
+  std::vector<MODULE_CORE_INFO> more;
+  qelModuleRegistry::loadModuleCoreList(more);
+  ASSERT_EQ(more.size(), cores.size());
+  EXPECT_EQ(namesOf(more), namesOf(cores));
+  EXPECT_TRUE(more[7].available);
 }
 
-TEST_F(ModuleRegistry, ReinstallReplacesAndNothingInstalledGivesEmptyList) {
+TEST_F(ModuleRegistry, ReinstallReplacesAndNothingInstalledLeavesOnlyPlaceHolders) {
   std::vector<MODULE_CORE_INFO> cores;
   qelModuleRegistry::loadModuleCoreList(cores);
-  EXPECT_TRUE(cores.empty());
+  ASSERT_EQ(cores.size(), 43u);
+  for (const MODULE_CORE_INFO& core : cores) EXPECT_FALSE(core.available) << core.sname;
   qelModuleRegistry::install("vsthost", &appendNamed<1>);
   qelModuleRegistry::install("vsthost", &appendNamed<1>);
   qelModuleRegistry::install(nullptr, &appendNamed<1>);
   qelModuleRegistry::install("fx_01", nullptr);
+  cores.clear();
   qelModuleRegistry::loadModuleCoreList(cores);
-  EXPECT_EQ(namesOf(cores), (std::vector<std::string>{"vsthost"}));
+  ASSERT_EQ(cores.size(), 43u);
+  EXPECT_EQ(cores[0].sname, "vsthost");
+  EXPECT_TRUE(cores[0].available);
+  EXPECT_FALSE(cores[2].available);  // fx_01's null function installed nothing
+}
+
+TEST_F(ModuleRegistry, RegistrationAppendingOtherThanOneRecordKeepsTheIndices) {
+  qelModuleRegistry::install("fx_01", +[](std::vector<MODULE_CORE_INFO>&) {});
+  qelModuleRegistry::install("fx_gr8", +[](std::vector<MODULE_CORE_INFO>& cores) {
+    appendNamed<5>(cores);
+    appendNamed<5>(cores);
+  });
+  qelModuleRegistry::install("amp_brennixDuskan", &appendNamed<0>);
+  qelTestLogRecorder log;
+  std::vector<MODULE_CORE_INFO> cores;
+  qelModuleRegistry::loadModuleCoreList(cores);
+  ASSERT_EQ(cores.size(), 43u);
+  EXPECT_EQ(cores[2].sname, "fx_01");
+  EXPECT_FALSE(cores[2].available);
+  EXPECT_EQ(cores[3].sname, "fx_gr8");
+  EXPECT_FALSE(cores[3].available);
+  EXPECT_TRUE(cores[42].available);
+  EXPECT_TRUE(log.hasMessage("Registration of fx_01 appended 0 module cores instead of one", QEL_LOG_ERROR));
+  EXPECT_TRUE(log.hasMessage("Registration of fx_gr8 appended 2 module cores instead of one", QEL_LOG_ERROR));
 }
 
 TEST_F(ModuleRegistry, CategoryLookupByExactName) {

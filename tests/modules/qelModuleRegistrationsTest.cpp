@@ -34,9 +34,8 @@ int32_t orderOf(const std::string& name) {
 
 }  // namespace
 
-// Every module class the program registers is one of the product's types, appears
-// once, keeps the registry's relative order and creates a module of its own name in
-// both precisions.
+// Every module class the program registers is one of the product's types and sits
+// at that type's fixed index; it creates a module of its own name in both precisions.
 TEST(ModuleRegistrations, ProductTypesInRegistryOrder) {
   qelModuleRegistry::clearInstalled();
   qelInstallModuleRegistrations();
@@ -44,14 +43,13 @@ TEST(ModuleRegistrations, ProductTypesInRegistryOrder) {
   qelModuleRegistry::loadModuleCoreList(cores);
   qelModuleRegistry::clearInstalled();
   RegistrationEngine engine;
-  int32_t previous = -1;
-  for (const MODULE_CORE_INFO& core : cores) {
+  ASSERT_EQ(cores.size(), static_cast<size_t>(qelModuleRegistry::kStockTypeCount)) << "not a product module type";
+  for (size_t i = 0; i < cores.size(); ++i) {
+    const MODULE_CORE_INFO& core = cores[i];
     SCOPED_TRACE(core.sname);
-    const int32_t position = orderOf(core.sname);
-    ASSERT_GE(position, 0) << "not a product module type";
-    EXPECT_GT(position, previous);
-    previous = position;
-    EXPECT_TRUE(core.available);
+    EXPECT_EQ(orderOf(core.sname), static_cast<int32_t>(i));
+    EXPECT_EQ(core.category, qelModuleRegistry::stockTypes()[i].category);
+    if (!core.available) continue;  // no module class yet
     ASSERT_NE(core.floatFactory, nullptr);
     ASSERT_NE(core.doubleFactory, nullptr);
     std::unique_ptr<qelcModuleCore<float, 0>> f(core.floatFactory(engine));
