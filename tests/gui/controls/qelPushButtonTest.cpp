@@ -3,6 +3,7 @@
 
 #include "gui/controls/perspectivebutton/qelPerspectiveButton.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/controls/qelDottedFrame.h"
 #include "qelControlTestKit.h"
 #include "../qelSkinTestUtil.h"
 
@@ -207,7 +208,7 @@ TEST(PushButtonImages, OnlyAnOffImageGivesAShiftedPressedState) {
 
 TEST(PushButtonImages, HoverFrameInvertsEveryOtherEdgePixel) {
   qelBitmap image = solid(4, 3, grey(10));
-  qelPushButton::invertDottedFrame(image);
+  qelInvertDottedFrame(image, wxRect(0, 0, 4, 3));
   EXPECT_EQ(at(image, 0, 0), grey(245));
   EXPECT_EQ(at(image, 1, 0), grey(10));
   EXPECT_EQ(at(image, 2, 0), grey(245));

@@ -1,12 +1,11 @@
 #include "gui/controls/pushbutton/qelPushButton.h"
 
+#include "gui/controls/qelDottedFrame.h"
 #include "gui/controls/qelSkinImage.h"
 #include "gui/input/qelInputState.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/dc.h>
-
-#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(qelPushButton, qelControl);
 
@@ -168,22 +167,6 @@ void qelPushButton::OnLostFocusControl(wxFocusEvent&) {
   Refresh(true);
 }
 
-void qelPushButton::invertDottedFrame(qelBitmap& image) {
-  const int w = image.m_iWidth;
-  const int h = image.m_iHeight;
-  if (w < 1 || h < 1) return;
-  // The perimeter walked once around; every other pixel inverted.
-  std::vector<wxPoint> edge;
-  for (int x = 0; x < w; ++x) edge.emplace_back(x, 0);
-  for (int y = 1; y < h; ++y) edge.emplace_back(w - 1, y);
-  for (int x = w - 2; x >= 0 && h > 1; --x) edge.emplace_back(x, h - 1);
-  for (int y = h - 2; y >= 1 && w > 1; --y) edge.emplace_back(0, y);
-  for (size_t i = 0; i < edge.size(); i += 2) {
-    uint8_t r, g, b, a;
-    if (image.getPixel(edge[i].x, edge[i].y, r, g, b, a)) image.setPixel(edge[i].x, edge[i].y, 255 - r, 255 - g, 255 - b, a);
-  }
-}
-
 void qelPushButton::OnPaintDC(wxDC& dc) {
   const bool suppressed = m_bHoverSuppressed;
   m_bHoverSuppressed = false;
@@ -192,6 +175,6 @@ void qelPushButton::OnPaintDC(wxDC& dc) {
   if (p.x < 0 || p.x >= m_iWidth || p.y < 0 || p.y >= m_iHeight) return;
   // Inverting pens do nothing on GTK 3: the frame is drawn into a copy of the composition.
   qelBitmap framed(m_pComposition);
-  invertDottedFrame(framed);
+  qelInvertDottedFrame(framed, wxRect(0, 0, framed.m_iWidth, framed.m_iHeight));
   dc.DrawBitmap(framed.toWxBitmap(), 0, 0, false);
 }

@@ -23,8 +23,6 @@ class qelPushButton : public qelControl {
   // The off image with a soft shadow, and the same moved one pixel towards it for on.
   static void makeStatesFromOffImage(const qelBitmap& source, std::unique_ptr<qelBitmap>& on,
                                      std::unique_ptr<qelBitmap>& off);
-  // Inverts every other pixel along the image's edge: the hover frame, drawn in software.
-  static void invertDottedFrame(qelBitmap& image);
 
   void OnPaintDC(wxDC& dc) override;
   void OnLostFocusControl(wxFocusEvent& event) override;
