@@ -160,8 +160,8 @@ void qelcGenericNative<T, P>::loadModuleCosts() {
 template <typename T, int P>
 void qelcGenericNative<T, P>::benchmarkModules() {
   qelEngineBenchmarkHost<T, P> host(*this);
+  // The table stays as the engine read it at start-up: new costs apply at the next start.
   qelModuleBenchmark<T, P>::run(host, qelDataFilePath("/performance.ini"));
-  loadModuleCosts();
 }
 
 template <typename T, int P>

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-class wxWindow;
-class tweakModuleDialog;
+class II_miscTweakPages;
+class II_miscFilterEditor;
+class II_miscTubeEditor;
+class II_miscTonestackEditor;
 
 class II_miscCoreAccess {
  public:
@@ -55,10 +57,12 @@ class II_miscCoreAccess {
   virtual void setChannels(int32_t channels) = 0;
 
   // Tweak dialog hooks; modules without Tweak pages keep the empty bodies.
-  virtual int32_t addTweakPages(tweakModuleDialog* dialog) = 0;
-  virtual void setupTonestackTweak(wxWindow* page, int32_t index) = 0;
-  virtual void setupTubeTweak(wxWindow* page, int32_t index) = 0;
-  virtual void setupFilterTweak(wxWindow* page, int32_t filterIndex) = 0;
+  // addTweakPages returns 1 when it added pages.
+  virtual int32_t addTweakPages(II_miscTweakPages* pages) = 0;
+  // Binders the panels call before they show an editor; an unknown index does nothing.
+  virtual void setupTonestackTweak(II_miscTonestackEditor* editor, int32_t index) = 0;
+  virtual void setupTubeTweak(II_miscTubeEditor* editor, int32_t index) = 0;
+  virtual void setupFilterTweak(II_miscFilterEditor* editor, int32_t filterIndex) = 0;
 
   // Engine services as the module forwards them.
   virtual float getSampleRate() = 0;

@@ -54,10 +54,28 @@ double qelModuleCostTable::parseCost(const std::string& text) {
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
   if (start < text.size() && text[start] == '+') ++start;
   // Read in single precision, as the table always was.
+  const char* first = text.data() + start;
+  const char* last = text.data() + text.size();
   float value = 0.0f;
-  const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // A number that single precision rounds to zero is zero; one that rounds to
+    // infinity is no cost.
+    return tinyNumber(first, result.ptr) ? 0.0 : -1.0;
+  }
   if (result.ec != std::errc() || !std::isfinite(value)) return -1.0;
   return static_cast<double>(value);
+}
+
+bool qelModuleCostTable::tinyNumber(const char* first, const char* last) {
+  double wide = 0.0;
+  const auto result = std::from_chars(first, last, wide);
+  if (result.ec == std::errc()) return std::fabs(wide) < 1.0;
+  // Beyond double precision too: the exponent's sign tells which end.
+  for (const char* p = first; p < last; ++p) {
+    if (*p == 'e' || *p == 'E') return p + 1 < last && p[1] == '-';
+  }
+  return false;
 }
 
 const qelModuleCost* qelModuleCostTable::find(const std::string& typeName) const {

@@ -29,7 +29,8 @@ class qelModuleCostTable {
   // A cost as the file writes it, "%.04f", independent of the locale.
   static std::string formatCost(double microseconds);
   // Text read as a number like "%f": leading blanks skipped, trailing text ignored;
-  // -1 when the text does not start with a number.
+  // -1 when the text does not start with a number or the number is not finite
+  // in single precision; 0 for a number that single precision rounds to zero.
   static double parseCost(const std::string& text);
 
   const std::vector<qelModuleCost>& records() const { return m_costs; }
@@ -43,5 +44,8 @@ class qelModuleCostTable {
                            double* percent) const;
 
  private:
+  // Whether a number too far out for single precision lies towards zero.
+  static bool tinyNumber(const char* first, const char* last);
+
   std::vector<qelModuleCost> m_costs;  // registration order
 };

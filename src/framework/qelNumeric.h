@@ -59,3 +59,28 @@ inline double qelParallel(float a, float b) {
   if (a > 0.0f && b > 0.0f) return 1.0 / (1.0 / static_cast<double>(a) + 1.0 / static_cast<double>(b));
   return 1.0;
 }
+
+// Two resistances in parallel in the caller's precision; 1 ohm when either is not above 0.
+template <typename T>
+inline T qelParallelOf(T a, T b) {
+  if (a > T(0) && b > T(0)) return T(1) / (T(1) / a + T(1) / b);
+  return T(1);
+}
+
+// A pot taper: knob position x (0..1) acts as base^(2 (1 - x)), written with one exponential.
+template <typename T>
+inline T qelPotTaper(T base, T x) {
+  return std::exp(T(2) * std::log(base) * (T(1) - x));
+}
+
+// A knob value 0..10 made safe and clamped to a pot position 0..1.
+inline float qelKnobPosition(float value) {
+  const float x = qelSafeFloat(value) / 10.0f;
+  return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
+
+// A stored dB level as a linear gain in the system's decibel.
+template <typename T>
+inline T qelDbGain(T dB) {
+  return std::exp(dB / T(8.656));
+}

@@ -267,18 +267,18 @@ void qelcModuleCore<T, P>::setChannels(int32_t channels) {
 }
 
 template <typename T, int P>
-int32_t qelcModuleCore<T, P>::addTweakPages(tweakModuleDialog*) {
+int32_t qelcModuleCore<T, P>::addTweakPages(II_miscTweakPages*) {
   return 0;
 }
 
 template <typename T, int P>
-void qelcModuleCore<T, P>::setupTonestackTweak(wxWindow*, int32_t) {}
+void qelcModuleCore<T, P>::setupTonestackTweak(II_miscTonestackEditor*, int32_t) {}
 
 template <typename T, int P>
-void qelcModuleCore<T, P>::setupTubeTweak(wxWindow*, int32_t) {}
+void qelcModuleCore<T, P>::setupTubeTweak(II_miscTubeEditor*, int32_t) {}
 
 template <typename T, int P>
-void qelcModuleCore<T, P>::setupFilterTweak(wxWindow*, int32_t) {}
+void qelcModuleCore<T, P>::setupFilterTweak(II_miscFilterEditor*, int32_t) {}
 
 template <typename T, int P>
 float qelcModuleCore<T, P>::getSampleRate() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class II_miscModulePanel;
+class wxWindow;
 
 // A guard word a module may point a guard pointer at; the core tests it at fixed points.
 inline constexpr uint32_t QEL_GUARD_BYTES = 0xccfdfefau;
@@ -70,10 +71,10 @@ class qelcModuleCore : public II_miscCoreAccess {
   void detachGUI() override;
   int32_t getChannels() override;
   void setChannels(int32_t channels) override;
-  int32_t addTweakPages(tweakModuleDialog* dialog) override;
-  void setupTonestackTweak(wxWindow* page, int32_t index) override;
-  void setupTubeTweak(wxWindow* page, int32_t index) override;
-  void setupFilterTweak(wxWindow* page, int32_t filterIndex) override;
+  int32_t addTweakPages(II_miscTweakPages* pages) override;
+  void setupTonestackTweak(II_miscTonestackEditor* editor, int32_t index) override;
+  void setupTubeTweak(II_miscTubeEditor* editor, int32_t index) override;
+  void setupFilterTweak(II_miscFilterEditor* editor, int32_t filterIndex) override;
   float getSampleRate() override;
   void beginSkipProcessing() override;
   void endSkipProcessing() override;

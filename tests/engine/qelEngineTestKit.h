@@ -171,6 +171,7 @@ class qelTestEngine : public KeloNative_jyx<T, P> {
   using Base::m_bAutomationEnabled;
   using Base::m_iSkipProcessing;
   using Base::m_stockParameters;
+  using Base::m_pGUI;
 
   bool loadProgram(int32_t program) override {
     loadedPrograms.push_back(program);

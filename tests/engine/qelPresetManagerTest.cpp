@@ -199,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         BankFileRow{"shortHeader", bankBytes("b", {}).substr(0, 1000), false, {}, "<none>"},
         BankFileRow{"headerOnly", bankBytes("b", {}), true, {}, "<none>"},
         BankFileRow{"lastRecordCut", bankBytes("b", {{1, "a", "A"}, {0, "b", "BBBB"}}).substr(0, 1032 + 521 + 522),
-                    true, {1}, "<none>"},
-        BankFileRow{"hugeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, 0x7fffffff), true, {},
+                    true, {1, 0}, "<none>"},
+        BankFileRow{"hugeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, 0x7fffffff), true, {0},
                     "<none>"},
-        BankFileRow{"negativeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, -5), true, {}, "<none>"},
+        BankFileRow{"negativeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, -5), true, {0}, "<none>"},
         BankFileRow{"only128Read",
                     [] {
                       auto p = many(128);
@@ -222,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PresetManager, CutRecordIsDroppedAtTheNextSave) {
   writeBank(0, bankBytes("b", {{1, "a", "A"}, {2, "b", "BBBB"}}).substr(0, 1032 + 521 + 522));
   qelPresetManager m(0);
+  EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1, 2}));  // listed, though it cannot be loaded
+  EXPECT_EQ(content(m, 0, 2), "<none>");
   EXPECT_EQ(m.savePresetToBank("", 0, "c", 3, reinterpret_cast<const uint8_t*>("C"), 1), 3);
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1, 3}));
 }

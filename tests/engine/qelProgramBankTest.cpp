@@ -1,5 +1,6 @@
 #include "engine/preset/qelPresetManager.h"
 #include "qelPresetTestKit.h"
+#include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -227,6 +228,29 @@ TYPED_TEST(ProgramBank, LoadLogsTheEstimatedLoad) {
   for (const auto& row : log.rows())
     found |= qelTestLogRecorder::messageOf(row.html) == "Estimated CPU load for this preset is 1.10 %";
   EXPECT_TRUE(found);
+}
+
+TYPED_TEST(ProgramBank, BenchmarkResultsApplyFromTheNextEngine) {
+  const std::string path = qelTestDataDir() + "/performance.ini";
+  qelTestWriteFile(path, "test_gain mono = 5.0\r\ntest_gain stereo = 9.0\r\n");
+  typename TestFixture::Engine e(&this->host);
+  e.postCtor(-1, -1);
+  // The benchmark runs only under a main window; it never reaches into it here.
+  e.m_pGUI = reinterpret_cast<qelGenericGUI*>(&this->host);
+  e.benchmarkModules();
+  e.m_pGUI = nullptr;
+  EXPECT_EQ(qelTestReadFile(path).find("test_gain mono = 5.0"), std::string::npos);  // measured anew
+  const qelModuleCost* kept = e.getModuleCosts().find("test_gain");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->mono, 5.0);
+  EXPECT_EQ(kept->stereo, 9.0);
+
+  typename TestFixture::Engine next(&this->host);
+  next.postCtor(-1, -1);
+  const qelModuleCost* measured = next.getModuleCosts().find("test_gain");
+  ASSERT_NE(measured, nullptr);
+  EXPECT_GE(measured->mono, 0.0);
+  EXPECT_LT(measured->mono, 5.0);
 }
 
 // A program change reads a bank file and rebuilds the chain: the audio thread, which

@@ -73,6 +73,32 @@ TEST(PresetCipher, RoundTripGivesTheBytesBackForEveryLength) {
   }
 }
 
+// Blocks enciphered piece by piece with the given piece sizes, as another writer
+// may have cut the record.
+std::vector<uint8_t> encipherInPieces(const std::vector<uint8_t>& plain, const std::vector<int>& pieces) {
+  std::vector<uint8_t> out;
+  const qelRSA w = writer();
+  size_t at = 0;
+  for (int piece : pieces) {
+    const auto block = w.encipherBlocks(plain.data() + at, piece);
+    EXPECT_EQ(block.size(), 128u);
+    out.insert(out.end(), block.begin(), block.end());
+    at += static_cast<size_t>(piece);
+  }
+  EXPECT_EQ(at, plain.size());
+  return out;
+}
+
+TEST(PresetCipher, AnyPieceSizesDecipherToThePiecesJoined) {
+  const qelRSA r = reader(pairA());
+  const std::vector<std::vector<int>> cuts = {{10, 10, 10}, {1, 117}, {117, 1, 117}, {50, 117, 3}, {1, 1, 1, 1}};
+  for (const auto& cut : cuts) {
+    const auto plain = bytes(std::accumulate(cut.begin(), cut.end(), 0));
+    const auto cipher = encipherInPieces(plain, cut);
+    EXPECT_EQ(r.decipherBlocks(cipher.data(), static_cast<int>(cipher.size())), plain) << cut.size() << " pieces";
+  }
+}
+
 TEST(PresetCipher, RefusesBadInput) {
   const qelRSA w = writer();
   const qelRSA r = reader(pairA());

@@ -8,6 +8,7 @@
 #include "framework/II_miscPanelFactory.h"
 #include "framework/qelLog.h"
 #include "framework/qelcModuleCore.h"
+#include "support/qelTestEngine.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -38,36 +39,6 @@ inline int qelCountLogRows(const qelTestLogRecorder& log, uint32_t level, const 
   }
   return n;
 }
-
-class qelTestEngine : public II_miscEngineServices {
- public:
-  void lockEngine() override {
-    m_lock.lock();
-    ++lockDepth;
-  }
-  void unlockEngine() override {
-    --lockDepth;
-    m_lock.unlock();
-  }
-  void doSkipProcessing(bool fastRestart, bool shortRestart) override {
-    ++skipCount;
-    skipCalls.emplace_back(fastRestart, shortRestart);
-  }
-  void dontSkipProcessing() override {
-    --skipCount;
-    ++dontSkipCalls;
-  }
-  float getInternalSampleRate() override { return sampleRate; }
-
-  int lockDepth = 0;                             // how deep the calling thread holds the lock
-  int skipCount = 0;                             // mute counter
-  int dontSkipCalls = 0;
-  std::vector<std::pair<bool, bool>> skipCalls;  // arguments of every doSkipProcessing
-  float sampleRate = 44100.0f;
-
- private:
-  std::recursive_mutex m_lock;
-};
 
 class qelTestPanel : public II_miscModulePanel {
  public:

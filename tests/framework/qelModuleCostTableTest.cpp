@@ -51,6 +51,10 @@ TEST(ModuleCostTable, DerivesTheMissingHalf) {
       {"empty text", "", "", -1.0, -1.0},
       {"not finite", "nan", "inf", -1.0, -1.0},
       {"single precision reading", "0.1", "+0.2", static_cast<double>(0.1f), static_cast<double>(0.2f)},
+      {"too small for single precision is zero", "1e-51", "3.0", 1.5, 3.0},
+      {"too small for double precision too", "2.0", "-1e-400", 2.0, 4.0},
+      {"too large for single precision", "1e39", "1e400", -1.0, -1.0},
+      {"below the normal range", "1e-40", "0", static_cast<double>(1e-40f), 2.0 * static_cast<double>(1e-40f)},
   };
   for (const Row& row : rows) {
     const qelModuleCost cost = qelModuleCostTable::derive("t", row.mono, row.stereo);

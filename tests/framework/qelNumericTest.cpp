@@ -55,3 +55,28 @@ TEST(Parallel, PositiveOperandsOnly) {
   EXPECT_EQ(qelParallel(5.0f, 0.0f), 1.0);
   EXPECT_DOUBLE_EQ(qelParallel(std::numeric_limits<float>::infinity(), 5.0f), 5.0);
 }
+
+TEST(Parallel, CallersPrecisionFallsBackToOneOhm) {
+  EXPECT_DOUBLE_EQ(qelParallelOf(150000.0, 1000000.0), 130434.78260869565);
+  EXPECT_FLOAT_EQ(qelParallelOf(2.0f, 2.0f), 1.0f);
+  EXPECT_EQ(qelParallelOf(0.0, 5.0), 1.0);
+  EXPECT_EQ(qelParallelOf(5.0f, -2.0f), 1.0f);
+}
+
+// The pots of the models: a gain pot (0.15), a lead gain pot (0.3) and the gate's 0.05.
+TEST(PotTaper, EndsAndMiddle) {
+  struct Row {
+    double base, x, expected;
+  };
+  const Row rows[] = {{0.15, 1.0, 1.0}, {0.15, 0.0, 0.0225}, {0.3, 0.0, 0.09}, {0.05, 0.0, 0.0025},
+                      {0.3, 0.001, std::pow(0.3, 1.998)}, {0.15, 0.5, 0.15}};
+  for (const Row& r : rows) EXPECT_NEAR(qelPotTaper(r.base, r.x), r.expected, 1e-12) << r.base << " " << r.x;
+}
+
+TEST(KnobPosition, SafeAndClamped) {
+  EXPECT_EQ(qelKnobPosition(5.0f), 0.5f);
+  EXPECT_EQ(qelKnobPosition(25.0f), 1.0f);
+  EXPECT_EQ(qelKnobPosition(-3.0f), 0.0f);
+  EXPECT_EQ(qelKnobPosition(std::numeric_limits<float>::quiet_NaN()), 0.05f);
+  EXPECT_EQ(qelKnobPosition(1e-40f), 0.0f);
+}

@@ -29,6 +29,12 @@ TEST_P(RgbToHsv, ComesBackUnchanged) {
   EXPECT_EQ(qelHsvToRgb(h, s, v), row.colour);
 }
 
+TEST(RgbToHsvRounding, HueIsRoundedOnce) {
+  float h, s, v;
+  qelRgbToHsv(wxColour(240, 30, 200), &h, &s, &v);
+  EXPECT_EQ(h, 0.865079343f);  // (5 + 40/210) / 6 to the nearest float
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Primaries, RgbToHsv,
     ::testing::Values(HsvRow{"black", wxColour(0, 0, 0), 0.0f, 1.0f, 0.0f},
@@ -68,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         ColourFnRow{"adjust_zero_keeps_blue", qelAdjustColour, wxColour(0, 0, 255), 0.0f, wxColour(0, 0, 255)},
         ColourFnRow{"shift_hue_red_to_green", qelShiftHue, wxColour(255, 0, 0), 1.0f / 3.0f, wxColour(0, 255, 0)},
         ColourFnRow{"shift_value_grey_to_white", qelShiftValue, wxColour(128, 128, 128), 1.0f, wxColour(255, 255, 255)},
-        ColourFnRow{"huge_hue_shift_ends", qelShiftHue, wxColour(255, 0, 0), 1e30f, wxColour(255, 0, 0)}),
+        ColourFnRow{"huge_hue_shift_ends", qelShiftHue, wxColour(255, 0, 0), 1e30f, wxColour(255, 0, 0)},
+        // A hue rounded to single precision only once keeps every channel.
+        ColourFnRow{"shift_hue_zero_keeps_pink", qelShiftHue, wxColour(240, 30, 200), 0.0f, wxColour(240, 30, 200)},
+        ColourFnRow{"shift_hue_pink_to_green", qelShiftHue, wxColour(240, 30, 200), 0.45f, wxColour(53, 240, 30)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourMix, WeightsAreNotClamped) {

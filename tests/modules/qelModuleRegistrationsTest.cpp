@@ -1,29 +1,16 @@
 #include "modules/qelModuleRegistrations.h"
 
-#include "framework/II_miscEngineServices.h"
 #include "framework/qelModuleRegistry.h"
 #include "framework/qelcModuleCore.h"
+#include "support/qelTestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace {
-
-class RegistrationEngine : public II_miscEngineServices {
- public:
-  void lockEngine() override { m_lock.lock(); }
-  void unlockEngine() override { m_lock.unlock(); }
-  void doSkipProcessing(bool, bool) override {}
-  void dontSkipProcessing() override {}
-  float getInternalSampleRate() override { return 44100.0f; }
-
- private:
-  std::recursive_mutex m_lock;
-};
 
 int32_t orderOf(const std::string& name) {
   const auto& order = qelModuleRegistry::coreOrder();
@@ -42,7 +29,7 @@ TEST(ModuleRegistrations, ProductTypesInRegistryOrder) {
   std::vector<MODULE_CORE_INFO> cores;
   qelModuleRegistry::loadModuleCoreList(cores);
   qelModuleRegistry::clearInstalled();
-  RegistrationEngine engine;
+  qelTestEngine engine;
   ASSERT_EQ(cores.size(), static_cast<size_t>(qelModuleRegistry::kStockTypeCount)) << "not a product module type";
   for (size_t i = 0; i < cores.size(); ++i) {
     const MODULE_CORE_INFO& core = cores[i];

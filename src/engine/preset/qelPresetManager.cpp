@@ -142,11 +142,13 @@ void qelPresetManager::buildCacheOneBank(int32_t bankId) {
   for (int i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
     qelProgramRecordHead head{};
     if (!readExactly(f.get(), &head, sizeof head)) break;
+    // A program whose data is cut short keeps its name in the list (loading it
+    // fails); nothing after it can be found.
+    m_rebuild.push_back(cacheEntry(head, bankId));
     if (head.dataSize < 0 || head.dataSize > bytesLeft(f.get()) || fseeko(f.get(), head.dataSize, SEEK_CUR) != 0) {
       QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
       break;
     }
-    m_rebuild.push_back(cacheEntry(head, bankId));
   }
 }
 

@@ -67,10 +67,12 @@ std::vector<uint8_t> qelRSA::decipherBlocks(const uint8_t* data, int L) const {
     return {};
   // Room for a whole k-byte result per block: the library may want the full modulus size.
   std::vector<uint8_t> out(static_cast<size_t>(blocks) * piece + static_cast<size_t>(k), 0);
+  // Each piece follows the previous one: a writer may have used pieces shorter
+  // than k - 11 bytes, and the record is the pieces joined.
   size_t total = 0;
   for (int i = 0; i < blocks; ++i) {
     size_t outLen = static_cast<size_t>(k);
-    if (EVP_PKEY_verify_recover(ctx.get(), out.data() + static_cast<size_t>(i) * piece, &outLen,
+    if (EVP_PKEY_verify_recover(ctx.get(), out.data() + total, &outLen,
                                 data + static_cast<size_t>(i) * k, static_cast<size_t>(k)) <= 0 ||
         outLen > static_cast<size_t>(piece)) {
       QEL_LOG(QEL_LOG_WARNING, "RSAPublicDecrypt fails. Is data block not encrypted?");

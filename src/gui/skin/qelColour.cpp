@@ -22,18 +22,20 @@ void qelRgbToHsv(wxColour colour, float* hue, float* saturation, float* value) {
     *value = static_cast<float>(max);
     return;
   }
-  float d = static_cast<float>(max - min);
-  float rp = static_cast<float>((max - r) / d);
-  float gp = static_cast<float>((max - g) / d);
-  float bp = static_cast<float>((max - b) / d);
-  float h;
+  // The difference and the three distances are rounded to single precision; the
+  // hue itself is rounded once, at the end.
+  const double d = static_cast<float>(max - min);
+  const double rp = static_cast<float>((max - r) / d);
+  const double gp = static_cast<float>((max - g) / d);
+  const double bp = static_cast<float>((max - b) / d);
+  double h;
   if (r == max)
-    h = (g == min) ? 5.0f + bp : 1.0f - gp;
+    h = (g == min) ? 5.0 + bp : 1.0 - gp;
   else if (g == max)
-    h = (b == min) ? 1.0f + rp : 3.0f - bp;
+    h = (b == min) ? 1.0 + rp : 3.0 - bp;
   else
-    h = (r == min) ? 3.0f + gp : 5.0f - rp;
-  *hue = h / 6.0f;
+    h = (r == min) ? 3.0 + gp : 5.0 - rp;
+  *hue = static_cast<float>(h / 6.0);
   *saturation = static_cast<float>(s);
   *value = static_cast<float>(max / (1.0 + s));
 }

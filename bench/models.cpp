@@ -1,0 +1,205 @@
+// Every registered module type by itself, and an amplifier followed by its cabinet, in
+// ns per host sample at 48 kHz with blocks of 128 host frames, in the float engine
+// (modules run at 48 kHz) and the double engine (modules run at four times the rate),
+// on a generated plucked-string DI. Mono modules get one channel, the others two.
+// With QEL_BENCH_WAV=<folder> the amplifier-and-cabinet runs also write what they
+// rendered (float engine, ten seconds) as WAV files for listening.
+
+#include "convolver/qelcFFTConvolver.h"
+#include "framework/II_miscEngineServices.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelModuleRegistry.h"
+#include "framework/qelcModuleCore.h"
+#include "framework/qelmmFileHandling.h"
+#include "modules/qelModuleRegistrations.h"
+#include "support/qelPluckedString.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kHostRate = 48000.0;
+constexpr int32_t kHostBlock = 128;
+
+class BenchEngine : public II_miscEngineServices {
+ public:
+  explicit BenchEngine(float rate) : m_rate(rate) {}
+  void lockEngine() override { m_lock.lock(); }
+  void unlockEngine() override { m_lock.unlock(); }
+  void doSkipProcessing(bool, bool) override {}
+  void dontSkipProcessing() override {}
+  float getInternalSampleRate() override { return m_rate; }
+
+ private:
+  float m_rate;
+  std::recursive_mutex m_lock;
+};
+
+const std::vector<MODULE_CORE_INFO>& moduleTypes() {
+  static const std::vector<MODULE_CORE_INFO> types = [] {
+    qelSetInstallationDir(QEL_SOURCE_DIR);
+    qelSetDataDir("data");
+    qelInstallModuleRegistrations();
+    std::vector<MODULE_CORE_INFO> cores;
+    qelModuleRegistry::loadModuleCoreList(cores);
+    std::vector<MODULE_CORE_INFO> built;  // types this build has a module class for
+    for (const MODULE_CORE_INFO& c : cores)
+      if (c.floatFactory != nullptr && c.doubleFactory != nullptr) built.push_back(c);
+    return built;
+  }();
+  return types;
+}
+
+const MODULE_CORE_INFO* findType(const char* name) {
+  for (const MODULE_CORE_INFO& t : moduleTypes())
+    if (t.sname == name) return &t;
+  return nullptr;
+}
+
+template <typename T, int P>
+std::unique_ptr<qelcModuleCore<T, P>> create(const MODULE_CORE_INFO& type, II_miscEngineServices& engine) {
+  std::unique_ptr<qelcModuleCore<T, P>> m;
+  if constexpr (P == 0) {
+    m.reset(type.floatFactory(engine));
+  } else {
+    m.reset(type.doubleFactory(engine));
+  }
+  m->resetChannels();
+  return m;
+}
+
+// A cabinet stand-in while no cabinet module is registered: a generated 2048-tap speaker
+// impulse (a decaying resonance over a low-passed noise tail) through the FFT convolver.
+template <typename T, int P>
+class GeneratedCabinet {
+ public:
+  explicit GeneratedCabinet(float rate) {
+    std::vector<T> ir(2048);
+    uint32_t seed = 12345u;
+    for (size_t n = 0; n < ir.size(); ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      const double t = static_cast<double>(n) / rate;
+      const double noise = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
+      ir[n] = static_cast<T>(std::exp(-t * 900.0) * (std::sin(6.283185 * 110.0 * t) + 0.3 * noise));
+    }
+    int32_t frames = static_cast<int32_t>(ir.size());
+    m_conv.prepareImpulse(ir.data(), &frames, 1, rate, rate);
+    m_conv.setMix(10.0f);
+  }
+  void process(qelAlignedBuffer<T>* block, int32_t frames, int32_t channels) {
+    T* ch[2] = {block[0].pData, block[1].pData};
+    m_conv.processBlock(ch, frames, channels);
+  }
+
+ private:
+  qelcFFTConvolver<T, P, 9, 512> m_conv;
+};
+
+// Runs one module, or an amplifier with a cabinet behind it, block after block over the DI.
+template <typename T, int P>
+class Rig {
+ public:
+  Rig(const MODULE_CORE_INFO& type, bool withCabinet)
+      : m_rate(static_cast<float>(P == 0 ? kHostRate : 4.0 * kHostRate)), m_engine(m_rate) {
+    m_module = create<T, P>(type, m_engine);
+    m_module->prepare();
+    m_frames = P == 0 ? kHostBlock : 4 * kHostBlock;
+    if (withCabinet) {
+      if (const MODULE_CORE_INFO* cab = findType("convolver")) {
+        m_cabinet = create<T, P>(*cab, m_engine);
+        m_cabinet->setChannels(m_module->getChannels());
+        m_cabinet->loadDefaultCabinet(m_module->getDefaultCabinet());
+        m_cabinet->prepare();
+      } else {
+        m_generated = std::make_unique<GeneratedCabinet<T, P>>(m_rate);
+      }
+    }
+    const std::vector<double> di = qelPluckedStringDI(static_cast<int32_t>(m_rate * 10), m_rate);
+    m_input.assign(di.begin(), di.end());
+    m_block[0].allocate(m_frames);
+    m_block[1].allocate(m_frames);
+  }
+
+  int32_t channels() const { return m_module->getChannels(); }
+  int32_t rate() const { return static_cast<int32_t>(m_rate); }
+
+  // One host block; returns channel 0 of the result.
+  const T* step() {
+    const int32_t ch = channels();
+    if (m_pos + m_frames > static_cast<int32_t>(m_input.size())) m_pos = 0;
+    for (int32_t c = 0; c < ch; ++c)
+      for (int32_t i = 0; i < m_frames; ++i) m_block[c].pData[i] = m_input[static_cast<size_t>(m_pos + i)];
+    m_pos += m_frames;
+    m_module->process(m_block, m_frames, ch);
+    if (m_cabinet) m_cabinet->process(m_block, m_frames, ch);
+    if (m_generated) m_generated->process(m_block, m_frames, ch);
+    return m_block[0].pData;
+  }
+  int32_t frames() const { return m_frames; }
+  size_t inputLength() const { return m_input.size(); }
+
+ private:
+  float m_rate;
+  BenchEngine m_engine;
+  std::unique_ptr<qelcModuleCore<T, P>> m_module;
+  std::unique_ptr<qelcModuleCore<T, P>> m_cabinet;
+  std::unique_ptr<GeneratedCabinet<T, P>> m_generated;
+  std::vector<T> m_input;
+  qelAlignedBuffer<T> m_block[2];
+  int32_t m_frames = kHostBlock;
+  int32_t m_pos = 0;
+};
+
+template <typename T, int P>
+void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabinet) {
+  Rig<T, P> rig(type, withCabinet);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rig.step());
+    benchmark::ClobberMemory();
+  }
+  const double hostSamples = static_cast<double>(state.iterations()) * kHostBlock;
+  state.counters["per_host_sample"] =
+      benchmark::Counter(hostSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["channels"] = rig.channels();
+}
+
+// Ten seconds of the float rig as a mono float WAV in the folder of QEL_BENCH_WAV.
+void writeRendering(const MODULE_CORE_INFO& type) {
+  const char* folder = std::getenv("QEL_BENCH_WAV");
+  if (folder == nullptr || *folder == 0) return;
+  Rig<float, 0> rig(type, true);
+  std::vector<float> out;
+  const size_t total = rig.inputLength();
+  while (out.size() + static_cast<size_t>(rig.frames()) <= total) {
+    const float* y = rig.step();
+    out.insert(out.end(), y, y + rig.frames());
+  }
+  const std::string path = std::string(folder) + "/" + type.sname + "_cabinet.wav";
+  qelmmFileHandling file(wxString::FromUTF8(path), qelContainerKind::kRiff, true);
+  if (file.isOpen() && file.writeFloatWave(out.data(), static_cast<int32_t>(out.size()), 1, rig.rate())) file.close();
+}
+
+const bool g_registered = [] {
+  for (const MODULE_CORE_INFO& type : moduleTypes()) {
+    benchmark::RegisterBenchmark(("Module/" + type.sname + "/float").c_str(),
+                                 [&type](benchmark::State& s) { runRig<float, 0>(s, type, false); });
+    benchmark::RegisterBenchmark(("Module/" + type.sname + "/double").c_str(),
+                                 [&type](benchmark::State& s) { runRig<double, 1>(s, type, false); });
+    if (type.sname.rfind("amp_", 0) != 0) continue;
+    benchmark::RegisterBenchmark(("AmpAndCabinet/" + type.sname + "/float").c_str(),
+                                 [&type](benchmark::State& s) { runRig<float, 0>(s, type, true); });
+    benchmark::RegisterBenchmark(("AmpAndCabinet/" + type.sname + "/double").c_str(),
+                                 [&type](benchmark::State& s) { runRig<double, 1>(s, type, true); });
+    writeRendering(type);
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+// The frame every model class is built on (amplifiers, preamps, power amps and the
+// effect modules that keep one plain parameter record). Traits give what differs
+// between classes only by value:
+//
+//   struct Traits {
+//     using State = ...;                          // the stored parameter record
+//     static constexpr const char* kTypeName;     // registry and getTypeName
+//     static constexpr int32_t kCategory;         // getCategory
+//     static constexpr int32_t kRegistryCategory; // the category the chooser lists it under
+//     static constexpr const char* kDefaultCabinet; // "" for none
+//     static constexpr int32_t kChannels;         // getDefaultChannels
+//   };
+//
+// The frame keeps the record as the first member after the module core, answers the
+// constant slots, copies presets in (never more than the record) and out, and forwards
+// process to the model's block routine with the channel count clamped to two. The
+// panel comes from the installed panel factory under the type name.
+
+#include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelcModuleCore.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+template <typename T, int P, typename Traits>
+class qelcModelFrame : public qelcModuleCore<T, P> {
+ public:
+  using State = typename Traits::State;
+  using Block = typename qelcModuleCore<T, P>::Block;
+
+  explicit qelcModelFrame(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {}
+
+  const char* getTypeName() override { return Traits::kTypeName; }
+  int32_t getCategory() override { return Traits::kCategory; }
+  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(State)); }
+  std::string getDefaultCabinet() override { return Traits::kDefaultCabinet; }
+  int32_t getDefaultChannels() override { return Traits::kChannels; }
+
+  // With data: copies at most the record's size and nothing else happens (the stages
+  // follow at the next prepare). Without: writes the defaults.
+  int32_t OnSetPreset(const uint8_t* data, int32_t size) override {
+    if (data == nullptr) {
+      writeDefaults();
+      return 1;
+    }
+    this->copyIntoStateBlock(data, size);
+    return 1;
+  }
+
+  void process(Block block, int32_t frames, int32_t channels) override {
+    if (block == nullptr || frames <= 0 || channels <= 0) return;
+    processBlock(block, frames, channels > 2 ? 2 : channels);
+  }
+
+  State& state() { return m_state; }
+
+  // The registry record of a model class template M built on this frame.
+  template <template <typename, int> class M>
+  static void registerModel(std::vector<MODULE_CORE_INFO>& cores) {
+    cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
+  }
+
+ protected:
+  // Writes the named default fields; bytes it does not name keep what they held.
+  virtual void writeDefaults() = 0;
+  // channels is 1 or 2, frames above 0; in place.
+  virtual void processBlock(Block block, int32_t frames, int32_t channels) = 0;
+  void* stateBlock() override { return &m_state; }
+
+  State m_state{};
+};

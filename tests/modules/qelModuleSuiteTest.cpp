@@ -1,0 +1,261 @@
+// The tests every module type gets: each runs over every registered type (and the
+// suite's reference module), so a new module is covered by its registration alone.
+
+#include "qelModuleSuiteKit.h"
+#include "support/alloc/qelAllocationCounter.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kRate = 44100.0f;
+constexpr int32_t kFrames = 8192;  // the longest block a module is handed
+
+// What a type may need beyond the common rules; types not listed take the defaults.
+struct SuiteTypeRule {
+  const char* name;
+  bool channelsInteract;      // a true stereo module: its channels are not run apart
+  double precisionTolerance;  // RMS of float - double, relative to the double output's RMS
+};
+constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
+constexpr SuiteTypeRule kRules[] = {
+    {"amp_brennixDuskan", false, 2e-2},
+};
+
+const SuiteTypeRule& ruleOf(const std::string& name) {
+  for (const SuiteTypeRule& r : kRules)
+    if (name == r.name) return r;
+  return kDefaultRule;
+}
+
+std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }
+
+template <typename T>
+bool allFinite(const qelSuiteSignal<T>& s) {
+  for (const auto& ch : s)
+    for (T v : ch)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
+template <typename T>
+double rms(const std::vector<T>& v, size_t from = 0) {
+  double sum = 0;
+  for (size_t i = from; i < v.size(); ++i) sum += static_cast<double>(v[i]) * static_cast<double>(v[i]);
+  return v.size() > from ? std::sqrt(sum / static_cast<double>(v.size() - from)) : 0.0;
+}
+
+// Block lengths 1..700 from a fixed seed.
+std::vector<int32_t> randomBlocks() {
+  std::mt19937 gen(1234);
+  std::uniform_int_distribution<int32_t> len(1, 700);
+  std::vector<int32_t> blocks(64);
+  for (int32_t& b : blocks) b = len(gen);
+  return blocks;
+}
+
+std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
+  std::mt19937 gen(seed);
+  std::vector<uint8_t> bytes(n);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(gen());
+  return bytes;
+}
+
+class ModuleSuite : public ::testing::TestWithParam<MODULE_CORE_INFO> {
+ protected:
+  const MODULE_CORE_INFO& type() const { return GetParam(); }
+  qelTestMessagePresenter boxes;  // a module that reports a missing file must not block the run
+};
+
+template <typename T, int P>
+void expectBlockLengthsDoNotMatter(const MODULE_CORE_INFO& type) {
+  qelSuiteRunner<T, P> whole(type, kRate), pieces(type, kRate);
+  whole.module->prepare();
+  pieces.module->prepare();
+  const qelSuiteSignal<T> in = qelSuiteDI<T>(whole.channels(), kFrames, kRate);
+  const qelSuiteSignal<T> a = whole.run(in);
+  const qelSuiteSignal<T> b = pieces.run(in, randomBlocks());
+  for (size_t c = 0; c < a.size(); ++c)
+    for (size_t i = 0; i < a[c].size(); ++i)
+      ASSERT_EQ(a[c][i], b[c][i]) << "channel " << c << " frame " << i;
+}
+
+TEST_P(ModuleSuite, BlockLengthsDoNotChangeTheOutput) {
+  expectBlockLengthsDoNotMatter<float, 0>(type());
+  expectBlockLengthsDoNotMatter<double, 1>(type());
+}
+
+template <typename T, int P>
+void expectChannelsRunApart(const MODULE_CORE_INFO& type) {
+  qelSuiteRunner<T, P> both(type, kRate, 2);
+  both.module->prepare();
+  const qelSuiteSignal<T> in = qelSuiteDI<T>(2, kFrames, kRate);
+  const qelSuiteSignal<T> out = both.run(in, {512});
+  for (size_t c = 0; c < 2; ++c) {
+    qelSuiteRunner<T, P> alone(type, kRate, 1);
+    alone.module->prepare();
+    const qelSuiteSignal<T> one = alone.run({in[c]}, {512});
+    for (size_t i = 0; i < one[0].size(); ++i)
+      ASSERT_EQ(out[c][i], one[0][i]) << "channel " << c << " frame " << i;
+  }
+}
+
+TEST_P(ModuleSuite, EachChannelEqualsItsOneChannelRun) {
+  if (ruleOf(type().sname).channelsInteract) GTEST_SKIP() << "a true stereo module";
+  expectChannelsRunApart<float, 0>(type());
+  expectChannelsRunApart<double, 1>(type());
+}
+
+template <typename T, int P>
+void expectSilenceGivesSilence(const MODULE_CORE_INFO& type) {
+  qelSuiteRunner<T, P> r(type, kRate);
+  r.module->prepare();
+  const qelSuiteSignal<T> zeros(static_cast<size_t>(r.channels()), std::vector<T>(kFrames * 11, T(0)));
+  const qelSuiteSignal<T> out = r.run(zeros, {kFrames});
+  ASSERT_TRUE(allFinite(out));
+  // Two seconds to settle, then nothing above -100 dB.
+  for (const auto& ch : out)
+    for (size_t i = static_cast<size_t>(2 * kRate); i < ch.size(); ++i)
+      ASSERT_LT(std::fabs(static_cast<double>(ch[i])), 1e-5) << "frame " << i;
+}
+
+TEST_P(ModuleSuite, SilenceInGivesSilenceOut) {
+  expectSilenceGivesSilence<float, 0>(type());
+  expectSilenceGivesSilence<double, 1>(type());
+}
+
+// Writes v into every 4-byte slot of the stored block that holds a float or zero (slots
+// holding small integers, such as switch words and type numbers, keep them).
+std::vector<uint8_t> poisoned(const std::vector<uint8_t>& block, float v) {
+  std::vector<uint8_t> out = block;
+  for (size_t i = 0; i + 4 <= out.size(); i += 4) {
+    uint32_t bits;
+    std::memcpy(&bits, &out[i], 4);
+    if (bits == 0 || (bits & 0x7f800000u) != 0) std::memcpy(&out[i], &v, 4);
+  }
+  return out;
+}
+
+template <typename T, int P>
+void expectFiniteWithPoisonedBlock(const MODULE_CORE_INFO& type, float v) {
+  qelSuiteRunner<T, P> r(type, kRate);
+  const std::vector<uint8_t> block = r.module->getPreset(11);
+  const std::vector<uint8_t> bad = poisoned(block, v);
+  ASSERT_EQ(r.module->setPreset(bad.data(), static_cast<int32_t>(bad.size()), 11), 1);
+  r.module->prepare();
+  qelSuiteSignal<T> in = qelSuiteDI<T>(r.channels(), kFrames, kRate);
+  in[0][100] = T(50);  // one huge sample as well
+  EXPECT_TRUE(allFinite(r.run(in, {256}))) << "value " << v;
+}
+
+TEST_P(ModuleSuite, OutputStaysFinite) {
+  for (float v : {0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity(), 3.0e38f, -3.0e38f, 1e-40f}) {
+    expectFiniteWithPoisonedBlock<float, 0>(type(), v);
+    expectFiniteWithPoisonedBlock<double, 1>(type(), v);
+  }
+}
+
+TEST_P(ModuleSuite, FloatAndDoubleAgree) {
+  qelSuiteRunner<float, 0> f(type(), kRate);
+  qelSuiteRunner<double, 1> d(type(), kRate);
+  f.module->prepare();
+  d.module->prepare();
+  const qelSuiteSignal<float> out = f.run(qelSuiteDI<float>(f.channels(), kFrames, kRate), {128});
+  const qelSuiteSignal<double> ref = d.run(qelSuiteDI<double>(d.channels(), kFrames, kRate), {128});
+  for (size_t c = 0; c < ref.size(); ++c) {
+    std::vector<double> diff(ref[c].size());
+    for (size_t i = 0; i < diff.size(); ++i) diff[i] = static_cast<double>(out[c][i]) - ref[c][i];
+    EXPECT_LE(rms(diff), ruleOf(type().sname).precisionTolerance * rms(ref[c]) + 1e-7) << "channel " << c;
+  }
+}
+
+TEST_P(ModuleSuite, StoredBlockRoundTripsByteForByte) {
+  qelSuiteRunner<float, 0> r(type(), kRate);
+  const int32_t size = r.module->getChunkSize();
+  ASSERT_GE(size, 0);
+  const std::vector<uint8_t> body = randomBytes(static_cast<size_t>(size), 77);
+  ASSERT_EQ(r.module->OnSetPreset(body.data(), size), 1);
+  EXPECT_EQ(r.module->OnGetPreset(), body);
+  // The double model reads the same bytes.
+  qelSuiteRunner<double, 1> d(type(), kRate);
+  d.module->OnSetPreset(body.data(), size);
+  EXPECT_EQ(d.module->OnGetPreset(), body);
+}
+
+TEST_P(ModuleSuite, ResetWritesDefaultsAndKeepsTheRest) {
+  qelSuiteRunner<float, 0> fresh(type(), kRate), r(type(), kRate);
+  const std::vector<uint8_t> defaults = fresh.module->OnGetPreset();
+  const std::vector<uint8_t> body = randomBytes(defaults.size(), 99);
+  r.module->OnSetPreset(body.data(), static_cast<int32_t>(body.size()));
+  r.module->resetPreset();
+  const std::vector<uint8_t> after = r.module->OnGetPreset();
+  ASSERT_EQ(after.size(), defaults.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_TRUE(after[i] == defaults[i] || after[i] == body[i]) << "byte " << i;
+  // A fresh module's reset gives its construction defaults again.
+  fresh.module->resetPreset();
+  EXPECT_EQ(fresh.module->OnGetPreset(), defaults);
+}
+
+TEST_P(ModuleSuite, ShortLongAndEmptyBlocksAreHandled) {
+  qelSuiteRunner<float, 0> r(type(), kRate);
+  const int32_t size = r.module->getChunkSize();
+  const std::vector<uint8_t> defaults = r.module->OnGetPreset();
+  const std::vector<uint8_t> longBody = randomBytes(static_cast<size_t>(size) + 64, 5);
+  // A longer block: its first getChunkSize() bytes are taken, nothing is written past the record.
+  r.module->OnSetPreset(longBody.data(), static_cast<int32_t>(longBody.size()));
+  EXPECT_EQ(r.module->OnGetPreset(), std::vector<uint8_t>(longBody.begin(), longBody.begin() + size));
+  // An empty block changes nothing; a short one only its own bytes.
+  r.module->OnSetPreset(defaults.data(), size);
+  r.module->OnSetPreset(longBody.data(), 0);
+  EXPECT_EQ(r.module->OnGetPreset(), defaults);
+  if (size > 0) {
+    r.module->OnSetPreset(longBody.data(), 1);
+    std::vector<uint8_t> expected = defaults;
+    expected[0] = longBody[0];
+    EXPECT_EQ(r.module->OnGetPreset(), expected);
+  }
+  // Through the module record, a short body is refused after the defaults.
+  std::vector<uint8_t> record = r.module->getPreset(11);
+  record.resize(record.size() - (size > 0 ? 1 : 0));
+  r.module->setPreset(record.data(), static_cast<int32_t>(record.size()), 11);
+  EXPECT_EQ(r.module->OnGetPreset(), defaults);
+  r.module->prepare();
+  EXPECT_TRUE(allFinite(r.run(qelSuiteDI<float>(r.channels(), 1024, kRate))));
+}
+
+template <typename T, int P>
+void expectNoAllocation(const MODULE_CORE_INFO& type) {
+  qelSuiteRunner<T, P> r(type, kRate);
+  r.module->prepare();
+  const qelSuiteSignal<T> in = qelSuiteDI<T>(r.channels(), kFrames, kRate);
+  r.run(in, {kFrames});  // sizes the runner's own block
+  qelAlignedBuffer<T> block[2];
+  block[0].allocate(kFrames);
+  block[1].allocate(kFrames);
+  for (int32_t c = 0; c < r.channels(); ++c)
+    for (int32_t i = 0; i < kFrames; ++i) block[c].pData[i] = in[static_cast<size_t>(c)][static_cast<size_t>(i)];
+  qelAllocationScope scope;
+  r.module->process(block, kFrames, r.channels());
+  r.module->process(block, 7, r.channels());
+  EXPECT_EQ(scope.count(), 0);
+}
+
+TEST_P(ModuleSuite, PreparedProcessAllocatesNothing) {
+  expectNoAllocation<float, 0>(type());
+  expectNoAllocation<double, 1>(type());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, ModuleSuite, ::testing::ValuesIn(qelSuiteModuleTypes()), typeLabel);
+
+}  // namespace

@@ -1,0 +1,2 @@
+// The counting operator new for the module tests.
+#include "support/alloc/qelAllocationCounter.cpp"
