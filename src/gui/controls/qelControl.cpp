@@ -23,6 +23,8 @@ qelControl::qelControl(wxWindow* parent, wxWindowID id, const wxPoint& position,
 
 qelControl::~qelControl() {
   m_pReleaseTimer.reset();
+  // A control destroyed during a press must not leave the pointer captured.
+  if (HasCapture()) ReleaseMouse();
   {
     std::lock_guard<std::recursive_mutex> hold(qelTipWindow::lock());
     if (qelTipWindow*& tip = qelTipWindow::current()) {

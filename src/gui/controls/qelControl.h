@@ -129,6 +129,7 @@ class qelControl : public wxControl, public qelControlValue {
   bool m_bMidiLearnOffered = false;
   bool m_bMidiAware = false;
   float m_fMovementWeight = 0.0f;
+  bool m_bComposing = false;  // a paint is composing: loads must not open message boxes
 
  protected:
   void reset();

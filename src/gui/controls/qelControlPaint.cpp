@@ -65,7 +65,9 @@ bool qelControl::composeIfDirty() {
       buildRelief();
     if (m_iWidth >= 1 && m_iHeight >= 1 && m_bSkinLoaded) {
       m_fOpacity = IsThisEnabled() ? 1.0f : kDisabledOpacity;
+      m_bComposing = true;
       loadSkin();
+      m_bComposing = false;
       if (!m_pComposition) m_pComposition = std::make_shared<qelBitmap>(m_iWidth, m_iHeight);
       if (m_bSkinLoaded) {
         drawBackground();

@@ -1,5 +1,6 @@
 #include "gui/input/qelInputState.h"
 
+#include <wx/app.h>
 #include <wx/time.h>
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
@@ -9,7 +10,10 @@ namespace {
 qelInputState* g_pInstalled = nullptr;
 }
 
-bool qelInputState::isKeyDown(wxKeyCode key) const { return wxGetKeyState(key); }
+bool qelInputState::isKeyDown(wxKeyCode key) const {
+  // Before the GUI library runs there is no keyboard to ask.
+  return wxTheApp && wxGetKeyState(key);
+}
 
 wxPoint qelInputState::pointerOnScreen() const { return ::wxGetMousePosition(); }
 

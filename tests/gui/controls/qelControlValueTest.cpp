@@ -19,6 +19,7 @@ qelControlValue range(float a, float b) {
 }
 
 TEST(ControlValue, RangeGivenUpsideDownIsStoredAsItsMirror) {
+  qelScriptedInput input;
   for (bool maxFirst : {false, true}) {
     qelControlValue v;
     if (maxFirst) {
@@ -41,6 +42,7 @@ TEST(ControlValue, RangeGivenUpsideDownIsStoredAsItsMirror) {
 }
 
 TEST(ControlValue, NoClampOrWriteThroughBeforeBothEndsAreSet) {
+  qelScriptedInput input;
   qelControlValue v;
   float bound = -1.0f;
   v.m_pfBound = &bound;
@@ -89,6 +91,7 @@ TEST(ControlValue, CtrlHeldStepsLikeALock) {
 }
 
 TEST(ControlValue, SanitisesDenormalsAndNonFiniteValues) {
+  qelScriptedInput input;
   qelTestLogRecorder log;
   const struct {
     const char* name;
@@ -107,6 +110,7 @@ TEST(ControlValue, SanitisesDenormalsAndNonFiniteValues) {
 }
 
 TEST(ControlValue, AngleLawAndLogShaping) {
+  qelScriptedInput input;
   qelControlValue v;
   EXPECT_FLOAT_EQ(v.normalizedToAngle(0.0f), 3.926875f);
   EXPECT_FLOAT_EQ(v.normalizedToAngle(1.0f), 3.926875f - 4.7122498f);

@@ -1,10 +1,17 @@
 // The XRC handlers: parse rules, key order and the shared keys, through real layouts.
 
+#include "gui/controls/dropdown/qelDropDown.h"
+#include "gui/controls/filmstrip/qelFilmStripControl.h"
+#include "gui/controls/knob/qelKnob.h"
 #include "gui/controls/perspectivebutton/qelPerspectiveButton.h"
+#include "gui/controls/progress/qelSimpleProgress.h"
+#include "gui/controls/statics/qelStaticText.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControlXmlHandler.h"
 #include "qelControlTestKit.h"
+#include "support/qelTestMessagePresenter.h"
 
+#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
@@ -54,6 +61,8 @@ class ControlXml : public qelControlWindowTest {
   wxPanel* load(const std::string& objects) {
     const std::string xrc = "<?xml version=\"1.0\"?><resource version=\"2.5.3.0\"><object class=\"wxPanel\" name=\"" +
                             name() + "\">" + objects + "</object></resource>";
+    // Unknown classes are reported through the log, which would open a box at idle time.
+    wxLogNull quiet;
     wxStringInputStream in(wxString::FromUTF8(xrc));
     auto* doc = new wxXmlDocument(in);
     EXPECT_TRUE(doc->IsOk());
@@ -130,6 +139,59 @@ TEST_F(ControlXml, NotebookBackgroundOverridesTheLayoutColour) {
     EXPECT_EQ(x->GetBackgroundColour(), theme);
   }
   EXPECT_EQ(y->GetBackgroundColour(), wxColour(0x12, 0x34, 0x56));
+}
+
+TEST_F(ControlXml, RangeValueAndWeightKeys) {
+  qelTestMessagePresenter presenter;
+  wxPanel* p = load(
+      "<object class=\"qelKnob\" name=\"k\"><fMin>5</fMin><fMax>1</fMax><fValue>2</fValue>"
+      "<MOVEMENT_WEIGHT>0.5</MOVEMENT_WEIGHT><Unit>dB</Unit><ValuePrintf>%.1f %s</ValuePrintf></object>"
+      "<object class=\"qelKnob\" name=\"k2\"><fMax>10</fMax><fValue>20</fValue></object>"
+      "<object class=\"qelSimpleProgress\" name=\"g\"><fMin>1</fMin><fMax>5</fMax><fValue>9</fValue></object>"
+      "<object class=\"qelFilmStripControl\" name=\"f\"><ColorDepthEffect>3</ColorDepthEffect>"
+      "<LabelAtTop>1</LabelAtTop><LabelSize>99</LabelSize><MOVEMENT_WEIGHT>2</MOVEMENT_WEIGHT>"
+      "<Label>Drive</Label></object>"
+      "<object class=\"qelFilmStripControl\" name=\"f2\"><ColorDepthEffect>-1</ColorDepthEffect></object>"
+      "<object class=\"qelDropDown\" name=\"d\"><Editable>1</Editable><Extra>yes</Extra></object>"
+      "<object class=\"qelStaticText\" name=\"t\"><SETLABEL>Hi</SETLABEL><SetAdditionalID_int>12</SetAdditionalID_int>"
+      "</object>");
+  ASSERT_NE(p, nullptr);
+  auto* k = find<qelKnob>(p, "k");
+  ASSERT_NE(k, nullptr);
+  EXPECT_TRUE(k->m_bInverted);
+  EXPECT_EQ(k->m_fMin, 1.0f);
+  EXPECT_EQ(k->m_fMax, 5.0f);
+  EXPECT_FLOAT_EQ(k->getValue(), 2.0f);
+  EXPECT_FLOAT_EQ(k->m_fDefault, 2.0f) << "a knob's value is its double-click default";
+  EXPECT_FLOAT_EQ(k->m_fMovementWeight, 0.6f);
+  EXPECT_EQ(k->m_sUnit, "dB");
+  EXPECT_EQ(k->m_sValuePrintf, "%.1f %s");
+  auto* k2 = find<qelKnob>(p, "k2");
+  ASSERT_NE(k2, nullptr);
+  EXPECT_EQ(k2->m_fValue, 20.0f) << "no clamp with one end";
+  auto* g = find<qelSimpleProgress>(p, "g");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->getValue(), 5.0f);
+  EXPECT_GT(g->m_fDefault, 1e18f) << "a bar's value is no default";
+  auto* f = find<qelFilmStripControl>(p, "f");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->m_fColorDepthEffect, 1.0f);
+  EXPECT_FALSE(f->m_bLabelAtBottom);
+  EXPECT_EQ(f->m_iLabelSize, 63);
+  EXPECT_FLOAT_EQ(f->m_fMovementWeight, 1.05f);
+  EXPECT_EQ(f->m_sLabel, "Drive");
+  auto* f2 = find<qelFilmStripControl>(p, "f2");
+  ASSERT_NE(f2, nullptr);
+  EXPECT_EQ(f2->m_fColorDepthEffect, 0.0f);
+  auto* d = find<qelDropDown>(p, "d");
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->m_bEditable);
+  EXPECT_FALSE(d->m_bNumbered);
+  EXPECT_TRUE(d->HasFlag(wxWANTS_CHARS));
+  auto* t = find<qelStaticText>(p, "t");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_sText, "Hi");
+  EXPECT_EQ(t->m_iAdditionalId, 12);
 }
 
 }  // namespace
