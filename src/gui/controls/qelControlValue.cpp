@@ -53,13 +53,19 @@ float qelControlValue::mirror(float v) const {
   return m_fMin + top() - v;
 }
 
+float qelControlValue::shapePosition(float p) const {
+  if (m_fLog <= 0.0f) return p;
+  return std::log(p * (std::exp(m_fLog) - 1.0f) + 1.0f) / m_fLog;
+}
+
+float qelControlValue::unshapePosition(float q) const {
+  if (m_fLog <= 0.0f) return q;
+  return (std::exp(q * m_fLog) - 1.0f) / (std::exp(m_fLog) - 1.0f);
+}
+
 float qelControlValue::normalizedToAngle(float p) const {
-  if (m_fLog > 0.0f) {
-    const float a = m_fLog;
-    p = std::log(p * (std::exp(a) - 1.0f) + 1.0f) / a;
-  }
   // 225 degrees at the start, turning clockwise through 270 degrees.
-  return 3.926875f - p * 4.7122498f;
+  return 3.926875f - shapePosition(p) * 4.7122498f;
 }
 
 float qelControlValue::getValue() const {

@@ -21,6 +21,9 @@ class qelControlValue {
   float getNormalizedValue() const { return normalize(m_fValue); }
   float fromNormalized(float p) const;
   float normalizedToAngle(float p) const;
+  // Log shaping of a position by m_fLog (linear at 0 or below), and its inverse.
+  float shapePosition(float p) const;
+  float unshapePosition(float q) const;
   // The value mirrored within the range (the inverted range's view).
   float mirror(float v) const;
   // The value as callers see it: mirrored when inverted, a whole number while stepping.

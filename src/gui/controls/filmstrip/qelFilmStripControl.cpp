@@ -48,8 +48,7 @@ float qelFilmStripControl::framePosition() const {
     const float span = m_fMax - m_fMin;
     p = (p + (span == 0.0f ? 0.0f : 2.0f * (n - m_fMin) / span)) / 3.0f;
   }
-  if (m_fLog > 0.0f) p = std::log(p * (std::exp(m_fLog) - 1.0f) + 1.0f) / m_fLog;
-  return p;
+  return shapePosition(p);
 }
 
 float qelFilmStripControl::depthFactor() const {

@@ -36,16 +36,6 @@ void qelKnob::resetKnob() {
   m_timer.SetOwner(this, kTimerId);
 }
 
-float qelKnob::shape(float p) const {
-  if (m_fLog <= 0.0f) return p;
-  return std::log(p * (std::exp(m_fLog) - 1.0f) + 1.0f) / m_fLog;
-}
-
-float qelKnob::unshape(float q) const {
-  if (m_fLog <= 0.0f) return q;
-  return (std::exp(q * m_fLog) - 1.0f) / (std::exp(m_fLog) - 1.0f);
-}
-
 float qelKnob::drawnPosition() const {
   if (!isStepping()) return getNormalizedValue();
   const float n = std::ceil(m_fValue - (m_bIntegerLocked ? 0.5f : 0.00001f));
@@ -93,9 +83,9 @@ void qelKnob::stepMotion(int pointerY, bool shift) {
   if (!m_bMouseDown && !m_bGlide) v = static_cast<float>(v * 0.9 * w);
   const float e = static_cast<float>(v + (1.1 - w) * a);
   m_fVelocity = stepping ? a : e;
-  const float p = shape(getNormalizedValue());
+  const float p = shapePosition(getNormalizedValue());
   if (m_bGlide) {
-    const float d = shape(normalize(m_fGlideTarget)) - p;
+    const float d = shapePosition(normalize(m_fGlideTarget)) - p;
     if (stepping || std::fabs(d) < 0.005f) {
       m_bGlide = false;
       m_fVelocity = d;
@@ -105,7 +95,7 @@ void qelKnob::stepMotion(int pointerY, bool shift) {
   }
   float q = p + m_fVelocity;
   if (stepping) m_fVelocity = 0.0f;
-  if (m_fLog > 0.0f) q = std::clamp(unshape(q), 0.0f, 1.0f);
+  if (m_fLog > 0.0f) q = std::clamp(unshapePosition(q), 0.0f, 1.0f);
   if (m_bInverted) q = 1.0f - q;
   const float value = fromNormalized(q);
   setValue(value);
@@ -197,7 +187,7 @@ bool qelKnob::OnDoComposeBitmap() {
     const int hw = m_pHandleMin->m_iWidth;
     const int hh = m_pHandleMin->m_iHeight;
     composeMix(m_pComposition, m_pHandleMax, m_pHandleMin, static_cast<int>(x - static_cast<float>(hw / 2)),
-               static_cast<int>(y - static_cast<float>(hh / 2)), hw, hh, shape(p), m_fOpacity);
+               static_cast<int>(y - static_cast<float>(hh / 2)), hw, hh, shapePosition(p), m_fOpacity);
   }
   return true;
 }

@@ -22,9 +22,6 @@ class qelKnob : public qelControl {
           const wxString& name = wxControlNameStr);
   ~qelKnob() override;
 
-  // The log shaping of the position and its inverse.
-  float shape(float p) const;
-  float unshape(float q) const;
   // The position the knob is drawn at (whole steps while stepping).
   float drawnPosition() const;
 

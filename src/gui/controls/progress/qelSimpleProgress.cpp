@@ -26,9 +26,7 @@ qelSimpleProgress::Split qelSimpleProgress::split(float q, int length) {
 }
 
 float qelSimpleProgress::barPosition() const {
-  float q = getNormalizedValue();
-  if (m_fLog > 0.0f) q = std::log(q * (std::exp(m_fLog) - 1.0f) + 1.0f) / m_fLog;
-  return q;
+  return shapePosition(getNormalizedValue());
 }
 
 bool qelSimpleProgress::loadBitmaps() {
