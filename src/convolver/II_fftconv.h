@@ -36,6 +36,8 @@ class II_fftconv {
   // that was the reason, then the failure), if one is pending, and clears it.
   // Call it once the engine lock is released. Returns whether a box was shown.
   virtual bool showLoadFailure() = 0;
+  // The last load failed and showLoadFailure has not shown it yet.
+  virtual bool loadFailurePending() const = 0;
   // The per-sample path works only while enabled (the built-in reverbs switch it).
   virtual void setEnabled(bool enabled) = 0;
   virtual bool isEnabled() const = 0;

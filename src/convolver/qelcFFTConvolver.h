@@ -66,7 +66,7 @@ class qelcFFTConvolver : public II_fftconv<T, P> {
   float dry() const { return m_fDry; }
   const qelcFFTConvolverSettings& settings() const { return m_settings; }
   const T* window() const { return m_window.pData; }
-  bool loadFailurePending() const { return m_bLoadFailed; }
+  bool loadFailurePending() const override { return m_bLoadFailed; }
   const wxString& failedPath() const { return m_sFailedPath; }
 
  private:

@@ -5,8 +5,43 @@
 #include "framework/qelLog.h"
 #include "framework/qelTextFile.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The options as last read, with the identity of the file they came from.
+struct Snapshot {
+  std::string path;
+  struct stat identity {};
+  std::vector<std::pair<wxString, wxTextFileType>> lines;
+  int32_t encoding = 0;
+  bool valid = false;
+};
+
+std::mutex& snapshotLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+Snapshot& snapshot() {
+  static Snapshot s;
+  return s;
+}
+
+// The same file, unchanged: the store's own writes replace the file (a new inode),
+// and an edit changes its size or times. An edit of the same size within one tick
+// of the file-system clock is the one change this cannot see.
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
 
 qelTextFile* qelOptionsStore::open(bool forWriting) {
   auto* file = new qelTextFile();
@@ -14,8 +49,24 @@ qelTextFile* qelOptionsStore::open(bool forWriting) {
   const std::string path = qelDataFilePath(kFileName);
   if (path.empty()) return file;
   if (!forWriting) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) file->Open(wxString::FromUTF8(path));
+    // Reads come at start-up and with many chain edits: the file is read once and
+    // read again only when it changed.
+    struct stat identity {};
+    if (stat(path.c_str(), &identity) != 0) return file;
+    std::lock_guard<std::mutex> guard(snapshotLock());
+    Snapshot& s = snapshot();
+    if (s.valid && s.path == path && sameFile(s.identity, identity)) {
+      for (const auto& [line, type] : s.lines) file->AddLine(line, type);
+      file->m_iEncoding = s.encoding;
+      return file;
+    }
+    file->Open(wxString::FromUTF8(path));
+    s.path = path;
+    s.identity = identity;
+    s.lines.clear();
+    for (size_t i = 0; i < file->GetLineCount(); ++i) s.lines.emplace_back(file->GetLine(i), file->GetLineType(i));
+    s.encoding = file->m_iEncoding;
+    s.valid = true;
     return file;
   }
   // A file this store creates is UTF-16 little-endian; reading an existing one

@@ -1,9 +1,11 @@
 #pragma once
 
 // The user's options in "%s/options.ini" of the data directory. Every access opens
-// the file, reads or changes a few keys and closes it again: no cache, no lock.
-// Writes go into the section "options"; reads take the first line of a key in any
-// section. Every call touches the file system: never on the audio thread.
+// a file object, reads or changes a few keys and closes it again. Reading objects
+// are filled from the last read of the file as long as the file is unchanged, so
+// start-up reads it once; writes always read the file afresh. Writes go into the
+// section "options"; reads take the first line of a key in any section. Every call
+// touches the file system: never on the audio thread.
 
 #include <cstdint>
 #include <string>

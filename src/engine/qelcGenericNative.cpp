@@ -324,6 +324,7 @@ float qelcGenericNative<T, P>::getLimitLamp() {
 template <typename T, int P>
 bool qelcGenericNative<T, P>::OnPrepareProcessing() {
   QEL_ENGINE_SCOPE("qelcGenericNative", "OnPrepareProcessing");
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   for (Module* m : m_chain) m->prepare();
   return true;
@@ -332,6 +333,7 @@ bool qelcGenericNative<T, P>::OnPrepareProcessing() {
 template <typename T, int P>
 bool qelcGenericNative<T, P>::OnUnprepareProcessing() {
   QEL_ENGINE_SCOPE("qelcGenericNative", "OnUnprepareProcessing");
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   for (Module* m : m_chain) m->unprepare();
   return true;

@@ -158,6 +158,9 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   int32_t getAutomatableCount() override { return static_cast<int32_t>(m_automatable.size()); }
   float getExternalSampleRate() override { return m_fSampleRate; }
   float getInternalSampleRate() override;
+  void holdMessages() override { holdPresetMessages(); }
+  void releaseMessages() override { releasePresetMessages(); }
+  void postMessage(int32_t style, const std::string& text) override;
   void setExternalSampleRate(float hz) override;
   void setChannels(int32_t channels) override { m_iChannels = channels; }
   int32_t reservedSlot109() override { return 0; }

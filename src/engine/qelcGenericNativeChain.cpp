@@ -31,6 +31,7 @@ template <typename T, int P>
 typename qelcGenericNative<T, P>::Module* qelcGenericNative<T, P>::createNewModule(uint32_t coreIndex,
                                                                                     bool checkDefaultCabinet) {
   QEL_ENGINE_SCOPE("qelcGenericNative", "createNewModule");
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   // Core indices come from the GUI and from files: anything outside the list, a
   // record removed from stock or one without a factory creates nothing.
@@ -132,6 +133,7 @@ void qelcGenericNative<T, P>::deleteModuleAt(int32_t& index) {
 template <typename T, int P>
 bool qelcGenericNative<T, P>::moveModule(int32_t from, int32_t to) {
   QEL_ENGINE_SCOPE("qelcGenericNative", "moveModule");
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   if (from == to) return true;
   // Indices outside the chain are refused like -1: nothing outside the chain is touched.
@@ -150,6 +152,7 @@ void qelcGenericNative<T, P>::insertModuleLast(int32_t coreIndex) {
   QEL_ENGINE_SCOPE("qelcGenericNative", "insertModuleLast");
   // The option is read before the lock: the audio thread may be waiting for it.
   const bool autoCabs = readAutoSelectCabs();
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   insertModuleAt(createNewModule(static_cast<uint32_t>(coreIndex), autoCabs), chainLength());
 }
@@ -158,6 +161,7 @@ template <typename T, int P>
 void qelcGenericNative<T, P>::insertModuleAfter(II_miscCoreAccess* module, int32_t coreIndex) {
   QEL_ENGINE_SCOPE("qelcGenericNative", "insertModuleAfter");
   const bool autoCabs = readAutoSelectCabs();
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   const int32_t i = module ? chainIndexOf(module) : -1;
   if (i < 0) return;
@@ -168,6 +172,7 @@ template <typename T, int P>
 void qelcGenericNative<T, P>::insertModuleBefore(II_miscCoreAccess* module, int32_t coreIndex) {
   QEL_ENGINE_SCOPE("qelcGenericNative", "insertModuleBefore");
   const bool autoCabs = readAutoSelectCabs();
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   const int32_t i = module ? chainIndexOf(module) : -1;
   if (i < 0) return;
@@ -177,6 +182,7 @@ void qelcGenericNative<T, P>::insertModuleBefore(II_miscCoreAccess* module, int3
 template <typename T, int P>
 void qelcGenericNative<T, P>::deleteModule(II_miscCoreAccess* module) {
   QEL_ENGINE_SCOPE("qelcGenericNative", "deleteModule");
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   int32_t i = module ? chainIndexOf(module) : -1;
   if (i < 0) return;
@@ -188,6 +194,7 @@ template <typename T, int P>
 void qelcGenericNative<T, P>::replaceModule(II_miscCoreAccess* module, int32_t coreIndex) {
   QEL_ENGINE_SCOPE("qelcGenericNative", "replaceModule");
   const bool autoCabs = readAutoSelectCabs();
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   int32_t i = module ? chainIndexOf(module) : -1;
   if (i < 0) return;
@@ -200,6 +207,7 @@ void qelcGenericNative<T, P>::replaceModule(II_miscCoreAccess* module, int32_t c
 template <typename T, int P>
 void qelcGenericNative<T, P>::deleteCurrentModules() {
   QEL_ENGINE_SCOPE("qelcGenericNative", "deleteCurrentModules");
+  qelEngineMessageHold held(*this);  // boxes of module loads wait for the unlock
   Lock lock(m_lock);
   while (!m_chain.empty()) {
     Module* m = m_chain.front();

@@ -75,6 +75,19 @@ void qelcGenericNative<T, P>::queuePresetMessage(int32_t style, const char* form
 }
 
 template <typename T, int P>
+void qelcGenericNative<T, P>::postMessage(int32_t style, const std::string& text) {
+  {
+    Lock lock(m_lock);
+    m_heldMessages.emplace_back(style, text);
+  }
+  // Nobody holds: this is the last holder's moment.
+  if (m_iMessageHold.load() == 0) {
+    holdPresetMessages();
+    releasePresetMessages();
+  }
+}
+
+template <typename T, int P>
 bool qelcGenericNative<T, P>::setPreset(const void* chunk, int32_t size, bool fromBank) {
   ++m_iPresetLoads;
   holdPresetMessages();
@@ -336,6 +349,7 @@ bool qelcGenericNative<T, P>::testPresetTimerTooClose(int32_t ms) {
 QEL_ENGINE_MEMBER(void, holdPresetMessages, ())
 QEL_ENGINE_MEMBER(void, releasePresetMessages, ())
 QEL_ENGINE_MEMBER(void, queuePresetMessage, (int32_t, const char*, ...))
+QEL_ENGINE_MEMBER(void, postMessage, (int32_t, const std::string&))
 QEL_ENGINE_MEMBER(bool, setPreset, (const void*, int32_t, bool))
 QEL_ENGINE_MEMBER(bool, getPreset, (std::vector<uint8_t>&))
 QEL_ENGINE_MEMBER(bool, OnSetPreset, (const void*, int32_t, bool))

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,4 +75,28 @@ bool qelAtomicFile::commit() {
 bool qelAtomicFile::writeWhole(const std::string& target, const void* data, size_t size) {
   qelAtomicFile f(target);
   return f.write(data, size) && f.commit();
+}
+
+std::string qelAtomicFile::keepUnreadable(const std::string& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (target.empty() || !fs::is_regular_file(target, ec)) return {};
+  const std::string aside = target + ".unreadable";
+  // A hard link keeps the original bytes without copying them; the later rename over
+  // the target leaves the link alone. A folder without links gets a copy.
+  const std::string temp = aside + ".tmp";
+  fs::remove(temp, ec);
+  bool kept = false;
+  fs::create_hard_link(target, temp, ec);
+  if (!ec) kept = std::rename(temp.c_str(), aside.c_str()) == 0;
+  if (!kept) {
+    fs::remove(temp, ec);
+    kept = fs::copy_file(target, aside, fs::copy_options::overwrite_existing, ec) && !ec;
+  }
+  if (!kept) {
+    QEL_LOG(QEL_LOG_ERROR, "%s could not be read whole and could not be kept as %s", target.c_str(), aside.c_str());
+    return {};
+  }
+  QEL_LOG(QEL_LOG_WARNING, "%s could not be read whole; the original is kept as %s", target.c_str(), aside.c_str());
+  return aside;
 }

@@ -27,6 +27,10 @@ class qelAtomicFile {
 
   // The whole file in one go.
   static bool writeWhole(const std::string& target, const void* data, size_t size);
+  // Keeps a file that could not be read whole under target + ".unreadable" (replacing an
+  // older one) before it is overwritten, and logs where; nothing when it does not exist.
+  // Returns the path it was kept under, empty when it was not kept.
+  static std::string keepUnreadable(const std::string& target);
 
  private:
   void discard();

@@ -3,6 +3,7 @@
 #include "framework/qelMessage.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,20 +80,50 @@ std::unique_ptr<uint8_t[]> qelFile::readAll(int32_t& length) {
   return buffer;
 }
 
-void qelFile::reportOpenError(const char* path) {
+qelFile::LimitedRead qelFile::readUpTo(std::string& out, int64_t limit) {
+  if (!IsOpened()) return LimitedRead::Failed;
+  char block[4096];
+  int64_t total = 0;
+  for (;;) {
+    ssize_t n;
+    do {
+      n = ::read(fd(), block, sizeof block);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return LimitedRead::Failed;
+    if (n == 0) return LimitedRead::Whole;
+    const int64_t room = limit - total;
+    if (n > room) {
+      out.append(block, static_cast<size_t>(room));
+      return LimitedRead::TooLarge;
+    }
+    out.append(block, static_cast<size_t>(n));
+    total += n;
+  }
+}
+
+std::string qelFile::openErrorText(const char* path) {
   const char* p = path ? path : "";
+  char text[4200];
   struct stat st {};
   if (stat(p, &st) == 0 && S_ISDIR(st.st_mode)) {
-    qelMessage(0x204, "Tried to open file %s\nbut it is really a directory.", p);
+    std::snprintf(text, sizeof text, "Tried to open file %s\nbut it is really a directory.", p);
   } else if (stat(p, &st) != 0) {
-    qelMessage(0x204, "The file %s\ndoes not seem to exist.", p);
+    std::snprintf(text, sizeof text, "The file %s\ndoes not seem to exist.", p);
   } else if (access(p, R_OK) != 0) {
-    qelMessage(0x204, "You do not have read permission to the file\n%s", p);
+    std::snprintf(text, sizeof text, "You do not have read permission to the file\n%s", p);
+  } else if (!S_ISREG(st.st_mode)) {
+    // A FIFO or device is never opened to find out: the open could wait forever.
+    std::snprintf(text, sizeof text, "Unknown error opening file %s", p);
   } else {
     qelFile probe(p, 0);
     if (!probe.IsOpened())
-      qelMessage(0x204, "The file %s\ncan't be opened. Please check the file permissions.", p);
+      std::snprintf(text, sizeof text, "The file %s\ncan't be opened. Please check the file permissions.", p);
     else
-      qelMessage(0x204, "Unknown error opening file %s", p);
+      std::snprintf(text, sizeof text, "Unknown error opening file %s", p);
   }
+  return text;
+}
+
+void qelFile::reportOpenError(const char* path) {
+  qelMessage(0x204, "%s", openErrorText(path).c_str());
 }

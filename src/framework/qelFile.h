@@ -7,6 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+// Largest text or settings file the program reads: anything bigger is no file it
+// wrote, and reading it whole would cost time and memory for nothing.
+inline constexpr int64_t QEL_MAX_SETTINGS_FILE_BYTES = int64_t{1} << 20;
 
 class qelFile : public wxFile {
  public:
@@ -24,8 +29,16 @@ class qelFile : public wxFile {
   // The whole file, its size in length; null and length 0 when it was not read in full.
   std::unique_ptr<uint8_t[]> readAll(int32_t& length);
 
+  enum class LimitedRead { Whole, TooLarge, Failed };
+  // Appends the rest of the file from the current position to out, at most limit
+  // bytes; TooLarge (out holding limit bytes) when more follow, Failed on a read
+  // error (out holding what was read).
+  LimitedRead readUpTo(std::string& out, int64_t limit);
+
   // Tells the user (message box) why the file does not open.
   static void reportOpenError(const char* path);
+  // The text of that box, for a report shown later (never opens a FIFO or device).
+  static std::string openErrorText(const char* path);
 
  private:
   bool openPath(const char* path, wxFile::OpenMode mode);

@@ -5,6 +5,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelUnicode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr size_t kBlockSize = 1024;
 
 struct EncodingRule {
   const char* logText;
@@ -58,6 +57,10 @@ bool equalsIgnoringCase(const wxString& a, const std::string& b) { return a.CmpN
 
 bool isHeaderLine(const std::string& s) { return !s.empty() && s.front() == '[' && s.back() == ']'; }
 
+// A line's INI text: its UTF-8 form up to any NUL, without surrounding blanks. Reads
+// and writes judge section headers by the same text.
+std::string iniText(const wxString& line) { return trimmed(utf8(line)); }
+
 wxString entryLine(const std::string& key, const std::string& value) {
   return wxString::FromUTF8(key + " = " + value);
 }
@@ -93,63 +96,65 @@ bool qelTextFile::OnClose() {
 
 bool qelTextFile::OnRead(const wxMBConv&) {
   if (!m_fileIO || !m_fileIO->IsOpened()) return false;
-  uint8_t first[4] = {0, 0, 0, 0};
-  for (uint8_t& b : first) {
-    if (m_fileIO->read(&b, 1) != 1) break;
+  std::string bytes;
+  const qelFile::LimitedRead got = m_fileIO->readUpTo(bytes, QEL_MAX_SETTINGS_FILE_BYTES);
+  if (got == qelFile::LimitedRead::TooLarge) {
+    QEL_LOG(QEL_LOG_ERROR, "%s is larger than %lld bytes and is not read", qelHtmlEscape(utf8(m_strBufferName)).c_str(),
+            static_cast<long long>(QEL_MAX_SETTINGS_FILE_BYTES));
+    m_bRefused = true;
+    return false;
   }
+  uint8_t first[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4 && i < bytes.size(); ++i) first[i] = static_cast<uint8_t>(bytes[i]);
   QEL_LOG(QEL_LOG_VERBOSE, "First 4 bytes in file: 0x%02x 0x%02x 0x%02x 0x%02x", first[0], first[1], first[2],
           first[3]);
-  const EncodingRule rule = detectEncoding(first, m_bForceUtf8);
+  EncodingRule rule = detectEncoding(first, m_bForceUtf8);
+  qelTextEncoding encoding = encodingOf(rule.code);
+  // Text without a mark that is well-formed UTF-8 is what every editor writes:
+  // read it as such. It keeps code 0, which is written back as UTF-8 without a mark.
+  if (rule.code == 0 && qelIsWellFormedUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    rule.logText = "File is aparently UTF8 (no header!)";
+    encoding = qelTextEncoding::Utf8;
+  }
   QEL_LOG(QEL_LOG_VERBOSE, "%s", rule.logText);
   m_iEncoding = rule.code;
-  const qelTextEncoding encoding = encodingOf(rule.code);
-  if (m_fileIO->Seek(static_cast<wxFileOffset>(rule.start)) == wxInvalidOffset) return false;
-
-  std::string carry;  // bytes of a character split between two blocks
-  std::u32string line;
+  const size_t start = std::min(rule.start, bytes.size());
   std::u32string decoded;
+  qelDecodeText(encoding, reinterpret_cast<const uint8_t*>(bytes.data()) + start, bytes.size() - start, decoded, true);
+
+  std::u32string line;
   bool pendingCr = false;
   auto finishLine = [&](wxTextFileType type) {
     AddLine(fromCodePoints(line), type);
     line.clear();
   };
-  for (;;) {
-    uint8_t block[kBlockSize];
-    ssize_t n;
-    do {
-      n = ::read(m_fileIO->fd(), block, kBlockSize);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return false;
-    const bool last = static_cast<size_t>(n) < kBlockSize;
-    carry.append(reinterpret_cast<const char*>(block), static_cast<size_t>(n));
-    decoded.clear();
-    const size_t used =
-        qelDecodeText(encoding, reinterpret_cast<const uint8_t*>(carry.data()), carry.size(), decoded, last);
-    carry.erase(0, used);
-    for (char32_t c : decoded) {
-      if (pendingCr) {
-        pendingCr = false;
-        if (c == U'\n') {
-          finishLine(wxTextFileType_Dos);
-          continue;
-        }
-        finishLine(wxTextFileType_Mac);
+  for (char32_t c : decoded) {
+    if (pendingCr) {
+      pendingCr = false;
+      if (c == U'\n') {
+        finishLine(wxTextFileType_Dos);
+        continue;
       }
-      if (c == U'\r')
-        pendingCr = true;
-      else if (c == U'\n')
-        finishLine(wxTextFileType_Unix);
-      else
-        line.push_back(c);
+      finishLine(wxTextFileType_Mac);
     }
-    if (last) break;
+    if (c == U'\r')
+      pendingCr = true;
+    else if (c == U'\n')
+      finishLine(wxTextFileType_Unix);
+    else
+      line.push_back(c);
   }
   if (!line.empty() || pendingCr) finishLine(wxTextFileType_None);
-  return true;
+  return got == qelFile::LimitedRead::Whole;
 }
 
 bool qelTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv&) {
   const std::string target = qelAbsolutePath(utf8(m_strBufferName));
+  if (m_bRefused) {
+    // Its content was never read: writing would replace it by the few lines held.
+    QEL_LOG(QEL_LOG_ERROR, "%s was not read, so it is not rewritten", qelHtmlEscape(target).c_str());
+    return false;
+  }
   const qelTextEncoding encoding = encodingOf(m_iEncoding);
   std::string bytes = qelByteOrderMark(encoding);
   const size_t count = GetLineCount();
@@ -214,7 +219,7 @@ bool qelTextFile::readEntry(const std::string& section, const std::string& key, 
       return true;
     }
     if (!section.empty()) {
-      const std::string line = trimmed(utf8(GetLine(i)));
+      const std::string line = iniText(GetLine(i));
       if (isHeaderLine(line)) {
         inSection = equalsIgnoringCase(wxString::FromUTF8(line), "[" + section + "]");
         if (inSection)
@@ -237,13 +242,13 @@ bool qelTextFile::writeEntry(const std::string& section, const std::string& key,
     found = GetLineCount() > 0;
   } else {
     for (size_t i = 0; i < GetLineCount(); ++i) {
-      if (equalsIgnoringCase(GetLine(i), header)) {
+      if (equalsIgnoringCase(wxString::FromUTF8(iniText(GetLine(i))), header)) {
         QEL_LOG(QEL_LOG_VERBOSE, "Found section %s", section.c_str());
         found = true;
         insertAt = i + 1;
         sectionEnd = GetLineCount();
         for (size_t j = insertAt; j < GetLineCount(); ++j) {
-          if (isHeaderLine(utf8(GetLine(j)))) {
+          if (isHeaderLine(iniText(GetLine(j)))) {
             sectionEnd = j;
             break;
           }

@@ -1,9 +1,11 @@
 #pragma once
 
 // Reader and writer of small text and INI files. Reading detects the encoding from a
-// byte-order mark or the pattern of zero bytes; writing puts the same encoding and mark
-// back (a file read as ANSI is written as UTF-8) through a temporary file renamed over
-// the target.
+// byte-order mark or the pattern of zero bytes, and reads text without either as UTF-8
+// when it is well-formed UTF-8 (else as ISO-8859-1); writing puts the same encoding
+// and mark back (text without a mark is written as UTF-8 without one) through a
+// temporary file renamed over the target. Files above QEL_MAX_SETTINGS_FILE_BYTES are
+// neither read nor rewritten.
 
 #include "framework/qelFile.h"
 #include "framework/qelTextCodec.h"
@@ -35,6 +37,7 @@ class qelTextFile : public wxTextFile {
 
   int32_t m_iEncoding = 0;     // found by the last read, used by the next write
   bool m_bForceUtf8 = false;   // read as UTF-8 whatever the first bytes say
+  bool m_bRefused = false;     // too large to read: never rewritten
 
  protected:
   bool OnExists() const override;

@@ -2,43 +2,68 @@
 
 bool qelIsUnicodeScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-size_t qelDecodeUtf8(const uint8_t* s, size_t n, std::u32string& out, bool final) {
+namespace {
+
+enum class Step { Scalar, IllFormed, Incomplete };
+
+// Decodes the character at s[i]: its code point and byte count. An ill-formed start
+// byte counts 1; an ill-formed sequence counts the bytes that belong to it.
+Step decodeOne(const uint8_t* s, size_t n, size_t i, char32_t& c, size_t& length) {
   static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+  const uint8_t b = s[i];
+  size_t extra;
+  if (b < 0x80) {
+    c = b;
+    length = 1;
+    return Step::Scalar;
+  }
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    c = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    c = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    c = b & 0x07;
+  } else {
+    length = 1;
+    return Step::IllFormed;
+  }
+  size_t j = 1;
+  while (j <= extra && i + j < n && (s[i + j] & 0xC0) == 0x80) {
+    c = (c << 6) | (s[i + j] & 0x3F);
+    ++j;
+  }
+  length = j;
+  if (j <= extra && i + j == n) return Step::Incomplete;
+  if (j <= extra || c < kMinimum[extra] || !qelIsUnicodeScalar(c)) return Step::IllFormed;
+  return Step::Scalar;
+}
+
+}  // namespace
+
+size_t qelDecodeUtf8(const uint8_t* s, size_t n, std::u32string& out, bool final) {
   size_t i = 0;
   while (i < n) {
-    const uint8_t b = s[i];
-    size_t extra;
-    char32_t c;
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    if ((b & 0xE0) == 0xC0) {
-      extra = 1;
-      c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-      c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3;
-      c = b & 0x07;
-    } else {
-      out.push_back(QEL_REPLACEMENT_CHAR);
-      ++i;
-      continue;
-    }
-    size_t j = 1;
-    while (j <= extra && i + j < n && (s[i + j] & 0xC0) == 0x80) {
-      c = (c << 6) | (s[i + j] & 0x3F);
-      ++j;
-    }
-    if (j <= extra && i + j == n && !final) break;  // the rest arrives with the next block
-    if (j <= extra || c < kMinimum[extra] || !qelIsUnicodeScalar(c)) c = QEL_REPLACEMENT_CHAR;
-    out.push_back(c);
-    i += j;
+    char32_t c = 0;
+    size_t length = 0;
+    const Step step = decodeOne(s, n, i, c, length);
+    if (step == Step::Incomplete && !final) break;  // the rest arrives with the next block
+    out.push_back(step == Step::Scalar ? c : QEL_REPLACEMENT_CHAR);
+    i += length;
   }
   return i;
+}
+
+bool qelIsWellFormedUtf8(const uint8_t* s, size_t n) {
+  for (size_t i = 0; i < n;) {
+    char32_t c = 0;
+    size_t length = 0;
+    if (decodeOne(s, n, i, c, length) != Step::Scalar) return false;
+    i += length;
+  }
+  return true;
 }
 
 void qelAppendUtf8(std::string& out, char32_t c) {

@@ -13,6 +13,10 @@ inline constexpr char32_t QEL_REPLACEMENT_CHAR = 0xFFFD;
 // at the end is left undecoded. Returns the bytes consumed.
 size_t qelDecodeUtf8(const uint8_t* bytes, size_t count, std::u32string& out, bool final);
 
+// Whether the bytes are UTF-8 throughout: no stray, overlong, surrogate or cut
+// sequence. An empty or ASCII text is.
+bool qelIsWellFormedUtf8(const uint8_t* bytes, size_t count);
+
 // Appends a code point as UTF-8 (a non-scalar value as U+FFFD).
 void qelAppendUtf8(std::string& out, char32_t c);
 

@@ -79,12 +79,14 @@ void qelcModuleCore<T, P>::setEnabled(bool enabled) {
 
 template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setText(int32_t code, const std::string& text) {
+  qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
   return OnSetText(code, text);
 }
 
 template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setBool(int32_t code, bool value) {
+  qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
   if (code != QEL_CODE_MODULE_ENABLE) return OnSetValue(code, 0.0f, 0, value);
   m_bEnabled = value;
@@ -97,12 +99,14 @@ int32_t qelcModuleCore<T, P>::setBool(int32_t code, bool value) {
 
 template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setInt(int32_t code, int32_t value) {
+  qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
   return OnSetValue(code, 0.0f, value, false);
 }
 
 template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setFloat(int32_t code, float value) {
+  qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
   return OnSetValue(code, value, 0, false);
 }
@@ -218,6 +222,8 @@ void qelcModuleCore<T, P>::prepare() {
   m_resampleLast[0] = 0;
   m_resampleLast[1] = 0;
   std::memset(static_cast<void*>(m_resampleFilters), 0, sizeof m_resampleFilters);
+  m_halfRate.reset();
+  qelEngineMessageHold held(*m_pEngine);
   beginSkipProcessing();
   qelEngineLockGuard lock(*m_pEngine);
   OnPrepare();
@@ -238,6 +244,7 @@ void qelcModuleCore<T, P>::unprepare() {
     QEL_LOG(QEL_LOG_STATUS, "Already unprepared... Returning...");
     return;
   }
+  qelEngineMessageHold held(*m_pEngine);
   beginSkipProcessing();
   qelEngineLockGuard lock(*m_pEngine);
   OnUnprepare();
@@ -494,6 +501,16 @@ bool qelcModuleCore<T, P>::checkGuardBytes(const char* when) {
                when, getTypeName());
   }
   return ok;
+}
+
+template <typename T, int P>
+int32_t qelcModuleCore<T, P>::downsampleChannel(T* buffer, int32_t frames, int32_t channel) {
+  return m_halfRate.downsample(m_halfband[0], buffer, frames, channel);
+}
+
+template <typename T, int P>
+void qelcModuleCore<T, P>::upsampleChannel(T* buffer, int32_t frames, int32_t count, int32_t channel) {
+  m_halfRate.upsample(m_halfband[1], buffer, frames, count, channel);
 }
 
 template <typename T, int P>

@@ -8,6 +8,7 @@
 #include "framework/II_miscCoreAccess.h"
 #include "framework/II_miscEngineServices.h"
 #include "framework/qelAlignedBuffer.h"
+#include "framework/qelcHalfRateState.h"
 #include "framework/qelcHalfbandFilter.h"
 
 #include <atomic>
@@ -132,6 +133,14 @@ class qelcModuleCore : public II_miscCoreAccess {
   bool checkGuardBytes(const char* when);
   II_miscEngineServices& getEngine() const { return *m_pEngine; }
 
+  // Halves one channel's block in place through the down-sampler (m_halfband[0]),
+  // carrying an odd sample into the next block; returns the reduced count written to
+  // the start of buffer. Audio thread.
+  int32_t downsampleChannel(T* buffer, int32_t frames, int32_t channel);
+  // Expands count reduced samples at the start of buffer back to frames samples in
+  // place through the up-sampler (m_halfband[1]). Audio thread.
+  void upsampleChannel(T* buffer, int32_t frames, int32_t count, int32_t channel);
+
  protected:
   // The module's parameter block as it is stored in presets; null when the module
   // keeps none (then OnGetPreset gives zeros).
@@ -151,7 +160,8 @@ class qelcModuleCore : public II_miscCoreAccess {
   bool m_bOutputRampArmed = true;                      // the output start ramp still runs
   T m_inputRampGain = 0;
   T m_outputRampGain = 0;
-  qelcHalfbandFilter<T, P> m_halfband[2];              // for modules that convert 2x; the core never runs them
+  qelcHalfbandFilter<T, P> m_halfband[2];              // [down, up] for modules that run parts at half rate
+  qelcHalfRateState<T, P> m_halfRate;                  // carries of the half-rate path; reset by prepare
   qelAlignedBuffer<T> m_processBlock[2];               // work block of the offline calls
   II_miscEngineServices* m_pEngine;                    // owning engine, never null
   std::atomic<bool> m_bEnabled{true};                  // the user's enable switch

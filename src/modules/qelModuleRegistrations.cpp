@@ -1,8 +1,15 @@
 #include "modules/qelModuleRegistrations.h"
 
 #include "framework/qelModuleRegistry.h"
+#include "modules/cabinet/convolver.h"
+#include "modules/cabinet/reverb_3.h"
+#include "modules/duskan/amp_brennixDuskan.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
 // the lines does not matter: the registry keeps its own fixed order.
-void qelInstallModuleRegistrations() {}
+void qelInstallModuleRegistrations() {
+  qelModuleRegistry::install("convolver", &convolver_register);
+  qelModuleRegistry::install("reverb_3", &reverb_3_register);
+  qelModuleRegistry::install("amp_brennixDuskan", &amp_brennixDuskan_register);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <portaudio.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 
@@ -36,6 +37,18 @@ TEST_F(DialogFixture, AFirstRunSelectsAndWritesTheFirstDevices) {
   EXPECT_EQ(choice(10001)->GetStringSelection(), "ALSA");
   EXPECT_EQ(choice(10007)->GetStringSelection(), "44.100");
   EXPECT_FALSE(dynamic_cast<wxButton*>(dialog->FindWindow(10005))->IsEnabled());
+}
+
+TEST_F(DialogFixture, EscapeEndsTheDialogLikeDone) {
+  dialog->setValues(&technology, &in, &out, &rate, &multiplier, "");
+  wxTheApp->CallAfter([this] {
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(escape);
+    if (dialog->IsModal()) dialog->EndModal(99);  // Escape did nothing
+  });
+  EXPECT_EQ(dialog->ShowModal(), 0);
 }
 
 TEST_F(DialogFixture, AStoredDeviceIsSelected) {

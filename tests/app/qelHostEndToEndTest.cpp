@@ -3,6 +3,7 @@
 #include "app/main/MyApp.h"
 #include "app/prefs/qelPref.h"
 #include "platform/qelProduct.h"
+#include "support/qelTestMessagePresenter.h"
 #include "support/qelAlsaTestDevices.h"
 #include "support/qelTestDataDir.h"
 
@@ -15,11 +16,14 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -29,6 +33,9 @@ namespace {
 constexpr const char* kChildFlag = "QEL_HOST_PROGRAM_CHILD";
 constexpr const char* kChildDataDir = "QEL_HOST_PROGRAM_DATA_DIR";
 constexpr const char* kChildOutput = "QEL_HOST_PROGRAM_OUTPUT";
+// What happens to the running stream: "" nothing, "lost" it ends by itself and its
+// stop hangs, "hangAtExit" its stop hangs when the program quits.
+constexpr const char* kChildStreamFault = "QEL_HOST_PROGRAM_STREAM_FAULT";
 // Output bytes (16-bit stereo frames) to wait for before quitting.
 constexpr long kWantedOutputBytes = 4L * 24000;
 
@@ -42,12 +49,30 @@ std::vector<uint8_t> readBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
+// -1 until the faulty stop ran; then whether "/live_preset.dat" existed at that moment.
+std::atomic<int> g_chainSavedBeforeStop{-1};
+
+// A stop that never returns, as with an audio server that has gone.
+PaError hangingStop(PaStream*) {
+  g_chainSavedBeforeStop = fileSize(std::string(std::getenv(kChildDataDir)) + "/live_preset.dat") > 0 ? 1 : 0;
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+mainFrame* theFrame() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<mainFrame*>(w)) return frame;
+  return nullptr;
+}
+
 // The real application, which quits through its menu once enough audio came out.
 class QuittingApp : public MyApp {
  public:
   bool OnInit() override {
     MyApp::OnInit();
     m_output = std::getenv(kChildOutput);
+    m_fault = std::getenv(kChildStreamFault) ? std::getenv(kChildStreamFault) : "";
+    presenter = std::make_unique<qelTestMessagePresenter>();
+    presenter->answers.push_back(wxCANCEL);
     m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watch(); });
     m_watch.Start(50);
     return true;
@@ -59,26 +84,42 @@ class QuittingApp : public MyApp {
   bool sawOutput = false;
   size_t fileMenuItems = 0;
   wxString titleWhileRunning;
+  std::unique_ptr<qelTestMessagePresenter> presenter;
 
  private:
   void watch() {
-    sawOutput = fileSize(m_output) >= kWantedOutputBytes;
-    // The devices run unpaced; the count only guards against a stream that never starts.
-    if (!sawOutput && ++m_ticks < 1200) return;
-    m_watch.Stop();
-    for (wxWindow* w : wxTopLevelWindows) {
-      if (auto* frame = dynamic_cast<mainFrame*>(w)) {
-        fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
-        titleWhileRunning = frame->GetTitle();
-        wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-        frame->GetEventHandler()->ProcessEvent(quit);
-        return;
-      }
+    mainFrame* frame = theFrame();
+    if (!frame) return;
+    if (!m_broken) {
+      sawOutput = fileSize(m_output) >= kWantedOutputBytes;
+      // The devices run unpaced; the count only guards against a stream that never starts.
+      if (!sawOutput && ++m_ticks < 1200) return;
+      if (sawOutput && !m_fault.empty()) breakStream(*frame);
+      // The frame's timer polls the stream four times a second: give it a few looks.
+      if (m_fault == "lost") return;
+    } else if (++m_ticks < 20) {
+      return;
     }
+    m_watch.Stop();
+    fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
+    titleWhileRunning = frame->GetTitle();
+    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+    frame->GetEventHandler()->ProcessEvent(quit);
+  }
+  void breakStream(mainFrame& frame) {
+    m_broken = true;
+    m_ticks = 0;
+    qelAudioStreamCalls calls;
+    calls.stop = &hangingStop;
+    if (m_fault == "lost") calls.isActive = [](PaStream*) { return PaError{0}; };
+    frame.audio().setStreamCalls(calls);
+    frame.audio().setCloseWait(std::chrono::milliseconds(300));
   }
   std::string m_output;
+  std::string m_fault;
   wxTimer m_watch;
   int m_ticks = 0;
+  bool m_broken = false;
 };
 
 // Runs only inside the process that the end-to-end test starts.
@@ -96,20 +137,34 @@ TEST(HostProgram, RunsAsChild) {
   const bool sawOutput = app->sawOutput;
   const size_t fileMenuItems = app->fileMenuItems;
   const wxString title = app->titleWhileRunning;
+  const auto boxes = app->presenter->shown;
   app->OnExit();
   wxEntryCleanup();
   EXPECT_TRUE(sawOutput);
   // Logging is off: no snapshot item in the File menu.
   EXPECT_EQ(fileMenuItems, 4u);
   EXPECT_TRUE(title.StartsWith("Brennix Electronics Tessaron Jyx")) << title;
+  const std::string fault = std::getenv(kChildStreamFault) ? std::getenv(kChildStreamFault) : "";
+  if (fault == "lost") {
+    // Said once; the title no longer shows a load.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("audio device was lost"), std::string::npos);
+    EXPECT_FALSE(title.Contains("CPU")) << title;
+  } else {
+    EXPECT_TRUE(boxes.empty());
+  }
+  if (fault == "hangAtExit") {
+    EXPECT_EQ(g_chainSavedBeforeStop.load(), 1);
+  }
 }
 
-int runProgram(const std::string& dataDir, const std::string& output) {
+int runProgram(const std::string& dataDir, const std::string& output, const std::string& fault = "") {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back(std::string(kChildFlag) + "=1");
   env.push_back(std::string(kChildDataDir) + "=" + dataDir);
   env.push_back(std::string(kChildOutput) + "=" + output);
+  if (!fault.empty()) env.push_back(std::string(kChildStreamFault) + "=" + fault);
   std::vector<char*> envp;
   for (auto& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -161,21 +216,16 @@ size_t longestFollowingRun(const std::vector<int16_t>& input, const std::vector<
   return best;
 }
 
-TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {
-  if (std::getenv(kChildFlag)) GTEST_SKIP();
-  const auto input = testSignal(96000);
-  qelAlsaTestDevices devices(input);
-  const std::string dataDir = qelTestMakeTempDir("host");
-
-  // The stored configuration of an earlier run with the test devices chosen, so no dialog opens.
+// The stored configuration of an earlier run with the test devices chosen, so no
+// dialog opens, and the shipped preset keys of the source tree. Fills in the device indexes.
+void storeConfiguration(const std::string& dataDir, int32_t& in, int32_t& out, std::string& digest) {
   ASSERT_EQ(Pa_Initialize(), paNoError);
-  int32_t in = -1, out = -1;
   for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
     const std::string n = Pa_GetDeviceInfo(i)->name;
     if (n == qelAlsaTestDevices::kCaptureName) in = i;
     if (n == qelAlsaTestDevices::kPlaybackName) out = i;
   }
-  const std::string digest = qelAudioHost::configurationDigest();
+  digest = qelAudioHost::configurationDigest();
   Pa_Terminate();
   ASSERT_GE(in, 0);
   ASSERT_GE(out, 0);
@@ -187,9 +237,19 @@ TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {
     prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
     prefs.setString("audio configuration md5", digest);
   }
-  // The chain is written with the shipped preset keys of the source tree.
   std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
                                           << "/data/keys\r\n";
+}
+
+TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {
+  if (std::getenv(kChildFlag)) GTEST_SKIP();
+  const auto input = testSignal(96000);
+  qelAlsaTestDevices devices(input);
+  const std::string dataDir = qelTestMakeTempDir("host");
+  int32_t in = -1, out = -1;
+  std::string digest;
+  storeConfiguration(dataDir, in, out, digest);
+  if (HasFatalFailure()) return;
 
   ASSERT_EQ(runProgram(dataDir, devices.outputPath()), 0);
   const auto output = devices.readOutput();
@@ -212,6 +272,25 @@ TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {
   ASSERT_EQ(runProgram(dataDir, devices.outputPath()), 0);
   EXPECT_GE(fileSize(devices.outputPath()), kWantedOutputBytes);
   EXPECT_EQ(readBytes(dataDir + "/live_preset.dat"), livePreset);
+}
+
+// An audio server that dies under the running stream: the program says so once and
+// still quits at once with the chain saved, however long the library would wait.
+TEST(HostEndToEnd, ADeadStreamIsReportedAndNeverBlocksTheExit) {
+  if (std::getenv(kChildFlag)) GTEST_SKIP();
+  for (const char* fault : {"lost", "hangAtExit"}) {
+    SCOPED_TRACE(fault);
+    qelAlsaTestDevices devices(testSignal(96000));
+    const std::string dataDir = qelTestMakeTempDir("host");
+    int32_t in = -1, out = -1;
+    std::string digest;
+    storeConfiguration(dataDir, in, out, digest);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(runProgram(dataDir, devices.outputPath(), fault), 0);
+    const auto livePreset = readBytes(dataDir + "/live_preset.dat");
+    ASSERT_GT(livePreset.size(), 4u);
+    EXPECT_EQ(std::string(livePreset.begin(), livePreset.begin() + 4), "TQ2a");
+  }
 }
 
 }  // namespace

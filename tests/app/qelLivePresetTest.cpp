@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -49,7 +50,7 @@ TEST_F(LivePresetFixture, TheSavedChunkIsReadBackByteForByte) {
   ASSERT_TRUE(qelSaveLivePreset(engine, qelLivePresetPath()));
   EXPECT_EQ(fileBytes(), engine.chunk);
   ChunkEngine next;
-  qelApplyLivePreset(next, qelLivePresetPath());
+  EXPECT_EQ(qelApplyLivePreset(next, qelLivePresetPath()), qelLivePresetResult::Applied);
   ASSERT_EQ(next.received.size(), 1u);
   EXPECT_EQ(next.received[0], engine.chunk);
 }
@@ -64,10 +65,16 @@ TEST_F(LivePresetFixture, AnEngineWithoutAChunkLeavesThePreviousFile) {
 }
 
 TEST_F(LivePresetFixture, NoFileOrAnEmptyFileRestoresNothing) {
-  qelApplyLivePreset(engine, qelLivePresetPath());
+  EXPECT_EQ(qelApplyLivePreset(engine, qelLivePresetPath()), qelLivePresetResult::None);
   EXPECT_TRUE(engine.received.empty());
   std::ofstream(path, std::ios::binary).flush();
-  qelApplyLivePreset(engine, qelLivePresetPath());
+  EXPECT_EQ(qelApplyLivePreset(engine, qelLivePresetPath()), qelLivePresetResult::None);
+  EXPECT_TRUE(engine.received.empty());
+}
+
+TEST_F(LivePresetFixture, AFileThatCannotBeReadIsUnreadable) {
+  std::filesystem::create_directory(path);  // opens, but reads nothing
+  EXPECT_EQ(qelApplyLivePreset(engine, qelLivePresetPath()), qelLivePresetResult::Unreadable);
   EXPECT_TRUE(engine.received.empty());
 }
 

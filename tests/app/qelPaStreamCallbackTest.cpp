@@ -2,8 +2,8 @@
 #include "app/audio/qelAudioSettings.h"
 #include "app/audio/qelDenormalMode.h"
 #include "app/audio/qelPaStreamCallback.h"
-#include "app/host/qelFormatWrapperLive.h"
 #include "qelRecordingEngine.h"
+#include "qelSlotWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +30,6 @@ class DoublingEngine : public qelRecordingEngine {
   }
 };
 
-class SlotWrapper : public qelFormatWrapperLive {
- public:
-  II_miscNativeAccess* engine = nullptr;
-
- protected:
-  II_miscNativeAccess* engineSlot(int32_t channel, int32_t precision) const override {
-    return channel == 0 && precision == 0 ? engine : nullptr;
-  }
-};
-
 double g_load = 0.0;
 double injectedLoad(PaStream*) { return g_load; }
 
@@ -47,15 +37,13 @@ constexpr int kFrames = 32;
 
 struct CallbackFixture : ::testing::Test {
   DoublingEngine engine;
-  SlotWrapper wrapper;
+  qelSlotWrapper wrapper{&engine};
   qelAudioCallbackBlock block;
   std::array<std::array<float, kFrames>, 2> in{}, out{};
   const float* inPtrs[2] = {in[0].data(), in[1].data()};
   float* outPtrs[2] = {out[0].data(), out[1].data()};
 
   void SetUp() override {
-    wrapper.engine = &engine;
-    wrapper.selectEngine(0, 0);
     block.wrapper = &wrapper;
     block.processChannels = 2;
     block.streamInputChannels = 2;
@@ -109,6 +97,15 @@ TEST_P(CallbackFailure, NeverLeavesTheCallbackAndSilencesTheBlock) {
 INSTANTIATE_TEST_SUITE_P(Failures, CallbackFailure,
                          ::testing::Values(FailureRow{"Exception", 1}, FailureRow{"AllocationFailure", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CallbackFixture, AnAbandonedStreamLeavesTheEngineAloneAndEndsItself) {
+  g_load = 0.1;
+  block.abandoned = true;
+  EXPECT_EQ(run(), paAbort);
+  EXPECT_EQ(engine.processed, 0);
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < kFrames; ++i) EXPECT_EQ(out[c][i], 0.0f);
+}
 
 TEST_F(CallbackFixture, OneChannelStreamHandsTheEngineANullSecondInput) {
   g_load = 0.1;

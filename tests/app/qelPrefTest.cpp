@@ -2,10 +2,12 @@
 #include "framework/qelUtf32Field.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
+#include "support/qelTestLogRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -88,6 +90,36 @@ TEST(Preferences, TextRecordRules) {
   EXPECT_EQ(prefs.getInt(key63, 0), 9);
 }
 
+TEST(Preferences, KeysThatDoNotFitTheFieldAreRefused) {
+  qelTestLogRecorder log;
+  qelPref prefs;
+  const std::string keys[] = {std::string(64, 'k'), std::string(300, 'k'), "bad \xff key", std::string("n\0ul", 4)};
+  for (const std::string& key : keys) {
+    EXPECT_FALSE(prefs.setString(key, "value"));
+    EXPECT_FALSE(prefs.setInt(key, 5));
+    EXPECT_FALSE(prefs.addString(key, "", "", "value", 0, 1, ""));
+    EXPECT_FALSE(prefs.addInt(key, "", "", 5, 0, 0, 10, 1, ""));
+    EXPECT_EQ(prefs.getString(key, "default"), "default");
+    EXPECT_EQ(prefs.getInt(key, 3), 3);
+  }
+  EXPECT_EQ(prefs.recordCount(), 0u);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "does not fit a record; refused"), 16);
+  EXPECT_TRUE(prefs.setString("Grün " + std::string(58, 'k'), "value"));  // 63 characters in 64 bytes
+  EXPECT_EQ(prefs.recordCount(), 1u);
+}
+
+TEST(Preferences, OversizedFileIsNotReadAndDefaultsApply) {
+  qelTestLogRecorder log;
+  qelTestWriteFile(prefsPath(), header() + intRecord("audio samplerate", 48000, 32000, 96000));
+  std::filesystem::resize_file(prefsPath(), (1u << 20) + 1);
+  qelPref prefs;
+  prefs.setPath(prefsPath());
+  EXPECT_FALSE(prefs.load());
+  EXPECT_EQ(prefs.getInt("audio samplerate", 44100), 44100);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "is larger than 1048576 bytes and is not read"), 1);
+  prefs.setPath("");
+}
+
 TEST(Preferences, WrongTypeActsAsMissingAndKeepsBoth) {
   qelPref prefs;
   prefs.setPath(prefsPath());
@@ -109,6 +141,7 @@ struct FileRow {
   bool loadResult;
   size_t records;        // records in the store after the load
   int32_t sampleRate;    // getInt("audio samplerate", 44100)
+  bool readWhole;        // false: the next save keeps the original as ".unreadable"
 };
 
 void PrintTo(const FileRow& row, std::ostream* os) { *os << row.name; }
@@ -124,6 +157,21 @@ TEST_P(PreferencesFile, LoadsWhatIsWellFormedOnly) {
   EXPECT_EQ(prefs.load(), row.loadResult);
   EXPECT_EQ(prefs.recordCount(), row.records);
   EXPECT_EQ(prefs.getInt("audio samplerate", 44100), row.sampleRate);
+  EXPECT_EQ(prefs.wasReadWhole(), row.readWhole);
+  ASSERT_TRUE(prefs.save());
+  const std::string aside = prefsPath() + ".unreadable";
+  if (row.readWhole) {
+    EXPECT_FALSE(std::filesystem::exists(aside));
+  } else {
+    EXPECT_EQ(qelTestReadFile(aside), row.bytes);
+    EXPECT_TRUE(prefs.wasReadWhole());
+  }
+  // What was kept is what the store holds, now in a file that reads whole.
+  qelPref back(prefsPath());
+  EXPECT_TRUE(back.wasReadWhole());
+  EXPECT_EQ(back.recordCount(), row.records);
+  back.setPath("");
+  prefs.setPath("");
 }
 
 const std::string rate48 = intRecord("audio samplerate", 48000, 32000, 96000);
@@ -132,26 +180,28 @@ const std::string chans = intRecord("audio device channels", 2, 1, 2);
 INSTANTIATE_TEST_SUITE_P(
     Table, PreferencesFile,
     ::testing::Values(
-        FileRow{"wellFormed", header() + rate48 + chans, true, 2, 48000},
-        FileRow{"wrongTag", "zuvprex" + header().substr(7) + rate48, true, 1, 22050},
-        FileRow{"wrongVersion", std::string("zuvpref\0\x05\0\0\0", 12) + rate48, true, 1, 22050},
-        FileRow{"headerOnly", header(), true, 0, 44100},
-        FileRow{"shortHeader", "zuv", true, 1, 22050},
-        FileRow{"cutInLastRecord", header() + rate48 + chans.substr(0, 900), true, 1, 48000},
-        FileRow{"cutInLengthWord", header() + rate48 + "\x9c\x06", true, 1, 48000},
+        FileRow{"wellFormed", header() + rate48 + chans, true, 2, 48000, true},
+        FileRow{"wrongTag", "zuvprex" + header().substr(7) + rate48, true, 1, 22050, false},
+        FileRow{"wrongVersion", std::string("zuvpref\0\x05\0\0\0", 12) + rate48, true, 1, 22050, false},
+        FileRow{"headerOnly", header(), true, 0, 44100, true},
+        FileRow{"shortHeader", "zuv", true, 1, 22050, false},
+        FileRow{"cutInLastRecord", header() + rate48 + chans.substr(0, 900), true, 1, 48000, false},
+        FileRow{"cutInLengthWord", header() + rate48 + "\x9c\x06", true, 1, 48000, false},
         FileRow{"memoryOnlyDropped", header() + intRecord("audio samplerate", 32000, 0, 99999, 6) + chans, true, 1,
-                44100},
+                44100, true},
         FileRow{"valueOutsideRangeIsClamped", header() + intRecord("audio samplerate", 500, 32000, 96000), true, 1,
-                32000},
-        FileRow{"hugeLengthStops", header() + rate48 + std::string("\xff\xff\xff\x7f", 4) + chans, true, 1, 48000},
-        FileRow{"tinyLengthStops", header() + std::string("\x08\0\0\0", 4) + rate48, true, 0, 44100},
-        FileRow{"typeDisagreesWithLength",
-                header() + rate48 + [] {
+                32000, true},
+        FileRow{"hugeLengthStops", header() + rate48 + std::string("\xff\xff\xff\x7f", 4) + chans, true, 1, 48000,
+                false},
+        FileRow{"tinyLengthStops", header() + std::string("\x08\0\0\0", 4) + rate48, true, 0, 44100, false},
+        // The record's length still frames it: the well-formed records around it stay.
+        FileRow{"typeDisagreesWithLengthIsSkipped",
+                header() + chans + [] {
                   std::string r = intRecord("audio device channels", 2, 1, 2);
                   r[1544] = 7;
                   return r;
-                }(),
-                true, 1, 48000}),
+                }() + rate48,
+                true, 2, 48000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

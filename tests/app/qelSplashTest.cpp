@@ -6,6 +6,8 @@
 #include "support/qelTestDataDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
 
 #include <wx/image.h>
 
@@ -118,6 +120,22 @@ TEST_F(SplashWindow, HoldsAtMostThirtyTwoLinesBeforeEachAdd) {
   EXPECT_EQ(splash->lines().back(), "done");
   delete splash;
   EXPECT_EQ(g_pQelSplash, nullptr);
+}
+
+TEST_F(SplashWindow, NeverStaysAboveAnOpenDialog) {
+  auto* splash = new qelSplash(nullptr, path, -1, 60000);
+  EXPECT_TRUE(splash->staysOnTop());
+  auto* dialog = new wxDialog(nullptr, wxID_ANY, "Audio devices");
+  dialog->Show();
+  splash->addLine("Finding audio devices...");  // a status line while the dialog is open
+  EXPECT_FALSE(splash->staysOnTop());
+  splash->raiseUnlessDialogOpen();  // the timer's tick
+  EXPECT_FALSE(splash->staysOnTop());
+  dialog->Destroy();
+  wxTheApp->ProcessIdle();
+  splash->raiseUnlessDialogOpen();
+  EXPECT_TRUE(splash->staysOnTop());  // back on top once the dialog is gone
+  delete splash;
 }
 
 TEST_F(SplashWindow, AnImageThatDoesNotLoadLeavesNoSplash) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -40,6 +41,42 @@ class OptionsStoreTest : public ::testing::Test {
   }
   std::string path;
 };
+
+std::string readOption(const std::string& key) {
+  qelTextFile* file = qelOptionsStore::open(false);
+  const std::string value = qelOptionsStore::getString(file, key, "default");
+  qelOptionsStore::close(file);
+  return value;
+}
+
+TEST_F(OptionsStoreTest, FileIsReadOnceAndAgainOnlyWhenItChanged) {
+  qelTestLogRecorder log;
+  auto reads = [&log] { return log.count(QEL_LOG_VERBOSE, "First 4 bytes in file"); };
+  writeOptions("a = 1\r\n");
+  EXPECT_EQ(readOption("a"), "1");
+  EXPECT_EQ(readOption("a"), "1");
+  EXPECT_TRUE(qelOptionsStore::readBool("missing", true));
+  EXPECT_EQ(reads(), 1);
+
+  writeOptions("a = 22\r\n");  // edited
+  EXPECT_EQ(readOption("a"), "22");
+  EXPECT_EQ(reads(), 2);
+  qelOptionsStore::writeBool("b", true);  // the store's own write (itself a read)
+  EXPECT_EQ(readOption("a"), "22");
+  EXPECT_EQ(readOption("b"), "true");
+  EXPECT_EQ(reads(), 4);
+
+  // An oversized file gives the defaults, with one log line however often it is asked.
+  std::filesystem::resize_file(path, 4u << 20);
+  EXPECT_EQ(readOption("a"), "default");
+  EXPECT_EQ(readOption("a"), "default");
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "is larger than 1048576 bytes and is not read"), 1);
+  qelOptionsStore::writeBool("b", false);  // refused: the file stays as it was
+  EXPECT_EQ(std::filesystem::file_size(path), 4u << 20);
+
+  std::filesystem::remove(path);
+  EXPECT_EQ(readOption("a"), "default");
+}
 
 struct StoredCase {
   const char* name;

@@ -3,6 +3,7 @@
 #include "qelPresetTestKit.h"
 #include "platform/qelPlatformThread.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -336,7 +337,7 @@ TYPED_TEST(LivePreset, SavedChainComesBackAtTheNextStart) {
   auto& e = *this->engine;
   const std::string path = qelLivePresetPath();
   ASSERT_EQ(path, qelTestDataDir() + "/live_preset.dat");
-  EXPECT_FALSE(qelApplyLivePreset(e, path));  // first run: no file
+  EXPECT_EQ(qelApplyLivePreset(e, path), qelLivePresetResult::None);  // first run: no file
   this->build({kGain, kTestAmpCore});
   e.m_chain[1]->setFloat(141, 64.0f);
   ASSERT_TRUE(qelSaveLivePreset(e, path));
@@ -346,12 +347,25 @@ TYPED_TEST(LivePreset, SavedChainComesBackAtTheNextStart) {
 
   typename TestFixture::Engine next(&this->host);
   next.postCtor(-1, -1);
-  ASSERT_TRUE(qelApplyLivePreset(next, path));
+  ASSERT_EQ(qelApplyLivePreset(next, path), qelLivePresetResult::Applied);
   ASSERT_EQ(next.getModuleCount(), 2);
   float mix = 0;
   next.m_chain[1]->getFloat(141, &mix);
   EXPECT_EQ(mix, 64.0f);
   EXPECT_EQ(next.getCurrentProgramId(), -1);
+}
+
+TYPED_TEST(LivePreset, AChainTheEngineCannotReadIsKeptBesideTheNewOne) {
+  auto& e = *this->engine;
+  const std::string path = qelLivePresetPath();
+  const std::string damaged = "TQ2a but nothing a chunk holds";
+  qelTestWriteFile(path, damaged);
+  EXPECT_EQ(qelApplyLivePreset(e, path), qelLivePresetResult::Unreadable);
+  ASSERT_TRUE(qelSaveLivePreset(e, path, true));
+  EXPECT_EQ(qelTestReadFile(path + ".unreadable"), damaged);
+  std::vector<uint8_t> chunk;
+  ASSERT_TRUE(e.getPreset(chunk));
+  EXPECT_EQ(std::filesystem::file_size(path), chunk.size());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "qelPresetTestKit.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
+#include "support/qelLockProbePresenter.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <cstdio>
@@ -139,28 +140,6 @@ TYPED_TEST(ProgramBank, DeleteInAReadOnlyBankKeepsProgramAndChain) {
   e.m_pPresetManager = shared;
 }
 
-// Records, for each box, whether another thread could take the engine lock meanwhile:
-// a box runs the event loop, and the audio and MIDI threads must not wait on it.
-class LockProbePresenter : public qelTestMessagePresenter {
- public:
-  explicit LockProbePresenter(std::recursive_mutex* lock) : m_lock(lock) {}
-  int32_t showModal(const std::string& text, const std::string& caption, int32_t style) override {
-    bool free = false;
-    std::thread([&] {
-      if (m_lock->try_lock()) {
-        free = true;
-        m_lock->unlock();
-      }
-    }).join();
-    lockFree.push_back(free);
-    return qelTestMessagePresenter::showModal(text, caption, style);
-  }
-  std::vector<bool> lockFree;
-
- private:
-  std::recursive_mutex* m_lock;
-};
-
 TYPED_TEST(ProgramBank, ReadOnlyBankRefusalsShowTheirBoxWithTheEngineFree) {
   ManagerSwapEngine<typename TypeParam::type, TypeParam::precision> e(&this->host);
   e.postCtor(-1, -1);
@@ -172,7 +151,7 @@ TYPED_TEST(ProgramBank, ReadOnlyBankRefusalsShowTheirBoxWithTheEngineFree) {
   qelPresetManager factory(1);  // bank 0 is read-only to this store
   factory.buildCache();
   e.m_pPresetManager = &factory;
-  LockProbePresenter boxes(e.getLock());
+  qelLockProbePresenter boxes(e.getLock());
   const struct {
     const char* name;
     void (*run)(decltype(e)&);

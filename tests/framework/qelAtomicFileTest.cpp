@@ -65,4 +65,20 @@ TEST(AtomicFile, FailuresAreReported) {
   EXPECT_EQ(std::filesystem::file_size(qelTestDataDir() + "/empty.dat"), 0u);
 }
 
+TEST(AtomicFile, AnUnreadableFileIsKeptBesideItsReplacement) {
+  const std::string path = qelTestDataDir() + "/live_preset.dat";
+  EXPECT_EQ(qelAtomicFile::keepUnreadable(path), "");  // nothing to keep
+  EXPECT_EQ(filesIn(qelTestDataDir()), 0u);
+  qelTestWriteFile(path, "first damaged chain");
+  EXPECT_EQ(qelAtomicFile::keepUnreadable(path), path + ".unreadable");
+  ASSERT_TRUE(qelAtomicFile::writeWhole(path, "default", 7));
+  EXPECT_EQ(qelTestReadFile(path), "default");
+  EXPECT_EQ(qelTestReadFile(path + ".unreadable"), "first damaged chain");
+  // A later damaged file replaces the older copy.
+  qelTestWriteFile(path, "second");
+  EXPECT_EQ(qelAtomicFile::keepUnreadable(path), path + ".unreadable");
+  EXPECT_EQ(qelTestReadFile(path + ".unreadable"), "second");
+  EXPECT_EQ(filesIn(qelTestDataDir()), 2u);
+}
+
 }  // namespace

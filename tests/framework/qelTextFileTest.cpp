@@ -76,6 +76,10 @@ const ReadCase kReads[] = {
     {"Utf32LeMark", b({0xFF, 0xFE, 0, 0, 'x', 0, 0, 0}), false, 5, {{"x", N}}, b({0xFF, 0xFE, 0, 0, 'x', 0, 0, 0})},
     {"AsciiIsAnsiAndUnchanged", "k = v\r\n", false, 0, {{"k = v", D}}, "k = v\r\n"},
     {"AnsiIsLatin1WrittenAsUtf8", "\xE9t\xE9", false, 0, {{"\xC3\xA9t\xC3\xA9", N}}, "\xC3\xA9t\xC3\xA9"},
+    {"Utf8WithoutMarkIsUtf8", "name = Gr\xC3\xBCn\r\n", false, 0, {{"name = Gr\xC3\xBCn", D}},
+     "name = Gr\xC3\xBCn\r\n"},
+    {"OneStrayByteMakesItLatin1", "Gr\xC3\xBCn \xFC", false, 0, {{"Gr\xC3\x83\xC2\xBCn \xC3\xBC", N}},
+     "Gr\xC3\x83\xC2\xBCn \xC3\xBC"},
     {"ForcedUtf8", "\xC3\xA9", true, 1, {{"\xC3\xA9", N}}, "\xEF\xBB\xBF\xC3\xA9"},
     {"Empty", "", false, 0, {}, ""},
     {"Utf8AcrossBlocks", "\xEF\xBB\xBF" + kLong, false, 1, {{kLong, N}}, "\xEF\xBB\xBF" + kLong},
@@ -94,6 +98,54 @@ const ReadCase kReads[] = {
      b({0xFF, 0xFE, 0, 0, 0xFD, 0xFF, 0, 0})},
 };
 INSTANTIATE_TEST_SUITE_P(All, qelTextFileRead, ::testing::ValuesIn(kReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever is read is written back so that it reads the same, cycle after cycle.
+TEST(qelTextFileRoundTrip, NonAsciiTextSurvivesEveryWrite) {
+  const std::string path = qelTestDataDir() + "/options.ini";
+  for (const std::string& stored : {std::string("[options]\r\nname = Gr\xC3\xBCn\r\n"),  // UTF-8, no mark
+                                    std::string("[options]\r\nname = Gr\xFCn\r\n")}) {    // ISO-8859-1
+    qelTestWriteFile(path, stored);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      qelTextFile f;
+      ASSERT_TRUE(f.Open(wxString::FromUTF8(path)));
+      EXPECT_EQ(f.findValue("name", ""), "Gr\xC3\xBCn") << cycle;
+      EXPECT_TRUE(f.writeEntry("options", "cycle", std::to_string(cycle), false));
+    }
+    EXPECT_EQ(qelTestReadFile(path), "[options]\r\ncycle = 2\r\nname = Gr\xC3\xBCn\r\n");
+  }
+}
+
+struct SizeCase {
+  const char* name;
+  int64_t bytes;  // a sparse file of zeros, then "k = v" at its start
+  bool read;
+};
+
+class qelTextFileSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(qelTextFileSize, OversizedFilesAreNeitherReadNorRewritten) {
+  const SizeCase& c = GetParam();
+  qelTestLogRecorder log;
+  const std::string path = qelTestDataDir() + "/options.ini";
+  qelTestWriteFile(path, "k = v\r\n");
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(c.bytes));
+  qelTextFile f;
+  EXPECT_EQ(f.Open(wxString::FromUTF8(path)), c.read);
+  EXPECT_EQ(f.findValue("k", "default"), c.read ? "v" : "default");
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "is larger than 1048576 bytes and is not read"), c.read ? 0 : 1);
+  EXPECT_EQ(f.writeEntry("", "k", "w", false), c.read);
+  if (!c.read) {
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(c.bytes));  // left as it was
+  }
+}
+
+const SizeCase kSizes[] = {
+    {"AtTheLimit", QEL_MAX_SETTINGS_FILE_BYTES, true},
+    {"OneByteMore", QEL_MAX_SETTINGS_FILE_BYTES + 1, false},
+    {"SparseGigabyte", int64_t{1} << 30, false},
+};
+INSTANTIATE_TEST_SUITE_P(All, qelTextFileSize, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(qelTextFileOpen, MissingFileIsAbsent) {
@@ -140,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(All, qelTextFileSplit, ::testing::ValuesIn(kSplits),
 
 struct WriteCase {
   const char* name;
-  const char* before;
+  std::string before;
   const char* section;
   const char* key;
   const char* value;
@@ -158,6 +210,14 @@ TEST_P(qelTextFileWriteEntry, PlacesTheNewestValueFirstInItsSection) {
   f.Open(wxString::FromUTF8(path));
   EXPECT_TRUE(f.writeEntry(c.section, c.key, c.value, c.remove));
   EXPECT_EQ(qelTestReadFile(path), c.after);
+  // What was written reads back in its section.
+  qelTextFile back;
+  back.Open(wxString::FromUTF8(path));
+  std::string value;
+  EXPECT_EQ(back.readEntry(c.section, c.key, &value, false), !c.remove);
+  if (!c.remove) {
+    EXPECT_EQ(value, c.value);
+  }
 }
 
 const WriteCase kWrites[] = {
@@ -173,6 +233,14 @@ const WriteCase kWrites[] = {
      "[A]\r\nk = 1\r\n[S]\r\nj = 2\r\n"},
     {"EmptyFileEmptySection", "", "", "a", "1", false, "a = 1\r\n[]\r\n"},
     {"KeepsOtherLineEnds", "[S]\nx = 1", "S", "k", "v", false, "[S]\nk = v\r\nx = 1"},
+    // A header is judged the same way as readEntry judges it: blanks around it and
+    // anything after a NUL do not make it another section.
+    {"HeaderWithTrailingBlanks", "[options] \t\r\nlog = true\r\n", "options", "log", "false", false,
+     "[options] \t\r\nlog = false\r\n"},
+    {"HeaderWithNulAfterBracket", std::string("[options]\0\r\nlog = true\r\n", 24), "options", "log", "false", false,
+     "[options]\r\nlog = false\r\n"},
+    {"NextHeaderWithBlanksEndsTheSection", "[S]\r\n [T]\r\nk = 1\r\n", "S", "k", "2", false,
+     "[S]\r\nk = 2\r\n [T]\r\nk = 1\r\n"},
 };
 INSTANTIATE_TEST_SUITE_P(All, qelTextFileWriteEntry, ::testing::ValuesIn(kWrites),
                          [](const auto& info) { return std::string(info.param.name); });

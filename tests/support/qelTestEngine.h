@@ -1,11 +1,14 @@
 #pragma once
 
 // An engine for module tests: a re-entrant lock that counts its depth, a recorded mute
-// bracket and a settable internal sample rate.
+// bracket, a settable internal sample rate, and the messages modules post, shown when
+// the last hold lets go (each with whether the lock was held then).
 
 #include "framework/II_miscEngineServices.h"
 
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,26 @@ class qelTestEngine : public II_miscEngineServices {
     ++dontSkipCalls;
   }
   float getInternalSampleRate() override { return sampleRate; }
+  void holdMessages() override { ++m_holds; }
+  void releaseMessages() override {
+    if (--m_holds > 0) return;
+    for (Posted& p : m_held) {
+      p.underLock = lockDepth > 0;
+      shown.push_back(p);
+    }
+    m_held.clear();
+  }
+  void postMessage(int32_t style, const std::string& text) override {
+    if (m_holds > 0) m_held.push_back({style, text, false});
+    else shown.push_back({style, text, lockDepth > 0});
+  }
+
+  struct Posted {
+    int32_t style;
+    std::string text;
+    bool underLock;  // the engine lock was held when it was shown
+  };
+  std::vector<Posted> shown;
 
   int lockDepth = 0;                             // how deep the calling thread holds the lock
   int skipCount = 0;                             // mute counter
@@ -37,4 +60,6 @@ class qelTestEngine : public II_miscEngineServices {
 
  private:
   std::recursive_mutex m_lock;
+  int32_t m_holds = 0;
+  std::vector<Posted> m_held;
 };

@@ -24,4 +24,7 @@ struct qelAudioCallbackBlock {
   double (*cpuLoadOf)(PaStream*) = &Pa_GetStreamCpuLoad;
   // Cleared before each stream starts; the callback's thread sets its denormal mode once.
   std::atomic<bool> denormalModeSet{false};
+  // Set when the host gave up waiting for the stream to close: the callback then
+  // leaves the engines alone, which may be deleted while the stream lingers.
+  std::atomic<bool> abandoned{false};
 };

@@ -10,6 +10,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 
+#include <wx/defs.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -31,11 +32,35 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 std::string tr(const char* text) { return wxGetTranslation(text).ToStdString(); }
 
+constexpr int32_t kMessageDeviceLost = wxYES_NO | wxCANCEL | wxICON_WARNING;
+constexpr const char* kDeviceLostText =
+    "The audio device was lost: the audio server stopped or the device was removed.\n\n"
+    "Yes: try the same devices again.\n"
+    "No: choose the audio devices.\n"
+    "Cancel: stay without audio (File > Audio devices chooses them later).";
+
+// What a new stream needs of the old block's settings; the run-time state starts afresh.
+void copySettings(const qelAudioCallbackBlock& from, qelAudioCallbackBlock& to) {
+  to.wrapper = from.wrapper;
+  to.processChannels = from.processChannels;
+  to.streamInputChannels = from.streamInputChannels;
+  to.streamOutputChannels = from.streamOutputChannels;
+  to.sampleRate = from.sampleRate;
+  to.processingChunk = from.processingChunk;
+  to.deviceIn = from.deviceIn;
+  to.deviceOut = from.deviceOut;
+  to.bufferMultiplier = from.bufferMultiplier;
+  to.cpuLoadOf = from.cpuLoadOf;
+}
+
 }  // namespace
 
 qelAudioHost::qelAudioHost(qelPref& preferences, qelFormatWrapper& wrapper)
-    : m_iTechnology(kHostApiAlsa), m_pref(preferences), m_wrapper(wrapper) {
-  m_block.wrapper = &wrapper;
+    : m_iTechnology(kHostApiAlsa),
+      m_pref(preferences),
+      m_wrapper(wrapper),
+      m_pBlock(std::make_shared<qelAudioCallbackBlock>()) {
+  m_pBlock->wrapper = &wrapper;
 }
 
 qelAudioHost::~qelAudioHost() = default;
@@ -62,7 +87,7 @@ bool qelAudioHost::prepareAudioSubSystem() {
   m_bPrepared = true;
   addLine(tr("Finding audio devices..."));
   m_pStream = nullptr;
-  m_block.streamCopy = nullptr;
+  m_pBlock->streamCopy = nullptr;
 
   const PaError err = Pa_Initialize();
   if (err != paNoError) {
@@ -96,24 +121,26 @@ bool qelAudioHost::prepareAudioSubSystem() {
   const std::string digest = configurationDigest();
   const std::string stored = m_pref.getString("audio configuration md5", "");
   QEL_LOG(QEL_LOG_TEXTDUMP, "MD5 of current config: %s, stored: %s", digest.c_str(), stored.c_str());
-  m_block.deviceIn = m_pref.getInt("audio device in", -1);
-  m_block.deviceOut = m_pref.getInt("audio device out", -1);
-  m_block.processingChunk = m_pref.getInt("audio processing chunk", 1024);
-  m_block.sampleRate = qelAudioSettings::checkedSampleRate(m_pref.getInt("audio samplerate", 44100));
-  m_block.bufferMultiplier = qelAudioSettings::checkedBufferMultiplier(m_pref.getInt("audio buffer multiplier", 4));
-  m_block.streamInputChannels = 0;
-  m_block.streamOutputChannels = 0;
+  m_pBlock->deviceIn = m_pref.getInt("audio device in", -1);
+  m_pBlock->deviceOut = m_pref.getInt("audio device out", -1);
+  m_pBlock->processingChunk = m_pref.getInt("audio processing chunk", 1024);
+  m_pBlock->sampleRate = qelAudioSettings::checkedSampleRate(m_pref.getInt("audio samplerate", 44100));
+  m_pBlock->bufferMultiplier = qelAudioSettings::checkedBufferMultiplier(m_pref.getInt("audio buffer multiplier", 4));
+  m_pBlock->streamInputChannels = 0;
+  m_pBlock->streamOutputChannels = 0;
 
   auto outside = [count](int32_t v) { return v != -1 && qelAudioSettings::checkedDeviceValue(v, count) == -1; };
-  if (digest != stored || outside(m_block.deviceIn) || outside(m_block.deviceOut)) {
+  if (digest != stored || outside(m_pBlock->deviceIn) || outside(m_pBlock->deviceOut)) {
     QEL_LOG(QEL_LOG_WARNING, "MD5 does not match. New configuration, or PortAudio version. Reseting user data...");
-    m_block.deviceIn = -1;
-    m_block.deviceOut = -1;
+    m_pBlock->deviceIn = -1;
+    m_pBlock->deviceOut = -1;
     if (!stored.empty())
       m_sDeviceNote =
           "Please select a device for audio input and output.\nThe number of available devices has changed.\n ";
-    if (m_hooks.chooseDevices) m_hooks.chooseDevices();
+    chooseDevices();
     m_pref.setString("audio configuration md5", digest);
+    // Saved with the digest at once: a run that ends abnormally must not ask again.
+    m_pref.save();
   }
   QEL_LOG(QEL_LOG_STATUS, "Audio subsystem prepared.");
   return true;
@@ -121,10 +148,10 @@ bool qelAudioHost::prepareAudioSubSystem() {
 
 void qelAudioHost::storeChoices() {
   m_pref.setInt("audio tech", m_iTechnology);
-  m_pref.setInt("audio device in", m_block.deviceIn);
-  m_pref.setInt("audio device out", m_block.deviceOut);
-  m_pref.setInt("audio samplerate", m_block.sampleRate);
-  m_pref.setInt("audio buffer multiplier", m_block.bufferMultiplier);
+  m_pref.setInt("audio device in", m_pBlock->deviceIn);
+  m_pref.setInt("audio device out", m_pBlock->deviceOut);
+  m_pref.setInt("audio samplerate", m_pBlock->sampleRate);
+  m_pref.setInt("audio buffer multiplier", m_pBlock->bufferMultiplier);
 }
 
 int32_t qelAudioHost::channelsOf(int32_t deviceValue, bool input) const {
@@ -134,38 +161,43 @@ int32_t qelAudioHost::channelsOf(int32_t deviceValue, bool input) const {
   return std::min(2, input ? info->maxInputChannels : info->maxOutputChannels);
 }
 
+void qelAudioHost::chooseDevices() {
+  if (m_hooks.chooseDevices) m_hooks.chooseDevices();
+}
+
 bool qelAudioHost::startAudio() {
   if (m_pStream) return true;
-  if (m_block.deviceIn == -1 || m_block.deviceOut == -1) {
+  reopenAfterLoss();
+  if (m_pBlock->deviceIn == -1 || m_pBlock->deviceOut == -1) {
     QEL_LOG(QEL_LOG_BUG, "No devices selected!");
     return false;
   }
-  m_block.processChannels = -1;
-  m_block.streamInputChannels = -1;
-  m_block.streamOutputChannels = 0;
+  m_pBlock->processChannels = -1;
+  m_pBlock->streamInputChannels = -1;
+  m_pBlock->streamOutputChannels = 0;
   int32_t framesPerBuffer = 0;
   if (m_iTechnology == kHostApiAlsa || m_iTechnology == kHostApiJack) {
     QEL_LOG(QEL_LOG_STATUS, "Starting %s stream.", qelHostApiName(m_iTechnology).c_str());
     // Two channels, or one when either device has only one.
-    const int32_t channels = std::min(channelsOf(m_block.deviceIn, true), channelsOf(m_block.deviceOut, false));
-    m_block.streamInputChannels = channels;
-    m_block.streamOutputChannels = channels;
+    const int32_t channels = std::min(channelsOf(m_pBlock->deviceIn, true), channelsOf(m_pBlock->deviceOut, false));
+    m_pBlock->streamInputChannels = channels;
+    m_pBlock->streamOutputChannels = channels;
     framesPerBuffer = m_iTechnology == kHostApiAlsa ? kAlsaFramesPerBuffer : 0;
   } else {
-    m_block.streamInputChannels = 0;
+    m_pBlock->streamInputChannels = 0;
   }
-  if (m_block.streamInputChannels != m_block.streamOutputChannels) {
+  if (m_pBlock->streamInputChannels != m_pBlock->streamOutputChannels) {
     QEL_LOG(QEL_LOG_BUG, "Number of input and output channels do not match!");
     return false;
   }
-  if (m_block.streamInputChannels <= 0) {
+  if (m_pBlock->streamInputChannels <= 0) {
     QEL_LOG(QEL_LOG_BUG, "No channels selected!");
     return false;
   }
-  m_block.processChannels = m_block.streamInputChannels;
-  m_block.wrapper = &m_wrapper;
-  m_wrapper.setExternalSampleRate(static_cast<float>(m_block.sampleRate));
-  m_wrapper.setChannels(m_block.processChannels);
+  m_pBlock->processChannels = m_pBlock->streamInputChannels;
+  m_pBlock->wrapper = &m_wrapper;
+  m_wrapper.setExternalSampleRate(static_cast<float>(m_pBlock->sampleRate));
+  m_wrapper.setChannels(m_pBlock->processChannels);
   m_wrapper.prepareProcessing();
 
   const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(m_iTechnology));
@@ -180,19 +212,19 @@ bool qelAudioHost::startAudio() {
     return false;
   }
 
-  const int32_t in = qelDeviceValue::deviceIndex(m_block.deviceIn);
-  const int32_t out = qelDeviceValue::deviceIndex(m_block.deviceOut);
-  PaStreamParameters inParams{in, m_block.streamInputChannels, paFloat32 | paNonInterleaved, 0.0, nullptr};
-  PaStreamParameters outParams{out, m_block.streamOutputChannels, paFloat32 | paNonInterleaved, 0.0, nullptr};
+  const int32_t in = qelDeviceValue::deviceIndex(m_pBlock->deviceIn);
+  const int32_t out = qelDeviceValue::deviceIndex(m_pBlock->deviceOut);
+  PaStreamParameters inParams{in, m_pBlock->streamInputChannels, paFloat32 | paNonInterleaved, 0.0, nullptr};
+  PaStreamParameters outParams{out, m_pBlock->streamOutputChannels, paFloat32 | paNonInterleaved, 0.0, nullptr};
   m_pStream = nullptr;
-  m_block.streamCopy = nullptr;
-  m_block.denormalModeSet.store(false);
-  PaError err = Pa_OpenStream(&m_pStream, &inParams, &outParams, m_block.sampleRate, framesPerBuffer,
-                              paClipOff | paDitherOff, &qelPaStreamCallback, &m_block);
-  m_block.streamCopy = m_pStream;
+  m_pBlock->streamCopy = nullptr;
+  m_pBlock->denormalModeSet.store(false);
+  PaError err = m_calls.open(&m_pStream, &inParams, &outParams, m_pBlock->sampleRate, framesPerBuffer,
+                              paClipOff | paDitherOff, &qelPaStreamCallback, m_pBlock.get());
+  m_pBlock->streamCopy = m_pStream;
   if (err != paNoError) {
     m_pStream = nullptr;
-    m_block.streamCopy = nullptr;
+    m_pBlock->streamCopy = nullptr;
     const std::string api_name = qelHostApiName(m_iTechnology);
     const std::string inName = deviceName(in), outName = deviceName(out);
     QEL_LOG(QEL_LOG_ERROR, "Pa_OpenStream returns %s", Pa_GetErrorText(err));
@@ -203,19 +235,19 @@ bool qelAudioHost::startAudio() {
                "%s\nInput device = %s (%d)\nOutput device = %s (%d)\nDriver mode = %s\nPortAudioChannels = "
                "%d->%d\nProcessChannels = %d",
                Pa_GetErrorText(err), inName.c_str(), in, outName.c_str(), out, api_name.c_str(),
-               m_block.streamInputChannels, m_block.streamOutputChannels, m_block.processChannels);
+               m_pBlock->streamInputChannels, m_pBlock->streamOutputChannels, m_pBlock->processChannels);
     return false;
   }
   QEL_LOG(QEL_LOG_VERBOSE, "Starting stream with devices %d, %d, %s", in, out,
           qelHostApiName(m_iTechnology).c_str());
   if (qelIsLogging()) logStreamDetails();
 
-  err = Pa_StartStream(m_pStream);
+  err = m_calls.start(m_pStream);
   if (err != paNoError) {
     QEL_LOG(QEL_LOG_ERROR, "Pa_StartStream returns %s", Pa_GetErrorText(err));
     qelMessage(kMessageError, "%s", Pa_GetErrorText(err));
-    qelPaCloseStream(&m_pStream);
-    m_block.streamCopy = m_pStream;
+    qelPaCloseStream(&m_pStream, m_calls.close);
+    m_pBlock->streamCopy = m_pStream;
     return false;
   }
   m_pref.save();
@@ -230,7 +262,7 @@ void qelAudioHost::logStreamDetails() const {
     QEL_LOG(QEL_LOG_TEXTDUMP, "Built in soundcard latency: %f, %f samples", si->inputLatency * si->sampleRate,
             si->outputLatency * si->sampleRate);
   }
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(qelDeviceValue::deviceIndex(m_block.deviceIn));
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(qelDeviceValue::deviceIndex(m_pBlock->deviceIn));
   if (!info) return;
   QEL_LOG(QEL_LOG_TEXTDUMP, "Device: %s", info->name);
   QEL_LOG(QEL_LOG_TEXTDUMP, "HostApi: %d", info->hostApi);
@@ -251,17 +283,62 @@ bool qelAudioHost::stopAudio() {
     QEL_LOG(QEL_LOG_WARNING, "No audio stream");
     return false;
   }
-  qelPaStopStream(m_pStream);
-  qelPaCloseStream(&m_pStream);
-  m_block.streamCopy = m_pStream;
+  closeStream();
   m_wrapper.unprepareProcessing();
   return true;
+}
+
+void qelAudioHost::closeStream() {
+  PaStream* stream = m_pStream;
+  m_pStream = nullptr;
+  if (m_closer.stopAndClose(stream, m_calls, m_pBlock) != qelStreamCloser::Result::Abandoned) {
+    m_pBlock->streamCopy = nullptr;
+    return;
+  }
+  // The old block stays with the stream that may still call back into it.
+  m_pBlock->abandoned = true;
+  auto fresh = std::make_shared<qelAudioCallbackBlock>();
+  copySettings(*m_pBlock, *fresh);
+  m_pBlock = std::move(fresh);
+}
+
+bool qelAudioHost::checkStream() {
+  if (!m_pStream || m_calls.isActive(m_pStream) == 1) return false;
+  QEL_LOG(QEL_LOG_ERROR, "The audio stream has ended by itself: the audio device was lost");
+  closeStream();
+  m_wrapper.unprepareProcessing();
+  m_bLost = true;
+  // The stream is closed before the box opens, so the polling timer finds nothing more to say.
+  const int32_t answer = qelMessage(kMessageDeviceLost, "%s", tr(kDeviceLostText).c_str());
+  if (answer == wxYES) {
+    if (!startAudio()) chooseDevices();
+  } else if (answer == wxNO) {
+    chooseDevices();
+  }
+  return true;
+}
+
+void qelAudioHost::reopenAfterLoss() {
+  if (!m_bLost || !m_bPrepared) return;
+  m_bLost = false;
+  if (m_closer.hasPending()) {
+    QEL_LOG(QEL_LOG_WARNING, "The lost audio stream is still closing; the audio library is not reopened");
+    return;
+  }
+  QEL_LOG(QEL_LOG_STATUS, "Reopening the audio library after a lost device");
+  Pa_Terminate();
+  const PaError err = Pa_Initialize();
+  if (err != paNoError) QEL_LOG(QEL_LOG_ERROR, "Audio could not initialize! %s", Pa_GetErrorText(err));
 }
 
 bool qelAudioHost::unprepareAudioSubSystem() {
   if (m_bPrepared) {
     stopAudio();
-    Pa_Terminate();
+    // Terminating would close an abandoned stream again and wait for it for good.
+    if (m_closer.hasPending())
+      QEL_LOG(QEL_LOG_WARNING, "An abandoned audio stream is still closing; the audio library is left open");
+    else
+      Pa_Terminate();
     m_bPrepared = false;
     QEL_LOG(QEL_LOG_STATUS, "Audio subsystem unprepared");
   } else {
@@ -270,4 +347,4 @@ bool qelAudioHost::unprepareAudioSubSystem() {
   return true;
 }
 
-double qelAudioHost::cpuLoadPercent() const { return m_pStream ? Pa_GetStreamCpuLoad(m_pStream) * 100.0 : -1.0; }
+double qelAudioHost::cpuLoadPercent() const { return m_pStream ? m_pBlock->cpuLoadOf(m_pStream) * 100.0 : -1.0; }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/audio/qelAudioCallbackBlock.h"
+#include "app/audio/qelAudioStreamCalls.h"
+#include "app/audio/qelStreamCloser.h"
 
 #include <portaudio.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 class qelPref;
@@ -28,10 +32,21 @@ class qelAudioHost {
 
   void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
+  // Replaces the audio library's stream calls and the longest wait for a closing stream.
+  void setStreamCalls(qelAudioStreamCalls calls) { m_calls = std::move(calls); }
+  void setCloseWait(std::chrono::milliseconds wait) { m_closer.setWait(wait); }
+
   bool prepareAudioSubSystem();
   bool startAudio();
   bool stopAudio();
   bool unprepareAudioSubSystem();
+  // Polled by the frame: when the open stream has ended on its own (the audio server
+  // stopped, the device went away), closes it, says so once and offers to retry with
+  // the same devices or to choose others. True when it found the stream lost.
+  bool checkStream();
+  // After a lost stream, opens the audio library again so that it finds a restarted
+  // audio server and the devices present now; nothing otherwise.
+  void reopenAfterLoss();
   // Stores the dialog's choices in the preferences.
   void storeChoices();
 
@@ -43,8 +58,10 @@ class qelAudioHost {
   // The digest of the audio library's version text and every device name.
   static std::string configurationDigest();
 
+  // What the stream callback receives; replaced by a fresh one when a stream is abandoned.
+  qelAudioCallbackBlock& block() { return *m_pBlock; }
+
   int32_t m_iTechnology;
-  qelAudioCallbackBlock m_block;
   std::string m_sDeviceNote;
 
  private:
@@ -52,10 +69,16 @@ class qelAudioHost {
   void replaceLastLine(const std::string& text) const;
   int32_t channelsOf(int32_t deviceValue, bool input) const;
   void logStreamDetails() const;
+  void closeStream();
+  void chooseDevices();
 
   qelPref& m_pref;
   qelFormatWrapper& m_wrapper;
   Hooks m_hooks;
+  std::shared_ptr<qelAudioCallbackBlock> m_pBlock;
+  qelAudioStreamCalls m_calls;
+  qelStreamCloser m_closer;
   bool m_bPrepared = false;
+  bool m_bLost = false;
   PaStream* m_pStream = nullptr;
 };

@@ -22,7 +22,9 @@ int qelPaStreamCallback(const void* input, void* output, unsigned long frames, c
   if (!block->denormalModeSet.exchange(true, std::memory_order_relaxed)) qelSetFlushDenormals();
 
   const int32_t channels = block->processChannels;
-  if (channels <= 0 || !output) return paContinue;
+  // An abandoned stream touches nothing but its own output, and ends itself.
+  const bool abandoned = block->abandoned.load(std::memory_order_relaxed);
+  if (channels <= 0 || !output) return abandoned ? paAbort : paContinue;
   int32_t inOffset = block->streamInputChannels - channels;
   int32_t outOffset = block->streamOutputChannels - channels;
   if (inOffset < 0) inOffset = 0;
@@ -30,9 +32,9 @@ int qelPaStreamCallback(const void* input, void* output, unsigned long frames, c
   auto* const* out = static_cast<float* const*>(output);
   const auto* const* in = static_cast<const float* const*>(input);
 
-  if (!in) {
+  if (!in || abandoned) {
     zeroOutputs(out, outOffset, channels, frames);
-    return paContinue;
+    return abandoned ? paAbort : paContinue;
   }
   const double load = block->cpuLoadOf(block->streamCopy) * 100.0;
   if (load > 95.0) {
@@ -78,8 +80,8 @@ int32_t qelDecodeChannelSelection(int32_t channelCode, int32_t* selectors) {
   }
 }
 
-bool qelPaStopStream(PaStream* stream) {
-  const PaError err = Pa_StopStream(stream);
+bool qelPaStopStream(PaStream* stream, const std::function<PaError(PaStream*)>& stop) {
+  const PaError err = stop(stream);
   if (err == paNoError || err == paStreamIsStopped) {
     QEL_LOG(QEL_LOG_STATUS, "Stream stopped");
     return true;
@@ -89,8 +91,8 @@ bool qelPaStopStream(PaStream* stream) {
   return false;
 }
 
-bool qelPaCloseStream(PaStream** stream) {
-  const PaError err = Pa_CloseStream(*stream);
+bool qelPaCloseStream(PaStream** stream, const std::function<PaError(PaStream*)>& close) {
+  const PaError err = close(*stream);
   *stream = nullptr;
   if (err == paNoError) {
     QEL_LOG(QEL_LOG_STATUS, "Stream closed");

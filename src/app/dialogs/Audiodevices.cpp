@@ -45,6 +45,7 @@ Audiodevices::Audiodevices(wxWindow* parent, wxWindowID id, const wxString& capt
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, pos, size, style);
   CreateControls();
+  SetEscapeId(kDoneId);  // Escape ends the dialog like Done
   GetSizer()->SetSizeHints(this);
   Centre();
 }

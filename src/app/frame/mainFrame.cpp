@@ -72,7 +72,7 @@ mainFrame::mainFrame(const wxString& title)
   m_pStartAudioTimer = std::make_unique<wxTimer>(this, kStartAudioTimerId);
   if (!m_pStartAudioTimer->StartOnce(2500)) QEL_LOG(QEL_LOG_ERROR, "Could not start timer");
 
-  m_audio.m_block.wrapper = &g_pMyApp->m_wrapper;
+  m_audio.block().wrapper = &g_pMyApp->m_wrapper;
   g_pMyApp->m_wrapper.setExternalSampleRate(44100.0f);
   g_pMyApp->m_wrapper.setChannels(2);
 
@@ -83,6 +83,9 @@ mainFrame::mainFrame(const wxString& title)
 mainFrame::~mainFrame() {
   m_cpuTimer.Stop();
   m_pStartAudioTimer.reset();
+  // The chain is kept before anything of the audio is torn down, which a dead audio
+  // server can make fail.
+  g_pMyApp->saveChain();
   m_audio.stopAudio();
   m_audio.unprepareAudioSubSystem();
   stopMidi();
@@ -132,6 +135,7 @@ wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, boo
 }
 
 void mainFrame::OnTimerCpu(wxTimerEvent&) {
+  m_audio.checkStream();
   II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine();
   const bool open = m_audio.stream() != nullptr;
   const double load = open ? m_audio.cpuLoadPercent() : -1.0;
@@ -154,7 +158,8 @@ void mainFrame::chooseAudioDevices() {
 
 void mainFrame::OnAudioDevices(wxCommandEvent&) {
   m_audio.stopAudio();
-  qelAudioCallbackBlock& b = m_audio.m_block;
+  m_audio.reopenAfterLoss();  // the dialog lists the devices present now
+  qelAudioCallbackBlock& b = m_audio.block();
   QEL_LOG(QEL_LOG_VERBOSE, "Before Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
           m_audio.m_iTechnology);
   {

@@ -1,7 +1,5 @@
 #include "app/main/MyApp.h"
 
-#include "engine/preset/qelLivePreset.h"
-
 #include "app/audio/qelAudioSettings.h"
 #include "app/frame/mainFrame.h"
 #include "app/ui/qelWxGuiNotifier.h"
@@ -69,7 +67,7 @@ bool MyApp::OnInit() {
   engine->setChannels(qelAudioSettings::checkedChannels(m_preferences.getInt("audio device channels", 2)));
   engine->setExternalSampleRate(
       static_cast<float>(qelAudioSettings::checkedSampleRate(m_preferences.getInt("audio samplerate", 44100))));
-  qelApplyLivePreset(*engine, qelLivePresetPath());
+  m_bLivePresetUnreadable = qelApplyLivePreset(*engine, qelLivePresetPath()) == qelLivePresetResult::Unreadable;
 
   const qelGuiSize size = engine->getGUISize();
   const std::string title = engine->getTitle();
@@ -86,8 +84,15 @@ bool MyApp::OnInit() {
   return true;
 }
 
+void MyApp::saveChain() {
+  if (m_bChainSaved) return;
+  m_bChainSaved = true;
+  if (II_miscNativeAccess* engine = m_wrapper.currentEngine())
+    qelSaveLivePreset(*engine, qelLivePresetPath(), m_bLivePresetUnreadable);
+}
+
 int MyApp::OnExit() {
-  if (II_miscNativeAccess* engine = m_wrapper.currentEngine()) qelSaveLivePreset(*engine, qelLivePresetPath());
+  saveChain();
   m_wrapper.deleteEngines();
   return 0;
 }

@@ -20,6 +20,9 @@ class MyApp : public wxApp {
   ~MyApp() override;
   bool OnInit() override;
   int OnExit() override;
+  // Writes the chain to "/live_preset.dat" once; the main frame calls it before it
+  // tears the audio down, OnExit in any case.
+  void saveChain();
 
   qelFormatWrapperLive m_wrapper;
   qelPref m_preferences;
@@ -27,6 +30,8 @@ class MyApp : public wxApp {
  private:
   std::unique_ptr<qelWxMessagePresenter> m_pPresenter;
   std::unique_ptr<qelWxGuiNotifier> m_pNotifier;
+  bool m_bChainSaved = false;
+  bool m_bLivePresetUnreadable = false;  // kept aside before it is overwritten
 };
 
 extern MyApp* g_pMyApp;

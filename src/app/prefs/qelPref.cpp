@@ -1,6 +1,7 @@
 #include "app/prefs/qelPref.h"
 
 #include "framework/qelAtomicFile.h"
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelUtf32Field.h"
 
@@ -54,6 +55,14 @@ void qelPref::clamp(qelPrefIntRecord& r) {
   if (r.value > r.maximum) r.value = r.maximum;
 }
 
+bool qelPref::keyFits(const std::string& key) {
+  qelPrefRecordHead head{};
+  qelStringToUtf32Buffer(key, head.key, sizeof head.key);
+  if (keyOf(head) == key) return true;
+  QEL_LOG(QEL_LOG_ERROR, "Preference key \"%s\" does not fit a record; refused", qelHtmlEscape(key).c_str());
+  return false;
+}
+
 qelPref::Record* qelPref::find(const std::string& key, int32_t type) {
   for (auto& rec : m_records) {
     qelPrefRecordHead& head = headOf(*rec);
@@ -72,11 +81,18 @@ bool qelPref::load() {
     QEL_LOG(QEL_LOG_WARNING, "No preferences file %s. First run of program?", m_path.c_str());
     return false;
   }
+  if (st.st_size > QEL_MAX_SETTINGS_FILE_BYTES) {
+    QEL_LOG(QEL_LOG_ERROR, "Preferences file %s is larger than %lld bytes and is not read", m_path.c_str(),
+            static_cast<long long>(QEL_MAX_SETTINGS_FILE_BYTES));
+    return false;
+  }
   std::ifstream in(m_path, std::ios::binary);
   if (!in) {
     QEL_LOG(QEL_LOG_WARNING, "Could not open preferences file");
     return false;
   }
+  // Anything left out below makes the next save keep the original beside the new file.
+  m_bReadWhole = false;
   unsigned char header[12] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
   if (std::memcmp(header, kTag, sizeof kTag) != 0 || lengthWord(header + 8) != kVersion) {
@@ -84,12 +100,16 @@ bool qelPref::load() {
     return true;
   }
   m_records.clear();
+  bool whole = true;
+  bool skipped = false;
   for (;;) {
     unsigned char word[4] = {};
     in.read(reinterpret_cast<char*>(word), 4);
+    if (in.gcount() == 0) break;
+    whole = false;  // until this record turns out well-formed
     if (in.gcount() < 4) break;
     const uint32_t length = lengthWord(word);
-    // Only the two record sizes exist; anything else ends the load here.
+    // Only the two record sizes exist; after any other length the next record cannot be found.
     if (length != sizeof(qelPrefIntRecord) && length != sizeof(qelPrefTextRecord)) {
       QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record of %u bytes; the rest of the file is ignored",
               length);
@@ -104,13 +124,16 @@ bool qelPref::load() {
     const qelPrefRecordHead& head = headOf(*rec);
     const int32_t expectedType = length == sizeof(qelPrefIntRecord) ? QEL_PREF_TYPE_INT : QEL_PREF_TYPE_TEXT;
     if (head.type != expectedType) {
-      QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record whose type does not match its size; the rest of "
-                               "the file is ignored");
-      break;
+      // Its length still frames it, so the records after it are read.
+      QEL_LOG(QEL_LOG_WARNING, "Preferences file holds a record whose type does not match its size; it is skipped");
+      skipped = true;
+      continue;
     }
+    whole = true;
     if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
     m_records.push_back(std::move(rec));
   }
+  m_bReadWhole = whole && !skipped;
   return true;
 }
 
@@ -131,6 +154,7 @@ bool qelPref::save() {
     if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
     ok = ok && file.write(&head, head.length);
   }
+  if (ok && !m_bReadWhole && !qelAtomicFile::keepUnreadable(m_path).empty()) m_bReadWhole = true;
   return ok && file.commit();
 }
 
@@ -145,6 +169,7 @@ int32_t qelPref::getInt(const std::string& key, int32_t defaultValue) {
 
 bool qelPref::setInt(const std::string& key, int32_t value) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   Record* rec = find(key, QEL_PREF_TYPE_INT);
   if (!rec) {
     addInt(key, {}, {}, value, 0, INT32_MIN, INT32_MAX, QEL_PREF_PERSISTENT, {});
@@ -160,6 +185,7 @@ bool qelPref::addInt(const std::string& key, const std::string& text1, const std
                      int32_t auxiliary, int32_t minimum, int32_t maximum, int32_t persistence,
                      const std::string& text3) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   if (Record* rec = find(key, QEL_PREF_TYPE_INT)) {
     auto& r = std::get<qelPrefIntRecord>(*rec);
     writeTexts(r.head, text1, text2, auxiliary, persistence, text3);
@@ -194,6 +220,7 @@ std::string qelPref::getString(const std::string& key, const std::string& defaul
 
 bool qelPref::setString(const std::string& key, const std::string& value) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   Record* rec = find(key, QEL_PREF_TYPE_TEXT);
   if (!rec) {
     addString(key, {}, {}, {}, 0, QEL_PREF_PERSISTENT, {});
@@ -207,6 +234,7 @@ bool qelPref::setString(const std::string& key, const std::string& value) {
 bool qelPref::addString(const std::string& key, const std::string& text1, const std::string& text2,
                         const std::string& value, int32_t auxiliary, int32_t persistence, const std::string& text3) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (!keyFits(key)) return false;
   if (Record* rec = find(key, QEL_PREF_TYPE_TEXT)) {
     writeTexts(std::get<qelPrefTextRecord>(*rec).head, text1, text2, auxiliary, persistence, text3);
     return false;

@@ -24,9 +24,14 @@ class qelPref {
 
   // Replaces the records by the file's. True when the file existed and opened.
   bool load();
-  // Writes the file through a temporary file; the real result of the write.
+  // Writes the file through a temporary file; the real result of the write. A file
+  // that the last load could not read whole is first kept as ".unreadable".
   bool save();
+  // False after a load that skipped part of the file, until a save has kept it aside.
+  bool wasReadWhole() const { return m_bReadWhole; }
 
+  // A key that does not fit a record's key field is refused: setters and adders
+  // answer false and store nothing.
   int32_t getInt(const std::string& key, int32_t defaultValue);
   bool setInt(const std::string& key, int32_t value);
   bool addInt(const std::string& key, const std::string& text1, const std::string& text2, int32_t value,
@@ -45,6 +50,9 @@ class qelPref {
  private:
   using Record = std::variant<qelPrefIntRecord, qelPrefTextRecord>;
 
+  // Whether the key reads back unchanged from a record's key field (at most 63
+  // characters, valid UTF-8, no NUL); logs the refusal otherwise.
+  static bool keyFits(const std::string& key);
   Record* find(const std::string& key, int32_t type);
   static void clamp(qelPrefIntRecord& r);
   static void writeTexts(qelPrefRecordHead& head, const std::string& text1, const std::string& text2,
@@ -53,4 +61,5 @@ class qelPref {
   std::string m_path;
   std::vector<std::unique_ptr<Record>> m_records;
   std::recursive_mutex m_lock;
+  bool m_bReadWhole = true;
 };

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/stopwatch.h>
 
 qelSplash* g_pQelSplash = nullptr;
@@ -16,6 +17,13 @@ qelSplash* g_pQelSplash = nullptr;
 namespace {
 constexpr int kTimerId = 100;
 constexpr int kLineHeight = 12;
+
+bool isDialogOpen() {
+  if (qelMessageIsShowing()) return true;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (w->IsShown() && dynamic_cast<wxDialog*>(w)) return true;
+  return false;
+}
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(qelSplash, wxFrame)
@@ -63,7 +71,7 @@ qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParent
     QEL_LOG(QEL_LOG_STATUS, "Started timer");
   }
   Show();
-  Raise();
+  raiseUnlessDialogOpen();
   refreshNow();
 }
 
@@ -87,15 +95,24 @@ int qelSplash::wrapLimit() const {
 void qelSplash::addLine(const std::string& text) {
   if (m_lines.size() >= kMaxLines) m_lines.erase(m_lines.begin());
   for (auto& line : qelSplashText::wrap(text, m_iWidth <= 0 ? 0 : wrapLimit())) m_lines.push_back(std::move(line));
-  Raise();
+  raiseUnlessDialogOpen();
   refreshNow();
 }
 
 void qelSplash::replaceLastLine(const std::string& text) {
   if (!m_lines.empty()) m_lines.pop_back();
   m_lines.push_back(text);
-  Raise();
+  raiseUnlessDialogOpen();
   refreshNow();
+}
+
+void qelSplash::raiseUnlessDialogOpen() {
+  const bool dialog = isDialogOpen();
+  if (staysOnTop() == dialog) {
+    const long style = GetWindowStyleFlag();
+    SetWindowStyleFlag(dialog ? style & ~wxSTAY_ON_TOP : style | wxSTAY_ON_TOP);
+  }
+  if (!dialog) Raise();
 }
 
 void qelSplash::refreshNow() {
@@ -135,7 +152,7 @@ void qelSplash::OnTimer(wxTimerEvent&) {
     QEL_LOG(QEL_LOG_VERBOSE, "g_pQelSplash == NULL");
     return;
   }
-  if (!qelMessageIsShowing()) Raise();
+  raiseUnlessDialogOpen();
   const long t = m_pStopWatch->Time();
   if (t > m_iCloseMs) m_bClosing = true;
   if (m_iShowParentMs >= 0 && t >= m_iShowParentMs) showParentOnce();
@@ -147,7 +164,7 @@ void qelSplash::OnTimer(wxTimerEvent&) {
 }
 
 void qelSplash::OnActivate(wxActivateEvent& event) {
-  if (!event.GetActive() && !qelMessageIsShowing()) Raise();
+  if (!event.GetActive()) raiseUnlessDialogOpen();
   event.Skip();
 }
 

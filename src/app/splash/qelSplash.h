@@ -29,6 +29,10 @@ class qelSplash : public wxFrame {
   float characterWidth() const { return m_fCharacterWidth; }
   // Characters per line before a text wraps.
   int wrapLimit() const;
+  // Raises the splash and keeps it on top, except while a dialog or message box is
+  // open: then it gives up its place on top, so it never covers what the user must answer.
+  void raiseUnlessDialogOpen();
+  bool staysOnTop() const { return HasFlag(wxSTAY_ON_TOP); }
 
  private:
   void OnPaint(wxPaintEvent& event);

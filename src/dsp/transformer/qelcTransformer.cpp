@@ -26,6 +26,9 @@ void qelcTransformer<T, P>::setup(T fs, const qelTransformerSettings& s, bool si
 
   float leakage = s.fFluxLeakage;
   leakage = qelSafeFloat(leakage) == 0.0f ? 0.0003f : qelSafeFloat(leakage);
+  // Stored values beyond any editor's range: a leak outside 0..1 and a negative corner
+  // have no meaning, a coefficient far above 1 overflows the matching factor.
+  leakage = std::fmin(std::fmax(leakage, 0.0f), 1.0f);
   const float r = 1.0f - leakage;
 
   m_diffint.setup(fs, T(10), T(20000));
@@ -33,7 +36,7 @@ void qelcTransformer<T, P>::setup(T fs, const qelTransformerSettings& s, bool si
   m_diffint2x.setup(T(2) * fs, T(10), T(20000));
   m_diffint2x.m_leak = static_cast<T>(std::pow(static_cast<double>(r), 44100.0 / (2.0 * static_cast<double>(fs))));
 
-  m_primaryHighpass.setHighpass(fs, static_cast<T>(qelSafeFloat(s.fPrimaryHighpassHz)), T(0.5f));
+  m_primaryHighpass.setHighpass(fs, static_cast<T>(std::fmax(qelSafeFloat(s.fPrimaryHighpassHz), 0.0f)), T(0.5f));
   m_secondaryLowpass.setLowpass(fs, static_cast<T>(qelSafeFloat(s.fSecondaryLowpassHz)), T(1.5f));
   m_lowpassHalf.setLowpass(fs, T(0.5f) * fs, T(0.7f));
   m_lowpass375.setLowpass(fs, T(0.75f) * T(0.5f) * fs, T(0.7f));
@@ -42,7 +45,7 @@ void qelcTransformer<T, P>::setup(T fs, const qelTransformerSettings& s, bool si
 
   // A coefficient that is zero, denormal or a finite non-positive number means "use the integer".
   float matching;
-  const float c = qelSafeFloat(s.fMatching);
+  const float c = std::fmin(qelSafeFloat(s.fMatching), 4.0f);
   if (c == 0.0f || (std::isfinite(s.fMatching) && s.fMatching <= 0.0f)) {
     QEL_LOG(QEL_LOG_VERBOSE, "Using old matching integer");
     matching = static_cast<float>(s.iMatching) * 3000.0f;

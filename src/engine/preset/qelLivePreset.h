@@ -10,8 +10,14 @@ class II_miscNativeAccess;
 
 // The data directory's "/live_preset.dat"; empty without a data directory.
 std::string qelLivePresetPath();
-// Captures the engine and replaces the file only after the whole chunk was written.
-bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path);
-// Applies the file as a chunk that did not come from a bank; false when it did not
-// open, was empty or too large to be a chunk, or the engine refused it.
-bool qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path);
+// Captures the engine and replaces the file only after the whole chunk was written;
+// with keepOriginal the file there is first kept as ".unreadable".
+bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, bool keepOriginal = false);
+
+enum class qelLivePresetResult {
+  None,        // no file, or an empty one: the normal first run
+  Applied,     // the engine took the chunk
+  Unreadable,  // a file that could not be read or that the engine refused
+};
+// Applies the file as a chunk that did not come from a bank.
+qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path);

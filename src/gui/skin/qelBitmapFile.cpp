@@ -12,14 +12,15 @@ bool qelBitmap::decode(wxInputStream& stream, wxBitmapType type, wxImage& image)
   qelEnsureImageHandlers();
   if (!stream.IsOk() || !stream.IsSeekable()) return false;
   uint32_t width = 0, height = 0;
-  switch (qelCheckImageHeader(stream, &width, &height)) {
+  const char* format = nullptr;
+  switch (qelCheckImageHeader(stream, &width, &height, &format)) {
     case qelImageCheck::TooLarge:
-      QEL_LOG(QEL_LOG_ERROR, "PNG image of %u x %u pixels exceeds the size limit", width, height);
+      QEL_LOG(QEL_LOG_ERROR, "%s image of %u x %u pixels exceeds the size limit", format, width, height);
       return false;
     case qelImageCheck::Malformed:
-      QEL_LOG(QEL_LOG_ERROR, "PNG image without a valid header");
+      QEL_LOG(QEL_LOG_ERROR, "%s image without a valid header", format);
       return false;
-    case qelImageCheck::NotPng:
+    case qelImageCheck::Unknown:
     case qelImageCheck::Fits:
       break;
   }

@@ -10,14 +10,17 @@
 inline constexpr uint64_t QEL_MAX_IMAGE_BYTES = uint64_t{256} << 20;
 
 enum class qelImageCheck {
-  NotPng,     // not a PNG stream; left to its own decoder
-  Fits,       // a PNG header whose size is within the limit
-  TooLarge,   // a PNG header of zero size or beyond the limit
-  Malformed,  // a PNG signature without a readable header chunk
+  Unknown,    // not a PNG, JPEG or ICO stream; left to its own decoder
+  Fits,       // a header whose size is within the limit
+  TooLarge,   // a header of zero size or beyond the limit
+  Malformed,  // a known signature without a readable size
 };
 
-// Reads the start of a seekable stream and seeks back to its beginning.
-qelImageCheck qelCheckImageHeader(wxInputStream& stream, uint32_t* width, uint32_t* height);
+// Reads the headers of a seekable PNG, JPEG or ICO stream (for an icon file, the
+// header of every image it holds, reporting the largest) and seeks back to the
+// beginning. The format's name goes to format when it is known.
+qelImageCheck qelCheckImageHeader(wxInputStream& stream, uint32_t* width, uint32_t* height,
+                                  const char** format = nullptr);
 
 // True when width x height 32-bit pixels fit within the limit.
 bool qelImageSizeFits(int64_t width, int64_t height);

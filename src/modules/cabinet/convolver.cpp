@@ -1,0 +1,275 @@
+#include "modules/cabinet/convolver.h"
+
+#include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "framework/qelUtf32Field.h"
+#include "modules/cabinet/qelImpulseName.h"
+#include "modules/cabinet/qelSpeakerRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
+constexpr size_t kMaxNameCharacters = 255;
+constexpr float kMinCorner = 10.0f;
+
+template <int P>
+const char* scopeName(bool prepare) {
+  if constexpr (P == 0) return prepare ? "convolver<float, 0>::OnPrepare" : "convolver<float, 0>::loadDefaultCabinet";
+  return prepare ? "convolver<double, 1>::OnPrepare" : "convolver<double, 1>::loadDefaultCabinet";
+}
+
+// Every occurrence of what in text replaced by with.
+std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+// A shelf gain from a preset, kept to its control's range -16..16 dB before it sets a design.
+float shelfGainOf(float stored) { return std::clamp(qelSafeFloat(stored), -16.0f, 16.0f); }
+
+// A corner that is not a usable frequency (0, denormal, not finite, below 10 Hz) gets its default.
+void repairCorner(float& corner, float fallback) {
+  if (!(corner >= kMinCorner) || std::isinf(corner)) corner = fallback;
+}
+
+}  // namespace
+
+template <typename T, int P>
+const std::vector<typename convolver<T, P>::Rename>& convolver<T, P>::renameTable() {
+  static const std::vector<Rename> table = {
+      {"sm57", "sx57"},     {"SM57", "sx57"},   {"md441", "mdx441"}, {"m160", "mx160"},
+      {"at4050", "atx4050"}, {"sm7", "sx7"},    {"c414", "cx414"},   {"u87", "ux87"},
+      {"bm3", "bmx3"},      {"md421", "mdx421"}, {"NT2A", "nt2ax"},  {"nt2a", "nt2ax"},
+  };
+  return table;
+}
+
+template <typename T, int P>
+convolver<T, P>::convolver(II_miscEngineServices& engine)
+    : qelcModuleCore<T, P>(engine), m_bassFilter(1, T(44100)), m_trebleFilter(1, T(44100)) {
+  std::memset(&m_params, 0, sizeof m_params);
+  writeDefaults();
+}
+
+template <typename T, int P>
+convolver<T, P>::~convolver() = default;
+
+template <typename T, int P>
+void convolver<T, P>::writeDefaults() {
+  qelStringToUtf32Buffer("Default 4x12.ewav", m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+  qelSetOn(m_params.iRelativePath, true);
+  qelSetOn(m_params.iForceDownsampling, false);
+  qelSetOn(m_params.iHiRes, false);
+  m_params.fBass = 0.0f;
+  m_params.fTreble = 0.0f;
+  m_params.fTypeA = 1.2f;
+  m_params.fTypeB = 2.4f;
+  m_params.iSpare1 = 0;
+  m_params.iSpare2 = 0;
+  m_params.fBassFrequency = 80.0f;
+  m_params.fTrebleFrequency = 4150.0f;
+  m_params.fSpareFrequency1 = 7000.0f;
+  m_params.fSpareFrequency2 = 80.0f;
+}
+
+template <typename T, int P>
+int32_t convolver<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
+  if (block == nullptr) {
+    writeDefaults();
+    return 1;
+  }
+  this->copyIntoStateBlock(block, size);
+  return 1;
+}
+
+template <typename T, int P>
+std::string convolver<T, P>::impulseName() const {
+  std::string name;
+  qelUtf32BufferToString(name, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+  return name;
+}
+
+template <typename T, int P>
+void convolver<T, P>::OnPrepare() {
+  QEL_SCOPE(scopeName<P>(true));
+  m_bDownsample = qelIsOn(m_params.iForceDownsampling);
+  repairCorner(m_params.fBassFrequency, 80.0f);
+  repairCorner(m_params.fTrebleFrequency, 4150.0f);
+  repairCorner(m_params.fSpareFrequency1, 7000.0f);
+  repairCorner(m_params.fSpareFrequency2, 80.0f);
+  loadImpulse();
+  setupToneFilters();
+  this->setFloat(kCodeStressA, qelSafeFloat(m_params.fTypeA));
+  this->setFloat(kCodeStressB, qelSafeFloat(m_params.fTypeB));
+}
+
+template <typename T, int P>
+void convolver<T, P>::OnUnprepare() {
+  m_pConvolver.reset();
+}
+
+template <typename T, int P>
+std::string convolver<T, P>::findImpulsePath() {
+  const bool relative = qelIsOn(m_params.iRelativePath);
+  const std::string name = impulseName();
+  const std::string path = qelComposeImpulsePath(name, "/impulses/", relative);
+  if (qelIsRegularFile(path)) return path;
+  QEL_LOG(QEL_LOG_WARNING, "Speaker IR file does not exist: %s", path.c_str());
+  // Each row on its own, inside the stored name only: the folders above it keep their names.
+  for (const Rename& row : renameTable()) {
+    if (name.find(row.oldName) == std::string::npos) continue;
+    const std::string renamed = replaceAll(name, row.oldName, row.newName);
+    const std::string candidate = qelComposeImpulsePath(renamed, "/impulses/", relative);
+    if (!qelIsRegularFile(candidate)) continue;
+    QEL_LOG(QEL_LOG_WARNING, "Found file: %s", candidate.c_str());
+    qelStringToUtf32Buffer(renamed, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+    return candidate;
+  }
+  return path;
+}
+
+template <typename T, int P>
+void convolver<T, P>::loadImpulse() {
+  const std::string name = impulseName();
+  if (qelHasParentComponent(name)) {
+    QEL_LOG(QEL_LOG_ERROR, "Impulse name refused: %s", name.c_str());
+    this->getEngine().postMessage(kMessageStyle, "The impulse name " + name + "\nmay not contain \"..\".");
+    return;
+  }
+  const std::string path = findImpulsePath();
+  const float trim = qelIsOn(m_params.iHiRes) ? -48.0f : -32.0f;
+  const float rate = m_bDownsample ? this->getSampleRate() * 0.5f : this->getSampleRate();
+  // The new impulse is complete before the old one goes; a failed load keeps the old.
+  auto loaded = std::make_unique<qelcConvolver<T, P>>(path, rate, trim);
+  if (!loaded->failure().empty()) {
+    this->getEngine().postMessage(kMessageStyle, loaded->failure());
+    if (m_pConvolver) return;
+  }
+  m_pConvolver = std::move(loaded);
+}
+
+template <typename T, int P>
+void convolver<T, P>::setupToneFilters() {
+  const T fs = static_cast<T>(this->getSampleRate());
+  m_bassFilter.setSampleRate(fs);
+  m_bassFilter.setFrequency(static_cast<T>(qelSafeFloat(m_params.fBassFrequency)));
+  m_bassFilter.setType(2);
+  m_bassFilter.setQ(T(0.25));
+  m_bassFilter.setGain(static_cast<T>(shelfGainOf(m_params.fBass)));
+  m_trebleFilter.setSampleRate(fs);
+  m_trebleFilter.setFrequency(static_cast<T>(qelSafeFloat(m_params.fTrebleFrequency)));
+  m_trebleFilter.setType(3);
+  m_trebleFilter.setQ(T(0.25));
+  m_trebleFilter.setGain(static_cast<T>(shelfGainOf(m_params.fTreble)));
+}
+
+template <typename T, int P>
+void convolver<T, P>::loadDefaultCabinet(const std::string& name) {
+  QEL_SCOPE(scopeName<P>(false));
+  this->setBool(kCodeRelativePath, true);
+  this->setText(kCodeImpulse, name);
+  this->refreshGUI();
+}
+
+template <typename T, int P>
+void convolver<T, P>::process(Block block, int32_t frames, int32_t channels) {
+  channels = std::min(channels, 2);
+  if (frames <= 0 || channels < 1) return;
+  int32_t count[2] = {frames, frames};
+  if (m_bDownsample)
+    for (int32_t c = 0; c < channels; ++c) count[c] = this->downsampleChannel(block[c].pData, frames, c);
+  qelcConvolver<T, P>* conv = m_pConvolver.get();
+  if (conv != nullptr && conv->m_iLength != 0) {
+    for (int32_t c = 0; c < channels; ++c) {
+      T* x = block[c].pData;
+      for (int32_t i = 0; i < count[c]; ++i) x[i] = conv->processSample(x[i], c);
+    }
+  }
+  if (m_bDownsample)
+    for (int32_t c = 0; c < channels; ++c) this->upsampleChannel(block[c].pData, frames, count[c], c);
+  for (int32_t c = 0; c < channels; ++c)
+    qelSpeakerRun<T, P>::run(m_speakerDist, m_bassFilter, m_trebleFilter, block[c].pData, frames, c);
+}
+
+template <typename T, int P>
+int32_t convolver<T, P>::OnSetText(int32_t code, const std::string& text) {
+  if (code != kCodeImpulse) return 0;
+  // A name that does not fit is refused whole: a cut name would load another file.
+  if (qelUtf8Length(text) > kMaxNameCharacters) {
+    QEL_LOG(QEL_LOG_ERROR, "Impulse name of %zu characters refused", qelUtf8Length(text));
+    this->getEngine().postMessage(kMessageStyle,
+                                  "The impulse name\n" + text + "\nis longer than 255 characters.");
+    return 1;
+  }
+  qelStringToUtf32Buffer(text, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+  loadImpulse();
+  return 1;
+}
+
+template <typename T, int P>
+int32_t convolver<T, P>::OnGetText(int32_t code, std::string* out) {
+  if (code != kCodeImpulse) return 0;
+  *out = impulseName();
+  return 1;
+}
+
+template <typename T, int P>
+int32_t convolver<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
+  switch (code) {
+    case kCodeDownsample:
+      qelSetOn(m_params.iForceDownsampling, b);
+      m_bDownsample = qelIsOn(m_params.iForceDownsampling);
+      loadImpulse();
+      return 1;
+    case kCodeRelativePath: qelSetOn(m_params.iRelativePath, b); return 1;
+    case kCodeHiRes:
+      qelSetOn(m_params.iHiRes, b);
+      loadImpulse();
+      return 1;
+    case kCodeBass:
+      m_params.fBass = f;
+      m_bassFilter.setGain(static_cast<T>(shelfGainOf(f)));
+      return 1;
+    case kCodeTreble:
+      m_params.fTreble = f;
+      m_trebleFilter.setGain(static_cast<T>(shelfGainOf(f)));
+      return 1;
+    case kCodeStressA:
+      m_params.fTypeA = f;
+      m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_params.fTypeA);
+      return 1;
+    case kCodeStressB:
+      m_params.fTypeB = f;
+      m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_params.fTypeA);
+      return 1;
+    default: return 0;
+  }
+}
+
+template <typename T, int P>
+int32_t convolver<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+  switch (code) {
+    case kCodeDownsample: *b = qelIsOn(m_params.iForceDownsampling); return 1;
+    case kCodeRelativePath: *b = qelIsOn(m_params.iRelativePath); return 1;
+    case kCodeHiRes: *b = qelIsOn(m_params.iHiRes); return 1;
+    case kCodeBass: *f = qelSafeFloat(m_params.fBass); return 1;
+    case kCodeTreble: *f = qelSafeFloat(m_params.fTreble); return 1;
+    case kCodeStressA: *f = qelSafeFloat(m_params.fTypeA); return 1;
+    case kCodeStressB: *f = qelSafeFloat(m_params.fTypeB); return 1;
+    default: return 0;
+  }
+}
+
+template class convolver<float, 0>;
+template class convolver<double, 1>;
+
+void convolver_register(std::vector<MODULE_CORE_INFO>& cores) {
+  cores.push_back(qelMakeModuleCoreInfo<convolver>("convolver", 3));
+}

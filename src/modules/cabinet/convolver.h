@@ -1,0 +1,92 @@
+#pragma once
+
+// The speaker cabinet: the guitar signal through a microphone impulse of a cabinet
+// (direct convolution, optionally at half rate), the speaker's distortion and a bass
+// and a treble shelf. Mono; the impulse lives under the data folder's "/impulses/".
+
+#include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelcModuleCore.h"
+#include "modules/cabinet/qelCabinetSettings.h"
+#include "modules/cabinet/qelcConvolver.h"
+#include "modules/cabinet/speaker_dist.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+template <typename T, int P>
+class convolver : public qelcModuleCore<T, P> {
+ public:
+  using Block = typename qelcModuleCore<T, P>::Block;
+
+  // Parameter codes.
+  static constexpr int32_t kCodeImpulse = 116;
+  static constexpr int32_t kCodeDownsample = 117;
+  static constexpr int32_t kCodeRelativePath = 118;
+  static constexpr int32_t kCodeHiRes = 119;
+  static constexpr int32_t kCodeBass = 150;
+  static constexpr int32_t kCodeTreble = 152;
+  static constexpr int32_t kCodeStressA = 173;
+  static constexpr int32_t kCodeStressB = 174;
+
+  // One row of the microphone rename table.
+  struct Rename {
+    const char* oldName;
+    const char* newName;
+  };
+  static const std::vector<Rename>& renameTable();
+
+  explicit convolver(II_miscEngineServices& engine);
+  ~convolver() override;
+
+  const char* getTypeName() override { return "convolver"; }
+  int32_t getCategory() override { return 3; }
+  bool canLoadCabinet() override { return true; }
+  void loadDefaultCabinet(const std::string& name) override;
+  void OnPrepare() override;
+  void OnUnprepare() override;
+  void process(Block block, int32_t frames, int32_t channels) override;
+  int32_t OnSetPreset(const uint8_t* block, int32_t size) override;
+  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelCabinetSettings)); }
+  int32_t OnSetText(int32_t code, const std::string& text) override;
+  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
+  int32_t OnGetText(int32_t code, std::string* out) override;
+  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
+  int32_t getDefaultChannels() override { return 1; }
+
+  // Builds a convolver for the block's impulse (with the rename search when the file is
+  // missing) and swaps it in; a failed load keeps the impulse held, and its reason
+  // reaches the user once the engine lock is free. Reads the disk: never on the audio thread.
+  void loadImpulse();
+  // Designs both shelves from the block at the module rate.
+  void setupToneFilters();
+
+  const qelCabinetSettings& settings() const { return m_params; }
+  const qelcConvolver<T, P>* impulse() const { return m_pConvolver.get(); }
+  const speaker_dist<T, P>& speakerStage() const { return m_speakerDist; }
+  const qelcGenfilter<T, P>& bassFilter() const { return m_bassFilter; }
+  const qelcGenfilter<T, P>& trebleFilter() const { return m_trebleFilter; }
+  bool downsampling() const { return m_bDownsample; }
+
+ protected:
+  void* stateBlock() override { return &m_params; }
+
+ private:
+  std::string impulseName() const;
+  void writeDefaults();
+  // The path of the name, or of the first renamed name that exists (stored back).
+  std::string findImpulsePath();
+
+  std::unique_ptr<qelcConvolver<T, P>> m_pConvolver;  // null before the first load
+  qelcGenfilter<T, P> m_bassFilter;
+  qelcGenfilter<T, P> m_trebleFilter;
+  speaker_dist<T, P> m_speakerDist;
+  qelCabinetSettings m_params;
+  bool m_bDownsample = false;  // mirror of iForceDownsampling
+};
+
+extern template class convolver<float, 0>;
+extern template class convolver<double, 1>;
+
+// Appends the record of "convolver" (category 3).
+void convolver_register(std::vector<MODULE_CORE_INFO>& cores);

@@ -1,0 +1,192 @@
+#include "modules/cabinet/qelcConvolver.h"
+
+#include "convolver/qelResample.h"
+#include "framework/qelFile.h"
+#include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelmmFileHandling.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <type_traits>
+
+template <typename T, int P>
+qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate, float trimLevel) {
+  // Only regular files are opened: a FIFO or a device could block the engine for good.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fail(qelFile::openErrorText(path.c_str()));
+    return;
+  }
+  qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
+  const int32_t channels = file.isOpen() ? file.getChannels() : 0;
+  const int32_t fileRate = file.isOpen() ? file.getSampleRate() : 0;
+  // A rate of 0 would make the resampling ratio undefined.
+  if (!file.isOpen() || (channels != 1 && channels != 2) || fileRate <= 0 || !(processingRate > 0.0f) ||
+      !std::isfinite(processingRate)) {
+    fail(qelFile::openErrorText(path.c_str()));
+    return;
+  }
+  int32_t frames = 0;
+  std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
+  if (!raw || frames < 0 || frames > kMaxFrames) {
+    QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
+    fail(qelFile::openErrorText(path.c_str()));
+    return;
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", frames);
+  std::unique_ptr<T[]> widened;
+  const T* samples;
+  if constexpr (std::is_same_v<T, float>) {
+    samples = raw.get();
+  } else {
+    const int64_t n = static_cast<int64_t>(frames) * channels;
+    widened.reset(new T[static_cast<size_t>(n)]);
+    for (int64_t i = 0; i < n; ++i) widened[i] = static_cast<T>(raw[i]);
+    samples = widened.get();
+  }
+  prepareImpulse(samples, frames, channels, static_cast<float>(fileRate), processingRate, trimLevel);
+  if (m_sFailure.empty()) return;
+  // prepareImpulse refused the length: name the file.
+  const std::string reason = m_sFailure;
+  m_sFailure.clear();
+  fail("The impulse file " + path + "\n" + reason);
+}
+
+template <typename T, int P>
+T qelcConvolver<T, P>::trimThreshold(float trimLevel) {
+  return static_cast<T>(qelDbToLinear(trimLevel));
+}
+
+template <typename T, int P>
+T qelcConvolver<T, P>::flushed(T v) {
+  // Non-finite samples of a float file become silence rather than poisoning the ring.
+  if (!std::isfinite(v)) return T(0);
+  if constexpr (std::is_same_v<T, float>) {
+    return std::fpclassify(v) == FP_SUBNORMAL ? T(0) : v;
+  } else {
+    return (v < 2.0 * DBL_MIN && v > -2.0 * DBL_MIN) ? T(0) : v;
+  }
+}
+
+template <typename T, int P>
+void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels, float fileRate,
+                                         float processingRate, float trimLevel) {
+  clear();
+  m_filter.setLowShelf(static_cast<T>(processingRate), T(450), T(0), T(0.7));
+  if (n <= 0 || (channels != 1 && channels != 2)) return;
+  qelAlignedBuffer<T> x[2];
+  x[0].allocate(n);
+  x[1].allocate(n);
+  for (int32_t k = 0; k < n; ++k) {
+    x[0].pData[k] = flushed(channels == 1 ? s[k] : s[2 * k]);
+    x[1].pData[k] = flushed(channels == 1 ? s[k] : s[2 * k + 1]);
+  }
+  const T thr = trimThreshold(trimLevel);
+  auto loud = [&](int32_t k) { return std::fabs(x[0].pData[k]) > thr || std::fabs(x[1].pData[k]) > thr; };
+  int32_t first = 0;
+  while (first < n && !loud(first)) ++first;
+  int32_t last = n - 1;
+  while (last >= first && !loud(last)) --last;
+  if (first >= last) return;
+  n = last - first + 1;
+  QEL_LOG(QEL_LOG_VERBOSE, "Triming impulse file to %d samples", n);
+  for (int32_t c = 0; c < 2; ++c)
+    for (int32_t k = 0; k < n; ++k) x[c].pData[k] = x[c].pData[first + k];
+
+  const qelResample<T, P> resampler(fileRate, processingRate);
+  // The product decides in single precision as the resampler does; the cap in 64 bits.
+  const int64_t wanted = resampler.resampledLength(n);
+  const double cap = kMaxSeconds * static_cast<double>(processingRate);
+  if (static_cast<double>(wanted) > cap) {
+    char text[160];
+    std::snprintf(text, sizeof text, "is longer than %g seconds at %g Hz.", kMaxSeconds,
+                  static_cast<double>(processingRate));
+    QEL_LOG(QEL_LOG_ERROR, "Impulse of %lld samples refused", static_cast<long long>(wanted));
+    m_sFailure = text;
+    return;
+  }
+  int32_t length = 0;
+  for (int32_t c = 0; c < 2; ++c) resampler.resample(x[c], n, length);
+  if (length <= 0) return;
+
+  for (int32_t c = 0; c < 2; ++c) {
+    T* v = x[c].pData;
+    T sumAbs = 0, sum = 0;
+    for (int32_t k = 0; k < length; ++k) {
+      sumAbs += std::fabs(v[k]);
+      sum += v[k];
+    }
+    const T g = (sumAbs + std::fabs(sum)) * T(0.5);
+    if (g != T(0) && !std::isnan(g)) {
+      const T inv = T(1) / g;
+      for (int32_t k = 0; k < length; ++k) v[k] *= inv;
+    }
+  }
+
+  const int32_t padded = (length + kTapGroup - 1) / kTapGroup * kTapGroup;
+  const bool split = length > kSplitAbove;
+  m_iTaps = split ? qelcPartitionedTail<T>::kBlock : padded;
+  for (int32_t c = 0; c < 2; ++c) {
+    m_impulse[c].allocate(padded);
+    m_history[c].allocate(2 * m_iTaps);
+    T* h = m_impulse[c].pData + (padded - length);
+    for (int32_t j = 0; j < length; ++j) h[j] = flushed(x[c].pData[length - 1 - j]);
+    m_pImpulse[c] = h;
+    m_pHistory[c] = m_history[c].pData;
+    // The head's taps in reverse are the last ones of the reversed impulse.
+    m_pDirect[c] = split ? h + (length - m_iTaps) : m_impulse[c].pData;
+  }
+  if (split) {
+    for (int32_t c = 0; c < 2; ++c)
+      for (int32_t d = 0; d < length; ++d) x[c].pData[d] = m_pImpulse[c][length - 1 - d];
+    const T* g[2] = {x[0].pData, x[1].pData};
+    m_pTail = std::make_unique<qelcPartitionedTail<T>>(g, length);
+  }
+  m_iLength = length;
+}
+
+template <typename T, int P>
+T qelcConvolver<T, P>::dot(const T* a, const T* b, int32_t n) {
+  using S = qelSimd<T>;
+  constexpr int32_t L = S::lanes;
+  typename S::V s0 = S::splat(T(0)), s1 = s0, s2 = s0, s3 = s0;
+  for (int32_t i = 0; i < n; i += 4 * L) {
+    s0 += S::load(a + i) * S::load(b + i);
+    s1 += S::load(a + i + L) * S::load(b + i + L);
+    s2 += S::load(a + i + 2 * L) * S::load(b + i + 2 * L);
+    s3 += S::load(a + i + 3 * L) * S::load(b + i + 3 * L);
+  }
+  const typename S::V s = (s0 + s1) + (s2 + s3);
+  T total = T(0);
+  for (int32_t j = 0; j < L; ++j) total += s[j];
+  return total;
+}
+
+template <typename T, int P>
+void qelcConvolver<T, P>::fail(const std::string& reason) {
+  clear();
+  QEL_LOG(QEL_LOG_ERROR, "Could not open file");
+  m_sFailure = reason;
+}
+
+template <typename T, int P>
+void qelcConvolver<T, P>::clear() {
+  for (int32_t c = 0; c < 2; ++c) {
+    m_impulse[c].release();
+    m_history[c].release();
+    m_pImpulse[c] = nullptr;
+    m_pHistory[c] = nullptr;
+    m_pDirect[c] = nullptr;
+    m_iPosition[c] = 0;
+  }
+  m_pTail.reset();
+  m_iLength = 0;
+  m_iTaps = 0;
+}
+
+template class qelcConvolver<float, 0>;
+template class qelcConvolver<double, 1>;

@@ -1,0 +1,153 @@
+#include "modules/cabinet/reverb_3.h"
+
+#include "convolver/qelcFFTConvolverFactory.h"
+#include "convolver/qelcImpulseReader.h"
+#include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelFile.h"
+#include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/cabinet/qelImpulseName.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
+constexpr const char* kDefaultName = "Default.ewav";
+
+template <int P>
+const char* prepareScope() {
+  if constexpr (P == 0) return "reverb_3<float, 0>::OnPrepare";
+  return "reverb_3<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+reverb_3<T, P>::reverb_3(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
+  std::memset(&m_params, 0, sizeof m_params);
+  OnSetPreset(nullptr, 0);
+}
+
+template <typename T, int P>
+reverb_3<T, P>::~reverb_3() = default;
+
+template <typename T, int P>
+int32_t reverb_3<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
+  if (block != nullptr) {
+    this->copyIntoStateBlock(block, size);
+    return 1;
+  }
+  // Only the name and its terminator: the bytes behind it keep what they held.
+  std::memcpy(m_params.convolver.szFileName, kDefaultName, std::strlen(kDefaultName) + 1);
+  qelSetOn(m_params.convolver.iRelativePath, true);
+  qelSetOn(m_params.convolver.iHalfRate, true);
+  m_params.convolver.fMix = 1.0f;
+  m_params.convolver.iReserved = 0;
+  return 1;
+}
+
+template <typename T, int P>
+std::string reverb_3<T, P>::impulseName() const {
+  const char* field = m_params.convolver.szFileName;
+  return std::string(field, strnlen(field, sizeof m_params.convolver.szFileName));
+}
+
+template <typename T, int P>
+void reverb_3<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  loadReverbImpulse();
+}
+
+template <typename T, int P>
+void reverb_3<T, P>::loadReverbImpulse() {
+  const float rate = this->getSampleRate();
+  const int32_t wanted = chooseFFTConvolverSize(rate, &m_params.convolver);
+  if (m_iConvolverLog2Size != wanted || !m_pFFTConvolver) {
+    m_pFFTConvolver.reset();
+    m_iConvolverLog2Size = 0;
+    m_pFFTConvolver = createFFTConvolver<T, P>(wanted);
+    if (!m_pFFTConvolver) return;
+    m_iConvolverLog2Size = wanted;
+  }
+  const std::string name = impulseName();
+  const bool relative = qelIsOn(m_params.convolver.iRelativePath);
+  const std::string path = qelComposeImpulsePath(name, "/reverbs/", relative);
+  II_miscEngineServices& engine = this->getEngine();
+  if (!qelReverbImpulseUsable(name, sizeof m_params.convolver.szFileName, path, engine)) return;
+  qelcImpulseReader<T> probe;
+  if (probe.read(wxString::FromUTF8(path.c_str())) != qelcImpulseReader<T>::Outcome::kRead) {
+    engine.postMessage(kMessageStyle, "Could not load file " + path);
+    return;
+  }
+  const std::string folder = relative ? qelDataFilePath("/reverbs/") : std::string();
+  m_pFFTConvolver->loadImpulseFile(rate, &m_params.convolver, wxString::FromUTF8(folder.c_str()));
+}
+
+template <typename T, int P>
+void reverb_3<T, P>::process(Block block, int32_t frames, int32_t channels) {
+  channels = std::min(channels, 2);
+  // Without a convolver (no memory for it) the signal passes unchanged.
+  if (!m_pFFTConvolver || frames <= 0 || channels < 1) return;
+  T* pointers[2] = {block[0].pData, block[1].pData};
+  m_pFFTConvolver->processBlock(pointers, frames, channels);
+}
+
+template <typename T, int P>
+int32_t reverb_3<T, P>::OnSetText(int32_t code, const std::string& text) {
+  if (code != kCodeImpulse) return 0;
+  // A name that does not fit is refused whole: a cut name would load another file.
+  if (text.size() >= sizeof m_params.convolver.szFileName || text.find('\0') != std::string::npos) {
+    QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name of %zu bytes refused", text.size());
+    this->getEngine().postMessage(kMessageStyle, "The impulse name\n" + text + "\nis longer than 255 characters.");
+    return 1;
+  }
+  std::memset(m_params.convolver.szFileName, 0, sizeof m_params.convolver.szFileName);
+  std::memcpy(m_params.convolver.szFileName, text.data(), text.size());
+  loadReverbImpulse();
+  return 1;
+}
+
+template <typename T, int P>
+int32_t reverb_3<T, P>::OnGetText(int32_t code, std::string* out) {
+  if (code != kCodeImpulse) return 0;
+  *out = impulseName();
+  return 1;
+}
+
+template <typename T, int P>
+int32_t reverb_3<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
+  if (code == kCodeRelativePath) {
+    qelSetOn(m_params.convolver.iRelativePath, b);
+    return 1;
+  }
+  if (code == kCodeAmount) {
+    m_params.convolver.fMix = static_cast<float>(static_cast<double>(f) * 0.1);
+    if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_params.convolver.fMix));
+    return 1;
+  }
+  return 0;
+}
+
+template <typename T, int P>
+int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+  if (code == kCodeRelativePath) {
+    *b = qelIsOn(m_params.convolver.iRelativePath);
+    return 1;
+  }
+  if (code == kCodeAmount) {
+    *f = qelSafeFloat(m_params.convolver.fMix) * 10.0f;
+    return 1;
+  }
+  return 0;
+}
+
+template class reverb_3<float, 0>;
+template class reverb_3<double, 1>;
+
+void reverb_3_register(std::vector<MODULE_CORE_INFO>& cores) {
+  cores.push_back(qelMakeModuleCoreInfo<reverb_3>("reverb_3", 1));
+}

@@ -1,0 +1,121 @@
+// The Duskan amplifier's signal path: every stage for one sample, then the next sample,
+// channel after channel, in place.
+//
+// A sample's path is cut in two: the front (input shaping, V1A and the channel's
+// filters up to the grid of V1B) depends on nothing of the earlier samples but its own
+// stages' states, while the rest waits for the previous sample's supply sag and
+// feedback. So the front of the next sample is computed before the rest of this one:
+// every stage still sees its samples in order, and the processor works on both at once.
+
+#include "modules/duskan/amp_brennixDuskan.h"
+
+#include "dsp/filter/qelFlush.h"
+#include "modules/stages/qelPowerSection.h"
+
+namespace {
+
+// Samples per run: the block is copied to a local buffer, so the stages' states are
+// not reloaded after every store into the caller's buffer.
+constexpr int32_t kRun = 64;
+
+}  // namespace
+
+template <typename T, int P>
+T amp_brennixDuskan<T, P>::front(T x, int c) {
+  const T a = m_signalIO.processInput(x, c);
+  // The input triode runs in double precision in both engines.
+  const T t = static_cast<T>(m_tubeV1A.process(static_cast<double>(0.95f) * static_cast<double>(a), 1.0, c));
+  qelcGenfilter<T, P>* F = m_voicing;
+  if (m_bClean) {
+    T u = F[0].processFirstOrder(t, c);
+    u = m_cleanTonestack.process(static_cast<T>(0.465f) * u, c);
+    u = F[22].processFirstOrder(F[21].processFirstOrder(F[13].processFirstOrder(u, c), c), c);
+    u = m_bBright ? m_cleanGainSplit.process(u, c) : u * m_cleanGainFactor;
+    return T(4) * u;
+  }
+  T u = F[2].processFirstOrder(t, c);
+  u = F[3].processFirstOrder(u, c);
+  u = F[16].processFirstOrder(u, c);
+  u = F[9].processFirstOrder(u, c);
+  u = F[10].processFirstOrder(u, c);
+  return u * m_leadGainFactor;
+}
+
+template <typename T, int P>
+T amp_brennixDuskan<T, P>::cleanChannel(T u, T s3, int c) {
+  const T v = m_tubes[kDuskanV1BNoCap - 1].process2xFlushed(u, s3, c);
+  return m_voicing[1].processFirstOrder(v, c) * static_cast<T>(0.855015f) * static_cast<T>(0.69095179032f);
+}
+
+template <typename T, int P>
+T amp_brennixDuskan<T, P>::leadChannel(T u, T s3, int c) {
+  qelcGenfilter<T, P>* F = m_voicing;
+  T v = m_bGainBoost ? F[20].processFirstOrder(m_tubes[kDuskanV1BCap - 1].process2xFlushed(u, s3, c), c)
+                     : m_tubes[kDuskanV1BNoCap - 1].process2xFlushed(u, s3, c);
+  v = F[12].processFirstOrder(v, c);
+  v = F[4].processFirstOrder(v, c);
+  v = F[5].processFirstOrder(v, c);
+  v = F[11].processFirstOrder(v, c);
+  v = F[17].processFirstOrder(v, c);
+  v = m_tubes[kDuskanV2A - 1].process2xFlushed(v, s3, c);
+  v = m_diodeGate.process(v, v, c);
+  v = m_postGateFilter.processFirstOrder(v, c);
+  v = m_tubes[kDuskanV2B - 1].process2xFlushed(v, s3, c);
+  v = F[18].processFirstOrder(F[6].processFirstOrder(v, c), c);
+  v = m_leadTonestack.process(v, c);
+  v = F[25].processFirstOrder(F[24].processFirstOrder(F[23].processFirstOrder(v, c), c), c);
+  return v * m_leadVolumeFactor * static_cast<T>(0.66f);
+}
+
+template <typename T, int P>
+T amp_brennixDuskan<T, P>::back(T u, int c, int channels) {
+  const T s0 = m_powerSupply.getTapVoltage(0, c);
+  m_powerSupply.getTapVoltage(1, c);  // read only to advance the chain of taps
+  const T s2 = m_powerSupply.getTapVoltage(2, c);
+  const T s3 = m_powerSupply.getTapVoltage(3, c);
+  const T d = m_bClean ? cleanChannel(u, s3, c) : leadChannel(u, s3, c);
+
+  const T w = m_reverb.processSample(d * static_cast<T>(0.32f) * static_cast<T>(0.66f), c, channels);
+  T s = (w + d) * static_cast<T>(0.242875949283f);
+  s = m_voicing[8].processFirstOrder(m_voicing[7].processFirstOrder(s, c), c);
+
+  const T drive = qelFeedbackReturn(m_presence, m_nfbState[c], s, c);
+  T v = m_tubes[kDuskanV3A - 1].process2xFlushed(drive, s3, c) * static_cast<T>(0.98282f);
+  v = m_tubes[kDuskanV3B - 1].process2xFlushed(v, s2, c);
+  v = m_voicing[15].processFirstOrder(m_voicing[14].processFirstOrder(v, c), c);
+  const T o = m_tubes[kDuskanOutput - 1].processOutputStage(v, T(0), s0, c) * static_cast<T>(0.25f);
+  qelSag(m_powerSupply, o, c);
+  T y = qelTransformerStep(m_transformer, o, c, s0, m_nfbState[c], m_nfbFactor);
+  y = m_signalIO.processOutput(y, c);
+  return y * m_fOutputGain;
+}
+
+template <typename T, int P>
+void amp_brennixDuskan<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  T run[kRun];
+  for (int c = 0; c < channels; ++c) {
+    T* io = block[c].pData;
+    T next = front(io[0], c);
+    for (int32_t start = 0; start < frames; start += kRun) {
+      const int32_t n = frames - start < kRun ? frames - start : kRun;
+      for (int32_t i = 0; i < n; ++i) run[i] = io[start + i];
+      for (int32_t i = 0; i < n; ++i) {
+        const T u = next;
+        if (start + i + 1 < frames) next = front(i + 1 < n ? run[i + 1] : io[start + i + 1], c);
+        run[i] = back(u, c, channels);
+      }
+      for (int32_t i = 0; i < n; ++i) io[start + i] = run[i];
+    }
+  }
+}
+
+template void amp_brennixDuskan<float, 0>::processBlock(Block, int32_t, int32_t);
+template void amp_brennixDuskan<double, 1>::processBlock(Block, int32_t, int32_t);
+template float amp_brennixDuskan<float, 0>::front(float, int);
+template double amp_brennixDuskan<double, 1>::front(double, int);
+template float amp_brennixDuskan<float, 0>::back(float, int, int);
+template double amp_brennixDuskan<double, 1>::back(double, int, int);
+template float amp_brennixDuskan<float, 0>::cleanChannel(float, float, int);
+template double amp_brennixDuskan<double, 1>::cleanChannel(double, double, int);
+template float amp_brennixDuskan<float, 0>::leadChannel(float, float, int);
+template double amp_brennixDuskan<double, 1>::leadChannel(double, double, int);

@@ -1,0 +1,31 @@
+#pragma once
+
+// One field of a tube record that a model sets after the tube type's defaults, as data:
+// {byte offset in qelTubeStageParams, value}. Integer fields (the circuit word, the
+// switches) are marked so they are written as integers.
+
+#include "dsp/tube/qelTubeStageParams.h"
+
+#include <cstdint>
+#include <cstring>
+
+struct qelTubeOverride {
+  int32_t offset;
+  float value;
+  bool integer = false;
+};
+
+// Applies rows in order; rows whose offset does not fit the record are skipped.
+template <size_t N>
+void qelApplyTubeOverrides(qelTubeStageParams& record, const qelTubeOverride (&rows)[N]) {
+  for (const qelTubeOverride& row : rows) {
+    if (row.offset < 0 || row.offset + 4 > static_cast<int32_t>(sizeof record)) continue;
+    auto* at = reinterpret_cast<unsigned char*>(&record) + row.offset;
+    if (row.integer) {
+      const int32_t v = static_cast<int32_t>(row.value);
+      std::memcpy(at, &v, 4);
+    } else {
+      std::memcpy(at, &row.value, 4);
+    }
+  }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The steps every model's power section takes per sample, around its phase inverter
+// and output stage: the feedback return through the presence network, the sag of the
+// supply, and the output transformer with its feedback tap; and the factor that
+// normalises the feedback to the stages' gain.
+
+#include "dsp/filter/qelFlush.h"
+#include "dsp/transformer/qelcTransformer.h"
+#include "framework/qelNumeric.h"
+#include "modules/stages/qelcPowerSupply.h"
+#include "modules/stages/qelcPresence.h"
+
+#include <cmath>
+
+// The feedback stored on the previous sample goes through the presence network (kept
+// as the new feedback state) and is added to the drive.
+template <typename T, int P>
+inline T qelFeedbackReturn(qelcPresence<T, P>& presence, T& feedback, T drive, int c) {
+  feedback = presence.process(feedback, c);
+  return feedback + drive;
+}
+
+// The output stage's current drains the supply, which then recharges by one sample.
+template <typename T, int P>
+inline void qelSag(qelcPowerSupply<T, P>& supply, T out, int c) {
+  supply.drain(out, c);
+  supply.recharge(c);
+}
+
+// One transformer sample at supply level s; its feedback tap, scaled by factor, becomes
+// the feedback state (a bypassed transformer leaves the tap alone). Returns the output,
+// flushed.
+template <typename T, int P>
+inline T qelTransformerStep(qelcTransformer<T, P>& transformer, T x, int c, T s, T& feedback, T factor) {
+  const T y = transformer.process(x, c, s, &feedback);
+  feedback = feedback * factor;
+  return qelFlush<T>(y);
+}
+
+// The feedback factor: numerator / ((1 + depth) * boost * stage gains), the numerator
+// alone when that product is 0, times the coefficient (its sign inverts the loop;
+// clamped to -10..10).
+// boostDb is in the system's decibel; depth and coefficient are stored floats.
+inline double qelFeedbackFactor(double numerator, double boostDb, double stageGains, float depth, float coefficient) {
+  const double p = (1.0 + static_cast<double>(qelSafeFloat(depth))) * std::exp(boostDb / 8.656) * stageGains;
+  const double f = p != 0.0 ? numerator / p : numerator;
+  // A coefficient beyond ten times the design value would only make the loop oscillate.
+  const double c = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(coefficient)), -10.0), 10.0);
+  return f * c;
+}

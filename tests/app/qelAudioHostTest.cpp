@@ -1,0 +1,215 @@
+#include "app/audio/qelAudioHost.h"
+#include "app/prefs/qelPref.h"
+#include "qelRecordingEngine.h"
+#include "qelSlotWrapper.h"
+#include "support/qelAlsaTestDevices.h"
+#include "support/qelTestDataDir.h"
+#include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <gtest/gtest.h>
+#include <portaudio.h>
+#include <wx/defs.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+// Streams that exist only as addresses: a test marks one dead (ended on its own, as
+// when the audio server is killed) or makes stop hang until it is released.
+class FakeStreams {
+ public:
+  qelAudioStreamCalls calls() {
+    qelAudioStreamCalls c;
+    c.open = [this](PaStream** s, const PaStreamParameters*, const PaStreamParameters*, double, unsigned long,
+                    PaStreamFlags, PaStreamCallback*, void*) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      *s = &m_objects.at(opened++);
+      return paNoError;
+    };
+    c.start = [](PaStream*) { return paNoError; };
+    c.stop = [this](PaStream*) {
+      std::unique_lock<std::mutex> guard(m_lock);
+      ++stops;
+      m_released.wait(guard, [this] { return !hangStop; });
+      return paNoError;
+    };
+    c.close = [this](PaStream*) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      ++closes;
+      return paNoError;
+    };
+    c.isActive = [this](PaStream* s) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      return dead.count(s) ? 0 : 1;
+    };
+    return c;
+  }
+  void release() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    hangStop = false;
+    m_released.notify_all();
+  }
+  int closed() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return closes;
+  }
+
+  int opened = 0, stops = 0, closes = 0;
+  bool hangStop = false;
+  std::set<PaStream*> dead;
+
+ private:
+  struct Object {
+    std::array<char, 256> bytes{};  // no stream magic: the library's own queries refuse it
+  };
+  std::array<Object, 8> m_objects{};
+  std::mutex m_lock;
+  std::condition_variable m_released;
+};
+
+struct AudioHostFixture : ::testing::Test {
+  void SetUp() override {
+    devices = std::make_unique<qelAlsaTestDevices>(std::vector<int16_t>(2048, 0));
+    ASSERT_EQ(Pa_Initialize(), paNoError);
+    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+      const std::string name = Pa_GetDeviceInfo(i)->name;
+      if (name == qelAlsaTestDevices::kCaptureName) in = i;
+      if (name == qelAlsaTestDevices::kPlaybackName) out = i;
+    }
+    digest = qelAudioHost::configurationDigest();
+    Pa_Terminate();
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    prefs.setPath(qelTestDataDir() + "/preferences.dat");
+    prefs.setInt("audio tech", 8);
+    prefs.setInt("audio device in", in);
+    prefs.setInt("audio device out", out);
+    prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
+    host.setStreamCalls(streams.calls());
+    host.setHooks({nullptr, nullptr, [this] { ++dialogs; }});
+  }
+  void TearDown() override {
+    streams.release();
+    host.unprepareAudioSubSystem();
+    prefs.setPath("");
+  }
+  // A stored configuration of an earlier run, so no dialog opens, and a running stream.
+  void startStream() {
+    prefs.setString("audio configuration md5", digest);
+    ASSERT_TRUE(host.prepareAudioSubSystem());
+    ASSERT_TRUE(host.startAudio());
+    ASSERT_NE(host.stream(), nullptr);
+  }
+
+  std::unique_ptr<qelAlsaTestDevices> devices;
+  int32_t in = -1, out = -1;
+  std::string digest;
+  qelPref prefs;
+  qelRecordingEngine engine;
+  qelSlotWrapper wrapper{&engine};
+  qelAudioHost host{prefs, wrapper};
+  FakeStreams streams;
+  qelTestMessagePresenter presenter;
+  int dialogs = 0;
+};
+
+struct LossRow {
+  const char* name;
+  int32_t answer;
+  int opened;   // streams opened in all
+  int dialogs;  // device dialogs opened
+};
+
+void PrintTo(const LossRow& row, std::ostream* os) { *os << row.name; }
+
+class LostStream : public AudioHostFixture, public ::testing::WithParamInterface<LossRow> {};
+
+TEST_P(LostStream, IsClosedAndReportedOnceThenRetriedOrChosenAgain) {
+  startStream();
+  EXPECT_FALSE(host.checkStream());  // a running stream is left alone
+  streams.dead.insert(host.stream());
+  presenter.answers.push_back(GetParam().answer);
+  EXPECT_TRUE(host.checkStream());
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_NE(presenter.shown[0].text.find("audio device was lost"), std::string::npos);
+  EXPECT_EQ(presenter.shown[0].style, wxYES_NO | wxCANCEL | wxICON_WARNING);
+  EXPECT_EQ(streams.stops, 1);
+  EXPECT_EQ(streams.closes, 1);
+  EXPECT_TRUE(engine.called("unprepareProcessing"));
+  EXPECT_EQ(streams.opened, GetParam().opened);
+  EXPECT_EQ(dialogs, GetParam().dialogs);
+  EXPECT_EQ(host.stream() != nullptr, GetParam().opened == 2);
+  // Later polls say nothing more: the lost stream is gone, a retried one runs.
+  EXPECT_FALSE(host.checkStream());
+  EXPECT_FALSE(host.checkStream());
+  EXPECT_EQ(presenter.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LostStream,
+                         ::testing::Values(LossRow{"YesRetriesTheSameDevices", wxYES, 2, 0},
+                                           LossRow{"NoOpensTheDeviceDialog", wxNO, 1, 1},
+                                           LossRow{"CancelStaysSilent", wxCANCEL, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioHostFixture, ARetryThatCannotOpenOffersTheDeviceDialog) {
+  startStream();
+  streams.dead.insert(host.stream());
+  presenter.answers.push_back(wxYES);
+  prefs.setPath("");
+  host.block().deviceIn = -1;  // the devices are no longer there to open
+  EXPECT_TRUE(host.checkStream());
+  EXPECT_EQ(streams.opened, 1);
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(AudioHostFixture, AStreamThatNeverStopsIsAbandonedAndNeverBlocksTheExit) {
+  qelTestLogRecorder log;
+  startStream();
+  host.setCloseWait(std::chrono::milliseconds(50));
+  streams.hangStop = true;
+  qelAudioCallbackBlock* lingering = &host.block();
+  // Returns while the library's stop still hangs.
+  EXPECT_TRUE(host.stopAudio());
+  EXPECT_EQ(host.stream(), nullptr);
+  EXPECT_EQ(streams.closed(), 0);
+  EXPECT_TRUE(lingering->abandoned);  // kept alive by the closing helper, left alone by the callback
+  EXPECT_NE(&host.block(), lingering);
+  EXPECT_EQ(host.block().deviceIn, in);  // the next stream keeps the settings
+  EXPECT_FALSE(host.block().abandoned);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "abandoned"), 1);
+  // The library is not terminated under the hanging stream.
+  EXPECT_TRUE(host.unprepareAudioSubSystem());
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "left open"), 1);
+
+  streams.release();
+  for (int i = 0; i < 2000 && streams.closed() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(streams.closed(), 1);
+  Pa_Terminate();  // the initialisation that the host had to leave open
+}
+
+TEST_F(AudioHostFixture, TheFirstStartSavesTheDeviceFingerprintWithTheChoices) {
+  // The device dialog stores the choices and starts the stream, which saves the store.
+  host.setHooks({nullptr, nullptr, [this] {
+                   ++dialogs;
+                   host.block().deviceIn = in;
+                   host.block().deviceOut = out;
+                   host.storeChoices();
+                   host.startAudio();
+                 }});
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_NE(host.stream(), nullptr);
+  // What is on disk now, as an abnormal end would leave it, no longer asks at the next start.
+  qelPref onDisk(qelTestDataDir() + "/preferences.dat");
+  EXPECT_EQ(onDisk.getString("audio configuration md5", ""), digest);
+  EXPECT_EQ(onDisk.getInt("audio device in", -1), in);
+  onDisk.setPath("");
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+#include "modules/cabinet/convolver.h"
+
+#include "framework/qelNumeric.h"
+#include "framework/qelUtf32Field.h"
+#include "modules/cabinet/qelCabinetTestKit.h"
+#include "modules/cabinet/qelSpeakerRun.h"
+#include "support/qelTestLogRecorder.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+
+namespace {
+
+struct FloatPrec {
+  using T = float;
+  static constexpr int P = 0;
+};
+struct DoublePrec {
+  using T = double;
+  static constexpr int P = 1;
+};
+using Precisions = ::testing::Types<FloatPrec, DoublePrec>;
+
+template <typename Prec>
+class CabinetModule : public qelCabinetFixture {
+ protected:
+  using T = typename Prec::T;
+  using Module = convolver<T, Prec::P>;
+  void SetUp() override {
+    qelCabinetFixture::SetUp();
+    module = std::make_unique<Module>(engine);
+  }
+  // A decaying impulse under the impulse folder.
+  static void writeCabinet(const std::string& name, float first = 0.9f) {
+    std::vector<float> s(64);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = first * std::pow(0.9f, static_cast<float>(i));
+    qelWriteTestImpulse(impulsePath(name), s, 1, 48000);
+  }
+  std::string storedName() {
+    std::string name;
+    EXPECT_EQ(module->getText(Module::kCodeImpulse, &name), 1);
+    return name;
+  }
+  // Runs blocks of the given lengths through the module; returns the output.
+  std::vector<T> run(const std::vector<T>& in, const std::vector<int32_t>& lengths) {
+    std::vector<T> out;
+    qelAlignedBuffer<T> block[2];
+    block[0].allocate(4096);
+    block[1].allocate(4096);
+    size_t at = 0;
+    for (size_t k = 0; at < in.size(); ++k) {
+      const int32_t n = std::min<int32_t>(lengths[k % lengths.size()], static_cast<int32_t>(in.size() - at));
+      std::copy(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + n),
+                block[0].pData);
+      module->process(block, n, 1);
+      out.insert(out.end(), block[0].pData, block[0].pData + n);
+      at += static_cast<size_t>(n);
+    }
+    return out;
+  }
+
+  qelCabinetTestEngine engine;
+  std::unique_ptr<Module> module;
+};
+TYPED_TEST_SUITE(CabinetModule, Precisions);
+
+}  // namespace
+
+TYPED_TEST(CabinetModule, DefaultsAndBlockLayout) {
+  using Module = typename TestFixture::Module;
+  Module& m = *this->module;
+  EXPECT_STREQ(m.getTypeName(), "convolver");
+  EXPECT_EQ(m.getCategory(), 3);
+  EXPECT_TRUE(m.canLoadCabinet());
+  EXPECT_EQ(m.getChunkSize(), 1132);
+  EXPECT_EQ(m.getDefaultChannels(), 1);
+  const std::vector<uint8_t> block = m.OnGetPreset();
+  ASSERT_EQ(block.size(), 1132u);
+  std::string name;
+  qelUtf32BufferToString(name, block.data(), 1024);
+  EXPECT_EQ(name, "Default 4x12.ewav");
+  for (size_t i = 4 * name.size(); i < 1024; ++i) ASSERT_EQ(block[i], 0) << i;
+  auto i32 = [&](size_t at) {
+    int32_t v;
+    std::memcpy(&v, block.data() + at, 4);
+    return v;
+  };
+  auto f32 = [&](size_t at) {
+    float v;
+    std::memcpy(&v, block.data() + at, 4);
+    return v;
+  };
+  EXPECT_EQ(i32(1024), 2006);
+  EXPECT_EQ(i32(1028), 0);
+  EXPECT_EQ(i32(1032), 0);
+  EXPECT_EQ(f32(1036), 0.0f);
+  EXPECT_EQ(f32(1040), 0.0f);
+  EXPECT_EQ(f32(1044), 1.2f);
+  EXPECT_EQ(f32(1048), 2.4f);
+  EXPECT_EQ(f32(1076), 80.0f);
+  EXPECT_EQ(f32(1080), 4150.0f);
+  EXPECT_EQ(f32(1084), 7000.0f);
+  EXPECT_EQ(f32(1088), 80.0f);
+
+  // The defaults leave the reserved ranges as they were.
+  std::vector<uint8_t> marked = block;
+  std::memset(marked.data() + 1052, 0x5a, 16);
+  std::memset(marked.data() + 1092, 0xa5, 40);
+  marked[1044] = 0x11;
+  ASSERT_EQ(m.setPreset(nullptr, 0, 0), 0);
+  m.OnSetPreset(marked.data(), static_cast<int32_t>(marked.size()));
+  m.OnSetPreset(nullptr, 0);
+  const std::vector<uint8_t> reset = m.OnGetPreset();
+  EXPECT_EQ(std::vector<uint8_t>(reset.begin() + 1052, reset.begin() + 1068), std::vector<uint8_t>(16, 0x5a));
+  EXPECT_EQ(std::vector<uint8_t>(reset.begin() + 1092, reset.end()), std::vector<uint8_t>(40, 0xa5));
+  EXPECT_EQ(f32(1044), 1.2f);
+}
+
+// Corners that are no usable frequency get their defaults at preparation, in the block.
+TYPED_TEST(CabinetModule, PreparationRepairsCorners) {
+  qelCabinetSettings s = this->module->settings();
+  s.fBassFrequency = 5.0f;
+  s.fTrebleFrequency = 10.0f;
+  s.fSpareFrequency1 = std::numeric_limits<float>::quiet_NaN();
+  s.fSpareFrequency2 = std::numeric_limits<float>::denorm_min();
+  this->module->OnSetPreset(reinterpret_cast<const uint8_t*>(&s), sizeof s);
+  this->module->prepare();
+  EXPECT_EQ(this->module->settings().fBassFrequency, 80.0f);
+  EXPECT_EQ(this->module->settings().fTrebleFrequency, 10.0f);
+  EXPECT_EQ(this->module->settings().fSpareFrequency1, 7000.0f);
+  EXPECT_EQ(this->module->settings().fSpareFrequency2, 80.0f);
+}
+
+// Every code: set, read back, reach the DSP; each handled setter answers 1.
+TYPED_TEST(CabinetModule, ParameterTable) {
+  using T = typename TestFixture::T;
+  using Module = typename TestFixture::Module;
+  Module& m = *this->module;
+  m.prepare();
+  struct FloatRow {
+    int32_t code;
+    float value;
+  };
+  for (const FloatRow& r : {FloatRow{150, 6.0f}, FloatRow{152, -4.5f}, FloatRow{173, 3.0f}, FloatRow{174, 7.0f}}) {
+    EXPECT_EQ(m.setFloat(r.code, r.value), 1) << r.code;
+    float back = 0;
+    EXPECT_EQ(m.getFloat(r.code, &back), 1);
+    EXPECT_EQ(back, r.value) << r.code;
+  }
+  EXPECT_EQ(m.bassFilter().gainDb, T(6.0f));
+  EXPECT_EQ(m.trebleFilter().gainDb, T(-4.5f));
+  EXPECT_EQ(m.speakerStage().m_k, T(0.5) * T(0.01) * T(7.0f));  // set-up B ran last
+  for (int32_t code : {117, 118, 119}) {
+    EXPECT_EQ(m.setBool(code, true), 1) << code;
+    bool on = false;
+    EXPECT_EQ(m.getBool(code, &on), 1);
+    EXPECT_TRUE(on) << code;
+  }
+  EXPECT_TRUE(m.downsampling());
+  EXPECT_EQ(m.settings().iForceDownsampling, 2006);
+  // NaN is stored as given, used and read back as 0.5.
+  m.setFloat(173, std::numeric_limits<float>::quiet_NaN());
+  float back = 0;
+  m.getFloat(173, &back);
+  EXPECT_EQ(back, 0.5f);
+  EXPECT_EQ(m.speakerStage().m_k, T(1.5));
+  float untouched = 42.0f;
+  EXPECT_EQ(m.getFloat(999, &untouched), 0);
+  EXPECT_EQ(untouched, 42.0f);
+}
+
+TYPED_TEST(CabinetModule, StressTables) {
+  using T = typename TestFixture::T;
+  speaker_dist<T, TypeParam::P> stage;
+  const float defaults[2] = {1.2f, 2.4f};
+  stage.setupStressA(T(48000), defaults);
+  EXPECT_NEAR(static_cast<double>(stage.m_k), 3.6, 1e-6);
+  EXPECT_NEAR(static_cast<double>(stage.m_m), 2.71 / 4.6, 1e-6);
+  EXPECT_NEAR(static_cast<double>(stage.m_lutA.lookup(T(0.5), 0)), 2.71 / 4.6 * std::log(1 + 3.6 * 0.5), 1e-5);
+  stage.setupStressB(T(48000), defaults);
+  EXPECT_NEAR(static_cast<double>(stage.m_k), 0.012, 1e-8);
+  EXPECT_NEAR(static_cast<double>(stage.m_m), 100 / 0.56, 1e-3);
+  const float quiet[2] = {0.02f, 0.0f};
+  stage.setupStressA(T(48000), quiet);
+  stage.setupStressB(T(48000), quiet);
+  for (int32_t i : {0, 1, 700, 2047}) {
+    EXPECT_EQ(stage.m_lutA.m_rows[0].pData[i], static_cast<T>(i) / T(1024)) << i;
+    EXPECT_EQ(stage.m_lutB.m_rows[0].pData[i], static_cast<T>(i) * T(0.048828125)) << i;
+  }
+  // Stored stresses beyond the control's range shape the curve of its end, never NaN.
+  const float huge[2] = {3.0e38f, -3.0e38f}, ten[2] = {10.0f, 10.0f};
+  speaker_dist<T, TypeParam::P> reference;
+  stage.setupStressA(T(48000), huge);
+  reference.setupStressA(T(48000), ten);
+  EXPECT_EQ(stage.m_lutA.m_rows[0].pData[1000], reference.m_lutA.m_rows[0].pData[1000]);
+  stage.setupStressB(T(48000), huge);  // negative: the identity
+  EXPECT_EQ(stage.m_lutB.m_rows[0].pData[1000], T(1000) * T(0.048828125));
+  stage.setupStressA(T(48000), quiet);
+  // Beyond the tables the last segment continues.
+  EXPECT_NEAR(static_cast<double>(stage.m_lutA.lookup(T(3), 0)), 3.0, 1e-5);
+}
+
+// The rename table, each row on its own, substituting inside the stored name only.
+TYPED_TEST(CabinetModule, MicrophoneRenameSearch) {
+  using Module = typename TestFixture::Module;
+  qelTestLogRecorder log;
+  this->writeCabinet("Brennix Collection/Duskan 4x12/sx57 (b).ewav");
+  this->writeCabinet("Studio/nt2ax.wav");
+  this->writeCabinet("Both/sx57 mdx421.wav");
+  this->module->prepare();
+  struct Row {
+    std::string stored;
+    std::string found;  // empty: not found, the name stays
+  };
+  const Row rows[] = {
+      {"Brennix Collection/Duskan 4x12/sm57 (b).ewav", "Brennix Collection/Duskan 4x12/sx57 (b).ewav"},
+      {"Brennix Collection/Duskan 4x12/SM57 (b).ewav", "Brennix Collection/Duskan 4x12/sx57 (b).ewav"},
+      {"Studio/NT2A.wav", "Studio/nt2ax.wav"},
+      {"Both/sm57 md421.wav", ""},  // needs two rows at once
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    this->engine.shown.clear();
+    this->module->setText(Module::kCodeImpulse, row.stored);
+    EXPECT_EQ(this->storedName(), row.found.empty() ? row.stored : row.found);
+    EXPECT_EQ(this->engine.shown.size(), row.found.empty() ? 1u : 0u);
+  }
+  EXPECT_TRUE(log.hasMessage("Speaker IR file does not exist: " + this->impulsePath(rows[0].stored), QEL_LOG_WARNING));
+  EXPECT_TRUE(log.hasMessage("Found file: " + this->impulsePath(rows[0].found), QEL_LOG_WARNING));
+}
+
+// A data folder whose own path holds a microphone name still finds the renamed file.
+TYPED_TEST(CabinetModule, RenameLeavesTheFolderAlone) {
+  using Module = typename TestFixture::Module;
+  const std::string root = qelTestDataDir() + "/u87 studio";
+  qelSetInstallationDir(root);
+  qelSetDataDir("");
+  std::vector<float> s = {0.9f, 0.5f, 0.3f};
+  qelWriteTestImpulse(root + "/impulses/ux87 close.wav", s, 1, 48000);
+  this->module->prepare();
+  this->module->setText(Module::kCodeImpulse, "u87 close.wav");
+  EXPECT_EQ(this->storedName(), "ux87 close.wav");
+  EXPECT_EQ(this->module->impulse()->m_iLength, 3);
+}
+
+// Bad names and bad files: refused or failed, the old impulse stays, and the user hears
+// about it once, after the engine lock is released.
+TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
+  using Module = typename TestFixture::Module;
+  this->writeCabinet("good.wav");
+  this->module->prepare();
+  ASSERT_EQ(this->engine.shown.size(), 1u);  // the default cabinet is not in this folder
+  EXPECT_EQ(this->engine.shown[0].text.rfind("The file ", 0), 0u);
+  this->engine.shown.clear();
+  this->module->setText(Module::kCodeImpulse, "good.wav");
+  const auto* good = this->module->impulse();
+  ASSERT_GT(good->m_iLength, 0);
+  ASSERT_EQ(mkfifo((qelTestDataDir() + "/impulses/fifo.wav").c_str(), 0600), 0);
+  struct Row {
+    std::string name;
+    std::string message;  // start of the one box
+    std::string stored;   // the name afterwards
+  };
+  const Row rows[] = {
+      {"missing.wav", "The file ", "missing.wav"},
+      {"fifo.wav", "Unknown error opening file ", "fifo.wav"},
+      {"../impulses/good.wav", "The impulse name ../impulses/good.wav\nmay not contain", "../impulses/good.wav"},
+      {std::string(300, 'x'), "The impulse name\n", "../impulses/good.wav"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name.substr(0, 40));
+    this->engine.shown.clear();
+    EXPECT_EQ(this->module->setText(Module::kCodeImpulse, row.name), 1);
+    ASSERT_EQ(this->engine.shown.size(), 1u);
+    EXPECT_EQ(this->engine.shown[0].text.rfind(row.message, 0), 0u) << this->engine.shown[0].text;
+    EXPECT_FALSE(this->engine.shown[0].underLock);
+    EXPECT_EQ(this->module->impulse(), good);
+    EXPECT_EQ(this->storedName(), row.stored);
+  }
+}
+
+TYPED_TEST(CabinetModule, DefaultCabinetFromAnAmp) {
+  using Module = typename TestFixture::Module;
+  this->writeCabinet("Brennix Collection/Kesh 4x12/bo bmx3 (b).ewav");
+  this->module->setBool(Module::kCodeRelativePath, false);
+  this->module->loadDefaultCabinet("Brennix Collection/Kesh 4x12/bo bm3 (b).ewav");
+  EXPECT_EQ(this->module->settings().iRelativePath, 2006);
+  EXPECT_EQ(this->storedName(), "Brennix Collection/Kesh 4x12/bo bmx3 (b).ewav");
+}
+
+// Half rate: pairs from the continuous stream, an odd sample carried.
+TYPED_TEST(CabinetModule, HalfRateCounts) {
+  using T = typename TestFixture::T;
+  this->module->prepare();
+  std::vector<T> x(8, T(0.25));
+  EXPECT_EQ(this->module->downsampleChannel(x.data(), 4, 0), 2);  // (0, x0), (x1, x2), x3 carried
+  this->module->prepare();
+  this->module->unprepare();
+  this->module->prepare();
+  EXPECT_EQ(this->module->downsampleChannel(x.data(), 5, 1), 3);
+  EXPECT_EQ(this->module->downsampleChannel(x.data(), 5, 1), 2);
+  EXPECT_EQ(this->module->downsampleChannel(x.data(), 0, 1), 0);
+}
+
+// However a stream is cut into blocks, the output is the same; silence stays silence.
+TYPED_TEST(CabinetModule, BlockCutsDoNotChangeTheOutput) {
+  using T = typename TestFixture::T;
+  using Module = typename TestFixture::Module;
+  this->writeCabinet("cab.wav");
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> value(-0.5, 0.5);
+  std::vector<T> in(3000);
+  for (T& v : in) v = static_cast<T>(value(random));
+  for (bool half : {false, true}) {
+    SCOPED_TRACE(half);
+    std::vector<std::vector<T>> outs;
+    for (const std::vector<int32_t>& cuts : {std::vector<int32_t>{3000}, std::vector<int32_t>{1, 7, 128, 5, 64, 3}}) {
+      this->module = std::make_unique<Module>(this->engine);
+      this->module->setBool(Module::kCodeDownsample, half);
+      this->module->setText(Module::kCodeImpulse, "cab.wav");
+      this->module->prepare();
+      outs.push_back(this->run(in, cuts));
+    }
+    ASSERT_EQ(outs[0].size(), outs[1].size());
+    for (size_t i = 0; i < outs[0].size(); ++i) ASSERT_EQ(outs[0][i], outs[1][i]) << i;
+    double energy = 0;
+    for (T v : outs[0]) energy += static_cast<double>(v) * static_cast<double>(v);
+    EXPECT_GT(energy, 1.0);
+  }
+  this->module = std::make_unique<Module>(this->engine);
+  this->module->setText(Module::kCodeImpulse, "cab.wav");
+  this->module->prepare();
+  for (T v : this->run(std::vector<T>(500, T(0)), {128})) ASSERT_EQ(v, T(0));
+}
+
+// Each amp's default cabinet is found among the shipped impulses through the rename
+// search, and loads a real impulse.
+TYPED_TEST(CabinetModule, ShippedDefaultsOfTheAmps) {
+  qelSetInstallationDir(QEL_SOURCE_DIR);
+  qelSetDataDir("data");
+  struct Row {
+    const char* asked;
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"Default 4x12.ewav", "Default 4x12.ewav"},
+      {"Brennix Collection/Duskan 4x12/sm57 (b).ewav", "Brennix Collection/Duskan 4x12/sx57 (b).ewav"},
+      {"Brennix Collection/Oberlin 4x12/md441 (a).ewav", "Brennix Collection/Oberlin 4x12/mdx441 (a).ewav"},
+      {"Brennix Collection/Kesh 4x12/bo bm3 (b).ewav", "Brennix Collection/Kesh 4x12/bo bmx3 (b).ewav"},
+      {"Brennix Collection/Lorimer 2x12/md421.ewav", "Brennix Collection/Lorimer 2x12/mdx421.ewav"},
+      {"Brennix Collection/Tarn 4x12/md441 (a).ewav", "Brennix Collection/Tarn 4x12/mdx441 (a).ewav"},
+      {"Brennix Collection/Tarn 4x12/sm7 (b).ewav", "Brennix Collection/Tarn 4x12/sx7 (b).ewav"},
+  };
+  this->module->prepare();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.asked);
+    this->engine.shown.clear();
+    this->module->loadDefaultCabinet(row.asked);
+    EXPECT_EQ(this->storedName(), row.stored);
+    EXPECT_TRUE(this->engine.shown.empty());
+    // Trimmed at -32 dB a cabinet keeps 5 to 30 ms: its body and the cone resonance.
+    EXPECT_GT(this->module->impulse()->m_iLength, 250) << this->module->impulse()->m_iLength;
+    EXPECT_LT(this->module->impulse()->m_iLength, 1536);
+  }
+}
+
+// The block path on locals gives bit for bit what the per-sample steps give.
+TYPED_TEST(CabinetModule, SpeakerRunMatchesTheSampleSteps) {
+  using T = typename TestFixture::T;
+  constexpr int P = TypeParam::P;
+  const float stress[2] = {4.0f, 6.0f};
+  speaker_dist<T, P> a, b;
+  qelcGenfilter<T, P> bassA(1, T(44100)), bassB(1, T(44100)), trebleA(1, T(44100)), trebleB(1, T(44100));
+  for (auto* f : {&bassA, &bassB}) f->setLowShelf(T(48000), T(80), T(6), T(0.25));
+  for (auto* f : {&trebleA, &trebleB}) {
+    f->setLowShelf(T(48000), T(4150), T(-5), T(0.25));
+    f->setType(3);
+  }
+  for (auto* s : {&a, &b}) {
+    s->setupStressA(T(48000), stress);
+    s->setupStressB(T(48000), stress);
+  }
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> value(-3.0, 3.0);
+  std::vector<T> x(700);
+  for (T& v : x) v = static_cast<T>(value(random));
+  std::vector<T> y = x;
+  for (int32_t c = 0; c < 2; ++c) {
+    for (size_t at = 0; at < x.size(); at += 100) qelSpeakerRun<T, P>::run(b, bassB, trebleB, y.data() + at, 100, c);
+    for (size_t i = 0; i < x.size(); ++i) {
+      const T want = trebleA.processFirstOrder(bassA.processFirstOrder(a.processSample(qelFlushTiny(x[i]), c), c), c);
+      ASSERT_EQ(y[i], want) << c << " " << i;
+    }
+    y = x;
+  }
+}

@@ -1,0 +1,228 @@
+#include "modules/cabinet/qelcConvolver.h"
+
+#include "modules/cabinet/qelCabinetTestKit.h"
+#include "support/qelTestFiles.h"
+#include "support/qelTestLogRecorder.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+
+namespace {
+
+template <typename C>
+std::vector<double> taps(const C& conv, int32_t channel) {
+  std::vector<double> out;
+  for (int32_t j = 0; j < conv.m_iLength; ++j) out.push_back(static_cast<double>(conv.m_pImpulse[channel][j]));
+  return out;
+}
+
+template <typename Prec>
+class ConvolverLoad : public qelCabinetFixture {};
+
+struct FloatPrec {
+  using T = float;
+  static constexpr int P = 0;
+};
+struct DoublePrec {
+  using T = double;
+  static constexpr int P = 1;
+};
+using Precisions = ::testing::Types<FloatPrec, DoublePrec>;
+TYPED_TEST_SUITE(ConvolverLoad, Precisions);
+
+}  // namespace
+
+// The worked trimming example: first 2 and last 4... of 0, 0.01, 0.5, 0.3, 0.03, 0.001
+// at -32 dB keeps 0.5, 0.3, 0.03, normalised by g = 0.83 and stored reversed.
+TYPED_TEST(ConvolverLoad, TrimsNormalisesAndReverses) {
+  using T = typename TypeParam::T;
+  qelTestLogRecorder log;
+  const std::string path = this->impulsePath("trim.wav");
+  qelWriteTestImpulse(path, {0.0f, 0.01f, 0.5f, 0.3f, 0.03f, 0.001f}, 1, 48000);
+  qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
+  ASSERT_EQ(conv.m_iLength, 3);
+  EXPECT_TRUE(conv.failure().empty());
+  EXPECT_TRUE(log.hasMessage("Triming impulse file to 3 samples", QEL_LOG_VERBOSE));
+  EXPECT_TRUE(log.hasMessage("Loading impulse file with 6 impulses.", QEL_LOG_VERBOSE));
+  const double g = 0.5f + 0.3f + 0.03f;
+  const std::vector<double> expected = {0.03f / g, 0.3f / g, 0.5f / g};
+  for (int32_t c = 0; c < 2; ++c)
+    for (int32_t j = 0; j < 3; ++j) EXPECT_NEAR(taps(conv, c)[j], expected[j], 1e-6) << c << j;
+}
+
+TYPED_TEST(ConvolverLoad, ThresholdAndNormalisationOracles) {
+  using T = typename TypeParam::T;
+  using C = qelcConvolver<T, TypeParam::P>;
+  EXPECT_NEAR(static_cast<double>(C::trimThreshold(-32.0f)), 0.0248013, 1e-7);
+  EXPECT_NEAR(static_cast<double>(C::trimThreshold(-48.0f)), 0.0039058, 1e-7);
+  EXPECT_EQ(C::trimThreshold(-std::numeric_limits<float>::max()), T(0));
+  struct Row {
+    std::vector<T> in;
+    std::vector<double> stored;  // time-reversed
+  };
+  const Row rows[] = {
+      {{T(0.5), T(0.25)}, {1.0 / 3.0, 2.0 / 3.0}},
+      {{T(0.5), T(-0.5)}, {-1.0, 1.0}},
+      {{T(0.6), T(0.3), T(0.1)}, {0.1, 0.3, 0.6}},  // g = 1: only reversed
+  };
+  for (const Row& row : rows) {
+    C conv("", 48000.0f, -32.0f);
+    conv.prepareImpulse(row.in.data(), static_cast<int32_t>(row.in.size()), 1, 48000.0f, 48000.0f,
+                        -std::numeric_limits<float>::max());
+    ASSERT_EQ(conv.m_iLength, static_cast<int32_t>(row.in.size()));
+    for (size_t j = 0; j < row.stored.size(); ++j) EXPECT_NEAR(taps(conv, 0)[j], row.stored[j], 1e-6);
+    EXPECT_EQ(conv.m_iPosition[0], 0);
+  }
+}
+
+// A strict threshold: one sample above it (or none) stores nothing, and says nothing.
+TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndNoMessage) {
+  using T = typename TypeParam::T;
+  const std::string path = this->impulsePath("quiet.wav");
+  qelWriteTestImpulse(path, {0.0f, 0.02f, 0.5f, 0.02f, 0.0f}, 1, 48000);
+  qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
+  EXPECT_EQ(conv.m_iLength, 0);
+  EXPECT_TRUE(conv.failure().empty());
+  EXPECT_EQ(conv.m_pImpulse[0], nullptr);
+}
+
+TYPED_TEST(ConvolverLoad, ReadsAtMostHundredThousandFrames) {
+  using T = typename TypeParam::T;
+  std::vector<float> samples(150000, 0.5f);
+  const std::string path = this->impulsePath("long.wav");
+  qelWriteTestImpulse(path, samples, 1, 48000);
+  qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
+  EXPECT_EQ(conv.m_iLength, 100000);
+}
+
+TYPED_TEST(ConvolverLoad, ResampledLengths) {
+  using T = typename TypeParam::T;
+  struct Row {
+    int32_t frames;
+    float fileRate, rate;
+    int32_t length;
+  };
+  for (const Row& r : {Row{1000, 48000, 44100, 918}, Row{1000, 48000, 48000, 1000}, Row{100, 44100, 176400, 400}}) {
+    std::vector<T> s(static_cast<size_t>(r.frames), T(0.5));
+    qelcConvolver<T, TypeParam::P> conv("", r.rate, -32.0f);
+    conv.prepareImpulse(s.data(), r.frames, 1, r.fileRate, r.rate, -32.0f);
+    EXPECT_EQ(conv.m_iLength, r.length) << r.frames << " " << r.fileRate << " " << r.rate;
+  }
+}
+
+// A unit tap at delay d delays by d (the 450 Hz shelf at 0 dB passes unchanged); the
+// small first tap only keeps the leading zeros from being trimmed.
+TYPED_TEST(ConvolverLoad, UnitTapDelays) {
+  using T = typename TypeParam::T;
+  for (int32_t d : {1, 3, 17, 40}) {
+    std::vector<T> h(static_cast<size_t>(d + 1), T(0));
+    h[0] = T(0.001);
+    h[static_cast<size_t>(d)] = T(1);
+    qelcConvolver<T, TypeParam::P> conv("", 48000.0f, -32.0f);
+    conv.prepareImpulse(h.data(), d + 1, 1, 48000.0f, 48000.0f, -std::numeric_limits<float>::max());
+    ASSERT_EQ(conv.m_iLength, d + 1);
+    for (int32_t n = 0; n < 3 * d + 5; ++n) {
+      const double y = static_cast<double>(conv.processSample(n == 0 || n == d + 2 ? T(1) : T(0), 0));
+      const double want = ((n == 0 || n == d + 2) ? 0.001 : 0.0) + ((n == d || n == 2 * d + 2) ? 1.0 : 0.0);
+      ASSERT_NEAR(y, want / 1.001, 1e-6) << d << " " << n;
+    }
+  }
+}
+
+// Malformed files: each gives no impulse and its reason, never a crash or a hang.
+TYPED_TEST(ConvolverLoad, MalformedFiles) {
+  using T = typename TypeParam::T;
+  const std::string dir = qelTestDataDir() + "/impulses";
+  qelWriteTestImpulse(dir + "/good.wav", {0.5f, 0.3f, 0.2f, 0.1f}, 1, 48000);
+  qelWriteTestImpulse(dir + "/three.wav", {0.5f, 0.5f, 0.5f, 0.3f, 0.3f, 0.3f}, 3, 48000);
+  qelWriteTestImpulse(dir + "/rate0.wav", {0.5f, 0.3f, 0.2f}, 1, 48000);
+  std::string bytes = qelTestReadFile(dir + "/rate0.wav");
+  const size_t fmt = bytes.find("fmt ");
+  for (int i = 0; i < 4; ++i) bytes[fmt + 12 + i] = 0;  // the sample rate field
+  qelTestWriteFile(dir + "/rate0.wav", bytes);
+  const std::string good = qelTestReadFile(dir + "/good.wav");
+  qelTestWriteFile(dir + "/truncated.wav", good.substr(0, good.size() - 6));
+  qelTestWriteFile(dir + "/text.wav", "not a wave file at all");
+  ASSERT_EQ(mkfifo((dir + "/fifo.wav").c_str(), 0600), 0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  qelWriteTestImpulse(dir + "/nan.wav", {nan, 0.5f, std::numeric_limits<float>::infinity(), 0.25f}, 1, 48000);
+
+  struct Row {
+    const char* name;
+    int32_t length;       // stored taps
+    const char* reason;   // start of failure(); null: none
+  };
+  const Row rows[] = {
+      {"good.wav", 4, nullptr},
+      {"three.wav", 0, "Unknown error opening file "},
+      {"rate0.wav", 0, "Unknown error opening file "},
+      {"truncated.wav", 2, nullptr},  // a cut data chunk gives the whole frames it holds
+      {"text.wav", 0, "Unknown error opening file "},
+      {"fifo.wav", 0, "Unknown error opening file "},
+      {"missing.wav", 0, "The file "},
+      {"", 0, "Tried to open file "},
+      {"nan.wav", 3, nullptr},  // NaN and infinity read as silence: 0.5, 0, 0.25
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir + "/" + row.name;
+    qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
+    EXPECT_EQ(conv.m_iLength, row.length);
+    if (row.reason == nullptr) {
+      EXPECT_TRUE(conv.failure().empty()) << conv.failure();
+    } else {
+      EXPECT_EQ(conv.failure().rfind(row.reason, 0), 0u) << conv.failure();
+    }
+  }
+  qelcConvolver<T, TypeParam::P> nanConv(dir + "/nan.wav", 48000.0f, -32.0f);
+  EXPECT_EQ(taps(nanConv, 0)[1], 0.0);
+}
+
+// A file rate so low that resampling would make it enormous is refused with a message.
+TYPED_TEST(ConvolverLoad, ResampledLengthIsCapped) {
+  using T = typename TypeParam::T;
+  const std::string path = this->impulsePath("slow.wav");
+  qelWriteTestImpulse(path, std::vector<float>(1000, 0.5f), 1, 1);
+  qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
+  EXPECT_EQ(conv.m_iLength, 0);
+  EXPECT_NE(conv.failure().find("is longer than 4 seconds"), std::string::npos) << conv.failure();
+  qelcConvolver<T, TypeParam::P> zero(this->impulsePath("slow.wav"), 0.0f, -32.0f);
+  EXPECT_EQ(zero.m_iLength, 0);
+  EXPECT_FALSE(zero.failure().empty());
+}
+
+// Long impulses run their late taps by partitioned FFT: the output is the direct sum's,
+// up to rounding, from the very first sample (no latency), across block boundaries and
+// for lengths around the split and the partition size.
+TYPED_TEST(ConvolverLoad, LongImpulsesMatchTheDirectSum) {
+  using T = typename TypeParam::T;
+  const double tolerance = std::is_same_v<T, float> ? 2e-5 : 1e-12;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (int32_t length : {128, 129, 191, 1000, 1684}) {
+    SCOPED_TRACE(length);
+    std::vector<T> g(static_cast<size_t>(length));
+    for (T& v : g) v = static_cast<T>(value(random));
+    g[0] = T(1);
+    g[static_cast<size_t>(length) - 1] = T(0.5);
+    qelcConvolver<T, TypeParam::P> conv("", 48000.0f, -32.0f);
+    conv.prepareImpulse(g.data(), length, 1, 48000.0f, 48000.0f, -std::numeric_limits<float>::max());
+    ASSERT_EQ(conv.m_iLength, length);
+    std::vector<double> h(static_cast<size_t>(length));  // the normalised impulse in time order
+    for (int32_t d = 0; d < length; ++d) h[d] = static_cast<double>(conv.m_pImpulse[0][length - 1 - d]);
+    std::vector<double> x(3 * static_cast<size_t>(length) + 300);
+    for (double& v : x) v = static_cast<double>(static_cast<T>(value(random)));
+    double scale = 0;
+    for (double v : h) scale += std::fabs(v);
+    for (size_t n = 0; n < x.size(); ++n) {
+      double want = 0;
+      for (int32_t d = 0; d < length && d <= static_cast<int32_t>(n); ++d) want += h[d] * x[n - d];
+      const double y = static_cast<double>(conv.processSample(static_cast<T>(x[n]), 0));
+      ASSERT_NEAR(y, want, tolerance * scale) << n;
+    }
+  }
+}
