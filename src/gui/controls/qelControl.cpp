@@ -8,6 +8,7 @@
 
 #include <wx/notebook.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 
@@ -171,6 +172,14 @@ void qelControl::adoptNotebookBackground() {
     }
     return;
   }
+}
+
+wxScrollEvent qelControl::thumbTrackEvent(float value) {
+  // Held inside int's range: a huge value has no defined conversion.
+  wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, GetId(),
+                      static_cast<int>(std::clamp(value, -2147483520.0f, 2147483520.0f)), 0);
+  event.SetEventObject(this);
+  return event;
 }
 
 qelControl*& qelControl::menuControl() {

@@ -9,6 +9,7 @@
 #include "gui/controls/qelControlValue.h"
 
 #include <wx/control.h>
+#include <wx/event.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -84,6 +85,8 @@ class qelControl : public wxControl, public qelControlValue {
   static void drawTextLines(wxDC& dc, const wxString& text, int x, int y, int lineHeight);
   // The value tip's text for the current value.
   wxString tipText() const;
+  // The scroll thumb-track event a value change sends: the value truncated toward zero.
+  wxScrollEvent thumbTrackEvent(float value);
 
   void OnLDown(wxMouseEvent& event);
   void OnLUp(wxMouseEvent& event);

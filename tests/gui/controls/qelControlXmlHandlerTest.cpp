@@ -2,6 +2,8 @@
 
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/filmstrip/qelFilmStripControl.h"
+#include "gui/controls/filmstrip/qelFilmStripControl2.h"
+#include "gui/controls/slider/qelSlider.h"
 #include "gui/controls/knob/qelKnob.h"
 #include "gui/controls/perspectivebutton/qelPerspectiveButton.h"
 #include "gui/controls/progress/qelSimpleProgress.h"
@@ -192,6 +194,31 @@ TEST_F(ControlXml, RangeValueAndWeightKeys) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->m_sText, "Hi");
   EXPECT_EQ(t->m_iAdditionalId, 12);
+}
+
+TEST_F(ControlXml, SliderAndSecondFilmStripKeys) {
+  wxPanel* p = load(
+      "<object class=\"qelSlider\" name=\"s\"><IsVertical>0</IsVertical><fMin>0</fMin><fMax>4</fMax>"
+      "<fValue>9</fValue><Label>Mix</Label><ValuePrintf>%d%%</ValuePrintf></object>"
+      "<object class=\"qelFilmStripControl2\" name=\"f\"><ColorDepthEffect>nan</ColorDepthEffect>"
+      "<TopLabel>Bass</TopLabel><BottomLabel>Low</BottomLabel><toplabeloffsety>2</toplabeloffsety>"
+      "<bottomlabeloffsety>-3</bottomlabeloffsety><fValue>0.4</fValue></object>");
+  ASSERT_NE(p, nullptr);
+  auto* s = find<qelSlider>(p, "s");
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->m_bVertical);
+  EXPECT_EQ(s->getValue(), 4.0f);
+  EXPECT_GT(s->m_fDefault, 1e18f) << "a slider's value is no default";
+  EXPECT_EQ(s->m_sLabel, "Mix");
+  EXPECT_EQ(s->m_sValuePrintf, "%d%%");
+  auto* f = find<qelFilmStripControl2>(p, "f");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->m_fColorDepthEffect, 1.0f);
+  EXPECT_EQ(f->m_sTopLabel, "Bass");
+  EXPECT_EQ(f->m_sBottomLabel, "Low");
+  EXPECT_EQ(f->m_iTopLabelOffsetY, 2);
+  EXPECT_EQ(f->m_iBottomLabelOffsetY, -3);
+  EXPECT_FLOAT_EQ(f->m_fDefault, 0.4f);
 }
 
 }  // namespace

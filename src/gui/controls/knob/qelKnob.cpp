@@ -110,24 +110,16 @@ void qelKnob::stepMotion(int pointerY, bool shift) {
   postChange(value);
 }
 
-wxScrollEvent qelKnob::changeEvent(float value) {
-  // Held inside int's range: a huge value has no defined conversion.
-  wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, GetId(),
-                      static_cast<int>(std::clamp(value, -2147483520.0f, 2147483520.0f)), 0);
-  event.SetEventObject(this);
-  return event;
-}
-
 void qelKnob::postChange(float value) {
   if (wxWindow* parent = GetParent()) {
-    wxScrollEvent event = changeEvent(value);
+    wxScrollEvent event = thumbTrackEvent(value);
     parent->GetEventHandler()->AddPendingEvent(event);
   }
 }
 
 void qelKnob::announceValue() {
   if (wxWindow* parent = GetParent()) {
-    wxScrollEvent event = changeEvent(m_fValue);
+    wxScrollEvent event = thumbTrackEvent(m_fValue);
     parent->GetEventHandler()->ProcessEvent(event);
   }
 }

@@ -55,8 +55,6 @@ class qelKnob : public qelControl {
  protected:
   void postChange(float value);
   void resetKnob();
-  // The scroll event a change sends.
-  wxScrollEvent changeEvent(float value);
   // Reports missing images once per type, and never while painting.
   void reportMissingImages();
 
