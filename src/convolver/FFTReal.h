@@ -9,7 +9,10 @@
 // Inside, an N/2-point complex FFT runs on the even and odd samples packed as one
 // complex sequence (split real and imaginary arrays, radix-4 Stockham passes on short
 // vectors), followed by the usual split into the real spectrum. All tables and work
-// arrays are made by the constructor; the transforms allocate nothing.
+// arrays are made by the constructor; the transforms allocate nothing. The vector kernels
+// come from the path given to the constructor; every path gives the same bits.
+
+#include "convolver/qelConvolverKernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +21,9 @@
 template <typename T>
 class FFTReal {
  public:
-  // Allocates the twiddle tables and work arrays. length is a power of two, at least 32.
-  explicit FFTReal(int32_t length);
+  // Allocates the twiddle tables and work arrays. length is a power of two, at least 32;
+  // path is one the processor runs.
+  explicit FFTReal(int32_t length, qelSimdPath path = qelSimdPathBest());
   virtual ~FFTReal() = default;
   FFTReal(const FFTReal&) = delete;
   FFTReal& operator=(const FFTReal&) = delete;
@@ -33,17 +37,15 @@ class FFTReal {
 
  private:
   struct Pass {
-    int32_t radix;      // 4, or 2 for the last pass of an odd power
+    int32_t radix;      // 4, or 8 for a radix-4 pass of span 8 fused with a closing radix-2 step
     int32_t span;       // n: length of the sub-transforms this pass combines
     int32_t stride;     // s: number of interleaved sub-transforms
     size_t twiddle;     // offset of this pass's twiddles in m_twiddles
   };
 
-  void complexForward(const T* inRe, const T* inIm, const T*& outRe, const T*& outIm);
-  void firstPass(const Pass& pass, const T* xr, const T* xi, T* yr, T* yi) const;
-  void radix4Pass(const Pass& pass, const T* xr, const T* xi, T* yr, T* yi) const;
-  void radix2Pass(const Pass& pass, const T* xr, const T* xi, T* yr, T* yi) const;
+  void laterPasses(T* pairsOut, const T*& outRe, const T*& outIm);
 
+  const qelConvolverKernels<T>* m_pKernels;  // vector kernels of the chosen path
   int32_t m_iLength;                // N
   int32_t m_iHalf;                  // M = N/2, the complex transform length
   std::vector<Pass> m_passes;       // complex passes in the order they run

@@ -13,6 +13,7 @@ struct qelSimd;
 
 template <>
 struct qelSimd<float> {
+  typedef float T;
   typedef __m128 V;
   static constexpr int32_t lanes = 4;
 
@@ -33,26 +34,22 @@ struct qelSimd<float> {
     store(p + 12, _mm_movehl_ps(t3, t2));
   }
 
-  // even[i] = x[2i], odd[i] = x[2i + 1] for i < n; n is a multiple of the lane count.
-  static void deinterleave(const float* x, float* even, float* odd, int32_t n) {
-    for (int32_t i = 0; i < n; i += 4) {
-      const V a = load(x + 2 * i), b = load(x + 2 * i + 4);
-      store(even + i, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-      store(odd + i, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
+  // even[i] = x[2i], odd[i] = x[2i + 1] for the lanes i.
+  static void loadDeinterleaved(const float* x, V& even, V& odd) {
+    const V a = load(x), b = load(x + 4);
+    even = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    odd = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
   }
-  // x[2i] = even[i], x[2i + 1] = odd[i] for i < n; n is a multiple of the lane count.
-  static void interleave(const float* even, const float* odd, float* x, int32_t n) {
-    for (int32_t i = 0; i < n; i += 4) {
-      const V a = load(even + i), b = load(odd + i);
-      store(x + 2 * i, _mm_unpacklo_ps(a, b));
-      store(x + 2 * i + 4, _mm_unpackhi_ps(a, b));
-    }
+  // x[2i] = even[i], x[2i + 1] = odd[i] for the lanes i.
+  static void storeInterleaved(float* x, V even, V odd) {
+    store(x, _mm_unpacklo_ps(even, odd));
+    store(x + 4, _mm_unpackhi_ps(even, odd));
   }
 };
 
 template <>
 struct qelSimd<double> {
+  typedef double T;
   typedef __m128d V;
   static constexpr int32_t lanes = 2;
 
@@ -68,18 +65,13 @@ struct qelSimd<double> {
     store(p + 6, _mm_unpackhi_pd(a2, a3));
   }
 
-  static void deinterleave(const double* x, double* even, double* odd, int32_t n) {
-    for (int32_t i = 0; i < n; i += 2) {
-      const V a = load(x + 2 * i), b = load(x + 2 * i + 2);
-      store(even + i, _mm_unpacklo_pd(a, b));
-      store(odd + i, _mm_unpackhi_pd(a, b));
-    }
+  static void loadDeinterleaved(const double* x, V& even, V& odd) {
+    const V a = load(x), b = load(x + 2);
+    even = _mm_unpacklo_pd(a, b);
+    odd = _mm_unpackhi_pd(a, b);
   }
-  static void interleave(const double* even, const double* odd, double* x, int32_t n) {
-    for (int32_t i = 0; i < n; i += 2) {
-      const V a = load(even + i), b = load(odd + i);
-      store(x + 2 * i, _mm_unpacklo_pd(a, b));
-      store(x + 2 * i + 2, _mm_unpackhi_pd(a, b));
-    }
+  static void storeInterleaved(double* x, V even, V odd) {
+    store(x, _mm_unpacklo_pd(even, odd));
+    store(x + 2, _mm_unpackhi_pd(even, odd));
   }
 };

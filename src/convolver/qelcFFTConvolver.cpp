@@ -14,7 +14,8 @@
 #include <new>
 
 template <typename T, int P, int log2N, int N>
-qelcFFTConvolver<T, P, log2N, N>::qelcFFTConvolver() : m_iLog2Size(log2N), m_pFFT(std::make_unique<FFTReal<T>>(N)) {
+qelcFFTConvolver<T, P, log2N, N>::qelcFFTConvolver(qelSimdPath path)
+    : m_iLog2Size(log2N), m_pFFT(std::make_unique<FFTReal<T>>(N, path)), m_pKernels(&qelConvolverKernelsFor<T>(path)) {
   m_window.allocate(N);
   std::fill(m_window.pData, m_window.pData + B, T(1));
   m_scratch.allocate(N);
@@ -96,9 +97,6 @@ void qelcFFTConvolver<T, P, log2N, N>::convolvePartitions(T* out, int32_t channe
     std::fill(out, out + N, T(0));
     return;
   }
-  using S = qelSimd<T>;
-  using V = typename S::V;
-  constexpr int32_t L = S::lanes;
   constexpr int32_t M = N / 2;
   T* acc = m_scratch.pData;
   const T* impulse = m_impulseSpectra[channel].pData;
@@ -114,42 +112,9 @@ void qelcFFTConvolver<T, P, log2N, N>::convolvePartitions(T* out, int32_t channe
     dc += a[0] * b[0];
     nyquist += a[M] * b[M];
   }
-
-  // Bins in tiles of four vectors (a cache line of real and one of imaginary parts per
-  // spectrum), summed in registers across all partitions. Bin 0 is computed wrongly here
-  // (its two real values are not a complex pair) and set below.
-  constexpr int32_t kTile = 4 * L;
-  static_assert(M % kTile == 0, "whole tiles");
-  for (int32_t bin = 0; bin < M; bin += kTile) {
-    // Written out so that the eight sums stay in registers.
-    V r0 = S::splat(T(0)), r1 = r0, r2 = r0, r3 = r0, i0 = r0, i1 = r0, i2 = r0, i3 = r0;
-    const T* b = impulse + bin;
-    const T* a = history + static_cast<size_t>(front) * N + bin;
-    for (int32_t k = 0; k < parts; ++k, b += N) {
-      V x = S::load(a), y = S::load(a + M), u = S::load(b), v = S::load(b + M);
-      r0 += x * u - y * v;
-      i0 += x * v + y * u;
-      x = S::load(a + L), y = S::load(a + M + L), u = S::load(b + L), v = S::load(b + M + L);
-      r1 += x * u - y * v;
-      i1 += x * v + y * u;
-      x = S::load(a + 2 * L), y = S::load(a + M + 2 * L), u = S::load(b + 2 * L), v = S::load(b + M + 2 * L);
-      r2 += x * u - y * v;
-      i2 += x * v + y * u;
-      x = S::load(a + 3 * L), y = S::load(a + M + 3 * L), u = S::load(b + 3 * L), v = S::load(b + M + 3 * L);
-      r3 += x * u - y * v;
-      i3 += x * v + y * u;
-      // The ring wraps from the last slot to the first.
-      a = k + 1 == firstRun ? history + bin : a + N;
-    }
-    S::store(acc + bin, r0);
-    S::store(acc + bin + L, r1);
-    S::store(acc + bin + 2 * L, r2);
-    S::store(acc + bin + 3 * L, r3);
-    S::store(acc + M + bin, i0);
-    S::store(acc + M + bin + L, i1);
-    S::store(acc + M + bin + 2 * L, i2);
-    S::store(acc + M + bin + 3 * L, i3);
-  }
+  // Bin 0 is computed wrongly here (its two real values are not a complex pair) and set below.
+  static_assert(M % 4 == 0, "whole vectors of every path");
+  m_pKernels->multiplyAccumulate(acc, impulse, history, front, parts, M);
   acc[0] = dc;
   acc[M] = nyquist;
   m_pFFT->inverse(out, acc);

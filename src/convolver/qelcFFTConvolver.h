@@ -27,8 +27,9 @@ class qelcFFTConvolver : public II_fftconv<T, P> {
   static constexpr int32_t B = N / 2;          // input block per spectrum
   static constexpr int32_t kMaxSlice = 4096;   // longest stretch processed in one go
 
-  // Builds the FFT, the half-rate converter and every processing buffer. Allocates.
-  qelcFFTConvolver();
+  // Builds the FFT, the half-rate converter and every processing buffer, with the vector
+  // kernels of path (one the processor runs; every path gives the same bits). Allocates.
+  explicit qelcFFTConvolver(qelSimdPath path = qelSimdPathBest());
   ~qelcFFTConvolver() override = default;
   qelcFFTConvolver(const qelcFFTConvolver&) = delete;
   qelcFFTConvolver& operator=(const qelcFFTConvolver&) = delete;
@@ -85,6 +86,7 @@ class qelcFFTConvolver : public II_fftconv<T, P> {
   qelAlignedBuffer<T> m_scratch;          // N values: padded input block, then spectrum sum
   T m_fadeGain[2] = {T(0), T(0)};         // fade-in gains of the per-sample path
   std::unique_ptr<FFTReal<T>> m_pFFT;     // real FFT of length N
+  const qelConvolverKernels<T>* m_pKernels;  // the partition multiply-accumulate's path
   int32_t m_samplePos[2] = {0, 0};        // per-sample path position, 0 .. B - 1
   qelAlignedBuffer<T> m_inBlock[2];       // B samples collected by processSample
   qelAlignedBuffer<T> m_outBlock[2];      // B samples processSample plays out

@@ -57,8 +57,8 @@ qelcGenericNative<T, P>::qelcGenericNative(qelHostCallback* host) : m_pHost(host
   m_fSampleRate = 44100.0f;
   m_iChunkSize = 0;
   m_bTweakOpen = false;
-  // Every engine draws its own noise, seeded with its address as before.
-  m_noiseRandom.seed(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
+  // Every engine draws the same noise, so the same input always renders the same output.
+  m_noiseRandom.seed(kNoiseSeed);
   m_bPanelSwitch = true;
   m_idleThreshold = static_cast<T>(std::exp(-80.0f / 8.656f));
   m_presetTimerStart = 0;

@@ -42,6 +42,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   static constexpr int32_t kCodeInputLevel = 202;
   static constexpr uint32_t kNoCriticalThread = 0xCDCDCDCDu;
   static constexpr int32_t kNoiseLength = 1024;
+  static constexpr uint32_t kNoiseSeed = 1;  // fixed, as the C library's rand() starts
 
   explicit qelcGenericNative(qelHostCallback* host);
   virtual ~qelcGenericNative();  // 142

@@ -3,56 +3,46 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/duskan/qelDuskanDefaults.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
-// Parameter codes of the model.
-enum : int32_t {
-  kBass = 1,
-  kMid = 2,
-  kTreble = 3,
-  kClean = 4,
-  kBright = 19,
-  kVolumeBoost = 20,
-  kGainBoost = 21,
-  kOutput = 28,
-  kGain1 = 106,
-  kGain2 = 107,
-  kReverb = 162,
-  kAmpBass = 244,
-  kAmpMid = 245,
-  kAmpTreble = 246,
-  kPresence = 247,
-  kAmpOutput = 248,
-  kResonance = 261,
+// What a parameter change recomputes.
+enum Action : int32_t { kControls, kOutputGain, kReverbAmount, kPresencePot, kResonancePot };
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr int32_t kCleanBass = at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fBass));
+constexpr int32_t kCleanMid = at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fMid));
+constexpr int32_t kCleanTreble = at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fTreble));
+constexpr int32_t kLeadBass = at(offsetof(qelDuskanState, leadTonestack) + offsetof(qelTonestackSettings, fBass));
+constexpr int32_t kLeadMid = at(offsetof(qelDuskanState, leadTonestack) + offsetof(qelTonestackSettings, fMid));
+constexpr int32_t kLeadTreble = at(offsetof(qelDuskanState, leadTonestack) + offsetof(qelTonestackSettings, fTreble));
+constexpr int32_t kReverbMix = at(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix));
+
+// The parameter codes: offset [0] with the clean channel selected, [1] with the lead channel.
+constexpr qelParamRow kParams[] = {
+    {1, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
+    {244, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
+    {2, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
+    {245, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
+    {3, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
+    {246, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
+    {4, true, {at(offsetof(qelDuskanState, cleanChannel)), at(offsetof(qelDuskanState, cleanChannel))}, 1.0f, kControls},
+    {19, true, {at(offsetof(qelDuskanState, bright)), at(offsetof(qelDuskanState, bright))}, 1.0f, kControls},
+    {20, true, {at(offsetof(qelDuskanState, volumeBoost)), at(offsetof(qelDuskanState, volumeBoost))}, 1.0f, kControls},
+    {21, true, {at(offsetof(qelDuskanState, gainBoost)), at(offsetof(qelDuskanState, gainBoost))}, 1.0f, kControls},
+    {28, false, {at(offsetof(qelDuskanState, outputLevel)), at(offsetof(qelDuskanState, outputLevel))}, 1.0f, kOutputGain},
+    {248, false, {at(offsetof(qelDuskanState, outputLevel)), at(offsetof(qelDuskanState, outputLevel))}, 1.0f, kOutputGain},
+    {106, false, {at(offsetof(qelDuskanState, cleanGain)), at(offsetof(qelDuskanState, leadGain))}, 1.0f, kControls},
+    {107, false, {at(offsetof(qelDuskanState, leadVolume)), at(offsetof(qelDuskanState, leadVolume))}, 1.0f, kControls},
+    {162, false, {kReverbMix, kReverbMix}, 10.0f, kReverbAmount},
+    {247, false, {at(offsetof(qelDuskanState, presence)), at(offsetof(qelDuskanState, presence))}, 1.0f, kPresencePot},
+    {261, false, {at(offsetof(qelDuskanState, resonance)), at(offsetof(qelDuskanState, resonance))}, 1.0f, kResonancePot},
 };
-
-// The tone control a code reaches in a tone-stack record, or null.
-float* toneField(qelTonestackSettings& r, int32_t code) {
-  switch (code) {
-    case kBass:
-    case kAmpBass: return &r.fBass;
-    case kMid:
-    case kAmpMid: return &r.fMid;
-    case kTreble:
-    case kAmpTreble: return &r.fTreble;
-    default: return nullptr;
-  }
-}
-
-// The switch word a code reaches, or null.
-int32_t* switchField(qelDuskanState& s, int32_t code) {
-  switch (code) {
-    case kClean: return &s.cleanChannel;
-    case kBright: return &s.bright;
-    case kVolumeBoost: return &s.volumeBoost;
-    case kGainBoost: return &s.gainBoost;
-    default: return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -111,73 +101,38 @@ int32_t amp_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
 
 template <typename T, int P>
 int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
   qelDuskanState& s = this->m_state;
-  qelTonestackSettings& tone = qelIsOn(s.cleanChannel) ? s.cleanTonestack : s.leadTonestack;
-  if (float* field = toneField(tone, code)) {
-    *field = value;
-    updateControls();
-    return 1;
-  }
-  if (int32_t* field = switchField(s, code)) {
-    qelSetOn(*field, boolValue);
-    updateControls();
-    return 1;
-  }
-  switch (code) {
-    case kGain1:
-      (qelIsOn(s.cleanChannel) ? s.cleanGain : s.leadGain) = value;
+  qelStoreParam(&s, *row, qelIsOn(s.cleanChannel) ? 0 : 1, value, boolValue);
+  switch (row->action) {
+    case kControls:
       updateControls();
-      return 1;
-    case kGain2:
-      s.leadVolume = value;
-      updateControls();
-      return 1;
-    case kOutput:
-    case kAmpOutput:
-      s.outputLevel = value;
+      break;
+    case kOutputGain:
       m_fOutputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f)) - T(16));
-      return 1;
-    case kReverb:
-      s.reverb.fMix = value / 10.0f;
+      break;
+    case kReverbAmount:
       m_reverb.setAmount(s.reverb.fMix);
-      return 1;
-    case kPresence:
-      s.presence = value;
+      break;
+    case kPresencePot:
       m_presence.m_presencePosition = static_cast<T>(qelSafeFloat(value));
       m_presence.update();
-      return 1;
-    case kResonance:
-      s.resonance = value;
+      break;
+    case kResonancePot:
       m_presence.m_resonancePosition = static_cast<T>(qelSafeFloat(value));
       m_presence.update();
-      return 1;
-    default:
-      return 0;
+      break;
   }
+  return 1;
 }
 
 template <typename T, int P>
 int32_t amp_brennixDuskan<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  qelDuskanState& s = this->m_state;
-  qelTonestackSettings& tone = qelIsOn(s.cleanChannel) ? s.cleanTonestack : s.leadTonestack;
-  if (const float* field = toneField(tone, code)) {
-    *value = qelSafeFloat(*field);
-    return 1;
-  }
-  if (const int32_t* field = switchField(s, code)) {
-    *boolValue = qelIsOn(*field);
-    return 1;
-  }
-  switch (code) {
-    case kGain1: *value = qelSafeFloat(qelIsOn(s.cleanChannel) ? s.cleanGain : s.leadGain); return 1;
-    case kGain2: *value = qelSafeFloat(s.leadVolume); return 1;
-    case kOutput:
-    case kAmpOutput: *value = qelSafeFloat(s.outputLevel); return 1;
-    case kReverb: *value = qelSafeFloat(s.reverb.fMix) * 10.0f; return 1;
-    case kPresence: *value = qelSafeFloat(s.presence); return 1;
-    case kResonance: *value = qelSafeFloat(s.resonance); return 1;
-    default: return 0;
-  }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, qelIsOn(this->m_state.cleanChannel) ? 0 : 1, value, boolValue);
+  return 1;
 }
 
 template <typename T, int P>

@@ -2,7 +2,7 @@
 
 #include "dsp/tube/qelcTube3.h"
 #include "framework/qelNumeric.h"
-#include "modules/duskan/qelTubeOverride.h"
+#include "modules/stages/qelTubeOverride.h"
 #include "modules/stages/qelStageRecordDefaults.h"
 #include "modules/stages/qelcSignalIO.h"
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// A model's parameter codes as data: each row names the code, whether it is a switch
+// word or a float, where it lives in the model's record (one place, or one per channel
+// for knobs the channel switch shares), the divisor the stored value carries and what
+// the model recomputes after a change. OnSetValue and OnGetValue look the code up and
+// read or write the field; the model then runs the row's action.
+
+#include "framework/qelNumeric.h"
+
+#include <cstdint>
+#include <cstring>
+
+struct qelParamRow {
+  int32_t code;
+  bool isSwitch;        // switch word (bool argument) or float
+  int32_t offset[2];    // byte offset in the record: [0] clean / only place, [1] the other channel's
+  float divisor;        // stored value = value / divisor (1 for most)
+  int32_t action;       // the model's own action number
+};
+
+// The row of a code, or null.
+template <size_t N>
+const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
+  for (const qelParamRow& r : rows)
+    if (r.code == code) return &r;
+  return nullptr;
+}
+
+// Stores a setter's argument into the record; channel selects the offset.
+inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
+  auto* at = static_cast<unsigned char*>(record) + row.offset[channel];
+  if (row.isSwitch) {
+    const int32_t word = on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
+    std::memcpy(at, &word, 4);
+  } else {
+    const float stored = row.divisor == 1.0f ? value : value / row.divisor;
+    std::memcpy(at, &stored, 4);
+  }
+}
+
+// Reads a parameter back: a switch as a bool, a float made safe and times the divisor.
+inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value, bool* on) {
+  const auto* at = static_cast<const unsigned char*>(record) + row.offset[channel];
+  if (row.isSwitch) {
+    int32_t word;
+    std::memcpy(&word, at, 4);
+    *on = qelIsOn(word);
+  } else {
+    float stored;
+    std::memcpy(&stored, at, 4);
+    *value = row.divisor == 1.0f ? qelSafeFloat(stored) : qelSafeFloat(stored) * row.divisor;
+  }
+}
