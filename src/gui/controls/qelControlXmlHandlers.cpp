@@ -9,6 +9,7 @@
 #include "gui/controls/slider/qelSliderXmlHandler.h"
 #include "gui/controls/statics/qelStaticBitmapXmlHandler.h"
 #include "gui/controls/statics/qelStaticTextXmlHandler.h"
+#include "gui/controls/textdisplay/qelTextDisplayXmlHandler.h"
 
 void qelAddControlXmlHandlers() {
   // The order in which the main window registers them; each class name has one handler.
@@ -17,6 +18,7 @@ void qelAddControlXmlHandlers() {
   resource->AddHandler(new qelKnobXmlHandler);
   resource->AddHandler(new qelStaticTextXmlHandler);
   resource->AddHandler(new qelPushButtonXmlHandler);
+  resource->AddHandler(new qelTextDisplayXmlHandler);
   resource->AddHandler(new qelStaticBitmapXmlHandler);
   resource->AddHandler(new qelSimpleProgressXmlHandler);
   resource->AddHandler(new qelDropDownXmlHandler);

@@ -8,6 +8,7 @@
 #include "gui/controls/perspectivebutton/qelPerspectiveButton.h"
 #include "gui/controls/progress/qelSimpleProgress.h"
 #include "gui/controls/statics/qelStaticText.h"
+#include "gui/controls/textdisplay/qelTextDisplay.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControlXmlHandler.h"
 #include "qelControlTestKit.h"
@@ -219,6 +220,20 @@ TEST_F(ControlXml, SliderAndSecondFilmStripKeys) {
   EXPECT_EQ(f->m_iTopLabelOffsetY, 2);
   EXPECT_EQ(f->m_iBottomLabelOffsetY, -3);
   EXPECT_FLOAT_EQ(f->m_fDefault, 0.4f);
+}
+
+TEST_F(ControlXml, TextDisplayKeys) {
+  qelWriteSkinImage("td/textdisplay_background_2.png", 60, 30, wxColour(9, 9, 9));
+  wxPanel* p = load(
+      "<object class=\"qelTextDisplay\" name=\"t\"><BITMAP_PATH>td/</BITMAP_PATH><TYPE>2</TYPE>"
+      "<ROWS>12</ROWS></object>");
+  ASSERT_NE(p, nullptr);
+  auto* t = dynamic_cast<qelTextDisplay*>(p->FindWindow(XRCID("t")));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_sImageFolder, "td/");
+  EXPECT_EQ(t->m_iRowCount, 8);
+  ASSERT_TRUE(t->m_pBackground);
+  EXPECT_EQ(t->m_pBackground->m_iWidth, 60);
 }
 
 }  // namespace
