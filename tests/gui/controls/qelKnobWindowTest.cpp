@@ -8,6 +8,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cmath>
+
 namespace {
 
 class KnobWindow : public qelControlWindowTest {
@@ -42,19 +44,26 @@ TEST_F(KnobWindow, DraggingUpTurnsValueAndPicture) {
   ASSERT_TRUE(knob->composeIfDirty());
   const std::string before = bytesOf(*knob->m_pComposition);
 
+  // Other windows of a parallel test run may take the focus, which ends a press as it
+  // should; a drag cut short that way is tried again.
   wxUIActionSimulator sim;
   const wxPoint centre = knob->ClientToScreen(wxPoint(20, 20));
-  sim.MouseMove(centre);
-  pump(10);
-  sim.MouseDown();
-  pump(10);
-  for (int dy = 1; dy <= 45; ++dy) {
-    sim.MouseMove(centre - wxPoint(0, dy));
-    pump(1);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    knob->setValue(0);
+    frame->Raise();
+    sim.MouseMove(centre);
+    pump(10);
+    sim.MouseDown();
+    pump(10);
+    for (int dy = 1; dy <= 45; ++dy) {
+      sim.MouseMove(centre - wxPoint(0, dy));
+      pump(1);
+    }
+    pump(10);
+    sim.MouseUp();
+    pump(20);
+    if (std::fabs(knob->getValue() - 0.5f) < 0.1f) break;
   }
-  pump(10);
-  sim.MouseUp();
-  pump(20);
 
   EXPECT_NEAR(knob->getValue(), 0.5f, 0.1f);
   EXPECT_GT(events, 0);
