@@ -2,6 +2,7 @@
 // ns per host sample at 48 kHz with blocks of 128 host frames, in the float engine
 // (modules run at 48 kHz) and the double engine (modules run at four times the rate),
 // on a generated plucked-string DI. Mono modules get one channel, the others two.
+// Setters that rebuild tables under the engine lock are timed in microseconds per call.
 // With QEL_BENCH_WAV=<folder> the amplifier-and-cabinet runs also write what they
 // rendered (float engine, ten seconds) as WAV files for listening.
 
@@ -186,7 +187,42 @@ void writeRendering(const MODULE_CORE_INFO& type) {
   if (file.isOpen() && file.writeFloatWave(out.data(), static_cast<int32_t>(out.size()), 1, rig.rate())) file.close();
 }
 
+// Setters that rebuild tables or designs while the audio thread waits for the engine
+// lock: the type, the code and two values the runs alternate between.
+struct RebuildCase {
+  const char* type;
+  int32_t code;
+  float a, b;
+};
+constexpr RebuildCase kRebuilds[] = {
+    {"fx_03", 29, 150.0f, 160.0f},
+};
+
+template <typename T, int P>
+void runRebuild(benchmark::State& state, const MODULE_CORE_INFO& type, const RebuildCase& c) {
+  BenchEngine engine(static_cast<float>(P == 0 ? kHostRate : 4.0 * kHostRate));
+  std::unique_ptr<qelcModuleCore<T, P>> m = create<T, P>(type, engine);
+  m->prepare();
+  bool flip = false;
+  for (auto _ : state) {
+    m->setFloat(c.code, flip ? c.a : c.b);
+    flip = !flip;
+    benchmark::ClobberMemory();
+  }
+}
+
 const bool g_registered = [] {
+  for (const RebuildCase& c : kRebuilds) {
+    const MODULE_CORE_INFO* type = findType(c.type);
+    if (type == nullptr) continue;
+    const std::string name = "Rebuild/" + type->sname + "/" + std::to_string(c.code);
+    benchmark::RegisterBenchmark((name + "/float").c_str(), [type, &c](benchmark::State& s) {
+      runRebuild<float, 0>(s, *type, c);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((name + "/double").c_str(), [type, &c](benchmark::State& s) {
+      runRebuild<double, 1>(s, *type, c);
+    })->Unit(benchmark::kMicrosecond);
+  }
   for (const MODULE_CORE_INFO& type : moduleTypes()) {
     benchmark::RegisterBenchmark(("Module/" + type.sname + "/float").c_str(),
                                  [&type](benchmark::State& s) { runRig<float, 0>(s, type, false); });

@@ -3,7 +3,11 @@
 #include "framework/qelModuleRegistry.h"
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
+#include "modules/delay/delay.h"
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/modulation/chorus.h"
+#include "modules/modulation/flanger.h"
+#include "modules/modulation/fx_03.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -12,4 +16,8 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("convolver", &convolver_register);
   qelModuleRegistry::install("reverb_3", &reverb_3_register);
   qelModuleRegistry::install("amp_brennixDuskan", &amp_brennixDuskan_register);
+  qelModuleRegistry::install("chorus", &chorus_register);
+  qelModuleRegistry::install("flanger", &flanger_register);
+  qelModuleRegistry::install("fx_03", &fx_03_register);
+  qelModuleRegistry::install("delay2", &delay2_register);
 }
