@@ -196,6 +196,7 @@ struct RebuildCase {
 };
 constexpr RebuildCase kRebuilds[] = {
     {"fx_03", 29, 150.0f, 160.0f},
+    {"wah", 11, 200.0f, 210.0f},
 };
 
 template <typename T, int P>
