@@ -4,6 +4,9 @@
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/dynamics/qelcSimpleDynamics.h"
+#include "modules/pedals/ped_guvnor.h"
+#include "modules/pedals/ped_screamer.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -12,4 +15,8 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("convolver", &convolver_register);
   qelModuleRegistry::install("reverb_3", &reverb_3_register);
   qelModuleRegistry::install("amp_brennixDuskan", &amp_brennixDuskan_register);
+  qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
+  qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);
+  qelModuleRegistry::install("compressor_simple", &compressor_simple_register);
+  qelModuleRegistry::install("limiter", &limiter_register);
 }

@@ -180,6 +180,18 @@ TYPED_TEST(Genfilter, CapsFloorsAndClamps) {
     EXPECT_EQ(f.frequency, cap);
   }
   {
+    SCOPED_TRACE("a corner at or below 0 Hz is designed at 1 Hz and kept");
+    for (T hz : {T(0), T(-50), T(-1.0e10)}) {
+      qelcGenfilter<T, P> f(5, 44100);
+      f.setFrequency(hz);
+      EXPECT_EQ(f.frequency, hz);
+      EXPECT_NEAR(f.foPole, std::exp(-6.283 / 44100), 1e-6);
+      qelcGenfilter<T, P> lp(4, 44100);
+      lp.setFrequency(hz);
+      EXPECT_NEAR(lp.omega, 6.283 / 44100, 1e-9);
+    }
+  }
+  {
     SCOPED_TRACE("q 0 floors at 0.05");
     qelcGenfilter<T, P> f(4, 44100);
     f.setQ(0);

@@ -54,13 +54,16 @@ void qelcGenfilter<T, P>::redesign() {
   const double cap = kCornerCap * fs;
   if (frequency >= cap) frequency = static_cast<T>(cap);
 
+  // A corner at or below 0 Hz (a stored record may hold one) would put the first-order
+  // pole outside the unit circle: such a filter is designed at 1 Hz.
+  const double f = frequency > T(0) ? static_cast<double>(frequency) : 1.0;
+
   double qd = q;
   if (isShelfGroup(type)) {
     qd = std::max(std::min(qd, kShelfMax), kShelfMin);
     slope = static_cast<T>(std::max(std::min(static_cast<double>(slope), kShelfMax), kShelfMin));
   }
 
-  const double f = frequency;
   const double g = gainDb;
   const double g2 = (g >= -1000.0 && g <= 1000.0) ? g : 0.0;
   const double A = std::sqrt(std::pow(10.0, g2 / 20.0));
