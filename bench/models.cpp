@@ -3,7 +3,8 @@
 // (modules run at 48 kHz) and the double engine (modules run at four times the rate),
 // on a generated plucked-string DI. Mono modules get one channel, the others two.
 // With QEL_BENCH_WAV=<folder> the amplifier-and-cabinet runs also write what they
-// rendered (float engine, ten seconds) as WAV files for listening.
+// rendered (float engine, ten seconds) as WAV files for listening. The table rebuilds
+// that parameter codes run under the engine lock (the audio thread waits) are timed in µs.
 
 #include "convolver/qelcFFTConvolver.h"
 #include "framework/II_miscEngineServices.h"
@@ -186,7 +187,39 @@ void writeRendering(const MODULE_CORE_INFO& type) {
   if (file.isOpen() && file.writeFloatWave(out.data(), static_cast<int32_t>(out.size()), 1, rig.rate())) file.close();
 }
 
+// A table rebuild that a parameter code runs under the engine lock while the audio thread
+// waits, in the float engine at 48 kHz: one code and two values it alternates between.
+struct Rebuild {
+  const char* type;
+  const char* what;
+  int32_t code;
+  bool isSwitch;
+  float values[2];
+};
+constexpr Rebuild kRebuilds[] = {
+    {"ped_screamer", "germanium diode table", 60, true, {0, 0}},
+    {"compressor_simple", "gain table (threshold)", 111, false, {-30, -31}},
+    {"fx_noisegate", "four gate bands (dB)", 16, false, {-16, -17}},
+};
+
+void runRebuild(benchmark::State& state, const MODULE_CORE_INFO& type, const Rebuild& r) {
+  BenchEngine engine(static_cast<float>(kHostRate));
+  auto module = create<float, 0>(type, engine);
+  module->prepare();
+  int i = 0;
+  for (auto _ : state) {
+    const int32_t handled = r.isSwitch ? module->setBool(r.code, true) : module->setFloat(r.code, r.values[i]);
+    benchmark::DoNotOptimize(handled);
+    i ^= 1;
+  }
+}
+
 const bool g_registered = [] {
+  for (const Rebuild& r : kRebuilds)
+    if (const MODULE_CORE_INFO* type = findType(r.type))
+      benchmark::RegisterBenchmark((std::string("Rebuild/") + r.type + "/" + r.what).c_str(),
+                                   [type, &r](benchmark::State& s) { runRebuild(s, *type, r); })
+          ->Unit(benchmark::kMicrosecond);
   for (const MODULE_CORE_INFO& type : moduleTypes()) {
     benchmark::RegisterBenchmark(("Module/" + type.sname + "/float").c_str(),
                                  [&type](benchmark::State& s) { runRig<float, 0>(s, type, false); });

@@ -4,6 +4,7 @@
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/dynamics/fx_noisegate.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
 #include "modules/pedals/ped_guvnor.h"
 #include "modules/pedals/ped_screamer.h"
@@ -19,4 +20,5 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);
   qelModuleRegistry::install("compressor_simple", &compressor_simple_register);
   qelModuleRegistry::install("limiter", &limiter_register);
+  qelModuleRegistry::install("fx_noisegate", &fx_noisegate_register);
 }

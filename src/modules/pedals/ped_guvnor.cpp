@@ -15,16 +15,10 @@ namespace {
 
 enum Law : int32_t { Gain, Level, Bass, Mid, Treble, Mix };
 
-struct CodeRow {
-  int32_t code;
-  int32_t offset;  // of the field in the block
-  Law law;
-};
-
 constexpr int32_t kTonestackAt = offsetof(qelGuvnorSettings, tonestack);
 
 // Each control answers its stock panel code and a second code that behaves the same.
-constexpr CodeRow kCodes[] = {
+constexpr qelPedalCode kCodes[] = {
     {149, offsetof(qelGuvnorSettings, fGain), Gain},
     {234, offsetof(qelGuvnorSettings, fGain), Gain},
     {28, offsetof(qelGuvnorSettings, fLevel), Level},
@@ -38,12 +32,6 @@ constexpr CodeRow kCodes[] = {
     {141, offsetof(qelGuvnorSettings, fMix), Mix},
     {241, offsetof(qelGuvnorSettings, fMix), Mix},
 };
-
-const CodeRow* findCode(int32_t code) {
-  for (const CodeRow& r : kCodes)
-    if (r.code == code) return &r;
-  return nullptr;
-}
 
 // The corners that follow the gain knob, from the top of the knob down.
 constexpr qelBreakpoint kHighpassCorner[] = {{10, 570}, {9, 500}, {8, 400}, {7, 280}, {5, 200}, {0, 150}};
@@ -175,20 +163,18 @@ void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
 
 template <typename T, int P>
 int32_t ped_guvnor<T, P>::OnSetValue(int32_t code, float f, int32_t, bool) {
-  const CodeRow* row = findCode(code);
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
-  std::memcpy(reinterpret_cast<unsigned char*>(&m_settings) + row->offset, &f, 4);
+  qelSetPedalField(&m_settings, *row, f);
   applyLaw(row->law, qelSafeFloat(f));
   return 1;
 }
 
 template <typename T, int P>
 int32_t ped_guvnor<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool*) {
-  const CodeRow* row = findCode(code);
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
-  float v;
-  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&m_settings) + row->offset, 4);
-  *f = qelSafeFloat(v);
+  *f = qelSafeFloat(qelPedalField(&m_settings, *row));
   return 1;
 }
 

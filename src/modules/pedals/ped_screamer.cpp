@@ -13,14 +13,8 @@ namespace {
 
 enum Law : int32_t { Drive, Tone, Volume, Mix, Bass, Mid, BassKnob, MidKnob, Germanium };
 
-struct CodeRow {
-  int32_t code;
-  int32_t offset;  // of the field in the block
-  Law law;
-};
-
 // Each control answers its stock panel code and a second code that behaves the same.
-constexpr CodeRow kCodes[] = {
+constexpr qelPedalCode kCodes[] = {
     {51, offsetof(qelScreamerSettings, fDrive), Drive},
     {234, offsetof(qelScreamerSettings, fDrive), Drive},
     {52, offsetof(qelScreamerSettings, fTone), Tone},
@@ -35,12 +29,6 @@ constexpr CodeRow kCodes[] = {
     {238, offsetof(qelScreamerSettings, fMid), MidKnob},
     {60, offsetof(qelScreamerSettings, iGermanium), Germanium},
 };
-
-const CodeRow* findCode(int32_t code) {
-  for (const CodeRow& r : kCodes)
-    if (r.code == code) return &r;
-  return nullptr;
-}
 
 // The bass and mid knobs 0..10 span -8..+8 dB.
 constexpr float kKnobDbPerUnit = 1.6f;
@@ -61,12 +49,6 @@ template <int P>
 const char* prepareScope() {
   if constexpr (P == 0) return "ped_screamer<float, 0>::OnPrepare";
   return "ped_screamer<double, 1>::OnPrepare";
-}
-
-float readField(const qelScreamerSettings& s, int32_t offset) {
-  float v;
-  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&s) + offset, 4);
-  return v;
 }
 
 }  // namespace
@@ -175,7 +157,7 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
 
 template <typename T, int P>
 int32_t ped_screamer<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  const CodeRow* row = findCode(code);
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
   if (row->law == Germanium) {
     qelSetOn(m_settings.iGermanium, b);
@@ -183,20 +165,20 @@ int32_t ped_screamer<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
     return 1;
   }
   const float stored = (row->law == BassKnob || row->law == MidKnob) ? f * kKnobDbPerUnit - kKnobDbOffset : f;
-  std::memcpy(reinterpret_cast<unsigned char*>(&m_settings) + row->offset, &stored, 4);
+  qelSetPedalField(&m_settings, *row, stored);
   applyLaw(row->law, stored);
   return 1;
 }
 
 template <typename T, int P>
 int32_t ped_screamer<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const CodeRow* row = findCode(code);
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
   if (row->law == Germanium) {
     *b = qelIsOn(m_settings.iGermanium);
     return 1;
   }
-  const float v = qelSafeFloat(readField(m_settings, row->offset));
+  const float v = qelSafeFloat(qelPedalField(&m_settings, *row));
   *f = (row->law == BassKnob || row->law == MidKnob) ? (v + kKnobDbOffset) / kKnobDbPerUnit : v;
   return 1;
 }

@@ -163,8 +163,8 @@ TYPED_TEST(Guvnor, PreparationDesignsFromTheBlock) {
   this->loadPrepared(s);
   EXPECT_EQ(m.settings().fGain, 0.5f);
   EXPECT_EQ(m.settings().fMix, 0.0f);
-  EXPECT_EQ(m.preShapeFilter().foGain, T(1));
-  EXPECT_EQ(m.preShapeFilter().foPole, T(0));
+  qelcGenfilter<T, TypeParam::P> neutral = m.preShapeFilter();
+  for (T x : {T(0.5), T(-0.25), T(0.125), T(1)}) EXPECT_NEAR(neutral.processFirstOrder(x, 0), x, 1e-6);
 }
 
 TYPED_TEST(Guvnor, StoredCornerAtOrBelowZeroIsDesignedAtOneHertz) {
