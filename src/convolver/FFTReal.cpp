@@ -23,7 +23,7 @@ FFTReal<T>::FFTReal(int32_t length, qelSimdPath path)
   int32_t span = M;
   int32_t stride = 1;
   while (span >= 4) {
-    m_passes.push_back(Pass{4, span, stride, offset});
+    m_passes.push_back(Pass{4, span, stride, offset, 0});
     offset += 6 * static_cast<size_t>(span / 4);
     span /= 4;
     stride *= 4;
@@ -44,6 +44,22 @@ FFTReal<T>::FFTReal(int32_t length, qelSimdPath path)
       }
     }
   }
+
+  // After the first, pairs of radix-4 passes run together, each pair's values loaded and
+  // stored once.
+  std::vector<Pass> merged{m_passes.front()};
+  for (size_t k = 1; k < m_passes.size(); ++k) {
+    if (k + 1 < m_passes.size() && m_passes[k + 1].radix == 4) {
+      Pass pair = m_passes[k];
+      pair.radix = 16;
+      pair.twiddle2 = m_passes[k + 1].twiddle;
+      merged.push_back(pair);
+      ++k;
+    } else {
+      merged.push_back(m_passes[k]);
+    }
+  }
+  m_passes = merged;
 
   m_splitCos.resize(M + 1);
   m_splitSin.resize(M + 1);
@@ -74,7 +90,13 @@ void FFTReal<T>::laterPasses(T* pairsOut, const T*& outRe, const T*& outIm) {
     T* yi = buf[target][1];
     const T* w = m_twiddles.data() + pass.twiddle;
     const bool toPairs = pairsOut != nullptr && k == last;
-    if (pass.radix == 8) {
+    if (pass.radix == 16) {
+      const T* w2 = m_twiddles.data() + pass.twiddle2;
+      if (toPairs)
+        m_pKernels->radix16PassPairs(w, pass.span / 4, w2, pass.stride, xr, xi, pairsOut);
+      else
+        m_pKernels->radix16Pass(w, pass.span / 4, w2, pass.stride, xr, xi, yr, yi);
+    } else if (pass.radix == 8) {
       if (toPairs)
         m_pKernels->radix4x2PassPairs(w, pass.stride, xr, xi, pairsOut);
       else

@@ -16,6 +16,11 @@ struct qelConvolverKernelBodies {
   typedef typename S::V V;
   static constexpr int32_t L = S::lanes;
 
+  // The four outputs of a radix-4 butterfly, before and after the twiddles.
+  struct Quad {
+    V r[4], i[4];
+  };
+
   // Where a pass reads and writes its complex values: split arrays, or one array of
   // (re, im) pairs (the forward transform's input), or one of (im, re) pairs (the inverse's
   // output, whose real and imaginary parts swap places).
@@ -65,6 +70,14 @@ struct qelConvolverKernelBodies {
       r = (b - b2) + (dr * c - di * s);
     }
   };
+  // Four values already in registers, read as butterfly inputs 0..3.
+  struct QuadInput {
+    const Quad& q;
+    void load(int32_t i, V& r, V& v) const {
+      r = q.r[i];
+      v = q.i[i];
+    }
+  };
   struct SplitOut {
     T* re;
     T* im;
@@ -76,11 +89,6 @@ struct qelConvolverKernelBodies {
   struct SwappedPairsOut {
     T* x;
     void store(int32_t i, V r, V v) const { S::storeInterleaved(x + 2 * i, v, r); }
-  };
-
-  // The four outputs of a radix-4 butterfly, before and after the twiddles.
-  struct Quad {
-    V r[4], i[4];
   };
 
   // The butterfly over the inputs at i, i + step, i + 2 step and i + 3 step of in, before
@@ -162,6 +170,44 @@ struct qelConvolverKernelBodies {
   }
   static void radix4PassPairs(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* x) {
     radix4PassTo(w, m, s, xr, xi, SwappedPairsOut{x});
+  }
+
+  // Two radix-4 passes in one go: the pass of stride s and m = span / 4 (twiddles wa) and
+  // the next, of stride 4s and m / 4 (twiddles wb). Butterfly p' of the second pass takes
+  // output j of the first pass's butterflies p' + j' m / 4 (j' = 0..3), so each group of
+  // sixteen values is loaded and stored once; the butterflies and their order are those of
+  // the two passes.
+  template <class Out>
+  static void radix16PassTo(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi,
+                            const Out& out) {
+    const int32_t sm = s * m;
+    const int32_t mb = m / 4;
+    for (int32_t pb = 0; pb < mb; ++pb) {
+      V twa[4][6], twb[6];
+      for (int32_t j = 0; j < 4; ++j) splatTwiddles(wa, m, pb + j * mb, twa[j]);
+      splatTwiddles(wb, mb, pb, twb);
+      const int32_t y = 4 * s * 4 * pb;
+      for (int32_t q = 0; q < s; q += L) {
+        Quad u[4];
+        for (int32_t j = 0; j < 4; ++j) {
+          const int32_t p = pb + j * mb;
+          u[j] = butterfly(Split{xr + s * p, xi + s * p}, q, sm);
+          if (p != 0) twiddle(u[j], twa[j]);  // p = 0 has unit twiddles: none applied
+        }
+        for (int32_t ja = 0; ja < 4; ++ja) {
+          const Quad in{{u[0].r[ja], u[1].r[ja], u[2].r[ja], u[3].r[ja]}, {u[0].i[ja], u[1].i[ja], u[2].i[ja], u[3].i[ja]}};
+          Quad v = butterfly(QuadInput{in}, 0, 1);
+          if (pb != 0) twiddle(v, twb);
+          storeQuad(out, y + q + s * ja, 4 * s, v);
+        }
+      }
+    }
+  }
+  static void radix16Pass(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+    radix16PassTo(wa, m, wb, s, xr, xi, SplitOut{yr, yi});
+  }
+  static void radix16PassPairs(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* x) {
+    radix16PassTo(wa, m, wb, s, xr, xi, SwappedPairsOut{x});
   }
 
   // The radix-4 pass of span 8 (m = 2, stride s) and the closing radix-2 pass of stride 4s
@@ -262,6 +308,7 @@ struct qelConvolverKernelBodies {
     }
   }
 
-  static constexpr qelConvolverKernels<T> table{firstPassPairs, firstPassSpectrum, radix4Pass,   radix4PassPairs,
-                                                radix4x2Pass,   radix4x2PassPairs, forwardSplit, multiplyAccumulate};
+  static constexpr qelConvolverKernels<T> table{
+      firstPassPairs,    firstPassSpectrum, radix4Pass,   radix4PassPairs,   radix16Pass,
+      radix16PassPairs, radix4x2Pass,      radix4x2PassPairs, forwardSplit, multiplyAccumulate};
 };

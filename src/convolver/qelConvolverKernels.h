@@ -22,6 +22,11 @@ struct qelConvolverKernels {
   void (*radix4Pass)(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* yr, T* yi);
   // ... writing its output as swapped pairs: x[2i] = im, x[2i + 1] = re.
   void (*radix4PassPairs)(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* x);
+  // Two radix-4 passes run together: stride s with m and twiddles wa, then stride 4s with
+  // m / 4 and twiddles wb.
+  void (*radix16Pass)(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* yr, T* yi);
+  // ... writing its output as swapped pairs.
+  void (*radix16PassPairs)(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* x);
   // The closing radix-4 pass of span 8 (stride s) fused with the radix-2 pass of stride
   // 4s that follows it for odd powers of two; w holds the radix-4 pass's twiddles.
   void (*radix4x2Pass)(const T* w, int32_t s, const T* xr, const T* xi, T* yr, T* yi);

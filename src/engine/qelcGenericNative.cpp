@@ -345,6 +345,12 @@ float qelcGenericNative<T, P>::getInternalSampleRate() {
 }
 
 template <typename T, int P>
+void qelcGenericNative<T, P>::OnStartStream() {
+  QEL_ENGINE_SCOPE("qelcGenericNative", "OnStartStream");
+  m_iCriticalThreadId = kNoCriticalThread;
+}
+
+template <typename T, int P>
 void qelcGenericNative<T, P>::OnStopStream() {
   QEL_ENGINE_SCOPE("qelcGenericNative", "OnStopStream");
   m_iCriticalThreadId = kNoCriticalThread;

@@ -186,7 +186,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::string getProgramName(int32_t program) override;
   int32_t getCurrentProgram() override;
   bool receiveMidi(int32_t status, int32_t data1, int32_t data2) override;
-  void OnStartStream() override { m_iCriticalThreadId = kNoCriticalThread; }
+  void OnStartStream() override;
   void OnStopStream() override;
   void showCPULoad(float) override {}
   bool is64BitDSP() override { return P == 1; }

@@ -29,8 +29,6 @@ bool qelcGenericNative<T, P>::receiveMidi(int32_t status, int32_t data1, int32_t
     if (gui && gui->isMidiLearnerOpen()) {
       // The dialog is being taught a mapping: no module and no mapped parameter sees it.
       result = gui->offerMidiToLearner(status, data1, data2);
-    } else if (gui && gui->offerMidiToLearner(status, data1, data2)) {
-      result = true;
     } else if ((status & 0xF0) == kProgramChange && isPresetLoading()) {
       // A box raised by a load runs the event loop; a program change arriving there
       // would start a second load inside the first.

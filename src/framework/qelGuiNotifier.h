@@ -26,7 +26,8 @@ class qelGuiNotifier {
   virtual void requestChainHeaderRefresh() = 0;
   // The chain header repaints its bank and program lists.
   virtual void repaintChainHeader() = 0;
-  // Offers a MIDI message to an open, learning MIDI map dialog; true when it took it.
+  // Offers a MIDI message to the MIDI map dialog; called only while it is open.
+  // True when it took it.
   virtual bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) = 0;
   // True while the MIDI map dialog is open: then every message goes to it alone.
   virtual bool isMidiLearnerOpen() { return false; }

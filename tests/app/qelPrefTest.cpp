@@ -117,6 +117,11 @@ TEST(Preferences, OversizedFileIsNotReadAndDefaultsApply) {
   EXPECT_FALSE(prefs.load());
   EXPECT_EQ(prefs.getInt("audio samplerate", 44100), 44100);
   EXPECT_EQ(log.count(QEL_LOG_ERROR, "is larger than 1048576 bytes and is not read"), 1);
+  EXPECT_FALSE(prefs.wasReadWhole());
+  prefs.setInt("audio samplerate", 48000);
+  EXPECT_TRUE(prefs.save());  // a fresh file; the original kept beside it
+  EXPECT_EQ(std::filesystem::file_size(prefsPath() + ".unreadable"), (1u << 20) + 1);
+  EXPECT_LT(std::filesystem::file_size(prefsPath()), 4096u);
   prefs.setPath("");
 }
 

@@ -1,5 +1,6 @@
 #include "app/splash/qelSplash.h"
 #include "app/splash/qelSplashText.h"
+#include "framework/qelUnicode.h"
 #include "gui/qelWxTestApp.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelImageHandlers.h"
@@ -57,6 +58,7 @@ TEST_P(SplashWrap, BreaksAtTheLimit) {
   for (const auto& l : lines) lengths.push_back(l.size()), joined += l;
   EXPECT_EQ(lengths, GetParam().lengths);
   EXPECT_EQ(joined, GetParam().text);
+  for (const auto& l : lines) EXPECT_TRUE(qelIsWellFormedUtf8(reinterpret_cast<const uint8_t*>(l.data()), l.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapRow{"ContinuationWithOnlyItsOwnSpace",
                               std::string(10, 'a') + " " + std::string(50, 'b'), 20, {10, 20, 20, 11}},
                       WrapRow{"Empty", "", 20, {0}},
+                      WrapRow{"CountsCharactersNotBytes", [] {
+                                std::string s = "a";
+                                for (int i = 0; i < 99; ++i) s += "\xC3\xBC";  // u with diaeresis
+                                return s;
+                              }(), 60, {119, 80}},
+                      WrapRow{"ThreeByteCharactersStayWhole", [] {
+                                std::string s;
+                                for (int i = 0; i < 25; ++i) s += "\xE2\x82\xAC";  // euro sign
+                                return s;
+                              }(), 10, {30, 45}},
                       WrapRow{"NoLimit", std::string(80, 'x'), 0, {80}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -136,6 +136,7 @@ class qelRecordingNotifier : public qelGuiNotifier {
   void requestChainHeaderRefresh() override { ++headerRefreshes; }
   void repaintChainHeader() override { ++headerRepaints; }
   bool offerMidiToLearner(int32_t, int32_t, int32_t) override { return learning; }
+  bool isMidiLearnerOpen() override { return learning; }
   int32_t screenHeight() override { return screen; }
   int32_t verticalScrollBarWidth() override { return 15; }
 

@@ -54,8 +54,10 @@ TYPED_TEST(MidiLearn, OpenDialogTakesEveryMessageAlone) {
   EXPECT_TRUE(e.loadedPrograms.empty());
   EXPECT_EQ(this->learner.offered.size(), 4u);
   this->learner.open = false;  // closed: the map drives the parameter again
+  this->learner.waiting = true;  // and a closed dialog is never asked, even if it would take it
   e.receiveMidi(0xB5, 7, 127);
   EXPECT_EQ(this->mix(), 100.0f);
+  EXPECT_EQ(this->learner.offered.size(), 4u);
 }
 
 }  // namespace

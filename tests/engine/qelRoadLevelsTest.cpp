@@ -310,6 +310,19 @@ TYPED_TEST(RoadLimiter, LoudestFirstSampleDropsAtOnce) {
   EXPECT_NEAR(c0[15], 0.375, 1e-6);
 }
 
+// The double engine's limiter keeps its half cosine in double precision: the
+// constants 3.1415 and 0.5 are not single-precision values there.
+TEST(RoadLimiterDouble, HalfCosineInDoublePrecision) {
+  std::vector<double> c0(64, 0.5);
+  c0[32] = 1.5;
+  double gain = 1, lamp = 0;
+  qelRoadLimiter<double>::process(c0.data(), nullptr, 64, 1.5, 0.95, gain, lamp);
+  for (int i : {1, 8, 16, 24, 31}) {
+    const double w = (std::cos(i * (3.1415 / 32)) + 1) * 0.5;
+    EXPECT_NEAR(c0[static_cast<size_t>(i)], 0.5 * (w + (1 - w) * 0.5), 1e-13) << i;
+  }
+}
+
 struct RecoveryCase {
   const char* name;
   double g0;       // gain at the start of the block

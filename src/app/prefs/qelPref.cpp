@@ -84,6 +84,7 @@ bool qelPref::load() {
   if (st.st_size > QEL_MAX_SETTINGS_FILE_BYTES) {
     QEL_LOG(QEL_LOG_ERROR, "Preferences file %s is larger than %lld bytes and is not read", m_path.c_str(),
             static_cast<long long>(QEL_MAX_SETTINGS_FILE_BYTES));
+    m_bReadWhole = false;  // the next save keeps it aside
     return false;
   }
   std::ifstream in(m_path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include "gui/skin/qelBitmap.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace qelSplashText {
 
@@ -25,22 +26,43 @@ wxColour textColour(const qelBitmap& image) {
   return wxColour(channel(r), channel(g), channel(b));
 }
 
+namespace {
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Byte offset in s after `characters` UTF-8 characters from its start (or its size):
+// a character's continuation bytes always stay with it.
+size_t offsetAfter(std::string_view s, size_t characters) {
+  size_t at = 0;
+  for (size_t n = 0; n < characters && at < s.size(); ++n) {
+    ++at;
+    while (at < s.size() && isContinuationByte(s[at])) ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
 std::vector<std::string> wrap(const std::string& text, int limit) {
   std::vector<std::string> lines;
   if (limit < 1) {
     lines.push_back(text);
     return lines;
   }
-  std::string rest = text;
+  const size_t chars = static_cast<size_t>(limit);
+  size_t at = 0;
   do {
-    std::string chunk = rest.size() >= static_cast<size_t>(limit) + 10 ? rest.substr(0, limit) : rest;
-    if (chunk.size() < rest.size()) {
-      const size_t space = chunk.find_last_of(' ');
-      if (space != std::string::npos && space > 0) chunk.resize(space);
+    const std::string_view rest(text.data() + at, text.size() - at);
+    size_t length = rest.size();
+    // A text up to nine characters over the limit stays on one line.
+    if (offsetAfter(rest, chars + 9) < rest.size()) {
+      length = offsetAfter(rest, chars);
+      const size_t space = rest.substr(0, length).find_last_of(' ');
+      if (space != std::string_view::npos && space > 0) length = space;
     }
-    lines.push_back(chunk);
-    rest.erase(0, chunk.size());
-  } while (!rest.empty());
+    lines.emplace_back(rest.substr(0, length));
+    at += length;
+  } while (at < text.size());
   return lines;
 }
 

@@ -14,7 +14,8 @@ namespace qelSplashText {
 // Dark text in the image's own hue on a bright image, light text on a dark one.
 wxColour textColour(const qelBitmap& image);
 
-// Breaks a text into lines of at most about `limit` characters, at a space where one is.
+// Breaks a text into lines of at most about `limit` characters (UTF-8 characters,
+// never split), at a space where one is.
 std::vector<std::string> wrap(const std::string& text, int limit);
 
 struct LineStyle {

@@ -44,12 +44,12 @@ void qelRoadLimiter<T>::process(T* c0, T* c1, int32_t frames, T outPeak, T relea
   if (p < assumed) p = p * (1 - release) + assumed * release;
   T g1 = kThreshold / p;
   if (g1 > 1) g1 = 1;
-  const T stepSize = rampEnd > 0 ? static_cast<T>(3.1415f) / static_cast<T>(rampEnd) : T(0);
+  const T stepSize = rampEnd > 0 ? static_cast<T>(3.1415) / static_cast<T>(rampEnd) : T(0);
   T phase = 0;
   T g = g0;
   for (int32_t i = 0; i < frames; ++i) {
     if (i < rampEnd) {
-      const T w = (std::cos(phase) + 1) * static_cast<T>(0.5f);
+      const T w = (std::cos(phase) + 1) * static_cast<T>(0.5);
       phase += stepSize;
       g = g0 * w + (1 - w) * g1;
     } else {

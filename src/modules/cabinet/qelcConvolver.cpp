@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <type_traits>
@@ -77,6 +78,7 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
                                          float processingRate, float trimLevel) {
   clear();
   m_filter.setLowShelf(static_cast<T>(processingRate), T(450), T(0), T(0.7));
+  m_bFlatFilter = m_filter.c0 == T(1) && m_filter.c1 == m_filter.d1 && m_filter.c2 == m_filter.d2;
   if (n <= 0 || (channels != 1 && channels != 2)) return;
   qelAlignedBuffer<T> x[2];
   x[0].allocate(n);
@@ -129,7 +131,7 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
 
   const int32_t padded = (length + kTapGroup - 1) / kTapGroup * kTapGroup;
   const bool split = length > kSplitAbove;
-  m_iTaps = split ? qelcPartitionedTail<T>::kBlock : padded;
+  m_iTaps = split ? kHead : padded;
   for (int32_t c = 0; c < 2; ++c) {
     m_impulse[c].allocate(padded);
     m_history[c].allocate(2 * m_iTaps);
@@ -144,7 +146,8 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
     for (int32_t c = 0; c < 2; ++c)
       for (int32_t d = 0; d < length; ++d) x[c].pData[d] = m_pImpulse[c][length - 1 - d];
     const T* g[2] = {x[0].pData, x[1].pData};
-    m_pTail = std::make_unique<qelcPartitionedTail<T>>(g, length);
+    m_tails.push_back(std::make_unique<qelcPartitionedTail<T>>(g, std::min(length, kLongBlock), kHead));
+    if (length > kLongBlock) m_tails.push_back(std::make_unique<qelcPartitionedTail<T>>(g, length, kLongBlock));
   }
   m_iLength = length;
 }
@@ -183,7 +186,7 @@ void qelcConvolver<T, P>::clear() {
     m_pDirect[c] = nullptr;
     m_iPosition[c] = 0;
   }
-  m_pTail.reset();
+  m_tails.clear();
   m_iLength = 0;
   m_iTaps = 0;
 }

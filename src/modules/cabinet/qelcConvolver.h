@@ -8,13 +8,16 @@
 // the engine lock.
 
 #include "convolver/qelSimd.h"
+#include "dsp/filter/qelFlush.h"
 #include "dsp/filter/qelcGenfilter.h"
+#include "framework/qelcAllpassSection.h"
 #include "framework/qelAlignedBuffer.h"
 #include "modules/cabinet/qelcPartitionedTail.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 template <typename T, int P>
 class qelcConvolver {
@@ -24,10 +27,12 @@ class qelcConvolver {
   static constexpr double kMaxSeconds = 4.0;
   // Taps are stored in groups of this many (zeros in front of the oldest tap).
   static constexpr int32_t kTapGroup = 4 * qelSimd<T>::lanes;
-  // Longer impulses run their first qelcPartitionedTail<T>::kBlock taps directly and the
-  // rest by partitioned FFT, with no added latency: a direct sum costs a multiply-add
-  // per tap and sample, which the double engine's four-fold rate makes too slow.
-  static constexpr int32_t kSplitAbove = 2 * qelcPartitionedTail<T>::kBlock;
+  // Longer impulses run their first kHead taps directly and the rest by partitioned FFT
+  // in stretches of growing partitions, with no added latency: a direct sum costs a
+  // multiply-add per tap and sample, which the double engine's four-fold rate makes too slow.
+  static constexpr int32_t kHead = 32;
+  static constexpr int32_t kSplitAbove = 2 * kHead;
+  static constexpr int32_t kLongBlock = 256;  // partitions from this delay on
 
   // Loads path (UTF-8) for the processing rate; trimLevel in dB. Reads the disk and
   // allocates: never on the audio thread.
@@ -45,13 +50,16 @@ class qelcConvolver {
     const int32_t taps = m_iTaps;
     int32_t p = m_iPosition[c];
     T* h = m_history[c].pData;
-    const T v = flushed(x);
+    const T v = qelFlushTiny(x);
     h[p] = v;
     h[p + taps] = v;
     T acc = dot(h + p + 1, m_pDirect[c], taps);
-    if (m_pTail) acc += m_pTail->step(v, c);
+    for (const auto& tail : m_tails) acc += tail->step(v, c);
     p = p + 1;
     m_iPosition[c] = p == taps ? 0 : p;
+    // The filter is the flat 450 Hz shelf: its coefficients cancel exactly, so its output
+    // is its flushed input, computed here without its recursion.
+    if (m_bFlatFilter) return qelFlush(acc);
     return m_filter.processBiquad(acc, c);
   }
 
@@ -66,6 +74,7 @@ class qelcConvolver {
   int32_t m_iLength = 0;                  // taps; 0 = no impulse
   int32_t m_iPosition[2] = {0, 0};        // ring slot the next input takes
   qelcGenfilter<T, P> m_filter;           // flat 450 Hz low shelf run on every output
+  bool m_bFlatFilter = false;             // m_filter's coefficients cancel exactly (0 dB)
 
  private:
   static T flushed(T v);
@@ -76,7 +85,7 @@ class qelcConvolver {
 
   qelAlignedBuffer<T> m_impulse[2];  // padded taps: zeros, then the reversed impulse
   const T* m_pDirect[2] = {nullptr, nullptr};  // the taps summed directly, reversed (all, or the head)
-  std::unique_ptr<qelcPartitionedTail<T>> m_pTail;  // the late taps of a long impulse; else null
+  std::vector<std::unique_ptr<qelcPartitionedTail<T>>> m_tails;  // the late taps of a long impulse
   qelAlignedBuffer<T> m_history[2];  // 2 x m_iTaps: each input written twice, so a window never wraps
   int32_t m_iTaps = 0;               // directly summed taps: m_iLength rounded up to kTapGroup, or the head
   std::string m_sFailure;

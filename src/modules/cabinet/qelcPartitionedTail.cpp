@@ -5,46 +5,47 @@
 #include <algorithm>
 
 template <typename T>
-qelcPartitionedTail<T>::qelcPartitionedTail(const T* const g[2], int32_t taps)
-    : m_pFFT(std::make_unique<FFTReal<T>>(kN)) {
-  m_iPartitions = (taps - kBlock + kBlock - 1) / kBlock;
-  m_sum.allocate(kN);
-  m_scratch.allocate(kN);
+qelcPartitionedTail<T>::qelcPartitionedTail(const T* const g[2], int32_t last, int32_t block)
+    : m_pFFT(std::make_unique<FFTReal<T>>(2 * block)), m_iBlock(block), m_iN(2 * block) {
+  const int32_t B = m_iBlock, N = m_iN;  // block and FFT length
+  m_iPartitions = (last - B + B - 1) / B;
+  m_sum.allocate(N);
+  m_scratch.allocate(N);
   qelAlignedBuffer<T> slot;
-  slot.allocate(kN);
+  slot.allocate(N);
   for (int32_t c = 0; c < 2; ++c) {
     Channel& ch = m_channel[c];
-    ch.spectra.allocate(m_iPartitions * kN);
-    ch.history.allocate(m_iPartitions * kN);
-    ch.frame.allocate(kN);
-    ch.out.allocate(kBlock);
-    // Partition k (1-based) holds delays k * kBlock .. (k + 1) * kBlock - 1, zero padded;
-    // 1 / kN makes up for the unscaled inverse.
+    ch.spectra.allocate(m_iPartitions * N);
+    ch.history.allocate(m_iPartitions * N);
+    ch.frame.allocate(N);
+    ch.out.allocate(B);
+    // Partition k (1-based) holds delays k * B .. (k + 1) * B - 1, zero padded;
+    // 1 / N makes up for the unscaled inverse.
     for (int32_t k = 0; k < m_iPartitions; ++k) {
-      std::fill(slot.pData, slot.pData + kN, T(0));
-      for (int32_t m = 0; m < kBlock; ++m) {
-        const int64_t d = static_cast<int64_t>(k + 1) * kBlock + m;
-        if (d < taps) slot.pData[m] = g[c][d] / static_cast<T>(kN);
+      std::fill(slot.pData, slot.pData + N, T(0));
+      for (int32_t m = 0; m < B; ++m) {
+        const int64_t d = static_cast<int64_t>(k + 1) * B + m;
+        if (d < last) slot.pData[m] = g[c][d] / static_cast<T>(N);
       }
-      m_pFFT->forward(ch.spectra.pData + static_cast<size_t>(k) * kN, slot.pData);
+      m_pFFT->forward(ch.spectra.pData + static_cast<size_t>(k) * N, slot.pData);
     }
   }
 }
 
 template <typename T>
 void qelcPartitionedTail<T>::nextBlock(Channel& ch) {
-  constexpr int32_t H = kN / 2;
+  const int32_t B = m_iBlock, N = m_iN, H = m_iN / 2;
   ch.front = ch.front == 0 ? m_iPartitions - 1 : ch.front - 1;
-  m_pFFT->forward(ch.history.pData + static_cast<size_t>(ch.front) * kN, ch.frame.pData);
-  std::copy(ch.frame.pData + kBlock, ch.frame.pData + kN, ch.frame.pData);
+  m_pFFT->forward(ch.history.pData + static_cast<size_t>(ch.front) * N, ch.frame.pData);
+  std::copy(ch.frame.pData + B, ch.frame.pData + N, ch.frame.pData);
   T* __restrict y = m_sum.pData;
-  std::fill(y, y + kN, T(0));
+  std::fill(y, y + N, T(0));
   // Partition k + 1 meets the frame that ended k blocks before the newest.
   for (int32_t k = 0; k < m_iPartitions; ++k) {
     const int32_t slot = (ch.front + k) % m_iPartitions;
-    const T* __restrict x = ch.history.pData + static_cast<size_t>(slot) * kN;
-    const T* __restrict g = ch.spectra.pData + static_cast<size_t>(k) * kN;
-    // Half-complex: real parts at 0 .. H, negated imaginary parts at H + 1 .. kN - 1.
+    const T* __restrict x = ch.history.pData + static_cast<size_t>(slot) * N;
+    const T* __restrict g = ch.spectra.pData + static_cast<size_t>(k) * N;
+    // Half-complex: real parts at 0 .. H, negated imaginary parts at H + 1 .. N - 1.
     // The vector loop takes j = 0 as if it were complex; bins 0 and H are real and are
     // put right after it.
     const T y0 = y[0] + x[0] * g[0], yH = y[H] + x[H] * g[H];
@@ -58,7 +59,7 @@ void qelcPartitionedTail<T>::nextBlock(Channel& ch) {
     y[H] = yH;
   }
   m_pFFT->inverse(m_scratch.pData, y);
-  std::copy(m_scratch.pData + kBlock, m_scratch.pData + kN, ch.out.pData);
+  std::copy(m_scratch.pData + B, m_scratch.pData + N, ch.out.pData);
 }
 
 template class qelcPartitionedTail<float>;

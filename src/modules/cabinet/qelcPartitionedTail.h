@@ -1,10 +1,10 @@
 #pragma once
 
-// The late part of a long cabinet impulse, convolved by uniformly partitioned FFT
-// overlap-save without latency: taps from kBlock on are split into partitions of kBlock,
-// and the output of a whole block is computed at the block's start from inputs that are
-// already complete (a tap at delay kBlock or more never needs the current block). The
-// direct head of the convolver covers delays 0 .. kBlock-1. Same result as the direct
+// A late stretch of a long cabinet impulse, delays block .. last-1, convolved by uniformly
+// partitioned FFT overlap-save without latency: the stretch is split into partitions of
+// one block, and the output of a whole block is computed at the block's start from inputs
+// that are already complete (a tap at delay block or more never needs the current block).
+// Stretches of growing block size follow a short direct head. Same result as the direct
 // sum up to rounding. Built at load time; the sample path allocates nothing.
 
 #include "convolver/FFTReal.h"
@@ -16,19 +16,17 @@
 template <typename T>
 class qelcPartitionedTail {
  public:
-  static constexpr int32_t kBlock = 128;      // partition and block length
-  static constexpr int32_t kN = 2 * kBlock;   // FFT length
-
-  // g: the impulse in time order, length taps > kBlock, per channel (two pointers). Allocates.
-  qelcPartitionedTail(const T* const g[2], int32_t taps);
+  // g: the impulse in time order per channel (two pointers); the stretch covers delays
+  // block .. last-1 (last > block; block a power of two, at least 16). Allocates.
+  qelcPartitionedTail(const T* const g[2], int32_t last, int32_t block);
 
   // The tail's output for the next sample of channel c, then x enters the tail's input.
   inline T step(T x, int32_t c) {
     Channel& ch = m_channel[c];
     const int32_t i = ch.position;
     const T y = ch.out.pData[i];
-    ch.frame.pData[kBlock + i] = x;
-    if (i + 1 < kBlock) {
+    ch.frame.pData[m_iBlock + i] = x;
+    if (i + 1 < m_iBlock) {
       ch.position = i + 1;
       return y;
     }
@@ -41,7 +39,7 @@ class qelcPartitionedTail {
 
  private:
   struct Channel {
-    qelAlignedBuffer<T> spectra;  // m_iPartitions impulse spectra of kN values
+    qelAlignedBuffer<T> spectra;  // m_iPartitions impulse spectra of m_iN values
     qelAlignedBuffer<T> history;  // m_iPartitions input spectra, a ring; newest at front
     qelAlignedBuffer<T> frame;    // previous block, then the block being filled
     qelAlignedBuffer<T> out;      // the tail's output for the current block
@@ -57,6 +55,8 @@ class qelcPartitionedTail {
   qelAlignedBuffer<T> m_sum;      // accumulated spectrum
   qelAlignedBuffer<T> m_scratch;  // inverse transform
   Channel m_channel[2];
+  int32_t m_iBlock;           // partition and block length
+  int32_t m_iN;               // FFT length, two blocks
   int32_t m_iPartitions = 0;
 };
 

@@ -203,7 +203,7 @@ TYPED_TEST(ConvolverLoad, LongImpulsesMatchTheDirectSum) {
   const double tolerance = std::is_same_v<T, float> ? 2e-5 : 1e-12;
   std::mt19937 random(11);
   std::uniform_real_distribution<double> value(-1.0, 1.0);
-  for (int32_t length : {128, 129, 191, 1000, 1684}) {
+  for (int32_t length : {64, 65, 191, 256, 257, 1000, 1684}) {
     SCOPED_TRACE(length);
     std::vector<T> g(static_cast<size_t>(length));
     for (T& v : g) v = static_cast<T>(value(random));
