@@ -81,7 +81,7 @@ class II_miscNativeAccess {
   virtual int32_t reservedSlot51() = 0;                                         // 51
   virtual bool supportsBanks() = 0;                                             // 52
   virtual std::string getUserGuideName() = 0;                                   // 53
-  virtual int32_t OnOpenAbout(int32_t arg) = 0;                                 // 54
+  virtual int32_t OnOpenAbout(wxWindow* parent) = 0;                            // 54
   virtual int32_t readGUIOptions() = 0;                                         // 55
   virtual bool setBank(int32_t bank) = 0;                                       // 56
   virtual bool loadProgram(int32_t program) = 0;                                // 57

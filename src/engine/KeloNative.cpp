@@ -1,5 +1,6 @@
 #include "engine/KeloNative.h"
 
+#include "engine/qelAboutText.h"
 #include "engine/qelEngineScope.h"
 #include "engine/qelStockParameterTable.h"
 #include "framework/qelGuiNotifier.h"
@@ -40,6 +41,13 @@ std::string KeloNative<T, P>::getCreditsLibraries() {
 template <typename T, int P>
 std::string KeloNative<T, P>::getCreditsThanks() {
   return std::string();
+}
+
+template <typename T, int P>
+int32_t KeloNative<T, P>::OnOpenAbout(wxWindow* parent) {
+  QEL_ENGINE_SCOPE("KeloNative", "OnOpenAbout");
+  if (qelGuiNotifier* gui = this->notifier()) gui->openAboutBox(parent, qelAboutLines(*this));
+  return 0;
 }
 
 template <typename T, int P>

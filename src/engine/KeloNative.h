@@ -19,7 +19,8 @@ class KeloNative : public qelcGenericNative<T, P> {
   std::string getCreditsLibraries() override;
   std::string getCreditsThanks() override;
   std::string getUserGuideName() override { return "userguide.pdf"; }
-  int32_t OnOpenAbout(int32_t) override { return 0; }
+  // Opens the about box over the parent through the host; nothing without a user interface.
+  int32_t OnOpenAbout(wxWindow* parent) override;
   const char* getProductName() override = 0;
   void OnPostCtor() override = 0;
   int32_t OnCreateGUI(wxWindow*) override { return 0; }

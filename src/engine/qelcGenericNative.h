@@ -104,7 +104,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   int32_t reservedSlot51() override { return 0; }
   bool supportsBanks() override { return true; }
   std::string getUserGuideName() override = 0;
-  int32_t OnOpenAbout(int32_t arg) override = 0;
+  int32_t OnOpenAbout(wxWindow* parent) override = 0;
   int32_t readGUIOptions() override;
   bool setBank(int32_t bank) override;
   bool loadProgram(int32_t program) override;

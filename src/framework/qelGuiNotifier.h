@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class II_miscCoreAccess;
+class wxWindow;
 
 class qelGuiNotifier {
  public:
@@ -35,6 +37,12 @@ class qelGuiNotifier {
   virtual int32_t screenHeight() = 0;
   // Width of the system's vertical scroll bar in pixels.
   virtual int32_t verticalScrollBarWidth() = 0;
+  // Opens the about box over the parent with these lines, at once; it closes itself.
+  // GUI thread, outside the engine lock. Nothing where no about box exists.
+  virtual void openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) {
+    (void)parent;
+    (void)lines;
+  }
 };
 
 // The process-wide notifier; null while no user interface exists.

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForwardRow{"createGUI", [](qelFormatWrapper& w) { w.createGUI(nullptr); }},
                       ForwardRow{"loadProgram", [](qelFormatWrapper& w) { w.loadProgram(3); }},
                       ForwardRow{"getModuleCount", [](qelFormatWrapper& w) { w.getModuleCount(); }},
-                      ForwardRow{"OnOpenAbout", [](qelFormatWrapper& w) { w.OnOpenAbout(0); }}),
+                      ForwardRow{"OnOpenAbout", [](qelFormatWrapper& w) { w.OnOpenAbout(nullptr); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WrapperFixture, CreditsComeFromTheEngine) {

@@ -2,6 +2,7 @@
 #include "app/frame/mainFrame.h"
 #include "app/main/MyApp.h"
 #include "app/prefs/qelPref.h"
+#include "app/splash/qelSplash.h"
 #include "platform/qelProduct.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelAlsaTestDevices.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -85,6 +87,8 @@ class QuittingApp : public MyApp {
   size_t fileMenuItems = 0;
   wxString titleWhileRunning;
   std::unique_ptr<qelTestMessagePresenter> presenter;
+  bool aboutParentIsFrame = false;
+  std::vector<std::string> aboutLines;
 
  private:
   void watch() {
@@ -103,6 +107,12 @@ class QuittingApp : public MyApp {
     m_watch.Stop();
     fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
     titleWhileRunning = frame->GetTitle();
+    wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
+    frame->GetEventHandler()->ProcessEvent(about);
+    if (g_pQelSplash) {
+      aboutParentIsFrame = g_pQelSplash->GetParent() == frame;
+      aboutLines = g_pQelSplash->lines();
+    }
     wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
     frame->GetEventHandler()->ProcessEvent(quit);
   }
@@ -138,12 +148,18 @@ TEST(HostProgram, RunsAsChild) {
   const size_t fileMenuItems = app->fileMenuItems;
   const wxString title = app->titleWhileRunning;
   const auto boxes = app->presenter->shown;
+  const bool aboutParentIsFrame = app->aboutParentIsFrame;
+  const auto aboutLines = app->aboutLines;
   app->OnExit();
   wxEntryCleanup();
   EXPECT_TRUE(sawOutput);
   // Logging is off: no snapshot item in the File menu.
   EXPECT_EQ(fileMenuItems, 4u);
   EXPECT_TRUE(title.StartsWith("Brennix Electronics Tessaron Jyx")) << title;
+  // Help > About opens the about box over the main window.
+  EXPECT_TRUE(aboutParentIsFrame);
+  ASSERT_FALSE(aboutLines.empty());
+  EXPECT_EQ(aboutLines[0], "Brennix Electronics Tessaron Jyx");
   const std::string fault = std::getenv(kChildStreamFault) ? std::getenv(kChildStreamFault) : "";
   if (fault == "lost") {
     // Said once; the title no longer shows a load.
@@ -237,6 +253,8 @@ void storeConfiguration(const std::string& dataDir, int32_t& in, int32_t& out, s
     prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
     prefs.setString("audio configuration md5", digest);
   }
+  std::filesystem::create_directories(dataDir + "/skins");
+  std::filesystem::copy_file(std::string(QEL_SOURCE_DIR) + "/data/skins/splash.jpg", dataDir + "/skins/splash.jpg");
   std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
                                           << "/data/keys\r\n";
 }

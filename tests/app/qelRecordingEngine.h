@@ -73,7 +73,7 @@ class qelRecordingEngine : public II_miscNativeAccess {
   int32_t reservedSlot51() override { record("reservedSlot51"); return {}; }
   bool supportsBanks() override { record("supportsBanks"); return {}; }
   std::string getUserGuideName() override { record("getUserGuideName"); return {}; }
-  int32_t OnOpenAbout(int32_t ) override { record("OnOpenAbout"); return {}; }
+  int32_t OnOpenAbout(wxWindow* ) override { record("OnOpenAbout"); return {}; }
   int32_t readGUIOptions() override { record("readGUIOptions"); return {}; }
   bool setBank(int32_t ) override { record("setBank"); return {}; }
   bool loadProgram(int32_t ) override { record("loadProgram"); return {}; }

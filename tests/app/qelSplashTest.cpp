@@ -1,5 +1,8 @@
 #include "app/splash/qelSplash.h"
 #include "app/splash/qelSplashText.h"
+#include "app/host/qelFormatWrapperLive.h"
+#include "app/ui/qelWxGuiNotifier.h"
+#include "framework/qelAppPaths.h"
 #include "framework/qelUnicode.h"
 #include "gui/qelWxTestApp.h"
 #include "gui/skin/qelBitmap.h"
@@ -9,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+
+#include <filesystem>
 
 #include <wx/image.h>
 
@@ -148,6 +154,38 @@ TEST_F(SplashWindow, NeverStaysAboveAnOpenDialog) {
   splash->raiseUnlessDialogOpen();
   EXPECT_TRUE(splash->staysOnTop());  // back on top once the dialog is gone
   delete splash;
+}
+
+TEST_F(SplashWindow, TheAboutBoxOpensOverItsParentAndKeepsThePointerFromAnOlderSplash) {
+  qelResetAppPaths();
+  qelSetInstallationDir(qelTestDataDir());
+  qelSetDataDir("");
+  std::filesystem::create_directories(qelTestDataDir() + "/skins");
+  std::filesystem::copy_file(path, qelTestDataDir() + "/skins/splash.jpg");
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "main");  // hidden, as before the start-up splash shows it
+  auto* startup = new qelSplash(frame, path, 2000, 6000);
+  qelFormatWrapperLive wrapper;
+  qelWxGuiNotifier(wrapper).openAboutBox(frame, {"Title", "Build date: 26.12.17"});
+  qelSplash* about = g_pQelSplash;
+  ASSERT_NE(about, startup);
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->GetParent(), frame);
+  EXPECT_EQ(about->lines(), (std::vector<std::string>{"Title", "Build date: 26.12.17"}));
+  // Only the newer one keeps itself on top: two would raise each other without end.
+  startup->raiseUnlessDialogOpen();
+  about->raiseUnlessDialogOpen();
+  EXPECT_FALSE(startup->staysOnTop());
+  EXPECT_TRUE(about->staysOnTop());
+  // The start-up splash going away leaves the about box in place.
+  delete startup;
+  EXPECT_EQ(g_pQelSplash, about);
+  EXPECT_TRUE(frame->IsShown());  // shown by the start-up splash, never by the about box
+  frame->Hide();
+  delete about;
+  EXPECT_FALSE(frame->IsShown());
+  EXPECT_EQ(g_pQelSplash, nullptr);
+  frame->Destroy();
+  qelResetAppPaths();
 }
 
 TEST_F(SplashWindow, AnImageThatDoesNotLoadLeavesNoSplash) {

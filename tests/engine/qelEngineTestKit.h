@@ -139,6 +139,11 @@ class qelRecordingNotifier : public qelGuiNotifier {
   bool isMidiLearnerOpen() override { return learning; }
   int32_t screenHeight() override { return screen; }
   int32_t verticalScrollBarWidth() override { return 15; }
+  void openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) override {
+    aboutParent = parent;
+    aboutLines = lines;
+    ++aboutBoxes;
+  }
 
   struct CabinetRequest {
     II_miscCoreAccess* module;
@@ -151,6 +156,9 @@ class qelRecordingNotifier : public qelGuiNotifier {
   bool learning = false;
   int32_t screen = 1024;
   std::vector<CabinetRequest> cabinetRequests;
+  int aboutBoxes = 0;
+  wxWindow* aboutParent = nullptr;
+  std::vector<std::string> aboutLines;
 };
 
 // The product engine with its members open to the tests and program loads recorded.

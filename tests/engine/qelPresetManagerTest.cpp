@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -149,6 +150,26 @@ TEST_F(PresetManager, QueriesAndNeighbours) {
   EXPECT_EQ(m.getPresetIDNextPrev(1, 4, false), 0);
   EXPECT_EQ(m.getPresetIDNextPrev(1, 9, true), 9);
   EXPECT_EQ(m.getPresetIDNextPrev(1, 0, false), 0);
+}
+
+// Program indices in a bank file may lie anywhere: the neighbours of an index outside
+// 0..127 are the nearest listed slots, found without walking the integer range.
+TEST_F(PresetManager, NeighboursOfIndicesOutsideTheBank) {
+  writeBank(1, bankBytes("b", {{INT32_MIN, "low", "L"}, {5, "five", "5"}, {200, "high", "H"}, {2, "two", "2"},
+                               {INT32_MAX, "top", "T"}}));
+  qelPresetManager m(0);
+  struct Case {
+    int32_t from;
+    bool next;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {INT32_MIN, true, 2}, {INT32_MIN, false, INT32_MIN}, {INT32_MAX, false, 5}, {INT32_MAX, true, INT32_MAX},
+      {200, false, 5},      {-7, true, 2},                 {3, true, 5},        {3, false, 2},
+      {5, true, 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m.getPresetIDNextPrev(1, c.from, c.next), c.expected) << c.from << (c.next ? " next" : " prev");
 }
 
 TEST_F(PresetManager, FactoryBanksAreReadOnly) {

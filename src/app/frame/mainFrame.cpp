@@ -8,6 +8,7 @@
 #include "app/main/MyApp.h"
 #include "app/midi/qelPortMidiInput.h"
 #include "app/splash/qelSplash.h"
+#include "engine/qelAboutText.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
@@ -116,7 +117,7 @@ void mainFrame::showStartupLines() {
   };
   add(engine->getTitle());
   add(" ");
-  add(std::string(engine->is64BitDSP() ? "64 bit DSP" : "32 bit DSP") + " / " + qelBinaryKind() + " binary");
+  add(qelPrecisionLine(engine->is64BitDSP()));
   add(" ");
   add("Portaudio version: " + std::to_string(Pa_GetVersion()));
   add(" ");
@@ -208,7 +209,7 @@ void mainFrame::OnTimerMidi(wxTimerEvent&) {
 void mainFrame::OnQuit(wxCommandEvent&) { Close(true); }
 
 void mainFrame::OnAbout(wxCommandEvent&) {
-  if (II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine()) engine->OnOpenAbout(0);
+  if (II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine()) engine->OnOpenAbout(this);
 }
 
 void mainFrame::OnMidiMap(wxCommandEvent&) { g_pMyApp->m_wrapper.openMidiMap(this, -1, -1); }

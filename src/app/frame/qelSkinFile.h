@@ -7,6 +7,3 @@
 // A skin file such as "/skins/splash.jpg": from the data directory when it is
 // there, otherwise from the shipped data beside the program.
 wxString qelSkinFile(const std::string& name);
-
-// The processor architecture the program was built for ("x86_64", "aarch64", ...).
-std::string qelBinaryKind();

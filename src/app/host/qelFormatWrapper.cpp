@@ -160,7 +160,7 @@ bool qelFormatWrapper::reservedSlot50() { return m_pCurrent->reservedSlot50(); }
 int32_t qelFormatWrapper::reservedSlot51() { return m_pCurrent->reservedSlot51(); }
 bool qelFormatWrapper::supportsBanks() { return {}; }
 std::string qelFormatWrapper::getUserGuideName() { return m_pCurrent->getUserGuideName(); }
-int32_t qelFormatWrapper::OnOpenAbout(int32_t arg) { return m_pCurrent->OnOpenAbout(arg); }
+int32_t qelFormatWrapper::OnOpenAbout(wxWindow* parent) { return m_pCurrent->OnOpenAbout(parent); }
 int32_t qelFormatWrapper::readGUIOptions() { return {}; }
 bool qelFormatWrapper::setBank(int32_t bank) { return m_pCurrent->setBank(bank); }
 bool qelFormatWrapper::loadProgram(int32_t program) { return m_pCurrent->loadProgram(program); }

@@ -96,7 +96,7 @@ class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
   int32_t reservedSlot51() override;
   bool supportsBanks() override;
   std::string getUserGuideName() override;
-  int32_t OnOpenAbout(int32_t arg) override;
+  int32_t OnOpenAbout(wxWindow* parent) override;
   int32_t readGUIOptions() override;
   bool setBank(int32_t bank) override;
   bool loadProgram(int32_t program) override;

@@ -45,7 +45,7 @@ qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParent
   m_pFonts = std::make_unique<qelFontBunch>(wxString());
   m_pImage = std::make_unique<qelBitmap>(imagePath, wxBITMAP_TYPE_ANY);
   if (!m_pImage->isUsable()) {
-    g_pQelSplash = nullptr;
+    release();
     wxTheApp->ScheduleForDestruction(this);
   } else {
     m_textColour = qelSplashText::textColour(*m_pImage);
@@ -65,7 +65,7 @@ qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParent
   m_pTimer = std::make_unique<wxTimer>(this, kTimerId);
   if (!m_pTimer->Start(100)) {
     QEL_LOG(QEL_LOG_ERROR, "Could not start timer");
-    g_pQelSplash = nullptr;
+    release();
     wxTheApp->ScheduleForDestruction(this);
   } else {
     QEL_LOG(QEL_LOG_STATUS, "Started timer");
@@ -80,6 +80,13 @@ qelSplash::~qelSplash() {
   if (m_iShowParentMs >= 0) showParentOnce();
   if (g_pQelSplash == this) g_pQelSplash = nullptr;
   QEL_LOG(QEL_LOG_STATUS, "Splash dtor");
+}
+
+// A newer splash (the about box over the start-up splash) may hold the pointer by now;
+// it stays with that one.
+void qelSplash::release() {
+  if (g_pQelSplash == this) g_pQelSplash = nullptr;
+  m_bReleased = true;
 }
 
 void qelSplash::showParentOnce() {
@@ -107,7 +114,8 @@ void qelSplash::replaceLastLine(const std::string& text) {
 }
 
 void qelSplash::raiseUnlessDialogOpen() {
-  const bool dialog = isDialogOpen();
+  // A newer splash (the about box over the start-up splash) is the one kept on top.
+  const bool dialog = isDialogOpen() || (g_pQelSplash && g_pQelSplash != this);
   if (staysOnTop() == dialog) {
     const long style = GetWindowStyleFlag();
     SetWindowStyleFlag(dialog ? style & ~wxSTAY_ON_TOP : style | wxSTAY_ON_TOP);
@@ -148,7 +156,7 @@ void qelSplash::OnPaint(wxPaintEvent&) {
 }
 
 void qelSplash::OnTimer(wxTimerEvent&) {
-  if (!g_pQelSplash) {
+  if (m_bReleased) {
     QEL_LOG(QEL_LOG_VERBOSE, "g_pQelSplash == NULL");
     return;
   }
@@ -158,7 +166,7 @@ void qelSplash::OnTimer(wxTimerEvent&) {
   if (m_iShowParentMs >= 0 && t >= m_iShowParentMs) showParentOnce();
   if (m_bClosing) {
     m_pTimer->Stop();
-    g_pQelSplash = nullptr;
+    release();
     wxTheApp->ScheduleForDestruction(this);
   }
 }
@@ -169,7 +177,7 @@ void qelSplash::OnActivate(wxActivateEvent& event) {
 }
 
 void qelSplash::OnLeftDown(wxMouseEvent&) {
-  g_pQelSplash = nullptr;
+  release();
   Hide();
   wxTheApp->ScheduleForDestruction(this);
 }

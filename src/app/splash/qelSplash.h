@@ -41,6 +41,8 @@ class qelSplash : public wxFrame {
   void OnActivate(wxActivateEvent& event);
   void OnLeftDown(wxMouseEvent& event);
   void showParentOnce();
+  // Leaves the process-wide pointer (when it is still this splash) and stops ticking.
+  void release();
   void compose();
   void refreshNow();
 
@@ -55,6 +57,7 @@ class qelSplash : public wxFrame {
   wxColour m_textColour;
   int m_iCloseMs;
   bool m_bClosing = false;
+  bool m_bReleased = false;
   int m_iWidth = 0;
   int m_iHeight = 0;
   float m_fCharacterWidth = 0.0f;

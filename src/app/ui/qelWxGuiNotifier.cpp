@@ -1,6 +1,8 @@
 #include "app/ui/qelWxGuiNotifier.h"
 
+#include "app/frame/qelSkinFile.h"
 #include "app/host/qelFormatWrapper.h"
+#include "app/splash/qelSplash.h"
 #include "framework/II_miscCoreAccess.h"
 
 #include <wx/app.h>
@@ -13,6 +15,11 @@ void qelWxGuiNotifier::requestDefaultCabinet(II_miscCoreAccess* module, const st
     II_miscNativeAccess* engine = m_wrapper.currentEngine();
     if (engine && engine->getModuleIndex(module) >= 0) module->loadDefaultCabinet(impulse);
   });
+}
+
+void qelWxGuiNotifier::openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) {
+  auto* box = new qelSplash(parent, qelSkinFile("/skins/splash.jpg"), -1, 60000);
+  for (const std::string& line : lines) box->addLine(line);
 }
 
 int32_t qelWxGuiNotifier::screenHeight() { return wxSystemSettings::GetMetric(wxSYS_SCREEN_Y); }

@@ -17,6 +17,8 @@ class qelWxGuiNotifier : public qelGuiNotifier {
   bool offerMidiToLearner(int32_t, int32_t, int32_t) override { return false; }
   int32_t screenHeight() override;
   int32_t verticalScrollBarWidth() override;
+  // The about box is a splash window that never shows its parent and closes after a minute.
+  void openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) override;
 
  private:
   qelFormatWrapper& m_wrapper;

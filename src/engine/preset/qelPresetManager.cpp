@@ -198,18 +198,15 @@ int32_t qelPresetManager::getFirstAvailableBankID() {
 int32_t qelPresetManager::getPresetIDNextPrev(int32_t bankId, int32_t programIndex, bool next) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::getPresetIDNextPrev");
-  const auto names = getCachedPresetNames(bankId);
-  auto present = [&](int32_t i) {
-    return std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.id == i; });
-  };
-  if (next) {
-    for (int32_t i = programIndex + 1; i < QEL_PROGRAMS_PER_BANK; ++i)
-      if (present(i)) return i;
-  } else {
-    for (int32_t i = programIndex - 1; i >= 0; --i)
-      if (present(i)) return i;
+  // The nearest listed slot (0..127) on that side. The indices come from the bank file and
+  // may be anything: the search walks the list, never the range between two indices.
+  int32_t found = programIndex;
+  for (const qelNamedId& n : getCachedPresetNames(bankId)) {
+    if (n.id < 0 || n.id >= QEL_PROGRAMS_PER_BANK) continue;
+    if (next && n.id > programIndex && (found == programIndex || n.id < found)) found = n.id;
+    if (!next && n.id < programIndex && (found == programIndex || n.id > found)) found = n.id;
   }
-  return programIndex;
+  return found;
 }
 
 bool qelPresetManager::getPresetContent(int32_t bankId, int32_t programIndex, qelAlignedBuffer<uint8_t>& data,

@@ -1,0 +1,105 @@
+// Bank files ("<data>/banks/<id>.bank", imported banks): any file reads, lists and loads
+// without harm; what the reader returns is what loading a program returns, and it
+// survives a rewrite.
+#include "engine/preset/qelBankRecords.h"
+#include "engine/preset/qelPresetManager.h"
+#include "support/qelFuzzEngine.h"
+#include "support/qelFuzzTarget.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr int32_t kBank = 5;
+std::unique_ptr<qelPresetManager> g_manager;
+
+std::string record(int32_t index, const std::string& chunk, int32_t declaredSize) {
+  qelProgramRecordHead head{};
+  head.programIndex = index;
+  head.name[3] = 'P';
+  head.name[7] = static_cast<char>('0' + index % 10);
+  head.dataSize = declaredSize;
+  return qelFuzzBytesOf(head) + chunk;
+}
+
+std::string bankFile(int32_t version, const std::vector<std::string>& records) {
+  qelBankHeader header{};
+  header.version = version;
+  header.bankId = kBank;
+  header.name[3] = 'B';
+  std::string bytes = qelFuzzBytesOf(header);
+  for (const std::string& r : records) bytes += r;
+  return bytes;
+}
+
+bool sameRecords(const std::vector<qelProgramRecord>& a, const std::vector<qelProgramRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(&a[i].head, &b[i].head, sizeof a[i].head) != 0 || a[i].data != b[i].data) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> qelFuzzSeeds() {
+  const std::vector<std::string> chunks = qelFuzzPresetChunkSeeds();
+  const std::string chunk = chunks.front();
+  const auto size = static_cast<int32_t>(chunk.size());
+  return {
+      bankFile(QEL_BANK_VERSION, {record(0, chunk, size), record(3, chunks[1], static_cast<int32_t>(chunks[1].size()))}),
+      bankFile(QEL_BANK_VERSION, {}),
+      bankFile(1, {record(0, chunk, size)}),
+      bankFile(QEL_BANK_VERSION, {record(0, chunk, size), record(1, chunk, size + 10)}),
+      bankFile(QEL_BANK_VERSION, {record(0, chunk, -4), record(0, chunk, size)}),
+      bankFile(QEL_BANK_VERSION, {record(2, std::string(), 0), record(2, chunk, size)}),
+      bankFile(QEL_BANK_VERSION, {record(200, chunk, size)}),
+  };
+}
+
+void qelFuzzSetUp() {
+  std::filesystem::create_directories(qelFuzzTempDir() + "/banks");
+  g_manager = std::make_unique<qelPresetManager>(0);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qelPresetManager& manager = *g_manager;
+  const std::string path = qelFuzzWriteFile("banks/" + std::to_string(kBank) + ".bank", data, size);
+  qelBankHeader header{};
+  std::vector<qelProgramRecord> records;
+  const bool read = manager.readBank(path, header, &records);
+
+  manager.buildCache();
+  manager.getCachedBankNames();
+  const std::vector<qelNamedId> names = manager.getCachedPresetNames(kBank);
+  QEL_FUZZ_CHECK(names.size() >= records.size());
+  for (const qelNamedId& n : names) manager.getPresetIDNextPrev(kBank, n.id, true);
+
+  // Loading a program finds the first record of its index.
+  std::set<int32_t> seen;
+  for (const qelProgramRecord& r : records) {
+    if (!seen.insert(r.head.programIndex).second) continue;
+    qelAlignedBuffer<uint8_t> content;
+    qelProgramRecordHead head{};
+    const bool loaded = manager.getPresetContent(kBank, r.head.programIndex, content, &head);
+    QEL_FUZZ_CHECK(loaded == !r.data.empty());
+    if (loaded) {
+      QEL_FUZZ_CHECK(content.iLength == static_cast<int32_t>(r.data.size()));
+      QEL_FUZZ_CHECK(std::memcmp(content.pData, r.data.data(), r.data.size()) == 0);
+    }
+  }
+
+  if (read) {
+    const std::string copy = qelFuzzTempDir() + "/copy.bank";
+    QEL_FUZZ_CHECK(manager.writeBank(copy, header, &records));
+    qelBankHeader again{};
+    std::vector<qelProgramRecord> reread;
+    QEL_FUZZ_CHECK(manager.readBank(copy, again, &reread));
+    QEL_FUZZ_CHECK(std::memcmp(&again, &header, sizeof header) == 0);
+    QEL_FUZZ_CHECK(sameRecords(reread, records));
+  }
+  return 0;
+}
