@@ -6,6 +6,7 @@
 #include "support/qelFuzzEngine.h"
 #include "support/qelFuzzTarget.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,8 @@ std::vector<std::string> qelFuzzSeeds() {
       bankFile(QEL_BANK_VERSION, {record(0, chunk, -4), record(0, chunk, size)}),
       bankFile(QEL_BANK_VERSION, {record(2, std::string(), 0), record(2, chunk, size)}),
       bankFile(QEL_BANK_VERSION, {record(200, chunk, size)}),
+      // Indices at the ends of the int range once made the neighbour search walk billions of slots.
+      bankFile(QEL_BANK_VERSION, {record(INT32_MIN, chunk, size), record(INT32_MAX, chunk, size)}),
   };
 }
 
