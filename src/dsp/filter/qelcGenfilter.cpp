@@ -358,5 +358,63 @@ void qelcGenfilter<T, P>::clearHistory() {
   for (int ch = 0; ch < 2; ++ch) y2[ch] = y1[ch] = x2[ch] = x1[ch] = 0;
 }
 
+namespace {
+
+// Takes a kernel, runs it over a run of samples with its history in locals, saves it back.
+template <typename F, typename K, typename C, typename Run>
+void runKernel(F& filter, K k, C ch, Run run) {
+  run(k);
+  filter.save(k, ch);
+}
+
+template <typename K, typename T>
+void inPlace(K& k, T* buffer, int count) {
+  for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n]);
+}
+template <typename K, typename T>
+void apart(K& k, const T* in, T* __restrict out, int count) {
+  for (int n = 0; n < count; ++n) out[n] = k.step(in[n]);
+}
+template <typename K, typename T>
+void bothChannels(K& k, T* __restrict left, T* __restrict right, int count) {
+  for (int n = 0; n < count; ++n) {
+    const qelPair<T> y = k.step(qelPair<T>::of(left[n], right[n]));
+    left[n] = y.lane0();
+    right[n] = y.lane1();
+  }
+}
+
+}  // namespace
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquad(T* buffer, int count, int ch) {
+  runKernel(*this, biquadKernel(ch), ch, [&](auto& k) { inPlace(k, buffer, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquad(const T* in, T* __restrict out, int count, int ch) {
+  runKernel(*this, biquadKernel(ch), ch, [&](auto& k) { apart(k, in, out, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrder(T* buffer, int count, int ch) {
+  runKernel(*this, firstOrderKernel(ch), ch, [&](auto& k) { inPlace(k, buffer, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrder(const T* in, T* __restrict out, int count, int ch) {
+  runKernel(*this, firstOrderKernel(ch), ch, [&](auto& k) { apart(k, in, out, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquadStereo(T* __restrict left, T* __restrict right, int count) {
+  runKernel(*this, biquadKernel(qelBoth{}), qelBoth{}, [&](auto& k) { bothChannels(k, left, right, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrderStereo(T* __restrict left, T* __restrict right, int count) {
+  runKernel(*this, firstOrderKernel(qelBoth{}), qelBoth{}, [&](auto& k) { bothChannels(k, left, right, count); });
+}
+
 template class qelcGenfilter<float, 0>;
 template class qelcGenfilter<double, 1>;
