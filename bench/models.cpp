@@ -2,9 +2,9 @@
 // ns per host sample at 48 kHz with blocks of 128 host frames, in the float engine
 // (modules run at 48 kHz) and the double engine (modules run at four times the rate),
 // on a generated plucked-string DI. Mono modules get one channel, the others two.
+// Setters that rebuild tables under the engine lock are timed in microseconds per call.
 // With QEL_BENCH_WAV=<folder> the amplifier-and-cabinet runs also write what they
-// rendered (float engine, ten seconds) as WAV files for listening. The table rebuilds
-// that parameter codes run under the engine lock (the audio thread waits) are timed in µs.
+// rendered (float engine, ten seconds) as WAV files for listening.
 
 #include "convolver/qelcFFTConvolver.h"
 #include "framework/II_miscEngineServices.h"
@@ -187,39 +187,47 @@ void writeRendering(const MODULE_CORE_INFO& type) {
   if (file.isOpen() && file.writeFloatWave(out.data(), static_cast<int32_t>(out.size()), 1, rig.rate())) file.close();
 }
 
-// A table rebuild that a parameter code runs under the engine lock while the audio thread
-// waits, in the float engine at 48 kHz: one code and two values it alternates between.
-struct Rebuild {
+// Setters that rebuild tables or designs while the audio thread waits for the engine
+// lock: the type, the code and two values the runs alternate between.
+struct RebuildCase {
   const char* type;
-  const char* what;
   int32_t code;
-  bool isSwitch;
-  float values[2];
+  float a, b;
+  bool isSwitch = false;  // a switch code, set on through setBool every run
 };
-constexpr Rebuild kRebuilds[] = {
-    {"ped_screamer", "germanium diode table", 60, true, {0, 0}},
-    {"compressor_simple", "gain table (threshold)", 111, false, {-30, -31}},
-    {"fx_noisegate", "four gate bands (dB)", 16, false, {-16, -17}},
+constexpr RebuildCase kRebuilds[] = {
+    {"fx_03", 29, 150.0f, 160.0f},
+    {"ped_screamer", 60, 0.0f, 0.0f, true},         // the germanium diode table
+    {"compressor_simple", 111, -30.0f, -31.0f},     // both gain tables
+    {"fx_noisegate", 16, -16.0f, -17.0f},           // the four gate bands
 };
 
-void runRebuild(benchmark::State& state, const MODULE_CORE_INFO& type, const Rebuild& r) {
-  BenchEngine engine(static_cast<float>(kHostRate));
-  auto module = create<float, 0>(type, engine);
-  module->prepare();
-  int i = 0;
+template <typename T, int P>
+void runRebuild(benchmark::State& state, const MODULE_CORE_INFO& type, const RebuildCase& c) {
+  BenchEngine engine(static_cast<float>(P == 0 ? kHostRate : 4.0 * kHostRate));
+  std::unique_ptr<qelcModuleCore<T, P>> m = create<T, P>(type, engine);
+  m->prepare();
+  bool flip = false;
   for (auto _ : state) {
-    const int32_t handled = r.isSwitch ? module->setBool(r.code, true) : module->setFloat(r.code, r.values[i]);
-    benchmark::DoNotOptimize(handled);
-    i ^= 1;
+    if (c.isSwitch) m->setBool(c.code, true);
+    else m->setFloat(c.code, flip ? c.a : c.b);
+    flip = !flip;
+    benchmark::ClobberMemory();
   }
 }
 
 const bool g_registered = [] {
-  for (const Rebuild& r : kRebuilds)
-    if (const MODULE_CORE_INFO* type = findType(r.type))
-      benchmark::RegisterBenchmark((std::string("Rebuild/") + r.type + "/" + r.what).c_str(),
-                                   [type, &r](benchmark::State& s) { runRebuild(s, *type, r); })
-          ->Unit(benchmark::kMicrosecond);
+  for (const RebuildCase& c : kRebuilds) {
+    const MODULE_CORE_INFO* type = findType(c.type);
+    if (type == nullptr) continue;
+    const std::string name = "Rebuild/" + type->sname + "/" + std::to_string(c.code);
+    benchmark::RegisterBenchmark((name + "/float").c_str(), [type, &c](benchmark::State& s) {
+      runRebuild<float, 0>(s, *type, c);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((name + "/double").c_str(), [type, &c](benchmark::State& s) {
+      runRebuild<double, 1>(s, *type, c);
+    })->Unit(benchmark::kMicrosecond);
+  }
   for (const MODULE_CORE_INFO& type : moduleTypes()) {
     benchmark::RegisterBenchmark(("Module/" + type.sname + "/float").c_str(),
                                  [&type](benchmark::State& s) { runRig<float, 0>(s, type, false); });

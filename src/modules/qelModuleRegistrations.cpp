@@ -3,11 +3,15 @@
 #include "framework/qelModuleRegistry.h"
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
+#include "modules/delay/delay.h"
 #include "modules/duskan/amp_brennixDuskan.h"
 #include "modules/dynamics/fx_noisegate.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
 #include "modules/pedals/ped_guvnor.h"
 #include "modules/pedals/ped_screamer.h"
+#include "modules/modulation/chorus.h"
+#include "modules/modulation/flanger.h"
+#include "modules/modulation/fx_03.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -21,4 +25,8 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("compressor_simple", &compressor_simple_register);
   qelModuleRegistry::install("limiter", &limiter_register);
   qelModuleRegistry::install("fx_noisegate", &fx_noisegate_register);
+  qelModuleRegistry::install("chorus", &chorus_register);
+  qelModuleRegistry::install("flanger", &flanger_register);
+  qelModuleRegistry::install("fx_03", &fx_03_register);
+  qelModuleRegistry::install("delay2", &delay2_register);
 }

@@ -183,16 +183,24 @@ TYPED_TEST(Genfilter, CapsFloorsAndClamps) {
     EXPECT_EQ(f.frequency, cap);
   }
   {
-    SCOPED_TRACE("a corner at or below 0 Hz is designed at 1 Hz and kept");
-    for (T hz : {T(0), T(-50), T(-1.0e10)}) {
-      qelcGenfilter<T, P> f(5, 44100);
-      f.setFrequency(hz);
-      EXPECT_EQ(f.frequency, hz);
-      EXPECT_NEAR(f.foPole, std::exp(-6.283 / 44100), 1e-6);
-      qelcGenfilter<T, P> lp(4, 44100);
-      lp.setFrequency(hz);
-      EXPECT_NEAR(lp.omega, 6.283 / 44100, 1e-9);
+    SCOPED_TRACE("a stored corner at 0 Hz or below is designed at 1 Hz; an overflowing level at 100 dB");
+    qelcGenfilter<T, P> one(4, 44100);
+    one.applySettings({1.0f, 0.0f, 0.7f, 0.0f, 4});
+    for (float bad : {0.0f, -500.0f, -1e30f}) {
+      qelcGenfilter<T, P> f(4, 44100);
+      f.applySettings({bad, 0.0f, 0.7f, 0.0f, 4});
+      EXPECT_EQ(f.frequency, T(1)) << bad;
+      EXPECT_EQ(f.c0, one.c0) << bad;
+      EXPECT_EQ(f.d1, one.d1) << bad;
     }
+    qelcGenfilter<T, P> loud(4, 44100), capped(4, 44100);
+    loud.applySettings({1000.0f, 0.0f, 0.7f, 1e10f, 4});
+    capped.applySettings({1000.0f, 0.0f, 0.7f, 100.0f, 4});
+    EXPECT_TRUE(std::isfinite(loud.c0));
+    EXPECT_EQ(loud.c0, capped.c0);
+    qelcGenfilter<T, P> quiet(4, 44100);
+    quiet.applySettings({1000.0f, 0.0f, 0.7f, -1e10f, 4});
+    EXPECT_EQ(quiet.outputGain, T(0)) << "a level far below silence is silence";
   }
   {
     SCOPED_TRACE("a shelf gain beyond 1000 dB designs both sections at 0 dB");

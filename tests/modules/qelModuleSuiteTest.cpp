@@ -23,12 +23,15 @@ constexpr int32_t kFrames = 8192;  // the longest block a module is handed
 // What a type may need beyond the common rules; types not listed take the defaults.
 struct SuiteTypeRule {
   const char* name;
-  bool channelsInteract;      // a true stereo module: its channels are not run apart
+  bool channelsInteract;      // a true stereo module, or a second channel voiced apart: not run apart
   double precisionTolerance;  // RMS of float - double, relative to the double output's RMS
 };
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
     {"amp_brennixDuskan", false, 2e-2},
+    {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
+    {"flanger", true, 1e-3},  // likewise for both stages
+    {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {

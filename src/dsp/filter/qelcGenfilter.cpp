@@ -10,6 +10,7 @@ namespace {
 // The design constants are single-precision numbers in both engines.
 constexpr double kQFloor = 0.05f;
 constexpr double kCornerCap = 0.49f;
+constexpr float kLevelCapDb = 100.0f;
 constexpr double kShelfMin = 0.5f;
 constexpr double kShelfMax = 1.9f;
 constexpr double kTwoPi = 6.283f;
@@ -53,10 +54,8 @@ void qelcGenfilter<T, P>::redesign() {
   const double fs = sampleRate;
   const double cap = kCornerCap * fs;
   if (frequency >= cap) frequency = static_cast<T>(cap);
-
-  // A corner at or below 0 Hz (a stored record may hold one) would put the first-order
-  // pole outside the unit circle: such a filter is designed at 1 Hz.
-  const double f = frequency > T(0) ? static_cast<double>(frequency) : 1.0;
+  // A corner at or below 0 Hz (or NaN) from a stored record has no design: it is taken as 1 Hz.
+  if (!(frequency > T(0))) frequency = T(1);
 
   double qd = q;
   if (isShelfGroup(type)) {
@@ -64,6 +63,7 @@ void qelcGenfilter<T, P>::redesign() {
     slope = static_cast<T>(std::max(std::min(static_cast<double>(slope), kShelfMax), kShelfMin));
   }
 
+  const double f = frequency;
   const double g = gainDb;
   // A gain outside -1000..1000 dB is designed as 0 dB, in both sections (a first-order
   // shelf at such a gain would divide by a factor of 0).
@@ -348,6 +348,8 @@ void qelcGenfilter<T, P>::applySettings(const qelFilterSettings& s) {
   gainDb = static_cast<T>(qelSafeFloat(s.gain));
   frequency = static_cast<T>(qelSafeFloat(s.frequency));
   outputGain = static_cast<T>(qelDbToLinear(qelSafeFloat(s.level)));
+  // A stored level whose factor overflows sounds at the cap instead.
+  if (!std::isfinite(outputGain)) outputGain = static_cast<T>(qelDbToLinear(kLevelCapDb));
   q = slope = static_cast<T>(qelSafeFloat(s.Q));
   type = s.type;
   redesign();
