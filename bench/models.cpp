@@ -200,6 +200,7 @@ constexpr RebuildCase kRebuilds[] = {
     {"ped_screamer", 60, 0.0f, 0.0f, true},         // the germanium diode table
     {"compressor_simple", 111, -30.0f, -31.0f},     // both gain tables
     {"fx_noisegate", 16, -16.0f, -17.0f},           // the four gate bands
+    {"wah", 11, 200.0f, 210.0f},
 };
 
 template <typename T, int P>

@@ -12,6 +12,9 @@
 #include "modules/modulation/chorus.h"
 #include "modules/modulation/flanger.h"
 #include "modules/modulation/fx_03.h"
+#include "modules/modulation/wah.h"
+#include "modules/utility/utl_levels.h"
+#include "modules/utility/utl_stereo_levels.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -28,5 +31,8 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("chorus", &chorus_register);
   qelModuleRegistry::install("flanger", &flanger_register);
   qelModuleRegistry::install("fx_03", &fx_03_register);
+  qelModuleRegistry::install("wah", &wah_register);
   qelModuleRegistry::install("delay2", &delay2_register);
+  qelModuleRegistry::install("utl_levels", &utl_levels_register);
+  qelModuleRegistry::install("utl_stereo_levels", &utl_stereo_levels_register);
 }
