@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -145,6 +147,7 @@ class Rig {
   }
   int32_t frames() const { return m_frames; }
   size_t inputLength() const { return m_input.size(); }
+  qelcModuleCore<T, P>& module() { return *m_module; }
 
  private:
   float m_rate;
@@ -169,6 +172,26 @@ void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabi
   state.counters["per_host_sample"] =
       benchmark::Counter(hostSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["channels"] = rig.channels();
+}
+
+// An amplifier and its cabinet with the amplifier's built-in reverb at half amount:
+// besides the mean, the worst host block (the reverb's convolver does its partition
+// work on some blocks only).
+template <typename T, int P>
+void runWithReverb(benchmark::State& state, const MODULE_CORE_INFO& type) {
+  Rig<T, P> rig(type, true);
+  rig.module().setFloat(162, 50.0f);
+  double worst = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(rig.step());
+    benchmark::ClobberMemory();
+    worst = std::max(worst, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  }
+  const double hostSamples = static_cast<double>(state.iterations()) * kHostBlock;
+  state.counters["per_host_sample"] =
+      benchmark::Counter(hostSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["worst_block_ns"] = worst;
 }
 
 // Ten seconds of the float rig as a mono float WAV in the folder of QEL_BENCH_WAV.
@@ -239,6 +262,8 @@ const bool g_registered = [] {
                                  [&type](benchmark::State& s) { runRig<float, 0>(s, type, true); });
     benchmark::RegisterBenchmark(("AmpAndCabinet/" + type.sname + "/double").c_str(),
                                  [&type](benchmark::State& s) { runRig<double, 1>(s, type, true); });
+    benchmark::RegisterBenchmark(("AmpReverbAndCabinet/" + type.sname + "/float").c_str(),
+                                 [&type](benchmark::State& s) { runWithReverb<float, 0>(s, type); });
     writeRendering(type);
   }
   return true;

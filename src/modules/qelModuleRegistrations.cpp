@@ -5,6 +5,10 @@
 #include "modules/cabinet/reverb_3.h"
 #include "modules/delay/delay.h"
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/duskan/power_brennixDuskan.h"
+#include "modules/duskan/pre_brennixDuskan.h"
+#include "modules/lorimer/amp_brennixLorimer.h"
+#include "modules/lorimer/power_brennixLorimer.h"
 #include "modules/dynamics/fx_noisegate.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
 #include "modules/pedals/ped_guvnor.h"
@@ -23,6 +27,10 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("convolver", &convolver_register);
   qelModuleRegistry::install("reverb_3", &reverb_3_register);
   qelModuleRegistry::install("amp_brennixDuskan", &amp_brennixDuskan_register);
+  qelModuleRegistry::install("power_brennixDuskan", &power_brennixDuskan_register);
+  qelModuleRegistry::install("pre_brennixDuskan", &pre_brennixDuskan_register);
+  qelModuleRegistry::install("amp_brennixLorimer", &amp_brennixLorimer_register);
+  qelModuleRegistry::install("power_brennixLorimer", &power_brennixLorimer_register);
   qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);
   qelModuleRegistry::install("compressor_simple", &compressor_simple_register);
