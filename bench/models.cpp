@@ -216,9 +216,13 @@ struct RebuildCase {
   const char* type;
   int32_t code;
   float a, b;
+  bool isSwitch = false;  // a switch code, set on through setBool every run
 };
 constexpr RebuildCase kRebuilds[] = {
     {"fx_03", 29, 150.0f, 160.0f},
+    {"ped_screamer", 60, 0.0f, 0.0f, true},         // the germanium diode table
+    {"compressor_simple", 111, -30.0f, -31.0f},     // both gain tables
+    {"fx_noisegate", 16, -16.0f, -17.0f},           // the four gate bands
     {"wah", 11, 200.0f, 210.0f},
 };
 
@@ -229,7 +233,8 @@ void runRebuild(benchmark::State& state, const MODULE_CORE_INFO& type, const Reb
   m->prepare();
   bool flip = false;
   for (auto _ : state) {
-    m->setFloat(c.code, flip ? c.a : c.b);
+    if (c.isSwitch) m->setBool(c.code, true);
+    else m->setFloat(c.code, flip ? c.a : c.b);
     flip = !flip;
     benchmark::ClobberMemory();
   }

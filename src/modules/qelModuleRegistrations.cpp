@@ -9,6 +9,10 @@
 #include "modules/duskan/pre_brennixDuskan.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
 #include "modules/lorimer/power_brennixLorimer.h"
+#include "modules/dynamics/fx_noisegate.h"
+#include "modules/dynamics/qelcSimpleDynamics.h"
+#include "modules/pedals/ped_guvnor.h"
+#include "modules/pedals/ped_screamer.h"
 #include "modules/modulation/chorus.h"
 #include "modules/modulation/flanger.h"
 #include "modules/modulation/fx_03.h"
@@ -27,6 +31,11 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("pre_brennixDuskan", &pre_brennixDuskan_register);
   qelModuleRegistry::install("amp_brennixLorimer", &amp_brennixLorimer_register);
   qelModuleRegistry::install("power_brennixLorimer", &power_brennixLorimer_register);
+  qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
+  qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);
+  qelModuleRegistry::install("compressor_simple", &compressor_simple_register);
+  qelModuleRegistry::install("limiter", &limiter_register);
+  qelModuleRegistry::install("fx_noisegate", &fx_noisegate_register);
   qelModuleRegistry::install("chorus", &chorus_register);
   qelModuleRegistry::install("flanger", &flanger_register);
   qelModuleRegistry::install("fx_03", &fx_03_register);

@@ -203,6 +203,17 @@ TYPED_TEST(Genfilter, CapsFloorsAndClamps) {
     EXPECT_EQ(quiet.outputGain, T(0)) << "a level far below silence is silence";
   }
   {
+    SCOPED_TRACE("a shelf gain beyond 1000 dB designs both sections at 0 dB");
+    for (int type : {2, 3, 8, 9}) {
+      qelcGenfilter<T, P> f(type, 44100);
+      f.setGain(static_cast<T>(1.0e10));
+      qelcGenfilter<T, P> flat(type, 44100);
+      EXPECT_EQ(f.foGain, flat.foGain) << type;
+      EXPECT_EQ(f.foZero, flat.foZero) << type;
+      EXPECT_EQ(f.foPole, flat.foPole) << type;
+    }
+  }
+  {
     SCOPED_TRACE("q 0 floors at 0.05");
     qelcGenfilter<T, P> f(4, 44100);
     f.setQ(0);

@@ -65,6 +65,8 @@ void qelcGenfilter<T, P>::redesign() {
 
   const double f = frequency;
   const double g = gainDb;
+  // A gain outside -1000..1000 dB is designed as 0 dB, in both sections (a first-order
+  // shelf at such a gain would divide by a factor of 0).
   const double g2 = (g >= -1000.0 && g <= 1000.0) ? g : 0.0;
   const double A = std::sqrt(std::pow(10.0, g2 / 20.0));
   const double w = f * kTwoPi / fs;
@@ -112,11 +114,11 @@ void qelcGenfilter<T, P>::redesign() {
       na1 = -2.0 * ((A - 1.0) + (A + 1.0) * c);
       na2 = (A + 1.0) + (A - 1.0) * c - beta * s;
       if (type == 2) {
-        const double m = linearOf(-g);
-        if (g >= 0.0) shelf(f, f / m, og / m);
+        const double m = linearOf(-g2);
+        if (g2 >= 0.0) shelf(f, f / m, og / m);
         else shelf(f * m, f, og / m);
       } else {
-        const double h = linearOf(-g / 2.0);
+        const double h = linearOf(-g2 / 2.0);
         shelf(f * h, f / h, og / (h * h));
       }
       break;
@@ -129,11 +131,11 @@ void qelcGenfilter<T, P>::redesign() {
       na1 = 2.0 * ((A - 1.0) - (A + 1.0) * c);
       na2 = (A + 1.0) - (A - 1.0) * c - beta * s;
       if (type == 3) {
-        const double m = linearOf(g);
-        if (g >= 0.0) shelf(f, f / m, og);
+        const double m = linearOf(g2);
+        if (g2 >= 0.0) shelf(f, f / m, og);
         else shelf(f * m, f, og);
       } else {
-        const double h = linearOf(g / 2.0);
+        const double h = linearOf(g2 / 2.0);
         shelf(f * h, f / h, og);
       }
       break;

@@ -18,7 +18,7 @@ class qelcAutoLut {
   static_assert(K >= 1, "at least one row");
 
  public:
-  // A curve value above this is taken as runaway: the row continues in a straight line.
+  // A curve value above this (or a NaN) is taken as runaway: the row continues in a straight line.
   static constexpr T kSaturation = static_cast<T>(190000);
 
   qelAlignedBuffer<T> m_rows[K];  // each row's own storage, 32-byte aligned
@@ -62,7 +62,8 @@ class qelcAutoLut {
       T v = 0;
       if (!saturated) {
         v = curve->transfer(x);
-        if (v > kSaturation) saturated = true;
+        // A NaN fails this test too, so it never enters the row.
+        if (!(v <= kSaturation)) saturated = true;
       }
       if (saturated) {
         if (i > 0) p[i] = p[i - 1] + d;
