@@ -51,28 +51,28 @@ bool parse(const std::wstring& f, size_t start, Conversion& c) {
   return true;
 }
 
-std::string printfSpec(const Conversion& c, const char* length) {
-  std::string spec = "%" + c.flags;
-  if (c.width >= 0) spec += std::to_string(c.width);
-  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-  return spec + length + c.type;
+std::string printfPattern(const Conversion& c, const char* length) {
+  std::string conversion = "%" + c.flags;
+  if (c.width >= 0) conversion += std::to_string(c.width);
+  if (c.precision >= 0) conversion += "." + std::to_string(c.precision);
+  return conversion + length + c.type;
 }
 
 template <typename T>
-wxString formatted(const std::string& spec, T value) {
-  const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+wxString formatted(const std::string& conversion, T value) {
+  const int n = std::snprintf(nullptr, 0, conversion.c_str(), value);
   if (n < 0) return wxString();
   std::vector<char> buffer(static_cast<size_t>(n) + 1);
-  std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+  std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value);
   return wxString::FromAscii(buffer.data());
 }
 
 wxString formatNumber(const Conversion& c, double value) {
-  if (std::string("eEfFgGaA").find(c.type) != std::string::npos) return formatted(printfSpec(c, ""), value);
+  if (std::string("eEfFgGaA").find(c.type) != std::string::npos) return formatted(printfPattern(c, ""), value);
   // Integer conversions show the value truncated toward zero; out-of-range values are held at the ends.
   long long whole = 0;
   if (std::isfinite(value)) whole = value >= 9.2e18 ? 9200000000000000000LL : value <= -9.2e18 ? -9200000000000000000LL : static_cast<long long>(value);
-  return formatted(printfSpec(c, "ll"), whole);
+  return formatted(printfPattern(c, "ll"), whole);
 }
 
 // Width and precision count characters, never bytes.
