@@ -6,6 +6,8 @@
 #include "modules/duskan/amp_brennixDuskan.h"
 #include "modules/utility/utl_levels.h"
 #include "modules/utility/utl_stereo_levels.h"
+#include "modules/utility/utl_tonestack.h"
+#include "modules/utility/utl_tube.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -16,4 +18,6 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("amp_brennixDuskan", &amp_brennixDuskan_register);
   qelModuleRegistry::install("utl_levels", &utl_levels_register);
   qelModuleRegistry::install("utl_stereo_levels", &utl_stereo_levels_register);
+  qelModuleRegistry::install("utl_tube", &utl_tube_register);
+  qelModuleRegistry::install("utl_tonestack", &utl_tonestack_register);
 }
