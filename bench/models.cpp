@@ -2,6 +2,7 @@
 // ns per host sample at 48 kHz with blocks of 128 host frames, in the float engine
 // (modules run at 48 kHz) and the double engine (modules run at four times the rate),
 // on a generated plucked-string DI. Mono modules get one channel, the others two.
+// Setters that rebuild tables under the engine lock are timed in microseconds per call.
 // With QEL_BENCH_WAV=<folder> the amplifier-and-cabinet runs also write what they
 // rendered (float engine, ten seconds) as WAV files for listening.
 
@@ -16,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -144,6 +147,7 @@ class Rig {
   }
   int32_t frames() const { return m_frames; }
   size_t inputLength() const { return m_input.size(); }
+  qelcModuleCore<T, P>& module() { return *m_module; }
 
  private:
   float m_rate;
@@ -170,6 +174,26 @@ void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabi
   state.counters["channels"] = rig.channels();
 }
 
+// An amplifier and its cabinet with the amplifier's built-in reverb at half amount:
+// besides the mean, the worst host block (the reverb's convolver does its partition
+// work on some blocks only).
+template <typename T, int P>
+void runWithReverb(benchmark::State& state, const MODULE_CORE_INFO& type) {
+  Rig<T, P> rig(type, true);
+  rig.module().setFloat(162, 50.0f);
+  double worst = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(rig.step());
+    benchmark::ClobberMemory();
+    worst = std::max(worst, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+  }
+  const double hostSamples = static_cast<double>(state.iterations()) * kHostBlock;
+  state.counters["per_host_sample"] =
+      benchmark::Counter(hostSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["worst_block_ns"] = worst;
+}
+
 // Ten seconds of the float rig as a mono float WAV in the folder of QEL_BENCH_WAV.
 void writeRendering(const MODULE_CORE_INFO& type) {
   const char* folder = std::getenv("QEL_BENCH_WAV");
@@ -186,7 +210,48 @@ void writeRendering(const MODULE_CORE_INFO& type) {
   if (file.isOpen() && file.writeFloatWave(out.data(), static_cast<int32_t>(out.size()), 1, rig.rate())) file.close();
 }
 
+// Setters that rebuild tables or designs while the audio thread waits for the engine
+// lock: the type, the code and two values the runs alternate between.
+struct RebuildCase {
+  const char* type;
+  int32_t code;
+  float a, b;
+  bool isSwitch = false;  // a switch code, set on through setBool every run
+};
+constexpr RebuildCase kRebuilds[] = {
+    {"fx_03", 29, 150.0f, 160.0f},
+    {"ped_screamer", 60, 0.0f, 0.0f, true},         // the germanium diode table
+    {"compressor_simple", 111, -30.0f, -31.0f},     // both gain tables
+    {"fx_noisegate", 16, -16.0f, -17.0f},           // the four gate bands
+    {"wah", 11, 200.0f, 210.0f},
+};
+
+template <typename T, int P>
+void runRebuild(benchmark::State& state, const MODULE_CORE_INFO& type, const RebuildCase& c) {
+  BenchEngine engine(static_cast<float>(P == 0 ? kHostRate : 4.0 * kHostRate));
+  std::unique_ptr<qelcModuleCore<T, P>> m = create<T, P>(type, engine);
+  m->prepare();
+  bool flip = false;
+  for (auto _ : state) {
+    if (c.isSwitch) m->setBool(c.code, true);
+    else m->setFloat(c.code, flip ? c.a : c.b);
+    flip = !flip;
+    benchmark::ClobberMemory();
+  }
+}
+
 const bool g_registered = [] {
+  for (const RebuildCase& c : kRebuilds) {
+    const MODULE_CORE_INFO* type = findType(c.type);
+    if (type == nullptr) continue;
+    const std::string name = "Rebuild/" + type->sname + "/" + std::to_string(c.code);
+    benchmark::RegisterBenchmark((name + "/float").c_str(), [type, &c](benchmark::State& s) {
+      runRebuild<float, 0>(s, *type, c);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((name + "/double").c_str(), [type, &c](benchmark::State& s) {
+      runRebuild<double, 1>(s, *type, c);
+    })->Unit(benchmark::kMicrosecond);
+  }
   for (const MODULE_CORE_INFO& type : moduleTypes()) {
     benchmark::RegisterBenchmark(("Module/" + type.sname + "/float").c_str(),
                                  [&type](benchmark::State& s) { runRig<float, 0>(s, type, false); });
@@ -197,6 +262,8 @@ const bool g_registered = [] {
                                  [&type](benchmark::State& s) { runRig<float, 0>(s, type, true); });
     benchmark::RegisterBenchmark(("AmpAndCabinet/" + type.sname + "/double").c_str(),
                                  [&type](benchmark::State& s) { runRig<double, 1>(s, type, true); });
+    benchmark::RegisterBenchmark(("AmpReverbAndCabinet/" + type.sname + "/float").c_str(),
+                                 [&type](benchmark::State& s) { runWithReverb<float, 0>(s, type); });
     writeRendering(type);
   }
   return true;

@@ -92,7 +92,7 @@ struct AudioHostFixture : ::testing::Test {
     prefs.setInt("audio device out", out);
     prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
     host.setStreamCalls(streams.calls());
-    host.setHooks({nullptr, nullptr, [this] { ++dialogs; }});
+    host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, [this] { lostBeforeAsking = presenter.shown.empty(); }});
   }
   void TearDown() override {
     streams.release();
@@ -117,6 +117,7 @@ struct AudioHostFixture : ::testing::Test {
   FakeStreams streams;
   qelTestMessagePresenter presenter;
   int dialogs = 0;
+  bool lostBeforeAsking = false;
 };
 
 struct LossRow {
@@ -139,6 +140,7 @@ TEST_P(LostStream, IsClosedAndReportedOnceThenRetriedOrChosenAgain) {
   ASSERT_EQ(presenter.shown.size(), 1u);
   EXPECT_NE(presenter.shown[0].text.find("audio device was lost"), std::string::npos);
   EXPECT_EQ(presenter.shown[0].style, wxYES_NO | wxCANCEL | wxICON_WARNING);
+  EXPECT_TRUE(lostBeforeAsking);  // the frame clears the load from its title first
   EXPECT_EQ(streams.stops, 1);
   EXPECT_EQ(streams.closes, 1);
   EXPECT_TRUE(engine.called("unprepareProcessing"));
@@ -201,7 +203,8 @@ TEST_F(AudioHostFixture, TheFirstStartSavesTheDeviceFingerprintWithTheChoices) {
                    host.block().deviceOut = out;
                    host.storeChoices();
                    host.startAudio();
-                 }});
+                 },
+                 nullptr});
   ASSERT_TRUE(host.prepareAudioSubSystem());
   EXPECT_EQ(dialogs, 1);
   ASSERT_NE(host.stream(), nullptr);

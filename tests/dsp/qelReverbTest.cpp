@@ -170,6 +170,8 @@ TYPED_TEST(ReverbVoice, SetupValues) {
       {"96k", 96000, 0, 5, 2400, 0, 0.3},
       {"deep", 44100, 1.2f, 1000, 1102, 256 * 1.2f / 44100.0, 1},
       {"nan rate", 44100, nan, 1, 1102, 128 / 44100.0, 0.06 / 1.25},
+      {"negative depth", 44100, 1.2f, -20, 1102, 256 * 1.2f / 44100.0, 0},
+      {"negative depth 176k4", 176400, 1.2f, -3, 4410, 256 * 1.2f / 176400.0, 0},
   };
   for (const Row& r : rows) {
     qelcReverbchannelCore<T, P> v;
@@ -193,11 +195,25 @@ TYPED_TEST(ReverbVoice, DepthUpdatesOnlyTheSweep) {
   struct Row {
     double word, depth, ratio;
   };
-  for (const Row& r : {Row{5, 0.15, 0.3 / 1.6}, Row{1, 0.03, 0.06 / 1.6}, Row{0, 0, 0}}) {
+  for (const Row& r : {Row{5, 0.15, 0.3 / 1.6}, Row{1, 0.03, 0.06 / 1.6}, Row{0, 0, 0}, Row{-7, -0.21, 0}}) {
     v.setDepth(T(r.word));
     EXPECT_NEAR(v.m_depth, r.depth, 1e-7);
     EXPECT_NEAR(v.m_ratio, r.ratio, 1e-7);
     EXPECT_EQ(v.m_length, 1102);
+  }
+}
+
+// A negative depth would put the read position ahead of the writer, outside the ring.
+TYPED_TEST(ReverbVoice, NegativeDepthReadsInsideTheRing) {
+  using T = typename TypeParam::T;
+  constexpr int P = TypeParam::P;
+  for (double fs : {44100.0, 176400.0}) {
+    qelcReverbchannelCore<T, P> v;
+    const qelVoiceParams params{1.2f, -40.0f, {}};
+    v.setup(T(fs), &params);
+    v.reset(2, T(1));
+    for (int n = 0; n < 3000; ++n)
+      for (int c = 0; c < 2; ++c) ASSERT_TRUE(std::isfinite(static_cast<double>(v.processSample(c, T(std::sin(n * 0.2)))))) << n;
   }
 }
 

@@ -81,6 +81,19 @@ TYPED_TEST(AutoLut, SaturationContinuesInAStraightLine) {
   }
 }
 
+// A curve that turns NaN stops the evaluation as a runaway value does: no NaN enters the row.
+TYPED_TEST(AutoLut, NaNCurveValueStopsTheEvaluation) {
+  using T = typename TypeParam::T;
+  constexpr int P = TypeParam::P;
+  qelcAutoLut<16, 1, T, P> lut;
+  Curve<T, P> c([](T x) { return x >= T(6) ? std::numeric_limits<T>::quiet_NaN() : x * 2; });
+  lut.build(0, 16, &c, false, 0);
+  const T* p = lut.m_pRowTable[0];
+  EXPECT_EQ(c.calls, 7);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(p[i], T(2 * i)) << i;
+  EXPECT_EQ(lut.m_fSlopeTop, T(2));
+}
+
 TYPED_TEST(AutoLut, NormaliseScalesLastValueToTen) {
   using T = typename TypeParam::T;
   constexpr int P = TypeParam::P;

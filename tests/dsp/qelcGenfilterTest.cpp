@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,37 @@ TYPED_TEST(Genfilter, CapsFloorsAndClamps) {
     qelcGenfilter<T, P> f(4, 44100);
     f.setFrequency(30000);
     EXPECT_EQ(f.frequency, cap);
+  }
+  {
+    SCOPED_TRACE("a stored corner at 0 Hz or below is designed at 1 Hz; an overflowing level at 100 dB");
+    qelcGenfilter<T, P> one(4, 44100);
+    one.applySettings({1.0f, 0.0f, 0.7f, 0.0f, 4});
+    for (float bad : {0.0f, -500.0f, -1e30f}) {
+      qelcGenfilter<T, P> f(4, 44100);
+      f.applySettings({bad, 0.0f, 0.7f, 0.0f, 4});
+      EXPECT_EQ(f.frequency, T(1)) << bad;
+      EXPECT_EQ(f.c0, one.c0) << bad;
+      EXPECT_EQ(f.d1, one.d1) << bad;
+    }
+    qelcGenfilter<T, P> loud(4, 44100), capped(4, 44100);
+    loud.applySettings({1000.0f, 0.0f, 0.7f, 1e10f, 4});
+    capped.applySettings({1000.0f, 0.0f, 0.7f, 100.0f, 4});
+    EXPECT_TRUE(std::isfinite(loud.c0));
+    EXPECT_EQ(loud.c0, capped.c0);
+    qelcGenfilter<T, P> quiet(4, 44100);
+    quiet.applySettings({1000.0f, 0.0f, 0.7f, -1e10f, 4});
+    EXPECT_EQ(quiet.outputGain, T(0)) << "a level far below silence is silence";
+  }
+  {
+    SCOPED_TRACE("a shelf gain beyond 1000 dB designs both sections at 0 dB");
+    for (int type : {2, 3, 8, 9}) {
+      qelcGenfilter<T, P> f(type, 44100);
+      f.setGain(static_cast<T>(1.0e10));
+      qelcGenfilter<T, P> flat(type, 44100);
+      EXPECT_EQ(f.foGain, flat.foGain) << type;
+      EXPECT_EQ(f.foZero, flat.foZero) << type;
+      EXPECT_EQ(f.foPole, flat.foPole) << type;
+    }
   }
   {
     SCOPED_TRACE("q 0 floors at 0.05");
@@ -440,4 +474,95 @@ TYPED_TEST(Genfilter, TickStepsMatchProcessSteps) {
     EXPECT_EQ(a.tickBiquad(x, 0), static_cast<double>(b.processBiquad(static_cast<T>(x), 0)));
     EXPECT_EQ(a.tickFirstOrder(x, 1), static_cast<double>(b.processFirstOrder(static_cast<T>(x), 1)));
   }
+}
+
+// Runs of samples (block forms and kernels) are a speed path: they must give, bit for bit,
+// the per-sample calls' outputs and leave the same history, whatever the run lengths.
+namespace {
+enum class RunForm { InPlace, OutOfPlace, Stereo, Kernel, BothKernel };
+}  // namespace
+
+TYPED_TEST(Genfilter, RunsOfSamplesMatchPerSampleCalls) {
+  using T = typename TypeParam::T;
+  constexpr int P = TypeParam::P;
+  constexpr int kLength = 3000;
+  // Music, a decay through the flush threshold and values below it.
+  std::vector<T> in[2];
+  for (int ch = 0; ch < 2; ++ch)
+    for (int n = 0; n < kLength; ++n) {
+      const double x = n < 1000 ? std::sin(n * (0.05 + 0.04 * ch)) : (n < 2000 ? 0.0 : (n % 3 ? 1e-39 : -3e-308));
+      in[ch].push_back(static_cast<T>(x));
+    }
+  auto sameBits = [](T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int type = 1; type <= 11; ++type)
+    for (Section sec : {Section::Biquad, Section::FirstOrder})
+      for (RunForm form : {RunForm::InPlace, RunForm::OutOfPlace, RunForm::Stereo, RunForm::Kernel, RunForm::BothKernel}) {
+        qelcGenfilter<T, P> ref(type, 48000);
+        ref.setGain(static_cast<T>(type % 2 ? 9 : -6));
+        ref.setQ(static_cast<T>(0.8));
+        qelcGenfilter<T, P> f = ref;
+        std::vector<T> want[2] = {in[0], in[1]}, got[2] = {in[0], in[1]}, out[2] = {std::vector<T>(kLength), std::vector<T>(kLength)};
+        for (int n = 0; n < kLength; ++n)
+          for (int ch = 0; ch < 2; ++ch)
+            want[ch][n] = sec == Section::Biquad ? ref.processBiquad(in[ch][n], ch) : ref.processFirstOrder(in[ch][n], ch);
+        int len = 1;
+        for (int start = 0; start < kLength; start += len, len = (len * 7 + 3) % 97) {
+          const int m = std::min(len, kLength - start);
+          T* g[2] = {got[0].data() + start, got[1].data() + start};
+          const bool bq = sec == Section::Biquad;
+          switch (form) {
+            case RunForm::InPlace:
+              for (int ch = 0; ch < 2; ++ch) bq ? f.processBiquad(g[ch], m, ch) : f.processFirstOrder(g[ch], m, ch);
+              break;
+            case RunForm::OutOfPlace:
+              for (int ch = 0; ch < 2; ++ch) {
+                const T* src = in[ch].data() + start;
+                bq ? f.processBiquad(src, out[ch].data() + start, m, ch) : f.processFirstOrder(src, out[ch].data() + start, m, ch);
+                std::copy(out[ch].begin() + start, out[ch].begin() + start + m, got[ch].begin() + start);
+              }
+              break;
+            case RunForm::Stereo:
+              bq ? f.processBiquadStereo(g[0], g[1], m) : f.processFirstOrderStereo(g[0], g[1], m);
+              break;
+            case RunForm::Kernel:
+              for (int ch = 0; ch < 2; ++ch) {
+                if (bq) {
+                  auto k = f.biquadKernel(ch);
+                  for (int n = 0; n < m; ++n) g[ch][n] = k.step(g[ch][n]);
+                  f.save(k, ch);
+                } else {
+                  auto k = f.firstOrderKernel(ch);
+                  for (int n = 0; n < m; ++n) g[ch][n] = k.step(g[ch][n]);
+                  f.save(k, ch);
+                }
+              }
+              break;
+            case RunForm::BothKernel: {
+              auto step = [&](auto& k) {
+                for (int n = 0; n < m; ++n) {
+                  const qelPair<T> y = k.step(qelPair<T>::of(g[0][n], g[1][n]));
+                  g[0][n] = y.lane0();
+                  g[1][n] = y.lane1();
+                }
+                f.save(k, qelBoth{});
+              };
+              if (bq) {
+                auto k = f.biquadKernel(qelBoth{});
+                step(k);
+              } else {
+                auto k = f.firstOrderKernel(qelBoth{});
+                step(k);
+              }
+              break;
+            }
+          }
+        }
+        for (int ch = 0; ch < 2; ++ch) {
+          for (int n = 0; n < kLength; ++n)
+            ASSERT_TRUE(sameBits(got[ch][n], want[ch][n]))
+                << "type " << type << " form " << static_cast<int>(form) << " ch " << ch << " n " << n;
+          EXPECT_TRUE(sameBits(f.x1[ch], ref.x1[ch]) && sameBits(f.y1[ch], ref.y1[ch]) && sameBits(f.x2[ch], ref.x2[ch]) &&
+                      sameBits(f.y2[ch], ref.y2[ch]));
+        }
+      }
 }

@@ -6,10 +6,13 @@
 #include "dsp/filter/qelPair.h"
 #include "dsp/tube/qelTubeRandom.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -169,4 +172,87 @@ TYPED_TEST(TubeStereo, PairFlushFollowsTheOneValueRule) {
       const qelPair<T> f = qelFlush(qelPair<T>::of(a, b));
       EXPECT_TRUE(sameBits(f.lane0(), qelFlush<T>(a)) && sameBits(f.lane1(), qelFlush<T>(b))) << a << " " << b;
     }
+}
+
+namespace {
+
+// The same value: equal bits, or NaN on both sides (a NaN's payload follows the operand
+// order the compiler picks, which is not part of the arithmetic).
+template <typename T>
+bool sameValue(T a, T b) {
+  return sameBits(a, b) || (std::isnan(a) && std::isnan(b));
+}
+
+enum class RunForm { MonoBlock, StereoBlock, MonoKernel, StereoKernel };
+
+}  // namespace
+
+// Runs of samples (block forms and kernels stepped in the caller's loop) keep the fed-back
+// value and the histories in registers; they must give the per-sample calls' bits, whatever
+// the run lengths, and leave the stage as the per-sample calls leave it.
+TYPED_TEST(TubeStereo, RunsMatchPerSampleCalls) {
+  using T = typename TypeParam::T;
+  constexpr int P = TypeParam::P;
+  constexpr int kLength = 2000;
+  for (const StereoCase& tc : kCases) {
+    if (tc.routine != Routine::Base) continue;
+    for (RunForm form : {RunForm::MonoBlock, RunForm::StereoBlock, RunForm::MonoKernel, RunForm::StereoKernel}) {
+      SCOPED_TRACE(std::string(tc.name) + " form " + std::to_string(static_cast<int>(form)));
+      auto edit = [&](qelTubeStageParams& p) { p.iCircuit = tc.circuit; };
+      auto ref = makeStage<T, P>(tc.tubeType, edit, 96000);
+      auto run = makeStage<T, P>(tc.tubeType, edit, 96000);
+      std::vector<T> in[2] = {std::vector<T>(kLength), std::vector<T>(kLength)};
+      for (int n = 0; n < kLength; ++n) samples(tc.signal, n, in[0][n], in[1][n]);
+      auto supplyAt = [](int n) { return static_cast<T>(0.5 + 0.5 * std::sin(n * 0.01)); };
+      std::vector<T> want[2] = {in[0], in[1]}, got[2] = {in[0], in[1]};
+      int len = 1;
+      for (int start = 0; start < kLength; start += len, len = (len * 7 + 3) % 131) {
+        const int m = std::min(len, kLength - start);
+        // The block forms take one supply per run; the kernels a supply per sample.
+        const bool perSample = form == RunForm::MonoKernel || form == RunForm::StereoKernel;
+        for (int n = start; n < start + m; ++n) {
+          const T s = supplyAt(perSample ? n : start);
+          for (int c = 0; c < 2; ++c) want[c][n] = ref->process(in[c][n], s, c);
+        }
+        T* g[2] = {got[0].data() + start, got[1].data() + start};
+        switch (form) {
+          case RunForm::MonoBlock:
+            for (int c = 0; c < 2; ++c) run->process(g[c], m, supplyAt(start), c);
+            break;
+          case RunForm::StereoBlock:
+            run->processStereo(g[0], g[1], m, supplyAt(start));
+            break;
+          case RunForm::MonoKernel:
+            for (int c = 0; c < 2; ++c) {
+              auto k = run->baseKernel(c);
+              for (int n = 0; n < m; ++n) g[c][n] = k.step(g[c][n], supplyAt(start + n));
+              run->save(k);
+            }
+            break;
+          case RunForm::StereoKernel: {
+            auto k = run->baseKernel(qelBoth{});
+            for (int n = 0; n < m; ++n) {
+              const qelPair<T> y = k.step(qelPair<T>::of(g[0][n], g[1][n]), qelPair<T>(supplyAt(start + n)));
+              g[0][n] = y.lane0();
+              g[1][n] = y.lane1();
+            }
+            run->save(k);
+            break;
+          }
+        }
+      }
+      int mismatches = 0;
+      for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < kLength; ++n) mismatches += !sameValue(got[c][n], want[c][n]);
+      EXPECT_EQ(mismatches, 0);
+      for (int c = 0; c < 2; ++c) {
+        EXPECT_TRUE(sameValue(run->m_fFeedback[c], ref->m_fFeedback[c])) << c;
+        EXPECT_TRUE(sameValue(run->m_outputFilter.y1[c], ref->m_outputFilter.y1[c])) << c;
+        EXPECT_TRUE(sameValue(run->m_voicingPost.y2[c], ref->m_voicingPost.y2[c])) << c;
+        EXPECT_TRUE(sameValue(run->m_voicingPre.x2[c], ref->m_voicingPre.x2[c])) << c;
+      }
+      EXPECT_EQ(run->m_bDcLatched, ref->m_bDcLatched);
+      EXPECT_TRUE(sameBits(run->m_fDcLatch, ref->m_fDcLatch));
+    }
+  }
 }

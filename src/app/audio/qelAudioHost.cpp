@@ -308,6 +308,7 @@ bool qelAudioHost::checkStream() {
   closeStream();
   m_wrapper.unprepareProcessing();
   m_bLost = true;
+  if (m_hooks.streamLost) m_hooks.streamLost();
   // The stream is closed before the box opens, so the polling timer finds nothing more to say.
   const int32_t answer = qelMessage(kMessageDeviceLost, "%s", tr(kDeviceLostText).c_str());
   if (answer == wxYES) {

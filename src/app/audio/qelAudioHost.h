@@ -23,6 +23,7 @@ class qelAudioHost {
     std::function<void(const std::string&)> addLine;          // a start-up status line
     std::function<void(const std::string&)> replaceLastLine;  // replaces the last status line
     std::function<void()> chooseDevices;  // the devices dialog, storing the choices and starting the stream
+    std::function<void()> streamLost;     // the lost stream is closed; the user is asked next
   };
 
   qelAudioHost(qelPref& preferences, qelFormatWrapper& wrapper);

@@ -65,7 +65,8 @@ mainFrame::mainFrame(const wxString& title)
   auto replaceLastLine = [](const std::string& text) {
     if (g_pQelSplash) g_pQelSplash->replaceLastLine(text);
   };
-  m_audio.setHooks({addLine, replaceLastLine, [this] { chooseAudioDevices(); }});
+  // The title drops the load at once, not only after the user has answered.
+  m_audio.setHooks({addLine, replaceLastLine, [this] { chooseAudioDevices(); }, [this] { SetTitle(m_sTitle); }});
   m_midi.setHooks({addLine, replaceLastLine});
   showStartupLines();
   qelSystemsCheck();

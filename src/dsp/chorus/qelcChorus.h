@@ -24,6 +24,18 @@ class qelcChorus {
   // Prepares the voice from a block: line, delays, LFO, filters and tone stack. Allocates.
   void setup(float sampleRate, const qelChorusVoiceSettings* settings, int voice);
 
+  // Live changes between blocks; the ring and the write position stay as they are.
+  // Base delay and sweep amplitude in samples: both are kept so that the read position
+  // stays inside the ring (1 + 2A + delay <= L - 2); the requested values are kept, so
+  // lowering one gives the other back its full amount.
+  void setBaseDelay(float samples);
+  void setDepthAmplitude(float amplitude);
+  void setSpeed(float speed);        // knob word; uses the voice's own rate
+  void setMix(float mix);            // 0..100 gives a wet share of 0..0.5
+  void setFeedback(float feedback);  // knob word, magnitude kept within 10 so the loop stays stable
+  void setWidth(float width);        // voice 1 only: moves its phase by the change
+  void setColoring(float coloring);
+
   // Steps 1 to 6 of the voice: the modulated line. Returns the delayed sample.
   float delayStep(float x) {
     const int32_t L = m_iLength;
@@ -61,7 +73,18 @@ class qelcChorus {
     T c = static_cast<T>(h);
     for (auto& filter : m_colour) c = filter.processBiquad(static_cast<T>(static_cast<float>(c)), 0);
     const float wet = h * (1.0f - m_fColour) + static_cast<float>(c) * m_fColour;
-    return static_cast<T>(x * (1.0f - m_fMix) + wet * m_fMix);
+    // The dry share keeps the input's own precision: a mix of 0 returns it unchanged.
+    return input * static_cast<T>(1.0f - m_fMix) + static_cast<T>(wet * m_fMix);
+  }
+
+  // The flanger form of the voice: the delayed signal ten times louder through the voice's
+  // tone stack, mixed with the input.
+  T processFlangerSample(T input) {
+    const float x = static_cast<float>(input);
+    if (m_iLength <= 0) return static_cast<T>(x);
+    const float h = delayStep(x);
+    const T w = m_tonestack.process(static_cast<T>(10.0f * h), 0);
+    return input * static_cast<T>(1.0f - m_fMix) + w * static_cast<T>(m_fMix);
   }
 
   int32_t m_iLength = 0;    // line length; 0 or less passes the input through
@@ -80,6 +103,13 @@ class qelcChorus {
   float m_fColour = 0.0f;
   qelcGenfilter<T, P> m_colour[3];
   qelcTonestack<T, P> m_tonestack;
+
+ private:
+  // Places base delay and sweep from the requested values inside the ring and refills the LFO.
+  void placeRead();
+
+  float m_fWantedDelay = 0.0f;  // samples, as asked
+  float m_fWantedDepth = 0.0f;  // sweep amplitude A in samples, as asked
 };
 
 extern template class qelcChorus<float, 0>;

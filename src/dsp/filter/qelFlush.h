@@ -5,16 +5,18 @@
 // Single precision: biased exponent 0 (zero or subnormal).
 // Double precision: biased exponent 0 or 1 (magnitude below 2^-1021).
 
-#include <cfloat>
-#include <cmath>
+#include <bit>
+#include <cstdint>
 
-// Two compares rather than fabs and one compare: shorter on the recursive path of a filter.
+// A test of the exponent bits in a general register, not a comparison of the value: off the
+// recursive path of a filter (the branch is predicted), and off the floating-point ports,
+// which a stage's many filters keep busy.
 template <typename T>
 inline T qelFlush(T y) {
   if constexpr (sizeof(T) == sizeof(float)) {
-    return (y < FLT_MIN && y > -FLT_MIN) ? T(0) : y;
+    if (__builtin_expect((std::bit_cast<uint32_t>(y) & 0x7F800000u) == 0, 0)) return T(0);
   } else {
-    constexpr double kTiny = 2.0 * DBL_MIN;
-    return (y < kTiny && y > -kTiny) ? T(0) : y;
+    if (__builtin_expect((std::bit_cast<uint64_t>(y) & 0x7FE0000000000000ull) == 0, 0)) return T(0);
   }
+  return y;
 }

@@ -10,6 +10,7 @@ namespace {
 // The design constants are single-precision numbers in both engines.
 constexpr double kQFloor = 0.05f;
 constexpr double kCornerCap = 0.49f;
+constexpr float kLevelCapDb = 100.0f;
 constexpr double kShelfMin = 0.5f;
 constexpr double kShelfMax = 1.9f;
 constexpr double kTwoPi = 6.283f;
@@ -53,6 +54,8 @@ void qelcGenfilter<T, P>::redesign() {
   const double fs = sampleRate;
   const double cap = kCornerCap * fs;
   if (frequency >= cap) frequency = static_cast<T>(cap);
+  // A corner at or below 0 Hz (or NaN) from a stored record has no design: it is taken as 1 Hz.
+  if (!(frequency > T(0))) frequency = T(1);
 
   double qd = q;
   if (isShelfGroup(type)) {
@@ -62,6 +65,8 @@ void qelcGenfilter<T, P>::redesign() {
 
   const double f = frequency;
   const double g = gainDb;
+  // A gain outside -1000..1000 dB is designed as 0 dB, in both sections (a first-order
+  // shelf at such a gain would divide by a factor of 0).
   const double g2 = (g >= -1000.0 && g <= 1000.0) ? g : 0.0;
   const double A = std::sqrt(std::pow(10.0, g2 / 20.0));
   const double w = f * kTwoPi / fs;
@@ -109,11 +114,11 @@ void qelcGenfilter<T, P>::redesign() {
       na1 = -2.0 * ((A - 1.0) + (A + 1.0) * c);
       na2 = (A + 1.0) + (A - 1.0) * c - beta * s;
       if (type == 2) {
-        const double m = linearOf(-g);
-        if (g >= 0.0) shelf(f, f / m, og / m);
+        const double m = linearOf(-g2);
+        if (g2 >= 0.0) shelf(f, f / m, og / m);
         else shelf(f * m, f, og / m);
       } else {
-        const double h = linearOf(-g / 2.0);
+        const double h = linearOf(-g2 / 2.0);
         shelf(f * h, f / h, og / (h * h));
       }
       break;
@@ -126,11 +131,11 @@ void qelcGenfilter<T, P>::redesign() {
       na1 = 2.0 * ((A - 1.0) - (A + 1.0) * c);
       na2 = (A + 1.0) - (A - 1.0) * c - beta * s;
       if (type == 3) {
-        const double m = linearOf(g);
-        if (g >= 0.0) shelf(f, f / m, og);
+        const double m = linearOf(g2);
+        if (g2 >= 0.0) shelf(f, f / m, og);
         else shelf(f * m, f, og);
       } else {
-        const double h = linearOf(g / 2.0);
+        const double h = linearOf(g2 / 2.0);
         shelf(f * h, f / h, og);
       }
       break;
@@ -343,6 +348,8 @@ void qelcGenfilter<T, P>::applySettings(const qelFilterSettings& s) {
   gainDb = static_cast<T>(qelSafeFloat(s.gain));
   frequency = static_cast<T>(qelSafeFloat(s.frequency));
   outputGain = static_cast<T>(qelDbToLinear(qelSafeFloat(s.level)));
+  // A stored level whose factor overflows sounds at the cap instead.
+  if (!std::isfinite(outputGain)) outputGain = static_cast<T>(qelDbToLinear(kLevelCapDb));
   q = slope = static_cast<T>(qelSafeFloat(s.Q));
   type = s.type;
   redesign();
@@ -351,6 +358,64 @@ void qelcGenfilter<T, P>::applySettings(const qelFilterSettings& s) {
 template <typename T, int P>
 void qelcGenfilter<T, P>::clearHistory() {
   for (int ch = 0; ch < 2; ++ch) y2[ch] = y1[ch] = x2[ch] = x1[ch] = 0;
+}
+
+namespace {
+
+// Takes a kernel, runs it over a run of samples with its history in locals, saves it back.
+template <typename F, typename K, typename C, typename Run>
+void runKernel(F& filter, K k, C ch, Run run) {
+  run(k);
+  filter.save(k, ch);
+}
+
+template <typename K, typename T>
+void inPlace(K& k, T* buffer, int count) {
+  for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n]);
+}
+template <typename K, typename T>
+void apart(K& k, const T* in, T* __restrict out, int count) {
+  for (int n = 0; n < count; ++n) out[n] = k.step(in[n]);
+}
+template <typename K, typename T>
+void bothChannels(K& k, T* __restrict left, T* __restrict right, int count) {
+  for (int n = 0; n < count; ++n) {
+    const qelPair<T> y = k.step(qelPair<T>::of(left[n], right[n]));
+    left[n] = y.lane0();
+    right[n] = y.lane1();
+  }
+}
+
+}  // namespace
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquad(T* buffer, int count, int ch) {
+  runKernel(*this, biquadKernel(ch), ch, [&](auto& k) { inPlace(k, buffer, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquad(const T* in, T* __restrict out, int count, int ch) {
+  runKernel(*this, biquadKernel(ch), ch, [&](auto& k) { apart(k, in, out, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrder(T* buffer, int count, int ch) {
+  runKernel(*this, firstOrderKernel(ch), ch, [&](auto& k) { inPlace(k, buffer, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrder(const T* in, T* __restrict out, int count, int ch) {
+  runKernel(*this, firstOrderKernel(ch), ch, [&](auto& k) { apart(k, in, out, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processBiquadStereo(T* __restrict left, T* __restrict right, int count) {
+  runKernel(*this, biquadKernel(qelBoth{}), qelBoth{}, [&](auto& k) { bothChannels(k, left, right, count); });
+}
+
+template <typename T, int P>
+void qelcGenfilter<T, P>::processFirstOrderStereo(T* __restrict left, T* __restrict right, int count) {
+  runKernel(*this, firstOrderKernel(qelBoth{}), qelBoth{}, [&](auto& k) { bothChannels(k, left, right, count); });
 }
 
 template class qelcGenfilter<float, 0>;

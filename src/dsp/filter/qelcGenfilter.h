@@ -3,12 +3,30 @@
 // The filter stage of all DSP code: a second-order section and a first-order
 // section designed together from one parameter set, with two channels of history.
 // Callers run one of the two sections per object and channel (they share x1 and y1).
+//
+// Running a filter that is a member (of a module, a stage, any heap object):
+// a per-sample call such as `m_filter.processBiquad(x, c)` inside a loop that writes a
+// buffer makes the compiler reload and store the history every sample, because the
+// buffer might alias it (measured 1.9x the cost of a plain loop). For a run of samples:
+//   - one filter over a buffer: the block forms, `m_filter.processBiquad(buffer, count, c)`
+//     (in place), `(in, out, count, c)` or `processBiquadStereo(left, right, count)`;
+//   - several filters or stages per sample in one loop: take kernels before the loop,
+//     step them inside it and save them after it:
+//       auto k = m_filter.biquadKernel(c);        // or firstOrderKernel, or qelBoth{}
+//       for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n]);
+//       m_filter.save(k, c);
+//     Do not redesign or run the same filter and channel between taking and saving a kernel.
+//   - many filters in one loop (a tube stage): take only the histories (biquadHistory,
+//     firstOrderHistory) and step them with `m_filter.stepOn(history, x)`; the coefficients
+//     are read where they are, which leaves the registers to the histories.
+// Either way the history stays in registers, and the results are those of the per-sample calls.
 
 #include "dsp/filter/qelFilterSettings.h"
 #include "dsp/filter/qelFlush.h"
 #include "dsp/filter/qelPair.h"
 
 #include <cstdint>
+#include <type_traits>
 
 template <typename T, int P>
 class qelcGenfilter {
@@ -73,6 +91,105 @@ class qelcGenfilter {
   // Clears the history of both channels.
   void clearHistory();
 
+  // The lanes of one channel (C = int) or of both side by side (C = qelBoth).
+  template <typename C>
+  using Lanes = std::conditional_t<std::is_same_v<C, qelBoth>, qelPair<T>, T>;
+
+  // One channel's (V = T) or both channels' (V = qelPair<T>) history of each section,
+  // held apart from the filter, for instance in locals across a run of samples.
+  template <typename V>
+  struct BiquadHistory {
+    V x1, x2, y1, y2;
+  };
+  template <typename V>
+  struct FirstOrderHistory {
+    V x1, y1;
+  };
+
+  // The two per-sample equations on a history, with given coefficients.
+  template <typename V>
+  [[gnu::always_inline]] static V biquad(V b0, V b1, V b2, V a1, V a2, BiquadHistory<V>& h, V x) {
+    const V y = qelFlush(b0 * x + b1 * h.x1 + b2 * h.x2 - a1 * h.y1 - a2 * h.y2);
+    h.x2 = h.x1;
+    h.x1 = x;
+    h.y2 = h.y1;
+    h.y1 = y;
+    return y;
+  }
+  template <typename V>
+  [[gnu::always_inline]] static V firstOrder(V gain, V zero, V pole, FirstOrderHistory<V>& h, V x) {
+    const V y = qelFlush(gain * x + zero * h.x1 + pole * h.y1);
+    h.y1 = y;
+    h.x1 = x;
+    return y;
+  }
+
+  // One sample on a history held apart, with this filter's coefficients read where they are.
+  template <typename V>
+  [[gnu::always_inline]] V stepOn(BiquadHistory<V>& h, V x) const {
+    return biquad(V(c0), V(c1), V(c2), V(d1), V(d2), h, x);
+  }
+  template <typename V>
+  [[gnu::always_inline]] V stepOn(FirstOrderHistory<V>& h, V x) const {
+    return firstOrder(V(foGain), V(foZero), V(foPole), h, x);
+  }
+
+  // A channel's (or both channels') history, taken out and stored back.
+  template <typename C>
+  BiquadHistory<Lanes<C>> biquadHistory(C ch) const {
+    return {qelChannel(x1, ch), qelChannel(x2, ch), qelChannel(y1, ch), qelChannel(y2, ch)};
+  }
+  template <typename C>
+  FirstOrderHistory<Lanes<C>> firstOrderHistory(C ch) const {
+    return {qelChannel(x1, ch), qelChannel(y1, ch)};
+  }
+  template <typename C>
+  void save(const BiquadHistory<Lanes<C>>& h, C ch) {
+    qelSetChannel(x2, ch, h.x2);
+    qelSetChannel(x1, ch, h.x1);
+    qelSetChannel(y2, ch, h.y2);
+    qelSetChannel(y1, ch, h.y1);
+  }
+  template <typename C>
+  void save(const FirstOrderHistory<Lanes<C>>& h, C ch) {
+    qelSetChannel(y1, ch, h.y1);
+    qelSetChannel(x1, ch, h.x1);
+  }
+
+  // A section on local copies of its coefficients and history: what a loop over one or a
+  // few filters keeps in registers.
+  template <typename V>
+  struct BiquadKernel {
+    V c0, c1, c2, d1, d2;
+    BiquadHistory<V> h;
+    [[gnu::always_inline]] V step(V x) { return biquad(c0, c1, c2, d1, d2, h, x); }
+  };
+  template <typename V>
+  struct FirstOrderKernel {
+    V gain, zero, pole;
+    FirstOrderHistory<V> h;
+    [[gnu::always_inline]] V step(V x) { return firstOrder(gain, zero, pole, h, x); }
+  };
+
+  template <typename C>
+  BiquadKernel<Lanes<C>> biquadKernel(C ch) const {
+    using V = Lanes<C>;
+    return {V(c0), V(c1), V(c2), V(d1), V(d2), biquadHistory(ch)};
+  }
+  template <typename C>
+  FirstOrderKernel<Lanes<C>> firstOrderKernel(C ch) const {
+    using V = Lanes<C>;
+    return {V(foGain), V(foZero), V(foPole), firstOrderHistory(ch)};
+  }
+  template <typename C>
+  void save(const BiquadKernel<Lanes<C>>& k, C ch) {
+    save(k.h, ch);
+  }
+  template <typename C>
+  void save(const FirstOrderKernel<Lanes<C>>& k, C ch) {
+    save(k.h, ch);
+  }
+
   // One sample of the second-order section, direct form I.
   T processBiquad(T x, int ch) { return biquadStep(x, ch); }
   qelPair<T> processBiquad(qelPair<T> x, qelBoth both) { return biquadStep(x, both); }
@@ -81,23 +198,28 @@ class qelcGenfilter {
   T processFirstOrder(T x, int ch) { return firstOrderStep(x, ch); }
   qelPair<T> processFirstOrder(qelPair<T> x, qelBoth both) { return firstOrderStep(x, both); }
 
+  // Runs of count samples of one channel: in place, or from in to out (which must not overlap).
+  void processBiquad(T* buffer, int count, int ch);
+  void processBiquad(const T* in, T* __restrict out, int count, int ch);
+  void processFirstOrder(T* buffer, int count, int ch);
+  void processFirstOrder(const T* in, T* __restrict out, int count, int ch);
+  // Runs of both channels in place, side by side (left and right must not overlap).
+  void processBiquadStereo(T* __restrict left, T* __restrict right, int count);
+  void processFirstOrderStereo(T* __restrict left, T* __restrict right, int count);
+
   // The steps for one channel (V = T, C = int) or both side by side (V = qelPair<T>, C = qelBoth).
   template <typename V, typename C>
   V biquadStep(V x, C ch) {
-    const V xa = qelChannel(x1, ch), xb = qelChannel(x2, ch);
-    const V ya = qelChannel(y1, ch), yb = qelChannel(y2, ch);
-    const V y = qelFlush(V(c0) * x + V(c1) * xa + V(c2) * xb - V(d1) * ya - V(d2) * yb);
-    qelSetChannel(x2, ch, xa);
-    qelSetChannel(x1, ch, x);
-    qelSetChannel(y2, ch, ya);
-    qelSetChannel(y1, ch, y);
+    BiquadHistory<V> h = biquadHistory(ch);
+    const V y = stepOn(h, x);
+    save(h, ch);
     return y;
   }
   template <typename V, typename C>
   V firstOrderStep(V x, C ch) {
-    const V y = qelFlush(V(foGain) * x + V(foZero) * qelChannel(x1, ch) + V(foPole) * qelChannel(y1, ch));
-    qelSetChannel(y1, ch, y);
-    qelSetChannel(x1, ch, x);
+    FirstOrderHistory<V> h = firstOrderHistory(ch);
+    const V y = stepOn(h, x);
+    save(h, ch);
     return y;
   }
 

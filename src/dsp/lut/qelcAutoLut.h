@@ -18,7 +18,7 @@ class qelcAutoLut {
   static_assert(K >= 1, "at least one row");
 
  public:
-  // A curve value above this is taken as runaway: the row continues in a straight line.
+  // A curve value above this (or a NaN) is taken as runaway: the row continues in a straight line.
   static constexpr T kSaturation = static_cast<T>(190000);
 
   qelAlignedBuffer<T> m_rows[K];  // each row's own storage, 32-byte aligned
@@ -62,7 +62,8 @@ class qelcAutoLut {
       T v = 0;
       if (!saturated) {
         v = curve->transfer(x);
-        if (v > kSaturation) saturated = true;
+        // A NaN fails this test too, so it never enters the row.
+        if (!(v <= kSaturation)) saturated = true;
       }
       if (saturated) {
         if (i > 0) p[i] = p[i - 1] + d;
@@ -146,9 +147,44 @@ class qelcAutoLut {
     // NaN fails the first test and never reaches the index.
     if (!(u >= static_cast<T>(0))) return p[0] + u * m_fSlopeBottom;
     if (u >= static_cast<T>(N - 1)) return p[N - 1] + (u - static_cast<T>(N - 1)) * m_fSlopeTop;
-    const int32_t i = static_cast<int32_t>(u);
-    const T f = u - static_cast<T>(i);
+    int32_t i;
+    const T f = u - truncated(u, i);
     return (static_cast<T>(1) - f) * p[i] + f * p[i + 1];
+  }
+
+  // u truncated towards zero, as an index and as a value, for u inside the int32 range.
+  // The value is converted to an integer and back inside the vector registers: the same bits
+  // as static_cast<T>(static_cast<int32_t>(u)), a few cycles sooner than through a general
+  // register, on the path of a tube stage's feedback loop. The index is converted apart.
+  static T truncated(T u, int32_t& i) {
+#if defined(__SSE2__)
+    // Only lane 0 is read back, so the other lanes may hold anything. GCC clears them for
+    // _mm_set_ss through a general register; the empty statement hands u over as a vector
+    // without an instruction. Clang leaves the lanes alone by itself (and cannot compile the
+    // statement).
+    if constexpr (sizeof(T) == sizeof(float)) {
+#if defined(__clang__)
+      const __m128 v = _mm_set_ss(u);
+#else
+      __m128 v;
+      asm("" : "=x"(v) : "0"(u));
+#endif
+      i = _mm_cvttss_si32(v);
+      return _mm_cvtss_f32(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
+    } else {
+#if defined(__clang__)
+      const __m128d v = _mm_set_sd(u);
+#else
+      __m128d v;
+      asm("" : "=x"(v) : "0"(u));
+#endif
+      i = _mm_cvttsd_si32(v);
+      return _mm_cvtsd_f64(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)));
+    }
+#else
+    i = static_cast<int32_t>(u);
+    return static_cast<T>(i);
+#endif
   }
 
   // A pair with a lane outside the table (or NaN) reads lane by lane.

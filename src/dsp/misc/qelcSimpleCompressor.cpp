@@ -20,7 +20,10 @@ void qelcSimpleCompressor<T, P>::setup(T fs, const qelSimpleCompressorSettings& 
   const T cornerHz = time > 0.0f ? T(1000) / static_cast<T>(time) : T(100);
   m_smoother.setFrequency(cornerHz);
 
-  const T k = static_cast<T>(qelSafeFloat(s.fCompression));
+  // A negative k (from a stored block) would take the logarithm of a negative number
+  // above the knee: it acts as 1, the least a compression setting stores.
+  const float stored = qelSafeFloat(s.fCompression);
+  const T k = static_cast<T>(stored < 0.0f ? 1.0f : stored);
   m_compression = k;
   m_invCompression = k != T(0) ? T(1) / k : T(1);
   m_threshold = static_cast<T>(static_cast<float>(qelDbToLinear(qelSafeFloat(s.fThresholdDb))));

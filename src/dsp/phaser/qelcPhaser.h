@@ -10,6 +10,7 @@
 #include "dsp/lut/qelcLutTransferFunction.h"
 #include "dsp/phaser/qelPhaserSettings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -71,6 +72,10 @@ class qelcPhaser : public qelcLutTransferFunction<T, P> {
   static T wrap(T p) {
     if (p < T(0)) p = p + T(kTwoPi);
     if (p >= T(kTwoPi)) p = p - T(kTwoPi);
+    // A wild rate from a stored block is folded back at once: a phase left outside the
+    // cycle would read the tables far past their ends.
+    if (!(p >= T(0) && p < T(kTwoPi))) p = std::isfinite(p) ? p - T(kTwoPi) * std::floor(p / T(kTwoPi)) : T(0);
+    if (p >= T(kTwoPi)) p = T(0);
     return p;
   }
   T widthLag();

@@ -9,6 +9,8 @@ template <typename T, int P>
 void qelcReverbchannelCore<T, P>::updateRatio() {
   m_ratio = T(2) * m_depth / (T(0.5f) * m_rate + T(1));
   if (m_ratio > T(1)) m_ratio = T(1);
+  // A negative or NaN depth would read behind the ring's start.
+  if (!(m_ratio >= T(0))) m_ratio = T(0);
 }
 
 template <typename T, int P>

@@ -486,5 +486,25 @@ T qelcTube3<T, P>::getStageGain() const {
   return qelIsOn(m_params.iUnityGain) ? T(1) : m_fGain * m_fOutputLevel;
 }
 
+template <typename T, int P>
+void qelcTube3<T, P>::process(T* buffer, int count, T supply, int channel) {
+  BaseKernel<int> k = baseKernel(channel);
+  const T s = supply;
+  for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n], s);
+  save(k);
+}
+
+template <typename T, int P>
+void qelcTube3<T, P>::processStereo(T* __restrict left, T* __restrict right, int count, T supply) {
+  BaseKernel<qelBoth> k = baseKernel(qelBoth{});
+  const qelPair<T> s(supply);
+  for (int n = 0; n < count; ++n) {
+    const qelPair<T> y = k.step(qelPair<T>::of(left[n], right[n]), s);
+    left[n] = y.lane0();
+    right[n] = y.lane1();
+  }
+  save(k);
+}
+
 template class qelcTube3<float, 0>;
 template class qelcTube3<double, 1>;

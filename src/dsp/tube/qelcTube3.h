@@ -114,14 +114,36 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   void setupLongTailPair(qelcTube3* partner, T cornerHz);
   T getStageGain() const;
 
+  // The base-rate routine on local copies of one channel's (C = int) or both channels'
+  // (C = qelBoth) state: filter histories, fed-back value and DC latch. The constants stay
+  // in the stage. A model that runs stages sample by sample takes one kernel per stage and
+  // channel before its loop, steps them inside it and saves them after it:
+  //   auto k = m_stage.baseKernel(c);
+  //   for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n], supply);
+  //   m_stage.save(k);
+  // so the fed-back value and the histories stay in registers (a per-sample call must store
+  // and reload them every sample). Results are those of process() and processStereo().
+  // Do not set up or run the stage between taking and saving a kernel.
+  template <typename C>
+  struct BaseKernel;
+  template <typename C>
+  BaseKernel<C> baseKernel(C c) const;
+  template <typename C>
+  void save(const BaseKernel<C>& k);
+
+  // Runs of count samples in place through the base-rate routine, at a fixed supply.
+  void process(T* buffer, int count, T supply, int channel);
+  void processStereo(T* __restrict left, T* __restrict right, int count, T supply);
+
   // Per-sample routines; channel is 0 or 1, supply weighs row 0 against row 1.
-  T process(T sample, T supply, int channel);
+  // The base-rate ones are always inlined, so that the caller's loop holds them whole.
+  [[gnu::always_inline]] T process(T sample, T supply, int channel);
   T process2x(T sample, T supply, int channel);
   T process2xFlushed(T sample, T supply, int channel) { return process2xCore(qelFlush<T>(sample), supply, channel); }
   // Both channels in one call, side by side in vector lanes: the same results as the
   // one-channel routine run on channel 0 and then on channel 1, at little more than the
   // cost of one channel.
-  void processStereo(T& left, T& right, T supply);
+  [[gnu::always_inline]] void processStereo(T& left, T& right, T supply);
   void process2xStereo(T& left, T& right, T supply);
   // first, second and out hold channel 0 and channel 1.
   void processOutputStageStereo(const T (&first)[2], const T (&second)[2], T supply, T (&out)[2]);
@@ -140,7 +162,7 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   // channels side by side (V = qelPair<T>, C = qelBoth).
   T process2xCore(T sample, T supply, int channel) { return twiceRate(sample, supply, channel); }
   template <typename V, typename C>
-  V baseRate(V sample, V supply, C c);
+  [[gnu::always_inline]] V baseRate(V sample, V supply, C c);
   template <typename V, typename C>
   V twiceRate(V sample, V supply, C c);
   template <typename V, typename C>
@@ -151,18 +173,22 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
     v = m_cathodeShelf.processFirstOrder(v, c);
     return m_inputLowpass.processFirstOrder(v, c);
   }
-  // Both rows at grid signal g with bias, feedback and grid current, blended by supply;
-  // line receives the blended straight-line part at the same table positions.
+  // Both rows at grid signal g with bias, the fed-back value and grid current, blended by
+  // supply; line receives the blended straight-line part at the same table positions.
   template <typename V, typename C>
-  V plateCurrent(V g, V supply, C c, V& line) const;
+  [[gnu::always_inline]] V plateCurrent(V g, V supply, C c, V feedback, V& line) const;
   // The DC latch takes channel 0's value when both channels run together, as when channel 0 runs first.
   template <typename V>
-  V removeLatch(V y) {
-    if (!m_bDcLatched) {
-      m_fDcLatch = qelFirstLane(y);
-      m_bDcLatched = true;
+  static V removeLatch(V y, bool& latched, T& latch) {
+    if (!latched) {
+      latch = qelFirstLane(y);
+      latched = true;
     }
-    return y - V(m_fDcLatch);
+    return y - V(latch);
+  }
+  template <typename V>
+  V removeLatch(V y) {
+    return removeLatch(y, m_bDcLatched, m_fDcLatch);
   }
   void sanitiseCopy();
   void buildRow(int row, T G, double w);
@@ -170,10 +196,76 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
 };
 
 template <typename T, int P>
+template <typename C>
+struct qelcTube3<T, P>::BaseKernel {
+  using V = typename Filter::template Lanes<C>;
+  const qelcTube3* stage;
+  C channel;
+  // Histories only: the coefficients are read from the stage's filters, which leaves the
+  // registers to the histories and the feedback loop.
+  typename Filter::template BiquadHistory<V> voicingPre, voicingPost;
+  typename Filter::template FirstOrderHistory<V> cathodeShelf, inputLowpass, residualLowpass, cathodeLowpass,
+      cathodeHighpass, outputFilter;
+  V feedback;
+  bool latched;
+  T latch;
+
+  // Always inlined: called out of line, the kernel would live in memory like the stage.
+  [[gnu::always_inline]] V step(V sample, V supply) {
+    const qelcTube3& s = *stage;
+    V v = s.m_voicingPre.stepOn(voicingPre, qelFlush(sample));
+    v = s.m_cathodeShelf.stepOn(cathodeShelf, v);
+    const V g = s.m_inputLowpass.stepOn(inputLowpass, v);
+    V line;
+    const V y = s.plateCurrent(g, supply, channel, feedback, line);
+    const V q = s.m_residualLowpass.stepOn(residualLowpass, (y - line) * V(s.m_fInvGain));
+    V k = s.m_cathodeLowpass.stepOn(cathodeLowpass, y);
+    k = s.m_cathodeHighpass.stepOn(cathodeHighpass, k);
+    feedback = k - q;
+    const V o = s.m_outputFilter.stepOn(outputFilter, removeLatch(y, latched, latch));
+    return -s.m_voicingPost.stepOn(voicingPost, o);
+  }
+};
+
+template <typename T, int P>
+template <typename C>
+inline auto qelcTube3<T, P>::baseKernel(C c) const -> BaseKernel<C> {
+  return {this,
+          c,
+          m_voicingPre.biquadHistory(c),
+          m_voicingPost.biquadHistory(c),
+          m_cathodeShelf.firstOrderHistory(c),
+          m_inputLowpass.firstOrderHistory(c),
+          m_residualLowpass.firstOrderHistory(c),
+          m_cathodeLowpass.firstOrderHistory(c),
+          m_cathodeHighpass.firstOrderHistory(c),
+          m_outputFilter.firstOrderHistory(c),
+          qelChannel(m_fFeedback, c),
+          m_bDcLatched,
+          m_fDcLatch};
+}
+
+template <typename T, int P>
+template <typename C>
+inline void qelcTube3<T, P>::save(const BaseKernel<C>& k) {
+  const C c = k.channel;
+  m_voicingPre.save(k.voicingPre, c);
+  m_voicingPost.save(k.voicingPost, c);
+  m_cathodeShelf.save(k.cathodeShelf, c);
+  m_inputLowpass.save(k.inputLowpass, c);
+  m_residualLowpass.save(k.residualLowpass, c);
+  m_cathodeLowpass.save(k.cathodeLowpass, c);
+  m_cathodeHighpass.save(k.cathodeHighpass, c);
+  m_outputFilter.save(k.outputFilter, c);
+  qelSetChannel(m_fFeedback, c, k.feedback);
+  m_bDcLatched = k.latched;
+  m_fDcLatch = k.latch;
+}
+
+template <typename T, int P>
 template <typename V, typename C>
-inline V qelcTube3<T, P>::plateCurrent(V g, V supply, C c, V& line) const {
+inline V qelcTube3<T, P>::plateCurrent(V g, V supply, C c, V feedback, V& line) const {
   const V rest = V(static_cast<T>(1)) - supply;
-  const V feedback = qelChannel(m_fFeedback, c);
   V u0, u1;
   const V p0 = m_lut.lookupAt(g + qelChannel(m_gridBias[0], c) - feedback, 0, u0);
   const V p1 = m_lut.lookupAt(g + qelChannel(m_gridBias[1], c) - feedback, 1, u1);
@@ -189,15 +281,10 @@ inline V qelcTube3<T, P>::plateCurrent(V g, V supply, C c, V& line) const {
 template <typename T, int P>
 template <typename V, typename C>
 inline V qelcTube3<T, P>::baseRate(V sample, V supply, C c) {
-  const V g = inputPath(qelFlush(sample), c);
-  V line;
-  const V y = plateCurrent(g, supply, c, line);
-  const V q = m_residualLowpass.processFirstOrder((y - line) * V(m_fInvGain), c);
-  V k = m_cathodeLowpass.processFirstOrder(y, c);
-  k = m_cathodeHighpass.processFirstOrder(k, c);
-  qelSetChannel(m_fFeedback, c, k - q);
-  const V o = m_outputFilter.processFirstOrder(removeLatch(y), c);
-  return -m_voicingPost.processBiquad(o, c);
+  BaseKernel<C> k = baseKernel(c);
+  const V y = k.step(sample, supply);
+  save(k);
+  return y;
 }
 
 template <typename T, int P>
@@ -239,7 +326,7 @@ inline V qelcTube3<T, P>::twiceRate(V sample, V supply, C c) {
   V s[2];
   for (int n = 0; n < 2; ++n) {
     V line;
-    const V y = plateCurrent(grid[n], supply, c, line);
+    const V y = plateCurrent(grid[n], supply, c, qelChannel(m_fFeedback, c), line);
     const V q = m_residualLowpass2x.processFirstOrder((y - line) * V(m_fInvGain), c);
     const V w = removeLatch(y);
     V t = m_cathodeLowpass2x.processFirstOrder(w, c);

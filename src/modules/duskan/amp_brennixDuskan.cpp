@@ -44,17 +44,32 @@ constexpr qelParamRow kParams[] = {
     {261, false, {at(offsetof(qelDuskanState, resonance)), at(offsetof(qelDuskanState, resonance))}, 1.0f, kResonancePot},
 };
 
+// The pots of the feedback network answer only where a power section plays.
+const qelParamRow* findParam(int32_t code, bool powerSection) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row != nullptr && !powerSection && (row->action == kPresencePot || row->action == kResonancePot)) return nullptr;
+  return row;
+}
+
+constexpr qelDuskanLine kAmpLine = {
+    qelDuskanVariant{}, 16.0f, true,
+    {"amp_brennixDuskan<float, 0>::OnPrepare", "amp_brennixDuskan<double, 1>::OnPrepare"}};
+
 }  // namespace
 
 template <typename T, int P>
-amp_brennixDuskan<T, P>::amp_brennixDuskan(II_miscEngineServices& engine) : Frame(engine) {
+amp_brennixDuskan<T, P>::amp_brennixDuskan(II_miscEngineServices& engine) : amp_brennixDuskan(engine, kAmpLine) {}
+
+template <typename T, int P>
+amp_brennixDuskan<T, P>::amp_brennixDuskan(II_miscEngineServices& engine, const qelDuskanLine& line)
+    : Frame(engine), m_line(line) {
   // The frame built the record all zero; the stages wait for the first prepare.
   writeDefaults();
 }
 
 template <typename T, int P>
 void amp_brennixDuskan<T, P>::writeDefaults() {
-  qelWriteDuskanDefaults(this->m_state, qelDuskanVariant{});
+  qelWriteDuskanDefaults(this->m_state, m_line.variant);
 }
 
 template <typename T, int P>
@@ -101,7 +116,7 @@ int32_t amp_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
 
 template <typename T, int P>
 int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
+  const qelParamRow* row = findParam(code, m_line.powerSection);
   if (row == nullptr) return 0;
   qelDuskanState& s = this->m_state;
   qelStoreParam(&s, *row, qelIsOn(s.cleanChannel) ? 0 : 1, value, boolValue);
@@ -110,7 +125,8 @@ int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, 
       updateControls();
       break;
     case kOutputGain:
-      m_fOutputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f)) - T(16));
+      m_fOutputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f)) -
+                                static_cast<T>(m_line.unityLevelDb));
       break;
     case kReverbAmount:
       m_reverb.setAmount(s.reverb.fMix);
@@ -129,7 +145,7 @@ int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, 
 
 template <typename T, int P>
 int32_t amp_brennixDuskan<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
+  const qelParamRow* row = findParam(code, m_line.powerSection);
   if (row == nullptr) return 0;
   qelReadParam(&this->m_state, *row, qelIsOn(this->m_state.cleanChannel) ? 0 : 1, value, boolValue);
   return 1;

@@ -10,6 +10,7 @@
 #include "dsp/tonestack/qelcTonestack.h"
 #include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
+#include "modules/duskan/qelDuskanDefaults.h"
 #include "modules/duskan/qelDuskanState.h"
 #include "modules/qelcModelFrame.h"
 #include "modules/stages/qelcBuiltInReverb.h"
@@ -29,6 +30,14 @@ struct qelDuskanAmpTraits {
   static constexpr int32_t kRegistryCategory = 4;
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Duskan 4x12/sm57 (b).ewav";
   static constexpr int32_t kChannels = 1;
+};
+
+// What the line's models built on the amplifier's preamp differ in.
+struct qelDuskanLine {
+  qelDuskanVariant variant;     // defaults of the record
+  float unityLevelDb;           // the output level at which the output factor is 1
+  bool powerSection;            // the power stages play and the presence pots answer
+  const char* prepareScope[2];  // float, double
 };
 
 template <typename T, int P>
@@ -62,18 +71,25 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   const qelcTube3<T, P>& tube(int k) const { return m_tubes[k - 1]; }
 
  protected:
+  amp_brennixDuskan(II_miscEngineServices& engine, const qelDuskanLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-
- private:
   // One sample of channel c: front takes the input to the grid of V1B, back takes
   // that on through the rest of the amplifier.
   T front(T x, int c);
   T back(T u, int c, int channels);
+  // The preamp alone: the channel's output through the reverb and the output shaping.
+  T preampBack(T u, int c, int channels);
+  // Tube stage k (V1B No Cap and on): at twice the rate on supply s in the amplifier,
+  // at the base rate on a steady supply in the preamp.
+  T stage(int k, T x, T s, int c) {
+    return m_line.powerSection ? m_tubes[k - 1].process2xFlushed(x, s, c) : m_tubes[k - 1].process(x, T(1), c);
+  }
   T cleanChannel(T u, T s3, int c);
   T leadChannel(T u, T s3, int c);
   void designVoicing(T fs);
 
+  const qelDuskanLine m_line;
   qelcSignalIO<T, P> m_signalIO;
   bool m_bClean = true, m_bBright = true, m_bGainBoost = false;
   qelcBuiltInReverb<T, P> m_reverb;

@@ -5,16 +5,12 @@
 
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/duskan/qelDuskanPresence.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelTubeRecordGuard.h"
 
 namespace {
-
-template <int P>
-const char* prepareScope() {
-  return P == 0 ? "amp_brennixDuskan<float, 0>::OnPrepare" : "amp_brennixDuskan<double, 1>::OnPrepare";
-}
 
 // The fixed voicing filters: what runs is their first-order section.
 enum class Design { HighShelf, LowShelf, Highpass, Lowpass };
@@ -63,7 +59,7 @@ void amp_brennixDuskan<T, P>::designVoicing(T fs) {
 
 template <typename T, int P>
 void amp_brennixDuskan<T, P>::OnPrepare() {
-  QEL_SCOPE(prepareScope<P>());
+  QEL_SCOPE(m_line.prepareScope[P == 0 ? 0 : 1]);
   qelDuskanState& s = this->m_state;
   auto rate = [this] { return qelStageRate(this->getSampleRate()); };
 
@@ -81,35 +77,32 @@ void amp_brennixDuskan<T, P>::OnPrepare() {
   for (int k = kDuskanV1BNoCap; k < kDuskanTubes; ++k)
     static_cast<II_qelcTube&>(m_tubes[k - 1]).setup(rate(), &s.tubes[k]);
 
-  m_transformer.setup(static_cast<T>(rate()), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
   m_reverb.prepare(rate(), s.reverb, this->getEngine());
   m_cleanTonestack.prepare(static_cast<T>(rate()), s.cleanTonestack);
   m_leadTonestack.prepare(static_cast<T>(rate()), s.leadTonestack);
 
-  const T g5 = m_tubes[kDuskanV3A - 1].getStageGain();
-  const T g6 = m_tubes[kDuskanV3B - 1].getStageGain();
-  const T g7 = m_tubes[kDuskanOutput - 1].getStageGain();
-  m_nfbFactor = static_cast<T>(qelFeedbackFactor(8.0, 6.5, static_cast<double>(g7 * g5 * g6), s.nfbDepth,
-                                                 s.nfbCoefficient));
-  m_nfbState[0] = m_nfbState[1] = T(0);
-
-  m_presence.m_sampleRate = static_cast<T>(rate());
-  m_presence.m_r1 = T(1350);
-  m_presence.m_r2 = T(33000);
-  m_presence.m_presencePot = T(10000);
-  m_presence.m_c1 = static_cast<T>(2.2e-7f);
-  m_presence.m_resonancePot = T(1000000);
-  m_presence.m_c2 = static_cast<T>(1e-8f);
-  m_presence.m_presencePosition = T(0);
-  m_presence.m_resonancePosition = T(0);
+  // The preamp alone sets up its last three stages for their pages only.
+  if (m_line.powerSection) {
+    m_transformer.setup(static_cast<T>(rate()), s.transformer, false,
+                        static_cast<float>(m_powerSupply.getInfluence()));
+    const T g5 = m_tubes[kDuskanV3A - 1].getStageGain();
+    const T g6 = m_tubes[kDuskanV3B - 1].getStageGain();
+    const T g7 = m_tubes[kDuskanOutput - 1].getStageGain();
+    m_nfbFactor = static_cast<T>(qelFeedbackFactor(8.0, 6.5, static_cast<double>(g7 * g5 * g6), s.nfbDepth,
+                                                   s.nfbCoefficient));
+    m_nfbState[0] = m_nfbState[1] = T(0);
+    qelLoadDuskanPresence(m_presence, static_cast<T>(rate()));
+  }
 
   m_cleanGainSplit.setup(static_cast<T>(rate()), T(1000000), static_cast<T>(270e-12), T(1), T(-1), T(-1), 0);
   designVoicing(static_cast<T>(rate()));
 
   this->setFloat(248, qelSafeFloat(s.outputLevel));
   this->setFloat(162, 10.0f * qelSafeFloat(s.reverb.fMix));
-  this->setFloat(247, qelSafeFloat(s.presence));
-  this->setFloat(261, qelSafeFloat(s.resonance));
+  if (m_line.powerSection) {
+    this->setFloat(247, qelSafeFloat(s.presence));
+    this->setFloat(261, qelSafeFloat(s.resonance));
+  }
   updateControls();
 }
 

@@ -43,24 +43,23 @@ T amp_brennixDuskan<T, P>::front(T x, int c) {
 
 template <typename T, int P>
 T amp_brennixDuskan<T, P>::cleanChannel(T u, T s3, int c) {
-  const T v = m_tubes[kDuskanV1BNoCap - 1].process2xFlushed(u, s3, c);
+  const T v = stage(kDuskanV1BNoCap, u, s3, c);
   return m_voicing[1].processFirstOrder(v, c) * static_cast<T>(0.855015f) * static_cast<T>(0.69095179032f);
 }
 
 template <typename T, int P>
 T amp_brennixDuskan<T, P>::leadChannel(T u, T s3, int c) {
   qelcGenfilter<T, P>* F = m_voicing;
-  T v = m_bGainBoost ? F[20].processFirstOrder(m_tubes[kDuskanV1BCap - 1].process2xFlushed(u, s3, c), c)
-                     : m_tubes[kDuskanV1BNoCap - 1].process2xFlushed(u, s3, c);
+  T v = m_bGainBoost ? F[20].processFirstOrder(stage(kDuskanV1BCap, u, s3, c), c) : stage(kDuskanV1BNoCap, u, s3, c);
   v = F[12].processFirstOrder(v, c);
   v = F[4].processFirstOrder(v, c);
   v = F[5].processFirstOrder(v, c);
   v = F[11].processFirstOrder(v, c);
   v = F[17].processFirstOrder(v, c);
-  v = m_tubes[kDuskanV2A - 1].process2xFlushed(v, s3, c);
+  v = stage(kDuskanV2A, v, s3, c);
   v = m_diodeGate.process(v, v, c);
   v = m_postGateFilter.processFirstOrder(v, c);
-  v = m_tubes[kDuskanV2B - 1].process2xFlushed(v, s3, c);
+  v = stage(kDuskanV2B, v, s3, c);
   v = F[18].processFirstOrder(F[6].processFirstOrder(v, c), c);
   v = m_leadTonestack.process(v, c);
   v = F[25].processFirstOrder(F[24].processFirstOrder(F[23].processFirstOrder(v, c), c), c);
@@ -68,7 +67,17 @@ T amp_brennixDuskan<T, P>::leadChannel(T u, T s3, int c) {
 }
 
 template <typename T, int P>
+T amp_brennixDuskan<T, P>::preampBack(T u, int c, int channels) {
+  const T d = m_bClean ? cleanChannel(u, T(1), c) : leadChannel(u, T(1), c);
+  const T w = m_reverb.processSample(d * static_cast<T>(0.32f) * static_cast<T>(0.66f), c, channels);
+  T s = (w + d) * static_cast<T>(0.242875949283f);
+  s = m_voicing[8].processFirstOrder(m_voicing[7].processFirstOrder(s, c), c);
+  return m_signalIO.processOutput(s, c) * m_fOutputGain;
+}
+
+template <typename T, int P>
 T amp_brennixDuskan<T, P>::back(T u, int c, int channels) {
+  if (!m_line.powerSection) return preampBack(u, c, channels);
   const T s0 = m_powerSupply.getTapVoltage(0, c);
   m_powerSupply.getTapVoltage(1, c);  // read only to advance the chain of taps
   const T s2 = m_powerSupply.getTapVoltage(2, c);
@@ -115,6 +124,8 @@ template float amp_brennixDuskan<float, 0>::front(float, int);
 template double amp_brennixDuskan<double, 1>::front(double, int);
 template float amp_brennixDuskan<float, 0>::back(float, int, int);
 template double amp_brennixDuskan<double, 1>::back(double, int, int);
+template float amp_brennixDuskan<float, 0>::preampBack(float, int, int);
+template double amp_brennixDuskan<double, 1>::preampBack(double, int, int);
 template float amp_brennixDuskan<float, 0>::cleanChannel(float, float, int);
 template double amp_brennixDuskan<double, 1>::cleanChannel(double, double, int);
 template float amp_brennixDuskan<float, 0>::leadChannel(float, float, int);

@@ -6,6 +6,7 @@
 #include "modules/stages/qelStageRecordDefaults.h"
 #include "modules/stages/qelcSignalIO.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,34 @@ constexpr qelTubeOverride kV3B[] = {{kCoupling, 2}, {kSupply, 420},           {k
                                     {kRp, 100},     {kRg, 1},                 {kNoCathodeCap, 2006, true},
                                     {kUnityGain, 2006, true}};
 constexpr qelTubeOverride kOutput[] = {{kSupply, 480}, {kCircuit, 2, true}, {kRk, 0}, {kCk, 0.01f}, {kRp, 4}};
+
+// Where the separate preamp and power amp differ from the amplifier's set: a brighter,
+// fully open clean channel, the pots at half, the template's supply sag with a small
+// filter capacitor, no reverb, lower plate voltages and a larger V3A plate load.
+constexpr int32_t tubeField(int tube, int32_t field) {
+  return static_cast<int32_t>(offsetof(qelDuskanState, tubes) + static_cast<size_t>(tube) * sizeof(qelTubeStageParams)) +
+         field;
+}
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr qelTubeOverride kSeparateSet[] = {
+    {at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fBass)), 6.0f},
+    {at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fTreble)), 10.0f},
+    {at(offsetof(qelDuskanState, cleanGain)), 10.0f},
+    {at(offsetof(qelDuskanState, presence)), 5.0f},
+    {at(offsetof(qelDuskanState, resonance)), 5.0f},
+    {at(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, capacitor)), 5.0f},
+    {at(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, drainFactor)), 0.02f},
+    {at(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, influence)), 0.1f},
+    {at(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix)), 0.0f},
+    {tubeField(kDuskanV3A, kSupply), 380},
+    {tubeField(kDuskanV3A, kRp), 400},
+    {tubeField(kDuskanV3B, kSupply), 380},
+};
+constexpr qelTubeOverride kSeparatePreampTubes[] = {
+    {tubeField(kDuskanV1A, kSupply), 340},    {tubeField(kDuskanV1BNoCap, kSupply), 340},
+    {tubeField(kDuskanV1BCap, kSupply), 340}, {tubeField(kDuskanV2A, kSupply), 340},
+    {tubeField(kDuskanV2B, kSupply), 380},
+};
 
 template <size_t N>
 void writeTube(qelTubeStageParams& record, int32_t type, const qelTubeOverride (&rows)[N]) {
@@ -104,4 +133,8 @@ void qelWriteDuskanDefaults(qelDuskanState& s, const qelDuskanVariant& variant) 
   s.reverb.iHalfRate = QEL_SWITCH_ON;
   s.reverb.fMix = 5.0f;
   s.reverb.iReserved = 0;
+
+  if (!variant.separateSet) return;
+  qelApplyRecordOverrides(&s, sizeof s, kSeparateSet);
+  if (variant.preampTubes) qelApplyRecordOverrides(&s, sizeof s, kSeparatePreampTubes);
 }

@@ -10,6 +10,11 @@ struct qelDuskanVariant {
   bool preampTubes = true;  // the power amp leaves the preamp tube records alone
   float inputLevel = 0.08f; // nominal input level of the signal record
   float outputBias = 0.25f; // bias class of the output stage
+  bool separateSet = false; // the preamp's and power amp's voicing of the record
 };
+
+// The preamp and the power amp of the line.
+inline constexpr qelDuskanVariant kDuskanPreVariant{true, 0.02f, 0.25f, true};
+inline constexpr qelDuskanVariant kDuskanPowerVariant{false, 10.0f, 0.25f, true};
 
 void qelWriteDuskanDefaults(qelDuskanState& state, const qelDuskanVariant& variant);

@@ -6,6 +6,7 @@
 
 #include "dsp/tube/qelTubeStageParams.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -15,12 +16,13 @@ struct qelTubeOverride {
   bool integer = false;
 };
 
-// Applies rows in order; rows whose offset does not fit the record are skipped.
+// Applies rows in order to a record of size bytes; rows whose offset does not fit are
+// skipped. The same rows serve a whole model record (offsets from its start).
 template <size_t N>
-void qelApplyTubeOverrides(qelTubeStageParams& record, const qelTubeOverride (&rows)[N]) {
+void qelApplyRecordOverrides(void* record, size_t size, const qelTubeOverride (&rows)[N]) {
   for (const qelTubeOverride& row : rows) {
-    if (row.offset < 0 || row.offset + 4 > static_cast<int32_t>(sizeof record)) continue;
-    auto* at = reinterpret_cast<unsigned char*>(&record) + row.offset;
+    if (row.offset < 0 || static_cast<size_t>(row.offset) + 4 > size) continue;
+    auto* at = static_cast<unsigned char*>(record) + row.offset;
     if (row.integer) {
       const int32_t v = static_cast<int32_t>(row.value);
       std::memcpy(at, &v, 4);
@@ -28,4 +30,9 @@ void qelApplyTubeOverrides(qelTubeStageParams& record, const qelTubeOverride (&r
       std::memcpy(at, &row.value, 4);
     }
   }
+}
+
+template <size_t N>
+void qelApplyTubeOverrides(qelTubeStageParams& record, const qelTubeOverride (&rows)[N]) {
+  qelApplyRecordOverrides(&record, sizeof record, rows);
 }

@@ -53,8 +53,9 @@ TEST(DuskanTweak, PagesKindsLabelsRecordsAndColumns) {
     EXPECT_EQ(p.offsetIn(base, sizeof(qelDuskanState)), rows[i].offset);
     EXPECT_EQ(p.column, rows[i].column);
     EXPECT_EQ(p.file, rows[i].file);
-    if (p.kind == TWEAK_PAGE_TUBE || p.kind == TWEAK_PAGE_POWER_SUPPLY || p.kind == TWEAK_PAGE_SIGNAL_IO)
+    if (p.kind == TWEAK_PAGE_TUBE || p.kind == TWEAK_PAGE_POWER_SUPPLY || p.kind == TWEAK_PAGE_SIGNAL_IO) {
       EXPECT_NE(p.stage, nullptr);
+    }
     if (p.kind == TWEAK_PAGE_BITMAP || p.kind == TWEAK_PAGE_TONESTACK) {
       EXPECT_EQ(p.x, -1);
       EXPECT_EQ(p.y, -1);

@@ -1,11 +1,13 @@
 #pragma once
 
-// A Duskan amplifier of either precision on a test engine, with a data folder that
+// A Duskan model of either precision on a test engine, with a data folder that
 // holds a generated built-in reverb impulse ("reverbs/Amps/Duskan.ewav").
 
 #include "framework/qelAppPaths.h"
 #include "framework/qelmmFileHandling.h"
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/duskan/power_brennixDuskan.h"
+#include "modules/duskan/pre_brennixDuskan.h"
 #include "support/qelPluckedString.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestEngine.h"
@@ -37,11 +39,12 @@ class qelDuskanDataDir {
   ~qelDuskanDataDir() { qelResetAppPaths(); }
 };
 
-template <typename T, int P>
+// A model of the line (the amplifier unless told) on a test engine.
+template <typename T, int P, template <typename, int> class M = amp_brennixDuskan>
 struct qelDuskanRig {
   explicit qelDuskanRig(float rate = 44100.0f) {
     engine.sampleRate = rate;
-    amp = std::make_unique<amp_brennixDuskan<T, P>>(engine);
+    amp = std::make_unique<M<T, P>>(engine);
     amp->resetChannels();
   }
   qelDuskanState& state() { return amp->state(); }
@@ -63,7 +66,7 @@ struct qelDuskanRig {
 
   qelTestMessagePresenter boxes;
   qelTestEngine engine;
-  std::unique_ptr<amp_brennixDuskan<T, P>> amp;
+  std::unique_ptr<M<T, P>> amp;
 };
 
 template <typename T>

@@ -1,0 +1,87 @@
+#pragma once
+
+// The program's own modal file dialog: lists one directory below a root (its
+// sub-directories and the files of the allowed extensions), walks down and back up but
+// never above the root, and gives back one full path in m_chosenPath (empty: none).
+// Opening needs an existing file; saving asks before an existing file is replaced.
+
+#include "gui/framework/fileselector/qelFileSelectorModel.h"
+
+#include <wx/dialog.h>
+#include <wx/imaglist.h>
+
+#include <memory>
+
+class qelBitmap;
+class qelPushButton;
+class wxButton;
+class wxListCtrl;
+class wxListEvent;
+class wxStaticText;
+class wxTextCtrl;
+
+class qelFileSelector : public wxDialog, public qelFileSelectorModel {
+ public:
+  static constexpr int kDialogId = 10000;
+  static constexpr int kNameFieldId = 10001;
+  static constexpr int kListId = 10002;
+  static constexpr int kOkId = 10003;
+  static constexpr int kCancelId = 10004;
+  static constexpr int kUpId = 10005;
+  static constexpr int kRootId = 10006;
+
+  qelFileSelector();
+  qelFileSelector(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+  ~qelFileSelector() override;
+
+  bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position, const wxSize& size,
+              long style);
+  void setUp(const wxString& root, const wxString& start, const wxArrayString& extensions, const wxString& caption,
+             bool mustExist);
+  void setUpForOpen(const wxString& root, const wxString& start, const wxArrayString& extensions,
+                    const wxString& caption);
+  void setUpForSave(const wxString& root, const wxString& start, const wxArrayString& extensions,
+                    const wxString& caption);
+
+  void OnNameChanged(wxCommandEvent& event);
+  void OnOk(wxCommandEvent& event);
+  void OnCancel(wxCommandEvent& event);
+  void OnUpOneLevel(wxCommandEvent& event);
+  void OnGoToRoot(wxCommandEvent& event);
+  void OnItemSelected(wxListEvent& event);
+  void OnItemActivated(wxListEvent& event);
+
+  wxTextCtrl* nameField() const { return m_pNameField; }
+  wxListCtrl* list() const { return m_pList; }
+  wxString infoShown() const;
+
+ protected:
+  // Asks before an existing file is replaced; true unless the user says no.
+  virtual bool confirmOverwrite();
+
+ private:
+  void Init();
+  void CreateControls();
+  void loadIcons();
+  void showRows();
+  int selectedRow() const;
+  // Judges the chosen name and ends the run when it is accepted.
+  void chooseAndFinish(const wxString& name);
+  void finish();
+
+  wxTextCtrl* m_pNameField = nullptr;
+  wxButton* m_pOk = nullptr;
+  wxStaticText* m_pInfo = nullptr;
+  wxButton* m_pCancel = nullptr;
+  wxListCtrl* m_pList = nullptr;
+  wxString m_caption;  // the title given to setUp
+  wxImageList m_images{18, 18, true, 3};
+  std::unique_ptr<qelBitmap> m_pFolderIcon;
+  std::unique_ptr<qelBitmap> m_pFileIcon;
+  std::unique_ptr<qelBitmap> m_pFilteredIcon;
+  bool m_bSuppressRefilter = false;  // set while the program itself writes into the name field
+
+  wxDECLARE_DYNAMIC_CLASS(qelFileSelector);
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,221 @@
+#include "modules/delay/delay.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kCodeMix = 141;
+constexpr int32_t kCodeFeedback = 142;
+constexpr int32_t kCodeDepth = 144;
+constexpr int32_t kCodeDelay = 190;
+constexpr int32_t kCodeFirstTap = 191;
+constexpr int32_t kCodeLastTap = 194;
+constexpr int32_t kCodeTapTempo = 197;
+constexpr int64_t kTapWindowMs = 1000;  // presses further apart only record the time
+
+const char* const kFirstFilterLabels[] = {"Direct tap filter (1st)", "Tap 1 filter (1st)", "Tap 2 filter (1st)",
+                                          "Tap 3 filter (1st)"};
+const char* const kSecondFilterLabels[] = {"Direct tap filter (2nd)", "Tap 1 filter (2nd)", "Tap 2 filter (2nd)",
+                                           "Tap 3 filter (2nd)"};
+
+template <int P>
+const char* prepareScope() {
+  return P == 0 ? "delay<float, 0>::OnPrepare" : "delay<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+int64_t delay<T, P>::steadyMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+template <typename T, int P>
+delay<T, P>::delay(II_miscEngineServices& engine) : Frame(engine) {
+  std::memset(&this->m_state, 0, sizeof this->m_state);
+  writeDefaults();
+}
+
+template <typename T, int P>
+void delay<T, P>::writeDefaults() {
+  qelDelayBlock& b = this->m_state;
+  b.delayTime = 300.0f;
+  b.feedback = 3.0f;
+  b.depth = 1.5f;
+  b.mix = 25.0f;
+  // One entry more than the taps with controls: the last tap of the cascade.
+  const int32_t last = std::clamp(getTapCount(), 0, kMaxStages);
+  for (int32_t k = 0; k <= last; ++k) {
+    const auto scale = static_cast<float>(std::pow(0.5, k));
+    b.tapLevel[k] = static_cast<float>(std::pow(0.25, k));
+    b.tapFilter1[k].settings = {16000.0f * scale, 0.0f, 0.7f, 0.0f, 4};
+    b.tapFilter2[k].settings = {40.0f * static_cast<float>(std::pow(1.5, k)), 0.0f, 0.7f, 0.0f, 5};
+  }
+}
+
+template <typename T, int P>
+int32_t delay<T, P>::stageDelay(int32_t n) {
+  // Limited in single precision first: a stored time of any size stays a valid index.
+  float d = std::trunc(qelSafeFloat(this->m_state.delayTime) * this->getSampleRate() / 1000.0f);
+  d = std::min(std::max(d, 0.0f), static_cast<float>(n));
+  return std::max(static_cast<int32_t>(d), 1);
+}
+
+template <typename T, int P>
+void delay<T, P>::applyDelayTime() {
+  for (int32_t s = 0; s < m_preparedTapCount; ++s)
+    for (auto& lines : m_tapLines) lines[s].setDelay(stageDelay(lines[s].length));
+}
+
+template <typename T, int P>
+void delay<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  const qelDelayBlock& b = this->m_state;
+  m_preparedTapCount = std::clamp(getTapCount(), 0, kMaxStages);
+  const int32_t N = m_preparedTapCount;
+  m_feedbackState[0] = m_feedbackState[1] = T(0);
+  m_lastTapTime = 0;
+  // The same rules as the setters, without rewriting the stored words.
+  OnSetValue(kCodeFeedback, b.feedback, 0, false);
+  OnSetValue(kCodeMix, b.mix, 0, false);
+  for (int32_t k = 0; k <= N; ++k) {
+    m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
+    m_tapFilters[k].setSampleRate(static_cast<T>(this->getSampleRate()));
+    m_tapFilters[k].applySettings(b.tapFilter1[k].settings);
+    m_tapFilters[k + 5].setSampleRate(static_cast<T>(this->getSampleRate()));
+    m_tapFilters[k + 5].applySettings(b.tapFilter2[k].settings);
+  }
+  const qelVoiceParams voice{0.071f * static_cast<float>(N) + 1.2f, b.depth, {}};
+  for (int32_t s = 0; s < N; ++s) {
+    const float fs = this->getSampleRate();
+    for (auto& lines : m_tapLines) {
+      lines[s].setLength(static_cast<int32_t>(std::trunc(fs)));
+      lines[s].setDelay(stageDelay(lines[s].length));
+    }
+    m_voices[s].setup(static_cast<T>(this->getSampleRate()), &voice);
+  }
+}
+
+template <typename T, int P>
+void delay<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  const int32_t N = m_preparedTapCount;
+  const T spread = static_cast<T>(std::clamp(0.5f * qelSafeFloat(this->m_state.depth), 0.0f, 1.0f));
+  for (int32_t s = 0; s < N; ++s)
+    if (m_voices[s].m_channels != channels) m_voices[s].reset(channels, spread);
+
+  for (int32_t c = 0; c < channels; ++c) {
+    T* x = block[c].pData;
+    T t[kMaxStages + 1];
+    for (int32_t n = 0; n < frames; ++n) {
+      const T in = x[n];
+      t[0] = in + m_feedbackState[c];
+      for (int32_t s = 0; s < N; ++s) t[s + 1] = m_tapLines[c][s].process(t[s]);
+      for (int32_t s = 0; s < N; ++s) t[s + 1] = m_voices[s].processSample(c, t[s + 1]);
+      t[N] = t[N] * m_feedbackGain;
+      m_feedbackState[c] = t[N];
+      T sum = T(0);
+      for (int32_t k = 0; k <= N; ++k) {
+        const T u = m_tapFilters[k].processBiquad(t[k] * m_tapGain[k], c);
+        sum += m_tapFilters[k + 5].processBiquad(u, c);
+      }
+      x[n] = in * m_dryGain + sum * m_wetGain;
+    }
+  }
+}
+
+template <typename T, int P>
+int32_t delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
+  qelDelayBlock& b = this->m_state;
+  switch (code) {
+    case kCodeDelay:
+      b.delayTime = value;
+      applyDelayTime();
+      return 1;
+    case kCodeFeedback:
+      b.feedback = value;
+      // Beyond 10 the loop would grow without end: such a stored value sounds as 10.
+      m_feedbackGain = static_cast<T>(0.1f * std::clamp(qelSafeFloat(b.feedback), 0.0f, 10.0f));
+      return 1;
+    case kCodeDepth:
+      b.depth = value;
+      // Half the prepared depth per unit, as the setter has always given it.
+      for (int32_t s = 0; s < m_preparedTapCount; ++s) m_voices[s].setDepth(static_cast<T>(0.5f * qelSafeFloat(value)));
+      return 1;
+    case kCodeMix:
+      b.mix = value;
+      m_wetGain = static_cast<T>(0.01f * qelSafeFloat(b.mix));
+      m_dryGain = T(1) - m_wetGain;
+      return 1;
+    case kCodeTapTempo: {
+      const int64_t t = m_clock();
+      const int64_t e = t - m_lastTapTime;
+      if (e < kTapWindowMs) {
+        this->setFloat(kCodeDelay, 0.5f * static_cast<float>(e) + 0.5f * qelSafeFloat(b.delayTime));
+        this->refreshGUI();
+      }
+      m_lastTapTime = t;
+      return 1;
+    }
+    default:
+      break;
+  }
+  if (code < kCodeFirstTap || code > kCodeLastTap) return 0;
+  const int32_t k = code - kCodeFirstTap;
+  if (k >= getTapCount()) return 0;
+  b.tapLevel[k] = 0.1f * value;
+  m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
+  return 1;
+}
+
+template <typename T, int P>
+int32_t delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelDelayBlock& b = this->m_state;
+  switch (code) {
+    case kCodeDelay: *value = qelSafeFloat(b.delayTime); return 1;
+    case kCodeFeedback: *value = qelSafeFloat(b.feedback); return 1;
+    case kCodeDepth: *value = qelSafeFloat(b.depth); return 1;
+    case kCodeMix: *value = qelSafeFloat(b.mix); return 1;
+    case kCodeTapTempo: *boolValue = true; return 1;
+    default: break;
+  }
+  if (code < kCodeFirstTap || code > kCodeLastTap) return 0;
+  const int32_t k = code - kCodeFirstTap;
+  if (k >= getTapCount()) return 0;
+  *value = 10.0f * qelSafeFloat(b.tapLevel[k]);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t delay<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  qelDelayBlock& b = this->m_state;
+  const int32_t taps = std::clamp(getTapCount(), 0, kMaxStages);
+  for (int32_t k = 0; k < taps; ++k) {
+    pages->addGenfilter(&b.tapFilter1[k].settings, &m_tapFilters[k], 1, kFirstFilterLabels[k], 0);
+    pages->addGenfilter(&b.tapFilter2[k].settings, &m_tapFilters[k + 5], 1, kSecondFilterLabels[k], 0);
+    pages->nextColumn();
+  }
+  return 1;
+}
+
+template <typename T, int P>
+delay2<T, P>::delay2(II_miscEngineServices& engine) : delay<T, P>(engine) {
+  // The base wrote five entries while it answered four taps; the narrower tap count rewrites its own.
+  this->writeDefaults();
+}
+
+template class delay<float, 0>;
+template class delay<double, 1>;
+template class delay2<float, 0>;
+template class delay2<double, 1>;
+
+void delay2_register(std::vector<MODULE_CORE_INFO>& cores) {
+  cores.push_back(qelMakeModuleCoreInfo<delay2>("delay2", qelDelayTraits::kRegistryCategory));
+}

@@ -1,0 +1,144 @@
+#include "modules/duskan/power_brennixDuskan.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/duskan/qelDuskanDefaults.h"
+#include "modules/duskan/qelDuskanPresence.h"
+#include "modules/qelParamTable.h"
+#include "modules/stages/qelPowerSection.h"
+#include "modules/stages/qelStageRate.h"
+#include "modules/stages/qelTubeRecordGuard.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+enum Action : int32_t { kOutputGain, kPresencePot, kResonancePot };
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr int32_t kOutputLevel = at(offsetof(qelDuskanState, outputLevel));
+constexpr int32_t kPresence = at(offsetof(qelDuskanState, presence));
+constexpr int32_t kResonance = at(offsetof(qelDuskanState, resonance));
+
+// The power amp answers its output level and the two pots of the feedback network;
+// the reverb amount is not among them (its mix comes from the record alone).
+constexpr qelParamRow kParams[] = {
+    {28, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
+    {248, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
+    {247, false, {kPresence, kPresence}, 1.0f, kPresencePot},
+    {261, false, {kResonance, kResonance}, 1.0f, kResonancePot},
+};
+
+// The level at which the output factor is 1.
+constexpr float kUnityLevelDb = 16.0f;
+
+template <int P>
+const char* prepareScope() {
+  return P == 0 ? "power_brennixDuskan<float, 0>::OnPrepare" : "power_brennixDuskan<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+power_brennixDuskan<T, P>::power_brennixDuskan(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void power_brennixDuskan<T, P>::writeDefaults() {
+  qelWriteDuskanDefaults(this->m_state, kDuskanPowerVariant);
+}
+
+template <typename T, int P>
+int32_t power_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  qelDuskanState& s = this->m_state;
+  pages->addTube(&s.tubes[kDuskanV3A], "Triode (V3A)", &m_tubeV3A, 0, 0);
+  pages->nextColumn();
+  pages->addTube(&s.tubes[kDuskanV3B], "Triode (V3B)", &m_tubeV3B, 0, 0);
+  pages->nextColumn();
+  pages->addBitmap("tweak_gain.png", "Master Volume", -1, -1);
+  pages->nextColumn();
+  pages->addTube(&s.tubes[kDuskanOutput], "Output stage", &m_tubeOutput, 0, 0);
+  pages->nextColumn();
+  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
+  pages->addTransformer(&s.transformer);
+  pages->addNFB(&s.nfbCoefficient);
+  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t power_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
+  const float v = qelSafeFloat(value);
+  switch (row->action) {
+    case kOutputGain:
+      m_outputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(v, -32.0f), 32.0f)) - T(kUnityLevelDb));
+      break;
+    case kPresencePot:
+      m_presence.m_presencePosition = static_cast<T>(v);
+      m_presence.update();
+      break;
+    case kResonancePot:
+      m_presence.m_resonancePosition = static_cast<T>(v);
+      m_presence.update();
+      break;
+  }
+  return 1;
+}
+
+template <typename T, int P>
+int32_t power_brennixDuskan<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
+}
+
+template <typename T, int P>
+void power_brennixDuskan<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  qelDuskanState& s = this->m_state;
+  const float fs = qelStageRate(this->getSampleRate());
+
+  m_signalIO.prepare(static_cast<T>(fs), s.signalIO);
+  m_powerSupply.prepare(static_cast<T>(fs), s.powerSupply);
+  // Only the power stages' records are this model's; the preamp's stay as stored.
+  const int owned[] = {kDuskanV3A, kDuskanV3B, kDuskanOutput};
+  for (int k : owned) {
+    s.tubes[k].fSupplyScale = static_cast<float>(m_powerSupply.getDryFactor());
+    qelGuardTubeRecord(s.tubes[k]);
+  }
+  static_cast<II_qelcTube&>(m_tubeV3A).setup(fs, &s.tubes[kDuskanV3A]);
+  static_cast<II_qelcTube&>(m_tubeV3B).setup(fs, &s.tubes[kDuskanV3B]);
+  static_cast<II_qelcTube&>(m_tubeOutput).setup(fs, &s.tubes[kDuskanOutput]);
+  m_transformer.setup(static_cast<T>(fs), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
+
+  // The built-in reverb record is kept for the amplifier and preamp of the line; this
+  // model never plays it, so it reads no impulse.
+  const double stages = static_cast<double>(m_tubeOutput.getStageGain() * m_tubeV3A.getStageGain() *
+                                            m_tubeV3B.getStageGain());
+  m_nfbGain = static_cast<T>(qelFeedbackFactor(8.0, 6.5, stages, s.nfbDepth, s.nfbCoefficient));
+  m_nfbState[0] = m_nfbState[1] = T(0);
+
+  qelLoadDuskanPresence(m_presence, static_cast<T>(fs));
+  const T half = static_cast<T>(0.5);
+  m_shelf15.setHighShelfCentred(static_cast<T>(fs), T(15), static_cast<T>(6.5), half);
+  m_shelf4000.setHighShelfCentred(static_cast<T>(fs), T(4000), static_cast<T>(-0.4), half);
+
+  this->setFloat(248, qelSafeFloat(s.outputLevel));
+  this->setFloat(247, qelSafeFloat(s.presence));
+  this->setFloat(261, qelSafeFloat(s.resonance));
+}
+
+void power_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelDuskanPowerTraits>::registerModel<power_brennixDuskan>(cores);
+}
+
+template class power_brennixDuskan<float, 0>;
+template class power_brennixDuskan<double, 1>;

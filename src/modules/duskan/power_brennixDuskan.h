@@ -1,0 +1,74 @@
+#pragma once
+
+// The Duskan power amp: input shaping, V3A taking the feedback through the presence
+// and resonance network, V3B on the supply's second tap, two interstage shelves, a
+// push-pull output stage on a sagging supply and the output transformer whose output
+// feeds back. Mono. It keeps the line's whole record (the preamp fields and the reverb
+// record are stored, never read) and plays no built-in reverb.
+
+#include "dsp/filter/qelcGenfilter.h"
+#include "dsp/transformer/qelcTransformer.h"
+#include "dsp/tube/qelcTube3.h"
+#include "modules/duskan/qelDuskanState.h"
+#include "modules/qelcModelFrame.h"
+#include "modules/stages/qelcPowerSupply.h"
+#include "modules/stages/qelcPresence.h"
+#include "modules/stages/qelcSignalIO.h"
+
+#include <cstdint>
+#include <vector>
+
+struct qelDuskanPowerTraits {
+  using State = qelDuskanState;
+  static constexpr const char* kTypeName = "power_brennixDuskan";
+  static constexpr int32_t kCategory = 2;
+  static constexpr int32_t kRegistryCategory = 2;
+  static constexpr const char* kDefaultCabinet = "";
+  static constexpr int32_t kChannels = 1;
+};
+
+template <typename T, int P>
+class power_brennixDuskan : public qelcModelFrame<T, P, qelDuskanPowerTraits> {
+  using Frame = qelcModelFrame<T, P, qelDuskanPowerTraits>;
+
+ public:
+  using Block = typename Frame::Block;
+
+  explicit power_brennixDuskan(II_miscEngineServices& engine);
+
+  int32_t addTweakPages(II_miscTweakPages* pages) override;
+  void OnPrepare() override;
+  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
+  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
+
+  // Read-only views for tests.
+  T outputGain() const { return m_outputGain; }
+  T nfbGain() const { return m_nfbGain; }
+  T nfbState(int c) const { return m_nfbState[c]; }
+  qelcPowerSupply<T, P>& powerSupply() { return m_powerSupply; }
+
+ protected:
+  void writeDefaults() override;
+  void processBlock(Block block, int32_t frames, int32_t channels) override;
+
+ private:
+  T sample(T x, int c);
+
+  qelcSignalIO<T, P> m_signalIO;
+  qelcPowerSupply<T, P> m_powerSupply;
+  qelcTube3<T, P> m_tubeV3A;
+  qelcTube3<T, P> m_tubeV3B;
+  qelcTube3<T, P> m_tubeOutput;
+  qelcGenfilter<T, P> m_shelf15;
+  qelcGenfilter<T, P> m_shelf4000;
+  T m_outputGain = 1;
+  qelcTransformer<T, P> m_transformer;
+  T m_nfbState[2] = {};
+  T m_nfbGain = 0;
+  qelcPresence<T, P> m_presence;
+};
+
+void power_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores);
+
+extern template class power_brennixDuskan<float, 0>;
+extern template class power_brennixDuskan<double, 1>;

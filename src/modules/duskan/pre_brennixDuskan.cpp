@@ -1,0 +1,74 @@
+#include "modules/duskan/pre_brennixDuskan.h"
+
+#include "framework/II_miscTweakPages.h"
+
+namespace {
+
+// The output level at which the preamp's output factor is 1.
+constexpr float kUnityLevelDb = 5.0f;
+
+constexpr qelDuskanLine kPreLine = {
+    kDuskanPreVariant, kUnityLevelDb, false,
+    {"pre_brennixDuskan<float, 0>::OnPrepare", "pre_brennixDuskan<double, 1>::OnPrepare"}};
+
+}  // namespace
+
+template <typename T, int P>
+pre_brennixDuskan<T, P>::pre_brennixDuskan(II_miscEngineServices& engine) : amp_brennixDuskan<T, P>(engine, kPreLine) {}
+
+template <typename T, int P>
+int32_t pre_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  qelDuskanState& s = this->m_state;
+  const char* arrow = "tweak_arrow_right.png";
+  const char* gain = "tweak_gain.png";
+  auto tube = [&](int k, const char* label) {
+    II_qelcTube* stage = k == kDuskanV1A ? static_cast<II_qelcTube*>(&this->m_tubeV1A) : &this->m_tubes[k - 1];
+    pages->addTube(&s.tubes[k], label, stage, 0, 0);
+  };
+  tube(kDuskanV1A, "Triode (V1A)");
+  pages->nextColumn();
+  pages->addBitmap(gain, "Clean Gain", -1, -1);
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  tube(kDuskanV1BNoCap, "Triode (V1B No Cap)");
+  tube(kDuskanV1BCap, "Triode (V1B Cap)");
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  tube(kDuskanV2A, "Triode (V2A)");
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  tube(kDuskanV2B, "Triode (V2B)");
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->addBitmap(gain, "Ultra & Crunch Volume", -1, -1);
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  tube(kDuskanV3A, "Triode (V3A)");
+  pages->nextColumn();
+  pages->addBitmap("tweak_add_2.png", "Channel merge", -1, -1);
+  pages->nextColumn();
+  tube(kDuskanV3B, "Triode (V3B)");
+  pages->nextColumn();
+  pages->addBitmap(gain, "Master Volume", -1, -1);
+  pages->nextColumn();
+  tube(kDuskanOutput, "Output stage");
+  pages->nextColumn();
+  pages->addPowerSupply(&s.powerSupply, &this->m_powerSupply);
+  pages->addTransformer(&s.transformer);
+  pages->addNFB(&s.nfbCoefficient);
+  pages->addSignalIO(&s.signalIO, &this->m_signalIO);
+  return 1;
+}
+
+void pre_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
+  cores.push_back(qelMakeModuleCoreInfo<pre_brennixDuskan>(pre_brennixDuskan<float, 0>::kTypeName,
+                                                           pre_brennixDuskan<float, 0>::kCategory));
+}
+
+template class pre_brennixDuskan<float, 0>;
+template class pre_brennixDuskan<double, 1>;

@@ -1,0 +1,164 @@
+#include "modules/lorimer/amp_brennixLorimer.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "modules/lorimer/qelLorimerDefaults.h"
+#include "modules/qelParamTable.h"
+#include "modules/stages/qelStageRate.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+enum Action : int32_t { kChannel, kCleanGain, kPreGain, kPostGain, kReverbAmount, kBoost, kBass, kMid, kTreble, kOutput };
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, float divisor, Action action) {
+  return {code, isSwitch, {at(offset), at(offset)}, divisor, action};
+}
+constexpr size_t kTone = offsetof(qelLorimerParams, tonestack);
+constexpr qelParamRow kParams[] = {
+    row(4, true, offsetof(qelLorimerParams, cleanOn), 1.0f, kChannel),
+    row(106, false, offsetof(qelLorimerParams, cleanGain), 1.0f, kCleanGain),
+    row(107, false, offsetof(qelLorimerParams, preGain), 1.0f, kPreGain),
+    row(162, false, offsetof(qelLorimerParams, reverb) + offsetof(qelcFFTConvolverSettings, fMix), 10.0f,
+        kReverbAmount),
+    row(180, true, offsetof(qelLorimerParams, boostOn), 1.0f, kBoost),
+    row(244, false, kTone + offsetof(qelTonestackSettings, fBass), 1.0f, kBass),
+    row(245, false, kTone + offsetof(qelTonestackSettings, fMid), 1.0f, kMid),
+    row(246, false, kTone + offsetof(qelTonestackSettings, fTreble), 1.0f, kTreble),
+    row(248, false, offsetof(qelLorimerParams, outputLevel), 1.0f, kOutput),
+    row(250, false, offsetof(qelLorimerParams, postGain), 1.0f, kPostGain),
+};
+
+// The output level at which the output factor is 1.
+constexpr float kUnityLevelDb = 20.0f;
+
+}  // namespace
+
+template <typename T, int P>
+amp_brennixLorimer<T, P>::amp_brennixLorimer(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void amp_brennixLorimer<T, P>::writeDefaults() {
+  qelWriteLorimerDefaults(this->m_state, kLorimerInputLevel);
+}
+
+template <typename T, int P>
+int32_t amp_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  qelLorimerParams& s = this->m_state;
+  const char* arrow = "tweak_arrow_right.png";
+  const char* gain = "tweak_gain.png";
+  pages->addTube(&s.tubeV1A, "Input stage V1A", &m_tubeV1A, 0, 0);
+  pages->nextColumn();
+  pages->addBitmap(gain, "Clean gain", -1, -1);
+  pages->addBitmap(gain, "Pre gain", -1, -1);
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->addTube(&s.tubeV2A, "Stage V2A", &m_tubeV2A, 0, 0);
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->addTube(&s.tubeV2B, "Stage V2B", &m_tubeV2B, 0, 0);
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->addBitmap(gain, "Post gain", -1, -1);
+  pages->nextColumn();
+  pages->addTube(&s.tubeV1B, "Stage V1B", &m_tubeV1B, 0, 0);
+  pages->nextColumn();
+  pages->addTonestack(&s.tonestack, "Tonestack", 0, -1, -1);
+  pages->nextColumn();
+  pages->addTube(&s.tubeV3A, "Stage V3A", &m_tubeV3A, 0, 0);
+  pages->nextColumn();
+  pages->addTube(&s.tubeV3B, "Driver stage V3B", &m_tubeV3B, 0, 0);
+  pages->nextColumn();
+  pages->nextColumn();  // the output stage stands apart
+  pages->addTube(&s.tubeOutput, "Output stage", &m_tubeOutput, 0, 0);
+  pages->nextColumn();
+  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
+  pages->addTransformer(&s.transformer);
+  pages->addNFB(&s.nfbAmount);
+  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t amp_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* r = qelFindParam(kParams, code);
+  if (r == nullptr) return 0;
+  qelLorimerParams& s = this->m_state;
+  qelStoreParam(&s, *r, 0, value, boolValue);
+  const T fs = static_cast<T>(qelStageRate(this->getSampleRate()));
+  const T half = static_cast<T>(0.5);
+  const float v = qelSafeFloat(value);
+  switch (r->action) {
+    case kChannel:
+      m_bClean = qelIsOn(s.cleanOn);
+      m_reverbSend = static_cast<T>(0.0425);
+      break;
+    case kCleanGain: {
+      // The volume pot's lower leg, 370 kOhm across it, against 680 kOhm and its upper leg.
+      const T u = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(v)));
+      m_cleanVolume = u;
+      T lower = T(250000) * u;
+      lower = lower > T(0) ? T(1) / (T(1) / lower + static_cast<T>(2.7027027e-6f)) : T(1);
+      const T ratio = lower / (lower + T(680000) + T(250000) * (T(1) - u));
+      const T dB = ratio > T(0) ? T(8.656) * std::log(ratio) : static_cast<T>(std::numeric_limits<float>::lowest());
+      m_cleanVolumeShelf.setLowShelfCentred(fs, T(450) + T(520) * u, dB, half);
+      m_cleanVolumeShelf.setGainDB(static_cast<T>(1.2));
+      break;
+    }
+    case kPreGain: {
+      // A 1 MOhm pot with 2.2 MOhm across its lower leg; its source resistance and
+      // 470 pF make the low-pass.
+      const T e = qelPotTaper(static_cast<T>(0.05), static_cast<T>(qelKnobPosition(v)));
+      const T upper = T(1000000) * (T(1) - e);
+      T lower = T(1000000) - upper;
+      lower = lower > T(0) ? T(1) / (T(1) / lower + static_cast<T>(4.5454544e-7f)) : T(1);
+      m_preGainRatio = lower / (upper + lower);
+      const T source = upper > T(0) && lower > T(0) ? T(1) / (T(1) / upper + T(1) / lower) : T(1);
+      const T corner = T(1) / (std::fmax(source, static_cast<T>(1e-12)) * static_cast<T>(6.283185) *
+                               static_cast<T>(4.7e-10));
+      m_preGainLowpass.setLowpass(fs, corner, half);
+      m_preGainHighpass.setHighpass(fs, T(190), half);
+      m_preGainHighpass.setGainDB(static_cast<T>(-7.6));
+      break;
+    }
+    case kPostGain:
+      m_postGainLevel = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(v)));
+      break;
+    case kReverbAmount:
+      m_reverb.setAmount(s.reverb.fMix);
+      break;
+    case kBoost:
+      m_tonestack.m_bVariant = qelIsOn(s.boostOn);
+      m_tonestack.compute();
+      break;
+    case kBass: m_tonestack.setControl1(v); break;
+    case kMid: m_tonestack.setControl2(v); break;
+    case kTreble: m_tonestack.setControl3(v); break;
+    case kOutput:
+      m_outputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(v, -32.0f), 32.0f)) - T(kUnityLevelDb));
+      break;
+  }
+  return 1;
+}
+
+template <typename T, int P>
+int32_t amp_brennixLorimer<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* r = qelFindParam(kParams, code);
+  if (r == nullptr) return 0;
+  qelReadParam(&this->m_state, *r, 0, value, boolValue);
+  return 1;
+}
+
+void amp_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelLorimerAmpTraits>::registerModel<amp_brennixLorimer>(cores);
+}
+
+template class amp_brennixLorimer<float, 0>;
+template class amp_brennixLorimer<double, 1>;

@@ -1,0 +1,122 @@
+#include "modules/lorimer/power_brennixLorimer.h"
+
+#include "dsp/filter/qelFlush.h"
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/lorimer/qelLorimerDefaults.h"
+#include "modules/qelParamTable.h"
+#include "modules/stages/qelPowerSection.h"
+#include "modules/stages/qelSampleRuns.h"
+#include "modules/stages/qelStageRate.h"
+#include "modules/stages/qelTubeRecordGuard.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr int32_t kOutputLevel = static_cast<int32_t>(offsetof(qelLorimerParams, outputLevel));
+constexpr qelParamRow kParams[] = {{248, false, {kOutputLevel, kOutputLevel}, 1.0f, 0}};
+
+// The output level at which the output factor is 1.
+constexpr float kUnityLevelDb = 20.0f;
+
+template <int P>
+const char* prepareScope() {
+  return P == 0 ? "power_brennixLorimer<float, 0>::OnPrepare" : "power_brennixLorimer<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+power_brennixLorimer<T, P>::power_brennixLorimer(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void power_brennixLorimer<T, P>::writeDefaults() {
+  qelWriteLorimerDefaults(this->m_state, kLorimerPowerInputLevel);
+}
+
+template <typename T, int P>
+int32_t power_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  qelLorimerParams& s = this->m_state;
+  pages->addTube(&s.tubeV3B, "Driver stage V3B", &m_tubeDriver, 0, 0);
+  pages->nextColumn();
+  pages->nextColumn();
+  pages->addTube(&s.tubeOutput, "Output stage", &m_tubeOutput, 0, 0);
+  pages->nextColumn();
+  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
+  pages->addTransformer(&s.transformer);
+  pages->addNFB(&s.nfbAmount);
+  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t power_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
+  const float v = std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f);
+  m_outputFactor = qelDbGain(static_cast<T>(v) - T(kUnityLevelDb));
+  return 1;
+}
+
+template <typename T, int P>
+int32_t power_brennixLorimer<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
+}
+
+template <typename T, int P>
+void power_brennixLorimer<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  qelLorimerParams& s = this->m_state;
+  const float fs = qelStageRate(this->getSampleRate());
+  m_signalIO.prepare(static_cast<T>(fs), s.signalIO);
+  m_powerSupply.prepare(static_cast<T>(fs), s.powerSupply);
+  for (qelTubeStageParams* t : {&s.tubeV1A, &s.tubeV1B, &s.tubeV2A, &s.tubeV2B, &s.tubeV3A, &s.tubeV3B, &s.tubeOutput}) {
+    t->fSupplyScale = static_cast<float>(m_powerSupply.getDryFactor());
+    qelGuardTubeRecord(*t);
+  }
+  static_cast<II_qelcTube&>(m_tubeDriver).setup(fs, &s.tubeV3B);
+  static_cast<II_qelcTube&>(m_tubeOutput).setup(fs, &s.tubeOutput);
+  m_transformer.setup(static_cast<T>(fs), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
+  // The spring reverb record is kept for the amplifier and preamp; this model never
+  // plays it, so it reads no impulse.
+  this->setFloat(248, qelSafeFloat(s.outputLevel));
+}
+
+template <typename T, int P>
+T power_brennixLorimer<T, P>::sample(T x, int c) {
+  const T a = m_signalIO.processInput(x, c);
+  const T s = m_powerSupply.getTapVoltage(0, c);
+  m_powerSupply.getTapVoltage(1, c);  // read only to advance the chain of taps
+  m_powerSupply.getTapVoltage(2, c);
+  const T t = m_powerSupply.getTapVoltage(3, c);
+  const T u = T(10) * a;
+  const T v = m_tubeDriver.process(qelFlush<T>(u), t, c);
+  const T split = static_cast<T>(0.068f) * u - static_cast<T>(0.932f) * v;
+  const T o = static_cast<T>(0.25) * m_tubeOutput.processOutputStage(v, split, s, c);
+  qelSag(m_powerSupply, o, c);
+  T open = T(0);  // the feedback tap goes nowhere: the loop is open
+  const T y = qelTransformerStep(m_transformer, o, c, s, open, T(0));
+  return m_signalIO.processOutput(y, c) * m_outputFactor;
+}
+
+template <typename T, int P>
+void power_brennixLorimer<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
+}
+
+void power_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelLorimerPowerTraits>::registerModel<power_brennixLorimer>(cores);
+}
+
+template class power_brennixLorimer<float, 0>;
+template class power_brennixLorimer<double, 1>;

@@ -1,0 +1,12 @@
+#pragma once
+
+// The default writer of the Lorimer record, shared by the amplifier, the preamp and
+// the power amp, which differ only in the input level. It writes the named fields only:
+// bytes it does not name keep what they held.
+
+#include "modules/lorimer/qelLorimerParams.h"
+
+inline constexpr float kLorimerInputLevel = 0.17f;       // amplifier and preamp
+inline constexpr float kLorimerPowerInputLevel = 10.0f;  // power amp
+
+void qelWriteLorimerDefaults(qelLorimerParams& params, float inputLevel);

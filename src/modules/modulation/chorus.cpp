@@ -1,0 +1,125 @@
+#include "modules/modulation/chorus.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+enum Action : int32_t { kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth, kColoring };
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+
+const qelParamRow kParams[] = {
+    {140, false, {at(offsetof(qelChorusVoiceSettings, delay)), at(offsetof(qelChorusVoiceSettings, delay))}, 1.0f,
+     kDelay},
+    {141, false, {at(offsetof(qelChorusVoiceSettings, mix)), at(offsetof(qelChorusVoiceSettings, mix))}, 1.0f, kMix},
+    {142, false, {at(offsetof(qelChorusVoiceSettings, feedback)), at(offsetof(qelChorusVoiceSettings, feedback))},
+     1.0f, kFeedback},
+    {143, false, {at(offsetof(qelChorusVoiceSettings, speed)), at(offsetof(qelChorusVoiceSettings, speed))}, 1.0f,
+     kSpeed},
+    {144, false, {at(offsetof(qelChorusVoiceSettings, depth)), at(offsetof(qelChorusVoiceSettings, depth))}, 1.0f,
+     kDepth},
+    {145, false, {at(offsetof(qelChorusVoiceSettings, width)), at(offsetof(qelChorusVoiceSettings, width))}, 1.0f,
+     kWidth},
+    {146, false, {at(offsetof(qelChorusVoiceSettings, coloring)), at(offsetof(qelChorusVoiceSettings, coloring))},
+     1.0f, kColoring},
+};
+
+template <int P>
+const char* prepareScope() {
+  return P == 0 ? "chorus<float, 0>::OnPrepare" : "chorus<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+chorus<T, P>::chorus(II_miscEngineServices& engine) : Frame(engine) {
+  std::memset(&this->m_state, 0, sizeof this->m_state);
+  writeDefaults();
+}
+
+template <typename T, int P>
+void chorus<T, P>::writeDefaults() {
+  qelChorusVoiceSettings& v = this->m_state.voice;
+  const qelChorusVoiceSettings d = qelChorusVoiceSettings::defaults();
+  v.speed = d.speed;
+  v.depth = d.depth;
+  v.feedback = d.feedback;
+  v.delay = d.delay;
+  v.lineLength = d.lineLength;
+  v.width = d.width;
+  v.mix = d.mix;
+  v.coloring = d.coloring;
+  v.colorFilter1.settings = d.colorFilter1.settings;
+  v.colorFilter2.settings = d.colorFilter2.settings;
+  v.colorFilter3.settings = d.colorFilter3.settings;
+}
+
+template <typename T, int P>
+void chorus<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  for (int k = 0; k < 2; ++k) m_voices[k].setup(this->getSampleRate(), &this->m_state.voice, k);
+}
+
+template <typename T, int P>
+void chorus<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  for (int32_t c = 0; c < channels; ++c) {
+    qelcChorus<T, P>& v = m_voices[c];
+    if (v.m_iLength <= 0) continue;
+    T* x = block[c].pData;
+    for (int32_t n = 0; n < frames; ++n) x[n] = v.processSample(x[n]);
+  }
+}
+
+template <typename T, int P>
+int32_t chorus<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelChorusVoiceSettings& s = this->m_state.voice;
+  qelStoreParam(&s, *row, 0, value, boolValue);
+  for (qelcChorus<T, P>& v : m_voices) {
+    switch (row->action) {
+      case kDelay:
+        // The delay follows the module's current rate, the other amounts the voice's own.
+        v.setBaseDelay(qelSafeFloat(s.delay) * this->getSampleRate() / 1000.0f);
+        break;
+      case kMix: v.setMix(s.mix); break;
+      case kFeedback: v.setFeedback(s.feedback); break;
+      case kSpeed: v.setSpeed(s.speed); break;
+      case kDepth: v.setDepthAmplitude(qelSafeFloat(s.depth) * (v.m_fSampleRate * 5.0f / 44100.0f)); break;
+      case kWidth: v.setWidth(s.width); break;
+      default: v.setColoring(s.coloring); break;
+    }
+  }
+  return 1;
+}
+
+template <typename T, int P>
+int32_t chorus<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state.voice, *row, 0, value, boolValue);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t chorus<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  qelChorusVoiceSettings& s = this->m_state.voice;
+  qelcChorus<T, P>& v = m_voices[0];
+  pages->addGenfilter(&s.colorFilter1.settings, &v.m_colour[0], 1, "Filter coloring 1", 0);
+  pages->addGenfilter(&s.colorFilter2.settings, &v.m_colour[1], 1, "Filter coloring 2", 0);
+  pages->addGenfilter(&s.colorFilter3.settings, &v.m_colour[2], 1, "Filter coloring 3", 0);
+  return 1;
+}
+
+template class chorus<float, 0>;
+template class chorus<double, 1>;
+
+void chorus_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelChorusTraits>::registerModel<chorus>(cores);
+}

@@ -1,0 +1,209 @@
+#include "modules/pedals/ped_guvnor.h"
+
+#include "dsp/tonestack/qelInterpolateBreakpoints.h"
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/pedals/qelPedalLaws.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+enum Law : int32_t { Gain, Level, Bass, Mid, Treble, Mix };
+
+constexpr int32_t kTonestackAt = offsetof(qelGuvnorSettings, tonestack);
+
+// Each control answers its stock panel code and a second code that behaves the same.
+constexpr qelPedalCode kCodes[] = {
+    {149, offsetof(qelGuvnorSettings, fGain), Gain},
+    {234, offsetof(qelGuvnorSettings, fGain), Gain},
+    {28, offsetof(qelGuvnorSettings, fLevel), Level},
+    {236, offsetof(qelGuvnorSettings, fLevel), Level},
+    {1, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass},
+    {237, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass},
+    {2, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid},
+    {238, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid},
+    {3, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble},
+    {239, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble},
+    {141, offsetof(qelGuvnorSettings, fMix), Mix},
+    {241, offsetof(qelGuvnorSettings, fMix), Mix},
+};
+
+// The corners that follow the gain knob, from the top of the knob down.
+constexpr qelBreakpoint kHighpassCorner[] = {{10, 570}, {9, 500}, {8, 400}, {7, 280}, {5, 200}, {0, 150}};
+constexpr qelBreakpoint kLowpassCorner[] = {{10, 3500}, {9, 3000}, {8, 2500}, {7, 1800}, {5, 1600}, {0, 1300}};
+
+constexpr int32_t kDiodeType = 8;
+constexpr float kRailBias = 4.5f;
+constexpr float kRail = 9.0f;
+constexpr float kSecondStageGain = 68.0f;
+
+template <int P>
+const char* prepareScope() {
+  if constexpr (P == 0) return "ped_guvnor<float, 0>::OnPrepare";
+  return "ped_guvnor<double, 1>::OnPrepare";
+}
+
+void writeSlot(qelFilterSettingsSlot& slot, float hz, int32_t type) {
+  slot.settings.frequency = hz;
+  slot.settings.gain = 0.0f;
+  slot.settings.Q = 0.5f;
+  slot.settings.level = 0.0f;
+  slot.settings.type = type;
+}
+
+// A slot as the filter designs it: a level whose factor would not stay finite acts as
+// the level range's end.
+qelFilterSettings designable(const qelFilterSettingsSlot& slot) {
+  qelFilterSettings s = slot.settings;
+  s.level = qelFiniteLaw(s.level, -32.0f, 32.0f, [](float dB) { return static_cast<float>(qelDbToLinear(dB)); });
+  return s;
+}
+
+template <typename T>
+T rail(T v) {
+  return std::min(std::max(v, T(0)), T(kRail));
+}
+
+}  // namespace
+
+template <typename T, int P>
+ped_guvnor<T, P>::ped_guvnor(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
+  std::memset(&m_settings, 0, sizeof m_settings);
+  OnSetPreset(nullptr, 0);
+}
+
+template <typename T, int P>
+int32_t ped_guvnor<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
+  if (block != nullptr) {
+    this->copyIntoStateBlock(block, size);
+    return 1;
+  }
+  writeSlot(m_settings.preShape, 723.0f, 5);
+  m_settings.fGain = 3.0f;
+  writeSlot(m_settings.gainLowpass, 1023.0f, 4);
+  writeSlot(m_settings.gainHighpass, 100.0f, 5);
+  writeSlot(m_settings.postFilter, 190.0f, 2);
+  writeSlot(m_settings.spareFilter, 783.0f, 5);
+  m_settings.tonestack.fBass = 5.0f;
+  m_settings.tonestack.fMid = 5.0f;
+  m_settings.tonestack.fTreble = 5.0f;
+  m_settings.tonestack.iType = 2;
+  m_settings.fLevel = 0.0f;
+  m_settings.fMix = 100.0f;
+  return 1;
+}
+
+template <typename T, int P>
+void ped_guvnor<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  this->setFloat(kCodeGain, qelSafeFloat(m_settings.fGain));
+  this->setFloat(kCodeLevel, qelSafeFloat(m_settings.fLevel));
+  this->setFloat(kCodeMix, qelSafeFloat(m_settings.fMix));
+  const auto fs = [this] { return static_cast<T>(this->getSampleRate()); };
+  m_tonestack.prepare(fs(), m_settings.tonestack);
+  const std::pair<qelcGenfilter<T, P>*, const qelFilterSettingsSlot*> slots[] = {
+      {&m_preShapeFilter, &m_settings.preShape},
+      {&m_gainLowpass, &m_settings.gainLowpass},
+      {&m_gainHighpass, &m_settings.gainHighpass},
+      {&m_postFilter, &m_settings.postFilter},
+  };
+  for (const auto& [filter, slot] : slots) {
+    filter->sampleRate = fs();
+    filter->applySettings(designable(*slot));
+  }
+  m_dcBlocker.setHighpass(fs(), T(15), T(0.5));
+  qelSetupDiodeType(m_diode, fs(), kDiodeType);
+  for (auto& f : m_antiAlias) f.setAntiAliasLowpass(fs());
+}
+
+template <typename T, int P>
+int32_t ped_guvnor<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  pages->addGenfilter(&m_settings.preShape.settings, &m_preShapeFilter, 1, "Stage 1 pre-shape filter", 0);
+  pages->nextColumn();
+  pages->addBitmap("tweak_arrow_right.png", nullptr, -1, -1);
+  pages->nextColumn();
+  pages->addTonestack(&m_settings.tonestack, "Tonestack", 0, -1, -1);
+  pages->nextColumn();
+  pages->addBitmap("tweak_arrow_right.png", nullptr, -1, -1);
+  pages->nextColumn();
+  pages->addGenfilter(&m_settings.postFilter.settings, &m_postFilter, 1, "Post filter", 0);
+  pages->nextColumn();
+  return 1;
+}
+
+template <typename T, int P>
+void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
+  switch (law) {
+    case Gain:
+      m_fInputGain = static_cast<T>(qelFiniteLaw(v, 0.0f, 10.0f, [](float g) { return 6.4f * g; }));
+      m_gainHighpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kHighpassCorner, v)));
+      m_gainLowpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kLowpassCorner, v)));
+      break;
+    case Level:
+      m_fOutputGain = static_cast<T>(
+          qelFiniteLaw(v, -32.0f, 32.0f, [](float l) { return static_cast<float>(qelDbToLinear(l - 19.0f)); }));
+      break;
+    case Mix: {
+      const float wet = 0.01f * v;
+      m_fWet = static_cast<T>(wet);
+      m_fDry = T(1) - m_fWet;
+      break;
+    }
+    case Bass: m_tonestack.setControl1(v); break;
+    case Mid: m_tonestack.setControl2(v); break;
+    case Treble: m_tonestack.setControl3(v); break;
+    default: break;
+  }
+}
+
+template <typename T, int P>
+int32_t ped_guvnor<T, P>::OnSetValue(int32_t code, float f, int32_t, bool) {
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+  if (row == nullptr) return 0;
+  qelSetPedalField(&m_settings, *row, f);
+  applyLaw(row->law, qelSafeFloat(f));
+  return 1;
+}
+
+template <typename T, int P>
+int32_t ped_guvnor<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool*) {
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+  if (row == nullptr) return 0;
+  *f = qelSafeFloat(qelPedalField(&m_settings, *row));
+  return 1;
+}
+
+template <typename T, int P>
+void ped_guvnor<T, P>::process(Block block, int32_t frames, int32_t channels) {
+  if (block == nullptr || frames <= 0 || channels <= 0) return;
+  if (channels > 2) channels = 2;
+  const T in = m_fInputGain, wet = m_fWet, dry = m_fDry, out = m_fOutputGain;
+  const auto& lut = m_diode.m_lut;
+  for (int c = 0; c < channels; ++c) {
+    T* buffer = block[c].pData;
+    for (int32_t n = 0; n < frames; ++n) {
+      const T x = buffer[n];
+      const T s1 = m_preShapeFilter.processFirstOrder(in * x, c);
+      const T s2 = m_antiAlias[0].processBiquad(rail(s1 + T(kRailBias)), c);
+      const T s3 = m_gainHighpass.processFirstOrder(s2 + x, c);
+      const T s4 = m_gainLowpass.processFirstOrder(s3, c);
+      const T s5 = m_dcBlocker.processFirstOrder(rail(T(kSecondStageGain) * s4 + T(kRailBias)), c);
+      const T s6 = m_antiAlias[1].processBiquad(s5, c);
+      const T s7 = m_antiAlias[2].processBiquad(qelInvertingDiode(lut, s6), c);
+      const T p = m_postFilter.processBiquad(m_tonestack.process(s7, c), c);
+      buffer[n] = qelPedalMix(x, p, dry, wet, out);
+    }
+  }
+}
+
+template class ped_guvnor<float, 0>;
+template class ped_guvnor<double, 1>;
+
+void ped_guvnor_register(std::vector<MODULE_CORE_INFO>& cores) {
+  cores.push_back(qelMakeModuleCoreInfo<ped_guvnor>("ped_guvnor", 5));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The distortion pedal: an input gain against fixed rails, gain-following filters, a
+// second rail stage, an inverting diode curve between anti-alias low-passes, a passive
+// tone stack and a post filter, mixed with the dry input at a level. The pre-shape
+// filter, the tone stack and the post filter are edited on Tweak pages.
+
+#include "dsp/filter/qelcGenfilter.h"
+#include "dsp/misc/qelcDiode.h"
+#include "dsp/tonestack/qelcTonestack.h"
+#include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelcModuleCore.h"
+#include "modules/pedals/qelGuvnorSettings.h"
+
+#include <cstdint>
+#include <vector>
+
+template <typename T, int P>
+class ped_guvnor : public qelcModuleCore<T, P> {
+ public:
+  using Block = typename qelcModuleCore<T, P>::Block;
+
+  static constexpr int32_t kCodeGain = 149;
+  static constexpr int32_t kCodeLevel = 28;
+  static constexpr int32_t kCodeMix = 141;
+
+  explicit ped_guvnor(II_miscEngineServices& engine);
+
+  const char* getTypeName() override { return "ped_guvnor"; }
+  int32_t getCategory() override { return 5; }
+  int32_t addTweakPages(II_miscTweakPages* pages) override;
+  void OnPrepare() override;
+  void process(Block block, int32_t frames, int32_t channels) override;
+  int32_t OnSetPreset(const uint8_t* block, int32_t size) override;
+  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelGuvnorSettings)); }
+  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
+  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
+  int32_t getDefaultChannels() override { return 1; }
+
+  const qelGuvnorSettings& settings() const { return m_settings; }
+  const qelcDiode<T, P>& diode() const { return m_diode; }
+  const qelcTonestack<T, P>& tonestack() const { return m_tonestack; }
+  const qelcGenfilter<T, P>& gainHighpass() const { return m_gainHighpass; }
+  const qelcGenfilter<T, P>& gainLowpass() const { return m_gainLowpass; }
+  const qelcGenfilter<T, P>& preShapeFilter() const { return m_preShapeFilter; }
+  const qelcGenfilter<T, P>& postFilter() const { return m_postFilter; }
+  const qelcGenfilter<T, P>& antiAlias(int i) const { return m_antiAlias[i]; }
+  T inputGain() const { return m_fInputGain; }
+  T outputGain() const { return m_fOutputGain; }
+  T wet() const { return m_fWet; }
+  T dry() const { return m_fDry; }
+
+ protected:
+  void* stateBlock() override { return &m_settings; }
+
+ private:
+  void applyLaw(int32_t law, float v);
+
+  T m_fInputGain = T(0);
+  T m_fOutputGain = T(0);
+  qelcTonestack<T, P> m_tonestack;
+  qelGuvnorSettings m_settings;
+  qelcGenfilter<T, P> m_preShapeFilter;
+  qelcGenfilter<T, P> m_gainLowpass;
+  qelcGenfilter<T, P> m_gainHighpass;
+  qelcGenfilter<T, P> m_postFilter;
+  qelcDiode<T, P> m_diode;
+  qelcGenfilter<T, P> m_dcBlocker;
+  qelcGenfilter<T, P> m_antiAlias[3];
+  T m_fWet = T(1);
+  T m_fDry = T(0);
+};
+
+extern template class ped_guvnor<float, 0>;
+extern template class ped_guvnor<double, 1>;
+
+// Appends the record of "ped_guvnor" (category 5).
+void ped_guvnor_register(std::vector<MODULE_CORE_INFO>& cores);

@@ -1,0 +1,213 @@
+#include "modules/pedals/ped_screamer.h"
+
+#include "dsp/tonestack/qelInterpolateBreakpoints.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/pedals/qelPedalLaws.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+enum Law : int32_t { Drive, Tone, Volume, Mix, Bass, Mid, BassKnob, MidKnob, Germanium };
+
+// Each control answers its stock panel code and a second code that behaves the same.
+constexpr qelPedalCode kCodes[] = {
+    {51, offsetof(qelScreamerSettings, fDrive), Drive},
+    {234, offsetof(qelScreamerSettings, fDrive), Drive},
+    {52, offsetof(qelScreamerSettings, fTone), Tone},
+    {240, offsetof(qelScreamerSettings, fTone), Tone},
+    {109, offsetof(qelScreamerSettings, fVolume), Volume},
+    {236, offsetof(qelScreamerSettings, fVolume), Volume},
+    {141, offsetof(qelScreamerSettings, fMix), Mix},
+    {241, offsetof(qelScreamerSettings, fMix), Mix},
+    {12, offsetof(qelScreamerSettings, fBass), Bass},
+    {237, offsetof(qelScreamerSettings, fBass), BassKnob},
+    {16, offsetof(qelScreamerSettings, fMid), Mid},
+    {238, offsetof(qelScreamerSettings, fMid), MidKnob},
+    {60, offsetof(qelScreamerSettings, iGermanium), Germanium},
+};
+
+// The bass and mid knobs 0..10 span -8..+8 dB.
+constexpr float kKnobDbPerUnit = 1.6f;
+constexpr float kKnobDbOffset = 8.0f;
+
+// The tone shelf over the knob's position, from the top of the knob down.
+constexpr qelBreakpoint kToneCorner[] = {{1.0f, 3200}, {0.95f, 700}, {0.9f, 387}, {0.8f, 224},
+                                         {0.65f, 80},  {0.5f, 36},   {0.35f, 80}, {0.2f, 224},
+                                         {0.1f, 387},  {0.05f, 700}, {0.0f, 3200}};
+constexpr qelBreakpoint kToneGain[] = {{1.0f, 14},    {0.95f, 5},   {0.9f, 3},     {0.8f, 1.4f},
+                                       {0.65f, 0.25f}, {0.5f, 0},    {0.35f, -0.25f}, {0.2f, -1.4f},
+                                       {0.1f, -3},    {0.05f, -5},  {0.0f, -14}};
+
+constexpr float kClipHighpassHz = 720.484f;
+constexpr float kPostLowpassHz = 723.431f;
+
+template <int P>
+const char* prepareScope() {
+  if constexpr (P == 0) return "ped_screamer<float, 0>::OnPrepare";
+  return "ped_screamer<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+ped_screamer<T, P>::ped_screamer(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
+  std::memset(&m_settings, 0, sizeof m_settings);
+  this->pCheckGuardBytes00 = &m_guardBytes00;
+  this->pCheckGuardBytes01 = &m_guardBytes01;
+  this->pCheckGuardBytes02 = &m_guardBytes02;
+  this->pCheckGuardBytes03 = &m_guardBytes03;
+  OnSetPreset(nullptr, 0);
+}
+
+template <typename T, int P>
+ped_screamer<T, P>::~ped_screamer() {
+  this->checkGuardBytes("ctor");
+}
+
+template <typename T, int P>
+int32_t ped_screamer<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
+  if (block != nullptr) {
+    this->copyIntoStateBlock(block, size);
+    return 1;
+  }
+  m_settings.fDrive = 2.0f;
+  m_settings.fTone = 5.0f;
+  m_settings.fVolume = 0.0f;
+  m_settings.iGermanium = 0;
+  m_settings.fMix = 100.0f;
+  m_settings.fBass = 0.0f;
+  m_settings.fMid = 0.0f;
+  return 1;
+}
+
+template <typename T, int P>
+void ped_screamer<T, P>::toneLaw(float knob, float* cornerHz, float* gainDb) {
+  const float f = qelSafeFloat(knob) * 0.1f - 0.5f;
+  const float a = 2.0f * std::fabs(f);
+  const double s = f > 0.0f ? 1.0 : -1.0;
+  const auto p = static_cast<float>(0.5 + 0.5 * s * std::log(1.0 + 1000.0 * a) / std::log(1001.0));
+  *cornerHz = qelInterpolateBreakpoints(kToneCorner, p);
+  *gainDb = qelInterpolateBreakpoints(kToneGain, p);
+}
+
+template <typename T, int P>
+void ped_screamer<T, P>::rebuildDiode() {
+  qelSetupDiodeType(m_diode, static_cast<T>(this->getSampleRate()), qelIsOn(m_settings.iGermanium) ? 2 : 1);
+}
+
+template <typename T, int P>
+void ped_screamer<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  rebuildDiode();
+  this->setFloat(kCodeDrive, qelSafeFloat(m_settings.fDrive));
+  const T fs = static_cast<T>(this->getSampleRate());
+  m_clipHighpass.setHighpass(fs, static_cast<T>(kClipHighpassHz), T(0.5));
+  m_postLowpass.setLowpass(fs, static_cast<T>(kPostLowpassHz), T(0.5));
+  m_toneShelf.setSampleRate(fs);
+  m_toneShelf.setType(3);
+  m_bassShelf.setLowShelf(fs, T(190), T(0), T(0.5));
+  m_midPeak.setPeaking(fs, T(450), T(0), T(0.5));
+  this->setFloat(kCodeTone, qelSafeFloat(m_settings.fTone));
+  this->setFloat(kCodeMix, qelSafeFloat(m_settings.fMix));
+  this->setFloat(kCodeBass, qelSafeFloat(m_settings.fBass));
+  this->setFloat(kCodeMid, qelSafeFloat(m_settings.fMid));
+}
+
+template <typename T, int P>
+void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
+  const float v = qelSafeFloat(stored);
+  switch (law) {
+    case Drive: {
+      m_fDriveGain = static_cast<T>(qelFiniteLaw(v, 0.0f, 10.0f, [](float d) { return (d + 1.0f) * 10.0f; }));
+      this->setFloat(kCodeVolume, qelSafeFloat(m_settings.fVolume));
+      break;
+    }
+    case Volume: {
+      const float drive = qelSafeFloat(m_settings.fDrive);
+      auto level = [](float volume, float d) { return std::exp((volume - 16.0f - 0.25f * d) / 8.656f); };
+      float gain = level(v, drive);
+      if (!std::isfinite(gain)) gain = level(std::clamp(v, -32.0f, 32.0f), std::clamp(drive, 0.0f, 10.0f));
+      m_fOutputGain = static_cast<T>(gain);
+      break;
+    }
+    case Tone: {
+      float corner, gain;
+      toneLaw(v, &corner, &gain);
+      m_toneShelf.setFrequency(static_cast<T>(corner));
+      m_toneShelf.setGain(static_cast<T>(gain));
+      break;
+    }
+    case Mix: {
+      const float wet = v * 0.01f;
+      m_fWet = static_cast<T>(wet);
+      m_fDry = static_cast<T>(1.0f - wet);
+      break;
+    }
+    case Bass:
+    case BassKnob: m_bassShelf.setGain(static_cast<T>(v)); break;
+    case Mid:
+    case MidKnob: m_midPeak.setGain(static_cast<T>(v)); break;
+    default: break;
+  }
+}
+
+template <typename T, int P>
+int32_t ped_screamer<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+  if (row == nullptr) return 0;
+  if (row->law == Germanium) {
+    qelSetOn(m_settings.iGermanium, b);
+    rebuildDiode();
+    return 1;
+  }
+  const float stored = (row->law == BassKnob || row->law == MidKnob) ? f * kKnobDbPerUnit - kKnobDbOffset : f;
+  qelSetPedalField(&m_settings, *row, stored);
+  applyLaw(row->law, stored);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t ped_screamer<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+  if (row == nullptr) return 0;
+  if (row->law == Germanium) {
+    *b = qelIsOn(m_settings.iGermanium);
+    return 1;
+  }
+  const float v = qelSafeFloat(qelPedalField(&m_settings, *row));
+  *f = (row->law == BassKnob || row->law == MidKnob) ? (v + kKnobDbOffset) / kKnobDbPerUnit : v;
+  return 1;
+}
+
+template <typename T, int P>
+void ped_screamer<T, P>::process(Block block, int32_t frames, int32_t channels) {
+  if (block == nullptr || frames <= 0 || channels <= 0) return;
+  if (channels > 2) channels = 2;
+  const T drive = m_fDriveGain, wet = m_fWet, dry = m_fDry, out = m_fOutputGain;
+  const auto& lut = m_diode.m_lut;
+  for (int c = 0; c < channels; ++c) {
+    T* buffer = block[c].pData;
+    for (int32_t n = 0; n < frames; ++n) {
+      const T x = buffer[n];
+      const T h = m_clipHighpass.processFirstOrder(x * drive, c);
+      const T d = lut.lookup(std::fabs(h), 0);
+      const T w = h >= T(0) ? x + d : x - d;
+      T u = m_postLowpass.processFirstOrder(w, c);
+      u = m_toneShelf.processFirstOrder(u, c);
+      u = m_bassShelf.processFirstOrder(u, c);
+      const T y = m_midPeak.processBiquad(u, c);
+      buffer[n] = qelPedalMix(x, y, dry, wet, out);
+    }
+  }
+}
+
+template class ped_screamer<float, 0>;
+template class ped_screamer<double, 1>;
+
+void ped_screamer_register(std::vector<MODULE_CORE_INFO>& cores) {
+  cores.push_back(qelMakeModuleCoreInfo<ped_screamer>("ped_screamer", 5));
+}

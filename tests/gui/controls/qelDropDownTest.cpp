@@ -1,0 +1,386 @@
+// The drop-down: its list model, the zones of its face, the popup list, renaming and files.
+
+#include "gui/controls/dropdown/qelDropDown.h"
+#include "gui/controls/dropdown/qelDropDownEditable.h"
+#include "gui/controls/dropdown/qelDropDownExpanded2.h"
+#include "gui/controls/qelSafeFormat.h"
+#include "qelControlTestKit.h"
+#include "support/qelTestLogRecorder.h"
+
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+TEST(DropDownList, ZonesOfTheFace) {
+  using Zone = qelDropDownList::Zone;
+  const struct {
+    int x, y;
+    Zone press, motion;
+  } rows[] = {{50, 10, Zone::Text, Zone::Text},           {175, 3, Zone::AllItems, Zone::AllItems},
+              {190, 3, Zone::Previous, Zone::Previous},   {190, 15, Zone::Next, Zone::Next},
+              {190, 10, Zone::Previous, Zone::Next},      {184, 10, Zone::None, Zone::None},
+              {168, 10, Zone::None, Zone::None},          {10, 10, Zone::None, Zone::None},
+              {200, 10, Zone::None, Zone::None}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(qelDropDownList::pressZone(row.x, row.y, 200, 20, 20), row.press) << row.x << "," << row.y;
+    EXPECT_EQ(qelDropDownList::motionZone(row.x, row.y, 200, 20, 20), row.motion) << row.x << "," << row.y;
+  }
+}
+
+TEST(DropDownList, FittedTextCutsWholeCharacters) {
+  const auto width = [](const wxString& s) { return static_cast<int>(s.length()) * 10; };
+  EXPECT_EQ(qelDropDownList::fitText("short", 100, true, width), "short");
+  EXPECT_EQ(qelDropDownList::fitText("A long program name", 100, true, width), "A long ...");
+  EXPECT_EQ(qelDropDownList::fitText("dir/sub/impulse.wav", 100, false, width), "...lse.wav");
+  EXPECT_EQ(qelDropDownList::fitText(wxString::FromUTF8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"), 40, true, width).length(), 4u);
+  EXPECT_EQ(qelDropDownList::fitText("abc", 5, false, width), "...");
+}
+
+TEST(DropDownList, PathsMatchWithoutCaseOrSlashKind) {
+  EXPECT_TRUE(qelDropDownList::samePath("cabs/vintage/a.wav", "CABS\\VINTAGE\\A.WAV"));
+  EXPECT_FALSE(qelDropDownList::samePath("cabs/a.wav", "cabs/b.wav"));
+}
+
+TEST(DropDownList, TipsShowItemTextsAsWritten) {
+  qelDropDownList list;
+  EXPECT_EQ(list.tipFor(-1), "No items");
+  list.appendItem("100% %s %d", wxString(), 0);
+  EXPECT_EQ(list.tipFor(-1), "Available items");
+  EXPECT_EQ(qelSafeFormat(list.tipFor(0), 0.0), "100% %s %d");
+}
+
+class DropDown : public qelControlWindowTest {
+ protected:
+  void SetUp() override {
+    qelControlWindowTest::SetUp();
+    if (!frame) return;
+    panel->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { events.push_back("select"); });
+    panel->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { events.push_back("rename"); });
+    drop = new qelDropDown(panel, 5, wxPoint(100, 50), wxSize(200, 20));
+    drop->setSkinPath("dd");
+    drop->setType(0);
+  }
+  void fill(int n) {
+    for (int i = 0; i < n; ++i) drop->addItem(wxString::Format("Item %d", i), i * 10, false);
+  }
+  void press(int x, int y) {
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(x, y));
+    down.m_leftDown = true;
+    drop->OnLDown(down);
+  }
+  void release() {
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    drop->OnLUp(up);
+  }
+  std::vector<std::string> takeEvents() {
+    flushEvents();
+    std::vector<std::string> out;
+    out.swap(events);
+    return out;
+  }
+  qelDropDown* drop = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(DropDown, IdsComeFromACounterThatIsNeverReset) {
+  EXPECT_EQ(drop->addItem("a", 1, false), 0);
+  EXPECT_EQ(drop->addItem("b", 2, false), 1);
+  EXPECT_EQ(drop->addItem("c", 3, true), 2);
+  EXPECT_EQ(drop->getSelectedText(), "c");
+  EXPECT_EQ(drop->m_sToolTip, "c");
+  drop->clear();
+  EXPECT_EQ(drop->getSelectedValue(), 0);
+  EXPECT_TRUE(drop->getSelectedText().empty());
+  EXPECT_TRUE(drop->getSelectedExtra().empty());
+  EXPECT_EQ(drop->m_sToolTip, "No items");
+  EXPECT_EQ(drop->addItem("d", 4, false), 3);
+  EXPECT_TRUE(takeEvents().empty()) << "code changes are silent";
+}
+
+TEST_F(DropDown, SearchesSelectOrLeaveNothing) {
+  drop->addItem("Clean", "Cabs\\Vintage\\A.WAV", 7, false);
+  drop->addItem("Crunch", 9, false);
+  drop->setCustomText("custom");
+  EXPECT_FALSE(drop->selectByValue(42));
+  EXPECT_EQ(drop->faceText(), "-") << "the custom text is gone";
+  EXPECT_TRUE(drop->selectByExtra("cabs/vintage/a.wav"));
+  EXPECT_EQ(drop->getSelectedValue(), 7);
+  EXPECT_TRUE(drop->selectByText("Crunch"));
+  EXPECT_TRUE(drop->selectById(0));
+  EXPECT_EQ(drop->getSelectedText(), "Clean");
+}
+
+TEST_F(DropDown, FileDirectoryEndsInASeparator) {
+  const struct {
+    const char* in;
+    const char* out;
+  } rows[] = {{"/data/impulses", "/data/impulses/"}, {"/data/impulses/", "/data/impulses/"}, {"C:\\ir\\", "C:\\ir\\"},
+              {"", ""}};
+  for (const auto& row : rows) {
+    drop->setFileDirectory(row.in);
+    EXPECT_EQ(drop->m_sFileDirectory, row.out);
+  }
+}
+
+TEST_F(DropDown, StepColumnStopsAtTheEnds) {
+  fill(3);
+  press(190, 15);
+  release();
+  EXPECT_EQ(drop->m_iSelected, 0) << "next with nothing selected takes the first";
+  EXPECT_TRUE(drop->m_sToolTip.empty());
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"select"}));
+  press(190, 3);
+  release();
+  EXPECT_EQ(drop->m_iSelected, 0);
+  EXPECT_TRUE(takeEvents().empty()) << "no step before the first";
+  drop->select(2, false);
+  press(190, 15);
+  release();
+  EXPECT_EQ(drop->m_iSelected, 2);
+  press(190, 10);
+  release();
+  EXPECT_EQ(drop->m_iSelected, 1) << "the middle row steps back";
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"select"}));
+  press(184, 10);
+  release();
+  EXPECT_EQ(drop->m_iSelected, 1);
+  EXPECT_TRUE(takeEvents().empty());
+}
+
+TEST_F(DropDown, MotionTipsNameTheZones) {
+  fill(2);
+  drop->select(1, false);
+  const struct {
+    int x, y;
+    const char* tip;
+  } rows[] = {{175, 5, "All items..."}, {190, 5, "Previous"}, {190, 10, "Next"}, {50, 10, "Item 1"}};
+  for (const auto& row : rows) {
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(wxPoint(row.x, row.y));
+    drop->OnMotionControl(move);
+    EXPECT_EQ(drop->m_sToolTip, row.tip);
+  }
+}
+
+TEST_F(DropDown, PopupChoiceArrivesAfterTheSelectionTimer) {
+  fill(3);
+  drop->select(1, false);
+  press(175, 10);
+  EXPECT_TRUE(drop->m_bAllItemsPressed);
+  release();
+  qelDropDownExpanded2* popup = drop->m_pPopup;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetSize(), wxSize(300, 56));
+  EXPECT_EQ(popup->selectedRow(), 1);
+  qelBitmap frameImage;
+  popup->composeFrame(frameImage);
+  EXPECT_EQ(popup->rows()[0].rect, wxRect(0, 4, 300, 16));
+  EXPECT_EQ(popup->rows()[2].rect.y, 36);
+  wxMouseEvent over(wxEVT_MOTION);
+  over.SetPosition(wxPoint(50, 40));
+  popup->OnMotion(over);
+  EXPECT_EQ(popup->hoveredRow(), 2);
+  wxMouseEvent down(wxEVT_LEFT_DOWN);
+  down.SetPosition(wxPoint(50, 40));
+  popup->OnMouseDown(down);
+  EXPECT_EQ(drop->m_pPopup, nullptr);
+  flushEvents();
+  EXPECT_TRUE(drop->m_selectionTimer.IsRunning());
+  EXPECT_EQ(drop->m_iSelected, 1) << "the old selection until the timer";
+  wxTimerEvent fired(drop->m_selectionTimer);
+  drop->OnTimerSelectedItem(fired);
+  EXPECT_EQ(drop->m_iSelected, 2);
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"select"}));
+}
+
+TEST_F(DropDown, PendingChoiceBeyondARefilledListIsDropped) {
+  fill(5);
+  drop->m_iPending = 4;
+  drop->clear();
+  fill(2);
+  wxTimerEvent fired(drop->m_selectionTimer);
+  drop->OnTimerSelectedItem(fired);
+  EXPECT_EQ(drop->m_iSelected, -1);
+  EXPECT_TRUE(takeEvents().empty());
+}
+
+TEST_F(DropDown, EmptyListOpensNothing) {
+  press(175, 10);
+  EXPECT_FALSE(drop->m_bAllItemsPressed);
+  release();
+  EXPECT_EQ(drop->m_pPopup, nullptr);
+}
+
+TEST(DropDownPopup, ScrollGeometry) {
+  EXPECT_EQ(qelDropDownExpanded2::topRowFor(30, 15, 40), 23);
+  EXPECT_EQ(qelDropDownExpanded2::topRowFor(39, 15, 40), 25);
+  EXPECT_EQ(qelDropDownExpanded2::topRowFor(3, 15, 40), 0);
+  EXPECT_EQ(qelDropDownExpanded2::topRowFor(-1, 3, 3), 0);
+  int p = 0, s = 0;
+  qelDropDownExpanded2::thumbGeometry(15, 40, 0, p, s);
+  EXPECT_EQ(s, 90);
+  EXPECT_EQ(p, 0);
+  qelDropDownExpanded2::thumbGeometry(15, 40, 25, p, s);
+  EXPECT_EQ(p, 150);
+}
+
+TEST_F(DropDown, LongListScrollsAndSortsByValue) {
+  for (int i = 0; i < 40; ++i) drop->addItem(wxString::Format("P%d", i), i, false);
+  drop->select(30, false);
+  drop->openAllItems();
+  qelDropDownExpanded2* popup = drop->m_pPopup;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetSize(), wxSize(300, 248));
+  EXPECT_EQ(popup->topRow(), 23);
+  qelBitmap frameImage;
+  popup->composeFrame(frameImage);
+  EXPECT_EQ(popup->thumbRect().height, 91);
+  EXPECT_EQ(popup->rows()[23].rect.width, 288) << "rows end before the scroll bar";
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.m_wheelRotation = -120;
+  wheel.m_wheelDelta = 120;
+  popup->OnMouseWheel(wheel);
+  EXPECT_EQ(popup->topRow(), 24);
+  for (int i = 0; i < 5; ++i) popup->OnMouseWheel(wheel);
+  EXPECT_EQ(popup->topRow(), 25) << "held at the end";
+  popup->closeNow();
+  flushEvents();
+
+  drop->clear();
+  drop->setNumbered(true);
+  drop->addItem("three", 3, false);
+  drop->addItem("one", 1, false);
+  drop->addItem("one again", 1, false);
+  drop->openAllItems();
+  ASSERT_NE(drop->m_pPopup, nullptr);
+  const auto& rows = drop->m_pPopup->rows();
+  EXPECT_EQ(rows[0].text, "one");
+  EXPECT_EQ(rows[1].text, "one again");
+  EXPECT_EQ(rows[0].index, 1);
+}
+
+TEST_F(DropDown, PopupClosesWhenThePointerStaysAway) {
+  fill(2);
+  drop->openAllItems();
+  qelDropDownExpanded2* popup = drop->m_pPopup;
+  ASSERT_NE(popup, nullptr);
+  wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+  popup->OnLeave(leave);
+  EXPECT_TRUE(popup->closeTimerRunning());
+  qelScriptedInput input;
+  input.pointer = popup->ClientToScreen(wxPoint(10, 10));
+  wxTimer timer;
+  wxTimerEvent tick(timer);
+  popup->OnTimer(tick);
+  EXPECT_EQ(drop->m_pPopup, popup) << "back inside: stays";
+  input.pointer = wxPoint(1200, 1000);
+  popup->OnTimer(tick);
+  EXPECT_EQ(drop->m_pPopup, nullptr);
+  flushEvents();
+  EXPECT_TRUE(takeEvents().empty());
+}
+
+// Renaming through a scripted editor.
+class ScriptedDropDown : public qelDropDown {
+ public:
+  using qelDropDown::qelDropDown;
+  std::function<void(wxString&)> edit;
+  wxString file;
+
+ private:
+  bool runEditor(wxString& text) override {
+    edit(text);
+    return true;
+  }
+  wxString runFileSelector() override { return file; }
+};
+
+TEST_F(DropDown, RenameWritesBackByIdAfterTheEdit) {
+  auto* d = new ScriptedDropDown(panel, 6, wxPoint(100, 100), wxSize(200, 20));
+  d->setEditable(true);
+  d->addItem("Old", 1, true);
+  d->edit = [](wxString& t) { t = "New"; };
+  d->editSelectedItem();
+  EXPECT_EQ(d->getSelectedText(), "New");
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"rename"}));
+  d->edit = [](wxString&) {};
+  d->editSelectedItem();
+  EXPECT_TRUE(takeEvents().empty()) << "unchanged: no event";
+  d->edit = [d](wxString& t) {
+    t = "Lost";
+    d->clear();
+    d->addItem("Other", 2, true);
+  };
+  d->editSelectedItem();
+  EXPECT_EQ(d->getSelectedText(), "Other") << "the edited item is gone: nothing written";
+  EXPECT_TRUE(takeEvents().empty());
+  d->setEditable(false);
+  d->edit = [](wxString&) { FAIL() << "not editable"; };
+  d->editSelectedItem();
+}
+
+TEST_F(DropDown, FileChoiceSelectsByRelativePath) {
+  auto* d = new ScriptedDropDown(panel, 6, wxPoint(100, 100), wxSize(200, 20));
+  d->setFileDirectory("/data/ir");
+  d->addItem("a", "Room\\A.WAV", 0, false);
+  d->file = "/data/ir/room/a.wav";
+  d->openAllItems();
+  EXPECT_EQ(d->getSelectedExtra(), "Room\\A.WAV");
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"select"}));
+  d->file = "/data/ir/new.wav";
+  d->openAllItems();
+  EXPECT_EQ(d->m_iSelected, -1);
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"select"})) << "posted even without a match";
+  d->file.clear();
+  d->openAllItems();
+  EXPECT_TRUE(takeEvents().empty());
+}
+
+TEST_F(DropDown, EditorStoresOnEnterButNotOnEscape) {
+  qelTestLogRecorder log;
+  drop->addItem("Name", 1, true);
+  wxString text = "Name";
+  {
+    qelDropDownEditable editor(drop, &text);
+    EXPECT_EQ(editor.textField()->GetSize().x, 200);
+    editor.textField()->ChangeValue("Renamed");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, XRCID("IDS_TEXTEDIT"));
+    editor.OnEnter(enter);
+    EXPECT_EQ(text, "Renamed");
+    EXPECT_TRUE(log.hasMessage("Fetching string value", QEL_LOG_STATUS));
+    editor.textField()->ChangeValue("Twice");
+    editor.OnEnter(enter);
+    EXPECT_EQ(text, "Renamed") << "stored once";
+  }
+  {
+    qelDropDownEditable editor(drop, &text);
+    editor.textField()->ChangeValue("Escaped");
+    wxKeyEvent escape(wxEVT_CHAR);
+    escape.m_keyCode = WXK_ESCAPE;
+    editor.textField()->OnChar(escape);
+    EXPECT_EQ(text, "Renamed");
+  }
+}
+
+TEST_F(DropDown, FaceShowsTextValueBoxAndBevels) {
+  drop->SetForegroundColour(wxColour(250, 250, 250));
+  drop->SetBackgroundColour(wxColour(20, 20, 20));
+  drop->setEditable(true);
+  drop->addItem("Lead", 42, true);
+  ASSERT_TRUE(drop->composeIfDirty());
+  EXPECT_EQ(drop->m_iValueBoxWidth, 20);
+  EXPECT_EQ(drop->m_iTextX, 28);
+  EXPECT_EQ(drop->m_iTextWidthLimit, 132);
+  const qelBitmap& face = *drop->m_pComposition;
+  int bright = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 28; x < 60; ++x) {
+      uint8_t r, g, b, a;
+      face.getPixel(x, y, r, g, b, a);
+      bright += r > 50;
+    }
+  EXPECT_GT(bright, 10) << "the item's text";
+}
+
+}  // namespace

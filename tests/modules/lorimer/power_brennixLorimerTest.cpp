@@ -1,0 +1,119 @@
+// The Lorimer power amp: its defaults on the line's record, its one code, preparation
+// (no reverb read), the supply per channel and its Tweak pages.
+
+#include "qelLorimerTestKit.h"
+
+#include "modules/lorimer/power_brennixLorimer.h"
+#include "support/qelTweakPageRecorder.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using Rig = qelLorimerRig<float, 0, power_brennixLorimer>;
+using RigD = qelLorimerRig<double, 1, power_brennixLorimer>;
+
+}  // namespace
+
+TEST(LorimerPower, DefaultsAndOutputLevel) {
+  Rig r;
+  EXPECT_EQ(r.model->getChunkSize(), 2300);
+  EXPECT_EQ(r.model->getCategory(), 2);
+  EXPECT_EQ(r.model->getDefaultCabinet(), "");
+  EXPECT_EQ(r.state().signalIO.inputLevel, 10.0f);
+  EXPECT_EQ(std::string(r.state().reverb.szFileName), "Amps/Lorimer spring.ewav");
+  float v = -1;
+  EXPECT_EQ(r.model->getFloat(248, &v), 1);
+  EXPECT_EQ(v, 0.0f);
+  r.model->prepare();
+  struct Row {
+    float level;
+    double factor;
+  };
+  for (const Row& row : {Row{0, std::exp(-20 / 8.656)}, {32, 4.0}, {-32, std::exp(-52 / 8.656)},
+                         {std::numeric_limits<float>::quiet_NaN(), std::exp(-19.5 / 8.656)}}) {
+    EXPECT_EQ(r.model->setFloat(248, row.level), 1);
+    EXPECT_NEAR(r.model->outputFactor(), row.factor, 2e-3 * row.factor) << row.level;
+  }
+  const qelLorimerParams before = r.state();
+  for (int32_t code : {162, 180, 4, 1, 23}) {
+    EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
+    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
+  }
+  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
+}
+
+// Each prepare writes the dry factor into every tube record and reads no spring impulse.
+TEST(LorimerPower, PrepareWritesDryFactorAndLoadsNoReverb) {
+  const std::string empty = qelTestMakeTempDir("nodata");
+  qelSetInstallationDir(empty);
+  qelSetDataDir("data");
+  Rig r;
+  r.model->prepare();
+  r.model->prepare();
+  qelResetAppPaths();
+  EXPECT_TRUE(r.engine.shown.empty());
+  for (const qelTubeStageParams* t : {&r.state().tubeV1A, &r.state().tubeV2B, &r.state().tubeOutput})
+    EXPECT_EQ(t->fSupplyScale, 0.95f);
+}
+
+// Each channel has its own supply: a loud channel 0 does not sag channel 1.
+TEST(LorimerPower, ChannelsSagApart) {
+  RigD r;
+  r.model->prepare();
+  qelAlignedBuffer<double> block[2];
+  block[0].allocate(4096);
+  block[1].allocate(4096);
+  for (int i = 0; i < 4096; ++i) {
+    block[0].pData[i] = 0.5 * std::sin(0.05 * i);
+    block[1].pData[i] = 0.0;
+  }
+  r.model->process(block, 4096, 2);
+  for (int i = 0; i < 4096; ++i) ASSERT_TRUE(std::isfinite(block[0].pData[i]));
+  // Channel 1 saw silence: its output is what silence gives alone.
+  RigD alone;
+  alone.model->prepare();
+  const std::vector<double> quiet = alone.play(std::vector<double>(4096, 0.0));
+  for (int i = 0; i < 4096; ++i) ASSERT_NEAR(block[1].pData[i], quiet[static_cast<size_t>(i)], 1e-12) << i;
+}
+
+TEST(LorimerPower, TweakPages) {
+  Rig r;
+  qelTweakPageRecorder pages;
+  EXPECT_EQ(r.model->addTweakPages(&pages), 1);
+  struct Row {
+    int32_t kind;
+    const char* label;
+    int64_t offset;
+    int32_t column;
+  };
+  const Row rows[] = {
+      {TWEAK_PAGE_TUBE, "Driver stage V3B", 920, 1},
+      {TWEAK_PAGE_TUBE, "Output stage", 1100, 3},
+      {TWEAK_PAGE_POWER_SUPPLY, "Power supply", 1428, 4},
+      {TWEAK_PAGE_TRANSFORMER, "Output transformer", 1516, 4},
+      {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 4},
+      {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 4},
+  };
+  ASSERT_EQ(pages.pages.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const qelRecordedTweakPage& p = pages.pages[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p.kind, rows[i].kind);
+    EXPECT_EQ(p.label, rows[i].label);
+    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelLorimerParams)), rows[i].offset);
+    EXPECT_EQ(p.column, rows[i].column);
+  }
+}
+
+// A DI through the power amp alone: bounded, at a usable level.
+TEST(LorimerPower, PlaysADi) {
+  Rig r;
+  r.model->prepare();
+  const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
+  for (float v : out) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_GT(qelLorimerRms(out, 4410), 1e-3);
+  EXPECT_LT(qelLorimerRms(out, 4410), 2.0);
+}
