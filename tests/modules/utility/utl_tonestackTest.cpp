@@ -40,10 +40,7 @@ double maxDiff(const std::vector<T>& a, const std::vector<T>& b) {
 
 TEST(UtilityTonestack, RecordAndDefaults) {
   StackRig<float, 0> r;
-  EXPECT_STREQ(r.module->getTypeName(), "utl_tonestack");
-  EXPECT_EQ(r.module->getCategory(), 6);
-  EXPECT_EQ(r.module->getChunkSize(), 212);
-  EXPECT_EQ(r.module->getDefaultChannels(), 1);
+  qelExpectToolIdentity(*r.module, "utl_tonestack", 212, 1);
   for (int32_t code : {1, 2, 3}) EXPECT_EQ(r.read(code), 5.0f);
   const qelTonestackSettings& s = r.module->state().tonestack;
   EXPECT_EQ(s.iType, 1);
@@ -98,14 +95,7 @@ TEST(UtilityTonestack, ControlsActAtOnce) {
     EXPECT_GT(maxDiff(r.run1(x), ref.run1(x)), 1e-4);
   }
   StackRig<float, 0> r;
-  const std::vector<uint8_t> before = r.module->OnGetPreset();
-  for (int32_t code : {0, 4, 28, 244}) {
-    float v = 7.0f;
-    EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
-    EXPECT_EQ(r.module->getFloat(code, &v), 0);
-    EXPECT_EQ(v, 7.0f);
-  }
-  EXPECT_EQ(r.module->OnGetPreset(), before);
+  qelExpectCodesRefused(*r.module, {0, 4, 28, 244});
 }
 
 // A knob turned before the first prepare designs at 44.1 kHz; prepare takes the engine's rate.

@@ -26,10 +26,7 @@ using TubeRig = qelUtilityRig<utl_tube, T, P>;
 
 TEST(UtilityTube, RecordAndDefaults) {
   TubeRig<float, 0> r;
-  EXPECT_STREQ(r.module->getTypeName(), "utl_tube");
-  EXPECT_EQ(r.module->getCategory(), 6);
-  EXPECT_EQ(r.module->getChunkSize(), 252);
-  EXPECT_EQ(r.module->getDefaultChannels(), 1);
+  qelExpectToolIdentity(*r.module, "utl_tube", 252, 1);
   EXPECT_EQ(r.read(202), 0.0f);
   EXPECT_EQ(r.read(28), -16.0f);
   EXPECT_NEAR(r.module->outputFactor(), 0.157, 1e-3);
@@ -83,14 +80,7 @@ TEST(UtilityTube, AdjustCodes) {
     }
   }
   TubeRig<float, 0> r;
-  const std::vector<uint8_t> before = r.module->OnGetPreset();
-  for (int32_t code : {0, 1, 29, 201, 203}) {
-    float v = 7.0f;
-    EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
-    EXPECT_EQ(r.module->getFloat(code, &v), 0);
-    EXPECT_EQ(v, 7.0f);
-  }
-  EXPECT_EQ(r.module->OnGetPreset(), before);
+  qelExpectCodesRefused(*r.module, {0, 1, 29, 201, 203});
 }
 
 // The one-pole: p = e^(-25 * 6.283 / fs), b0 = (1 + p) / 2, b1 = -b0; at or below 25 / 0.49 Hz
