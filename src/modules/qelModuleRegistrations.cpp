@@ -17,6 +17,7 @@
 #include "modules/modulation/flanger.h"
 #include "modules/modulation/fx_03.h"
 #include "modules/modulation/wah.h"
+#include "modules/utility/utl_fanalyzer.h"
 #include "modules/utility/utl_levels.h"
 #include "modules/utility/utl_stereo_levels.h"
 #include "modules/utility/utl_tonestack.h"
@@ -47,4 +48,5 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("utl_stereo_levels", &utl_stereo_levels_register);
   qelModuleRegistry::install("utl_tube", &utl_tube_register);
   qelModuleRegistry::install("utl_tonestack", &utl_tonestack_register);
+  qelModuleRegistry::install("utl_fanalyzer", &utl_fanalyzer_register);
 }
