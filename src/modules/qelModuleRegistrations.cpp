@@ -22,6 +22,7 @@
 #include "modules/utility/utl_stereo_levels.h"
 #include "modules/utility/utl_tonestack.h"
 #include "modules/utility/utl_tube.h"
+#include "modules/utility/utl_tuner.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -49,4 +50,5 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("utl_tube", &utl_tube_register);
   qelModuleRegistry::install("utl_tonestack", &utl_tonestack_register);
   qelModuleRegistry::install("utl_fanalyzer", &utl_fanalyzer_register);
+  qelModuleRegistry::install("utl_tuner", &utl_tuner_register);
 }
