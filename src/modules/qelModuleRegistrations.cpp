@@ -19,6 +19,7 @@
 #include "modules/modulation/wah.h"
 #include "modules/utility/utl_fanalyzer.h"
 #include "modules/utility/utl_levels.h"
+#include "modules/utility/utl_multi_tuner.h"
 #include "modules/utility/utl_stereo_levels.h"
 #include "modules/utility/utl_tonestack.h"
 #include "modules/utility/utl_tube.h"
@@ -51,4 +52,5 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("utl_tonestack", &utl_tonestack_register);
   qelModuleRegistry::install("utl_fanalyzer", &utl_fanalyzer_register);
   qelModuleRegistry::install("utl_tuner", &utl_tuner_register);
+  qelModuleRegistry::install("utl_multi_tuner", &utl_multi_tuner_register);
 }
