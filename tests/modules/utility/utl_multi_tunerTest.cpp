@@ -203,6 +203,10 @@ TYPED_TEST(SixStringTuner, MeasuresStrings) {
   z.run1(std::vector<T>(8 * 8192, T(0)));
   EXPECT_NEAR(qelReading(*z.module, 211), 35.5, 0.05);
   for (int32_t code = 223; code <= 228; ++code) EXPECT_EQ(qelReading(*z.module, code), 1000.0f) << code;
+  // A new prepare starts over: all twelve readings 0 until the next analysis.
+  z.module->unprepare();
+  z.module->prepare();
+  for (int32_t code = 211; code <= 228; code += code < 222 ? 2 : 1) EXPECT_EQ(qelReading(*z.module, code), 0.0f) << code;
 }
 
 // Without a reader the block passes untouched even with the silence switch on; with the
