@@ -55,8 +55,8 @@ std::string ico(const std::vector<std::string>& images) {
   }
   return dir + data;
 }
-std::string dib(int32_t w, int32_t h) {
-  return le32(40) + le32(static_cast<uint32_t>(w)) + le32(static_cast<uint32_t>(h)) + le16(1) + le16(32) +
+std::string dib(int32_t w, int32_t h, uint32_t bits = 32) {
+  return le32(40) + le32(static_cast<uint32_t>(w)) + le32(static_cast<uint32_t>(h)) + le16(1) + le16(bits) +
          std::string(24, '\0');
 }
 
@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                   20000},
         HeaderRow{"icoHugePng", ico({png(70000, 70000)}), qelImageCheck::TooLarge, 70000, 70000},
         HeaderRow{"icoNoImages", ico({}), qelImageCheck::Malformed, 0, 0},
+        HeaderRow{"icoPaletteBitmap", ico({dib(16, 32, 4)}), qelImageCheck::Malformed, 0, 0},
+        HeaderRow{"icoPaletteAmongTrueColour", ico({dib(16, 32), dib(16, 32, 8)}), qelImageCheck::Malformed, 0, 0},
+        HeaderRow{"icoHighColourBitmap", ico({dib(16, 32, 24)}), qelImageCheck::Fits, 16, 32},
         HeaderRow{"icoOffsetBeyondTheEnd", ico({dib(16, 32)}).substr(0, 30), qelImageCheck::Malformed, 0, 0},
         HeaderRow{"text", std::string("not an image at all"), qelImageCheck::Unknown, 0, 0},
         HeaderRow{"empty", std::string(), qelImageCheck::Unknown, 0, 0}),

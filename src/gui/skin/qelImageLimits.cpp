@@ -106,9 +106,14 @@ Read icoSize(qelImageHeaderReader& in, uint16_t count, Size& largest) {
     } else if (qelImageHeaderReader::littleEndian32(head) == 12) {  // the old 16-bit header
       size.width = head[4] | (head[5] << 8);
       size.height = head[6] | (head[7] << 8);
+      if ((head[10] | (head[11] << 8)) <= 8) return Read::Malformed;  // a palette: see below
     } else {
       size.width = std::llabs(static_cast<int32_t>(qelImageHeaderReader::littleEndian32(head + 4)));
       size.height = std::llabs(static_cast<int32_t>(qelImageHeaderReader::littleEndian32(head + 8)));
+      // The toolkit's decoder frees the colour table of a damaged palette image twice:
+      // icons with a palette (8 bits per pixel or fewer) are not decoded at all.
+      uint8_t bits[2];
+      if (!in.readAt(offset + 14, bits, sizeof bits) || (bits[0] | (bits[1] << 8)) <= 8) return Read::Malformed;
     }
     if (!qelImageSizeFits(size.width, size.height)) {
       largest = size;
