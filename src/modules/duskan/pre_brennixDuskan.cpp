@@ -58,10 +58,7 @@ int32_t pre_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   tube(kDuskanOutput, "Output stage");
   pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &this->m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbCoefficient);
-  pages->addSignalIO(&s.signalIO, &this->m_signalIO);
+  this->m_power.addTweakPages(pages, s.powerSupply, s.transformer, &s.nfbCoefficient, s.signalIO);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "modules/lorimer/qelLorimerDefaults.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
@@ -32,9 +33,6 @@ constexpr qelParamRow kParams[] = {
     row(248, false, offsetof(qelLorimerParams, outputLevel), 1.0f, kOutput),
     row(250, false, offsetof(qelLorimerParams, postGain), 1.0f, kPostGain),
 };
-
-// The output level at which the output factor is 1.
-constexpr float kUnityLevelDb = 20.0f;
 
 }  // namespace
 
@@ -79,10 +77,7 @@ int32_t amp_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();  // the output stage stands apart
   pages->addTube(&s.tubeOutput, "Output stage", &m_tubeOutput, 0, 0);
   pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbAmount);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  m_power.addTweakPages(pages, s.powerSupply, s.transformer, &s.nfbAmount, s.signalIO);
   return 1;
 }
 
@@ -142,7 +137,7 @@ int32_t amp_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t,
     case kMid: m_tonestack.setControl2(v); break;
     case kTreble: m_tonestack.setControl3(v); break;
     case kOutput:
-      m_outputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(v, -32.0f), 32.0f)) - T(kUnityLevelDb));
+      m_outputGain = qelOutputLevelFactor<T>(value, kLorimerAmpUnityDb);
       break;
   }
   return 1;

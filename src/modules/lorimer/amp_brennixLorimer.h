@@ -7,13 +7,11 @@
 
 #include "dsp/filter/qelcGenfilter.h"
 #include "dsp/tonestack/qelcTonestack.h"
-#include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
 #include "modules/lorimer/qelLorimerParams.h"
 #include "modules/qelcModelFrame.h"
 #include "modules/stages/qelcBuiltInReverb.h"
-#include "modules/stages/qelcPowerSupply.h"
-#include "modules/stages/qelcSignalIO.h"
+#include "modules/stages/qelcPowerSection.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,7 +50,7 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   const qelcGenfilter<T, P>& preGainLowpass() const { return m_preGainLowpass; }
   const qelcTonestack<T, P>& tonestack() const { return m_tonestack; }
   const qelcBuiltInReverb<T, P>& reverb() const { return m_reverb; }
-  qelcPowerSupply<T, P>& powerSupply() { return m_powerSupply; }
+  qelcPowerSupply<T, P>& powerSupply() { return m_power.m_powerSupply; }
 
  protected:
   void writeDefaults() override;
@@ -66,7 +64,7 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   T sample(T x, int c, int channels);
   void designFilters(T fs);
 
-  qelcSignalIO<T, P> m_signalIO;
+  qelcPowerSection<T, P> m_power;
   bool m_bClean = true;
   qelcGenfilter<T, P> m_filters[kFixedFilters];
   qelcGenfilter<T, P> m_cleanVolumeShelf;
@@ -74,11 +72,9 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   qelcGenfilter<T, P> m_preGainLowpass;
   qelcGenfilter<T, P> m_preGainHighpass;
   qelcBuiltInReverb<T, P> m_reverb;
-  qelcPowerSupply<T, P> m_powerSupply;
   qelcTube3<T, P> m_tubeV1A, m_tubeV2A, m_tubeV2B, m_tubeV1B, m_tubeV3A, m_tubeV3B, m_tubeOutput;
   qelcTonestack<T, P> m_tonestack;
   T m_reverbSend = 0, m_outputGain = 1;
-  qelcTransformer<T, P> m_transformer;
   T m_feedbackTap[2] = {};
   T m_feedbackFactor = 0;
 };

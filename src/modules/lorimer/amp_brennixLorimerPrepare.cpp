@@ -7,7 +7,6 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelStageRate.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 
 #include <cmath>
 
@@ -68,14 +67,10 @@ void amp_brennixLorimer<T, P>::OnPrepare() {
   qelLorimerParams& s = this->m_state;
   const float fs = qelStageRate(this->getSampleRate());
 
-  m_signalIO.prepare(static_cast<T>(fs), s.signalIO);
-  m_powerSupply.prepare(static_cast<T>(fs), s.powerSupply);
+  m_power.prepare(static_cast<T>(fs), s.signalIO, s.powerSupply);
   qelTubeStageParams* records[] = {&s.tubeV1A, &s.tubeV1B, &s.tubeV2A, &s.tubeV2B,
                                    &s.tubeV3A, &s.tubeV3B, &s.tubeOutput};
-  for (qelTubeStageParams* t : records) {
-    t->fSupplyScale = static_cast<float>(m_powerSupply.getDryFactor());
-    qelGuardTubeRecord(*t);
-  }
+  m_power.coupleTubes({&s.tubeV1A, &s.tubeV1B, &s.tubeV2A, &s.tubeV2B, &s.tubeV3A, &s.tubeV3B, &s.tubeOutput});
   qelcTube3<T, P>* stages[] = {&m_tubeV1A, &m_tubeV1B, &m_tubeV2A, &m_tubeV2B, &m_tubeV3A, &m_tubeV3B, &m_tubeOutput};
   for (size_t k = 0; k < std::size(stages); ++k) static_cast<II_qelcTube&>(*stages[k]).setup(fs, records[k]);
 
@@ -85,7 +80,7 @@ void amp_brennixLorimer<T, P>::OnPrepare() {
   m_feedbackTap[0] = m_feedbackTap[1] = T(0);
 
   m_tonestack.prepare(static_cast<T>(fs), s.tonestack);
-  m_transformer.setup(static_cast<T>(fs), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
+  m_power.prepareTransformer(static_cast<T>(fs), s.transformer);
   designFilters(static_cast<T>(fs));
   m_reverb.prepare(fs, s.reverb, this->getEngine());
 

@@ -4,17 +4,14 @@
 #include "modules/lorimer/amp_brennixLorimer.h"
 
 #include "dsp/filter/qelFlush.h"
-#include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelSampleRuns.h"
 
 template <typename T, int P>
 T amp_brennixLorimer<T, P>::sample(T x, int c, int channels) {
   qelcGenfilter<T, P>* F = m_filters;
-  const T in = m_signalIO.processInput(x, c);
-  const T s0 = m_powerSupply.getTapVoltage(0, c);
-  m_powerSupply.getTapVoltage(1, c);  // read only to advance the chain of taps
-  const T t2 = m_powerSupply.getTapVoltage(2, c);
-  const T t3 = m_powerSupply.getTapVoltage(3, c);
+  const T in = m_power.input(x, c);
+  const typename qelcPowerSection<T, P>::Taps supply = m_power.taps(c);
+  const T s0 = supply.level, t2 = supply.tap2, t3 = supply.tap3;
 
   const T v = m_tubeV1A.process(in * static_cast<T>(0.91), t3, c);
   T g;
@@ -42,9 +39,7 @@ T amp_brennixLorimer<T, P>::sample(T x, int c, int channels) {
   const T b = m_tubeV3B.process2x(a, t2, c);
   const T o = m_tubeOutput.processOutputStage(b, static_cast<T>(0.068) * a - static_cast<T>(0.932) * b, s0, c);
   const T y = static_cast<T>(0.25) * o;
-  qelSag(m_powerSupply, y, c);
-  const T z = qelTransformerStep(m_transformer, y, c, s0, m_feedbackTap[c], m_feedbackFactor);
-  return m_signalIO.processOutput(z, c) * m_outputGain;
+  return m_power.output(y, c, s0, m_feedbackTap[c], m_feedbackFactor) * m_outputGain;
 }
 
 template <typename T, int P>

@@ -4,7 +4,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,13 +14,6 @@ namespace {
 
 using Rig = qelLorimerRig<float, 0>;
 using RigD = qelLorimerRig<double, 1>;
-
-template <typename R>
-float getF(R& r, int32_t code) {
-  float v = -99.0f;
-  EXPECT_EQ(r.model->getFloat(code, &v), 1) << code;
-  return v;
-}
 
 }  // namespace
 
@@ -34,14 +27,11 @@ TEST(LorimerAmp, NewBlock) {
   const char* name = "Amps/Lorimer spring.ewav";
   EXPECT_EQ(std::string(r.state().reverb.szFileName), name);
   for (size_t i = std::strlen(name); i < 256; ++i) EXPECT_EQ(r.state().reverb.szFileName[i], 0) << i;
-  bool on = false;
-  EXPECT_EQ(r.model->getBool(4, &on), 1);
-  EXPECT_TRUE(on);
-  EXPECT_EQ(r.model->getBool(180, &on), 1);
-  EXPECT_FALSE(on);
-  for (int32_t code : {106, 107, 250}) EXPECT_EQ(getF(r, code), 5.0f) << code;
-  EXPECT_EQ(getF(r, 162), 0.0f);
-  EXPECT_EQ(getF(r, 248), 0.0f);
+  EXPECT_TRUE(qelReadBool(*r.model, 4));
+  EXPECT_FALSE(qelReadBool(*r.model, 180));
+  for (int32_t code : {106, 107, 250}) EXPECT_EQ(qelReadFloat(*r.model, code), 5.0f) << code;
+  EXPECT_EQ(qelReadFloat(*r.model, 162), 0.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.0f);
   EXPECT_EQ(r.state().signalIO.inputLevel, 0.17f);
   EXPECT_EQ(r.state().tubeOutput.iCircuit, 2);
   EXPECT_EQ(r.state().tubeOutput.fSupplyScale, 0.75f);
@@ -85,7 +75,7 @@ TEST(LorimerAmp, CodesStoreAndReadBack) {
   Rig r;
   r.model->setFloat(106, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(std::isnan(r.state().cleanGain));
-  EXPECT_EQ(getF(r, 106), 0.5f);
+  EXPECT_EQ(qelReadFloat(*r.model, 106), 0.5f);
   r.model->setFloat(244, 3.0f);
   EXPECT_EQ(r.state().tonestack.fBass, 3.0f);
   r.model->setBool(180, true);
@@ -123,7 +113,7 @@ TEST(LorimerAmp, ReverbAmount) {
   r.model->setFloat(162, 100.0f);
   EXPECT_NEAR(conv->wet(), 1.0, 1e-6);
   r.model->setFloat(162, 37.0f);
-  EXPECT_EQ(getF(r, 162), 37.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 162), 37.0f);
 }
 
 TEST(LorimerAmp, PrepareFeedbackAndDryFactor) {
@@ -151,13 +141,7 @@ TEST(LorimerAmp, TweakPages) {
   Rig r;
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.model->addTweakPages(&pages), 1);
-  struct Row {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t column;
-  };
-  const Row rows[] = {
+  const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Input stage V1A", 16, 1},
       {TWEAK_PAGE_BITMAP, "Clean gain", -1, 2},
       {TWEAK_PAGE_BITMAP, "Pre gain", -1, 2},
@@ -177,15 +161,7 @@ TEST(LorimerAmp, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 12},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 12},
   };
-  ASSERT_EQ(pages.pages.size(), std::size(rows));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(p.kind, rows[i].kind);
-    EXPECT_EQ(p.label, rows[i].label);
-    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelLorimerParams)), rows[i].offset);
-    EXPECT_EQ(p.column, rows[i].column);
-  }
+  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
 }
 
 // A DI as a guitarist hears it: both channels give a finite, usable level, the gain
@@ -201,9 +177,9 @@ TEST(LorimerAmp, ChannelsAndSpring) {
   const std::vector<float> gain = r.play(di);
   for (const auto* out : {&normal, &gain})
     for (float v : *out) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_GT(qelLorimerRms(normal), 1e-3);
-  EXPECT_LT(qelLorimerRms(normal), 2.0);
-  EXPECT_GT(qelLorimerRms(gain), qelLorimerRms(normal));
-  EXPECT_LT(qelLorimerRms(gain), 2.0);
+  EXPECT_GT(qelRms(normal), 1e-3);
+  EXPECT_LT(qelRms(normal), 2.0);
+  EXPECT_GT(qelRms(gain), qelRms(normal));
+  EXPECT_LT(qelRms(gain), 2.0);
 }
 

@@ -4,7 +4,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "modules/lorimer/power_brennixLorimer.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -83,13 +83,7 @@ TEST(LorimerPower, TweakPages) {
   Rig r;
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.model->addTweakPages(&pages), 1);
-  struct Row {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t column;
-  };
-  const Row rows[] = {
+  const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Driver stage V3B", 920, 1},
       {TWEAK_PAGE_TUBE, "Output stage", 1100, 3},
       {TWEAK_PAGE_POWER_SUPPLY, "Power supply", 1428, 4},
@@ -97,15 +91,7 @@ TEST(LorimerPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 4},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 4},
   };
-  ASSERT_EQ(pages.pages.size(), std::size(rows));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(p.kind, rows[i].kind);
-    EXPECT_EQ(p.label, rows[i].label);
-    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelLorimerParams)), rows[i].offset);
-    EXPECT_EQ(p.column, rows[i].column);
-  }
+  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
 }
 
 // A DI through the power amp alone: bounded, at a usable level.
@@ -114,6 +100,6 @@ TEST(LorimerPower, PlaysADi) {
   r.model->prepare();
   const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
   for (float v : out) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_GT(qelLorimerRms(out, 4410), 1e-3);
-  EXPECT_LT(qelLorimerRms(out, 4410), 2.0);
+  EXPECT_GT(qelRms(out, 4410), 1e-3);
+  EXPECT_LT(qelRms(out, 4410), 2.0);
 }
