@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -57,4 +59,22 @@ bool qelReadBool(Module& m, int32_t code) {
   bool v = false;
   EXPECT_EQ(m.getBool(code, &v), 1) << code;
   return v;
+}
+
+// Codes a module does not answer: both hooks return 0, nothing is written to the
+// output, and the module's block keeps every byte.
+template <typename Module>
+void qelExpectForeignCodes(Module& m, std::initializer_list<int32_t> codes) {
+  const auto before = m.state();
+  for (int32_t code : codes) {
+    EXPECT_EQ(m.setFloat(code, 2.0f), 0) << code;
+    EXPECT_EQ(m.setBool(code, true), 0) << code;
+    float v = -1.0f;
+    bool b = false;
+    EXPECT_EQ(m.getFloat(code, &v), 0) << code;
+    EXPECT_EQ(m.getBool(code, &b), 0) << code;
+    EXPECT_EQ(v, -1.0f) << code;
+    EXPECT_FALSE(b) << code;
+  }
+  EXPECT_EQ(std::memcmp(&before, &m.state(), sizeof before), 0);
 }

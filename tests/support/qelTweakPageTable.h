@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The pictures the model pages show between their stages.
+inline constexpr const char* kTweakArrowPicture = "tweak_arrow_right.png";
+inline constexpr const char* kTweakGainPicture = "tweak_gain.png";
+
 struct qelTweakPageRow {
   int32_t kind;
   const char* label;

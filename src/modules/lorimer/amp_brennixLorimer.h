@@ -25,6 +25,13 @@ struct qelLorimerAmpTraits {
   static constexpr int32_t kChannels = 1;
 };
 
+// What the line's models built on the amplifier's preamp differ in.
+struct qelLorimerLine {
+  float unityLevelDb;           // the output level at which the output factor is 1
+  bool powerSection;            // V3A drives the power section; else the model ends after V3A
+  const char* prepareScope[2];  // float, double
+};
+
 template <typename T, int P>
 class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   using Frame = qelcModelFrame<T, P, qelLorimerAmpTraits>;
@@ -53,17 +60,24 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   qelcPowerSupply<T, P>& powerSupply() { return m_power.m_powerSupply; }
 
  protected:
+  amp_brennixLorimer(II_miscEngineServices& engine, const qelLorimerLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  // The preamp's pages, from V1A to V3A, each stage in its own column; the dialog
+  // stands in the column after V3A's.
+  void addPreampPages(II_miscTweakPages* pages);
 
- private:
   enum Filter : int {
     kNfb, kDryC, kV2A, kV2BA, kCleanB, kCleanA, kDryA, kDryB, kMixA, kMixB, kMixC, kV1B, kGainA, kGainB, kV2BB,
     kFixedFilters
   };
+  // One sample of channel c: with the power section (the tubes on the supply's taps,
+  // V2B and V3A at twice the rate) or the preamp alone (a steady supply, the base rate).
+  template <bool Power>
   T sample(T x, int c, int channels);
   void designFilters(T fs);
 
+  const qelLorimerLine m_line;
   qelcPowerSection<T, P> m_power;
   bool m_bClean = true;
   qelcGenfilter<T, P> m_filters[kFixedFilters];

@@ -93,13 +93,7 @@ TEST(DuskanPower, Codes) {
   EXPECT_EQ(qelReadFloat(*r.model, 247), 7.0f);
 
   // Foreign codes change nothing.
-  const qelDuskanState before = r.state();
-  for (int32_t code : {162, 4, 106, 1, 19}) {
-    EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
-    float v = -1.0f;
-    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
-  }
-  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
+  qelExpectForeignCodes(*r.model, {162, 4, 106, 1, 19});
 }
 
 TEST(DuskanPower, FeedbackGain) {

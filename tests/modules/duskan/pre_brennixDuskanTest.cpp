@@ -49,14 +49,7 @@ TEST(DuskanPre, OutputLevelAndForeignCodes) {
   EXPECT_NEAR(r.model->outputGain(), 0.5612, 1e-4);
   r.model->setFloat(248, 5.0f);
   EXPECT_NEAR(r.model->outputGain(), 1.0, 1e-6);
-  const qelDuskanState before = r.state();
-  for (int32_t code : {247, 261, 23}) {
-    EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
-    float v = -1.0f;
-    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
-    EXPECT_EQ(v, -1.0f);
-  }
-  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
+  qelExpectForeignCodes(*r.model, {247, 261, 23});
 }
 
 TEST(DuskanPre, GainTapersAndSecondGainNetwork) {

@@ -37,26 +37,28 @@ TEST(LorimerPower, DefaultsAndOutputLevel) {
     EXPECT_EQ(r.model->setFloat(248, row.level), 1);
     EXPECT_NEAR(r.model->outputFactor(), row.factor, 2e-3 * row.factor) << row.level;
   }
-  const qelLorimerParams before = r.state();
-  for (int32_t code : {162, 180, 4, 1, 23}) {
-    EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
-    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
-  }
-  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
+  qelExpectForeignCodes(*r.model, {162, 180, 4, 1, 23});
 }
 
-// Each prepare writes the dry factor into every tube record and reads no spring impulse.
+// Each prepare writes the supply's dry factor into every tube record (0.95 from the
+// default supply, 0.75 when its influence is marked unset) and reads no spring impulse.
 TEST(LorimerPower, PrepareWritesDryFactorAndLoadsNoReverb) {
   const std::string empty = qelTestMakeTempDir("nodata");
   qelSetInstallationDir(empty);
   qelSetDataDir("data");
-  Rig r;
-  r.model->prepare();
-  r.model->prepare();
+  for (auto [influenceValid, dry] : {std::pair{2006, 0.95f}, {0, 0.75f}}) {
+    Rig r;
+    r.state().powerSupply.influenceValid = influenceValid;
+    r.model->prepare();
+    r.model->unprepare();
+    r.model->prepare();
+    EXPECT_TRUE(r.engine.shown.empty());
+    for (const qelTubeStageParams* t : {&r.state().tubeV1A, &r.state().tubeV1B, &r.state().tubeV2A,
+                                        &r.state().tubeV2B, &r.state().tubeV3A, &r.state().tubeV3B,
+                                        &r.state().tubeOutput})
+      EXPECT_EQ(t->fSupplyScale, dry) << influenceValid;
+  }
   qelResetAppPaths();
-  EXPECT_TRUE(r.engine.shown.empty());
-  for (const qelTubeStageParams* t : {&r.state().tubeV1A, &r.state().tubeV2B, &r.state().tubeOutput})
-    EXPECT_EQ(t->fSupplyScale, 0.95f);
 }
 
 // Each channel has its own supply: a loud channel 0 does not sag channel 1.
