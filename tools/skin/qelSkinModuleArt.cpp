@@ -13,6 +13,19 @@ using Align = qelSkinPainter::Align;
 
 namespace {
 
+// The face style of a category's plain panels.
+const char* faceOf(int32_t category) {
+  switch (category) {
+    case QEL_CATEGORY_PREAMPS: return "preamp";
+    case QEL_CATEGORY_EFFECTS: return "effect";
+    case QEL_CATEGORY_POWERAMPS: return "power";
+    case QEL_CATEGORY_SPEAKERS: return "speaker";
+    case QEL_CATEGORY_AMPS: return "amp";
+    case QEL_CATEGORY_STOMP_BOXES: return "pedal";
+    default: return "tool";
+  }
+}
+
 const char* categoryName(int32_t category) {
   switch (category) {
     case QEL_CATEGORY_PREAMPS: return "PREAMP";
@@ -128,8 +141,8 @@ bool qelSkinModuleArt::describe(qelSkinDescription& description, std::string& er
   for (const Entry& e : entries()) {
     if (description.findPanel(panelId(e.type))) continue;
     text += "panel " + panelId(e.type) + " 750x" + std::to_string(64 * e.units) + " background=" + e.type +
-            "_background.jpg title=\"" + upper(e.name) + "\"\n";
-    text += "text " + std::to_string(qelSkinPanelArt::kEarWidth + 12) + "," + std::to_string(64 * e.units - 18) +
+            "_background.jpg title=\"" + upper(e.name) + "\" face=" + faceOf(categoryOf(e.type)) + "\n";
+    text += "text " + std::to_string(qelSkinPanelArt::kEarWidth + 20) + "," + std::to_string(64 * e.units - 20) +
             " \"" + categoryName(categoryOf(e.type)) + "\" size=6\n";
   }
   return description.parse(text, "module types", error);

@@ -4,6 +4,8 @@
 
 #include <wx/colour.h>
 
+#include <string>
+
 struct qelSkinPalette {
   static wxColour faceTop() { return wxColour(44, 46, 51); }
   static wxColour faceBottom() { return wxColour(27, 28, 32); }
@@ -18,5 +20,18 @@ struct qelSkinPalette {
   static wxColour ledGreen() { return wxColour(70, 235, 90); }
   static wxColour ledAmber() { return wxColour(255, 178, 40); }
   static wxColour buttonFace() { return wxColour(58, 60, 66); }
+  static wxColour gold() { return wxColour(222, 188, 110); }
+  // Stomp boxes come in a few enclosure colours, chosen by a seed.
+  static wxColour pedal(unsigned seed) {
+    const wxColour colours[] = {wxColour(40, 160, 80), wxColour(200, 60, 40), wxColour(60, 110, 200),
+                                wxColour(210, 160, 30), wxColour(150, 60, 170), wxColour(230, 110, 30)};
+    return colours[(seed >> 9) % 6];
+  }
+  // Stripe of a rack unit by its kind.
+  static wxColour stripe(const std::string& kind) {
+    if (kind == "preamp") return wxColour(220, 140, 50);
+    if (kind == "power") return wxColour(200, 70, 50);
+    return wxColour(70, 140, 210);
+  }
   static wxColour paper() { return wxColour(232, 230, 224); }
 };

@@ -42,11 +42,52 @@ void qelSkinPanelArt::plate(qelBitmap& target, int x, int y, int width, int heig
   p.bevel({x, y, width, height}, 3.0f, *wxBLACK, P::edgeLight(), 0.8f);
 }
 
+void qelSkinPanelArt::dress(qelBitmap& image, const std::string& style, unsigned seed) {
+  qelSkinPainter p(image);
+  const int w = image.m_iWidth, h = image.m_iHeight;
+  const wxRect inner(kEarWidth, 1, w - 2 * kEarWidth, h - 3);
+  if (style == "amp") {
+    // Black vinyl covering with a fine pebbled grain and a gold piping line under the name.
+    for (int y = inner.y; y < inner.y + inner.height; ++y)
+      for (int x = inner.x; x < inner.x + inner.width; ++x) {
+        const float n = qelSkinPainter::noise(x / 2, y / 2, seed) + qelSkinPainter::noise(x, y, seed + 7) * 0.5f;
+        p.blend(x, y, wxColour(14, 14, 15), 0.55f + 0.12f * n);
+      }
+    p.fillRect({inner.x, 27, inner.width, 1}, wxColour(196, 160, 84), 0.9f);
+    p.fillRect({inner.x, 28, inner.width, 1}, *wxBLACK, 0.6f);
+  } else if (style == "pedal") {
+    // A painted enclosure with rounded corners, its colour kept dark so labels stay legible.
+    const wxColour paint = qelSkinPainter::scale(P::pedal(seed), 0.42f);
+    const wxRect box(inner.x + 6, 4, inner.width - 12, h - 9);
+    p.dropShadow(box, 4.0f, 0.6f);
+    p.roundRect(box, 7.0f, paint);
+    p.brushedGrain(box, 0.03f, seed);
+    p.bevel(box, 7.0f, qelSkinPainter::scale(paint, 1.8f), *wxBLACK, 0.8f);
+  } else if (style == "speaker") {
+    // Woven grille cloth.
+    for (int y = inner.y; y < inner.y + inner.height; ++y)
+      for (int x = inner.x; x < inner.x + inner.width; ++x) {
+        const bool warp = ((x + y) / 2) % 2 == 0, weft = ((x - y + 1000) / 2) % 2 == 0;
+        p.blend(x, y, warp != weft ? wxColour(58, 52, 44) : wxColour(22, 20, 18), 0.8f);
+      }
+    p.fillRect({inner.x, 27, inner.width, 1}, wxColour(170, 150, 110), 0.7f);
+  } else if (style == "tool") {
+    p.fillRect(inner, wxColour(20, 30, 44), 0.45f);
+    p.fillRect({inner.x, 27, inner.width, 1}, wxColour(90, 150, 210), 0.6f);
+  } else if (!style.empty()) {
+    // Rack units: a coloured stripe under the name tells the kinds apart.
+    p.fillRect({inner.x, 27, inner.width, 2}, P::stripe(style), 0.8f);
+  }
+}
+
 std::unique_ptr<qelBitmap> qelSkinPanelArt::background(const qelSkinPanel& panel) {
   auto image = face(panel.width, panel.height, seedOf(panel.id));
+  dress(*image, panel.face, seedOf(panel.id));
   qelSkinPainter p(*image);
   if (!panel.title.empty()) {
-    p.text(panel.title, kEarWidth + 12.0f, 9.0f, 11.0f, P::accent(), qelSkinPainter::Align::Left, 1.2f);
+    const int left = kEarWidth + (panel.face == "pedal" ? 20 : 12);
+    p.text(panel.title, static_cast<float>(left), 9.0f, 11.0f, panel.face == "amp" ? P::gold() : P::accent(),
+           qelSkinPainter::Align::Left, 1.2f);
   }
   for (const qelSkinItem& item : panel.items) {
     if (item.kind == "plate") plate(*image, item.x, item.y, item.width, item.height);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "gui/skin/qelBitmap.h"
 #include "skin/qelSkinDescription.h"
@@ -19,6 +20,9 @@ class qelSkinPanelArt {
   static std::unique_ptr<qelBitmap> face(int width, int height, unsigned seed);
   // The whole background of a described panel: face, title, plates, texts, captions.
   static std::unique_ptr<qelBitmap> background(const qelSkinPanel& panel);
+  // The look of a kind of module over the face: "amp", "pedal", "speaker", "tool", or a
+  // rack style ("preamp", "power", "effect") with its coloured stripe; empty for none.
+  static void dress(qelBitmap& image, const std::string& style, unsigned seed);
   // A recessed plate under displays and meters.
   static void plate(qelBitmap& target, int x, int y, int width, int height);
   // Seed of the face's grain, from the panel's name, so each panel looks a little different.

@@ -10,5 +10,4 @@
 class qelSkinXrcWriter {
  public:
   static std::string write(const qelSkinDescription& description);
-  static std::string escape(const std::string& text);
 };
