@@ -103,7 +103,8 @@ void qelSkinControlArt::writeKnobs(qelSkinOutput& out) {
 }
 
 void qelSkinControlArt::writeFilmStrips(qelSkinOutput& out) {
-  // Rotary strips: each frame a knob turned a little further.
+  // Rotary strips: each frame a knob turned a little further, the scale behind it a
+  // separate decoration that the control darkens with its depth effect.
   const KnobType strips[] = {{30, 44, true, wxColour(46, 46, 50)},
                              {31, 30, false, wxColour(46, 46, 50)},
                              {34, 32, false, wxColour(120, 36, 30)}};
@@ -118,14 +119,51 @@ void qelSkinControlArt::writeFilmStrips(qelSkinOutput& out) {
       strip.drawBitmap(&frame, 0, f * s.size, 1.0f);
     }
     out.png(name("filmstrip_", s.type), strip);
+    qelBitmap decoration(s.size, s.size);
+    qelSkinPainter d(decoration);
+    scaleTicks(d, c, c - 3.5f, c - 1.0f, 11, P::label());
+    // Type 30 carries the decade's scale; the others have their own size.
+    out.png(s.type == 30 ? std::string("filmstrip_3x_b.png") : name("filmstrip_", s.type, "_b"), decoration);
   }
-  // The decade decoration drawn under every strip of types 30 to 39: the scale.
-  qelBitmap decoration(44, 44);
+  // Amp knobs (types 50 and 51) with the numbered scale of their decade, 0 to 10.
+  constexpr int kAmp = 56;
+  const float ac = kAmp / 2.0f;
+  for (int variant = 0; variant < 2; ++variant) {
+    qelBitmap strip(kAmp, kAmp * kFrames);
+    for (int f = 0; f < kFrames; ++f) {
+      qelBitmap frame(kAmp, kAmp);
+      qelSkinPainter p(frame);
+      const float a = kStartAngle - kTravel * f / (kFrames - 1);
+      const float dx = dirX(a), dy = dirY(a);
+      if (variant == 0) {
+        // A pointer knob: a round hub with a tapering beak.
+        p.disc(ac + 1.0f, ac + 2.0f, 13.0f, *wxBLACK, 0.45f);
+        p.segment(ac - 7.0f * dx, ac - 7.0f * dy, ac + 10.0f * dx, ac + 10.0f * dy, 12.0f, wxColour(24, 24, 26));
+        p.segment(ac + 8.0f * dx, ac + 8.0f * dy, ac + 15.0f * dx, ac + 15.0f * dy, 6.0f, wxColour(24, 24, 26));
+        p.shadedDisc(ac, ac, 9.5f, wxColour(40, 40, 44), 0.5f);
+        p.segment(ac + 3.0f * dx, ac + 3.0f * dy, ac + 16.0f * dx, ac + 16.0f * dy, 1.8f, P::pointer());
+      } else {
+        // A cream top-hat knob with a dark line.
+        p.disc(ac + 1.0f, ac + 2.0f, 14.0f, *wxBLACK, 0.45f);
+        p.shadedDisc(ac, ac, 14.0f, wxColour(200, 190, 160), 0.45f);
+        p.ring(ac, ac, 10.0f, 1.0f, wxColour(150, 140, 115), 0.8f);
+        p.segment(ac + 4.0f * dx, ac + 4.0f * dy, ac + 13.0f * dx, ac + 13.0f * dy, 2.2f, wxColour(30, 28, 24));
+      }
+      strip.drawBitmap(&frame, 0, f * kAmp, 1.0f);
+    }
+    out.png(name("filmstrip_", 50 + variant), strip);
+  }
+  qelBitmap numbers(kAmp, kAmp);
   {
-    qelSkinPainter p(decoration);
-    scaleTicks(p, 22.0f, 19.0f, 21.5f, 11, P::label());
+    qelSkinPainter p(numbers);
+    scaleTicks(p, ac, 17.5f, 19.5f, 21, P::label());
+    for (int n = 0; n <= 10; n += 2) {
+      const float a = kStartAngle - kTravel * n / 10.0f;
+      const std::string digits = std::to_string(n);
+      p.text(digits, ac + 24.0f * dirX(a), ac + 24.0f * dirY(a) - 2.5f, 5.0f, P::label(), Align::Centre, 1.1f);
+    }
   }
-  out.png("filmstrip_3x_b.png", decoration);
+  out.png("filmstrip_5x_b.png", numbers);
   // A toggle switch in two positions (types 40 to 49 are switches): lever down, lever up.
   qelBitmap toggle(28, 56);
   for (int f = 0; f < 2; ++f) {
@@ -246,14 +284,21 @@ void qelSkinControlArt::writeDisplays(qelSkinOutput& out) {
       }
     out.png(a.file, icon);
   }
-  // Graph type 1: the cursor's highlight and the circle on the curve.
-  qelBitmap graphHighlight(16, 16);
-  qelSkinPainter(graphHighlight).fillRect({0, 0, 16, 16}, *wxBLACK);
-  qelSkinPainter(graphHighlight).disc(8.0f, 8.0f, 7.0f, P::accent(), 0.6f);
-  out.jpeg("graph_highlight_1.jpg", graphHighlight);
-  qelBitmap circle(16, 16);
-  qelSkinPainter(circle).fillRect({0, 0, 16, 16}, *wxBLACK);
-  qelSkinPainter(circle).ring(8.0f, 8.0f, 5.5f, 2.0f, P::accent());
+  // Graph type 1: the plot's glass (stretched to the graph's size) and the circle on the curve.
+  qelBitmap glass(256, 128);
+  {
+    qelSkinPainter p(glass);
+    p.verticalGradient({0, 0, 256, 128}, wxColour(16, 24, 22), wxColour(6, 10, 9));
+    p.fillRect({0, 0, 256, 1}, *wxBLACK);
+    p.fillRect({0, 127, 256, 1}, wxColour(60, 66, 64));
+  }
+  out.jpeg("graph_highlight_1.jpg", glass);
+  qelBitmap circle(12, 12);
+  {
+    qelSkinPainter p(circle);
+    p.fillRect({0, 0, 12, 12}, *wxBLACK);
+    p.ring(6.0f, 6.0f, 4.0f, 1.8f, P::accent());
+  }
   out.jpeg("graph_circle_1.jpg", circle);
 }
 

@@ -24,6 +24,7 @@ constexpr Kind kKinds[] = {
     {"progress", "qelSimpleProgress", true, true},
     {"dropdown", "qelDropDown", true, true},
     {"display", "qelTextDisplay", true, true},
+    {"graph", "qelGraph", true, true},
     {"statictext", "qelStaticText", true, false},
     {"picture", "qelStaticBitmap", true, false},
     {"placeholder", "qelStaticText", true, false},

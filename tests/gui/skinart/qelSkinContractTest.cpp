@@ -164,7 +164,8 @@ TEST_F(SkinContract, EveryLayoutControlFindsItsPicturesAndStaysOutOfTheDragZones
       const std::string id = c->GetAttribute("name").utf8_string();
       SCOPED_TRACE(id);
       const std::string folder = param(c, "BITMAP_PATH", "");
-      const std::string type = param(c, cls == "qelTextDisplay" ? "TYPE" : "Type", "0");
+      const bool upperType = cls == "qelTextDisplay" || cls == "qelGraph";
+      const std::string type = param(c, upperType ? "TYPE" : "Type", "0");
       EXPECT_TRUE(folder.empty() || folder == "skins") << folder;
       std::vector<std::string> wanted;
       if (cls == "qelKnob") wanted = {"knob_back_" + type + ".png", "knob_rotate_" + type + ".png", "knob_overlay_" + type + ".png"};
@@ -173,6 +174,7 @@ TEST_F(SkinContract, EveryLayoutControlFindsItsPicturesAndStaysOutOfTheDragZones
       if (cls == "qelFilmStripControl" || cls == "qelFilmStripControl2") wanted = {"filmstrip_" + type + ".png"};
       if (cls == "qelSimpleProgress") wanted = {"progress_min_" + type + ".png", "progress_max_" + type + ".png"};
       if (cls == "qelTextDisplay") wanted = {"textdisplay_background_" + type + ".png"};
+      if (cls == "qelGraph") wanted = {"graph_highlight_" + type + ".jpg", "graph_circle_" + type + ".jpg"};
       for (const std::string& image : wanted) EXPECT_TRUE(exists(image)) << image;
       int x = -1, y = -1;
       ASSERT_EQ(std::sscanf(param(c, "pos", "").c_str(), "%d,%d", &x, &y), 2);
