@@ -6,6 +6,7 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelmmFileHandling.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
+#include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestEngine.h"
@@ -39,31 +40,7 @@ class qelLorimerDataDir {
 };
 
 template <typename T, int P, template <typename, int> class M = amp_brennixLorimer>
-struct qelLorimerRig {
-  explicit qelLorimerRig(float rate = 44100.0f) {
-    engine.sampleRate = rate;
-    model = std::make_unique<M<T, P>>(engine);
-    model->resetChannels();
-  }
-  qelLorimerParams& state() { return model->state(); }
-
-  // The DI (one channel) through the prepared model in blocks of 128.
-  std::vector<T> play(const std::vector<double>& di) {
-    std::vector<T> out(di.begin(), di.end());
-    qelAlignedBuffer<T> block[1];
-    block[0].allocate(128);
-    for (size_t pos = 0; pos < out.size(); pos += 128) {
-      const int32_t n = static_cast<int32_t>(std::min<size_t>(128, out.size() - pos));
-      for (int32_t i = 0; i < n; ++i) block[0].pData[i] = out[pos + static_cast<size_t>(i)];
-      model->process(block, n, 1);
-      for (int32_t i = 0; i < n; ++i) out[pos + static_cast<size_t>(i)] = block[0].pData[i];
-    }
-    return out;
-  }
-
-  qelTestEngine engine;
-  std::unique_ptr<M<T, P>> model;
-};
+using qelLorimerRig = qelModelRig<T, P, M>;
 
 template <typename T>
 double qelLorimerRms(const std::vector<T>& v, size_t from = 0) {
