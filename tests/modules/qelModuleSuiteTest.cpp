@@ -35,6 +35,8 @@ constexpr SuiteTypeRule kRules[] = {
     {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
     {"power_brennixLorimer", false, 2e-2, 3.5},
     {"amp_brennixOberlin", false, 1e-3, 4.5},  // its start-up transient dies away after about four seconds
+    {"amp_brennixKesh", false, 1e-3, 4.5},     // likewise
+    {"pre_brennixKesh", false, 1e-3, 5.0},     // likewise, a little later
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one

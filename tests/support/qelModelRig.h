@@ -6,6 +6,8 @@
 #include "framework/qelAlignedBuffer.h"
 #include "support/qelTestEngine.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +39,21 @@ struct qelModelRig {
   qelTestEngine engine;
   std::unique_ptr<M<T, P>> model;
 };
+
+// A getter's answer: handled, and what it wrote (before, when it wrote nothing).
+template <typename R>
+float qelGetFloat(R& r, int32_t code, float before = -99.0f) {
+  float v = before;
+  EXPECT_EQ(r.model->getFloat(code, &v), 1) << code;
+  return v;
+}
+
+template <typename R>
+bool qelGetBool(R& r, int32_t code) {
+  bool on = false;
+  EXPECT_EQ(r.model->getBool(code, &on), 1) << code;
+  return on;
+}
 
 template <typename T>
 double qelSignalRms(const std::vector<T>& v, size_t from = 0) {

@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "modules/oberlin/qelOberlinDefaults.h"
 #include "modules/stages/qelFilterDesign.h"
+#include "modules/stages/qelModelRecordWriters.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelTweakLayout.h"
@@ -127,13 +128,8 @@ int32_t amp_brennixOberlin<T, P>::OnGetValue(int32_t code, float* value, int32_t
 template <typename T, int P>
 void amp_brennixOberlin<T, P>::applyControls() {
   const qelOberlinParams& s = this->m_state;
-  auto setStack = [](qelcTonestack<T, P>& stack, const qelTonestackSettings& r) {
-    stack.setControl1(qelSafeFloat(r.fBass));
-    stack.setControl2(qelSafeFloat(r.fMid));
-    stack.setControl3(qelSafeFloat(r.fTreble));
-  };
   if (m_channels.active(kAmpClean)) {
-    setStack(m_tonestacks[kAmpClean], s.tonestackClean);
+    qelLoadTonestackControls(m_tonestacks[kAmpClean], s.tonestackClean);
     m_cleanGainSplit.setPosition(qelPotTaper(static_cast<T>(0.2), static_cast<T>(qelKnobPosition(s.cleanGain))));
     return;
   }
@@ -141,13 +137,13 @@ void amp_brennixOberlin<T, P>::applyControls() {
   if (qelIsOn(s.leadOn)) {
     m_preGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(s.leadGain)));
     qelDesignFilters(m_interstage, fs, kLeadVoicing);
-    setStack(m_tonestacks[kAmpDrive], s.tonestackLead);
+    qelLoadTonestackControls(m_tonestacks[kAmpDrive], s.tonestackLead);
     m_volumeGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(s.leadVolume)));
     return;
   }
   m_preGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.crunchGain)));
   qelDesignFilters(m_interstage, fs, kCrunchVoicing);
-  setStack(m_tonestacks[kAmpCrunch], s.tonestackCrunch);
+  qelLoadTonestackControls(m_tonestacks[kAmpCrunch], s.tonestackCrunch);
   m_volumeGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.crunchVolume)));
 }
 

@@ -1,10 +1,9 @@
 #include "modules/oberlin/qelOberlinDefaults.h"
 
-#include "dsp/tube/qelcTube3.h"
 #include "framework/qelNumeric.h"
+#include "modules/stages/qelModelRecordWriters.h"
 #include "modules/stages/qelStageRecordDefaults.h"
 #include "modules/stages/qelTubeFields.h"
-#include "modules/stages/qelTubeOverride.h"
 #include "modules/stages/qelcSignalIO.h"
 
 namespace {
@@ -28,19 +27,6 @@ constexpr qelTubeOverride kLtpNegative[] = {{kSupply, 380},     {kRp, 100},
 constexpr qelTubeOverride kOutput[] = {{kSupply, 480}, {kRp, 1.0f},         {kRk, 0},
                                        {kCk, 0.01f},   {kCircuit, 2, true}, {kBiasClass, 0.99f}};
 
-template <size_t N>
-void writeTube(qelTubeStageParams& record, int32_t type, const qelTubeOverride (&rows)[N]) {
-  qelcTube3<float, 0>::getDefaultParams(type, record);
-  qelApplyTubeOverrides(record, rows);
-}
-
-void writeTonestack(qelTonestackSettings& t, float bass, float mid, float treble, int32_t type) {
-  t.fBass = bass;
-  t.fMid = mid;
-  t.fTreble = treble;
-  t.iType = type;
-}
-
 }  // namespace
 
 void qelWriteOberlinDefaults(qelOberlinParams& s) {
@@ -60,19 +46,19 @@ void qelWriteOberlinDefaults(qelOberlinParams& s) {
   s.crunchVolume = 9.0f;
   s.leadVolume = 7.0f;
 
-  writeTube(s.tubes[kTubeV1A], kTriode12AX7, kV1A);
-  writeTube(s.tubes[kTubeV1B], kTriode12AX7, kV1B);
-  writeTube(s.tubes[kTubeV2A], kTriode12AX7, kV2A);
-  writeTube(s.tubes[kTubeV2B], kTriode12AX7, kV2B);
-  writeTube(s.tubes[kTubeV3A], kTriode12AX7, kV3A);
-  writeTube(s.tubes[kTubeV3B], kTriode12AX7, kV3B);
-  writeTube(s.tubes[kTubeLtpPositive], kTriode12AX7, kLtpPositive);
-  writeTube(s.tubes[kTubeLtpNegative], kTriode12AX7, kLtpNegative);
-  writeTube(s.tubes[kTubeOutput], kPentodeEL34, kOutput);
+  qelWriteTubeRecord(s.tubes[kTubeV1A], kTriode12AX7, kV1A);
+  qelWriteTubeRecord(s.tubes[kTubeV1B], kTriode12AX7, kV1B);
+  qelWriteTubeRecord(s.tubes[kTubeV2A], kTriode12AX7, kV2A);
+  qelWriteTubeRecord(s.tubes[kTubeV2B], kTriode12AX7, kV2B);
+  qelWriteTubeRecord(s.tubes[kTubeV3A], kTriode12AX7, kV3A);
+  qelWriteTubeRecord(s.tubes[kTubeV3B], kTriode12AX7, kV3B);
+  qelWriteTubeRecord(s.tubes[kTubeLtpPositive], kTriode12AX7, kLtpPositive);
+  qelWriteTubeRecord(s.tubes[kTubeLtpNegative], kTriode12AX7, kLtpNegative);
+  qelWriteTubeRecord(s.tubes[kTubeOutput], kPentodeEL34, kOutput);
 
-  writeTonestack(s.tonestackClean, 5, 5, 5, 22);    // "Brennix Oberlin (Clean)"
-  writeTonestack(s.tonestackCrunch, 5, 5, 5, 20);   // "Brennix Oberlin (Crunch & Lead)"
-  writeTonestack(s.tonestackLead, 5.5f, 4, 7, 20);
+  qelWriteTonestackRecord(s.tonestackClean, 5, 5, 5, 22);    // "Brennix Oberlin (Clean)"
+  qelWriteTonestackRecord(s.tonestackCrunch, 5, 5, 5, 20);   // "Brennix Oberlin (Crunch & Lead)"
+  qelWriteTonestackRecord(s.tonestackLead, 5.5f, 4, 7, 20);
 
   setDefaultDiodeGateSettings(&s.diodeGate);
   s.diodeGate.noiseControl = 3.0f;

@@ -15,20 +15,6 @@ namespace {
 using Rig = qelModelRig<float, 0, amp_brennixOberlin>;
 using RigD = qelModelRig<double, 1, amp_brennixOberlin>;
 
-template <typename R>
-float getF(R& r, int32_t code, float before = -99.0f) {
-  float v = before;
-  EXPECT_EQ(r.model->getFloat(code, &v), 1) << code;
-  return v;
-}
-
-template <typename R>
-bool getB(R& r, int32_t code) {
-  bool on = false;
-  EXPECT_EQ(r.model->getBool(code, &on), 1) << code;
-  return on;
-}
-
 }  // namespace
 
 TEST(OberlinAmp, NewModuleCarriesTheDefaults) {
@@ -43,9 +29,9 @@ TEST(OberlinAmp, NewModuleCarriesTheDefaults) {
   EXPECT_EQ(s.crunchOn, 2006);
   EXPECT_EQ(s.leadOn, 0);
   EXPECT_EQ(s.cleanOn, 0);
-  EXPECT_TRUE(getB(r, 181));
-  EXPECT_FALSE(getB(r, 180));
-  EXPECT_FALSE(getB(r, 182));
+  EXPECT_TRUE(qelGetBool(r, 181));
+  EXPECT_FALSE(qelGetBool(r, 180));
+  EXPECT_FALSE(qelGetBool(r, 182));
   struct Field {
     float value, expected;
   };
@@ -94,8 +80,8 @@ TEST(OberlinAmp, KnobCodesActOnTheSelectedChannel) {
   EXPECT_EQ(r.state().crunchGain, 7.0f);
   EXPECT_EQ(r.state().cleanGain, 10.0f);
   EXPECT_EQ(r.state().leadGain, 10.0f);
-  EXPECT_EQ(getF(r, 106), 7.0f);
-  EXPECT_EQ(getF(r, 107), 9.0f);
+  EXPECT_EQ(qelGetFloat(r, 106), 7.0f);
+  EXPECT_EQ(qelGetFloat(r, 107), 9.0f);
   struct Knob {
     int32_t code;
     size_t offset;  // in the crunch tone-stack record
@@ -105,7 +91,7 @@ TEST(OberlinAmp, KnobCodesActOnTheSelectedChannel) {
     float stored;
     std::memcpy(&stored, reinterpret_cast<const unsigned char*>(&r.state().tonestackCrunch) + k.offset, 4);
     EXPECT_EQ(stored, 2.5f + static_cast<float>(k.code % 7)) << k.code;
-    EXPECT_EQ(getF(r, k.code), stored) << k.code;
+    EXPECT_EQ(qelGetFloat(r, k.code), stored) << k.code;
   }
   EXPECT_EQ(r.state().tonestackLead.fBass, 5.5f);
   EXPECT_EQ(r.state().tonestackClean.fBass, 5.0f);
@@ -122,11 +108,11 @@ TEST(OberlinAmp, WithoutAChannelKnobsStoreNothingAndReadZero) {
   Rig r;
   const qelOberlinParams before = r.state();
   ASSERT_EQ(r.model->setBool(181, false), 1);
-  for (int32_t code : {180, 181, 182}) EXPECT_FALSE(getB(r, code)) << code;
+  for (int32_t code : {180, 181, 182}) EXPECT_FALSE(qelGetBool(r, code)) << code;
   EXPECT_FALSE(r.model->channelActive(kAmpCrunch));
   for (int32_t code : {1, 2, 3, 244, 245, 246, 106, 107}) {
     EXPECT_EQ(r.model->setFloat(code, 3.0f), 1) << code;
-    EXPECT_EQ(getF(r, code), 0.0f) << code;
+    EXPECT_EQ(qelGetFloat(r, code), 0.0f) << code;
   }
   EXPECT_EQ(std::memcmp(&r.state().tonestackClean, &before.tonestackClean, 2084 - 1624), 0);
 
@@ -136,7 +122,7 @@ TEST(OberlinAmp, WithoutAChannelKnobsStoreNothingAndReadZero) {
   EXPECT_EQ(r.model->setFloat(107, 4.0f), 1);
   EXPECT_EQ(r.state().crunchVolume, 9.0f);
   EXPECT_EQ(r.state().leadVolume, 7.0f);
-  EXPECT_EQ(getF(r, 107), 0.0f);
+  EXPECT_EQ(qelGetFloat(r, 107), 0.0f);
 }
 
 TEST(OberlinAmp, LevelsAndDrive) {
@@ -154,10 +140,10 @@ TEST(OberlinAmp, LevelsAndDrive) {
     const double got = c.drive ? r.model->powerDrive() : r.model->outputGain();
     EXPECT_NEAR(got, c.expected, 1e-4 * c.expected + 1e-9) << c.code << " " << c.value;
   }
-  EXPECT_EQ(getF(r, 23), 0.0f);
+  EXPECT_EQ(qelGetFloat(r, 23), 0.0f);
   ASSERT_EQ(r.model->setFloat(23, nan), 1);
   EXPECT_TRUE(std::isnan(r.state().powerAmpDrive));
-  EXPECT_EQ(getF(r, 23), 0.5f);
+  EXPECT_EQ(qelGetFloat(r, 23), 0.5f);
 }
 
 // Gain 10 gives a factor of 1 in every channel; gain 0 gives the square of each pot's base.
@@ -215,8 +201,8 @@ TEST(OberlinAmp, ChannelVoicingFollowsTheChannel) {
   EXPECT_DOUBLE_EQ(lead[2].frequency, 25);
   EXPECT_NEAR(r.model->interstage(10).outputGain, std::exp(-2.7 / 8.656), 1e-6);
   EXPECT_NEAR(r.model->preGain(), 1.0, 1e-12);  // the lead gain, 10
-  EXPECT_EQ(getF(r, 106), 10.0f);
+  EXPECT_EQ(qelGetFloat(r, 106), 10.0f);
   ASSERT_EQ(r.model->setBool(181, true), 1);
-  EXPECT_EQ(getF(r, 106), 3.0f);
+  EXPECT_EQ(qelGetFloat(r, 106), 3.0f);
   EXPECT_DOUBLE_EQ(r.model->interstage(10).frequency, 380);
 }

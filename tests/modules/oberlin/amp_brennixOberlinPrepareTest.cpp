@@ -3,7 +3,7 @@
 #include "modules/oberlin/amp_brennixOberlin.h"
 #include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +79,9 @@ TEST(OberlinTweak, PagesInColumns) {
   Rig r;
   qelTweakPageRecorder rec;
   ASSERT_EQ(r.model->addTweakPages(&rec), 1);
-  struct Page {
-    int32_t kind;
-    const char* label;
-    int64_t offset;  // -1: none
-    int32_t column;
-  };
   const int32_t B = TWEAK_PAGE_BITMAP, U = TWEAK_PAGE_TUBE, S = TWEAK_PAGE_TONESTACK;
   auto tube = [](int k) { return static_cast<int64_t>(4 + 180 * k); };
-  const Page expected[] = {
+  const qelExpectedTweakPage expected[] = {
       {U, "Triode (V1B)", tube(1), 1},          {S, "Tonestack Clean", 1624, 2},
       {B, "", -1, 2},                           {B, "Clean Gain", -1, 3},
       {B, "Crunch & Lead Gain", -1, 3},         {U, "Triode (V1A)", tube(0), 4},
@@ -106,24 +100,7 @@ TEST(OberlinTweak, PagesInColumns) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 2180, 17},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2324, 17},
   };
-  ASSERT_EQ(rec.pages.size(), std::size(expected));
-  for (size_t i = 0; i < rec.pages.size(); ++i) {
-    const qelRecordedTweakPage& p = rec.pages[i];
-    EXPECT_EQ(p.kind, expected[i].kind) << i;
-    EXPECT_EQ(p.label, expected[i].label) << i;
-    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelOberlinParams)), expected[i].offset) << i;
-    EXPECT_EQ(p.column, expected[i].column) << i;
-    if (p.kind == B) {
-      const std::string want = p.label.empty() ? "tweak_arrow_right.png"
-                               : p.label == "Channel merge" ? "tweak_add_2.png"
-                                                            : "tweak_gain.png";
-      EXPECT_EQ(p.file, want) << i;
-    }
-    // The pentode icon only on the output stage.
-    if (p.kind == U) {
-      EXPECT_EQ(static_cast<const qelTubeStageParams*>(p.object)->iCircuit != 0, p.label == "Output stage") << i;
-    }
-  }
+  qelExpectTweakPages(rec, &r.state(), sizeof(qelOberlinParams), expected);
 }
 
 // A plucked DI through each channel, as a player would check it: a usable level, more
