@@ -12,6 +12,7 @@
 #include "modules/kesh/pre_brennixKesh.h"
 #include "modules/lorimer/power_brennixLorimer.h"
 #include "modules/oberlin/amp_brennixOberlin.h"
+#include "modules/lorimer/pre_brennixLorimer.h"
 #include "modules/dynamics/fx_noisegate.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
 #include "modules/pedals/ped_guvnor.h"
@@ -42,6 +43,7 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("amp_brennixOberlin", &amp_brennixOberlin_register);
   qelModuleRegistry::install("amp_brennixKesh", &amp_brennixKesh_register);
   qelModuleRegistry::install("pre_brennixKesh", &pre_brennixKesh_register);
+  qelModuleRegistry::install("pre_brennixLorimer", &pre_brennixLorimer_register);
   qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);
   qelModuleRegistry::install("compressor_simple", &compressor_simple_register);

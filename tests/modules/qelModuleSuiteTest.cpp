@@ -37,6 +37,7 @@ constexpr SuiteTypeRule kRules[] = {
     {"amp_brennixOberlin", false, 1e-3, 4.5},  // its start-up transient dies away after about four seconds
     {"amp_brennixKesh", false, 1e-3, 4.5},     // likewise
     {"pre_brennixKesh", false, 1e-3, 5.0},     // likewise, a little later
+    {"pre_brennixLorimer", false, 1e-3, 3.5},  // its start-up transient rings out through slow coupling networks
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one

@@ -1,16 +1,22 @@
 #pragma once
 
-// A model class of either precision on a test engine: plays a one-channel signal through
-// it in blocks of 128 and measures what comes out.
+// A model module of either precision on a test engine, with a stand-in for message boxes,
+// and the readings its tests share: a DI played through it in host-sized blocks and the
+// values its codes read back.
 
 #include "framework/qelAlignedBuffer.h"
+#include "support/qelSignalLevel.h"
 #include "support/qelTestEngine.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -23,8 +29,9 @@ struct qelModelRig {
   }
   auto& state() { return model->state(); }
 
-  std::vector<T> play(const std::vector<double>& in) {
-    std::vector<T> out(in.begin(), in.end());
+  // The DI (one channel) through the prepared model in blocks of 128.
+  std::vector<T> play(const std::vector<double>& di) {
+    std::vector<T> out(di.begin(), di.end());
     qelAlignedBuffer<T> block[1];
     block[0].allocate(128);
     for (size_t pos = 0; pos < out.size(); pos += 128) {
@@ -36,11 +43,45 @@ struct qelModelRig {
     return out;
   }
 
+  qelTestMessagePresenter boxes;
   qelTestEngine engine;
   std::unique_ptr<M<T, P>> model;
 };
 
-// A getter's answer: handled, and what it wrote (before, when it wrote nothing).
+// What a code the module answers reads back.
+template <typename Module>
+float qelReadFloat(Module& m, int32_t code) {
+  float v = -99.0f;
+  EXPECT_EQ(m.getFloat(code, &v), 1) << code;
+  return v;
+}
+template <typename Module>
+bool qelReadBool(Module& m, int32_t code) {
+  bool v = false;
+  EXPECT_EQ(m.getBool(code, &v), 1) << code;
+  return v;
+}
+
+// Codes a module does not answer: both hooks return 0, nothing is written to the
+// output, and the module's block keeps every byte.
+template <typename Module>
+void qelExpectForeignCodes(Module& m, std::initializer_list<int32_t> codes) {
+  const auto before = m.state();
+  for (int32_t code : codes) {
+    EXPECT_EQ(m.setFloat(code, 2.0f), 0) << code;
+    EXPECT_EQ(m.setBool(code, true), 0) << code;
+    float v = -1.0f;
+    bool b = false;
+    EXPECT_EQ(m.getFloat(code, &v), 0) << code;
+    EXPECT_EQ(m.getBool(code, &b), 0) << code;
+    EXPECT_EQ(v, -1.0f) << code;
+    EXPECT_FALSE(b) << code;
+  }
+  EXPECT_EQ(std::memcmp(&before, &m.state(), sizeof before), 0);
+}
+
+// A getter's answer through the rig: handled, and what it wrote (before, when it wrote
+// nothing).
 template <typename R>
 float qelGetFloat(R& r, int32_t code, float before = -99.0f) {
   float v = before;
@@ -50,16 +91,7 @@ float qelGetFloat(R& r, int32_t code, float before = -99.0f) {
 
 template <typename R>
 bool qelGetBool(R& r, int32_t code) {
-  bool on = false;
-  EXPECT_EQ(r.model->getBool(code, &on), 1) << code;
-  return on;
-}
-
-template <typename T>
-double qelSignalRms(const std::vector<T>& v, size_t from = 0) {
-  double s = 0;
-  for (size_t i = from; i < v.size(); ++i) s += static_cast<double>(v[i]) * static_cast<double>(v[i]);
-  return v.size() > from ? std::sqrt(s / static_cast<double>(v.size() - from)) : 0.0;
+  return qelReadBool(*r.model, code);
 }
 
 template <typename T>

@@ -103,7 +103,7 @@ TEST(KeshPath, BypassedTransformerFeedsNothingBack) {
   EXPECT_EQ(r.model->feedbackTap(0), 0.0f);
   for (float v : out) ASSERT_TRUE(std::isfinite(v));
   EXPECT_LT(qelSignalPeak(out), 2.0);
-  EXPECT_GT(qelSignalRms(out), 1e-6);
+  EXPECT_GT(qelRms(out), 1e-6);
 }
 
 // The Noise Control before any prepare: the gate keeps a positive rate and stays finite.
@@ -171,10 +171,10 @@ void expectChannelsPlay(const char* name) {
       r.model->prepare();
       const std::vector<float> out = r.play(di);
       for (float v : out) ASSERT_TRUE(std::isfinite(v)) << name << " " << channel;
-      const double rms = qelSignalRms(out, 4410);
+      const double rms = qelRms(out, 4410);
       EXPECT_GT(rms, 1e-4) << name << " " << channel << " " << gain;
       EXPECT_LT(qelSignalPeak(out), 1.5) << name << " " << channel << " " << gain;
-      EXPECT_LT(qelSignalRms(out, 39690), 2 * qelSignalRms(out, 22050)) << "runaway " << name << " " << channel;
+      EXPECT_LT(qelRms(out, 39690), 2 * qelRms(out, 22050)) << "runaway " << name << " " << channel;
       rmsOf[182 - channel][gain > 5 ? 1 : 0] = rms;
     }
   }

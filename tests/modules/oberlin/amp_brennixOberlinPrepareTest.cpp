@@ -119,11 +119,11 @@ TEST(OberlinSound, EveryChannelPlays) {
     r.model->prepare();
     const std::vector<float> out = r.play(di);
     for (float v : out) ASSERT_TRUE(std::isfinite(v)) << c.channel;
-    const double rms = qelSignalRms(out, 4410);
-    const double tail = qelSignalRms(out, 39690);
+    const double rms = qelRms(out, 4410);
+    const double tail = qelRms(out, 39690);
     EXPECT_GT(rms, 1e-4) << c.channel << " " << c.gain;
     EXPECT_LT(qelSignalPeak(out), 1.5) << c.channel << " " << c.gain;
-    EXPECT_LT(tail, 2 * qelSignalRms(out, 22050)) << "runaway " << c.channel << " " << c.gain;
+    EXPECT_LT(tail, 2 * qelRms(out, 22050)) << "runaway " << c.channel << " " << c.gain;
     rmsOf[182 - c.channel][c.gain > 5 ? 1 : 0] = rms;
     highOf[182 - c.channel][c.gain > 5 ? 1 : 0] = qelHighShare(out, 2000, 44100);
   }
@@ -158,6 +158,6 @@ TEST(OberlinSound, BypassedTransformerFeedsNothingBack) {
   const std::vector<float> out = r.play(qelPluckedStringDI(22050, 44100.0));
   EXPECT_EQ(r.model->feedbackTap(0), 0.0f);
   for (float v : out) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_GT(qelSignalRms(out), 1e-5);
+  EXPECT_GT(qelRms(out), 1e-5);
 }
 
