@@ -8,7 +8,10 @@
 #include "modules/duskan/power_brennixDuskan.h"
 #include "modules/duskan/pre_brennixDuskan.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
+#include "modules/kesh/amp_brennixKesh.h"
+#include "modules/kesh/pre_brennixKesh.h"
 #include "modules/lorimer/power_brennixLorimer.h"
+#include "modules/oberlin/amp_brennixOberlin.h"
 #include "modules/lorimer/pre_brennixLorimer.h"
 #include "modules/dynamics/fx_noisegate.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
@@ -37,6 +40,9 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("pre_brennixDuskan", &pre_brennixDuskan_register);
   qelModuleRegistry::install("amp_brennixLorimer", &amp_brennixLorimer_register);
   qelModuleRegistry::install("power_brennixLorimer", &power_brennixLorimer_register);
+  qelModuleRegistry::install("amp_brennixOberlin", &amp_brennixOberlin_register);
+  qelModuleRegistry::install("amp_brennixKesh", &amp_brennixKesh_register);
+  qelModuleRegistry::install("pre_brennixKesh", &pre_brennixKesh_register);
   qelModuleRegistry::install("pre_brennixLorimer", &pre_brennixLorimer_register);
   qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);

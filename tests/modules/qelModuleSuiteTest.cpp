@@ -34,6 +34,9 @@ constexpr SuiteTypeRule kRules[] = {
     {"power_brennixDuskan", false, 2e-2},
     {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
     {"power_brennixLorimer", false, 2e-2, 3.5},
+    {"amp_brennixOberlin", false, 1e-3, 4.5},  // its start-up transient dies away after about four seconds
+    {"amp_brennixKesh", false, 1e-3, 4.5},     // likewise
+    {"pre_brennixKesh", false, 1e-3, 5.0},     // likewise, a little later
     {"pre_brennixLorimer", false, 1e-3, 3.5},  // its start-up transient rings out through slow coupling networks
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,4 +78,40 @@ void qelExpectForeignCodes(Module& m, std::initializer_list<int32_t> codes) {
     EXPECT_FALSE(b) << code;
   }
   EXPECT_EQ(std::memcmp(&before, &m.state(), sizeof before), 0);
+}
+
+// A getter's answer through the rig: handled, and what it wrote (before, when it wrote
+// nothing).
+template <typename R>
+float qelGetFloat(R& r, int32_t code, float before = -99.0f) {
+  float v = before;
+  EXPECT_EQ(r.model->getFloat(code, &v), 1) << code;
+  return v;
+}
+
+template <typename R>
+bool qelGetBool(R& r, int32_t code) {
+  return qelReadBool(*r.model, code);
+}
+
+template <typename T>
+double qelSignalPeak(const std::vector<T>& v) {
+  double p = 0;
+  for (const T& x : v) p = std::max(p, std::fabs(static_cast<double>(x)));
+  return p;
+}
+
+// The share of a signal's energy above a corner (Hz), by a first-order split: a rough
+// brightness measure, enough to tell a dark voicing from a bright one.
+template <typename T>
+double qelHighShare(const std::vector<T>& v, double corner, double rate) {
+  const double a = std::exp(-6.283185307179586 * corner / rate);
+  double low = 0, eHigh = 0, eAll = 0;
+  for (const T& x : v) {
+    low = (1.0 - a) * static_cast<double>(x) + a * low;
+    const double high = static_cast<double>(x) - low;
+    eHigh += high * high;
+    eAll += static_cast<double>(x) * static_cast<double>(x);
+  }
+  return eAll > 0 ? eHigh / eAll : 0.0;
 }

@@ -6,55 +6,32 @@
 
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/stages/qelFilterDesign.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
 #include <utility>
 
-namespace {
-
-enum class Design { LowShelfCentred, HighShelfCentred, HighShelf };
-struct FixedFilter {
-  int index;
-  Design design;
-  float frequency;
-  float gainDb;
-  float outputGain;  // dB after the design; 0 leaves it
-};
-
-}  // namespace
-
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::designFilters(T fs) {
-  const FixedFilter table[] = {
-      {kNfb, Design::LowShelfCentred, 280, static_cast<float>(8.656 * std::log(0.3125)), 0},
-      {kDryC, Design::HighShelf, 2200, -1.75f, -9},
-      {kV2A, Design::LowShelfCentred, 850, -2.5f, -2.7f},
-      {kV2BA, Design::HighShelfCentred, 580, -4.4f, -39.5f},
-      {kCleanB, Design::LowShelfCentred, 150, -1, 0},
-      {kCleanA, Design::HighShelfCentred, 1850, -5, 0},
-      {kDryA, Design::HighShelfCentred, 1000, -1, 0.3f},
-      {kDryB, Design::HighShelfCentred, 6500, -1.6f, 0},
-      {kMixA, Design::LowShelfCentred, 5000, -10, 0},
-      {kMixB, Design::LowShelfCentred, 550, -1.4f, 0},
-      {kMixC, Design::LowShelfCentred, 15, 5, -0.1f},
-      {kV1B, Design::LowShelfCentred, 300, -0.7f, 0.4f},
-      {kGainA, Design::HighShelfCentred, 800, -1.6f, -0.5f},
-      {kGainB, Design::HighShelfCentred, 200, 0.8f, 0},
-      {kV2BB, Design::HighShelfCentred, 7000, -3.3f, 0},
+  const qelFilterDesign table[] = {
+      {kNfb, qelFilterShape::LowShelfCentred, 280, static_cast<float>(8.656 * std::log(0.3125)), 0},
+      {kDryC, qelFilterShape::HighShelf, 2200, -1.75f, -9},
+      {kV2A, qelFilterShape::LowShelfCentred, 850, -2.5f, -2.7f},
+      {kV2BA, qelFilterShape::HighShelfCentred, 580, -4.4f, -39.5f},
+      {kCleanB, qelFilterShape::LowShelfCentred, 150, -1, 0},
+      {kCleanA, qelFilterShape::HighShelfCentred, 1850, -5, 0},
+      {kDryA, qelFilterShape::HighShelfCentred, 1000, -1, 0.3f},
+      {kDryB, qelFilterShape::HighShelfCentred, 6500, -1.6f, 0},
+      {kMixA, qelFilterShape::LowShelfCentred, 5000, -10, 0},
+      {kMixB, qelFilterShape::LowShelfCentred, 550, -1.4f, 0},
+      {kMixC, qelFilterShape::LowShelfCentred, 15, 5, -0.1f},
+      {kV1B, qelFilterShape::LowShelfCentred, 300, -0.7f, 0.4f},
+      {kGainA, qelFilterShape::HighShelfCentred, 800, -1.6f, -0.5f},
+      {kGainB, qelFilterShape::HighShelfCentred, 200, 0.8f, 0},
+      {kV2BB, qelFilterShape::HighShelfCentred, 7000, -3.3f, 0},
   };
-  const T half = static_cast<T>(0.5);
-  for (const FixedFilter& f : table) {
-    qelcGenfilter<T, P>& g = m_filters[f.index];
-    const T freq = static_cast<T>(f.frequency);
-    const T gain = static_cast<T>(f.gainDb);
-    switch (f.design) {
-      case Design::LowShelfCentred: g.setLowShelfCentred(fs, freq, gain, half); break;
-      case Design::HighShelfCentred: g.setHighShelfCentred(fs, freq, gain, half); break;
-      case Design::HighShelf: g.setHighShelf(fs, freq, gain, half); break;
-    }
-    if (f.outputGain != 0.0f) g.setGainDB(static_cast<T>(f.outputGain));
-  }
+  qelDesignFilters(m_filters, fs, table);
 }
 
 template <typename T, int P>

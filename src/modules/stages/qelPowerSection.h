@@ -7,6 +7,7 @@
 
 #include "dsp/filter/qelFlush.h"
 #include "dsp/transformer/qelcTransformer.h"
+#include "dsp/tube/qelcTube3.h"
 #include "framework/qelNumeric.h"
 #include "modules/stages/qelcPowerSupply.h"
 #include "modules/stages/qelcPresence.h"
@@ -48,4 +49,34 @@ inline double qelFeedbackFactor(double numerator, double boostDb, double stageGa
   // A coefficient beyond ten times the design value would only make the loop oscillate.
   const double c = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(coefficient)), -10.0), 10.0);
   return f * c;
+}
+
+// The feedback factor of the long-tail-pair models: 0.9 K n / (gOut (gPos + gNeg)), the
+// stage gains' product taken as 1 when it is 0; n is the stored amount (its sign
+// inverts the loop), clamped to -10..10 as in qelFeedbackFactor.
+template <typename T>
+inline T qelLongTailFeedbackFactor(T gOut, T gPos, T gNeg, double k, float amount) {
+  T d = gOut * (gPos + gNeg);
+  if (d == T(0)) d = T(1);
+  const double n = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(amount)), -10.0), 10.0);
+  return static_cast<T>(1.0 / static_cast<double>(d) * static_cast<double>(0.9f) * k * n);
+}
+
+// A stored output level (dB, clamped to the control's -32..32) as the linear factor that
+// is 1 at unityDb.
+inline double qelOutputLevelGain(float level, float unityDb) {
+  if (qelSafeFloat(level) == QEL_DB_SILENCE) return 0.0;
+  const float v = std::fmin(std::fmax(qelSafeFloat(level), -32.0f), 32.0f);
+  return qelDbToLinear(v - unityDb);
+}
+
+// The long-tail-pair phase inverter on supply level inverter (fed with the drive and the
+// feedback sample), then the push-pull output stage on supply level s. Returns the
+// output stage's sample, which the caller scales before it sags the supply.
+template <typename T, int P>
+inline T qelPushPullSection(qelcTube3<T, P>& ltpPositive, qelcTube3<T, P>& output, T drive, T feedback, T inverter,
+                            T s, int c) {
+  T positive, negative;
+  ltpPositive.processLongTailPair(drive, feedback, positive, negative, inverter, c);
+  return output.processOutputStage(positive, negative, s, c);
 }

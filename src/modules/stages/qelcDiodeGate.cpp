@@ -44,7 +44,7 @@ void lowpassSection(qelcGenfilter<T, P>& design, T fs, T f, T g, S& out) {
 
 template <typename T, int P>
 void qelcDiodeGate<T, P>::prepare(float fs, const qelDiodeGateSettings& settings) {
-  std::memcpy(&m_settings, &settings, sizeof m_settings);
+  if (&settings != &m_settings) std::memcpy(&m_settings, &settings, sizeof m_settings);
   m_sampleRate = qelStageRate(fs);
   const T rate = static_cast<T>(m_sampleRate);
   const double c = std::max(static_cast<double>(qelSafeFloat(settings.capacitance)), 1e-12);

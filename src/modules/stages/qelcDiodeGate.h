@@ -27,6 +27,14 @@ class qelcDiodeGate {
   // Copies the record and the rate and computes the table and the detector; histories
   // run on, so preparing again while playing keeps the envelope.
   void prepare(float fs, const qelDiodeGateSettings& settings);
+  // The Noise Control: a new knob value in the gate's own copy of its record, then the
+  // gate prepared again from that copy at the rate it keeps (44100 Hz before the first
+  // prepare, when the copy still holds zeros).
+  void setNoiseControl(float value) {
+    m_settings.noiseControl = value;
+    prepare(m_sampleRate, m_settings);
+  }
+  float sampleRate() const { return m_sampleRate; }
 
   T process(T x, T sideChain, int c) {
     T e = std::fabs(sideChain * m_detectorScale);

@@ -122,3 +122,31 @@ TEST(DiodeGate, IndexClampsInFloatingPointFirst) {
   EXPECT_TRUE(std::isfinite(settle(g, 0.5)));
   EXPECT_TRUE(std::isfinite(g.process(1e30, 1e30, 1)));
 }
+
+// The Noise Control re-designs the gate from its own copy of the record at the rate it
+// keeps: the same table as a prepare with that value.
+TEST(DiodeGate, NoiseControlRedesignsFromTheKeptCopy) {
+  qelcDiodeGate<double, 1> g, direct;
+  g.prepare(48000.0f, gateRecord(3.0f));
+  g.setNoiseControl(7.5f);
+  direct.prepare(48000.0f, gateRecord(7.5f));
+  EXPECT_EQ(g.settings().noiseControl, 7.5f);
+  EXPECT_EQ(g.sampleRate(), 48000.0f);
+  for (int i : {0, 100, 300, 499}) {
+    EXPECT_EQ(g.section(i).a, direct.section(i).a) << i;
+    EXPECT_EQ(g.section(i).b0, direct.section(i).b0) << i;
+  }
+}
+
+// Before any prepare the copy holds zeros: the gate designs it at its own positive rate
+// and stays finite.
+TEST(DiodeGate, NoiseControlBeforeThePrepareStaysFinite) {
+  qelcDiodeGate<float, 0> g;
+  g.setNoiseControl(6.0f);
+  EXPECT_EQ(g.sampleRate(), 44100.0f);
+  EXPECT_EQ(g.settings().noiseControl, 6.0f);
+  for (int i = 0; i < qelcDiodeGate<float, 0>::kSections; ++i) {
+    ASSERT_TRUE(std::isfinite(g.section(i).a) && std::isfinite(g.section(i).b0) && std::isfinite(g.section(i).b1)) << i;
+  }
+  EXPECT_TRUE(std::isfinite(settle(g, 0.5f)));
+}

@@ -1,0 +1,155 @@
+#include "modules/oberlin/amp_brennixOberlin.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "modules/oberlin/qelOberlinDefaults.h"
+#include "modules/stages/qelFilterDesign.h"
+#include "modules/stages/qelModelRecordWriters.h"
+#include "modules/stages/qelPowerSection.h"
+#include "modules/stages/qelStageRate.h"
+#include "modules/stages/qelTweakLayout.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+
+constexpr qelThreeChannelLayout kChannelLayout = {
+    {at(offsetof(qelOberlinParams, cleanOn)), at(offsetof(qelOberlinParams, crunchOn)),
+     at(offsetof(qelOberlinParams, leadOn))},
+    {at(offsetof(qelOberlinParams, tonestackClean)), at(offsetof(qelOberlinParams, tonestackCrunch)),
+     at(offsetof(qelOberlinParams, tonestackLead))},
+    {at(offsetof(qelOberlinParams, cleanGain)), at(offsetof(qelOberlinParams, crunchGain)),
+     at(offsetof(qelOberlinParams, leadGain))},
+    {-1, at(offsetof(qelOberlinParams, crunchVolume)), at(offsetof(qelOberlinParams, leadVolume))},
+};
+
+// The channel voicing of the crunch and lead path (interstage filters 10 to 12).
+constexpr qelFilterDesign kLeadVoicing[] = {
+    {10, qelFilterShape::LowShelf, 500, -3, -2.7f},
+    {11, qelFilterShape::LowShelf, 150, -2, 0},
+    {12, qelFilterShape::Highpass, 25, 0, 0},
+};
+constexpr qelFilterDesign kCrunchVoicing[] = {
+    {10, qelFilterShape::Highpass, 380, 0, -0.75f},
+    {11, qelFilterShape::HighShelf, 1000, -1.4f, 0},
+    {12, qelFilterShape::HighShelf, 370, -0.7f, 0},
+};
+
+constexpr const char* kTonestackLabels[kAmpChannels] = {"Tonestack Clean", "Tonestack Crunch", "Tonestack Lead"};
+
+using R = qelTweakRow;
+constexpr qelTweakLayoutRow kTweakLayout[] = {
+    {R::Tube, kTubeV1B},
+    {R::Next}, {R::Tonestack, kAmpClean}, {R::Arrow},
+    {R::Next}, {R::Gain, 0, "Clean Gain"}, {R::Gain, 0, "Crunch & Lead Gain"},
+    {R::Next}, {R::Tube, kTubeV1A},
+    {R::Next}, {R::Arrow}, {R::Tube, kTubeV2B},
+    {R::Next}, {R::Arrow}, {R::Arrow},
+    {R::Next}, {R::Arrow}, {R::Tube, kTubeV2A},
+    {R::Next}, {R::Arrow}, {R::Tonestack, kAmpDrive},
+    {R::Next}, {R::Arrow}, {R::Tonestack, kAmpCrunch},
+    {R::Next}, {R::Arrow}, {R::Gain, 0, "Lead & Crunch Volume"},
+    {R::Next}, {R::Arrow}, {R::Tube, kTubeV3B},
+    {R::Next}, {R::Merge, 0, "Channel merge"},
+    {R::Next}, {R::Arrow}, {R::Tube, kTubeV3A},
+    {R::Next}, {R::Gain, 0, "Master Volume"},
+    {R::Next}, {R::Tube, kTubeLtpPositive}, {R::Tube, kTubeLtpNegative},
+    {R::Next}, {R::Tube, kTubeOutput},
+    {R::Next}, {R::Standard},
+};
+
+}  // namespace
+
+template <typename T, int P>
+amp_brennixOberlin<T, P>::amp_brennixOberlin(II_miscEngineServices& engine)
+    : Frame(engine), m_channels(kChannelLayout) {
+  // The frame built the record all zero; the stages wait for the first prepare.
+  writeDefaults();
+}
+
+template <typename T, int P>
+void amp_brennixOberlin<T, P>::writeDefaults() {
+  qelWriteOberlinDefaults(this->m_state);
+}
+
+template <typename T, int P>
+int32_t amp_brennixOberlin<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  qelOberlinParams& s = this->m_state;
+  II_qelcTube* const stages[kThreeChannelTubes] = {&m_tubeV1A, &m_tubeV1B, &m_tubeV2A,
+                                                   &m_tubeV2B, &m_tubeV3A, &m_tubeV3B,
+                                                   &m_tubeLtpPositive, &m_tubeLtpNegative, &m_tubeOutput};
+  qelTonestackSettings* const stacks[kAmpChannels] = {&s.tonestackClean, &s.tonestackCrunch, &s.tonestackLead};
+  qelAddTweakLayout(*pages, kTweakLayout,
+                    {s.tubes, stages, kThreeChannelTubeLabels, stacks, kTonestackLabels, &s.powerSupply,
+                     &m_powerSupply, &s.transformer, &s.nfbAmount, &s.signalIO, &m_signalIO});
+  return 1;
+}
+
+template <typename T, int P>
+int32_t amp_brennixOberlin<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  qelOberlinParams& s = this->m_state;
+  const int channel = qelThreeChannels::channelOfCode(code);
+  if (channel >= 0) {
+    m_channels.select(&s, channel, boolValue);
+  } else if (code == 23) {
+    s.powerAmpDrive = value;
+    m_powerDrive = static_cast<T>(qelSafeFloat(value) / 10.0f);
+    return 1;
+  } else if (code == 28 || code == 248) {
+    s.outputLevel = value;
+    m_outputGain = static_cast<T>(qelOutputLevelGain(value, 32.0f));
+    return 1;
+  } else if (!m_channels.storeKnob(&s, code, value)) {
+    return 0;
+  }
+  applyControls();
+  return 1;
+}
+
+template <typename T, int P>
+int32_t amp_brennixOberlin<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelOberlinParams& s = this->m_state;
+  const int channel = qelThreeChannels::channelOfCode(code);
+  if (channel >= 0) {
+    *boolValue = m_channels.isOn(&s, channel);
+  } else if (code == 23) {
+    *value = qelSafeFloat(s.powerAmpDrive);
+  } else if (code == 28 || code == 248) {
+    *value = qelSafeFloat(s.outputLevel);
+  } else {
+    return m_channels.readKnob(&s, code, value) ? 1 : 0;
+  }
+  return 1;
+}
+
+template <typename T, int P>
+void amp_brennixOberlin<T, P>::applyControls() {
+  const qelOberlinParams& s = this->m_state;
+  if (m_channels.active(kAmpClean)) {
+    qelLoadTonestackControls(m_tonestacks[kAmpClean], s.tonestackClean);
+    m_cleanGainSplit.setPosition(qelPotTaper(static_cast<T>(0.2), static_cast<T>(qelKnobPosition(s.cleanGain))));
+    return;
+  }
+  const T fs = static_cast<T>(qelStageRate(this->getSampleRate()));
+  if (qelIsOn(s.leadOn)) {
+    m_preGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(s.leadGain)));
+    qelDesignFilters(m_interstage, fs, kLeadVoicing);
+    qelLoadTonestackControls(m_tonestacks[kAmpDrive], s.tonestackLead);
+    m_volumeGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(s.leadVolume)));
+    return;
+  }
+  m_preGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.crunchGain)));
+  qelDesignFilters(m_interstage, fs, kCrunchVoicing);
+  qelLoadTonestackControls(m_tonestacks[kAmpCrunch], s.tonestackCrunch);
+  m_volumeGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.crunchVolume)));
+}
+
+void amp_brennixOberlin_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelOberlinTraits>::registerModel<amp_brennixOberlin>(cores);
+}
+
+template class amp_brennixOberlin<float, 0>;
+template class amp_brennixOberlin<double, 1>;

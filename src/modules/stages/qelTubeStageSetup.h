@@ -1,0 +1,13 @@
+#pragma once
+
+// Sets up a model's tube stages from its records: the supply's dry factor goes into
+// every record first (it is stored with the next preset), each record is repaired
+// where no stage could play it, then each stage reads its record.
+
+#include "dsp/tube/II_qelcTube.h"
+#include "dsp/tube/qelTubeStageParams.h"
+
+#include <cstddef>
+
+void qelSetupTubeStages(float fs, float dryFactor, qelTubeStageParams* records, II_qelcTube* const* stages,
+                        size_t count);
