@@ -13,6 +13,10 @@
 #include "modules/dynamics/qelcSimpleDynamics.h"
 #include "modules/pedals/ped_guvnor.h"
 #include "modules/pedals/ped_screamer.h"
+#include "modules/power/power_01.h"
+#include "modules/tarn/amp_brennixTarn.h"
+#include "modules/tarn/power_brennixTarn.h"
+#include "modules/tarn/pre_brennixTarn.h"
 #include "modules/modulation/chorus.h"
 #include "modules/modulation/flanger.h"
 #include "modules/modulation/fx_03.h"
@@ -31,6 +35,10 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("pre_brennixDuskan", &pre_brennixDuskan_register);
   qelModuleRegistry::install("amp_brennixLorimer", &amp_brennixLorimer_register);
   qelModuleRegistry::install("power_brennixLorimer", &power_brennixLorimer_register);
+  qelModuleRegistry::install("amp_brennixTarn", &amp_brennixTarn_register);
+  qelModuleRegistry::install("pre_brennixTarn", &pre_brennixTarn_register);
+  qelModuleRegistry::install("power_brennixTarn", &power_brennixTarn_register);
+  qelModuleRegistry::install("power_01", &power_01_register);
   qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);
   qelModuleRegistry::install("compressor_simple", &compressor_simple_register);

@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "modules/duskan/qelDuskanDefaults.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
@@ -125,8 +126,7 @@ int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, 
       updateControls();
       break;
     case kOutputGain:
-      m_fOutputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f)) -
-                                static_cast<T>(m_line.unityLevelDb));
+      m_fOutputGain = qelOutputLevelGain<T>(value, m_line.unityLevelDb);
       break;
     case kReverbAmount:
       m_reverb.setAmount(s.reverb.fMix);

@@ -6,6 +6,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/duskan/qelDuskanPresence.h"
+#include "modules/stages/qelFilterDesign.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelTubeRecordGuard.h"
@@ -13,47 +14,25 @@
 namespace {
 
 // The fixed voicing filters: what runs is their first-order section.
-enum class Design { HighShelf, LowShelf, Highpass, Lowpass };
-struct Voicing {
-  int index;
-  Design design;
-  float frequency;
-  float gainDb;      // shelves only
-  float outputGain;  // dB after the design; 0 leaves it
+constexpr qelFilterDesign kVoicingDesigns[] = {
+    {0, qelDesign::HighShelf, 270, -0.8f, -0.2f},    {1, qelDesign::HighShelf, 2800, -1.0f, 0},
+    {2, qelDesign::HighShelf, 400, -2.2f, -2.395f},  {3, qelDesign::HighShelf, 750, -0.9f, 0},
+    {4, qelDesign::HighShelf, 10, -3.0f, 0},         {5, qelDesign::HighShelf, 3600, -0.65f, 0},
+    {6, qelDesign::HighShelf, 2700, -5.9f, -6.73f},  {7, qelDesign::Highpass, 35, 0, 0},
+    {8, qelDesign::Lowpass, 7300, 0, 0},             {9, qelDesign::Highpass, 480, 0, 0},
+    {10, qelDesign::Lowpass, 2000, 0, -3.25f},       {11, qelDesign::HighShelf, 950, 4.4f, -6.15f},
+    {12, qelDesign::Highpass, 150, 0, 0},            {13, qelDesign::LowShelf, 150, 0.4f, 0},
+    {14, qelDesign::HighShelf, 15, 6.5f, 0},         {15, qelDesign::HighShelf, 4000, -0.4f, 0},
+    {16, qelDesign::HighShelf, 9000, 1.8f, 0},       {17, qelDesign::LowShelf, 120, 0.65f, 0},
+    {18, qelDesign::LowShelf, 65, 3.3f, 0},          {20, qelDesign::HighShelf, 130, 2.8f, -0.9f},
+    {21, qelDesign::LowShelf, 575, -1.0f, 0},        {22, qelDesign::LowShelf, 180, 1.0f, 0},
 };
-constexpr Voicing kVoicingDesigns[] = {
-    {0, Design::HighShelf, 270, -0.8f, -0.2f},    {1, Design::HighShelf, 2800, -1.0f, 0},
-    {2, Design::HighShelf, 400, -2.2f, -2.395f},  {3, Design::HighShelf, 750, -0.9f, 0},
-    {4, Design::HighShelf, 10, -3.0f, 0},         {5, Design::HighShelf, 3600, -0.65f, 0},
-    {6, Design::HighShelf, 2700, -5.9f, -6.73f},  {7, Design::Highpass, 35, 0, 0},
-    {8, Design::Lowpass, 7300, 0, 0},             {9, Design::Highpass, 480, 0, 0},
-    {10, Design::Lowpass, 2000, 0, -3.25f},       {11, Design::HighShelf, 950, 4.4f, -6.15f},
-    {12, Design::Highpass, 150, 0, 0},            {13, Design::LowShelf, 150, 0.4f, 0},
-    {14, Design::HighShelf, 15, 6.5f, 0},         {15, Design::HighShelf, 4000, -0.4f, 0},
-    {16, Design::HighShelf, 9000, 1.8f, 0},       {17, Design::LowShelf, 120, 0.65f, 0},
-    {18, Design::LowShelf, 65, 3.3f, 0},          {20, Design::HighShelf, 130, 2.8f, -0.9f},
-    {21, Design::LowShelf, 575, -1.0f, 0},        {22, Design::LowShelf, 180, 1.0f, 0},
-};
-
-template <typename T, int P>
-void design(qelcGenfilter<T, P>& f, T fs, const Voicing& v) {
-  const T half = static_cast<T>(0.5);
-  const T freq = static_cast<T>(v.frequency);
-  const T gain = static_cast<T>(v.gainDb);
-  switch (v.design) {
-    case Design::HighShelf: f.setHighShelfCentred(fs, freq, gain, half); break;
-    case Design::LowShelf: f.setLowShelfCentred(fs, freq, gain, half); break;
-    case Design::Highpass: f.setHighpass(fs, freq, half); break;
-    case Design::Lowpass: f.setLowpass(fs, freq, half); break;
-  }
-  if (v.outputGain != 0.0f) f.setGainDB(static_cast<T>(v.outputGain));
-}
 
 }  // namespace
 
 template <typename T, int P>
 void amp_brennixDuskan<T, P>::designVoicing(T fs) {
-  for (const Voicing& v : kVoicingDesigns) design(m_voicing[v.index], fs, v);
+  qelApplyDesigns(m_voicing, fs, kVoicingDesigns);
   m_postGateFilter.setHighShelfCentred(fs, T(6000), T(-6), static_cast<T>(0.5));
 }
 

@@ -6,6 +6,7 @@
 #include "modules/duskan/qelDuskanDefaults.h"
 #include "modules/duskan/qelDuskanPresence.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelTubeRecordGuard.h"
@@ -78,7 +79,7 @@ int32_t power_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t
   const float v = qelSafeFloat(value);
   switch (row->action) {
     case kOutputGain:
-      m_outputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(v, -32.0f), 32.0f)) - T(kUnityLevelDb));
+      m_outputGain = qelOutputLevelGain<T>(value, kUnityLevelDb);
       break;
     case kPresencePot:
       m_presence.m_presencePosition = static_cast<T>(v);

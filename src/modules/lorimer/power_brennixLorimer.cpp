@@ -6,6 +6,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/lorimer/qelLorimerDefaults.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelSampleRuns.h"
 #include "modules/stages/qelStageRate.h"
@@ -60,8 +61,7 @@ int32_t power_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_
   const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
   qelStoreParam(&this->m_state, *row, 0, value, boolValue);
-  const float v = std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f);
-  m_outputFactor = qelDbGain(static_cast<T>(v) - T(kUnityLevelDb));
+  m_outputFactor = qelOutputLevelGain<T>(value, kUnityLevelDb);
   return 1;
 }
 
