@@ -10,6 +10,7 @@
 #include "modules/lorimer/amp_brennixLorimer.h"
 #include "modules/lorimer/power_brennixLorimer.h"
 #include "modules/dynamics/fx_noisegate.h"
+#include "modules/fenmore/amp_brennixFenmore.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
 #include "modules/pedals/ped_guvnor.h"
 #include "modules/pedals/ped_screamer.h"
@@ -38,6 +39,7 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("amp_brennixTarn", &amp_brennixTarn_register);
   qelModuleRegistry::install("pre_brennixTarn", &pre_brennixTarn_register);
   qelModuleRegistry::install("power_brennixTarn", &power_brennixTarn_register);
+  qelModuleRegistry::install("amp_brennixFenmore", &amp_brennixFenmore_register);
   qelModuleRegistry::install("power_01", &power_01_register);
   qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);

@@ -36,6 +36,7 @@ constexpr SuiteTypeRule kRules[] = {
     {"power_brennixLorimer", false, 2e-2, 3.5},
     {"amp_brennixTarn", false, 2e-2, 3.5},  // likewise, while its supply taps charge
     {"pre_brennixTarn", false, 2e-2, 3.5},
+    {"amp_brennixFenmore", false, 2e-2, 3.5},
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one
