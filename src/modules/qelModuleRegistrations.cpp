@@ -9,6 +9,7 @@
 #include "modules/duskan/pre_brennixDuskan.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
 #include "modules/lorimer/power_brennixLorimer.h"
+#include "modules/lorimer/pre_brennixLorimer.h"
 #include "modules/dynamics/fx_noisegate.h"
 #include "modules/fenmore/amp_brennixFenmore.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
@@ -46,6 +47,7 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("power_brennixTarn", &power_brennixTarn_register);
   qelModuleRegistry::install("amp_brennixFenmore", &amp_brennixFenmore_register);
   qelModuleRegistry::install("power_01", &power_01_register);
+  qelModuleRegistry::install("pre_brennixLorimer", &pre_brennixLorimer_register);
   qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);
   qelModuleRegistry::install("compressor_simple", &compressor_simple_register);

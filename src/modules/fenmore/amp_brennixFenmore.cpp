@@ -256,7 +256,7 @@ int32_t amp_brennixFenmore<T, P>::OnSetValue(int32_t code, float value, int32_t,
         setLeadGain(value);
       }
       break;
-    case kOutputLevel: m_outputLevel = qelOutputLevelGain<T>(value, kUnityLevelDb); break;
+    case kOutputLevel: m_outputLevel = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
     case kBass: stack.setControl1(q); break;
     case kMid: stack.setControl2(q); break;
     case kTreble: stack.setControl3(q); break;

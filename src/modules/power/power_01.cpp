@@ -104,7 +104,7 @@ int32_t power_01<T, P>::OnSetValue(int32_t code, float value, int32_t, bool bool
     this->setFloat(248, qelSafeFloat(s.fOutputLevel));
     return 1;
   }
-  m_outputGain = qelOutputLevelGain<T>(value, 32.0f + driveOf(s.fDrive));
+  m_outputGain = qelOutputLevelFactor<T>(value, 32.0f + driveOf(s.fDrive));
   return 1;
 }
 

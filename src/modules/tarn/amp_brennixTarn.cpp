@@ -171,7 +171,7 @@ int32_t amp_brennixTarn<T, P>::OnSetValue(int32_t code, float value, int32_t, bo
     case kLowInput: m_inputFactor = boolValue ? static_cast<T>(0.5) : T(1); break;
     case kLeadPost: m_leadPostFactor = qelTarnPostFactor<T>(value); break;
     case kRhythmPost: m_rhythmPostFactor = qelTarnPostFactor<T>(value); break;
-    case kOutput: m_outputGain = qelOutputLevelGain<T>(value, kUnityLevelDb); break;
+    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
     case kLeadGain: setLeadGain(value); break;
     case kRhythmGain: m_gainPot.setPosition(qelTarnRhythmPosition<T>(value)); break;
     case kChannel:

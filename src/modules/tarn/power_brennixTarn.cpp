@@ -72,7 +72,7 @@ int32_t power_brennixTarn<T, P>::OnSetValue(int32_t code, float value, int32_t, 
   qelStoreParam(&this->m_state, *row, 0, value, boolValue);
   const T q = static_cast<T>(qelSafeFloat(value));
   switch (row->action) {
-    case kOutput: m_outputGain = qelOutputLevelGain<T>(value, kUnityLevelDb); break;
+    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
     case kPresence: m_power.setPresence(q); break;
     case kResonance: m_power.setResonance(q); break;
   }

@@ -5,7 +5,7 @@
 #include "modules/fenmore/amp_brennixFenmore.h"
 
 #include "framework/II_miscTweakPages.h"
-#include "support/qelModelRig.h"
+#include "modules/tarn/qelTarnTestKit.h"
 #include "support/qelPluckedString.h"
 #include "support/qelTweakPageRows.h"
 
@@ -24,9 +24,9 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 TEST(FenmoreState, DefaultBlock) {
   Rig r;
   const qelFenmoreParams& s = r.state();
-  EXPECT_EQ(r.amp->getChunkSize(), 3028);
-  EXPECT_EQ(r.amp->getCategory(), 4);
-  EXPECT_EQ(r.amp->getDefaultCabinet(), "Brennix Collection/Tarn 4x12/sm7 (b).ewav");
+  EXPECT_EQ(r.model->getChunkSize(), 3028);
+  EXPECT_EQ(r.model->getCategory(), 4);
+  EXPECT_EQ(r.model->getDefaultCabinet(), "Brennix Collection/Tarn 4x12/sm7 (b).ewav");
   EXPECT_EQ(s.leadPre, 5.0f);
   EXPECT_EQ(s.rhythmPre, 5.0f);
   EXPECT_EQ(s.leadPost, 10.0f);
@@ -63,7 +63,7 @@ TEST(FenmoreState, DefaultBlock) {
   r.state().brightOn = 2006;
   r.state().reserved2908[7] = 0x5c;
   r.state().rhythmOn = 2006;
-  r.amp->resetPreset();
+  r.model->resetPreset();
   EXPECT_EQ(r.state().brightOn, 2006);
   EXPECT_EQ(r.state().reserved2908[7], 0x5c);
   EXPECT_EQ(r.state().rhythmOn, 0);
@@ -71,47 +71,47 @@ TEST(FenmoreState, DefaultBlock) {
 
 TEST(FenmoreParams, KnobLaws) {
   RigD r;
-  r.amp->prepare();
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-40 / 8.656), 1e-12);
-  r.amp->setFloat(28, 32.0f);
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-8 / 8.656), 1e-12);
-  r.amp->setFloat(248, -32.0f);
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-72 / 8.656), 1e-12);
+  r.model->prepare();
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-40 / 8.656), 1e-12);
+  r.model->setFloat(28, 32.0f);
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-8 / 8.656), 1e-12);
+  r.model->setFloat(248, -32.0f);
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-72 / 8.656), 1e-12);
 
-  r.amp->setFloat(23, 0.0f);
-  EXPECT_NEAR(r.amp->leadPostGain(), 0.09, 1e-7);
-  r.amp->setFloat(23, 10.0f);
-  EXPECT_NEAR(r.amp->leadPostGain(), 1.0, 1e-7);
-  r.amp->setFloat(23, kNaN);
+  r.model->setFloat(23, 0.0f);
+  EXPECT_NEAR(r.model->leadPostGain(), 0.09, 1e-7);
+  r.model->setFloat(23, 10.0f);
+  EXPECT_NEAR(r.model->leadPostGain(), 1.0, 1e-7);
+  r.model->setFloat(23, kNaN);
   EXPECT_TRUE(std::isnan(r.state().leadPost));
-  EXPECT_NEAR(r.amp->leadPostGain(), std::pow(0.3, 1.9), 1e-6);
+  EXPECT_NEAR(r.model->leadPostGain(), std::pow(0.3, 1.9), 1e-6);
 
-  r.amp->setFloat(106, 10.0f);
-  EXPECT_NEAR(r.amp->filter(kLeadGainHighpass).frequency, 677.255, 1e-3);
-  EXPECT_GT(r.amp->leadPreGain(), 0.999);
+  r.model->setFloat(106, 10.0f);
+  EXPECT_NEAR(r.model->filter(kLeadGainHighpass).frequency, 677.255, 1e-3);
+  EXPECT_GT(r.model->leadPreGain(), 0.999);
   double corner = 677.255;
   for (float knob : {5.0f, 0.0f}) {
-    r.amp->setFloat(106, knob);
-    EXPECT_GT(r.amp->filter(kLeadGainHighpass).frequency, corner) << knob;
-    corner = r.amp->filter(kLeadGainHighpass).frequency;
+    r.model->setFloat(106, knob);
+    EXPECT_GT(r.model->filter(kLeadGainHighpass).frequency, corner) << knob;
+    corner = r.model->filter(kLeadGainHighpass).frequency;
   }
 
   // The rhythm channel: its own post law, and 106 leaves the lead field and filter alone.
-  const double leadCorner = r.amp->filter(kLeadGainHighpass).frequency;
-  r.amp->setBool(180, true);
-  r.amp->setFloat(23, 0.0f);
-  EXPECT_NEAR(r.amp->rhythmPostGain(), 0.01, 1e-8);
-  r.amp->setFloat(106, 7.0f);
+  const double leadCorner = r.model->filter(kLeadGainHighpass).frequency;
+  r.model->setBool(180, true);
+  r.model->setFloat(23, 0.0f);
+  EXPECT_NEAR(r.model->rhythmPostGain(), 0.01, 1e-8);
+  r.model->setFloat(106, 7.0f);
   EXPECT_EQ(r.state().rhythmPre, 7.0f);
   EXPECT_EQ(r.state().leadPre, 0.0f);
-  EXPECT_EQ(r.amp->filter(kLeadGainHighpass).frequency, leadCorner);
-  EXPECT_EQ(r.getF(106), 7.0f);
+  EXPECT_EQ(r.model->filter(kLeadGainHighpass).frequency, leadCorner);
+  EXPECT_EQ(qelReadFloat(*r.model, 106), 7.0f);
 
   const qelFenmoreParams before = r.state();
   for (int32_t code : {107, 0, 162, 250}) {
-    EXPECT_EQ(r.amp->setFloat(code, 1.0f), 0) << code;
+    EXPECT_EQ(r.model->setFloat(code, 1.0f), 0) << code;
     float v = -1.0f;
-    EXPECT_EQ(r.amp->getFloat(code, &v), 0) << code;
+    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
   }
   EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
 }
@@ -120,59 +120,59 @@ TEST(FenmoreParams, KnobLaws) {
 // set to the value it already has.
 TEST(FenmoreParams, ChannelSwitchReappliesTheKnobSet) {
   RigD r;
-  r.amp->prepare();
-  r.amp->setFloat(244, 2.0f);
-  r.amp->setFloat(247, 3.0f);
-  r.amp->setBool(180, true);
-  EXPECT_TRUE(r.amp->rhythmActive());
-  EXPECT_EQ(r.getF(244), 5.0f) << "the rhythm stack's bass";
-  r.amp->setFloat(244, 8.0f);
+  r.model->prepare();
+  r.model->setFloat(244, 2.0f);
+  r.model->setFloat(247, 3.0f);
+  r.model->setBool(180, true);
+  EXPECT_TRUE(r.model->rhythmActive());
+  EXPECT_EQ(qelReadFloat(*r.model, 244), 5.0f) << "the rhythm stack's bass";
+  r.model->setFloat(244, 8.0f);
   EXPECT_EQ(r.state().tonestackRhythm.fBass, 8.0f);
   EXPECT_EQ(r.state().tonestackLead.fBass, 2.0f);
-  r.amp->setBool(180, false);
-  EXPECT_EQ(r.getF(244), 2.0f);
-  EXPECT_EQ(r.getF(247), 3.0f);
-  EXPECT_EQ(r.amp->powerSection().presence().presenceSection().sampleRate, 44100.0);
+  r.model->setBool(180, false);
+  EXPECT_EQ(qelReadFloat(*r.model, 244), 2.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 247), 3.0f);
+  EXPECT_EQ(r.model->powerSection().presence().presenceSection().sampleRate, 44100.0);
 
   // Fields written behind the hook's back reach the live values at the next switch.
   r.state().leadPost = 0.0f;
   r.state().leadPre = 10.0f;
-  r.amp->setBool(180, false);
-  EXPECT_NEAR(r.amp->leadPostGain(), 0.09, 1e-7);
-  EXPECT_NEAR(r.amp->filter(kLeadGainHighpass).frequency, 677.255, 1e-3);
+  r.model->setBool(180, false);
+  EXPECT_NEAR(r.model->leadPostGain(), 0.09, 1e-7);
+  EXPECT_NEAR(r.model->filter(kLeadGainHighpass).frequency, 677.255, 1e-3);
 
   // Presence and resonance take the safe value.
-  r.amp->setFloat(247, kNaN);
-  const auto& a = r.amp->powerSection().presence().presenceSection();
+  r.model->setFloat(247, kNaN);
+  const auto& a = r.model->powerSection().presence().presenceSection();
   EXPECT_TRUE(std::isfinite(a.foPole) && std::isfinite(a.foGain) && std::isfinite(a.dryGain));
-  EXPECT_EQ(r.getF(247), 0.5f);
+  EXPECT_EQ(qelReadFloat(*r.model, 247), 0.5f);
 }
 
 TEST(FenmoreParams, RhythmVoicing) {
   RigD r;
-  r.amp->prepare();
-  EXPECT_NEAR(r.amp->filter(kRhythmHighpass4600).dryGain, std::exp(-15 / 8.656), 1e-6);
-  EXPECT_NEAR(r.amp->filter(kRhythmHighpass4600).dryGain, 0.17677, 1e-5);
+  r.model->prepare();
+  EXPECT_NEAR(r.model->filter(kRhythmHighpass4600).dryGain, std::exp(-15 / 8.656), 1e-6);
+  EXPECT_NEAR(r.model->filter(kRhythmHighpass4600).dryGain, 0.17677, 1e-5);
   struct Row {
     float gain;
     double shelfDb;
   };
-  r.amp->setBool(180, true);
+  r.model->setBool(180, true);
   for (const Row row : {Row{0.0f, 11.5}, Row{5.0f, 11.5}, Row{10.0f, 1.5}}) {
-    r.amp->setFloat(106, row.gain);
-    EXPECT_NEAR(r.amp->filter(kCrunchShelf).frequency, 430.0, 1e-9);
-    EXPECT_NEAR(r.amp->filter(kCrunchShelf).gainDb, row.shelfDb, 1e-5) << row.gain;
+    r.model->setFloat(106, row.gain);
+    EXPECT_NEAR(r.model->filter(kCrunchShelf).frequency, 430.0, 1e-9);
+    EXPECT_NEAR(r.model->filter(kCrunchShelf).gainDb, row.shelfDb, 1e-5) << row.gain;
   }
-  EXPECT_EQ(r.amp->filter(kBrightShelf).type, 9);
-  EXPECT_NEAR(r.amp->filter(kBrightShelf).frequency, 1500.0, 1e-9);
-  EXPECT_NEAR(r.amp->filter(kBrightShelf).gainDb, 8.656 * std::log(0.56), 1e-9);
-  r.amp->setBool(181, true);
-  EXPECT_EQ(r.amp->filter(kBrightShelf).gainDb, 0.0);
-  EXPECT_EQ(r.amp->filter(kBrightShelf).outputGain, 1.0);
-  r.amp->setBool(182, true);
-  EXPECT_TRUE(r.amp->crunchActive());
-  EXPECT_NEAR(r.amp->filter(kCrunchShelf).frequency, 930.0, 1e-9);
-  EXPECT_NEAR(r.amp->filter(kCrunchTopShelf).frequency, 5750.0, 1e-9);
+  EXPECT_EQ(r.model->filter(kBrightShelf).type, 9);
+  EXPECT_NEAR(r.model->filter(kBrightShelf).frequency, 1500.0, 1e-9);
+  EXPECT_NEAR(r.model->filter(kBrightShelf).gainDb, 8.656 * std::log(0.56), 1e-9);
+  r.model->setBool(181, true);
+  EXPECT_EQ(r.model->filter(kBrightShelf).gainDb, 0.0);
+  EXPECT_EQ(r.model->filter(kBrightShelf).outputGain, 1.0);
+  r.model->setBool(182, true);
+  EXPECT_TRUE(r.model->crunchActive());
+  EXPECT_NEAR(r.model->filter(kCrunchShelf).frequency, 930.0, 1e-9);
+  EXPECT_NEAR(r.model->filter(kCrunchTopShelf).frequency, 5750.0, 1e-9);
 }
 
 TEST(FenmorePrepare, FeedbackGainAndDryFactor) {
@@ -185,8 +185,8 @@ TEST(FenmorePrepare, FeedbackGainAndDryFactor) {
     for (qelTubeStageParams* t : {&r.state().tubeLtpPositive, &r.state().tubeLtpNegative, &r.state().tubeOutput})
       t->iUnityGain = 2006;
     r.state().nfbAmount = row.amount;
-    r.amp->prepare();
-    EXPECT_NEAR(r.amp->powerSection().nfbGain(), row.expected, 1e-9) << row.amount;
+    r.model->prepare();
+    EXPECT_NEAR(r.model->powerSection().nfbGain(), row.expected, 1e-9) << row.amount;
     EXPECT_EQ(r.state().tubeV6B.fSupplyScale, 0.95f);
     EXPECT_EQ(r.state().tubeOutput.fSupplyScale, 0.95f);
   }
@@ -195,7 +195,7 @@ TEST(FenmorePrepare, FeedbackGainAndDryFactor) {
 TEST(FenmoreTweak, TwentyThreeEntries) {
   Rig r;
   qelTweakPageRecorder pages;
-  EXPECT_EQ(r.amp->addTweakPages(&pages), 1);
+  EXPECT_EQ(r.model->addTweakPages(&pages), 1);
   const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Input stage (V1A)", 0, 1},         {TWEAK_PAGE_TUBE, "Triode (V1B)", 180, 2},
       {TWEAK_PAGE_TUBE, "Triode", 1088, 2},                 {TWEAK_PAGE_TUBE, "Triode (V2A)", 368, 3},
@@ -224,8 +224,8 @@ TEST(FenmoreSound, BothChannelsAndBypass) {
     r.state().crunchOn = row.crunch ? 2006 : 0;
     r.state().transformer.iMatching = row.matching;
     r.state().nfbAmount = row.matching == 0 ? 10.0f : 1.0f;
-    r.amp->prepare();
-    r.amp->setFloat(248, 20.0f);
+    r.model->prepare();
+    r.model->setFloat(248, 20.0f);
     const auto out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
     double peak = 0;
     for (float v : out) {
@@ -233,10 +233,10 @@ TEST(FenmoreSound, BothChannelsAndBypass) {
       peak = std::fmax(peak, std::fabs(v));
     }
     SCOPED_TRACE(testing::Message() << row.rhythm << row.crunch << row.matching);
-    EXPECT_GT(qelModelRms(out, 4410), 1e-3);
+    EXPECT_GT(qelRms(out, 4410), 1e-3);
     EXPECT_LT(peak, 4.0);
     if (row.matching == 0) {
-      EXPECT_EQ(r.amp->powerSection().nfbState(0), 0.0f);
+      EXPECT_EQ(r.model->powerSection().nfbState(0), 0.0f);
     }
   }
 }

@@ -4,7 +4,7 @@
 
 #include "modules/power/power_01.h"
 
-#include "support/qelModelRig.h"
+#include "modules/tarn/qelTarnTestKit.h"
 #include "support/qelPluckedString.h"
 #include "framework/II_miscTweakPages.h"
 #include "support/qelTweakPageRows.h"
@@ -33,10 +33,10 @@ double factorOf(double d) { return 1.0 - std::log(5.0 * (1.0 - 0.1 * d) + 1.0) /
 
 TEST(Power01State, DefaultBlock) {
   Rig r;
-  EXPECT_EQ(r.amp->getChunkSize(), 992);
-  EXPECT_EQ(r.amp->getCategory(), 2);
-  EXPECT_STREQ(r.amp->getTypeName(), "power_01");
-  const std::vector<uint8_t> b = r.amp->OnGetPreset();
+  EXPECT_EQ(r.model->getChunkSize(), 992);
+  EXPECT_EQ(r.model->getCategory(), 2);
+  EXPECT_STREQ(r.model->getTypeName(), "power_01");
+  const std::vector<uint8_t> b = r.model->OnGetPreset();
   ASSERT_EQ(b.size(), 992u);
   EXPECT_EQ(at<float>(b, 0), 3.0f);
   EXPECT_EQ(at<float>(b, 4), 0.0f);
@@ -72,12 +72,12 @@ TEST(Power01State, DefaultBlock) {
 
 TEST(Power01State, ResetKeepsReservedBytes) {
   Rig r;
-  std::vector<uint8_t> b = r.amp->OnGetPreset();
+  std::vector<uint8_t> b = r.model->OnGetPreset();
   for (size_t i : {8u, 12u, 16u, 20u, 700u, 900u, 991u}) b[i] = 0x5c;
   b[0] = 0x11;
-  ASSERT_EQ(r.amp->OnSetPreset(b.data(), 992), 1);
-  r.amp->resetPreset();
-  const std::vector<uint8_t> after = r.amp->OnGetPreset();
+  ASSERT_EQ(r.model->OnSetPreset(b.data(), 992), 1);
+  r.model->resetPreset();
+  const std::vector<uint8_t> after = r.model->OnGetPreset();
   for (size_t i : {20u, 700u, 900u, 991u}) EXPECT_EQ(after[i], 0x5c) << i;
   EXPECT_EQ(at<float>(after, 12), 10.0f);
   EXPECT_EQ(at<float>(after, 8), 0.0f);
@@ -86,52 +86,52 @@ TEST(Power01State, ResetKeepsReservedBytes) {
 
 TEST(Power01Params, DriveAndLevel) {
   RigD r;
-  EXPECT_EQ(r.getF(23), 3.0f);
-  EXPECT_EQ(r.getF(28), 0.0f);
-  r.amp->prepare();
-  EXPECT_NEAR(r.amp->driveFactor(), 1.0 - std::log(4.5) / std::log(6.0), 1e-7);
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-35 / 8.656), 1e-12);
-  r.amp->setFloat(23, 0.0f);
-  EXPECT_EQ(r.amp->driveFactor(), 0.0);
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-32 / 8.656), 1e-12);
-  r.amp->setFloat(23, 10.0f);
-  EXPECT_NEAR(r.amp->driveFactor(), 1.0, 1e-7);
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-42 / 8.656), 1e-12);
-  r.amp->setFloat(23, 0.0f);
-  r.amp->setFloat(248, 32.0f);
-  EXPECT_NEAR(r.amp->outputGain(), 1.0, 1e-12);
+  EXPECT_EQ(qelReadFloat(*r.model, 23), 3.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 28), 0.0f);
+  r.model->prepare();
+  EXPECT_NEAR(r.model->driveFactor(), 1.0 - std::log(4.5) / std::log(6.0), 1e-7);
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-35 / 8.656), 1e-12);
+  r.model->setFloat(23, 0.0f);
+  EXPECT_EQ(r.model->driveFactor(), 0.0);
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-32 / 8.656), 1e-12);
+  r.model->setFloat(23, 10.0f);
+  EXPECT_NEAR(r.model->driveFactor(), 1.0, 1e-7);
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-42 / 8.656), 1e-12);
+  r.model->setFloat(23, 0.0f);
+  r.model->setFloat(248, 32.0f);
+  EXPECT_NEAR(r.model->outputGain(), 1.0, 1e-12);
 
   // 28 and 248 leave one state.
-  r.amp->setFloat(28, 5.0f);
-  const double via28 = r.amp->outputGain();
-  r.amp->setFloat(248, 5.0f);
-  EXPECT_EQ(r.amp->outputGain(), via28);
+  r.model->setFloat(28, 5.0f);
+  const double via28 = r.model->outputGain();
+  r.model->setFloat(248, 5.0f);
+  EXPECT_EQ(r.model->outputGain(), via28);
 
   // A NaN level acts as 0.5 and survives a later drive change in its safe form.
-  r.amp->setFloat(23, 3.0f);
-  r.amp->setFloat(248, kNaN);
+  r.model->setFloat(23, 3.0f);
+  r.model->setFloat(248, kNaN);
   EXPECT_TRUE(std::isnan(r.state().fOutputLevel));
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-34.5 / 8.656), 1e-12);
-  EXPECT_EQ(r.getF(28), 0.5f);
-  r.amp->setFloat(23, 3.0f);
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-34.5 / 8.656), 1e-12);
+  EXPECT_EQ(qelReadFloat(*r.model, 28), 0.5f);
+  r.model->setFloat(23, 3.0f);
   EXPECT_EQ(r.state().fOutputLevel, 0.5f);
 
   // Drives beyond the knob's range act as its end; none gives a factor that is not finite.
   for (float d : {12.0f, 1e30f, kInf, -kInf, kNaN, -5.0f}) {
-    r.amp->setFloat(23, d);
-    EXPECT_TRUE(std::isfinite(r.amp->driveFactor())) << d;
-    EXPECT_TRUE(std::isfinite(r.amp->outputGain())) << d;
+    r.model->setFloat(23, d);
+    EXPECT_TRUE(std::isfinite(r.model->driveFactor())) << d;
+    EXPECT_TRUE(std::isfinite(r.model->outputGain())) << d;
   }
-  r.amp->setFloat(23, 12.0f);
-  EXPECT_NEAR(r.amp->driveFactor(), factorOf(10.0), 1e-7);
-  r.amp->setFloat(23, kNaN);
-  EXPECT_NEAR(r.amp->driveFactor(), factorOf(0.5), 1e-7);
+  r.model->setFloat(23, 12.0f);
+  EXPECT_NEAR(r.model->driveFactor(), factorOf(10.0), 1e-7);
+  r.model->setFloat(23, kNaN);
+  EXPECT_NEAR(r.model->driveFactor(), factorOf(0.5), 1e-7);
 
   const power_01State before = r.state();
   for (int32_t code : {247, 261, 106, 1, 162}) {
-    EXPECT_EQ(r.amp->setFloat(code, 5.0f), 0) << code;
+    EXPECT_EQ(r.model->setFloat(code, 5.0f), 0) << code;
     float v = -1.0f;
-    EXPECT_EQ(r.amp->getFloat(code, &v), 0) << code;
+    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
   }
   EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
 }
@@ -144,19 +144,19 @@ TEST(Power01Prepare, DryFactorSingleEndedAndSupply) {
   for (const Row row : {Row{2, false}, Row{0, false}, Row{3, true}}) {
     RigD r;
     r.state().outputStage.iCircuit = row.circuit;
-    r.amp->prepare();
-    EXPECT_EQ(r.amp->singleEnded(), row.singleEnded) << row.circuit;
+    r.model->prepare();
+    EXPECT_EQ(r.model->singleEnded(), row.singleEnded) << row.circuit;
   }
   RigD r;
   r.state().powerSupply.capacitor = 0.0f;
   r.state().powerSupply.drainFactor = 0.0f;
-  r.amp->prepare();
+  r.model->prepare();
   for (const qelTubeStageParams* t : {&r.state().inputStage, &r.state().triodeStage, &r.state().outputStage})
     EXPECT_EQ(t->fSupplyScale, 0.95f);
   EXPECT_EQ(r.state().powerSupply.capacitor, 15.0f);
-  EXPECT_EQ(r.amp->powerSupply().getSupplyLevel(), 0.0);
+  EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0);
   r.play(std::vector<double>(700, 0.0));
-  EXPECT_NEAR(r.amp->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - 0.0002, 700), 1e-7);
+  EXPECT_NEAR(r.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - 0.0002, 700), 1e-7);
 }
 
 // With matching 0 the transformer is the 20 Hz one-pole high-pass; the DI still plays.
@@ -164,15 +164,15 @@ TEST(Power01Sound, BypassAndDi) {
   for (int32_t matching : {5, 0}) {
     Rig r;
     r.state().transformer.iMatching = matching;
-    r.amp->prepare();
-    EXPECT_EQ(r.amp->transformer().m_bBypass, matching == 0);
+    r.model->prepare();
+    EXPECT_EQ(r.model->transformer().m_bBypass, matching == 0);
     const auto out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
     double peak = 0;
     for (float v : out) {
       ASSERT_TRUE(std::isfinite(v));
       peak = std::fmax(peak, std::fabs(v));
     }
-    EXPECT_GT(qelModelRms(out, 4410), 1e-3) << matching;
+    EXPECT_GT(qelRms(out, 4410), 1e-3) << matching;
     EXPECT_LT(peak, 1.5) << matching;
   }
 }
@@ -180,7 +180,7 @@ TEST(Power01Sound, BypassAndDi) {
 TEST(Power01Tweak, EightEntries) {
   Rig r;
   qelTweakPageRecorder pages;
-  EXPECT_EQ(r.amp->addTweakPages(&pages), 1);
+  EXPECT_EQ(r.model->addTweakPages(&pages), 1);
   const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Input stage", 88, 1},     {TWEAK_PAGE_BITMAP, "", -1, 2},
       {TWEAK_PAGE_TUBE, "Triode", 268, 3},         {TWEAK_PAGE_TUBE, "Output stage", 448, 4},
@@ -194,6 +194,6 @@ TEST(Power01Tweak, EightEntries) {
   // The double model hands over filters of its own precision.
   RigD d;
   qelTweakPageRecorder pagesD;
-  d.amp->addTweakPages(&pagesD);
+  d.model->addTweakPages(&pagesD);
   EXPECT_EQ(pagesD.pages[4].kind, TWEAK_PAGE_FILTER_D);
 }

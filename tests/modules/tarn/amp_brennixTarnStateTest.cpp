@@ -27,9 +27,9 @@ V at(const std::vector<uint8_t>& b, size_t offset) {
 TEST(TarnState, DefaultBlock) {
   Rig r;
   const amp_brennixTarnState& s = r.state();
-  EXPECT_EQ(r.amp->getChunkSize(), 2704);
-  EXPECT_EQ(r.amp->getCategory(), 4);
-  EXPECT_EQ(r.amp->getDefaultCabinet(), "Brennix Collection/Tarn 4x12/md441 (a).ewav");
+  EXPECT_EQ(r.model->getChunkSize(), 2704);
+  EXPECT_EQ(r.model->getCategory(), 4);
+  EXPECT_EQ(r.model->getDefaultCabinet(), "Brennix Collection/Tarn 4x12/md441 (a).ewav");
   EXPECT_EQ(s.iLowInput, 2006);
   EXPECT_EQ(s.fLeadGain, 5.0f);
   EXPECT_EQ(s.fRhythmGain, 5.0f);
@@ -117,7 +117,7 @@ TEST(TarnState, TubeRecords) {
 // Longer blocks load their first 2704 bytes; a reset writes the named fields only.
 TEST(TarnState, PresetSizesAndReset) {
   Rig r;
-  std::vector<uint8_t> b = r.amp->OnGetPreset();
+  std::vector<uint8_t> b = r.model->OnGetPreset();
   ASSERT_EQ(b.size(), 2704u);
   const size_t tone = offsetof(amp_brennixTarnState, tonestack);
   const size_t kept[] = {tone + 12, tone + 15, tone + 28, tone + 147, 2268, 2319, 2576, 2703, 2156 + 28};
@@ -125,10 +125,10 @@ TEST(TarnState, PresetSizesAndReset) {
   const float loud = 9.0f;
   std::memcpy(&b[2240], &loud, 4);
   b.resize(3000, 0xee);
-  ASSERT_EQ(r.amp->OnSetPreset(b.data(), 3000), 1);
+  ASSERT_EQ(r.model->OnSetPreset(b.data(), 3000), 1);
   EXPECT_EQ(r.state().fOutputAdjust, 9.0f);
-  r.amp->resetPreset();
-  const std::vector<uint8_t> after = r.amp->OnGetPreset();
+  r.model->resetPreset();
+  const std::vector<uint8_t> after = r.model->OnGetPreset();
   ASSERT_EQ(after.size(), 2704u);
   for (size_t i : kept) EXPECT_EQ(after[i], 0x5c) << i;
   EXPECT_EQ(at<float>(after, 2240), 0.0f);
@@ -146,35 +146,35 @@ TEST(TarnParams, CodeTable) {
                         {246, tone + 8},  {23, 2140},      {250, 2144},     {28, 2240},      {248, 2240},
                         {106, 544},       {107, 548},      {247, 2148},     {261, 2152}};
   for (const Row& row : floats) {
-    EXPECT_EQ(r.amp->setFloat(row.code, 3.25f), 1) << row.code;
+    EXPECT_EQ(r.model->setFloat(row.code, 3.25f), 1) << row.code;
     float stored;
     std::memcpy(&stored, reinterpret_cast<const uint8_t*>(&r.state()) + row.offset, 4);
     EXPECT_EQ(stored, 3.25f) << row.code;
-    EXPECT_EQ(r.getF(row.code), 3.25f) << row.code;
-    EXPECT_EQ(r.amp->setFloat(row.code, kNaN), 1);
+    EXPECT_EQ(qelReadFloat(*r.model, row.code), 3.25f) << row.code;
+    EXPECT_EQ(r.model->setFloat(row.code, kNaN), 1);
     std::memcpy(&stored, reinterpret_cast<const uint8_t*>(&r.state()) + row.offset, 4);
     EXPECT_TRUE(std::isnan(stored)) << "stored as it came: " << row.code;
-    EXPECT_EQ(r.getF(row.code), 0.5f) << row.code;
+    EXPECT_EQ(qelReadFloat(*r.model, row.code), 0.5f) << row.code;
   }
   const Row switches[] = {{4, 0}, {180, 2320}, {181, 2324}, {182, 2328}};
   for (const Row& row : switches) {
     for (bool on : {true, false}) {
-      EXPECT_EQ(r.amp->setBool(row.code, on), 1);
+      EXPECT_EQ(r.model->setBool(row.code, on), 1);
       int32_t word;
       std::memcpy(&word, reinterpret_cast<const uint8_t*>(&r.state()) + row.offset, 4);
       EXPECT_EQ(word, on ? 2006 : 0) << row.code;
       bool back = !on;
-      EXPECT_EQ(r.amp->getBool(row.code, &back), 1);
+      EXPECT_EQ(r.model->getBool(row.code, &back), 1);
       EXPECT_EQ(back, on);
     }
   }
-  r.amp->setFloat(244, 7.0f);
-  EXPECT_EQ(r.getF(1), 7.0f) << "one field for both codes";
+  r.model->setFloat(244, 7.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 1), 7.0f) << "one field for both codes";
   const amp_brennixTarnState before = r.state();
   for (int32_t code : {0, 162, 183, 5, 249}) {
-    EXPECT_EQ(r.amp->setFloat(code, 3.0f), 0) << code;
+    EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
     float v = -1.0f;
-    EXPECT_EQ(r.amp->getFloat(code, &v), 0) << code;
+    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
     EXPECT_EQ(v, -1.0f);
   }
   EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
@@ -182,21 +182,21 @@ TEST(TarnParams, CodeTable) {
 
 TEST(TarnParams, KnobLaws) {
   RigD r;
-  r.amp->prepare();
+  r.model->prepare();
   struct Post {
     float knob;
     double factor, tolerance;
   };
   const Post posts[] = {{10.0f, 1.0, 0.0}, {12.0f, 1.0, 0.0}, {7.0f, 0.29, 0.01}, {0.0f, 0.0223, 0.001}};
   for (const Post& p : posts) {
-    r.amp->setFloat(23, p.knob);
-    r.amp->setFloat(250, p.knob);
-    EXPECT_NEAR(r.amp->leadPostFactor(), p.factor, p.tolerance) << p.knob;
-    EXPECT_NEAR(r.amp->rhythmPostFactor(), p.factor, p.tolerance) << p.knob;
+    r.model->setFloat(23, p.knob);
+    r.model->setFloat(250, p.knob);
+    EXPECT_NEAR(r.model->leadPostFactor(), p.factor, p.tolerance) << p.knob;
+    EXPECT_NEAR(r.model->rhythmPostFactor(), p.factor, p.tolerance) << p.knob;
   }
-  EXPECT_EQ(r.getF(23), 0.0f);
-  r.amp->setFloat(23, 12.0f);
-  EXPECT_EQ(r.getF(23), 12.0f) << "acts as 10, reads 12";
+  EXPECT_EQ(qelReadFloat(*r.model, 23), 0.0f);
+  r.model->setFloat(23, 12.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 23), 12.0f) << "acts as 10, reads 12";
 
   struct Lead {
     float knob;
@@ -204,62 +204,62 @@ TEST(TarnParams, KnobLaws) {
   };
   const Lead leads[] = {{10.0f, -6.0, 1.0}, {5.0f, -23.0, 0.5}, {0.0f, -24.0 + 2.0 * 0.025, 0.025}};
   for (const Lead& l : leads) {
-    r.amp->setFloat(106, l.knob);
-    const qelcGenfilter<double, 1>& f = r.amp->leadShape();
+    r.model->setFloat(106, l.knob);
+    const qelcGenfilter<double, 1>& f = r.model->leadShape();
     EXPECT_EQ(f.type, 2) << l.knob;
     EXPECT_NEAR(f.frequency, 200.0, 1e-9);
     EXPECT_NEAR(f.gainDb, l.gainDb, 1e-5) << l.knob;
     EXPECT_NEAR(f.outputGain, l.output, 1e-6) << l.knob;
   }
   for (auto [knob, position] : {std::pair{0.0f, 0.0025}, {10.0f, 1.0}, {5.0f, 0.05}}) {
-    r.amp->setFloat(107, knob);
-    EXPECT_NEAR(r.amp->gainPot().blend(), position, 1e-6) << knob;
+    r.model->setFloat(107, knob);
+    EXPECT_NEAR(r.model->gainPot().blend(), position, 1e-6) << knob;
   }
   for (auto [level, gain] : {std::pair{0.0f, std::exp(-38 / 8.656)}, {32.0f, std::exp(-6 / 8.656)}}) {
-    r.amp->setFloat(248, level);
-    EXPECT_NEAR(r.amp->outputGain(), gain, 1e-7) << level;
+    r.model->setFloat(248, level);
+    EXPECT_NEAR(r.model->outputGain(), gain, 1e-7) << level;
   }
-  r.amp->setBool(4, false);
-  EXPECT_EQ(r.amp->inputFactor(), 1.0);
-  r.amp->setBool(4, true);
-  EXPECT_EQ(r.amp->inputFactor(), 0.5);
+  r.model->setBool(4, false);
+  EXPECT_EQ(r.model->inputFactor(), 1.0);
+  r.model->setBool(4, true);
+  EXPECT_EQ(r.model->inputFactor(), 0.5);
 }
 
 // The channel switch: levels, the post value into the tone-stack record, and the
 // voicing filters each channel designs.
 TEST(TarnParams, ChannelVoicing) {
   RigD r;
-  r.amp->prepare();
-  EXPECT_TRUE(r.amp->leadSelected());
-  EXPECT_EQ(r.amp->channelLevel(), std::exp(-0.3465804159641266));
+  r.model->prepare();
+  EXPECT_TRUE(r.model->leadSelected());
+  EXPECT_EQ(r.model->channelLevel(), std::exp(-0.3465804159641266));
   EXPECT_EQ(r.state().tonestack.fReserved2, 7.0f) << "the lead post after prepare";
-  r.amp->setBool(180, true);
-  EXPECT_TRUE(r.amp->rhythmSelected());
-  EXPECT_FALSE(r.amp->leadSelected());
-  EXPECT_EQ(r.amp->channelLevel(), std::exp(-1.2939001321792603));
+  r.model->setBool(180, true);
+  EXPECT_TRUE(r.model->rhythmSelected());
+  EXPECT_FALSE(r.model->leadSelected());
+  EXPECT_EQ(r.model->channelLevel(), std::exp(-1.2939001321792603));
   EXPECT_EQ(r.state().tonestack.fReserved2, 10.0f);
-  EXPECT_NEAR(r.amp->shape(1).frequency, 8200.0, 1e-9);
-  EXPECT_NEAR(r.amp->shape(13).frequency, 1700.0, 1e-9) << "crunch off";
+  EXPECT_NEAR(r.model->shape(1).frequency, 8200.0, 1e-9);
+  EXPECT_NEAR(r.model->shape(13).frequency, 1700.0, 1e-9) << "crunch off";
 
   // Bright on, then off: the three bright filters are neutral with unity output.
-  r.amp->setBool(181, true);
-  EXPECT_NEAR(r.amp->shape(15).gainDb, 19.5, 1e-9);
-  r.amp->setBool(181, false);
+  r.model->setBool(181, true);
+  EXPECT_NEAR(r.model->shape(15).gainDb, 19.5, 1e-9);
+  r.model->setBool(181, false);
   for (int k : {14, 15, 16}) {
-    EXPECT_EQ(r.amp->shape(k).gainDb, 0.0) << k;
-    EXPECT_EQ(r.amp->shape(k).outputGain, 1.0) << k;
+    EXPECT_EQ(r.model->shape(k).gainDb, 0.0) << k;
+    EXPECT_EQ(r.model->shape(k).outputGain, 1.0) << k;
   }
-  r.amp->setBool(182, true);
-  EXPECT_NEAR(r.amp->shape(13).frequency, 210.0, 1e-9) << "crunch on";
+  r.model->setBool(182, true);
+  EXPECT_NEAR(r.model->shape(13).frequency, 210.0, 1e-9) << "crunch on";
 
   // Switches turned in the lead channel only change the stored words.
-  r.amp->setBool(180, false);
-  const double crunchCorner = r.amp->shape(13).frequency;
-  r.amp->setBool(182, false);
-  r.amp->setBool(181, true);
-  EXPECT_EQ(r.amp->shape(13).frequency, crunchCorner);
-  EXPECT_EQ(r.amp->shape(15).gainDb, 0.0);
-  r.amp->setBool(180, true);
-  EXPECT_NEAR(r.amp->shape(13).frequency, 1700.0, 1e-9);
-  EXPECT_NEAR(r.amp->shape(15).gainDb, 19.5, 1e-9);
+  r.model->setBool(180, false);
+  const double crunchCorner = r.model->shape(13).frequency;
+  r.model->setBool(182, false);
+  r.model->setBool(181, true);
+  EXPECT_EQ(r.model->shape(13).frequency, crunchCorner);
+  EXPECT_EQ(r.model->shape(15).gainDb, 0.0);
+  r.model->setBool(180, true);
+  EXPECT_NEAR(r.model->shape(13).frequency, 1700.0, 1e-9);
+  EXPECT_NEAR(r.model->shape(15).gainDb, 19.5, 1e-9);
 }

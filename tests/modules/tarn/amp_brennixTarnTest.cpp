@@ -30,13 +30,13 @@ TEST(TarnPrepare, FeedbackGain) {
     for (qelTubeStageParams* t : {&r.state().tubeLtpPositive, &r.state().tubeLtpNegative, &r.state().tubeOutput})
       t->iUnityGain = 2006;
     r.state().fNfbCoefficient = row.coefficient;
-    r.amp->prepare();
-    EXPECT_NEAR(r.amp->powerSection().nfbGain(), row.expected, 1e-9) << row.coefficient;
-    EXPECT_EQ(r.amp->powerSection().nfbState(0), 0.0);
+    r.model->prepare();
+    EXPECT_NEAR(r.model->powerSection().nfbGain(), row.expected, 1e-9) << row.coefficient;
+    EXPECT_EQ(r.model->powerSection().nfbState(0), 0.0);
   }
   RigD r;
-  r.amp->prepare();
-  auto& p = const_cast<qelcLtpPowerSection<double, 1>&>(r.amp->powerSection());
+  r.model->prepare();
+  auto& p = const_cast<qelcLtpPowerSection<double, 1>&>(r.model->powerSection());
   const double e = p.output().getStageGain() * (p.positive().getStageGain() + p.negative().getStageGain());
   EXPECT_NEAR(p.nfbGain(), 0.9 / e * 4.02, 1e-9 * std::fabs(0.9 / e * 4.02));
 }
@@ -45,13 +45,13 @@ TEST(TarnPrepare, FeedbackGain) {
 // shelves are capped at 0.49 of the rate.
 TEST(TarnPrepare, DryFactorAndFixedFilters) {
   RigD r(32000.0f);
-  r.amp->prepare();
+  r.model->prepare();
   const amp_brennixTarnState& s = r.state();
   for (const qelTubeStageParams* t : {&s.tubeV1A, &s.tubeV1BSmall, &s.tubeV1BLarge, &s.tubeV2A, &s.tubeV2B, &s.tubeV5B,
                                       &s.tubeV5A, &s.tubeV3A, &s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput})
     EXPECT_EQ(t->fSupplyScale, 0.95f);
-  EXPECT_NEAR(r.amp->shape(3).frequency, 15680.0, 1e-3);
-  EXPECT_NEAR(r.amp->shape(5).outputGain, 0.07021277, 1e-9);
+  EXPECT_NEAR(r.model->shape(3).frequency, 15680.0, 1e-3);
+  EXPECT_NEAR(r.model->shape(5).outputGain, 0.07021277, 1e-9);
   EXPECT_EQ(r.state().fPresence, 5.0f);
 }
 
@@ -60,12 +60,12 @@ TEST(TarnPrepare, SupplyRechargesFromEmpty) {
   for (float fs : {44100.0f, 48000.0f}) {
     RigD r(fs);
     r.state().powerSupply.drainFactor = 0.0f;
-    r.amp->prepare();
-    EXPECT_EQ(r.amp->powerSupply().getSupplyLevel(), 0.0);
+    r.model->prepare();
+    EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0);
     const int n = 1000;
     r.play(std::vector<double>(n, 0.0));
     const double R = 0.0008 * 44100.0 / fs;
-    EXPECT_NEAR(r.amp->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
+    EXPECT_NEAR(r.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
   }
 }
 
@@ -75,29 +75,29 @@ TEST(TarnPrepare, BypassedTransformerFeedsNothingBack) {
   Rig r;
   r.state().transformer.iMatching = 0;
   r.state().fNfbCoefficient = 10.0f;
-  r.amp->prepare();
-  EXPECT_TRUE(r.amp->powerSection().transformer().m_bBypass);
+  r.model->prepare();
+  EXPECT_TRUE(r.model->powerSection().transformer().m_bBypass);
   const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
-  EXPECT_EQ(r.amp->powerSection().nfbState(0), 0.0f);
+  EXPECT_EQ(r.model->powerSection().nfbState(0), 0.0f);
   double peak = 0;
   for (float v : out) {
     ASSERT_TRUE(std::isfinite(v));
     peak = std::fmax(peak, std::fabs(v));
   }
   EXPECT_LT(peak, 2.0);
-  EXPECT_GT(qelModelRms(out), 1e-4);
+  EXPECT_GT(qelRms(out), 1e-4);
 }
 
 // Presence and resonance turned before the first prepare design the network at 44100 Hz
 // from its parts, not from an unset rate.
 TEST(TarnPrepare, PresenceBeforeFirstPrepare) {
   Rig r;
-  EXPECT_EQ(r.getF(247), 5.0f);
-  EXPECT_EQ(r.getF(261), 10.0f);
-  r.amp->setFloat(247, 8.0f);
-  r.amp->setFloat(261, 3.0f);
-  const auto& a = r.amp->powerSection().presence().presenceSection();
-  const auto& b = r.amp->powerSection().presence().resonanceSection();
+  EXPECT_EQ(qelReadFloat(*r.model, 247), 5.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 261), 10.0f);
+  r.model->setFloat(247, 8.0f);
+  r.model->setFloat(261, 3.0f);
+  const auto& a = r.model->powerSection().presence().presenceSection();
+  const auto& b = r.model->powerSection().presence().resonanceSection();
   EXPECT_EQ(a.sampleRate, 44100.0f);
   EXPECT_EQ(b.sampleRate, 44100.0f);
   for (float v : {a.foPole, a.foGain, a.foZero, a.dryGain, b.foPole, b.foGain, b.foZero, b.dryGain})
@@ -108,7 +108,7 @@ TEST(TarnPrepare, PresenceBeforeFirstPrepare) {
 TEST(TarnTweak, EighteenEntries) {
   Rig r;
   qelTweakPageRecorder pages;
-  EXPECT_EQ(r.amp->addTweakPages(&pages), 1);
+  EXPECT_EQ(r.model->addTweakPages(&pages), 1);
   const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Input stage (V1A)", 4, 1},
       {TWEAK_PAGE_TUBE, "Triode (V1B, small cap)", 184, 2},
@@ -139,15 +139,15 @@ TEST(TarnSound, PlaysADiOnBothChannels) {
   for (bool rhythm : {false, true}) {
     Rig r;
     r.state().iRhythmChannel = rhythm ? 2006 : 0;
-    r.amp->prepare();
-    r.amp->setFloat(248, 20.0f);
+    r.model->prepare();
+    r.model->setFloat(248, 20.0f);
     const std::vector<float> out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
     double peak = 0;
     for (float v : out) {
       ASSERT_TRUE(std::isfinite(v));
       peak = std::fmax(peak, std::fabs(v));
     }
-    rms[rhythm] = qelModelRms(out, 4410);
+    rms[rhythm] = qelRms(out, 4410);
     EXPECT_GT(rms[rhythm], 1e-3) << rhythm;
     EXPECT_LT(peak, 4.0) << rhythm;
   }
