@@ -14,9 +14,14 @@
 #include "modules/oberlin/amp_brennixOberlin.h"
 #include "modules/lorimer/pre_brennixLorimer.h"
 #include "modules/dynamics/fx_noisegate.h"
+#include "modules/fenmore/amp_brennixFenmore.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
 #include "modules/pedals/ped_guvnor.h"
 #include "modules/pedals/ped_screamer.h"
+#include "modules/power/power_01.h"
+#include "modules/tarn/amp_brennixTarn.h"
+#include "modules/tarn/power_brennixTarn.h"
+#include "modules/tarn/pre_brennixTarn.h"
 #include "modules/modulation/chorus.h"
 #include "modules/modulation/flanger.h"
 #include "modules/modulation/fx_03.h"
@@ -43,6 +48,11 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("amp_brennixOberlin", &amp_brennixOberlin_register);
   qelModuleRegistry::install("amp_brennixKesh", &amp_brennixKesh_register);
   qelModuleRegistry::install("pre_brennixKesh", &pre_brennixKesh_register);
+  qelModuleRegistry::install("amp_brennixTarn", &amp_brennixTarn_register);
+  qelModuleRegistry::install("pre_brennixTarn", &pre_brennixTarn_register);
+  qelModuleRegistry::install("power_brennixTarn", &power_brennixTarn_register);
+  qelModuleRegistry::install("amp_brennixFenmore", &amp_brennixFenmore_register);
+  qelModuleRegistry::install("power_01", &power_01_register);
   qelModuleRegistry::install("pre_brennixLorimer", &pre_brennixLorimer_register);
   qelModuleRegistry::install("ped_screamer", &ped_screamer_register);
   qelModuleRegistry::install("ped_guvnor", &ped_guvnor_register);

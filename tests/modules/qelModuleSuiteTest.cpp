@@ -37,6 +37,9 @@ constexpr SuiteTypeRule kRules[] = {
     {"amp_brennixOberlin", false, 1e-3, 4.5},  // its start-up transient dies away after about four seconds
     {"amp_brennixKesh", false, 1e-3, 4.5},     // likewise
     {"pre_brennixKesh", false, 1e-3, 5.0},     // likewise, a little later
+    {"amp_brennixTarn", false, 2e-2, 3.5},  // likewise, while its supply taps charge
+    {"pre_brennixTarn", false, 2e-2, 3.5},
+    {"amp_brennixFenmore", false, 2e-2, 3.5},
     {"pre_brennixLorimer", false, 1e-3, 3.5},  // its start-up transient rings out through slow coupling networks
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages

@@ -1,19 +1,20 @@
 #pragma once
 
-// A model's fixed filter designs as data: one row per filter, {index, shape, corner,
-// shelf gain, output gain}, applied in table order. Every design gets the caller's
-// rate and the slope or Q 0.5; an output gain of 0 dB leaves the design's own.
+// A model's fixed and voicing filter designs as data: one row per filter, {index,
+// shape, corner, shelf gain, output gain}, applied in table order. Every design gets
+// the caller's rate and the slope or Q 0.5; an output gain of 0 dB leaves the design's
+// own. Flat is the neutral filter.
 
 #include "dsp/filter/qelcGenfilter.h"
 
 #include <cstddef>
 
-enum class qelFilterShape { Lowpass, Highpass, LowShelf, HighShelf, LowShelfCentred, HighShelfCentred };
+enum class qelFilterShape { Lowpass, Highpass, LowShelf, HighShelf, LowShelfCentred, HighShelfCentred, Flat };
 
 struct qelFilterDesign {
-  int index;
+  int index;         // in the model's filter set
   qelFilterShape shape;
-  float frequency;
+  float frequency;   // Hz
   float gainDb;      // shelves only
   float outputGain;  // dB after the design; 0 leaves it
 };
@@ -30,6 +31,7 @@ void qelDesignFilter(qelcGenfilter<T, P>& f, T fs, const qelFilterDesign& d) {
     case qelFilterShape::HighShelf: f.setHighShelf(fs, freq, gain, half); break;
     case qelFilterShape::LowShelfCentred: f.setLowShelfCentred(fs, freq, gain, half); break;
     case qelFilterShape::HighShelfCentred: f.setHighShelfCentred(fs, freq, gain, half); break;
+    case qelFilterShape::Flat: f.setFlat(false); break;
   }
   if (d.outputGain != 0.0f) f.setGainDB(static_cast<T>(d.outputGain));
 }

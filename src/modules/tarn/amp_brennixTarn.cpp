@@ -1,0 +1,225 @@
+#include "modules/tarn/amp_brennixTarn.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "modules/qelParamTable.h"
+#include "modules/stages/qelFilterDesign.h"
+#include "modules/stages/qelOutputLevel.h"
+#include "modules/stages/qelStageRate.h"
+#include "modules/tarn/qelTarnControls.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// What a parameter change recomputes.
+enum Action : int32_t {
+  kBass, kMid, kTreble, kLowInput, kLeadPost, kRhythmPost, kOutput, kLeadGain, kRhythmGain, kChannel, kVoicing,
+  kPresence, kResonance
+};
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action) {
+  return {code, isSwitch, {at(offset), at(offset)}, 1.0f, action};
+}
+constexpr size_t kTone = offsetof(amp_brennixTarnState, tonestack);
+
+constexpr qelParamRow kParams[] = {
+    row(1, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
+    row(244, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
+    row(2, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
+    row(245, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
+    row(3, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
+    row(246, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
+    row(4, true, offsetof(amp_brennixTarnState, iLowInput), kLowInput),
+    row(23, false, offsetof(amp_brennixTarnState, fLeadPost), kLeadPost),
+    row(250, false, offsetof(amp_brennixTarnState, fRhythmPost), kRhythmPost),
+    row(28, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
+    row(248, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
+    row(106, false, offsetof(amp_brennixTarnState, fLeadGain), kLeadGain),
+    row(107, false, offsetof(amp_brennixTarnState, fRhythmGain), kRhythmGain),
+    row(180, true, offsetof(amp_brennixTarnState, iRhythmChannel), kChannel),
+    row(181, true, offsetof(amp_brennixTarnState, iBright), kVoicing),
+    row(182, true, offsetof(amp_brennixTarnState, iCrunch), kVoicing),
+    row(247, false, offsetof(amp_brennixTarnState, fPresence), kPresence),
+    row(261, false, offsetof(amp_brennixTarnState, fResonance), kResonance),
+};
+
+// The pots of the feedback network answer only where the network is in the loop.
+const qelParamRow* findParam(int32_t code, bool fullRate) {
+  const qelParamRow* r = qelFindParam(kParams, code);
+  if (r != nullptr && !fullRate && (r->action == kPresence || r->action == kResonance)) return nullptr;
+  return r;
+}
+
+// The output level at which the output factor is 1.
+constexpr float kUnityLevelDb = 38.0f;
+
+// Channel voicing of the shaping filters m_shape0..17 (system dB).
+constexpr qelFilterDesign kLead[] = {
+    {1, qelFilterShape::LowShelfCentred, 10500, -1.0f, 0},   {2, qelFilterShape::Highpass, 7, 0, 0},
+    {8, qelFilterShape::HighShelfCentred, 800, -1.2f, 0.2f}, {11, qelFilterShape::LowShelfCentred, 1500, 0.7f, -0.45f},
+    {12, qelFilterShape::LowShelfCentred, 40, -3.5f, 0},
+};
+constexpr qelFilterDesign kRhythm[] = {{2, qelFilterShape::Highpass, 7, 0, 0}, {1, qelFilterShape::LowShelfCentred, 8200, -0.9f, 0}};
+constexpr qelFilterDesign kCrunchOn[] = {{13, qelFilterShape::LowShelfCentred, 210, -5.5f, 0},
+                                         {17, qelFilterShape::HighShelfCentred, 2070, -3.8f, -7.15f},
+                                         {7, qelFilterShape::HighShelfCentred, 280, 0.4f, 0}};
+constexpr qelFilterDesign kCrunchOff[] = {{13, qelFilterShape::LowShelfCentred, 1700, -3.4f, 0},
+                                          {17, qelFilterShape::LowShelfCentred, 211, -2.0f, -22.7f},
+                                          {7, qelFilterShape::HighShelfCentred, 20, -12.2f, 8.0f}};
+constexpr qelFilterDesign kBrightOn[] = {{14, qelFilterShape::HighShelfCentred, 750, 7.0f, -1.0f},
+                                         {15, qelFilterShape::HighShelfCentred, 10500, 19.5f, 0},
+                                         {16, qelFilterShape::LowShelfCentred, 70, 1.0f, 0}};
+constexpr qelFilterDesign kBrightOff[] = {{14, qelFilterShape::Flat, 0, 0, 0}, {15, qelFilterShape::Flat, 0, 0, 0},
+                                          {16, qelFilterShape::Flat, 0, 0, 0}};
+
+constexpr qelTarnLine kAmpLine = {
+    kTarnAmpVariant,
+    true,
+    {"Input stage (V1A)", "Triode (V1B, small cap)", "Triode (V1B, large cap)", "Triode (V2A)", "Triode (V2B)",
+     "Triode (V5B)", "Triode (V5A)", "Triode (V3A)", "Output stage"},
+    {"amp_brennixTarn<float, 0>::OnPrepare", "amp_brennixTarn<double, 1>::OnPrepare"}};
+
+// The presence network of the line's power section.
+constexpr qelPresenceParts kPresenceParts = {4700, 39000, 10000, 1.33e-7, 1000000, 1e-8};
+
+}  // namespace
+
+template <typename T, int P>
+amp_brennixTarn<T, P>::amp_brennixTarn(II_miscEngineServices& engine) : amp_brennixTarn(engine, kAmpLine) {}
+
+template <typename T, int P>
+amp_brennixTarn<T, P>::amp_brennixTarn(II_miscEngineServices& engine, const qelTarnLine& line)
+    : Frame(engine), m_line(line), m_power(kPresenceParts) {
+  // The frame built the record all zero; the stages wait for the first prepare.
+  writeDefaults();
+}
+
+template <typename T, int P>
+void amp_brennixTarn<T, P>::writeDefaults() {
+  qelWriteTarnDefaults(this->m_state, m_line.variant);
+}
+
+template <typename T, int P>
+qelTubeStageParams& amp_brennixTarn<T, P>::tubeRecord(int k) {
+  amp_brennixTarnState& s = this->m_state;
+  qelTubeStageParams* records[kTarnPreampTubes] = {&s.tubeV1A, &s.tubeV1BSmall, &s.tubeV1BLarge, &s.tubeV2A,
+                                                   &s.tubeV2B, &s.tubeV5B,      &s.tubeV5A,      &s.tubeV3A};
+  return *records[k];
+}
+
+template <typename T, int P>
+int32_t amp_brennixTarn<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  amp_brennixTarnState& s = this->m_state;
+  const char* const* label = m_line.tubeLabels;
+  auto tube = [&](int k) { pages->addTube(&tubeRecord(k), label[k], &m_tubes[k], 0, 0); };
+  const char* arrow = "tweak_arrow_right.png";
+  tube(kTarnV1A);
+  pages->nextColumn();
+  tube(kTarnV1BSmall);
+  tube(kTarnV1BLarge);
+  pages->nextColumn();
+  for (int k : {kTarnV2A, kTarnV2B, kTarnV5B, kTarnV5A}) {
+    tube(k);
+    pages->nextColumn();
+  }
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->nextColumn();
+  pages->addTonestack(&s.tonestack, "Tonestack", 0, -1, -1);
+  pages->nextColumn();
+  pages->addBitmap(arrow, "", -1, -1);
+  pages->nextColumn();
+  tube(kTarnV3A);
+  pages->nextColumn();
+  pages->addTube(&s.tubeLtpPositive, "LTP (Positive input)", &m_power.positive(), 0, 0);
+  pages->addTube(&s.tubeLtpNegative, "LTP (Negative input)", &m_power.negative(), 0, 0);
+  pages->nextColumn();
+  pages->addTube(&s.tubeOutput, label[kTarnPreampTubes], &m_power.output(), 0, 0);
+  pages->nextColumn();
+  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
+  pages->addTransformer(&s.transformer);
+  pages->addNFB(&s.fNfbCoefficient);
+  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  return 1;
+}
+
+template <typename T, int P>
+void amp_brennixTarn<T, P>::setLeadGain(float value) {
+  const qelTarnLeadShelf shelf = qelTarnLeadGain(value);
+  m_leadShape.setType(2);
+  m_leadShape.setSampleRate(qelStageRate(static_cast<T>(this->getSampleRate())));
+  m_leadShape.setFrequency(static_cast<T>(shelf.frequency));
+  m_leadShape.setGain(static_cast<T>(shelf.gainDb));
+  m_leadShape.setOutputGain(static_cast<T>(shelf.outputGain));
+}
+
+template <typename T, int P>
+int32_t amp_brennixTarn<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* r = findParam(code, m_line.fullRate);
+  if (r == nullptr) return 0;
+  amp_brennixTarnState& s = this->m_state;
+  qelStoreParam(&s, *r, 0, value, boolValue);
+  const float q = qelSafeFloat(value);
+  switch (r->action) {
+    case kBass: m_tonestack.setControl1(q); break;
+    case kMid: m_tonestack.setControl2(q); break;
+    case kTreble: m_tonestack.setControl3(q); break;
+    case kLowInput: m_inputFactor = boolValue ? static_cast<T>(0.5) : T(1); break;
+    case kLeadPost: m_leadPostFactor = qelTarnPostFactor<T>(value); break;
+    case kRhythmPost: m_rhythmPostFactor = qelTarnPostFactor<T>(value); break;
+    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
+    case kLeadGain: setLeadGain(value); break;
+    case kRhythmGain: m_gainPot.setPosition(qelTarnRhythmPosition<T>(value)); break;
+    case kChannel:
+      m_rhythmSelected = boolValue;
+      m_leadSelected = !boolValue;
+      // The selected channel's post value, as stored, goes into the tone-stack record.
+      std::memcpy(&s.tonestack.fReserved2, boolValue ? &s.fRhythmPost : &s.fLeadPost, sizeof(float));
+      applyChannelVoicing();
+      break;
+    case kVoicing: applyChannelVoicing(); break;
+    case kPresence: m_power.setPresence(static_cast<T>(q)); break;
+    case kResonance: m_power.setResonance(static_cast<T>(q)); break;
+  }
+  return 1;
+}
+
+template <typename T, int P>
+int32_t amp_brennixTarn<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* r = findParam(code, m_line.fullRate);
+  if (r == nullptr) return 0;
+  qelReadParam(&this->m_state, *r, 0, value, boolValue);
+  return 1;
+}
+
+template <typename T, int P>
+void amp_brennixTarn<T, P>::applyChannelVoicing() {
+  const amp_brennixTarnState& s = this->m_state;
+  const T fs = qelStageRate(static_cast<T>(this->getSampleRate()));
+  if (!qelIsOn(s.iRhythmChannel)) {
+    m_channelLevel = static_cast<T>(std::exp(-0.3465804159641266));
+    qelDesignFilters(m_shape, fs, kLead);
+    return;
+  }
+  m_channelLevel = static_cast<T>(std::exp(-1.2939001321792603));
+  qelDesignFilters(m_shape, fs, kRhythm);
+  if (qelIsOn(s.iCrunch))
+    qelDesignFilters(m_shape, fs, kCrunchOn);
+  else
+    qelDesignFilters(m_shape, fs, kCrunchOff);
+  if (qelIsOn(s.iBright))
+    qelDesignFilters(m_shape, fs, kBrightOn);
+  else
+    qelDesignFilters(m_shape, fs, kBrightOff);
+}
+
+void amp_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelTarnAmpTraits>::registerModel<amp_brennixTarn>(cores);
+}
+
+template class amp_brennixTarn<float, 0>;
+template class amp_brennixTarn<double, 1>;

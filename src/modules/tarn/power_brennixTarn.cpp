@@ -1,0 +1,126 @@
+#include "modules/tarn/power_brennixTarn.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
+#include "modules/stages/qelOutputLevel.h"
+#include "modules/stages/qelSampleRuns.h"
+#include "modules/stages/qelStageRate.h"
+#include "modules/tarn/qelTarnDefaults.h"
+
+#include <cstddef>
+
+namespace {
+
+enum Action : int32_t { kOutput, kPresence, kResonance };
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr int32_t kOutputLevel = at(offsetof(amp_brennixTarnState, fOutputAdjust));
+constexpr int32_t kPresenceField = at(offsetof(amp_brennixTarnState, fPresence));
+constexpr int32_t kResonanceField = at(offsetof(amp_brennixTarnState, fResonance));
+
+constexpr qelParamRow kParams[] = {
+    {28, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
+    {248, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
+    {247, false, {kPresenceField, kPresenceField}, 1.0f, kPresence},
+    {261, false, {kResonanceField, kResonanceField}, 1.0f, kResonance},
+};
+
+// The output level at which the output factor is 1.
+constexpr float kUnityLevelDb = 30.0f;
+constexpr double kNfbNormaliser = 4.02;
+constexpr qelPresenceParts kPresenceParts = {4700, 39000, 10000, 1.33e-7, 1000000, 1e-8};
+
+template <int P>
+const char* prepareScope() {
+  return P == 0 ? "power_brennixTarn<float, 0>::OnPrepare" : "power_brennixTarn<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+power_brennixTarn<T, P>::power_brennixTarn(II_miscEngineServices& engine) : Frame(engine), m_power(kPresenceParts) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void power_brennixTarn<T, P>::writeDefaults() {
+  qelWriteTarnDefaults(this->m_state, kTarnPowerVariant);
+}
+
+template <typename T, int P>
+int32_t power_brennixTarn<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  amp_brennixTarnState& s = this->m_state;
+  pages->addTube(&s.tubeLtpPositive, "LTP (Positive input)", &m_power.positive(), 0, 0);
+  pages->addTube(&s.tubeLtpNegative, "LTP (Negative input)", &m_power.negative(), 0, 0);
+  pages->nextColumn();
+  pages->addTube(&s.tubeOutput, "Output stage", &m_power.output(), 0, 0);
+  pages->nextColumn();
+  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
+  pages->addTransformer(&s.transformer);
+  pages->addNFB(&s.fNfbCoefficient);
+  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t power_brennixTarn<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
+  const T q = static_cast<T>(qelSafeFloat(value));
+  switch (row->action) {
+    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
+    case kPresence: m_power.setPresence(q); break;
+    case kResonance: m_power.setResonance(q); break;
+  }
+  return 1;
+}
+
+template <typename T, int P>
+int32_t power_brennixTarn<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
+}
+
+template <typename T, int P>
+void power_brennixTarn<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  amp_brennixTarnState& s = this->m_state;
+  const T fs = qelStageRate(static_cast<T>(this->getSampleRate()));
+  m_powerSupply.prepare(fs, s.powerSupply);
+  m_signalIO.prepare(fs, s.signalIO);
+  // Only the power stages' records are this model's; the preamp's stay as stored.
+  const float dry = static_cast<float>(m_powerSupply.getDryFactor());
+  for (qelTubeStageParams* t : {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput}) t->fSupplyScale = dry;
+  m_power.prepare(fs, {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput, &s.transformer}, m_powerSupply,
+                  s.fNfbCoefficient, kNfbNormaliser);
+  this->setFloat(247, qelSafeFloat(s.fPresence));
+  this->setFloat(261, qelSafeFloat(s.fResonance));
+  this->setFloat(248, qelSafeFloat(s.fOutputAdjust));
+}
+
+template <typename T, int P>
+T power_brennixTarn<T, P>::sample(T x, int c) {
+  const T u = T(3) * m_signalIO.processInput(x, c);
+  const T s = m_powerSupply.getTapVoltage(0, c);  // the level before this sample's sag
+  const T a = m_powerSupply.getTapVoltage(1, c);
+  const T y = m_power.process(u, a, s, c, m_powerSupply, true);
+  return m_signalIO.processOutput(y, c) * m_outputGain;
+}
+
+template <typename T, int P>
+void power_brennixTarn<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
+}
+
+void power_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelTarnPowerTraits>::registerModel<power_brennixTarn>(cores);
+}
+
+template class power_brennixTarn<float, 0>;
+template class power_brennixTarn<double, 1>;

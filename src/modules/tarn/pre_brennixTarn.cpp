@@ -1,0 +1,23 @@
+#include "modules/tarn/pre_brennixTarn.h"
+
+namespace {
+
+constexpr qelTarnLine kPreLine = {
+    kTarnPreVariant,
+    false,
+    {"Input stage", "Triode smallcap", "Triode largecap", "Triode", "Triode", "Triode", "Triode", "Triode",
+     "Output stage"},
+    {"pre_brennixTarn<float, 0>::OnPrepare", "pre_brennixTarn<double, 1>::OnPrepare"}};
+
+}  // namespace
+
+template <typename T, int P>
+pre_brennixTarn<T, P>::pre_brennixTarn(II_miscEngineServices& engine) : amp_brennixTarn<T, P>(engine, kPreLine) {}
+
+void pre_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
+  cores.push_back(qelMakeModuleCoreInfo<pre_brennixTarn>(pre_brennixTarn<float, 0>::kTypeName,
+                                                         pre_brennixTarn<float, 0>::kCategory));
+}
+
+template class pre_brennixTarn<float, 0>;
+template class pre_brennixTarn<double, 1>;
