@@ -9,8 +9,13 @@
 #include "modules/duskan/pre_brennixDuskan.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
 #include "modules/lorimer/power_brennixLorimer.h"
+#include "modules/dynamics/compressor2.h"
+#include "modules/dynamics/compressor_tube.h"
 #include "modules/dynamics/fx_noisegate.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
+#include "modules/equaliser/eq8.h"
+#include "modules/equaliser/fx_01.h"
+#include "modules/equaliser/fx_gr8.h"
 #include "modules/pedals/ped_guvnor.h"
 #include "modules/pedals/ped_screamer.h"
 #include "modules/modulation/chorus.h"
@@ -43,4 +48,9 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("delay2", &delay2_register);
   qelModuleRegistry::install("utl_levels", &utl_levels_register);
   qelModuleRegistry::install("utl_stereo_levels", &utl_stereo_levels_register);
+  qelModuleRegistry::install("fx_01", &fx_01_register);
+  qelModuleRegistry::install("eq8", &eq8_register);
+  qelModuleRegistry::install("fx_gr8", &fx_gr8_register);
+  qelModuleRegistry::install("compressor2", &compressor2_register);
+  qelModuleRegistry::install("compressor_tube", &compressor_tube_register);
 }

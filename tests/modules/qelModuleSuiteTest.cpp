@@ -37,6 +37,8 @@ constexpr SuiteTypeRule kRules[] = {
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one
+    {"compressor2", true, 1e-3},      // one gain for both channels
+    {"compressor_tube", true, 2e-2, 3.5},  // likewise; its tube stages' bias settles as the amplifiers' do
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {
