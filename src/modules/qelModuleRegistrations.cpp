@@ -3,7 +3,11 @@
 #include "framework/qelModuleRegistry.h"
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
+#include "modules/ambience/fx_02.h"
+#include "modules/ambience/fx_volume.h"
+#include "modules/ambience/reverb_2.h"
 #include "modules/delay/delay.h"
+#include "modules/delay/stereo_delay.h"
 #include "modules/duskan/amp_brennixDuskan.h"
 #include "modules/duskan/power_brennixDuskan.h"
 #include "modules/duskan/pre_brennixDuskan.h"
@@ -53,4 +57,8 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("fx_gr8", &fx_gr8_register);
   qelModuleRegistry::install("compressor2", &compressor2_register);
   qelModuleRegistry::install("compressor_tube", &compressor_tube_register);
+  qelModuleRegistry::install("stereo_delay", &stereo_delay_register);
+  qelModuleRegistry::install("fx_volume", &fx_volume_register);
+  qelModuleRegistry::install("fx_02", &fx_02_register);
+  qelModuleRegistry::install("reverb_2", &reverb_2_register);
 }

@@ -39,6 +39,9 @@ constexpr SuiteTypeRule kRules[] = {
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one
     {"compressor2", true, 1e-3},      // one gain for both channels
     {"compressor_tube", true, 2e-2, 3.5},  // likewise; its tube stages' bias settles as the amplifiers' do
+    {"fx_volume", true, 1e-3},  // the right channel's voices and tank taps are set apart
+    {"fx_02", true, 1e-3},      // the right tank's taps are spread
+    {"reverb_2", true, 1e-3},   // likewise
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {

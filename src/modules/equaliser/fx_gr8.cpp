@@ -3,7 +3,7 @@
 #include "framework/II_miscFilterEditor.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/equaliser/qelEqDesignRecord.h"
+#include "modules/stages/qelBoundedFilterRecord.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void fx_gr8<T, P>::OnPrepare() {
   qelGraphicEqBlock& b = this->m_state;
   for (int k = 0; k < 8; ++k) {
     m_filters[k].sampleRate = static_cast<T>(this->getSampleRate());
-    m_filters[k].applySettings(qelEqDesignRecord(b.bands[k].settings));
+    m_filters[k].applySettings(qelBoundedFilterRecord(b.bands[k].settings));
   }
   // The knob values again, now through their factors; the block keeps them made safe.
   for (int k = 0; k < 8; ++k) this->setFloat(kGainCodes[k], qelSafeFloat(b.bands[k].settings.gain));

@@ -8,7 +8,7 @@
 
 #include "dsp/filter/qelFilterSettings.h"
 #include "dsp/filter/qelcGenfilter.h"
-#include "modules/equaliser/qelEqDesignRecord.h"
+#include "modules/stages/qelBoundedFilterRecord.h"
 
 #include <cstdint>
 
@@ -25,7 +25,7 @@ class qelcEqBand {
   void prepare(int32_t enableWord, int32_t secondOrderWord, const qelFilterSettings& s, T rate) {
     secondOrder = secondOrderWord == 2006;
     enabled = enableWord == 2006;
-    const qelFilterSettings design = qelEqDesignRecord(s);
+    const qelFilterSettings design = qelBoundedFilterRecord(s);
     for (auto& f : filter) {
       f.sampleRate = rate;
       f.applySettings(design);
