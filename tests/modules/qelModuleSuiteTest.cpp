@@ -42,6 +42,10 @@ constexpr SuiteTypeRule kRules[] = {
     {"fx_volume", true, 1e-3},  // the right channel's voices and tank taps are set apart
     {"fx_02", true, 1e-3},      // the right tank's taps are spread
     {"reverb_2", true, 1e-3},   // likewise
+    // A lone tube stage settles into its operating point slowly (its cathode and bias loops,
+    // about 0.2 s) with only a 25 Hz one-pole behind it; in the float engine each one-ulp step
+    // of the settling plate current leaves a step of about 1.2e-5 until about 3.3 s.
+    {"utl_tube", false, 1e-3, 3.5},
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {
