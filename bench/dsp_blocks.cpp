@@ -1,6 +1,7 @@
 // Per-sample cost of the building blocks that run inside the modules' sample loops.
 
 #include "dsp/chorus/qelcChorus.h"
+#include "dsp/compressor/qelCompressorRMS.h"
 #include "dsp/reverb/qelcReverbchannel.h"
 #include "dsp/tonestack/qelcTonestack.h"
 #include "dsp/transformer/qelcTransformer.h"
@@ -20,6 +21,23 @@ constexpr int kBlock = kQelBenchBlock;
 template <typename T>
 std::vector<T> testSignal() {
   return qelBenchTwoSines<T>(0.3, 0.031, 0.1, 0.47);
+}
+
+// The RMS compressor core's per-sample step alone (one square root, logarithm, exponential).
+template <typename T, int P>
+void BM_CompressorRmsGain(benchmark::State& state) {
+  qelCompressorRMS<T, P> c;
+  c.setSampleRate(T(48000));
+  c.setThreshold(T(-24));
+  c.setSlope(T(0.25));
+  c.resetState();
+  const auto x = testSignal<T>();
+  for (auto _ : state) {
+    T acc = 0;
+    for (int n = 0; n < kBlock; ++n) acc += c.computeGain(x[n], x[n]);
+    benchmark::DoNotOptimize(acc);
+  }
+  qelBenchPerSample(state);
 }
 
 template <typename T, int P>
@@ -81,6 +99,8 @@ void BM_Chorus(benchmark::State& state) {
   qelBenchPerSample(state);
 }
 
+BENCHMARK_TEMPLATE(BM_CompressorRmsGain, float, 0);
+BENCHMARK_TEMPLATE(BM_CompressorRmsGain, double, 1);
 BENCHMARK_TEMPLATE(BM_ReverbTank, float, 0);
 BENCHMARK_TEMPLATE(BM_ReverbTank, double, 1);
 // Parallel British stack (3 sections) and the band split (4 sections).

@@ -190,9 +190,24 @@ void timeBlocks(benchmark::State& state, Rig<T, P>& rig, bool reportWorst) {
   if (reportWorst) state.counters["worst_block_ns"] = worst;
 }
 
+// Modules whose defaults leave them idle, measured with their work switched on: the
+// type and the switch codes set on after preparing.
+struct BusyCase {
+  const char* type;
+  const char* label;
+  int32_t switches[8];
+};
+constexpr BusyCase kBusy[] = {
+    {"eq8", "all_bands", {61, 62, 63, 76, 82, 88, 94, 100}},
+    {"fx_01", "all_bands", {61, 62, 63, 0, 0, 0, 0, 0}},
+};
+
 template <typename T, int P>
-void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabinet) {
+void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabinet, const BusyCase* busy = nullptr) {
   Rig<T, P> rig(type, withCabinet);
+  if (busy != nullptr)
+    for (int32_t code : busy->switches)
+      if (code != 0) rig.module().setBool(code, true);
   timeBlocks(state, rig, false);
 }
 
@@ -286,6 +301,15 @@ const bool g_registered = [] {
     benchmark::RegisterBenchmark((name + "/double").c_str(), [type, &c](benchmark::State& s) {
       runRebuild<double, 1>(s, *type, c);
     })->Unit(benchmark::kMicrosecond);
+  }
+  for (const BusyCase& c : kBusy) {
+    const MODULE_CORE_INFO* type = findType(c.type);
+    if (type == nullptr) continue;
+    const std::string name = "Busy/" + type->sname + "/" + c.label;
+    benchmark::RegisterBenchmark((name + "/float").c_str(),
+                                 [type, &c](benchmark::State& s) { runRig<float, 0>(s, *type, false, &c); });
+    benchmark::RegisterBenchmark((name + "/double").c_str(),
+                                 [type, &c](benchmark::State& s) { runRig<double, 1>(s, *type, false, &c); });
   }
   for (const char* name : kMeasuringTypes) {
     const MODULE_CORE_INFO* type = findType(name);

@@ -61,6 +61,23 @@ void BM_ReferenceBiquad(benchmark::State& state) {
   qelBenchPerSample(state);
 }
 
+// Eight plain biquads in series over the block: the reference of the eight-band equalisers
+// (per sample of one channel).
+template <typename T>
+void BM_ReferenceBiquadEight(benchmark::State& state) {
+  qelcGenfilter<T, sizeof(T) == 8> design;
+  design.setPeaking(48000, 1000, 6, static_cast<T>(0.7));
+  std::vector<PlainBiquad<T>> plain(8, PlainBiquad<T>(design));
+  std::vector<T> in = testSignal<T>(), out(kBlock);
+  for (auto _ : state) {
+    plain[0].run(in.data(), out.data());
+    for (int k = 1; k < 8; ++k) plain[static_cast<size_t>(k)].run(out.data(), out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  qelBenchPerSample(state);
+}
+
 template <typename T, int P>
 void BM_GenfilterBiquad(benchmark::State& state) {
   qelcGenfilter<T, P> f;
@@ -330,6 +347,8 @@ BENCHMARK(BM_ReferenceFeedbackLoop<double>);
 BENCHMARK(BM_ReferenceBiquad<float>);
 BENCHMARK(BM_GenfilterBiquad<float, 0>);
 BENCHMARK(BM_ReferenceBiquad<double>);
+BENCHMARK(BM_ReferenceBiquadEight<float>);
+BENCHMARK(BM_ReferenceBiquadEight<double>);
 BENCHMARK(BM_GenfilterBiquad<double, 1>);
 BENCHMARK(BM_MemberBiquadVsPlain<float, 0, MemberRun::PerSampleCall>);
 BENCHMARK(BM_MemberBiquadVsPlain<float, 0, MemberRun::Block>);

@@ -3,7 +3,11 @@
 #include "framework/qelModuleRegistry.h"
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/reverb_3.h"
+#include "modules/ambience/fx_02.h"
+#include "modules/ambience/fx_volume.h"
+#include "modules/ambience/reverb_2.h"
 #include "modules/delay/delay.h"
+#include "modules/delay/stereo_delay.h"
 #include "modules/duskan/amp_brennixDuskan.h"
 #include "modules/duskan/power_brennixDuskan.h"
 #include "modules/duskan/pre_brennixDuskan.h"
@@ -13,9 +17,14 @@
 #include "modules/lorimer/power_brennixLorimer.h"
 #include "modules/oberlin/amp_brennixOberlin.h"
 #include "modules/lorimer/pre_brennixLorimer.h"
+#include "modules/dynamics/compressor2.h"
+#include "modules/dynamics/compressor_tube.h"
 #include "modules/dynamics/fx_noisegate.h"
 #include "modules/fenmore/amp_brennixFenmore.h"
 #include "modules/dynamics/qelcSimpleDynamics.h"
+#include "modules/equaliser/eq8.h"
+#include "modules/equaliser/fx_01.h"
+#include "modules/equaliser/fx_gr8.h"
 #include "modules/pedals/ped_guvnor.h"
 #include "modules/pedals/ped_screamer.h"
 #include "modules/power/power_01.h"
@@ -66,6 +75,15 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("delay2", &delay2_register);
   qelModuleRegistry::install("utl_levels", &utl_levels_register);
   qelModuleRegistry::install("utl_stereo_levels", &utl_stereo_levels_register);
+  qelModuleRegistry::install("fx_01", &fx_01_register);
+  qelModuleRegistry::install("eq8", &eq8_register);
+  qelModuleRegistry::install("fx_gr8", &fx_gr8_register);
+  qelModuleRegistry::install("compressor2", &compressor2_register);
+  qelModuleRegistry::install("compressor_tube", &compressor_tube_register);
+  qelModuleRegistry::install("stereo_delay", &stereo_delay_register);
+  qelModuleRegistry::install("fx_volume", &fx_volume_register);
+  qelModuleRegistry::install("fx_02", &fx_02_register);
+  qelModuleRegistry::install("reverb_2", &reverb_2_register);
   qelModuleRegistry::install("utl_tube", &utl_tube_register);
   qelModuleRegistry::install("utl_tonestack", &utl_tonestack_register);
   qelModuleRegistry::install("utl_fanalyzer", &utl_fanalyzer_register);

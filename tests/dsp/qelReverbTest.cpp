@@ -113,6 +113,19 @@ TEST(ReverbLength, LogarithmicMapping) {
   EXPECT_FLOAT_EQ((qelcReverbchannel<float, 0>::decayFromLength(3000)), 3.33f);
 }
 
+// From -3 ms down the law's logarithm would see a non-positive number; the coefficient
+// would then be NaN and pass the decay's limits for good. Such lengths count as 0.
+TEST(ReverbLength, LengthsBelowZeroCountAsZero) {
+  for (float length : {-3.0f, -5.0f, -1e30f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ((qelcReverbchannel<double, 1>::decayFromLength(length)), 0.0) << length;
+    qelcReverbchannel<float, 0> ch;
+    ch.setupTank(44100.0f, 1.0f, 0.0f);
+    ch.setDecay(qelcReverbchannel<float, 0>::decayFromLength(length));
+    EXPECT_EQ(ch.feedback, 0.05f) << length;
+    EXPECT_EQ(ch.comb[2]->g, 0.05f);
+  }
+}
+
 TYPED_TEST(ReverbTank, InputLowpassCorner) {
   using T = typename TypeParam::T;
   constexpr int P = TypeParam::P;

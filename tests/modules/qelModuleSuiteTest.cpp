@@ -44,6 +44,11 @@ constexpr SuiteTypeRule kRules[] = {
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one
+    {"compressor2", true, 1e-3},      // one gain for both channels
+    {"compressor_tube", true, 2e-2, 3.5},  // likewise; its tube stages' bias settles as the amplifiers' do
+    {"fx_volume", true, 1e-3},  // the right channel's voices and tank taps are set apart
+    {"fx_02", true, 1e-3},      // the right tank's taps are spread
+    {"reverb_2", true, 1e-3},   // likewise
     // A lone tube stage settles into its operating point slowly (its cathode and bias loops,
     // about 0.2 s) with only a 25 Hz one-pole behind it; in the float engine each one-ulp step
     // of the settling plate current leaves a step of about 1.2e-5 until about 3.3 s.

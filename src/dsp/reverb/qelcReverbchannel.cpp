@@ -16,8 +16,10 @@ qelcReverbchannel<T, P>::qelcReverbchannel() : lowpass(1, T(44100)) {}
 
 template <typename T, int P>
 T qelcReverbchannel<T, P>::decayFromLength(float v) {
-  return static_cast<T>(static_cast<double>(3.33f) * std::log(1.0 + 1000.0 * (static_cast<double>(v) / 3000.0)) /
-                        std::log(1001.0));
+  // No length is below 0: from -3 ms down the logarithm would see a non-positive number, and
+  // a coefficient that is not a number would pass the decay's limits for good.
+  const double length = v > 0.0f ? static_cast<double>(v) : 0.0;
+  return static_cast<T>(static_cast<double>(3.33f) * std::log(1.0 + 1000.0 * (length / 3000.0)) / std::log(1001.0));
 }
 
 template <typename T, int P>

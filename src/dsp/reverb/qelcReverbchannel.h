@@ -23,7 +23,8 @@ class qelcReverbchannel {
   // New coefficient and taps at once; the rings keep their contents. Never allocates.
   void setDecay(T decay);
 
-  // Decay of the modules' "Reverb length" value v (0..3000): 3.33 ln(1 + v / 3) / ln 1001.
+  // Decay of the modules' "Reverb length" value v (0..3000): 3.33 ln(1 + v / 3) / ln 1001;
+  // a length below 0 (or not a number) counts as 0.
   static T decayFromLength(float v);
 
   T process(T x, int combCount, int allpassCount, bool withVoice) {

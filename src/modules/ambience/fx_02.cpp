@@ -1,0 +1,140 @@
+#include "modules/ambience/fx_02.h"
+
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/qelFiniteLaw.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kCodeLength = 24;
+constexpr int32_t kCodeEchoTime = 70;
+constexpr int32_t kCodeEchoFeedback = 142;
+constexpr int32_t kCodeEchoAmount = 72;
+
+}  // namespace
+
+template <typename T, int P>
+fx_02<T, P>::fx_02(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void fx_02<T, P>::writeDefaults() {
+  qelFx02Block& b = this->m_state;
+  b.head.length = 600.0f;
+  b.head.wet = 5.0f;
+  b.head.predelay = 25.0f;
+  b.head.character[0].settings = {340.0f, 6.0f, 0.7f, 0.0f, 2};
+  b.head.character[1].settings = {1300.0f, -6.0f, 0.5f, 0.0f, 1};
+  b.head.character[2].settings = {3500.0f, 0.0f, 0.5f, 0.0f, 4};
+  b.echoFeedback = 7.0f;
+  b.echoAmount = -18.0f;
+  b.echoTime = 370.0f;
+  b.echoFilter.settings = {2100.0f, 0.0f, 0.7f, 0.0f, 4};
+}
+
+template <typename T, int P>
+void fx_02<T, P>::rebuildEchoLines() {
+  const auto n = qelcCharacterTank<T, P>::lineSamples(this->m_state.echoTime, kMaxEchoMs,
+                                                      static_cast<T>(this->getSampleRate()));
+  for (auto& line : m_echoLine)
+    if (line) line->setLength(n);
+}
+
+template <typename T, int P>
+void fx_02<T, P>::OnPrepare() {
+  QEL_SCOPE(P == 0 ? "fx_02<float, 0>::OnPrepare" : "fx_02<double, 1>::OnPrepare");
+  qelFx02Block& b = this->m_state;
+  const auto rate = static_cast<T>(this->getSampleRate());
+  OnSetValue(kCodeEchoAmount, b.echoAmount, 0, false);
+  OnSetValue(kCodeEchoFeedback, b.echoFeedback, 0, false);
+  m_echoFilter.sampleRate = rate;
+  m_echoFilter.applySettings(b.echoFilter.settings);
+  m_tank.prepare(rate, b.head);
+  m_echoState[0] = m_echoState[1] = T(0);
+  for (auto& line : m_echoLine) line = std::make_unique<qelcDelayline<T, P>>(0);
+  rebuildEchoLines();
+  this->setFloat(kCodeLength, qelSafeFloat(b.head.length));
+}
+
+template <typename T, int P>
+void fx_02<T, P>::OnUnprepare() {
+  m_tank.releasePredelay();
+  for (auto& line : m_echoLine) line.reset();
+}
+
+template <typename T, int P>
+int32_t fx_02<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
+  qelFx02Block& b = this->m_state;
+  if (m_tank.setHeadValue(code, value, b.head, static_cast<T>(this->getSampleRate()))) return 1;
+  const float v = qelSafeFloat(value);
+  switch (code) {
+    case kCodeEchoTime:
+      b.echoTime = value;
+      rebuildEchoLines();
+      return 1;
+    case kCodeEchoFeedback:
+      b.echoFeedback = value;
+      // Beyond 10 the loop would grow without end: such a stored value sounds at the range's end.
+      m_echoFeedback = static_cast<T>(std::clamp(v, 0.0f, 10.0f) * 0.1f);
+      return 1;
+    case kCodeEchoAmount:
+      b.echoAmount = value;
+      m_echoGain = static_cast<T>(
+          qelFiniteLaw(v, -24.0f, 0.0f, [](float a) { return static_cast<float>(qelDbToLinear(a)); }));
+      return 1;
+    default: return 0;
+  }
+}
+
+template <typename T, int P>
+int32_t fx_02<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
+  const qelFx02Block& b = this->m_state;
+  if (m_tank.getHeadValue(code, value, b.head)) return 1;
+  switch (code) {
+    case kCodeEchoTime: *value = qelSafeFloat(b.echoTime); return 1;
+    case kCodeEchoFeedback: *value = qelSafeFloat(b.echoFeedback); return 1;
+    case kCodeEchoAmount: *value = qelSafeFloat(b.echoAmount); return 1;
+    default: return 0;
+  }
+}
+
+template <typename T, int P>
+int32_t fx_02<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  m_tank.addPages(pages, this->m_state.head);
+  return 1;
+}
+
+template <typename T, int P>
+void fx_02<T, P>::setupFilterTweak(II_miscFilterEditor* editor, int32_t index) {
+  m_tank.bindEditor(editor, index, this->m_state.head);
+}
+
+template <typename T, int P>
+void fx_02<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  if (!m_echoLine[0] || !m_tank.predelay[0]) return;
+  const T feedback = m_echoFeedback, echoGain = m_echoGain;
+  for (int32_t c = 0; c < channels; ++c) {
+    T* x = block[c].pData;
+    qelcDelayline<T, P>& echo = *m_echoLine[c];
+    qelcDelayline<T, P>& predelay = *m_tank.predelay[c];
+    auto loop = m_echoFilter.biquadKernel(c);
+    T s = m_echoState[c];
+    for (int32_t n = 0; n < frames; ++n) {
+      const T in = x[n];
+      const T h = loop.step(echo.process(in + s));
+      const T u = s * echoGain + predelay.process(in);
+      s = feedback * h;
+      x[n] = m_tank.mix(in, m_tank.tankStep(c, u, 4, 2, false));
+    }
+    m_echoState[c] = s;
+    m_echoFilter.save(loop, c);
+  }
+}
+
+template class fx_02<float, 0>;
+template class fx_02<double, 1>;
+
+void fx_02_register(std::vector<MODULE_CORE_INFO>& cores) { fx_02<float, 0>::template registerModel<fx_02>(cores); }

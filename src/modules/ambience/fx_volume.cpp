@@ -1,0 +1,237 @@
+#include "modules/ambience/fx_volume.h"
+
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/stages/qelBoundedFilterRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kCodeDepth1 = 144;
+constexpr int32_t kCodeDepth2 = 165;
+constexpr int32_t kCodeColoring1 = 163;
+constexpr int32_t kCodeColoring2 = 164;
+constexpr int32_t kCodeEnhancerFrequency = 127;
+constexpr int32_t kCodeEnhancerDelay = 128;
+constexpr int32_t kCodeLength = 24;
+constexpr int32_t kCodeAmount = 162;
+constexpr int32_t kCodeMix = 141;
+
+constexpr float kEnhancerLineSeconds = 0.1f;
+constexpr float kMaxChainGain = 1e6f;
+// The voices do not sweep: each channel reads its coefficient at one angle of the table.
+constexpr float kLeftAngle = 2.35f;
+constexpr float kRightAngle = 3.95f;
+
+const char* const kAmbienceLabels[3] = {"Ambience coloring A", "Ambience coloring B", "Ambience coloring C"};
+
+// A voice's settings: linear sine sweep, stereo phase 10, no pre-delay, the colour record.
+qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth, const qelFilterSettingsSlot& colour) {
+  qelPhaserSettings s{};
+  s.fFromFrequency = bottom;
+  s.fToFrequency = top;
+  s.fRate = rate;
+  s.fFeedback = 2.0f;
+  s.fDepth = depth;
+  s.fStereoWidth = 10.0f;
+  s.iLinearSweep = QEL_SWITCH_ON;
+  s.iShape = 0;
+  s.fPreDelay = 0.0f;
+  s.colorFilter = qelBoundedFilterRecord(colour.settings);
+  std::memcpy(s.reserved, colour.reserved, sizeof colour.reserved);
+  return s;
+}
+
+}  // namespace
+
+template <typename T, int P>
+fx_volume<T, P>::fx_volume(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void fx_volume<T, P>::writeDefaults() {
+  qelFxVolumeBlock& b = this->m_state;
+  b.depth1 = 0.0f;
+  b.depth2 = 1.5f;
+  b.stereoLowsColoring.settings = {100.0f, 6.0f, 0.3f, 0.0f, 2};
+  b.stereoHighsColoring.settings = {1234.0f, 6.0f, 0.5f, 0.0f, 3};
+  b.enhancerFrequency = 2270.0f;
+  b.enhancerDelay = 3.0f;
+  b.reverbLength = 1200.0f;
+  b.reverbAmount = 7.0f;
+  b.ambienceColoring[0].settings = {250.0f, 3.0f, 0.5f, 0.0f, 2};
+  b.ambienceColoring[1].settings = {350.0f, -7.0f, 0.7f, 0.0f, 1};
+  b.ambienceColoring[2].settings = {3350.0f, 0.0f, 0.7f, 0.0f, 4};
+  b.dryAmount = 0.0f;
+}
+
+template <typename T, int P>
+void fx_volume<T, P>::setEnhancerDelay(float ms) {
+  const float fs = this->getSampleRate();
+  for (auto& line : m_enhancerDelay) {
+    // Limited in single precision before it becomes an index: at least one sample, at most the line.
+    float d = std::trunc(ms * 0.001f * fs);
+    if (!(d >= 0.0f)) d = 0.0f;
+    if (d >= static_cast<float>(line.length)) d = static_cast<float>(line.length);
+    if (d < 2.0f) d = 1.0f;
+    line.setDelay(static_cast<int32_t>(d));
+  }
+}
+
+template <typename T, int P>
+void fx_volume<T, P>::applyGains() {
+  const qelFxVolumeBlock& b = this->m_state;
+  float depth1 = qelSafeFloat(b.depth1), depth2 = qelSafeFloat(b.depth2);
+  float amount = qelSafeFloat(b.reverbAmount), dry = qelSafeFloat(b.dryAmount);
+  // Each stage mixes two signals with factors f and 1 - f; outside the controls' ranges the
+  // factors grow. Values that together would raise the chain by more than 120 dB come only
+  // from a damaged file and could overflow the float engine: they sound at the ranges' ends.
+  auto stage = [](float f) { return std::fabs(f) + std::fabs(1.0f - f); };
+  const float chain = stage(depth1 * 0.1f) * stage(depth2 * 0.1f) * stage(amount * 0.01f) * stage(dry * 0.01f);
+  if (!(chain <= kMaxChainGain)) {
+    depth1 = std::clamp(depth1, 0.0f, 10.0f);
+    depth2 = std::clamp(depth2, 0.0f, 10.0f);
+    amount = std::clamp(amount, 0.0f, 100.0f);
+    dry = std::clamp(dry, 0.0f, 100.0f);
+  }
+  m_stereoLows.setDepth(static_cast<T>(depth1));
+  m_stereoHighs.setDepth(static_cast<T>(depth2));
+  m_ambienceGain = static_cast<T>(amount * 0.01f);
+  m_dryGain = static_cast<T>(dry * 0.01f);
+  m_wetGain = static_cast<T>(1.0f - dry * 0.01f);
+}
+
+template <typename T, int P>
+void fx_volume<T, P>::OnPrepare() {
+  QEL_SCOPE(P == 0 ? "fx_volume<float, 0>::OnPrepare" : "fx_volume<double, 1>::OnPrepare");
+  const qelFxVolumeBlock& b = this->m_state;
+  const auto rate = static_cast<T>(this->getSampleRate());
+  const qelPhaserSettings lows = voiceSettings(125.0f, 1550.0f, 0.05f, b.depth1, b.stereoLowsColoring);
+  const qelPhaserSettings highs = voiceSettings(525.0f, 2550.0f, 0.1f, b.depth2, b.stereoHighsColoring);
+  m_stereoLows.applySettings(rate, &lows);
+  m_stereoHighs.applySettings(rate, &highs);
+  for (int k = 0; k < 3; ++k) {
+    m_ambienceColoring[k].sampleRate = rate;
+    m_ambienceColoring[k].applySettings(qelBoundedFilterRecord(b.ambienceColoring[k].settings));
+  }
+  m_enhancerHighpass.setHighpass(rate, static_cast<T>(qelSafeFloat(b.enhancerFrequency)), T(0.5f));
+  for (int c = 0; c < 2; ++c) {
+    m_enhancerDelay[c].setLength(static_cast<int32_t>(std::trunc(static_cast<float>(rate) * kEnhancerLineSeconds)));
+    m_ambience[c].setupTank(rate, static_cast<T>(qelSafeFloat(b.reverbLength) * 0.001f), static_cast<T>(c));
+  }
+  setEnhancerDelay(qelSafeFloat(b.enhancerDelay));
+  applyGains();
+  this->setFloat(kCodeLength, qelSafeFloat(b.reverbLength));
+  this->setFloat(kCodeMix, 100.0f - qelSafeFloat(b.dryAmount));
+}
+
+template <typename T, int P>
+int32_t fx_volume<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
+  qelFxVolumeBlock& b = this->m_state;
+  const float s = qelSafeFloat(value);
+  switch (code) {
+    case kCodeDepth1: b.depth1 = value; applyGains(); return 1;
+    case kCodeDepth2: b.depth2 = value; applyGains(); return 1;
+    case kCodeColoring1:
+      b.stereoLowsColoring.settings.gain = value;
+      m_stereoLows.setFilterGain(static_cast<T>(s));
+      return 1;
+    case kCodeColoring2:
+      b.stereoHighsColoring.settings.gain = value;
+      m_stereoHighs.setFilterGain(static_cast<T>(s));
+      return 1;
+    case kCodeEnhancerFrequency:
+      b.enhancerFrequency = value;
+      m_enhancerHighpass.setFrequency(static_cast<T>(s));
+      return 1;
+    case kCodeEnhancerDelay: b.enhancerDelay = value; setEnhancerDelay(s); return 1;
+    case kCodeLength: {
+      b.reverbLength = value;
+      const T decay = qelcReverbchannel<T, P>::decayFromLength(s);
+      for (auto& tank : m_ambience)
+        if (tank.comb[0]) tank.setDecay(decay);
+      return 1;
+    }
+    case kCodeAmount: b.reverbAmount = value; applyGains(); return 1;
+    case kCodeMix: b.dryAmount = 100.0f - value; applyGains(); return 1;
+    default: return 0;
+  }
+}
+
+template <typename T, int P>
+int32_t fx_volume<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
+  const qelFxVolumeBlock& b = this->m_state;
+  switch (code) {
+    case kCodeDepth1: *value = qelSafeFloat(b.depth1); return 1;
+    case kCodeDepth2: *value = qelSafeFloat(b.depth2); return 1;
+    case kCodeColoring1: *value = qelSafeFloat(b.stereoLowsColoring.settings.gain); return 1;
+    case kCodeColoring2: *value = qelSafeFloat(b.stereoHighsColoring.settings.gain); return 1;
+    case kCodeEnhancerFrequency: *value = qelSafeFloat(b.enhancerFrequency); return 1;
+    case kCodeEnhancerDelay: *value = qelSafeFloat(b.enhancerDelay); return 1;
+    case kCodeLength: *value = qelSafeFloat(b.reverbLength); return 1;
+    case kCodeAmount: *value = qelSafeFloat(b.reverbAmount); return 1;
+    case kCodeMix: *value = 100.0f - qelSafeFloat(b.dryAmount); return 1;
+    default: return 0;
+  }
+}
+
+template <typename T, int P>
+int32_t fx_volume<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  qelFxVolumeBlock& b = this->m_state;
+  pages->addGenfilter(&b.stereoLowsColoring.settings, &m_stereoLows.m_filter, 1, "Stereo, Lows, coloring",
+                      kStereoPageOptions);
+  pages->addGenfilter(&b.stereoHighsColoring.settings, &m_stereoHighs.m_filter, 1, "Stereo, Highs, coloring",
+                      kStereoPageOptions);
+  pages->nextColumn();
+  pages->addBitmap("tweak_arrow_right.png", nullptr, -1, -1);
+  pages->nextColumn();
+  for (int k = 0; k < 3; ++k)
+    pages->addGenfilter(&b.ambienceColoring[k].settings, &m_ambienceColoring[k], 1, kAmbienceLabels[k], 0);
+  return 1;
+}
+
+template <typename T, int P>
+void fx_volume<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  const T amount = m_ambienceGain, dryGain = m_dryGain, wetGain = m_wetGain;
+  for (int32_t c = 0; c < channels; ++c) {
+    T* x = block[c].pData;
+    const T angle = static_cast<T>(c == 0 ? kLeftAngle : kRightAngle);
+    qelcDelayline<T, P>& line = m_enhancerDelay[c];
+    qelcReverbchannel<T, P>& tank = m_ambience[c];
+    auto split = m_enhancerHighpass.biquadKernel(c);
+    auto colourA = m_ambienceColoring[0].biquadKernel(c);
+    auto colourB = m_ambienceColoring[1].biquadKernel(c);
+    auto colourC = m_ambienceColoring[2].biquadKernel(c);
+    const bool ambience = amount != T(0) && tank.comb[0];
+    for (int32_t n = 0; n < frames; ++n) {
+      const T in = x[n];
+      const T h2 = m_stereoHighs.processFixed(m_stereoLows.processFixed(in, c, angle), c, angle);
+      const T hi = split.step(h2);
+      const T h3 = hi + line.process(h2 - hi);
+      T h4 = h3;
+      if (ambience) {
+        const T k = colourC.step(colourB.step(colourA.step(tank.process(h3, 4, 2, false))));
+        h4 = (T(1) - amount) * h3 + amount * k;
+      }
+      x[n] = in * dryGain + h4 * wetGain;
+    }
+    m_enhancerHighpass.save(split, c);
+    if (ambience) {
+      m_ambienceColoring[0].save(colourA, c);
+      m_ambienceColoring[1].save(colourB, c);
+      m_ambienceColoring[2].save(colourC, c);
+    }
+  }
+}
+
+template class fx_volume<float, 0>;
+template class fx_volume<double, 1>;
+
+void fx_volume_register(std::vector<MODULE_CORE_INFO>& cores) {
+  fx_volume<float, 0>::template registerModel<fx_volume>(cores);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The algorithmic reverb's stored block: the character head, modulation depth and
+// damping, then a reserved tail.
+
+#include "modules/ambience/qelTankHead.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct qelReverb2Block {
+  qelTankHead head;
+  float modulation;  // 0..10
+  float damping;     // 0..10; the damping corner is 10000 - 950 * value Hz
+  uint8_t reserved[32];
+};
+static_assert(sizeof(qelReverb2Block) == 160);
+static_assert(offsetof(qelReverb2Block, modulation) == 120);
+static_assert(offsetof(qelReverb2Block, damping) == 124);

@@ -1,0 +1,141 @@
+#include "modules/delay/stereo_delay.h"
+
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/qelFiniteLaw.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kCodeAmbiance = 19;
+constexpr int32_t kCodeLevel[2] = {129, 130};
+constexpr int32_t kCodeDelay[2] = {140, 232};
+constexpr float kLineSeconds = 0.15f;
+constexpr float kCornerHz = 15000.0f;
+
+// The path a code belongs to, or -1.
+int pathOf(const int32_t (&codes)[2], int32_t code) {
+  return code == codes[0] ? 0 : (code == codes[1] ? 1 : -1);
+}
+
+}  // namespace
+
+template <typename T, int P>
+stereo_delay<T, P>::stereo_delay(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void stereo_delay<T, P>::writeDefaults() {
+  qelStereoDelayBlock& b = this->m_state;
+  b.level[0] = b.level[1] = 0.0f;
+  b.delayMs[0] = b.delayMs[1] = 0.0f;
+  b.ambiance = QEL_SWITCH_ON;
+}
+
+template <typename T, int P>
+void stereo_delay<T, P>::OnPrepare() {
+  QEL_SCOPE(P == 0 ? "stereo_delay<float, 0>::OnPrepare" : "stereo_delay<double, 1>::OnPrepare");
+  const qelStereoDelayBlock& b = this->m_state;
+  for (auto& line : m_delayLine) line.setLength(static_cast<int32_t>(std::trunc(kLineSeconds * this->getSampleRate())));
+  for (auto& f : m_ambianceFilter) f.setLowpass(static_cast<T>(this->getSampleRate()), T(kCornerHz), T(0.5f));
+  for (int p = 0; p < 2; ++p) this->setFloat(kCodeDelay[p], qelSafeFloat(b.delayMs[p]));
+  for (int p = 0; p < 2; ++p) this->setFloat(kCodeLevel[p], qelSafeFloat(b.level[p]));
+  this->setBool(kCodeAmbiance, qelIsOn(b.ambiance));
+}
+
+template <typename T, int P>
+void stereo_delay<T, P>::updateDelay(int p) {
+  const float d = qelSafeFloat(this->m_state.delayMs[p]);
+  qelcDelayline<T, P>& line = m_delayLine[p];
+  // Limited in single precision before it becomes an index: any stored time stays inside the line.
+  float e = std::trunc(d * 0.001f * this->getSampleRate());
+  if (!(e > 0.0f)) e = 0.0f;
+  if (e >= static_cast<float>(line.length)) e = static_cast<float>(line.length);
+  if (e <= 1.0f) e = 1.0f;
+  line.setDelay(static_cast<int32_t>(e));
+  // Far below 0 ms the factor would overflow: such a time sounds as the control's end.
+  const float gain = qelFiniteLaw(d, 0.0f, 100.0f, [](float v) { return std::exp(-0.03f * v); });
+  m_ambianceGain[p] = static_cast<T>(gain);
+  m_ambianceFilter[p].setFrequency(static_cast<T>(kCornerHz * gain));
+}
+
+template <typename T, int P>
+int32_t stereo_delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  qelStereoDelayBlock& b = this->m_state;
+  if (code == kCodeAmbiance) {
+    qelSetOn(b.ambiance, boolValue);
+    m_ambianceOn = boolValue;
+    return 1;
+  }
+  if (const int p = pathOf(kCodeDelay, code); p >= 0) {
+    b.delayMs[p] = value;
+    updateDelay(p);
+    return 1;
+  }
+  if (const int p = pathOf(kCodeLevel, code); p >= 0) {
+    b.level[p] = value;
+    // The levels have no control range of their own; an overflowing one sounds at +-32 dB.
+    m_levelGain[p] = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -32.0f, 32.0f, [](float v) {
+      return static_cast<float>(qelDbToLinear(v));
+    }));
+    return 1;
+  }
+  return 0;
+}
+
+template <typename T, int P>
+int32_t stereo_delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelStereoDelayBlock& b = this->m_state;
+  if (code == kCodeAmbiance) {
+    *boolValue = qelIsOn(b.ambiance);
+    return 1;
+  }
+  if (const int p = pathOf(kCodeDelay, code); p >= 0) {
+    *value = qelSafeFloat(b.delayMs[p]);
+    return 1;
+  }
+  if (const int p = pathOf(kCodeLevel, code); p >= 0) {
+    *value = qelSafeFloat(b.level[p]);
+    return 1;
+  }
+  return 0;
+}
+
+template <typename T, int P>
+void stereo_delay<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  for (int32_t c = 0; c < channels; ++c) {
+    T* x = block[c].pData;
+    qelcDelayline<T, P>& line = m_delayLine[c];
+    const T level = m_levelGain[c];
+    const int32_t L = line.length;
+    int32_t r = line.readIndex, w = line.writeIndex;
+    T* ring = line.buffer.get();
+    auto k = m_ambianceFilter[c].firstOrderKernel(0);
+    const T ambiance = m_ambianceGain[c];
+    const bool on = m_ambianceOn;
+    for (int32_t n = 0; n < frames; ++n) {
+      T y = x[n] * level;
+      if (L > 0) {
+        const T out = ring[r];
+        ring[w] = y;
+        y = out;
+        if (++r >= L) r = 0;
+        if (++w >= L) w = 0;
+      }
+      if (on) y = k.step(y) * ambiance;
+      x[n] = y;
+    }
+    line.readIndex = r;
+    line.writeIndex = w;
+    if (on) m_ambianceFilter[c].save(k, 0);
+  }
+}
+
+template class stereo_delay<float, 0>;
+template class stereo_delay<double, 1>;
+
+void stereo_delay_register(std::vector<MODULE_CORE_INFO>& cores) {
+  stereo_delay<float, 0>::template registerModel<stereo_delay>(cores);
+}

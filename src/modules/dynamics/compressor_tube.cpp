@@ -1,0 +1,218 @@
+#include "modules/dynamics/compressor_tube.h"
+
+#include "dsp/tube/qelTubeTypes.h"
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/dynamics/qelRmsCompressorControls.h"
+#include "modules/qelFiniteLaw.h"
+#include "modules/stages/qelTubeOverride.h"
+#include "modules/stages/qelTubeRecordGuard.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kCodeBassCut = 19;
+constexpr int32_t kCodeSaturation = 208;
+constexpr int32_t kTubeType = 1;
+constexpr float kMakeupDb = 12.0f;  // the output level's 0 dB is four times the signal
+// Freshly set-up tube stages swing far from rest for their first tens of milliseconds
+// (tens of times full scale after the make-up gain); they run on silence this long
+// before the first block, so enabling the module does not thump.
+constexpr float kSettleSeconds = 1.0f;
+
+constexpr int32_t kCharacter = offsetof(qelTubeStageParams, iVoicing);
+constexpr int32_t kSupply = offsetof(qelTubeStageParams, fSupplyVolt);
+constexpr int32_t kSoftness = offsetof(qelTubeStageParams, fClipSoftness);
+constexpr int32_t kCk = offsetof(qelTubeStageParams, fCk);
+constexpr int32_t kRg = offsetof(qelTubeStageParams, fRg);
+constexpr int32_t kNoCathodeCap = offsetof(qelTubeStageParams, iNoCathodeCap);
+constexpr int32_t kHeadroom = offsetof(qelTubeStageParams, fHeadroomDb);
+
+constexpr qelTubeOverride kInputStage[] = {
+    {kCharacter, 5, true}, {kSupply, 450}, {kSoftness, 1}, {kCk, 0.01f}, {kRg, 1}, {kNoCathodeCap, 0, true},
+    {kHeadroom, 0}};
+constexpr qelTubeOverride kOutputStage[] = {
+    {kCharacter, 2, true}, {kSupply, 450}, {kSoftness, 1}, {kCk, 0.01f}, {kRg, 1}, {kNoCathodeCap, 2006, true},
+    {kHeadroom, -16}};
+
+}  // namespace
+
+template <typename T, int P>
+compressor_tube<T, P>::compressor_tube(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+}
+
+template <typename T, int P>
+void compressor_tube<T, P>::writeDefaults() {
+  qelTubeCompressorBlock& b = this->m_state;
+  b.attack = 10.0f;
+  b.release = 100.0f;
+  b.threshold = -24.0f;
+  b.compression = 4.0f;
+  qelcTube3<float, 0>::getDefaultParams(kTubeType, b.inputStage);
+  qelApplyTubeOverrides(b.inputStage, kInputStage);
+  qelcTube3<float, 0>::getDefaultParams(kTubeType, b.outputStage);
+  qelApplyTubeOverrides(b.outputStage, kOutputStage);
+  b.transformer = {3, 10.0f, 12000.0f, 0.05f, -1.0f, 0.0003f};
+  b.saturation = 0.0f;
+  b.bassCut = QEL_SWITCH_ON;
+  b.outputLevel = 0.0f;
+}
+
+template <typename T, int P>
+void compressor_tube<T, P>::setupStage(qelcTube3<T, P>& stage, const qelTubeStageParams& record, const char* name) {
+  qelTubeStageParams copy = record;
+  qelGuardTubeRecord(copy);
+  float mu = qelSafeFloat(copy.fMu);
+  if (!(mu > 0.0f)) {
+    // No attenuation takes back a gain of zero or less: the tube type's own factor does.
+    qelTubeStageParams d;
+    qelTubeDefaultParams(qelTubeType(copy.iTubeType) ? copy.iTubeType : kTubeType, d);
+    QEL_LOG(QEL_LOG_WARNING, "%s: amplification factor %g is not positive; using the tube type's %g", name,
+            static_cast<double>(mu), static_cast<double>(d.fMu));
+    mu = d.fMu;
+  }
+  const double ratio = 2.0 / static_cast<double>(mu);
+  copy.fAttenuationDb = ratio > 0.0 ? static_cast<float>(QEL_DB_FACTOR * std::log(ratio)) : QEL_DB_SILENCE;
+  stage.setup(this->getSampleRate(), &copy);
+}
+
+template <typename T, int P>
+void compressor_tube<T, P>::settleStages(int32_t frames) {
+  for (int c = 0; c < 2; ++c) {
+    auto in = m_inputStage.baseKernel(c);
+    auto out = m_outputStage.baseKernel(c);
+    for (int32_t n = 0; n < frames; ++n) m_transformer.process(out.step(in.step(T(0), T(1)), T(1)), c, T(1), nullptr);
+    m_inputStage.save(in);
+    m_outputStage.save(out);
+  }
+}
+
+template <typename T, int P>
+void compressor_tube<T, P>::OnPrepare() {
+  QEL_SCOPE(P == 0 ? "compressor_tube<float, 0>::OnPrepare" : "compressor_tube<double, 1>::OnPrepare");
+  const qelTubeCompressorBlock& b = this->m_state;
+  setupStage(m_inputStage, b.inputStage, "Input stage");
+  setupStage(m_outputStage, b.outputStage, "Output stage");
+  m_transformer.setup(static_cast<T>(this->getSampleRate()), b.transformer, false, 1.0f);
+  m_bassCut.setHighpass(static_cast<T>(this->getSampleRate()), T(10), T(0.5f));
+  settleStages(static_cast<int32_t>(kSettleSeconds * this->getSampleRate()));
+  this->setBool(kCodeBassCut, qelIsOn(b.bassCut));
+  this->setFloat(kCodeSaturation, qelSafeFloat(b.saturation));
+  qelPrepareRmsCore(m_compressor, this->getSampleRate(), b.attack, b.release, b.compression, b.threshold);
+  this->setFloat(kQelRmsCodeOutput, qelSafeFloat(b.outputLevel));
+}
+
+template <typename T, int P>
+int32_t compressor_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  qelTubeCompressorBlock& b = this->m_state;
+  switch (code) {
+    case kCodeBassCut:
+      qelSetOn(b.bassCut, boolValue);
+      m_bassCut.setFrequency(boolValue ? T(200) : T(10));
+      return 1;
+    case kCodeSaturation: {
+      b.saturation = value;
+      // Below 0 the drive would reach 0 and its inverse infinity.
+      const float s = qelSafeFloat(value);
+      const float drive = (s > 0.0f ? s : 0.0f) + 0.1f;
+      m_drive = static_cast<T>(drive);
+      m_driveInverse = T(1) / m_drive;
+      return 1;
+    }
+    case kQelRmsCodeOutput:
+      b.outputLevel = value;
+      // A level whose factor overflows sounds at the end of the control's range.
+      m_outputGain = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -16.0f, 16.0f, [](float v) {
+        return static_cast<float>(qelDbToLinear(v + kMakeupDb));
+      }));
+      return 1;
+    case kQelRmsCodeAttack: b.attack = value; break;
+    case kQelRmsCodeRelease: b.release = value; break;
+    case kQelRmsCodeThreshold: b.threshold = value; break;
+    case kQelRmsCodeRatio: b.compression = value; break;
+    default: return 0;
+  }
+  qelApplyRmsCode(m_compressor, code, value);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t compressor_tube<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelTubeCompressorBlock& b = this->m_state;
+  switch (code) {
+    case kCodeBassCut: *boolValue = qelIsOn(b.bassCut); return 1;
+    case kCodeSaturation: *value = qelSafeFloat(b.saturation); return 1;
+    case kQelRmsCodeOutput: *value = qelSafeFloat(b.outputLevel); return 1;
+    case kQelRmsCodeAttack: *value = qelSafeFloat(b.attack); return 1;
+    case kQelRmsCodeRelease: *value = qelSafeFloat(b.release); return 1;
+    case kQelRmsCodeThreshold: *value = qelSafeFloat(b.threshold); return 1;
+    case kQelRmsCodeRatio: *value = qelSafeFloat(b.compression); return 1;
+    case kQelRmsCodeReduction:
+      // The meter's reading is written, and the code still answers "not handled".
+      *value = static_cast<float>(m_compressor.getReductionReading());
+      return 0;
+    default: return 0;
+  }
+}
+
+template <typename T, int P>
+int32_t compressor_tube<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  qelTubeCompressorBlock& b = this->m_state;
+  pages->addTube(&b.inputStage, "Input stage", &m_inputStage, 0, 0);
+  pages->nextColumn();
+  pages->addTube(&b.outputStage, "Output stage", &m_outputStage, 0, 0);
+  pages->nextColumn();
+  pages->addTransformer(&b.transformer);
+  return 1;
+}
+
+template <typename T, int P>
+void compressor_tube<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  const T drive = m_drive, inverse = m_driveInverse, out = m_outputGain, supply = T(1);
+  T* x[2] = {block[0].pData, channels > 1 ? block[1].pData : nullptr};
+  auto in0 = m_inputStage.baseKernel(0);
+  auto in1 = m_inputStage.baseKernel(1);
+  auto out0 = m_outputStage.baseKernel(0);
+  auto out1 = m_outputStage.baseKernel(1);
+  auto cut0 = m_bassCut.firstOrderKernel(0);
+  auto cut1 = m_bassCut.firstOrderKernel(1);
+  if (channels == 1) {
+    for (int32_t n = 0; n < frames; ++n) {
+      const T a = in0.step(x[0][n] * drive, supply) * inverse;
+      const T h = cut0.step(a);
+      const T g = m_compressor.computeGain(h, h);
+      const T s = out0.step(a * g * drive, supply) * inverse;
+      x[0][n] = m_transformer.process(s, 0, supply, nullptr) * out;
+    }
+  } else {
+    for (int32_t n = 0; n < frames; ++n) {
+      const T a0 = in0.step(x[0][n] * drive, supply) * inverse;
+      const T a1 = in1.step(x[1][n] * drive, supply) * inverse;
+      const T g = m_compressor.computeGain(cut0.step(a0), cut1.step(a1));
+      const T s0 = out0.step(a0 * g * drive, supply) * inverse;
+      const T s1 = out1.step(a1 * g * drive, supply) * inverse;
+      x[0][n] = m_transformer.process(s0, 0, supply, nullptr) * out;
+      x[1][n] = m_transformer.process(s1, 1, supply, nullptr) * out;
+    }
+  }
+  m_inputStage.save(in0);
+  m_outputStage.save(out0);
+  m_bassCut.save(cut0, 0);
+  if (channels > 1) {
+    m_inputStage.save(in1);
+    m_outputStage.save(out1);
+    m_bassCut.save(cut1, 1);
+  }
+}
+
+template class compressor_tube<float, 0>;
+template class compressor_tube<double, 1>;
+
+void compressor_tube_register(std::vector<MODULE_CORE_INFO>& cores) {
+  compressor_tube<float, 0>::template registerModel<compressor_tube>(cores);
+}
