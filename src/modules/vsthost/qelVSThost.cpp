@@ -1,0 +1,178 @@
+#include "modules/vsthost/qelVSThost.h"
+
+#include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "framework/qelUnicode.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A symbol counts only when it lies inside the library itself, not in one it pulled in.
+void* ownSymbol(void* handle, const char* name) {
+  void* sym = dlsym(handle, name);
+  if (sym == nullptr) return nullptr;
+  link_map* own = nullptr;
+  link_map* holder = nullptr;
+  Dl_info info;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 ||
+      dladdr1(sym, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) == 0 || own != holder)
+    return nullptr;
+  return sym;
+}
+
+}  // namespace
+
+qelVSThost::qelVSThost() = default;
+
+qelVSThost::~qelVSThost() { unloadPlugin(); }
+
+void* qelVSThost::openModule(const std::string& path) {
+  QEL_SCOPE("qelVSThost::openModule");
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    QEL_LOG(QEL_LOG_VERBOSE, "Could not load %s: %s", path.c_str(), why != nullptr ? why : "");
+  }
+  return handle;
+}
+
+qelVstMainEntry qelVSThost::getMainEntry(void* handle) {
+  QEL_SCOPE("qelVSThost::getMainEntry");
+  if (handle == nullptr) return nullptr;
+  void* sym = ownSymbol(handle, "VSTPluginMain");
+  if (sym == nullptr) sym = ownSymbol(handle, "main");
+  return reinterpret_cast<qelVstMainEntry>(sym);
+}
+
+void qelVSThost::closeModule(void* handle) {
+  QEL_SCOPE("qelVSThost::closeModule");
+  if (handle != nullptr) dlclose(handle);
+}
+
+std::string qelVSThost::baseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = file.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) file.erase(dot);
+  return file;
+}
+
+std::string qelVSThost::pluginText(const char* buffer) {
+  const size_t n = strnlen(buffer, kTextBufferSize);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(buffer);
+  if (qelIsWellFormedUtf8(bytes, n)) return std::string(buffer, n);
+  std::string out;
+  for (size_t i = 0; i < n; ++i) qelAppendUtf8(out, static_cast<char32_t>(bytes[i]));
+  return out;
+}
+
+std::string qelVSThost::askText(AEffect* effect, int32_t opcode, int32_t index) {
+  // One byte more than the plug-in is told about keeps a terminator whatever it writes.
+  char buffer[kTextBufferSize + 1] = {};
+  effect->dispatcher(effect, opcode, index, 0, buffer, 0.0f);
+  buffer[kTextBufferSize] = '\0';
+  return pluginText(buffer);
+}
+
+int32_t qelVSThost::portCount(const AEffect* effect) {
+  return std::max({2, effect->numInputs, effect->numOutputs});
+}
+
+intptr_t qelVSThost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  return m_pEffect->dispatcher(m_pEffect, opcode, index, value, ptr, opt);
+}
+
+bool qelVSThost::loadPlugin(const std::string& path) {
+  QEL_SCOPE("qelVSThost::loadPlugin");
+  unloadPlugin();
+  if (path.empty()) return false;
+  m_hModule = openModule(path);
+  if (m_hModule == nullptr) return false;
+  m_pMainEntry = getMainEntry(m_hModule);
+  if (m_pMainEntry != nullptr) m_pEffect = m_pMainEntry(HostCallback);
+  if (m_pEffect != nullptr && portCount(m_pEffect) > kMaxPorts) {
+    QEL_LOG(QEL_LOG_ERROR, "%s has %d inputs and %d outputs; not loaded", path.c_str(), m_pEffect->numInputs,
+            m_pEffect->numOutputs);
+    m_pEffect = nullptr;
+  }
+  if (m_pEffect == nullptr) {
+    unloadPlugin();
+    return false;
+  }
+  dispatch(effOpen);
+  askName(path);
+  m_iBlockSize = 0;
+  m_iChannels = 0;
+  m_bResumed = false;
+  m_dSamplePos = 0.0;
+  m_fSampleRate = 0.0f;
+  clearMidiQueue();
+  m_bDuplicateMono = false;
+  allocateChannels();
+  QEL_LOG(QEL_LOG_VERBOSE, "%s can do mono = %s", m_sName.c_str(),
+          (m_pEffect->flags & effFlagsCanMono) != 0 ? "Yes" : "No");
+  char canDo[] = "receiveVstMidiEvent";
+  m_bAcceptsMidi = dispatch(effCanDo, 0, 0, canDo) == 1;
+  QEL_LOG(QEL_LOG_VERBOSE, "%s accepts midi = %s", m_sName.c_str(), m_bAcceptsMidi ? "Yes" : "No");
+  m_pEffect->resvd1 = reinterpret_cast<intptr_t>(this);
+  return true;
+}
+
+void qelVSThost::askName(const std::string& path) {
+  QEL_SCOPE("qelVSThost::askName");
+  if (m_pEffect == nullptr) return;
+  m_sName.clear();
+  const std::string effectName = askText(m_pEffect, effGetEffectName);
+  const std::string product = askText(m_pEffect, effGetProductString);
+  m_sName = !product.empty() ? product : !effectName.empty() ? effectName : baseName(path);
+}
+
+void qelVSThost::unloadPlugin() {
+  QEL_SCOPE("qelVSThost::unloadPlugin");
+  if (m_pEffect != nullptr) {
+    suspend();
+    dispatch(effClose);
+    m_pEffect->resvd1 = 0;
+  }
+  closeModule(m_hModule);
+  m_hModule = nullptr;
+  m_pMainEntry = nullptr;
+  m_pEffect = nullptr;
+  m_bResumed = false;
+  m_sName.clear();
+  clearMidiQueue();
+  m_aMonoCopy.clear();
+  m_aScratch.clear();
+  m_aChannelArray.clear();
+}
+
+uint32_t qelVSThost::getUniqueID() const {
+  return m_pEffect != nullptr ? static_cast<uint32_t>(m_pEffect->uniqueID) : 0u;
+}
+
+void qelVSThost::prepare(int32_t maxFrames) {
+  QEL_SCOPE("qelVSThost::prepare");
+  m_iMaxFrames = std::max(maxFrames, 0);
+  allocateChannels();
+}
+
+void qelVSThost::allocateChannels() {
+  if (m_pEffect == nullptr) return;
+  const size_t ports = static_cast<size_t>(portCount(m_pEffect));
+  const size_t frames = static_cast<size_t>(m_iMaxFrames);
+  m_aMonoCopy.assign(frames, 0.0f);
+  m_aScratch.assign(ports * frames, 0.0f);
+  m_aChannelArray.assign(ports + 1, nullptr);
+}
+
+void qelVSThost::clearMidiQueue() {
+  std::lock_guard<std::mutex> guard(m_csMidiQueue);
+  m_iMidiQueued.store(0);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// Hosts one VST 2 plug-in library: loads it by path, opens the effect, feeds it audio
+// blocks and MIDI, reads and writes its programs and state, answers its callbacks, and
+// unloads it again. The owning chain module is its only caller; loading and state calls
+// run on the GUI thread under the engine lock, processReplacing on the audio thread.
+
+#include "platform/qelVstAbi.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct qelVSTMidiMessage {
+  uint8_t status;
+  uint8_t data1;
+  uint8_t data2;
+};
+
+class qelVSThost {
+ public:
+  // Unique ids that mark failed probes in the plug-in list.
+  static constexpr uint32_t kIdNoPlugin = 0xFFFFFFFEu;
+  static constexpr uint32_t kIdCrashed = 0xFFFFFFFFu;
+  // Messages waiting for the next block; more are dropped.
+  static constexpr int32_t kMidiQueueCapacity = 1024;
+  // Text buffers handed to the plug-in: far above the 64 bytes plug-ins are allowed.
+  static constexpr int32_t kTextBufferSize = 512;
+  // Plug-ins with more ports than this are refused (their channel array would be absurd).
+  static constexpr int32_t kMaxPorts = 64;
+
+  qelVSThost();
+  virtual ~qelVSThost();
+  qelVSThost(const qelVSThost&) = delete;
+  qelVSThost& operator=(const qelVSThost&) = delete;
+
+  // Loading and lifetime.
+  bool loadPlugin(const std::string& path);
+  void unloadPlugin();
+  bool isLoaded() const { return m_pEffect != nullptr; }
+  uint32_t getUniqueID() const;
+  const std::string& name() const { return m_sName; }
+  void askName(const std::string& path);
+  static void* openModule(const std::string& path);
+  static qelVstMainEntry getMainEntry(void* handle);
+  static void closeModule(void* handle);
+  // The file name without folder and extension.
+  static std::string baseName(const std::string& path);
+
+  // Sizes every buffer processing needs for blocks up to maxFrames; longer blocks are
+  // processed in slices. Not real-time safe.
+  void prepare(int32_t maxFrames);
+
+  // Processing.
+  void suspend();
+  void resume();
+  void processReplacing(float** channels, int32_t frames, int32_t channelCount, float sampleRate);
+  void queueMidiEvent(uint8_t status, uint8_t data1, uint8_t data2);
+  void processMidiEventQueue();
+  bool acceptsMidi() const { return m_bAcceptsMidi; }
+  double samplePos() const { return m_dSamplePos; }
+
+  // Programs and state.
+  bool loadPreset(int32_t program);
+  std::string getProgramName(int32_t index);
+  std::unique_ptr<uint8_t[]> getChunk(int32_t& size);
+  bool setChunk(const void* data, int32_t size);
+  std::unique_ptr<float[]> getParams(int32_t& count);
+  bool setParams(const float* values, int32_t count);
+
+  // The host callback every plug-in receives.
+  static intptr_t HostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+
+  // Probes one file in this process, without a guard.
+  static bool queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name);
+
+ private:
+  intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+  void processSlice(float** channels, int32_t frames, int32_t channelCount, float sampleRate);
+  void reconfigure(int32_t frames, int32_t channelCount, float sampleRate);
+  void allocateChannels();
+  void clearMidiQueue();
+  const VstTimeInfo* fillTimeInfo();
+  // A plug-in's text as UTF-8 (Latin-1 when it is not UTF-8), read up to its terminator.
+  static std::string pluginText(const char* buffer);
+  static std::string askText(AEffect* effect, int32_t opcode, int32_t index = 0);
+  static int32_t portCount(const AEffect* effect);
+
+  void* m_hModule = nullptr;
+  qelVstMainEntry m_pMainEntry = nullptr;
+  AEffect* m_pEffect = nullptr;
+  std::mutex m_csMidiQueue;
+  bool m_bAcceptsMidi = false;
+  std::array<qelVSTMidiMessage, kMidiQueueCapacity> m_aMidiQueue{};
+  std::atomic<int32_t> m_iMidiQueued{0};
+  bool m_bDuplicateMono = false;
+  std::vector<float> m_aMonoCopy;
+  std::vector<float> m_aScratch;          // one zeroed slice per port beyond the chain's channels
+  std::vector<float*> m_aChannelArray;    // ports, then a final null
+  int32_t m_iMaxFrames = 0;
+  double m_dSamplePos = 0.0;
+  int32_t m_iBlockSize = 0;
+  int32_t m_iChannels = 0;
+  float m_fSampleRate = 0.0f;
+  std::string m_sName;
+  bool m_bResumed = false;
+  VstTimeInfo m_TimeInfo{};
+};

@@ -1,0 +1,160 @@
+// One source for every test plug-in; QEL_TP_KIND picks the variant at build time.
+// Every variant records its dispatcher calls (see qelTestPluginLog.h).
+
+#include "platform/qelVstAbi.h"
+#include "qelTestPluginLog.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#define QEL_TP_GAIN 0        // stereo gain, three parameters, two programs
+#define QEL_TP_MIDI 1        // one input, two outputs, takes MIDI, keeps a chunk
+#define QEL_TP_CRASH_OPEN 2  // faults in effOpen
+#define QEL_TP_NO_ENTRY 3    // exports no entry function
+#define QEL_TP_NULL_ENTRY 4  // the entry answers null
+#define QEL_TP_WRONG_MAGIC 5 // the effect carries a wrong magic
+#define QEL_TP_ONLY_MAIN 6   // exports only the old "main" entry
+#define QEL_TP_HANG 7        // the entry never returns
+#define QEL_TP_NAMELESS 8    // product and effect name empty
+#define QEL_TP_BAD_DATA 9    // negative counts, four inputs and six outputs, broken chunks
+
+#ifndef QEL_TP_KIND
+#error QEL_TP_KIND must name the variant
+#endif
+
+#define QEL_TP_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+qelTestPluginLog g_log;
+int32_t g_mode = QEL_TP_MODE_CHUNK_NULL;
+float g_params[3] = {0.5f, 0.25f, 0.75f};
+unsigned char g_chunk[64] = {'c', 'h', 'u', 'n', 'k'};
+int32_t g_chunkSize = 5;
+AEffect g_effect;
+
+qelTestPluginCall& record(int32_t opcode, int32_t index, int64_t value, float opt) {
+  static qelTestPluginCall overflow;
+  if (g_log.count >= QEL_TP_MAX_CALLS) return overflow;
+  qelTestPluginCall& c = g_log.calls[g_log.count++];
+  c = qelTestPluginCall{opcode, index, value, opt, {}};
+  return c;
+}
+
+void copyText(void* ptr, const char* text) {
+  if (g_mode == QEL_TP_MODE_LONG_NAMES && QEL_TP_KIND == QEL_TP_BAD_DATA) {
+    std::memset(ptr, 'x', 300);
+    return;
+  }
+  std::strcpy(static_cast<char*>(ptr), text);
+}
+
+intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  qelTestPluginCall& c = record(opcode, index, value, opt);
+  switch (opcode) {
+    case effOpen:
+      if (QEL_TP_KIND == QEL_TP_CRASH_OPEN) std::raise(SIGSEGV);
+      return 0;
+    case effGetEffectName:
+      copyText(ptr, QEL_TP_KIND == QEL_TP_NAMELESS ? "" : "Test Effect");
+      return 1;
+    case effGetProductString:
+      copyText(ptr, QEL_TP_KIND == QEL_TP_NAMELESS || QEL_TP_KIND == QEL_TP_MIDI ? "" : "Qel Test Product");
+      return 1;
+    case effGetProgramNameIndexed:
+      if (index < 0 || index > 1) return 0;
+      copyText(ptr, index == 0 ? "First" : "Second");
+      return 1;
+    case effCanDo:
+      return (QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_BAD_DATA) &&
+                     std::strcmp(static_cast<const char*>(ptr), "receiveVstMidiEvent") == 0
+                 ? 1
+                 : 0;
+    case effProcessEvents: {
+      const VstEvents* events = static_cast<const VstEvents*>(ptr);
+      c.detail[0] = events->numEvents;
+      if (events->numEvents > 0 && events->events[0] != nullptr) {
+        const VstMidiEvent* m = reinterpret_cast<const VstMidiEvent*>(events->events[0]);
+        c.detail[1] = m->byteSize;
+        c.detail[2] = m->flags;
+        c.detail[3] = m->deltaFrames;
+        c.detail[4] = static_cast<unsigned char>(m->midiData[0]);
+        c.detail[5] = static_cast<unsigned char>(m->midiData[1]);
+        c.detail[6] = static_cast<unsigned char>(m->midiData[2]);
+      }
+      return 1;
+    }
+    case effGetChunk:
+      if (QEL_TP_KIND == QEL_TP_BAD_DATA) return g_mode == QEL_TP_MODE_CHUNK_NEGATIVE ? -5 : 64;
+      *static_cast<void**>(ptr) = g_chunk;
+      return g_chunkSize;
+    case effSetChunk:
+      if (value > 0 && value <= static_cast<intptr_t>(sizeof g_chunk)) {
+        std::memcpy(g_chunk, ptr, static_cast<size_t>(value));
+        g_chunkSize = static_cast<int32_t>(value);
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void processReplacing(AEffect* e, float** in, float** out, int32_t frames) {
+  qelTestPluginCall& c = record(QEL_TP_PROCESS, 0, frames, in[1] != nullptr ? in[1][0] : -1.0f);
+  for (int32_t k = 0; k < 8; ++k) {
+    if (k <= e->numInputs || k <= e->numOutputs) c.detail[0] |= in[k] != nullptr ? 1 << k : 0;
+  }
+  const float gain = QEL_TP_KIND == QEL_TP_GAIN ? 2.0f * g_params[0] : 1.0f;
+  for (int32_t ch = 0; ch < e->numOutputs && ch < 2; ++ch) {
+    const float* src = in[e->numInputs == 1 ? 0 : ch];
+    for (int32_t i = 0; i < frames; ++i) out[ch][i] = src[i] * gain;
+  }
+  for (int32_t ch = 2; ch < e->numOutputs; ++ch)
+    for (int32_t i = 0; i < frames; ++i) out[ch][i] = 99.0f;  // scratch outputs must never reach the chain
+}
+
+void setParameter(AEffect*, int32_t index, float value) {
+  record(QEL_TP_SET_PARAMETER, index, 0, value);
+  if (index >= 0 && index < 3) g_params[index] = value;
+}
+
+float getParameter(AEffect*, int32_t index) {
+  record(QEL_TP_GET_PARAMETER, index, 0, 0.0f);
+  return index >= 0 && index < 3 ? g_params[index] : 0.0f;
+}
+
+[[maybe_unused]] AEffect* makeEffect(audioMasterCallback host) {
+  record(-100, 0, host != nullptr ? host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) : 0, 0.0f);
+  if (QEL_TP_KIND == QEL_TP_NULL_ENTRY) return nullptr;
+  while (QEL_TP_KIND == QEL_TP_HANG) pause();
+  std::memset(&g_effect, 0, sizeof g_effect);
+  g_effect.magic = QEL_TP_KIND == QEL_TP_WRONG_MAGIC ? 0x12345678 : kEffectMagic;
+  g_effect.dispatcher = dispatcher;
+  g_effect.setParameter = setParameter;
+  g_effect.getParameter = getParameter;
+  g_effect.processReplacing = processReplacing;
+  g_effect.numPrograms = 2;
+  g_effect.numParams = QEL_TP_KIND == QEL_TP_BAD_DATA ? -7 : QEL_TP_KIND == QEL_TP_MIDI ? 0 : 3;
+  g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI ? 1 : 2;
+  g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : 2;
+  g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI ? effFlagsProgramChunks : effFlagsCanMono);
+  g_effect.uniqueID = 0x51744700 + QEL_TP_KIND;
+  g_effect.version = 1;
+  g_log.effect = &g_effect;
+  return &g_effect;
+}
+
+}  // namespace
+
+QEL_TP_EXPORT qelTestPluginLog* qelTestPluginGetLog() { return &g_log; }
+QEL_TP_EXPORT void qelTestPluginSetMode(int32_t mode) { g_mode = mode; }
+
+#if QEL_TP_KIND == QEL_TP_ONLY_MAIN
+// Old plug-ins export their entry as "main"; C++ reserves that name, so the symbol is set by label.
+QEL_TP_EXPORT AEffect* qelTestPluginOldMain(audioMasterCallback host) __asm__("main");
+QEL_TP_EXPORT AEffect* qelTestPluginOldMain(audioMasterCallback host) { return makeEffect(host); }
+#elif QEL_TP_KIND != QEL_TP_NO_ENTRY
+QEL_TP_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) { return makeEffect(host); }
+#endif

@@ -1,0 +1,40 @@
+#pragma once
+
+// The call record every test plug-in keeps: each dispatcher call and each audio or
+// parameter entry, in order. A test reaches it through the exported functions below
+// (look them up in the plug-in library the host has loaded).
+
+#include <cstdint>
+
+// Pseudo opcodes for the entries that are not dispatcher calls.
+inline constexpr int32_t QEL_TP_PROCESS = -1;
+inline constexpr int32_t QEL_TP_SET_PARAMETER = -2;
+inline constexpr int32_t QEL_TP_GET_PARAMETER = -3;
+
+struct qelTestPluginCall {
+  int32_t opcode;
+  int32_t index;
+  int64_t value;
+  float opt;
+  // effProcessEvents: numEvents, byteSize, flags, deltaFrames and the three MIDI bytes.
+  // QEL_TP_PROCESS: a bit per non-null channel entry (0..7), and in[1][0] as opt.
+  int32_t detail[7];
+};
+
+inline constexpr int32_t QEL_TP_MAX_CALLS = 4096;
+
+struct qelTestPluginLog {
+  void* effect;  // the plug-in's AEffect once its entry ran
+  int32_t count;
+  qelTestPluginCall calls[QEL_TP_MAX_CALLS];
+};
+
+// Behaviour switches of the "bad data" plug-in.
+inline constexpr int32_t QEL_TP_MODE_CHUNK_NULL = 0;      // getChunk: size 64, pointer left null
+inline constexpr int32_t QEL_TP_MODE_CHUNK_NEGATIVE = 1;  // getChunk: size -5
+inline constexpr int32_t QEL_TP_MODE_LONG_NAMES = 2;      // names fill 300 bytes without a terminator
+
+using qelTestPluginGetLogFn = qelTestPluginLog* (*)();
+using qelTestPluginSetModeFn = void (*)(int32_t);
+inline constexpr const char* QEL_TP_GET_LOG = "qelTestPluginGetLog";
+inline constexpr const char* QEL_TP_SET_MODE = "qelTestPluginSetMode";
