@@ -7,6 +7,7 @@
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelAlsaTestDevices.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestSkin.h"
 
 #include <gtest/gtest.h>
 #include <portaudio.h>
@@ -254,6 +255,7 @@ void storeConfiguration(const std::string& dataDir, int32_t& in, int32_t& out, s
     prefs.setString("audio configuration md5", digest);
   }
   std::filesystem::create_directories(dataDir + "/skins");
+  qelWriteTestSkin(dataDir);
   std::filesystem::copy_file(std::string(QEL_SOURCE_DIR) + "/data/skins/splash.jpg", dataDir + "/skins/splash.jpg");
   std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
                                           << "/data/keys\r\n";

@@ -182,34 +182,41 @@ bool qelModulePanel::writeDocumentation(const char*) { return false; }
 
 // The parameter protocol.
 
-void qelModulePanel::setParameterFloat(int32_t code, float value, bool notifyHost) {
+template <typename V>
+void qelModulePanel::setParameter(int32_t code, V value, bool notifyHost,
+                                  int32_t (II_miscCoreAccess::*moduleSetter)(int32_t, V),
+                                  bool (II_miscNativeAccess::*engineSetter)(int32_t, V),
+                                  bool (II_miscNativeAccess::*automation)(int32_t, V)) {
   m_iLastParameterCode = code;
   if (m_pModule != nullptr) {
-    m_pModule->setFloat(code, value);
+    (m_pModule->*moduleSetter)(code, value);
   } else if (m_pEngine != nullptr) {
-    m_pEngine->setFloat(code, value);
+    (m_pEngine->*engineSetter)(code, value);
   }
-  if (notifyHost && m_pEngine != nullptr) m_pEngine->sendAutomation(code, value);
+  // The host hears of the change only after it was made.
+  if (notifyHost && m_pEngine != nullptr) (m_pEngine->*automation)(code, value);
+}
+
+template <typename V>
+bool qelModulePanel::getParameter(int32_t code, V* out, int32_t (II_miscCoreAccess::*moduleGetter)(int32_t, V*),
+                                  bool (II_miscNativeAccess::*engineGetter)(int32_t, V*)) {
+  if (m_pModule != nullptr) return (m_pModule->*moduleGetter)(code, out) != 0;
+  return m_pEngine != nullptr && (m_pEngine->*engineGetter)(code, out);
+}
+
+void qelModulePanel::setParameterFloat(int32_t code, float value, bool notifyHost) {
+  setParameter(code, value, notifyHost, &II_miscCoreAccess::setFloat, &II_miscNativeAccess::setFloat,
+               &II_miscNativeAccess::sendAutomation);
 }
 
 void qelModulePanel::setParameterInt(int32_t code, int32_t value, bool notifyHost) {
-  m_iLastParameterCode = code;
-  if (m_pModule != nullptr) {
-    m_pModule->setInt(code, value);
-  } else if (m_pEngine != nullptr) {
-    m_pEngine->setInt(code, value);
-  }
-  if (notifyHost && m_pEngine != nullptr) m_pEngine->sendAutomationInt(code, value);
+  setParameter(code, value, notifyHost, &II_miscCoreAccess::setInt, &II_miscNativeAccess::setInt,
+               &II_miscNativeAccess::sendAutomationInt);
 }
 
 void qelModulePanel::setParameterBool(int32_t code, bool value, bool notifyHost) {
-  m_iLastParameterCode = code;
-  if (m_pModule != nullptr) {
-    m_pModule->setBool(code, value);
-  } else if (m_pEngine != nullptr) {
-    m_pEngine->setBool(code, value);
-  }
-  if (notifyHost && m_pEngine != nullptr) m_pEngine->sendAutomationBool(code, value);
+  setParameter(code, value, notifyHost, &II_miscCoreAccess::setBool, &II_miscNativeAccess::setBool,
+               &II_miscNativeAccess::sendAutomationBool);
 }
 
 void qelModulePanel::setParameterString(int32_t code, const wxString& text, bool) {
@@ -218,18 +225,15 @@ void qelModulePanel::setParameterString(int32_t code, const wxString& text, bool
 }
 
 bool qelModulePanel::getParameterFloat(int32_t code, float* out) {
-  if (m_pModule != nullptr) return m_pModule->getFloat(code, out) != 0;
-  return m_pEngine != nullptr && m_pEngine->getFloat(code, out);
+  return getParameter(code, out, &II_miscCoreAccess::getFloat, &II_miscNativeAccess::getFloat);
 }
 
 bool qelModulePanel::getParameterInt(int32_t code, int32_t* out) {
-  if (m_pModule != nullptr) return m_pModule->getInt(code, out) != 0;
-  return m_pEngine != nullptr && m_pEngine->getInt(code, out);
+  return getParameter(code, out, &II_miscCoreAccess::getInt, &II_miscNativeAccess::getInt);
 }
 
 bool qelModulePanel::getParameterBool(int32_t code, bool* out) {
-  if (m_pModule != nullptr) return m_pModule->getBool(code, out) != 0;
-  return m_pEngine != nullptr && m_pEngine->getBool(code, out);
+  return getParameter(code, out, &II_miscCoreAccess::getBool, &II_miscNativeAccess::getBool);
 }
 
 bool qelModulePanel::getParameterString(int32_t code, wxString* out) {

@@ -170,6 +170,15 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   std::atomic<bool> m_bEnablePending{false};      // enabling was asked for off the GUI thread
 
  private:
+  template <typename V>
+  void setParameter(int32_t code, V value, bool notifyHost, int32_t (II_miscCoreAccess::*moduleSetter)(int32_t, V),
+                    bool (II_miscNativeAccess::*engineSetter)(int32_t, V),
+                    bool (II_miscNativeAccess::*automation)(int32_t, V));
+  template <typename V>
+  bool getParameter(int32_t code, V* out, int32_t (II_miscCoreAccess::*moduleGetter)(int32_t, V*),
+                    bool (II_miscNativeAccess::*engineGetter)(int32_t, V*));
+  // Sets the module's channel count inside the engine's skip pair and shows it.
+  void forceChannels(int32_t channels);
   void bindEvents();
   void OnPaint(wxPaintEvent& event);
   void OnEraseBackground(wxEraseEvent&) {}

@@ -126,21 +126,18 @@ void qelModulePanel::OnButtonMonoStereo(wxCommandEvent& event) {
   }
 }
 
-void qelModulePanel::OnForceMono(wxCommandEvent&) {
+void qelModulePanel::forceChannels(int32_t channels) {
   if (m_pModule == nullptr) return;
+  // The engine restarts with its short ramps, so the switch does not click.
   m_pEngine->doSkipProcessing(true, false);
   m_pEngine->dontSkipProcessing();
-  m_pModule->setChannels(1);
-  if (m_pMonoStereoButton != nullptr) m_pMonoStereoButton->setPressed(false, false);
+  m_pModule->setChannels(channels);
+  if (m_pMonoStereoButton != nullptr) m_pMonoStereoButton->setPressed(channels == 2, false);
 }
 
-void qelModulePanel::OnForceStereo(wxCommandEvent&) {
-  if (m_pModule == nullptr) return;
-  m_pEngine->doSkipProcessing(true, false);
-  m_pEngine->dontSkipProcessing();
-  m_pModule->setChannels(2);
-  if (m_pMonoStereoButton != nullptr) m_pMonoStereoButton->setPressed(true, false);
-}
+void qelModulePanel::OnForceMono(wxCommandEvent&) { forceChannels(1); }
+
+void qelModulePanel::OnForceStereo(wxCommandEvent&) { forceChannels(2); }
 
 void qelModulePanel::OnTweakButton(wxCommandEvent&) {
   if (m_pModule == nullptr || m_pTweakButton == nullptr || !m_pTweakButton->m_bPressed) return;

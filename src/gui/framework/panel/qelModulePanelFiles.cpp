@@ -5,6 +5,7 @@
 
 #include "engine/II_miscNativeAccess.h"
 #include "framework/II_miscCoreAccess.h"
+#include "framework/II_miscEngineServices.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
@@ -14,22 +15,6 @@
 #include "gui/framework/panel/qelModuleParamFile.h"
 
 #include <wx/intl.h>
-
-namespace {
-
-// Holds the engine lock for one scope through the module.
-class ModuleLock {
- public:
-  explicit ModuleLock(II_miscCoreAccess& module) : m_module(module) { m_module.lockEngine(); }
-  ~ModuleLock() { m_module.unlockEngine(); }
-  ModuleLock(const ModuleLock&) = delete;
-  ModuleLock& operator=(const ModuleLock&) = delete;
-
- private:
-  II_miscCoreAccess& m_module;
-};
-
-}  // namespace
 
 bool qelModulePanel::runFileSelector(bool forSaving, std::string& chosen) {
   chosen.clear();
@@ -54,7 +39,7 @@ void qelModulePanel::OnSavePreset(wxCommandEvent&) {
   std::vector<uint8_t> record;
   {
     // Taken under the lock: the audio thread never sees a half-copied block.
-    ModuleLock lock(*m_pModule);
+    qelEngineLockGuard lock(*m_pModule);
     record = m_pModule->getPreset(qelModuleParamFile::kRecordVersion);
   }
   std::string path;
@@ -77,7 +62,7 @@ void qelModulePanel::OnLoadPreset(wxCommandEvent&) {
     int64_t length = 0;
     switch (qelModuleParamFile::load(path, expected, record, length)) {
       case qelModuleParamFile::Load::Ok: {
-        ModuleLock lock(*m_pModule);
+        qelEngineLockGuard lock(*m_pModule);
         m_pModule->unprepare();
         m_pModule->setPreset(record.data(), expected, qelModuleParamFile::kRecordVersion);
         m_pModule->prepare();
@@ -103,7 +88,7 @@ void qelModulePanel::OnResetPreset(wxCommandEvent&) {
   QEL_SCOPE("qelModulePanel::OnResetPreset");
   if (m_pModule == nullptr) return;
   {
-    ModuleLock lock(*m_pModule);
+    qelEngineLockGuard lock(*m_pModule);
     m_pModule->unprepare();
     m_pModule->resetPreset();
     m_pModule->prepare();
