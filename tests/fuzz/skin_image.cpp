@@ -56,6 +56,13 @@ std::string jpegClaiming(int width, int height) {
   return bytes;
 }
 
+// A large, well-compressed picture cut inside its image data: the decoder must never
+// be reached with chunks that run past the end.
+std::string pngCutShort() {
+  wxImage image(1200, 1200);
+  return encoded(image, wxBITMAP_TYPE_PNG).substr(0, 132);
+}
+
 void touchPixels(const qelBitmap& bitmap) {
   uint8_t r, g, b, a;
   volatile unsigned sum = 0;
@@ -76,6 +83,7 @@ std::vector<std::string> qelFuzzSeeds() {
       encoded(sampleImage(false), wxBITMAP_TYPE_ICO),
       aegFile(),
       jpegClaiming(20000, 20000),
+      pngCutShort(),
   };
 }
 

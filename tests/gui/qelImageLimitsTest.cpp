@@ -26,6 +26,12 @@ std::string le16(uint32_t v) { return {static_cast<char>(v), static_cast<char>(v
 std::string png(uint32_t w, uint32_t h) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + std::string(5, '\0');
 }
+// A chunk with a dummy CRC: the header walk checks where chunks lie, not their sums.
+std::string chunk(const char* type, const std::string& data) { return be32(uint32_t(data.size())) + type + data + "crc!"; }
+// A whole file: header, one data chunk, the end chunk.
+std::string pngFile(uint32_t w, uint32_t h) {
+  return png(w, h) + "crc!" + chunk("IDAT", "xyz") + chunk("IEND", "");
+}
 
 // A JPEG start: SOI and a JFIF segment, then whatever the row adds.
 std::string jpegStart() {
@@ -80,7 +86,19 @@ TEST_P(ImageHeader, IsMeasuredBeforeDecoding) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ImageHeader,
     ::testing::Values(
-        HeaderRow{"png", png(5, 7), qelImageCheck::Fits, 5, 7},
+        HeaderRow{"png", pngFile(5, 7), qelImageCheck::Fits, 5, 7},
+        HeaderRow{"pngWithAncillaryChunks",
+                  png(5, 7) + "crc!" + chunk("tEXt", "a=b") + chunk("IDAT", "x") + chunk("IDAT", "y") +
+                      chunk("IEND", ""),
+                  qelImageCheck::Fits, 5, 7},
+        HeaderRow{"pngHeaderOnly", png(5, 7), qelImageCheck::Malformed, 0, 0},
+        HeaderRow{"pngNoEnd", png(5, 7) + "crc!" + chunk("IDAT", "xyz"), qelImageCheck::Malformed, 0, 0},
+        HeaderRow{"pngNoImageData", png(5, 7) + "crc!" + chunk("IEND", ""), qelImageCheck::Malformed, 0, 0},
+        HeaderRow{"pngDataBeyondTheEnd", png(5, 7) + "crc!" + be32(60000) + "IDAT" + "xyz", qelImageCheck::Malformed,
+                  0, 0},
+        HeaderRow{"pngCutInTheEndChunk", pngFile(5, 7).substr(0, pngFile(5, 7).size() - 2), qelImageCheck::Malformed,
+                  0, 0},
+        HeaderRow{"pngNegativeLength", png(5, 7) + "crc!" + be32(0x80000000u) + "IDAT", qelImageCheck::Malformed, 0, 0},
         HeaderRow{"pngHuge", png(70000, 70000), qelImageCheck::TooLarge, 70000, 70000},
         HeaderRow{"pngZeroWidth", png(0, 7), qelImageCheck::TooLarge, 0, 7},
         HeaderRow{"pngCut", png(5, 7).substr(0, 20), qelImageCheck::Malformed, 0, 0},
@@ -146,6 +164,28 @@ TEST(ImageFiles, RealJpegAndIconLoadAndTheirHugeFormsAreRefused) {
   qelTestWriteFile(icon, ico({dib(20000, 40000)}));
   EXPECT_FALSE(qelBitmap(wxString::FromUTF8(icon), wxBITMAP_TYPE_ANY).isUsable());
   EXPECT_TRUE(log.hasMessage("ICO image of 20000 x 40000 pixels exceeds the size limit", QEL_LOG_ERROR));
+}
+
+// A real picture cut short once made the decoder run on stale buffers for minutes;
+// now both file forms are refused before decoding, whatever part survives.
+TEST(ImageFiles, PngAndAegFilesCutShortAreRefusedBeforeDecoding) {
+  qelEnsureImageHandlers();
+  const std::string whole = qelTestDataDir() + "/whole.png";
+  ASSERT_TRUE(solid(1500, 1500, {10, 200, 30, 255}).toImage().SaveFile(wxString::FromUTF8(whole), wxBITMAP_TYPE_PNG));
+  const std::string bytes = qelTestReadFile(whole);
+  ASSERT_TRUE(qelBitmap(wxString::FromUTF8(whole), wxBITMAP_TYPE_ANY).isUsable());
+  std::string aeg = bytes;
+  aeg.replace(1, 3, "AEG");
+  for (size_t cut : {size_t{132}, bytes.size() / 2, bytes.size() - 1}) {
+    SCOPED_TRACE(cut);
+    qelTestLogRecorder log;
+    const std::string png = qelTestDataDir() + "/cut.png", shortAeg = qelTestDataDir() + "/cut.aeg";
+    qelTestWriteFile(png, bytes.substr(0, cut));
+    qelTestWriteFile(shortAeg, aeg.substr(0, cut));
+    EXPECT_FALSE(qelBitmap(wxString::FromUTF8(png), wxBITMAP_TYPE_ANY).isUsable());
+    EXPECT_FALSE(qelBitmap(wxString::FromUTF8(shortAeg), wxBITMAP_TYPE_ANY).isUsable());
+    EXPECT_TRUE(log.hasMessage("PNG image is damaged or cut short", QEL_LOG_ERROR));
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ bool qelBitmap::decode(wxInputStream& stream, wxBitmapType type, wxImage& image)
       QEL_LOG(QEL_LOG_ERROR, "%s image of %u x %u pixels exceeds the size limit", format, width, height);
       return false;
     case qelImageCheck::Malformed:
-      QEL_LOG(QEL_LOG_ERROR, "%s image without a valid header", format);
+      QEL_LOG(QEL_LOG_ERROR, "%s image is damaged or cut short", format);
       return false;
     case qelImageCheck::Unknown:
     case qelImageCheck::Fits:

@@ -29,6 +29,28 @@ Read pngSize(qelImageHeaderReader& in, int64_t at, Size& size) {
   return Read::Ok;
 }
 
+// The decoder trusts its stream to hold every byte a chunk announces and, fed a
+// file cut short, decodes stale buffers row after row. So a whole PNG file is
+// walked chunk by chunk before decoding: each chunk lies within the file, the
+// image data is there, and the chain ends with IEND.
+Read pngChunksComplete(qelImageHeaderReader& in) {
+  constexpr int64_t kMaxChunkLength = 0x7FFFFFFF;
+  int64_t at = 8;  // after the signature
+  bool sawData = false;
+  for (;;) {
+    uint8_t head[8];
+    if (!in.readAt(at, head, sizeof head)) return Read::Malformed;
+    const int64_t length = qelImageHeaderReader::bigEndian32(head);
+    if (length > kMaxChunkLength) return Read::Malformed;
+    const int64_t end = at + 12 + length;  // length, type, data, CRC
+    uint8_t last = 0;
+    if (!in.readAt(end - 1, &last, 1)) return Read::Malformed;
+    if (std::memcmp(head + 4, "IDAT", 4) == 0) sawData = sawData || length > 0;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) return sawData ? Read::Ok : Read::Malformed;
+    at = end;
+  }
+}
+
 bool isFrameMarker(uint8_t marker) {
   // SOF0..SOF15 carry the frame size; C4 (tables), C8 (reserved) and CC (arithmetic
   // conditioning) share the range but are no frames.
@@ -115,6 +137,7 @@ qelImageCheck qelCheckImageHeader(wxInputStream& stream, uint32_t* width, uint32
   if (got == sizeof start && std::memcmp(start, kPngSignature, sizeof kPngSignature) == 0) {
     name = "PNG";
     read = pngSize(in, 0, size);
+    if (read == Read::Ok && qelImageSizeFits(size.width, size.height)) read = pngChunksComplete(in);
   } else if (got >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF) {
     name = "JPEG";
     read = jpegSize(in, size);

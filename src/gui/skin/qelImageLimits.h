@@ -13,10 +13,11 @@ enum class qelImageCheck {
   Unknown,    // not a PNG, JPEG or ICO stream; left to its own decoder
   Fits,       // a header whose size is within the limit
   TooLarge,   // a header of zero size or beyond the limit
-  Malformed,  // a known signature without a readable size
+  Malformed,  // a known signature without a readable size, or a PNG cut short
 };
 
-// Reads the headers of a seekable PNG, JPEG or ICO stream (for an icon file, the
+// Reads the headers of a seekable PNG, JPEG or ICO stream (for a PNG file, also that
+// every chunk lies within it up to IEND; for an icon file, the
 // header of every image it holds, reporting the largest) and seeks back to the
 // beginning. The format's name goes to format when it is known.
 qelImageCheck qelCheckImageHeader(wxInputStream& stream, uint32_t* width, uint32_t* height,
