@@ -3,6 +3,8 @@
 // (modules run at 48 kHz) and the double engine (modules run at four times the rate),
 // on a generated plucked-string DI. Mono modules get one channel, the others two.
 // Setters that rebuild tables under the engine lock are timed in microseconds per call.
+// Measuring modules (the tuners) run with the analysis switch on, as with their panel
+// open, and their worst host block (the one that runs an analysis) is measured apart.
 // With QEL_BENCH_WAV=<folder> the amplifier-and-cabinet runs also write what they
 // rendered (float engine, ten seconds) as WAV files for listening.
 
@@ -112,6 +114,8 @@ class Rig {
   Rig(const MODULE_CORE_INFO& type, bool withCabinet)
       : m_rate(static_cast<float>(P == 0 ? kHostRate : 4.0 * kHostRate)), m_engine(m_rate) {
     m_module = create<T, P>(type, m_engine);
+    // Measuring modules (the tuners) measure as with their panel open.
+    m_module->setAnalysisActive(true);
     m_module->prepare();
     m_frames = P == 0 ? kHostBlock : 4 * kHostBlock;
     if (withCabinet) {
@@ -147,6 +151,12 @@ class Rig {
   }
   int32_t frames() const { return m_frames; }
   size_t inputLength() const { return m_input.size(); }
+  // Prepares the module again and starts the input over.
+  void restart() {
+    m_module->unprepare();
+    m_module->prepare();
+    m_pos = 0;
+  }
   qelcModuleCore<T, P>& module() { return *m_module; }
 
  private:
@@ -161,37 +171,62 @@ class Rig {
   int32_t m_pos = 0;
 };
 
+// Times the rig's host blocks: the mean per host sample and, when asked, the worst block
+// (the reverb's convolver does its partition work on some blocks only).
 template <typename T, int P>
-void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabinet) {
-  Rig<T, P> rig(type, withCabinet);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(rig.step());
-    benchmark::ClobberMemory();
-  }
-  const double hostSamples = static_cast<double>(state.iterations()) * kHostBlock;
-  state.counters["per_host_sample"] =
-      benchmark::Counter(hostSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["channels"] = rig.channels();
-}
-
-// An amplifier and its cabinet with the amplifier's built-in reverb at half amount:
-// besides the mean, the worst host block (the reverb's convolver does its partition
-// work on some blocks only).
-template <typename T, int P>
-void runWithReverb(benchmark::State& state, const MODULE_CORE_INFO& type) {
-  Rig<T, P> rig(type, true);
-  rig.module().setFloat(162, 50.0f);
+void timeBlocks(benchmark::State& state, Rig<T, P>& rig, bool reportWorst) {
   double worst = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(rig.step());
     benchmark::ClobberMemory();
-    worst = std::max(worst, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    if (reportWorst)
+      worst = std::max(worst, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
   }
   const double hostSamples = static_cast<double>(state.iterations()) * kHostBlock;
   state.counters["per_host_sample"] =
       benchmark::Counter(hostSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["channels"] = rig.channels();
+  if (reportWorst) state.counters["worst_block_ns"] = worst;
+}
+
+template <typename T, int P>
+void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabinet) {
+  Rig<T, P> rig(type, withCabinet);
+  timeBlocks(state, rig, false);
+}
+
+// An amplifier and its cabinet with the amplifier's built-in reverb at half amount.
+template <typename T, int P>
+void runWithReverb(benchmark::State& state, const MODULE_CORE_INFO& type) {
+  Rig<T, P> rig(type, true);
+  rig.module().setFloat(162, 50.0f);
+  timeBlocks(state, rig, true);
+}
+
+// Modules that analyse their input on some blocks only (the tuners, measuring as with their
+// panel open): the worst host block, the one that runs an analysis. Each iteration is a
+// pass of 2.5 s from a fresh prepare (the six-string tuner's first analysis comes after
+// about 1.5 s), so the analyses fall on the same blocks in every pass; the fastest pass at
+// each block position, then the slowest position, keeps a loaded machine's preemptions out.
+constexpr const char* kMeasuringTypes[] = {"utl_tuner", "utl_multi_tuner"};
+
+template <typename T, int P>
+void runWorstBlock(benchmark::State& state, const MODULE_CORE_INFO& type) {
+  Rig<T, P> rig(type, false);
+  std::vector<double> fastest(static_cast<size_t>(2.5 * kHostRate / kHostBlock), 1e300);
+  for (auto _ : state) {
+    rig.restart();
+    for (double& best : fastest) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(rig.step());
+      benchmark::ClobberMemory();
+      best = std::min(best, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  const double worst = *std::max_element(fastest.begin(), fastest.end());
   state.counters["worst_block_ns"] = worst;
+  state.counters["share_of_block"] = worst / (1e9 * kHostBlock / kHostRate);
 }
 
 // Ten seconds of the float rig as a mono float WAV in the folder of QEL_BENCH_WAV.
@@ -251,6 +286,16 @@ const bool g_registered = [] {
     benchmark::RegisterBenchmark((name + "/double").c_str(), [type, &c](benchmark::State& s) {
       runRebuild<double, 1>(s, *type, c);
     })->Unit(benchmark::kMicrosecond);
+  }
+  for (const char* name : kMeasuringTypes) {
+    const MODULE_CORE_INFO* type = findType(name);
+    if (type == nullptr) continue;
+    benchmark::RegisterBenchmark(("WorstBlock/" + type->sname + "/float").c_str(), [type](benchmark::State& s) {
+      runWorstBlock<float, 0>(s, *type);
+    })->Iterations(12)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("WorstBlock/" + type->sname + "/double").c_str(), [type](benchmark::State& s) {
+      runWorstBlock<double, 1>(s, *type);
+    })->Iterations(12)->Unit(benchmark::kMillisecond);
   }
   for (const MODULE_CORE_INFO& type : moduleTypes()) {
     benchmark::RegisterBenchmark(("Module/" + type.sname + "/float").c_str(),

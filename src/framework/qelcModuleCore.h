@@ -133,6 +133,13 @@ class qelcModuleCore : public II_miscCoreAccess {
   void destroyGUI();
   // The panel while one exists, else null.
   II_miscModulePanel* getPanel() const { return m_pPanel.load(); }
+  // Modules that measure (the tuners) do so only while someone reads them: while their
+  // panel exists or while this switch is on. Tests and a host without panels set it;
+  // it is not stored with the module.
+  void setAnalysisActive(bool on) { m_bAnalysisActive = on; }
+  bool isAnalysisActive() const { return m_bAnalysisActive.load(); }
+  // True while a panel exists or the analysis switch is on.
+  bool isMeasuring() const { return m_pPanel.load() != nullptr || m_bAnalysisActive.load(); }
   // Reports corrupt guard words (log and one message box); true when all passed.
   bool checkGuardBytes(const char* when);
   II_miscEngineServices& getEngine() const { return *m_pEngine; }
@@ -172,6 +179,7 @@ class qelcModuleCore : public II_miscCoreAccess {
   std::atomic<int32_t> m_iChannels{2};                 // 1 or 2; set by resetChannels after construction
   std::atomic<bool> m_bDebug{false};                   // the panel's debug toggle
   std::atomic<float> m_fTweakAdjust{1.0f};             // the panel's debug knob
+  std::atomic<bool> m_bAnalysisActive{false};          // measure without a panel (setAnalysisActive)
 
  private:
   template <typename U>

@@ -17,8 +17,13 @@
 #include "modules/modulation/flanger.h"
 #include "modules/modulation/fx_03.h"
 #include "modules/modulation/wah.h"
+#include "modules/utility/utl_fanalyzer.h"
 #include "modules/utility/utl_levels.h"
+#include "modules/utility/utl_multi_tuner.h"
 #include "modules/utility/utl_stereo_levels.h"
+#include "modules/utility/utl_tonestack.h"
+#include "modules/utility/utl_tube.h"
+#include "modules/utility/utl_tuner.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -43,4 +48,9 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("delay2", &delay2_register);
   qelModuleRegistry::install("utl_levels", &utl_levels_register);
   qelModuleRegistry::install("utl_stereo_levels", &utl_stereo_levels_register);
+  qelModuleRegistry::install("utl_tube", &utl_tube_register);
+  qelModuleRegistry::install("utl_tonestack", &utl_tonestack_register);
+  qelModuleRegistry::install("utl_fanalyzer", &utl_fanalyzer_register);
+  qelModuleRegistry::install("utl_tuner", &utl_tuner_register);
+  qelModuleRegistry::install("utl_multi_tuner", &utl_multi_tuner_register);
 }

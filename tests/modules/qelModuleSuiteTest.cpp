@@ -37,6 +37,10 @@ constexpr SuiteTypeRule kRules[] = {
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one
+    // A lone tube stage settles into its operating point slowly (its cathode and bias loops,
+    // about 0.2 s) with only a 25 Hz one-pole behind it; in the float engine each one-ulp step
+    // of the settling plate current leaves a step of about 1.2e-5 until about 3.3 s.
+    {"utl_tube", false, 1e-3, 3.5},
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "gui/controls/dropdown/qelDropDownXmlHandler.h"
 #include "gui/controls/filmstrip/qelFilmStripControl2XmlHandler.h"
 #include "gui/controls/filmstrip/qelFilmStripControlXmlHandler.h"
+#include "gui/controls/graph/qelGraphXmlHandler.h"
 #include "gui/controls/knob/qelKnobXmlHandler.h"
 #include "gui/controls/perspectivebutton/qelPerspectiveButtonXmlHandler.h"
 #include "gui/controls/progress/qelSimpleProgressXmlHandler.h"
@@ -18,6 +19,7 @@ void qelAddControlXmlHandlers() {
   resource->AddHandler(new qelKnobXmlHandler);
   resource->AddHandler(new qelStaticTextXmlHandler);
   resource->AddHandler(new qelPushButtonXmlHandler);
+  resource->AddHandler(new qelGraphXmlHandler);
   resource->AddHandler(new qelTextDisplayXmlHandler);
   resource->AddHandler(new qelStaticBitmapXmlHandler);
   resource->AddHandler(new qelSimpleProgressXmlHandler);

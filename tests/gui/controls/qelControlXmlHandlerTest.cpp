@@ -10,6 +10,7 @@
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/controls/textdisplay/qelTextDisplay.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/controls/graph/qelGraph.h"
 #include "gui/controls/qelControlXmlHandler.h"
 #include "qelControlTestKit.h"
 #include "support/qelTestMessagePresenter.h"
@@ -234,6 +235,23 @@ TEST_F(ControlXml, TextDisplayKeys) {
   EXPECT_EQ(t->m_iRowCount, 8);
   ASSERT_TRUE(t->m_pBackground);
   EXPECT_EQ(t->m_pBackground->m_iWidth, 60);
+}
+
+TEST_F(ControlXml, GraphKeysAndItsRegistration) {
+  wxPanel* p = load(
+      "<object class=\"qelGraph\" name=\"g\"><size>300,200</size><BITMAP_PATH>skins</BITMAP_PATH><TYPE>0</TYPE>"
+      "<ALINEARITY_X>5.0</ALINEARITY_X><ALINEARITY_Y>2x</ALINEARITY_Y></object>"
+      "<object class=\"qelGraph\" name=\"blank\"><BITMAP_PATH>skins</BITMAP_PATH></object>");
+  ASSERT_NE(p, nullptr);
+  auto* g = find<qelGraph>(p, "g");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->m_fAlinearityX[0], 5.0f);
+  EXPECT_EQ(g->m_fAlinearityY[0], 2.0f);
+  EXPECT_EQ(g->m_fAlinearityX[1], -1.0f);
+  EXPECT_TRUE(g->composeIfDirty());
+  auto* blank = find<qelGraph>(p, "blank");
+  ASSERT_NE(blank, nullptr);
+  EXPECT_FALSE(blank->composeIfDirty()) << "no TYPE: never drawn";
 }
 
 }  // namespace

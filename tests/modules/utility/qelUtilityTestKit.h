@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -55,4 +56,34 @@ struct qelUtilityRig {
 template <typename T>
 std::vector<T> qelConstant(size_t n, double v) {
   return std::vector<T>(n, static_cast<T>(v));
+}
+
+// Both engines for typed tests: TypeParam::Type and TypeParam::kP.
+template <typename T, int P>
+struct qelUtilityPrecision {
+  using Type = T;
+  static constexpr int kP = P;
+};
+using qelUtilityPrecisions = ::testing::Types<qelUtilityPrecision<float, 0>, qelUtilityPrecision<double, 1>>;
+
+// Codes the module does not handle: refused both ways, the out-value and the record untouched.
+template <typename M>
+void qelExpectCodesRefused(M& module, std::initializer_list<int32_t> codes) {
+  const std::vector<uint8_t> before = module.OnGetPreset();
+  for (int32_t code : codes) {
+    float v = 7.0f;
+    EXPECT_EQ(module.setFloat(code, 1.0f), 0) << code;
+    EXPECT_EQ(module.getFloat(code, &v), 0) << code;
+    EXPECT_EQ(v, 7.0f) << code;
+  }
+  EXPECT_EQ(module.OnGetPreset(), before);
+}
+
+// What every "Tools" module answers about itself.
+template <typename M>
+void qelExpectToolIdentity(M& module, const char* name, int32_t chunkSize, int32_t channels) {
+  EXPECT_STREQ(module.getTypeName(), name);
+  EXPECT_EQ(module.getCategory(), 6);
+  EXPECT_EQ(module.getChunkSize(), chunkSize);
+  EXPECT_EQ(module.getDefaultChannels(), channels);
 }

@@ -17,15 +17,9 @@ constexpr float kSilenceDb = -3.4028235e38f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-template <typename T, int P>
-struct Precision {
-  using Type = T;
-  static constexpr int kP = P;
-};
 template <typename X>
 class LevelMeter : public ::testing::Test {};
-using Precisions = ::testing::Types<Precision<float, 0>, Precision<double, 1>>;
-TYPED_TEST_SUITE(LevelMeter, Precisions);
+TYPED_TEST_SUITE(LevelMeter, qelUtilityPrecisions);
 
 template <typename X>
 using MonoRig = qelUtilityRig<utl_levels, typename X::Type, X::kP>;
@@ -40,14 +34,8 @@ TEST(LevelMeterRecord, TypesSizesAndDefaults) {
   qelTestEngine engine;
   utl_levels<float, 0> mono(engine);
   utl_stereo_levels<double, 1> stereo(engine);
-  EXPECT_STREQ(mono.getTypeName(), "utl_levels");
-  EXPECT_STREQ(stereo.getTypeName(), "utl_stereo_levels");
-  EXPECT_EQ(mono.getCategory(), 6);
-  EXPECT_EQ(stereo.getCategory(), 6);
-  EXPECT_EQ(mono.getChunkSize(), 68);
-  EXPECT_EQ(stereo.getChunkSize(), 72);
-  EXPECT_EQ(mono.getDefaultChannels(), 2);
-  EXPECT_EQ(stereo.getDefaultChannels(), 2);
+  qelExpectToolIdentity(mono, "utl_levels", 68, 2);
+  qelExpectToolIdentity(stereo, "utl_stereo_levels", 72, 2);
   EXPECT_EQ(mono.OnGetPreset(), std::vector<uint8_t>(68, 0));
   EXPECT_EQ(stereo.OnGetPreset(), std::vector<uint8_t>(72, 0));
 }

@@ -1,0 +1,115 @@
+#include "modules/utility/utl_tube.h"
+
+#include "framework/II_miscTubeEditor.h"
+#include "framework/II_miscTweakPages.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
+#include "modules/stages/qelTubeRecordGuard.h"
+#include "modules/utility/qelAdjustGain.h"
+
+#include <cstddef>
+
+namespace {
+
+enum Factor : int32_t { kInput, kOutput };
+
+constexpr qelParamRow kParams[] = {
+    {202, false, {offsetof(qelTubeModuleState, fInputAdjust), offsetof(qelTubeModuleState, fInputAdjust)}, 1.0f,
+     kInput},
+    {28, false, {offsetof(qelTubeModuleState, fOutputAdjust), offsetof(qelTubeModuleState, fOutputAdjust)}, 1.0f,
+     kOutput},
+};
+
+template <int P>
+const char* prepareScope() {
+  return P == 0 ? "utl_tube<float, 0>::OnPrepare" : "utl_tube<double, 1>::OnPrepare";
+}
+
+}  // namespace
+
+template <typename T, int P>
+utl_tube<T, P>::utl_tube(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
+  // Until the first prepare the factors follow the defaults.
+  m_inputFactor = qelAdjustGain<T>(this->m_state.fInputAdjust);
+  m_outputFactor = qelAdjustGain<T>(this->m_state.fOutputAdjust);
+}
+
+template <typename T, int P>
+void utl_tube<T, P>::writeDefaults() {
+  qelTubeModuleState& s = this->m_state;
+  s.fInputAdjust = 0.0f;
+  s.fOutputAdjust = -16.0f;
+  qelcTube3<T, P>::getDefaultParams(1, s.tubeParams);
+}
+
+template <typename T, int P>
+void utl_tube<T, P>::OnPrepare() {
+  QEL_SCOPE(prepareScope<P>());
+  qelTubeModuleState& s = this->m_state;
+  const float fs = this->getSampleRate();
+  qelGuardTubeRecord(s.tubeParams);
+  static_cast<II_qelcTube&>(m_stage).setup(fs, &s.tubeParams);
+  m_outputFilter.setHighpass(static_cast<T>(fs), static_cast<T>(kHighpassHz), static_cast<T>(0.5));
+  m_outputFilter.clearHistory();
+  // Through the setters, so the record holds the safe values afterwards.
+  this->setFloat(kCodeOutputAdjust, qelSafeFloat(s.fOutputAdjust));
+  this->setFloat(kCodeInputAdjust, qelSafeFloat(s.fInputAdjust));
+}
+
+template <typename T, int P>
+int32_t utl_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, false);
+  (row->action == kInput ? m_inputFactor : m_outputFactor) = qelAdjustGain<T>(value);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t utl_tube<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
+}
+
+template <typename T, int P>
+int32_t utl_tube<T, P>::addTweakPages(II_miscTweakPages* pages) {
+  if (pages == nullptr) return 0;
+  pages->addTube(&this->m_state.tubeParams, "Single tube stage", &m_stage, 0, 0);
+  pages->nextColumn();
+  return 1;
+}
+
+template <typename T, int P>
+void utl_tube<T, P>::setupTubeTweak(II_miscTubeEditor* editor, int32_t) {
+  if (editor != nullptr) editor->set(&this->m_state.tubeParams, this, &m_stage, 1, 1);
+}
+
+template <typename T, int P>
+void utl_tube<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  const T in = m_inputFactor, out = m_outputFactor;
+  const T b0 = m_outputFilter.foGain, b1 = m_outputFilter.foZero, p = m_outputFilter.foPole;
+  for (int32_t c = 0; c < channels; ++c) {
+    // The high-pass runs on local copies of its history, stored back once per block.
+    T yPrev = m_outputFilter.x1[c], hPrev = m_outputFilter.y1[c];
+    T* x = block[c].pData;
+    for (int32_t i = 0; i < frames; ++i) {
+      const T y = m_stage.process(x[i] * in, T(1), c);
+      const T h = qelFlush<T>(b0 * y + b1 * yPrev + p * hPrev);
+      yPrev = y;
+      hPrev = h;
+      x[i] = h * out;
+    }
+    m_outputFilter.x1[c] = yPrev;
+    m_outputFilter.y1[c] = hPrev;
+  }
+}
+
+void utl_tube_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelTubeModuleTraits>::registerModel<utl_tube>(cores);
+}
+
+template class utl_tube<float, 0>;
+template class utl_tube<double, 1>;
