@@ -318,3 +318,37 @@ TEST_F(ModulePanel, InsertAndReplaceGoThroughTheChooser) {
   EXPECT_STREQ(engine->m_chain[0]->getTypeName(), "test_amp");
   qelInstallModuleChooser(previous);
 }
+
+TEST_F(PanelProtocol, MidiClearOfAControlWithoutParameterStoresNothing) {
+  qelModulePanel panel(nullptr, module.get(), &engine, wxPoint(0, 0));
+  engine.calls.clear();
+  wxCommandEvent none;
+  panel.OnMidiClear(none);
+  EXPECT_FALSE(engine.called("setMidiMapping")) << "no control, no parameter: the map stays as it is";
+  panel.OnMidiLearn(none);
+  EXPECT_TRUE(engine.called("openMidiMap")) << "learn still opens the dialog";
+}
+
+class DebugButtons : public qelMainGuiFixture {
+ public:
+  void SetUp() override {
+    qelMainGuiFixture::SetUp();
+    std::ofstream(qelTestDataDir() + "/options.ini", std::ios::app) << "debugbuttons = true\r\n";
+  }
+};
+
+TEST_F(DebugButtons, WriteTheModulesSharedValues) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  qelModulePanel* panel = panelOf(0);
+  ASSERT_NE(panel, nullptr);
+  auto* toggle = dynamic_cast<qelPushButton*>(panel->FindWindow(XRCID("IDS_DEBUG_TOGGLE")));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->GetPosition(), wxPoint(10, 5));
+  EXPECT_FALSE(engine->m_chain[0]->getDebugFlag());
+  toggle->setPressed(true, true);
+  pump();
+  EXPECT_TRUE(engine->m_chain[0]->getDebugFlag());
+  EXPECT_EQ(panel->lastParameterCode(), 260) << "the toggle also sets parameter 260";
+  EXPECT_EQ(engine->m_chain[0]->getTweakAdjust(), 1.0f);
+}

@@ -78,7 +78,9 @@ void qelModulePanel::createDebugButtons() {
   // every click stores the new state into the module.
   m_bDebugState = m_pModule->getDebugFlag();
   m_pDebugToggle->setPressed(m_bDebugState, false);
-  m_pDebugToggle->Bind(wxEVT_BUTTON, &qelModulePanel::OnDebugToggleState, this);
+  // The button reports its clicks to this panel; this handler runs first and passes the
+  // click on to OnDebugToggle.
+  Bind(wxEVT_BUTTON, &qelModulePanel::OnDebugToggleState, this, XRCID("IDS_DEBUG_TOGGLE"));
 
   m_pDebugKnob = new qelFilmStripControl(this, wxID_ANY, wxPoint(800, 0), wxDefaultSize, wxBORDER_NONE,
                                          wxDefaultValidator, "control");
@@ -93,8 +95,8 @@ void qelModulePanel::createDebugButtons() {
   m_pDebugKnob->setMax(100.0f);
   m_pDebugKnob->setMin(0.01f);
   m_pDebugKnob->setValue(m_pModule->getTweakAdjust());
-  m_pDebugKnob->Bind(wxEVT_SCROLL_THUMBTRACK, &qelModulePanel::OnDebugKnob, this);
-  m_pDebugKnob->Bind(wxEVT_SCROLL_CHANGED, &qelModulePanel::OnDebugKnob, this);
+  Bind(wxEVT_SCROLL_THUMBTRACK, &qelModulePanel::OnDebugKnob, this, m_pDebugKnob->GetId());
+  Bind(wxEVT_SCROLL_CHANGED, &qelModulePanel::OnDebugKnob, this, m_pDebugKnob->GetId());
 }
 
 void qelModulePanel::OnDebugToggleState(wxCommandEvent& event) {
