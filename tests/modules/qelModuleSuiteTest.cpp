@@ -34,6 +34,7 @@ constexpr SuiteTypeRule kRules[] = {
     {"power_brennixDuskan", false, 2e-2},
     {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
     {"power_brennixLorimer", false, 2e-2, 3.5},
+    {"pre_brennixLorimer", false, 1e-3, 3.5},  // its start-up transient rings out through slow coupling networks
     {"chorus", true, 1e-3},   // the second channel's sweep runs ahead by the width
     {"flanger", true, 1e-3},  // likewise for both stages
     {"fx_03", true, 5e-3},    // stereo, its lag apart; the float sweep phase drifts from the double one

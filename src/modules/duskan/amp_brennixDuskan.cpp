@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "modules/duskan/qelDuskanDefaults.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
@@ -107,10 +108,7 @@ int32_t amp_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   pages->addTube(&s.tubes[kDuskanOutput], "Output stage", &m_tubes[kDuskanOutput - 1], 0, 0);
   pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbCoefficient);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  m_power.addTweakPages(pages, s.powerSupply, s.transformer, &s.nfbCoefficient, s.signalIO);
   return 1;
 }
 
@@ -125,8 +123,7 @@ int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, 
       updateControls();
       break;
     case kOutputGain:
-      m_fOutputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f)) -
-                                static_cast<T>(m_line.unityLevelDb));
+      m_fOutputGain = qelOutputLevelFactor<T>(value, m_line.unityLevelDb);
       break;
     case kReverbAmount:
       m_reverb.setAmount(s.reverb.fMix);

@@ -8,16 +8,14 @@
 
 #include "dsp/filter/qelcGenfilter.h"
 #include "dsp/tonestack/qelcTonestack.h"
-#include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
 #include "modules/duskan/qelDuskanDefaults.h"
 #include "modules/duskan/qelDuskanState.h"
 #include "modules/qelcModelFrame.h"
 #include "modules/stages/qelcBuiltInReverb.h"
 #include "modules/stages/qelcDiodeGate.h"
-#include "modules/stages/qelcPowerSupply.h"
+#include "modules/stages/qelcPowerSection.h"
 #include "modules/stages/qelcPresence.h"
-#include "modules/stages/qelcSignalIO.h"
 #include "modules/stages/qelcSignalSplit.h"
 
 #include <cstdint>
@@ -90,10 +88,9 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   void designVoicing(T fs);
 
   const qelDuskanLine m_line;
-  qelcSignalIO<T, P> m_signalIO;
+  qelcPowerSection<T, P> m_power;
   bool m_bClean = true, m_bBright = true, m_bGainBoost = false;
   qelcBuiltInReverb<T, P> m_reverb;
-  qelcPowerSupply<T, P> m_powerSupply;
   qelcTube3<double, 1> m_tubeV1A;
   qelcTube3<T, P> m_tubes[kDuskanTubes - 1];  // V1B No Cap .. output stage
   qelcGenfilter<T, P> m_voicing[kVoicing];
@@ -104,7 +101,6 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   qelcTonestack<T, P> m_leadTonestack;
   T m_leadGainFactor = 1;
   T m_leadVolumeFactor = 1;
-  qelcTransformer<T, P> m_transformer;
   T m_nfbState[2] = {};
   T m_nfbFactor = 0;
   qelcDiodeGate<T, P> m_diodeGate;

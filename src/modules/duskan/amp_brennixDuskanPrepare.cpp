@@ -8,7 +8,6 @@
 #include "modules/duskan/qelDuskanPresence.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 
 namespace {
 
@@ -63,16 +62,11 @@ void amp_brennixDuskan<T, P>::OnPrepare() {
   qelDuskanState& s = this->m_state;
   auto rate = [this] { return qelStageRate(this->getSampleRate()); };
 
-  m_signalIO.prepare(static_cast<T>(rate()), s.signalIO);
-  m_powerSupply.prepare(static_cast<T>(rate()), s.powerSupply);
+  m_power.prepare(static_cast<T>(rate()), s.signalIO, s.powerSupply);
   m_diodeGate.prepare(rate(), s.diodeGate);
 
   // The supply's coupling goes into every tube record before the stages read them.
-  const float dry = static_cast<float>(m_powerSupply.getDryFactor());
-  for (qelTubeStageParams& t : s.tubes) {
-    t.fSupplyScale = dry;
-    qelGuardTubeRecord(t);
-  }
+  m_power.coupleTubes(s.tubes, kDuskanTubes);
   static_cast<II_qelcTube&>(m_tubeV1A).setup(rate(), &s.tubes[kDuskanV1A]);
   for (int k = kDuskanV1BNoCap; k < kDuskanTubes; ++k)
     static_cast<II_qelcTube&>(m_tubes[k - 1]).setup(rate(), &s.tubes[k]);
@@ -83,8 +77,7 @@ void amp_brennixDuskan<T, P>::OnPrepare() {
 
   // The preamp alone sets up its last three stages for their pages only.
   if (m_line.powerSection) {
-    m_transformer.setup(static_cast<T>(rate()), s.transformer, false,
-                        static_cast<float>(m_powerSupply.getInfluence()));
+    m_power.prepareTransformer(static_cast<T>(rate()), s.transformer);
     const T g5 = m_tubes[kDuskanV3A - 1].getStageGain();
     const T g6 = m_tubes[kDuskanV3B - 1].getStageGain();
     const T g7 = m_tubes[kDuskanOutput - 1].getStageGain();

@@ -22,7 +22,7 @@ constexpr int32_t kRun = 64;
 
 template <typename T, int P>
 T amp_brennixDuskan<T, P>::front(T x, int c) {
-  const T a = m_signalIO.processInput(x, c);
+  const T a = m_power.input(x, c);
   // The input triode runs in double precision in both engines.
   const T t = static_cast<T>(m_tubeV1A.process(static_cast<double>(0.95f) * static_cast<double>(a), 1.0, c));
   qelcGenfilter<T, P>* F = m_voicing;
@@ -72,16 +72,14 @@ T amp_brennixDuskan<T, P>::preampBack(T u, int c, int channels) {
   const T w = m_reverb.processSample(d * static_cast<T>(0.32f) * static_cast<T>(0.66f), c, channels);
   T s = (w + d) * static_cast<T>(0.242875949283f);
   s = m_voicing[8].processFirstOrder(m_voicing[7].processFirstOrder(s, c), c);
-  return m_signalIO.processOutput(s, c) * m_fOutputGain;
+  return m_power.m_signalIO.processOutput(s, c) * m_fOutputGain;
 }
 
 template <typename T, int P>
 T amp_brennixDuskan<T, P>::back(T u, int c, int channels) {
   if (!m_line.powerSection) return preampBack(u, c, channels);
-  const T s0 = m_powerSupply.getTapVoltage(0, c);
-  m_powerSupply.getTapVoltage(1, c);  // read only to advance the chain of taps
-  const T s2 = m_powerSupply.getTapVoltage(2, c);
-  const T s3 = m_powerSupply.getTapVoltage(3, c);
+  const typename qelcPowerSection<T, P>::Taps supply = m_power.taps(c);
+  const T s0 = supply.level, s2 = supply.tap2, s3 = supply.tap3;
   const T d = m_bClean ? cleanChannel(u, s3, c) : leadChannel(u, s3, c);
 
   const T w = m_reverb.processSample(d * static_cast<T>(0.32f) * static_cast<T>(0.66f), c, channels);
@@ -93,10 +91,7 @@ T amp_brennixDuskan<T, P>::back(T u, int c, int channels) {
   v = m_tubes[kDuskanV3B - 1].process2xFlushed(v, s2, c);
   v = m_voicing[15].processFirstOrder(m_voicing[14].processFirstOrder(v, c), c);
   const T o = m_tubes[kDuskanOutput - 1].processOutputStage(v, T(0), s0, c) * static_cast<T>(0.25f);
-  qelSag(m_powerSupply, o, c);
-  T y = qelTransformerStep(m_transformer, o, c, s0, m_nfbState[c], m_nfbFactor);
-  y = m_signalIO.processOutput(y, c);
-  return y * m_fOutputGain;
+  return m_power.output(o, c, s0, m_nfbState[c], m_nfbFactor) * m_fOutputGain;
 }
 
 template <typename T, int P>

@@ -7,8 +7,8 @@
 #include "modules/duskan/qelDuskanPresence.h"
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelPowerSection.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 
 #include <cmath>
 #include <cstddef>
@@ -63,10 +63,7 @@ int32_t power_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   pages->addTube(&s.tubes[kDuskanOutput], "Output stage", &m_tubeOutput, 0, 0);
   pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbCoefficient);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  m_power.addTweakPages(pages, s.powerSupply, s.transformer, &s.nfbCoefficient, s.signalIO);
   return 1;
 }
 
@@ -78,7 +75,7 @@ int32_t power_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t
   const float v = qelSafeFloat(value);
   switch (row->action) {
     case kOutputGain:
-      m_outputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(v, -32.0f), 32.0f)) - T(kUnityLevelDb));
+      m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb);
       break;
     case kPresencePot:
       m_presence.m_presencePosition = static_cast<T>(v);
@@ -106,18 +103,13 @@ void power_brennixDuskan<T, P>::OnPrepare() {
   qelDuskanState& s = this->m_state;
   const float fs = qelStageRate(this->getSampleRate());
 
-  m_signalIO.prepare(static_cast<T>(fs), s.signalIO);
-  m_powerSupply.prepare(static_cast<T>(fs), s.powerSupply);
+  m_power.prepare(static_cast<T>(fs), s.signalIO, s.powerSupply);
   // Only the power stages' records are this model's; the preamp's stay as stored.
-  const int owned[] = {kDuskanV3A, kDuskanV3B, kDuskanOutput};
-  for (int k : owned) {
-    s.tubes[k].fSupplyScale = static_cast<float>(m_powerSupply.getDryFactor());
-    qelGuardTubeRecord(s.tubes[k]);
-  }
+  m_power.coupleTubes({&s.tubes[kDuskanV3A], &s.tubes[kDuskanV3B], &s.tubes[kDuskanOutput]});
   static_cast<II_qelcTube&>(m_tubeV3A).setup(fs, &s.tubes[kDuskanV3A]);
   static_cast<II_qelcTube&>(m_tubeV3B).setup(fs, &s.tubes[kDuskanV3B]);
   static_cast<II_qelcTube&>(m_tubeOutput).setup(fs, &s.tubes[kDuskanOutput]);
-  m_transformer.setup(static_cast<T>(fs), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
+  m_power.prepareTransformer(static_cast<T>(fs), s.transformer);
 
   // The built-in reverb record is kept for the amplifier and preamp of the line; this
   // model never plays it, so it reads no impulse.

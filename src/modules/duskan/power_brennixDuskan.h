@@ -7,24 +7,18 @@
 // record are stored, never read) and plays no built-in reverb.
 
 #include "dsp/filter/qelcGenfilter.h"
-#include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
 #include "modules/duskan/qelDuskanState.h"
+#include "modules/qelModelTraits.h"
 #include "modules/qelcModelFrame.h"
-#include "modules/stages/qelcPowerSupply.h"
+#include "modules/stages/qelcPowerSection.h"
 #include "modules/stages/qelcPresence.h"
-#include "modules/stages/qelcSignalIO.h"
 
 #include <cstdint>
 #include <vector>
 
-struct qelDuskanPowerTraits {
-  using State = qelDuskanState;
+struct qelDuskanPowerTraits : qelPowerAmpTraits<qelDuskanState> {
   static constexpr const char* kTypeName = "power_brennixDuskan";
-  static constexpr int32_t kCategory = 2;
-  static constexpr int32_t kRegistryCategory = 2;
-  static constexpr const char* kDefaultCabinet = "";
-  static constexpr int32_t kChannels = 1;
 };
 
 template <typename T, int P>
@@ -45,7 +39,7 @@ class power_brennixDuskan : public qelcModelFrame<T, P, qelDuskanPowerTraits> {
   T outputGain() const { return m_outputGain; }
   T nfbGain() const { return m_nfbGain; }
   T nfbState(int c) const { return m_nfbState[c]; }
-  qelcPowerSupply<T, P>& powerSupply() { return m_powerSupply; }
+  qelcPowerSupply<T, P>& powerSupply() { return m_power.m_powerSupply; }
 
  protected:
   void writeDefaults() override;
@@ -54,15 +48,13 @@ class power_brennixDuskan : public qelcModelFrame<T, P, qelDuskanPowerTraits> {
  private:
   T sample(T x, int c);
 
-  qelcSignalIO<T, P> m_signalIO;
-  qelcPowerSupply<T, P> m_powerSupply;
+  qelcPowerSection<T, P> m_power;
   qelcTube3<T, P> m_tubeV3A;
   qelcTube3<T, P> m_tubeV3B;
   qelcTube3<T, P> m_tubeOutput;
   qelcGenfilter<T, P> m_shelf15;
   qelcGenfilter<T, P> m_shelf4000;
   T m_outputGain = 1;
-  qelcTransformer<T, P> m_transformer;
   T m_nfbState[2] = {};
   T m_nfbGain = 0;
   qelcPresence<T, P> m_presence;

@@ -9,24 +9,20 @@
 
 template <typename T, int P>
 T power_brennixDuskan<T, P>::sample(T x, int c) {
-  const T a = m_signalIO.processInput(x, c);
-  const T s = m_powerSupply.getTapVoltage(0, c);  // the level before this sample's sag
-  m_powerSupply.getTapVoltage(1, c);              // read only to advance the chain of taps
-  const T t2 = m_powerSupply.getTapVoltage(2, c);
-  m_powerSupply.getTapVoltage(3, c);
+  const T a = m_power.input(x, c);
+  const typename qelcPowerSection<T, P>::Taps supply = m_power.taps(c);
+  const T s = supply.level, t2 = supply.tap2;
 
   const T u = qelFlush<T>(qelFeedbackReturn(m_presence, m_nfbState[c], static_cast<T>(0.17537) * a, c));
   const T v3a = m_tubeV3A.process(u, T(1), c);
   T m = m_tubeV3B.process(static_cast<T>(0.98282) * v3a, t2, c);
   m = m_shelf4000.processFirstOrder(m_shelf15.processFirstOrder(m, c), c);
   const T o = m_tubeOutput.processOutputStage(m, T(0), s, c) * static_cast<T>(0.25);
-  qelSag(m_powerSupply, o, c);
 
   // A bypassed transformer has no feedback tap: the loop gets nothing back, instead of
   // its last value scaled again every sample (which grows without bound above gain 1).
-  if (m_transformer.m_bBypass) m_nfbState[c] = T(0);
-  const T y = qelTransformerStep(m_transformer, o, c, s, m_nfbState[c], m_nfbGain);
-  return m_signalIO.processOutput(y, c) * m_outputGain;
+  if (m_power.transformerBypassed()) m_nfbState[c] = T(0);
+  return m_power.output(o, c, s, m_nfbState[c], m_nfbGain) * m_outputGain;
 }
 
 template <typename T, int P>

@@ -14,7 +14,8 @@ constexpr qelDuskanLine kPreLine = {
 }  // namespace
 
 template <typename T, int P>
-pre_brennixDuskan<T, P>::pre_brennixDuskan(II_miscEngineServices& engine) : amp_brennixDuskan<T, P>(engine, kPreLine) {}
+pre_brennixDuskan<T, P>::pre_brennixDuskan(II_miscEngineServices& engine)
+    : qelcPreampModel<amp_brennixDuskan<T, P>, qelDuskanPreTraits>(engine, kPreLine) {}
 
 template <typename T, int P>
 int32_t pre_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
@@ -58,16 +59,12 @@ int32_t pre_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   tube(kDuskanOutput, "Output stage");
   pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &this->m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbCoefficient);
-  pages->addSignalIO(&s.signalIO, &this->m_signalIO);
+  this->m_power.addTweakPages(pages, s.powerSupply, s.transformer, &s.nfbCoefficient, s.signalIO);
   return 1;
 }
 
 void pre_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
-  cores.push_back(qelMakeModuleCoreInfo<pre_brennixDuskan>(pre_brennixDuskan<float, 0>::kTypeName,
-                                                           pre_brennixDuskan<float, 0>::kCategory));
+  pre_brennixDuskan<float, 0>::registerModel<pre_brennixDuskan>(cores);
 }
 
 template class pre_brennixDuskan<float, 0>;

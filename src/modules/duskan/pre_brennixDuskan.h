@@ -6,22 +6,21 @@
 // line's record and shares the amplifier's parameter hook and controls.
 
 #include "modules/duskan/amp_brennixDuskan.h"
+#include "modules/qelModelTraits.h"
+#include "modules/qelcPreampModel.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-template <typename T, int P>
-class pre_brennixDuskan : public amp_brennixDuskan<T, P> {
- public:
+struct qelDuskanPreTraits : qelPreampTraits<qelDuskanState> {
   static constexpr const char* kTypeName = "pre_brennixDuskan";
-  static constexpr int32_t kCategory = 0;
+};
 
+template <typename T, int P>
+class pre_brennixDuskan : public qelcPreampModel<amp_brennixDuskan<T, P>, qelDuskanPreTraits> {
+ public:
   explicit pre_brennixDuskan(II_miscEngineServices& engine);
 
-  const char* getTypeName() override { return kTypeName; }
-  int32_t getCategory() override { return kCategory; }
-  std::string getDefaultCabinet() override { return ""; }
   int32_t addTweakPages(II_miscTweakPages* pages) override;
 };
 

@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "modules/lorimer/qelLorimerDefaults.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
@@ -33,13 +34,17 @@ constexpr qelParamRow kParams[] = {
     row(250, false, offsetof(qelLorimerParams, postGain), 1.0f, kPostGain),
 };
 
-// The output level at which the output factor is 1.
-constexpr float kUnityLevelDb = 20.0f;
+constexpr qelLorimerLine kAmpLine = {
+    kLorimerAmpUnityDb, true, {"amp_brennixLorimer<float, 0>::OnPrepare", "amp_brennixLorimer<double, 1>::OnPrepare"}};
 
 }  // namespace
 
 template <typename T, int P>
-amp_brennixLorimer<T, P>::amp_brennixLorimer(II_miscEngineServices& engine) : Frame(engine) {
+amp_brennixLorimer<T, P>::amp_brennixLorimer(II_miscEngineServices& engine) : amp_brennixLorimer(engine, kAmpLine) {}
+
+template <typename T, int P>
+amp_brennixLorimer<T, P>::amp_brennixLorimer(II_miscEngineServices& engine, const qelLorimerLine& line)
+    : Frame(engine), m_line(line) {
   writeDefaults();
 }
 
@@ -51,6 +56,19 @@ void amp_brennixLorimer<T, P>::writeDefaults() {
 template <typename T, int P>
 int32_t amp_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
   if (pages == nullptr) return 0;
+  qelLorimerParams& s = this->m_state;
+  addPreampPages(pages);
+  pages->addTube(&s.tubeV3B, "Driver stage V3B", &m_tubeV3B, 0, 0);
+  pages->nextColumn();
+  pages->nextColumn();  // the output stage stands apart
+  pages->addTube(&s.tubeOutput, "Output stage", &m_tubeOutput, 0, 0);
+  pages->nextColumn();
+  m_power.addTweakPages(pages, s.powerSupply, s.transformer, &s.nfbAmount, s.signalIO);
+  return 1;
+}
+
+template <typename T, int P>
+void amp_brennixLorimer<T, P>::addPreampPages(II_miscTweakPages* pages) {
   qelLorimerParams& s = this->m_state;
   const char* arrow = "tweak_arrow_right.png";
   const char* gain = "tweak_gain.png";
@@ -74,16 +92,6 @@ int32_t amp_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   pages->addTube(&s.tubeV3A, "Stage V3A", &m_tubeV3A, 0, 0);
   pages->nextColumn();
-  pages->addTube(&s.tubeV3B, "Driver stage V3B", &m_tubeV3B, 0, 0);
-  pages->nextColumn();
-  pages->nextColumn();  // the output stage stands apart
-  pages->addTube(&s.tubeOutput, "Output stage", &m_tubeOutput, 0, 0);
-  pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbAmount);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
-  return 1;
 }
 
 template <typename T, int P>
@@ -98,7 +106,8 @@ int32_t amp_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t,
   switch (r->action) {
     case kChannel:
       m_bClean = qelIsOn(s.cleanOn);
-      m_reverbSend = static_cast<T>(0.0425);
+      // The preamp keeps the send in single precision, as it does its other constants.
+      m_reverbSend = m_line.powerSection ? static_cast<T>(0.0425) : static_cast<T>(0.0425f);
       break;
     case kCleanGain: {
       // The volume pot's lower leg, 370 kOhm across it, against 680 kOhm and its upper leg.
@@ -142,7 +151,7 @@ int32_t amp_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t,
     case kMid: m_tonestack.setControl2(v); break;
     case kTreble: m_tonestack.setControl3(v); break;
     case kOutput:
-      m_outputGain = qelDbGain(static_cast<T>(std::fmin(std::fmax(v, -32.0f), 32.0f)) - T(kUnityLevelDb));
+      m_outputGain = qelOutputLevelFactor<T>(value, m_line.unityLevelDb);
       break;
   }
   return 1;

@@ -7,13 +7,11 @@
 
 #include "dsp/filter/qelcGenfilter.h"
 #include "dsp/tonestack/qelcTonestack.h"
-#include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
 #include "modules/lorimer/qelLorimerParams.h"
 #include "modules/qelcModelFrame.h"
 #include "modules/stages/qelcBuiltInReverb.h"
-#include "modules/stages/qelcPowerSupply.h"
-#include "modules/stages/qelcSignalIO.h"
+#include "modules/stages/qelcPowerSection.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +23,13 @@ struct qelLorimerAmpTraits {
   static constexpr int32_t kRegistryCategory = 4;
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Lorimer 2x12/md421.ewav";
   static constexpr int32_t kChannels = 1;
+};
+
+// What the line's models built on the amplifier's preamp differ in.
+struct qelLorimerLine {
+  float unityLevelDb;           // the output level at which the output factor is 1
+  bool powerSection;            // V3A drives the power section; else the model ends after V3A
+  const char* prepareScope[2];  // float, double
 };
 
 template <typename T, int P>
@@ -52,21 +57,28 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   const qelcGenfilter<T, P>& preGainLowpass() const { return m_preGainLowpass; }
   const qelcTonestack<T, P>& tonestack() const { return m_tonestack; }
   const qelcBuiltInReverb<T, P>& reverb() const { return m_reverb; }
-  qelcPowerSupply<T, P>& powerSupply() { return m_powerSupply; }
+  qelcPowerSupply<T, P>& powerSupply() { return m_power.m_powerSupply; }
 
  protected:
+  amp_brennixLorimer(II_miscEngineServices& engine, const qelLorimerLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  // The preamp's pages, from V1A to V3A, each stage in its own column; the dialog
+  // stands in the column after V3A's.
+  void addPreampPages(II_miscTweakPages* pages);
 
- private:
   enum Filter : int {
     kNfb, kDryC, kV2A, kV2BA, kCleanB, kCleanA, kDryA, kDryB, kMixA, kMixB, kMixC, kV1B, kGainA, kGainB, kV2BB,
     kFixedFilters
   };
+  // One sample of channel c: with the power section (the tubes on the supply's taps,
+  // V2B and V3A at twice the rate) or the preamp alone (a steady supply, the base rate).
+  template <bool Power>
   T sample(T x, int c, int channels);
   void designFilters(T fs);
 
-  qelcSignalIO<T, P> m_signalIO;
+  const qelLorimerLine m_line;
+  qelcPowerSection<T, P> m_power;
   bool m_bClean = true;
   qelcGenfilter<T, P> m_filters[kFixedFilters];
   qelcGenfilter<T, P> m_cleanVolumeShelf;
@@ -74,11 +86,9 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   qelcGenfilter<T, P> m_preGainLowpass;
   qelcGenfilter<T, P> m_preGainHighpass;
   qelcBuiltInReverb<T, P> m_reverb;
-  qelcPowerSupply<T, P> m_powerSupply;
   qelcTube3<T, P> m_tubeV1A, m_tubeV2A, m_tubeV2B, m_tubeV1B, m_tubeV3A, m_tubeV3B, m_tubeOutput;
   qelcTonestack<T, P> m_tonestack;
   T m_reverbSend = 0, m_outputGain = 1;
-  qelcTransformer<T, P> m_transformer;
   T m_feedbackTap[2] = {};
   T m_feedbackFactor = 0;
 };

@@ -7,16 +7,11 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelStageRate.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
-
-template <int P>
-const char* prepareScope() {
-  return P == 0 ? "amp_brennixLorimer<float, 0>::OnPrepare" : "amp_brennixLorimer<double, 1>::OnPrepare";
-}
 
 enum class Design { LowShelfCentred, HighShelfCentred, HighShelf };
 struct FixedFilter {
@@ -64,28 +59,30 @@ void amp_brennixLorimer<T, P>::designFilters(T fs) {
 
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::OnPrepare() {
-  QEL_SCOPE(prepareScope<P>());
+  QEL_SCOPE(m_line.prepareScope[P == 0 ? 0 : 1]);
   qelLorimerParams& s = this->m_state;
   const float fs = qelStageRate(this->getSampleRate());
 
-  m_signalIO.prepare(static_cast<T>(fs), s.signalIO);
-  m_powerSupply.prepare(static_cast<T>(fs), s.powerSupply);
-  qelTubeStageParams* records[] = {&s.tubeV1A, &s.tubeV1B, &s.tubeV2A, &s.tubeV2B,
-                                   &s.tubeV3A, &s.tubeV3B, &s.tubeOutput};
-  for (qelTubeStageParams* t : records) {
-    t->fSupplyScale = static_cast<float>(m_powerSupply.getDryFactor());
-    qelGuardTubeRecord(*t);
-  }
-  qelcTube3<T, P>* stages[] = {&m_tubeV1A, &m_tubeV1B, &m_tubeV2A, &m_tubeV2B, &m_tubeV3A, &m_tubeV3B, &m_tubeOutput};
-  for (size_t k = 0; k < std::size(stages); ++k) static_cast<II_qelcTube&>(*stages[k]).setup(fs, records[k]);
+  // Every record takes the supply's dry factor, also those of the stages the preamp
+  // alone does not run.
+  m_power.prepare(static_cast<T>(fs), s.signalIO, s.powerSupply);
+  m_power.coupleTubes({&s.tubeV1A, &s.tubeV1B, &s.tubeV2A, &s.tubeV2B, &s.tubeV3A, &s.tubeV3B, &s.tubeOutput});
+  const std::pair<qelcTube3<T, P>*, qelTubeStageParams*> tubes[] = {
+      {&m_tubeV1A, &s.tubeV1A}, {&m_tubeV1B, &s.tubeV1B}, {&m_tubeV2A, &s.tubeV2A},      {&m_tubeV2B, &s.tubeV2B},
+      {&m_tubeV3A, &s.tubeV3A}, {&m_tubeV3B, &s.tubeV3B}, {&m_tubeOutput, &s.tubeOutput}};
+  const size_t running = m_line.powerSection ? std::size(tubes) : 5;  // the preamp ends at V3A
+  for (size_t k = 0; k < running; ++k) static_cast<II_qelcTube&>(*tubes[k].first).setup(fs, tubes[k].second);
 
-  T p = m_tubeOutput.getStageGain() * m_tubeV3B.getStageGain() * T(2) * m_tubeV3A.getStageGain();
-  if (!(p != T(0)) || std::isnan(p)) p = T(1);
-  m_feedbackFactor = T(1) / p * static_cast<T>(0.9) * static_cast<T>(0.75) * static_cast<T>(qelSafeFloat(s.nfbAmount));
-  m_feedbackTap[0] = m_feedbackTap[1] = T(0);
+  if (m_line.powerSection) {
+    T p = m_tubeOutput.getStageGain() * m_tubeV3B.getStageGain() * T(2) * m_tubeV3A.getStageGain();
+    if (!(p != T(0)) || std::isnan(p)) p = T(1);
+    m_feedbackFactor =
+        T(1) / p * static_cast<T>(0.9) * static_cast<T>(0.75) * static_cast<T>(qelSafeFloat(s.nfbAmount));
+    m_feedbackTap[0] = m_feedbackTap[1] = T(0);
+    m_power.prepareTransformer(static_cast<T>(fs), s.transformer);
+  }
 
   m_tonestack.prepare(static_cast<T>(fs), s.tonestack);
-  m_transformer.setup(static_cast<T>(fs), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
   designFilters(static_cast<T>(fs));
   m_reverb.prepare(fs, s.reverb, this->getEngine());
 

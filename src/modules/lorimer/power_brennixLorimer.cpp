@@ -6,21 +6,16 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/lorimer/qelLorimerDefaults.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelPowerSection.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelSampleRuns.h"
 #include "modules/stages/qelStageRate.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 
-#include <cmath>
 #include <cstddef>
 
 namespace {
 
 constexpr int32_t kOutputLevel = static_cast<int32_t>(offsetof(qelLorimerParams, outputLevel));
 constexpr qelParamRow kParams[] = {{248, false, {kOutputLevel, kOutputLevel}, 1.0f, 0}};
-
-// The output level at which the output factor is 1.
-constexpr float kUnityLevelDb = 20.0f;
 
 template <int P>
 const char* prepareScope() {
@@ -48,10 +43,7 @@ int32_t power_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   pages->addTube(&s.tubeOutput, "Output stage", &m_tubeOutput, 0, 0);
   pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbAmount);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  m_power.addTweakPages(pages, s.powerSupply, s.transformer, &s.nfbAmount, s.signalIO);
   return 1;
 }
 
@@ -60,8 +52,7 @@ int32_t power_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_
   const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
   qelStoreParam(&this->m_state, *row, 0, value, boolValue);
-  const float v = std::fmin(std::fmax(qelSafeFloat(value), -32.0f), 32.0f);
-  m_outputFactor = qelDbGain(static_cast<T>(v) - T(kUnityLevelDb));
+  m_outputFactor = qelOutputLevelFactor<T>(value, kLorimerPowerUnityDb);
   return 1;
 }
 
@@ -78,15 +69,11 @@ void power_brennixLorimer<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   qelLorimerParams& s = this->m_state;
   const float fs = qelStageRate(this->getSampleRate());
-  m_signalIO.prepare(static_cast<T>(fs), s.signalIO);
-  m_powerSupply.prepare(static_cast<T>(fs), s.powerSupply);
-  for (qelTubeStageParams* t : {&s.tubeV1A, &s.tubeV1B, &s.tubeV2A, &s.tubeV2B, &s.tubeV3A, &s.tubeV3B, &s.tubeOutput}) {
-    t->fSupplyScale = static_cast<float>(m_powerSupply.getDryFactor());
-    qelGuardTubeRecord(*t);
-  }
+  m_power.prepare(static_cast<T>(fs), s.signalIO, s.powerSupply);
+  m_power.coupleTubes({&s.tubeV1A, &s.tubeV1B, &s.tubeV2A, &s.tubeV2B, &s.tubeV3A, &s.tubeV3B, &s.tubeOutput});
   static_cast<II_qelcTube&>(m_tubeDriver).setup(fs, &s.tubeV3B);
   static_cast<II_qelcTube&>(m_tubeOutput).setup(fs, &s.tubeOutput);
-  m_transformer.setup(static_cast<T>(fs), s.transformer, false, static_cast<float>(m_powerSupply.getInfluence()));
+  m_power.prepareTransformer(static_cast<T>(fs), s.transformer);
   // The spring reverb record is kept for the amplifier and preamp; this model never
   // plays it, so it reads no impulse.
   this->setFloat(248, qelSafeFloat(s.outputLevel));
@@ -94,19 +81,14 @@ void power_brennixLorimer<T, P>::OnPrepare() {
 
 template <typename T, int P>
 T power_brennixLorimer<T, P>::sample(T x, int c) {
-  const T a = m_signalIO.processInput(x, c);
-  const T s = m_powerSupply.getTapVoltage(0, c);
-  m_powerSupply.getTapVoltage(1, c);  // read only to advance the chain of taps
-  m_powerSupply.getTapVoltage(2, c);
-  const T t = m_powerSupply.getTapVoltage(3, c);
+  const T a = m_power.input(x, c);
+  const typename qelcPowerSection<T, P>::Taps supply = m_power.taps(c);
   const T u = T(10) * a;
-  const T v = m_tubeDriver.process(qelFlush<T>(u), t, c);
+  const T v = m_tubeDriver.process(qelFlush<T>(u), supply.tap3, c);
   const T split = static_cast<T>(0.068f) * u - static_cast<T>(0.932f) * v;
-  const T o = static_cast<T>(0.25) * m_tubeOutput.processOutputStage(v, split, s, c);
-  qelSag(m_powerSupply, o, c);
+  const T o = static_cast<T>(0.25) * m_tubeOutput.processOutputStage(v, split, supply.level, c);
   T open = T(0);  // the feedback tap goes nowhere: the loop is open
-  const T y = qelTransformerStep(m_transformer, o, c, s, open, T(0));
-  return m_signalIO.processOutput(y, c) * m_outputFactor;
+  return m_power.output(o, c, supply.level, open, T(0)) * m_outputFactor;
 }
 
 template <typename T, int P>

@@ -6,23 +6,17 @@
 // without the amplifier's V3A its feedback loop stays open (the NFB page edits a
 // record this model does not hear).
 
-#include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
 #include "modules/lorimer/qelLorimerParams.h"
+#include "modules/qelModelTraits.h"
 #include "modules/qelcModelFrame.h"
-#include "modules/stages/qelcPowerSupply.h"
-#include "modules/stages/qelcSignalIO.h"
+#include "modules/stages/qelcPowerSection.h"
 
 #include <cstdint>
 #include <vector>
 
-struct qelLorimerPowerTraits {
-  using State = qelLorimerParams;
+struct qelLorimerPowerTraits : qelPowerAmpTraits<qelLorimerParams> {
   static constexpr const char* kTypeName = "power_brennixLorimer";
-  static constexpr int32_t kCategory = 2;
-  static constexpr int32_t kRegistryCategory = 2;
-  static constexpr const char* kDefaultCabinet = "";
-  static constexpr int32_t kChannels = 1;
 };
 
 template <typename T, int P>
@@ -40,7 +34,7 @@ class power_brennixLorimer : public qelcModelFrame<T, P, qelLorimerPowerTraits> 
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   T outputFactor() const { return m_outputFactor; }
-  qelcPowerSupply<T, P>& powerSupply() { return m_powerSupply; }
+  qelcPowerSupply<T, P>& powerSupply() { return m_power.m_powerSupply; }
 
  protected:
   void writeDefaults() override;
@@ -49,12 +43,10 @@ class power_brennixLorimer : public qelcModelFrame<T, P, qelLorimerPowerTraits> 
  private:
   T sample(T x, int c);
 
-  qelcSignalIO<T, P> m_signalIO;
-  qelcPowerSupply<T, P> m_powerSupply;
+  qelcPowerSection<T, P> m_power;
   qelcTube3<T, P> m_tubeDriver;
   qelcTube3<T, P> m_tubeOutput;
   T m_outputFactor = 1;
-  qelcTransformer<T, P> m_transformer;
 };
 
 void power_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores);

@@ -9,4 +9,9 @@
 inline constexpr float kLorimerInputLevel = 0.17f;       // amplifier and preamp
 inline constexpr float kLorimerPowerInputLevel = 10.0f;  // power amp
 
+// The output levels (dB) at which the output factor is 1.
+inline constexpr float kLorimerAmpUnityDb = 20.0f;
+inline constexpr float kLorimerPreUnityDb = 44.0f;
+inline constexpr float kLorimerPowerUnityDb = 20.0f;
+
 void qelWriteLorimerDefaults(qelLorimerParams& params, float inputLevel);

@@ -10,12 +10,6 @@ namespace {
 
 using Rig = qelDuskanRig<double, 1>;
 
-float getF(Rig& r, int32_t code) {
-  float v = -999.0f;
-  EXPECT_EQ(r.amp->getFloat(code, &v), 1) << code;
-  return v;
-}
-
 }  // namespace
 
 // Every float code: set, read back, and the record field it lands in.
@@ -27,27 +21,27 @@ TEST(DuskanParams, FloatCodesStoreAndReadBack) {
     size_t offset;  // in the record, with the lead channel selected
     float stored;
   };
-  r.amp->setBool(4, false);  // lead channel
+  r.model->setBool(4, false);  // lead channel
   const Row rows[] = {{1, 3.0f, 1600, 3.0f},    {244, 3.5f, 1600, 3.5f}, {2, 2.0f, 1604, 2.0f},
                       {245, 2.5f, 1604, 2.5f},  {3, 9.0f, 1608, 9.0f},   {246, 8.5f, 1608, 8.5f},
                       {106, 7.0f, 1748, 7.0f},  {107, 6.0f, 1752, 6.0f}, {28, -3.0f, 1860, -3.0f},
                       {248, 4.0f, 1860, 4.0f},  {247, 3.0f, 1764, 3.0f}, {261, 2.0f, 1768, 2.0f},
                       {162, 50.0f, 2232 + 264, 5.0f}};
   for (const Row& row : rows) {
-    EXPECT_EQ(r.amp->setFloat(row.code, row.value), 1) << row.code;
-    EXPECT_EQ(getF(r, row.code), row.value) << row.code;
+    EXPECT_EQ(r.model->setFloat(row.code, row.value), 1) << row.code;
+    EXPECT_EQ(qelReadFloat(*r.model, row.code), row.value) << row.code;
     float stored;
     std::memcpy(&stored, reinterpret_cast<const uint8_t*>(&r.state()) + row.offset, 4);
     EXPECT_EQ(stored, row.stored) << row.code;
   }
   EXPECT_EQ(r.state().cleanTonestack.fBass, 8.0f) << "the clean stack was not touched";
-  r.amp->setBool(4, true);
-  EXPECT_EQ(getF(r, 1), 8.0f);
-  EXPECT_EQ(getF(r, 106), 2.0f);
+  r.model->setBool(4, true);
+  EXPECT_EQ(qelReadFloat(*r.model, 1), 8.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 106), 2.0f);
   float v = 0;
-  EXPECT_EQ(r.amp->setFloat(999, 1.0f), 0);
-  EXPECT_EQ(r.amp->getFloat(999, &v), 0);
-  EXPECT_EQ(r.amp->getFloat(5, &v), 0);
+  EXPECT_EQ(r.model->setFloat(999, 1.0f), 0);
+  EXPECT_EQ(r.model->getFloat(999, &v), 0);
+  EXPECT_EQ(r.model->getFloat(5, &v), 0);
 }
 
 TEST(DuskanParams, SwitchCodes) {
@@ -60,10 +54,10 @@ TEST(DuskanParams, SwitchCodes) {
   const int32_t codes[] = {4, 19, 20, 21};
   for (int k = 0; k < 4; ++k) {
     for (bool on : {true, false, true}) {
-      EXPECT_EQ(r.amp->setBool(codes[k], on), 1);
+      EXPECT_EQ(r.model->setBool(codes[k], on), 1);
       EXPECT_EQ(*fields[k], on ? 2006 : 0);
       bool b = !on;
-      EXPECT_EQ(r.amp->getBool(codes[k], &b), 1);
+      EXPECT_EQ(r.model->getBool(codes[k], &b), 1);
       EXPECT_EQ(b, on);
     }
   }
@@ -71,77 +65,77 @@ TEST(DuskanParams, SwitchCodes) {
 
 TEST(DuskanParams, OutputLevel) {
   Rig r;
-  r.amp->setFloat(248, 0.0f);
-  EXPECT_NEAR(r.amp->outputGain(), 0.15748, 1e-5);
-  r.amp->setFloat(28, 16.0f);
-  EXPECT_DOUBLE_EQ(r.amp->outputGain(), 1.0);
-  r.amp->setFloat(248, std::numeric_limits<float>::quiet_NaN());
+  r.model->setFloat(248, 0.0f);
+  EXPECT_NEAR(r.model->outputGain(), 0.15748, 1e-5);
+  r.model->setFloat(28, 16.0f);
+  EXPECT_DOUBLE_EQ(r.model->outputGain(), 1.0);
+  r.model->setFloat(248, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(std::isnan(r.state().outputLevel)) << "stored as given";
-  EXPECT_NEAR(r.amp->outputGain(), std::exp((0.5 - 16.0) / 8.656), 1e-12);
-  EXPECT_EQ(getF(r, 248), 0.5f);
-  r.amp->setFloat(248, 1e10f);
-  EXPECT_NEAR(r.amp->outputGain(), std::exp((32.0 - 16.0) / 8.656), 1e-9) << "held to the control's range";
+  EXPECT_NEAR(r.model->outputGain(), std::exp((0.5 - 16.0) / 8.656), 1e-12);
+  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.5f);
+  r.model->setFloat(248, 1e10f);
+  EXPECT_NEAR(r.model->outputGain(), std::exp((32.0 - 16.0) / 8.656), 1e-9) << "held to the control's range";
 }
 
 TEST(DuskanParams, GainPots) {
   Rig r;
-  r.amp->setFloat(106, 10.0f);
-  EXPECT_DOUBLE_EQ(r.amp->cleanGainFactor(), 1.0);
-  r.amp->setFloat(106, 0.0f);
-  EXPECT_NEAR(r.amp->cleanGainFactor(), 0.0225, 1e-12);
-  r.amp->setBool(4, false);
-  r.amp->setFloat(106, 0.0f);
-  EXPECT_NEAR(r.amp->leadGainFactor(), 0.09, 1e-12);
-  r.amp->setFloat(106, 10.0f);
-  EXPECT_DOUBLE_EQ(r.amp->leadGainFactor(), 1.0);
+  r.model->setFloat(106, 10.0f);
+  EXPECT_DOUBLE_EQ(r.model->cleanGainFactor(), 1.0);
+  r.model->setFloat(106, 0.0f);
+  EXPECT_NEAR(r.model->cleanGainFactor(), 0.0225, 1e-12);
+  r.model->setBool(4, false);
+  r.model->setFloat(106, 0.0f);
+  EXPECT_NEAR(r.model->leadGainFactor(), 0.09, 1e-12);
+  r.model->setFloat(106, 10.0f);
+  EXPECT_DOUBLE_EQ(r.model->leadGainFactor(), 1.0);
   // Lead volume fully up: almost the whole signal, and the stack sees the network.
-  r.amp->setFloat(107, 10.0f);
+  r.model->setFloat(107, 10.0f);
   const double lower = 1.0 / (1.0 / 150000.0 + 1.0 / 1000000.0);
   EXPECT_NEAR(lower, 130434.8, 0.1);
-  EXPECT_NEAR(r.amp->leadVolumeFactor(), lower / (lower + 1.0), 1e-12);
-  EXPECT_NEAR(r.amp->leadTonestack().m_loadResistance, lower + 1.0, 1e-6);
+  EXPECT_NEAR(r.model->leadVolumeFactor(), lower / (lower + 1.0), 1e-12);
+  EXPECT_NEAR(r.model->leadTonestack().m_loadResistance, lower + 1.0, 1e-6);
   // Halfway with and without the boost's missing shunt.
-  r.amp->setFloat(107, 5.0f);
+  r.model->setFloat(107, 5.0f);
   const double p2 = 0.15;
   const double upper = 1.0 / (1.0 / (1e6 * (1 - p2)) + 1.0 / 3.9e6);
   const double shunted = 1.0 / (1.0 / 150000.0 + 1.0 / (1e6 * p2));
-  EXPECT_NEAR(r.amp->leadVolumeFactor(), shunted / (shunted + upper), 1e-9);
-  r.amp->setBool(20, true);
+  EXPECT_NEAR(r.model->leadVolumeFactor(), shunted / (shunted + upper), 1e-9);
+  r.model->setBool(20, true);
   const double open = 1.0 / (1.0 / 1e8 + 1.0 / (1e6 * p2));
-  EXPECT_NEAR(r.amp->leadVolumeFactor(), open / (open + upper), 1e-9);
+  EXPECT_NEAR(r.model->leadVolumeFactor(), open / (open + upper), 1e-9);
 }
 
 // The volume-boost voicing follows the switch when the lead channel is selected.
 TEST(DuskanParams, VolumeBoostVoicingOnTheLeadChannel) {
   Rig r;
-  r.amp->prepare();
-  r.amp->setBool(20, true);  // clean channel: only stored
-  EXPECT_EQ(r.amp->voicing(23).frequency, 600.0) << "not designed while the clean channel plays";
-  r.amp->setBool(4, false);
-  EXPECT_EQ(r.amp->voicing(23).frequency, 220.0);
-  EXPECT_EQ(r.amp->voicing(25).frequency, 2200.0);
-  r.amp->setBool(20, false);
-  EXPECT_EQ(r.amp->voicing(23).frequency, 900.0);
-  EXPECT_EQ(r.amp->voicing(25).frequency, 250.0);
-  EXPECT_EQ(r.amp->voicing(24).type, 2);
+  r.model->prepare();
+  r.model->setBool(20, true);  // clean channel: only stored
+  EXPECT_EQ(r.model->voicing(23).frequency, 600.0) << "not designed while the clean channel plays";
+  r.model->setBool(4, false);
+  EXPECT_EQ(r.model->voicing(23).frequency, 220.0);
+  EXPECT_EQ(r.model->voicing(25).frequency, 2200.0);
+  r.model->setBool(20, false);
+  EXPECT_EQ(r.model->voicing(23).frequency, 900.0);
+  EXPECT_EQ(r.model->voicing(25).frequency, 250.0);
+  EXPECT_EQ(r.model->voicing(24).type, 2);
 }
 
 TEST(DuskanParams, ReverbAmount) {
   qelDuskanDataDir data;
   Rig r;
-  r.amp->setFloat(162, 30.0f);  // before the first prepare: only stored
+  r.model->setFloat(162, 30.0f);  // before the first prepare: only stored
   EXPECT_EQ(r.state().reverb.fMix, 3.0f);
-  r.amp->prepare();
-  auto* conv = dynamic_cast<const qelcFFTConvolver<double, 1, 9, 512>*>(r.amp->reverb().convolver());
+  r.model->prepare();
+  auto* conv = dynamic_cast<const qelcFFTConvolver<double, 1, 9, 512>*>(r.model->reverb().convolver());
   ASSERT_NE(conv, nullptr);
-  r.amp->setFloat(162, 50.0f);
+  r.model->setFloat(162, 50.0f);
   EXPECT_EQ(r.state().reverb.fMix, 5.0f);
   EXPECT_NEAR(conv->wet(), 0.3f, 1e-6);
   EXPECT_TRUE(conv->isEnabled());
-  EXPECT_EQ(getF(r, 162), 50.0f);
-  r.amp->setFloat(162, 100.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 162), 50.0f);
+  r.model->setFloat(162, 100.0f);
   EXPECT_NEAR(conv->wet(), 1.0f, 1e-6);
-  r.amp->setFloat(162, 0.2f);
+  r.model->setFloat(162, 0.2f);
   EXPECT_EQ(r.state().reverb.fMix, 0.02f);
   EXPECT_NEAR(conv->wet(), 0.0904f, 1e-4);
   EXPECT_FALSE(conv->isEnabled());

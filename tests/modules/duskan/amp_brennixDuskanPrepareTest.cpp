@@ -29,27 +29,27 @@ TEST(DuskanPrepare, FeedbackFactor) {
     unityPowerStages(r.state());
     r.state().nfbCoefficient = row.coefficient;
     r.state().nfbDepth = row.depth;
-    r.amp->prepare();
-    EXPECT_NEAR(r.amp->nfbFactor(), row.expected, 1e-6) << row.coefficient << " " << row.depth;
+    r.model->prepare();
+    EXPECT_NEAR(r.model->nfbFactor(), row.expected, 1e-6) << row.coefficient << " " << row.depth;
   }
   // With the default records the stage gains lower the factor.
   qelDuskanRig<float, 0> r;
-  r.amp->prepare();
-  const double gains = static_cast<double>(r.amp->tube(kDuskanV3A).getStageGain()) *
-                       r.amp->tube(kDuskanOutput).getStageGain();
-  EXPECT_NEAR(r.amp->nfbFactor(), 8.0 / (2.0 * std::exp(6.5 / 8.656) * gains), 1e-5);
+  r.model->prepare();
+  const double gains = static_cast<double>(r.model->tube(kDuskanV3A).getStageGain()) *
+                       r.model->tube(kDuskanOutput).getStageGain();
+  EXPECT_NEAR(r.model->nfbFactor(), 8.0 / (2.0 * std::exp(6.5 / 8.656) * gains), 1e-5);
 }
 
 // Every prepare writes the supply's dry factor into byte 36 of every tube record.
 TEST(DuskanPrepare, DryFactorReachesEveryTubeRecord) {
   qelDuskanRig<float, 0> r;
   for (qelTubeStageParams& t : r.state().tubes) t.fSupplyScale = 0.123f;
-  r.amp->prepare();
+  r.model->prepare();
   for (const qelTubeStageParams& t : r.state().tubes) EXPECT_EQ(t.fSupplyScale, 1.0f);
-  r.amp->unprepare();
+  r.model->unprepare();
   r.state().powerSupply.influence = 0.4f;
   r.state().powerSupply.capacitor = 0.5f;
-  r.amp->prepare();
+  r.model->prepare();
   for (const qelTubeStageParams& t : r.state().tubes) EXPECT_EQ(t.fSupplyScale, 0.8f);
   EXPECT_EQ(r.state().powerSupply.capacitor, 15.0f) << "repaired in the record";
 }
@@ -57,19 +57,19 @@ TEST(DuskanPrepare, DryFactorReachesEveryTubeRecord) {
 TEST(DuskanPrepare, ReverbConvolverIsKeptAcrossPreparesAndRates) {
   qelDuskanDataDir data;
   qelDuskanRig<float, 0> r;
-  EXPECT_EQ(r.amp->reverb().convolver(), nullptr) << "none before the first prepare";
-  r.amp->prepare();
-  const II_fftconv<float, 0>* first = r.amp->reverb().convolver();
+  EXPECT_EQ(r.model->reverb().convolver(), nullptr) << "none before the first prepare";
+  r.model->prepare();
+  const II_fftconv<float, 0>* first = r.model->reverb().convolver();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(r.amp->reverb().loads(), 1);
-  r.amp->unprepare();
-  r.amp->prepare();
-  EXPECT_EQ(r.amp->reverb().loads(), 1);
-  r.amp->unprepare();
+  EXPECT_EQ(r.model->reverb().loads(), 1);
+  r.model->unprepare();
+  r.model->prepare();
+  EXPECT_EQ(r.model->reverb().loads(), 1);
+  r.model->unprepare();
   r.engine.sampleRate = 96000.0f;
-  r.amp->prepare();
-  EXPECT_EQ(r.amp->reverb().convolver(), first);
-  EXPECT_EQ(r.amp->reverb().loads(), 2);
+  r.model->prepare();
+  EXPECT_EQ(r.model->reverb().convolver(), first);
+  EXPECT_EQ(r.model->reverb().loads(), 2);
   EXPECT_TRUE(r.engine.shown.empty());
 }
 
@@ -79,9 +79,9 @@ TEST(DuskanPrepare, MissingReverbIsReportedOnceAndTheAmpPlays) {
   qelSetInstallationDir(empty);
   qelSetDataDir("data");
   qelDuskanRig<float, 0> r;
-  r.amp->prepare();
-  r.amp->unprepare();
-  r.amp->prepare();
+  r.model->prepare();
+  r.model->unprepare();
+  r.model->prepare();
   qelResetAppPaths();
   ASSERT_EQ(r.engine.shown.size(), 2u) << "the reason, then the failure";
   for (const auto& m : r.engine.shown) EXPECT_FALSE(m.underLock);
@@ -93,6 +93,6 @@ TEST(DuskanPrepare, MissingReverbIsReportedOnceAndTheAmpPlays) {
 // No rate from the engine: the stages design at 44.1 kHz and the output stays finite.
 TEST(DuskanPrepare, NoRateStillDesigns) {
   qelDuskanRig<double, 1> r(0.0f);
-  r.amp->prepare();
+  r.model->prepare();
   for (double y : r.play(qelPluckedStringDI(8192, 44100.0))) ASSERT_TRUE(std::isfinite(y));
 }

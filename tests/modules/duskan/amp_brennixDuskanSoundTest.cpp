@@ -28,9 +28,9 @@ struct Tone {
 // One second of a 200 Hz sine at the DI level given, measured over its second half.
 Tone play(bool lead, double level, float gain) {
   qelDuskanRig<float, 0> r;
-  r.amp->setBool(4, !lead);
-  r.amp->setFloat(106, gain);
-  r.amp->prepare();
+  r.model->setBool(4, !lead);
+  r.model->setFloat(106, gain);
+  r.model->prepare();
   std::vector<double> di(static_cast<size_t>(kRate));
   for (size_t i = 0; i < di.size(); ++i) di[i] = level * std::sin(2.0 * M_PI * 200.0 * static_cast<double>(i) / kRate);
   const std::vector<float> out = r.play(di);
@@ -73,7 +73,7 @@ TEST(DuskanSound, FeedbackNeedsTheTransformer) {
     r.state().transformer.iMatching = matching;
     r.state().transformer.fMatching = matching == 0 ? -1.0f : r.state().transformer.fMatching;
     r.state().nfbCoefficient = coefficient;
-    r.amp->prepare();
+    r.model->prepare();
     return r.play(qelPluckedStringDI(16384, kRate));
   };
   EXPECT_EQ(render(0, 1.0f), render(0, 0.0f));

@@ -18,7 +18,7 @@ V at(const std::vector<uint8_t>& block, size_t offset) {
 TEST(DuskanState, FrameSlots) {
   qelDuskanRig<float, 0> f;
   qelDuskanRig<double, 1> d;
-  for (qelcModuleCore<float, 0>* m : {static_cast<qelcModuleCore<float, 0>*>(f.amp.get())}) {
+  for (qelcModuleCore<float, 0>* m : {static_cast<qelcModuleCore<float, 0>*>(f.model.get())}) {
     EXPECT_STREQ(m->getTypeName(), "amp_brennixDuskan");
     EXPECT_EQ(m->getCategory(), 4);
     EXPECT_EQ(m->getChunkSize(), 2696);
@@ -27,8 +27,8 @@ TEST(DuskanState, FrameSlots) {
     EXPECT_EQ(m->getDefaultCabinet(), "Brennix Collection/Duskan 4x12/sm57 (b).ewav");
     EXPECT_EQ(m->getChainRole(), 0);
   }
-  EXPECT_EQ(d.amp->getChunkSize(), 2696);
-  EXPECT_EQ(d.amp->OnGetPreset(), f.amp->OnGetPreset()) << "one block for both precisions";
+  EXPECT_EQ(d.model->getChunkSize(), 2696);
+  EXPECT_EQ(d.model->OnGetPreset(), f.model->OnGetPreset()) << "one block for both precisions";
   std::vector<MODULE_CORE_INFO> cores;
   amp_brennixDuskan_register(cores);
   ASSERT_EQ(cores.size(), 1u);
@@ -39,7 +39,7 @@ TEST(DuskanState, FrameSlots) {
 
 TEST(DuskanState, DefaultBlock) {
   qelDuskanRig<float, 0> r;
-  const std::vector<uint8_t> b = r.amp->OnGetPreset();
+  const std::vector<uint8_t> b = r.model->OnGetPreset();
   ASSERT_EQ(b.size(), 2696u);
   for (size_t i = 1888; i < 1940; ++i) EXPECT_EQ(b[i], 0) << i;
   for (size_t i = 2568; i < 2696; ++i) EXPECT_EQ(b[i], 0) << i;
@@ -109,14 +109,14 @@ TEST(DuskanState, TubeRecords) {
 // A reset after edits writes the named fields again and keeps the reserved bytes.
 TEST(DuskanState, ResetKeepsReservedBytes) {
   qelDuskanRig<float, 0> r;
-  std::vector<uint8_t> b = r.amp->OnGetPreset();
+  std::vector<uint8_t> b = r.model->OnGetPreset();
   for (size_t i : {1888u, 1900u, 1939u, 2568u, 2695u, 1980u}) b[i] = 0x5c;
   const float loud = 7.0f;
   std::memcpy(&b[1860], &loud, 4);
   b.resize(5000, 0xee);
-  ASSERT_EQ(r.amp->OnSetPreset(b.data(), 5000), 1) << "a longer block is cut to the record";
-  r.amp->resetPreset();
-  const std::vector<uint8_t> after = r.amp->OnGetPreset();
+  ASSERT_EQ(r.model->OnSetPreset(b.data(), 5000), 1) << "a longer block is cut to the record";
+  r.model->resetPreset();
+  const std::vector<uint8_t> after = r.model->OnGetPreset();
   for (size_t i : {1888u, 1900u, 1939u, 2568u, 2695u, 1980u}) EXPECT_EQ(after[i], 0x5c) << i;
   EXPECT_EQ(at<float>(after, 1860), 0.0f);
 }

@@ -2,24 +2,17 @@
 
 #include "qelDuskanTestKit.h"
 
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageTable.h"
 
 #include <cstddef>
 
 TEST(DuskanTweak, PagesKindsLabelsRecordsAndColumns) {
   qelDuskanRig<float, 0> r;
   qelTweakPageRecorder pages;
-  EXPECT_EQ(r.amp->addTweakPages(&pages), 1);
-  struct Row {
-    int32_t kind;
-    const char* label;
-    int64_t offset;  // -1: no record in the block
-    int32_t column;
-    const char* file;
-  };
+  EXPECT_EQ(r.model->addTweakPages(&pages), 1);
   const char* arrow = "tweak_arrow_right.png";
   const char* gain = "tweak_gain.png";
-  const Row rows[] = {
+  const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Triode (V1A)", 0, 1, ""},
       {TWEAK_PAGE_TONESTACK, "Clean tonestack", 1444, 2, ""},
       {TWEAK_PAGE_BITMAP, "", -1, 2, arrow},
@@ -43,46 +36,29 @@ TEST(DuskanTweak, PagesKindsLabelsRecordsAndColumns) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 12, ""},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 12, ""},
   };
-  ASSERT_EQ(pages.pages.size(), std::size(rows));
-  const void* base = &r.state();
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    SCOPED_TRACE(rows[i].label);
-    EXPECT_EQ(p.kind, rows[i].kind);
-    EXPECT_EQ(p.label, rows[i].label);
-    EXPECT_EQ(p.offsetIn(base, sizeof(qelDuskanState)), rows[i].offset);
-    EXPECT_EQ(p.column, rows[i].column);
-    EXPECT_EQ(p.file, rows[i].file);
-    if (p.kind == TWEAK_PAGE_TUBE || p.kind == TWEAK_PAGE_POWER_SUPPLY || p.kind == TWEAK_PAGE_SIGNAL_IO) {
-      EXPECT_NE(p.stage, nullptr);
-    }
-    if (p.kind == TWEAK_PAGE_BITMAP || p.kind == TWEAK_PAGE_TONESTACK) {
-      EXPECT_EQ(p.x, -1);
-      EXPECT_EQ(p.y, -1);
-    }
-  }
+  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelDuskanState));
   // The V1A page hands over the double-precision stage, also in the float model.
-  EXPECT_EQ(pages.pages[0].stage, static_cast<const II_qelcTube*>(&r.amp->tubeV1A()));
-  EXPECT_EQ(pages.pages[17].stage, static_cast<const II_qelcTube*>(&r.amp->tube(kDuskanOutput)));
-  EXPECT_EQ(r.amp->addTweakPages(nullptr), 0);
+  EXPECT_EQ(pages.pages[0].stage, static_cast<const II_qelcTube*>(&r.model->tubeV1A()));
+  EXPECT_EQ(pages.pages[17].stage, static_cast<const II_qelcTube*>(&r.model->tube(kDuskanOutput)));
+  EXPECT_EQ(r.model->addTweakPages(nullptr), 0);
 }
 
 // An edit through a page's record takes effect at the next unprepare and prepare, and
 // the prepare writes the supply's dry factor over byte 36 of every tube record.
 TEST(DuskanTweak, EditContract) {
   qelDuskanRig<double, 1> r;
-  r.amp->prepare();
+  r.model->prepare();
   const std::vector<double> di = qelPluckedStringDI(22050, 44100.0);
   const double before = qelRms(r.play(di));
   qelTweakPageRecorder pages;
-  r.amp->addTweakPages(&pages);
+  r.model->addTweakPages(&pages);
   auto* out = static_cast<qelTubeStageParams*>(pages.pages[17].object);
   out->fSupplyVolt = 300.0f;
   out->fSupplyScale = 0.5f;
   auto* io = static_cast<qelSignalIOSettings*>(pages.pages[21].object);
   io->inputLevel = 0.005f;
-  r.amp->unprepare();
-  r.amp->prepare();
+  r.model->unprepare();
+  r.model->prepare();
   const double after = qelRms(r.play(di));
   EXPECT_LT(after, 0.5 * before) << "a quieter nominal input level";
   for (const qelTubeStageParams& t : r.state().tubes) {

@@ -3,7 +3,7 @@
 
 #include "qelDuskanTestKit.h"
 
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,21 +21,15 @@ bool allZero(const void* p, size_t n) {
   return true;
 }
 
-float getF(Rig& r, int32_t code) {
-  float v = -99.0f;
-  EXPECT_EQ(r.amp->getFloat(code, &v), 1) << code;
-  return v;
-}
-
 }  // namespace
 
 TEST(DuskanPower, DefaultBlock) {
   Rig r;
   const qelDuskanState& s = r.state();
-  EXPECT_EQ(r.amp->getChunkSize(), 2696);
-  EXPECT_EQ(r.amp->getCategory(), 2);
-  EXPECT_STREQ(r.amp->getTypeName(), "power_brennixDuskan");
-  EXPECT_EQ(r.amp->getDefaultCabinet(), "");
+  EXPECT_EQ(r.model->getChunkSize(), 2696);
+  EXPECT_EQ(r.model->getCategory(), 2);
+  EXPECT_STREQ(r.model->getTypeName(), "power_brennixDuskan");
+  EXPECT_EQ(r.model->getDefaultCabinet(), "");
   EXPECT_TRUE(allZero(&s.tubes[kDuskanV1A], 5 * sizeof(qelTubeStageParams))) << "preamp records untouched";
   EXPECT_EQ(s.signalIO.inputLevel, 10.0f);
   EXPECT_EQ(std::string(s.reverb.szFileName), "Amps/Duskan.ewav");
@@ -64,7 +58,7 @@ TEST(DuskanPower, ResetKeepsPreampRecordsAndReservedBytes) {
   std::memset(s.reserved1888, 0x33, sizeof s.reserved1888);
   std::memset(s.reserved2568, 0x44, sizeof s.reserved2568);
   s.presence = 9.0f;
-  EXPECT_EQ(r.amp->OnSetPreset(nullptr, 0), 1);
+  EXPECT_EQ(r.model->OnSetPreset(nullptr, 0), 1);
   const auto* b = reinterpret_cast<const unsigned char*>(&s.tubes[kDuskanV1A]);
   for (size_t i = 0; i < 5 * sizeof(qelTubeStageParams); ++i) ASSERT_EQ(b[i], 0x5a) << i;
   for (uint8_t v : s.reserved1888) EXPECT_EQ(v, 0x33);
@@ -74,11 +68,11 @@ TEST(DuskanPower, ResetKeepsPreampRecordsAndReservedBytes) {
 
 TEST(DuskanPower, Codes) {
   Rig r;
-  EXPECT_EQ(getF(r, 248), 0.0f);
-  EXPECT_EQ(getF(r, 247), 5.0f);
-  EXPECT_EQ(getF(r, 261), 5.0f);
-  r.amp->prepare();
-  EXPECT_NEAR(r.amp->outputGain(), std::exp(-16.0 / 8.656), 1e-6);
+  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 247), 5.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 261), 5.0f);
+  r.model->prepare();
+  EXPECT_NEAR(r.model->outputGain(), std::exp(-16.0 / 8.656), 1e-6);
   struct Row {
     int32_t code;
     float value;
@@ -90,22 +84,16 @@ TEST(DuskanPower, Codes) {
                       {28, -32.0f, std::exp(-48.0 / 8.656)},
                       {248, std::numeric_limits<float>::quiet_NaN(), std::exp(-15.5 / 8.656)}};
   for (const Row& row : rows) {
-    EXPECT_EQ(r.amp->setFloat(row.code, row.value), 1);
-    EXPECT_NEAR(r.amp->outputGain(), row.gain, 1e-5 * row.gain) << row.code << " " << row.value;
+    EXPECT_EQ(r.model->setFloat(row.code, row.value), 1);
+    EXPECT_NEAR(r.model->outputGain(), row.gain, 1e-5 * row.gain) << row.code << " " << row.value;
   }
-  EXPECT_EQ(getF(r, 248), 0.5f) << "a stored NaN reads back made safe";
-  r.amp->setFloat(247, 7.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.5f) << "a stored NaN reads back made safe";
+  r.model->setFloat(247, 7.0f);
   EXPECT_EQ(r.state().presence, 7.0f);
-  EXPECT_EQ(getF(r, 247), 7.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 247), 7.0f);
 
   // Foreign codes change nothing.
-  const qelDuskanState before = r.state();
-  for (int32_t code : {162, 4, 106, 1, 19}) {
-    EXPECT_EQ(r.amp->setFloat(code, 3.0f), 0) << code;
-    float v = -1.0f;
-    EXPECT_EQ(r.amp->getFloat(code, &v), 0) << code;
-  }
-  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
+  qelExpectForeignCodes(*r.model, {162, 4, 106, 1, 19});
 }
 
 TEST(DuskanPower, FeedbackGain) {
@@ -125,9 +113,9 @@ TEST(DuskanPower, FeedbackGain) {
     r.state().tubes[kDuskanOutput].iUnityGain = 2006;
     r.state().nfbCoefficient = row.coefficient;
     r.state().nfbDepth = row.depth;
-    r.amp->prepare();
-    EXPECT_NEAR(r.amp->nfbGain(), row.expected, 1e-6) << row.coefficient << " " << row.depth;
-    EXPECT_EQ(r.amp->nfbState(0), 0.0);
+    r.model->prepare();
+    EXPECT_NEAR(r.model->nfbGain(), row.expected, 1e-6) << row.coefficient << " " << row.depth;
+    EXPECT_EQ(r.model->nfbState(0), 0.0);
   }
 }
 
@@ -138,9 +126,9 @@ TEST(DuskanPower, PrepareWritesDryFactorAndLoadsNoReverb) {
   qelSetInstallationDir(empty);
   qelSetDataDir("data");
   Rig r;
-  r.amp->prepare();
-  r.amp->unprepare();
-  r.amp->prepare();
+  r.model->prepare();
+  r.model->unprepare();
+  r.model->prepare();
   qelResetAppPaths();
   EXPECT_TRUE(r.engine.shown.empty());
   for (int k : {kDuskanV3A, kDuskanV3B, kDuskanOutput}) EXPECT_EQ(r.state().tubes[k].fSupplyScale, 0.95f) << k;
@@ -152,12 +140,12 @@ TEST(DuskanPower, SupplyRechargesFromEmpty) {
   for (float fs : {44100.0f, 96000.0f}) {
     RigD r(fs);
     r.state().powerSupply.drainFactor = 0.0f;
-    r.amp->prepare();
-    EXPECT_EQ(r.amp->powerSupply().getSupplyLevel(), 0.0);
+    r.model->prepare();
+    EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0);
     const int n = 1000;
     r.play(std::vector<double>(n, 0.0));
     const double R = 0.0008 * 44100.0 / fs;
-    EXPECT_NEAR(r.amp->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
+    EXPECT_NEAR(r.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
   }
 }
 
@@ -168,10 +156,10 @@ TEST(DuskanPower, BypassedTransformerFeedsNothingBack) {
   r.state().transformer.iMatching = 0;
   r.state().nfbCoefficient = 10.0f;
   r.state().nfbDepth = -1.0f;  // gain 8 * 10
-  r.amp->prepare();
-  r.amp->setFloat(248, 16.0f);
+  r.model->prepare();
+  r.model->setFloat(248, 16.0f);
   const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
-  EXPECT_EQ(r.amp->nfbState(0), 0.0f);
+  EXPECT_EQ(r.model->nfbState(0), 0.0f);
   double peak = 0;
   for (float v : out) {
     ASSERT_TRUE(std::isfinite(v));
@@ -184,39 +172,24 @@ TEST(DuskanPower, BypassedTransformerFeedsNothingBack) {
 TEST(DuskanPower, TweakPages) {
   Rig r;
   qelTweakPageRecorder pages;
-  EXPECT_EQ(r.amp->addTweakPages(&pages), 1);
-  struct Row {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t column;
-  };
-  const Row rows[] = {
+  EXPECT_EQ(r.model->addTweakPages(&pages), 1);
+  const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Triode (V3A)", 900, 1},
       {TWEAK_PAGE_TUBE, "Triode (V3B)", 1080, 2},
-      {TWEAK_PAGE_BITMAP, "Master Volume", -1, 3},
+      {TWEAK_PAGE_BITMAP, "Master Volume", -1, 3, "tweak_gain.png"},
       {TWEAK_PAGE_TUBE, "Output stage", 1260, 4},
       {TWEAK_PAGE_POWER_SUPPLY, "Power supply", 1772, 5},
       {TWEAK_PAGE_TRANSFORMER, "Output transformer", 1864, 5},
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 5},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 5},
   };
-  ASSERT_EQ(pages.pages.size(), std::size(rows));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    SCOPED_TRACE(rows[i].label);
-    EXPECT_EQ(p.kind, rows[i].kind);
-    EXPECT_EQ(p.label, rows[i].label);
-    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelDuskanState)), rows[i].offset);
-    EXPECT_EQ(p.column, rows[i].column);
-  }
-  EXPECT_EQ(pages.pages[2].file, "tweak_gain.png");
+  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelDuskanState));
 }
 
 // A DI through the power amp alone: a clear, bounded signal at a usable level.
 TEST(DuskanPower, PlaysADi) {
   Rig r;
-  r.amp->prepare();
+  r.model->prepare();
   const std::vector<float> out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
   for (float v : out) ASSERT_TRUE(std::isfinite(v));
   const double level = qelRms(out, 4410);

@@ -4,7 +4,7 @@
 #include "qelDuskanTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,36 +14,24 @@ namespace {
 using Rig = qelDuskanRig<float, 0, pre_brennixDuskan>;
 using RigD = qelDuskanRig<double, 1, pre_brennixDuskan>;
 
-float getF(Rig& r, int32_t code) {
-  float v = -99.0f;
-  EXPECT_EQ(r.amp->getFloat(code, &v), 1) << code;
-  return v;
-}
-
-bool getB(Rig& r, int32_t code) {
-  bool v = false;
-  EXPECT_EQ(r.amp->getBool(code, &v), 1) << code;
-  return v;
-}
-
 }  // namespace
 
 TEST(DuskanPre, DefaultsReadBack) {
   Rig r;
-  EXPECT_EQ(r.amp->getChunkSize(), 2696);
-  EXPECT_EQ(r.amp->getCategory(), 0);
-  EXPECT_STREQ(r.amp->getTypeName(), "pre_brennixDuskan");
-  EXPECT_EQ(r.amp->getDefaultCabinet(), "");
+  EXPECT_EQ(r.model->getChunkSize(), 2696);
+  EXPECT_EQ(r.model->getCategory(), 0);
+  EXPECT_STREQ(r.model->getTypeName(), "pre_brennixDuskan");
+  EXPECT_EQ(r.model->getDefaultCabinet(), "");
   struct Row {
     int32_t code;
     float value;
   };
   for (const Row& row : {Row{1, 6}, {2, 4}, {3, 10}, {28, 0}, {106, 10}, {107, 5}, {162, 0}})
-    EXPECT_EQ(getF(r, row.code), row.value) << row.code;
-  EXPECT_TRUE(getB(r, 4));
-  EXPECT_TRUE(getB(r, 19));
-  EXPECT_FALSE(getB(r, 20));
-  EXPECT_FALSE(getB(r, 21));
+    EXPECT_EQ(qelReadFloat(*r.model, row.code), row.value) << row.code;
+  EXPECT_TRUE(qelReadBool(*r.model, 4));
+  EXPECT_TRUE(qelReadBool(*r.model, 19));
+  EXPECT_FALSE(qelReadBool(*r.model, 20));
+  EXPECT_FALSE(qelReadBool(*r.model, 21));
   const qelDuskanState& s = r.state();
   EXPECT_EQ(s.signalIO.inputLevel, 0.02f);
   EXPECT_EQ(s.tubes[kDuskanV1A].fSupplyVolt, 340.0f);
@@ -57,37 +45,30 @@ TEST(DuskanPre, DefaultsReadBack) {
 
 TEST(DuskanPre, OutputLevelAndForeignCodes) {
   Rig r;
-  r.amp->prepare();
-  EXPECT_NEAR(r.amp->outputGain(), 0.5612, 1e-4);
-  r.amp->setFloat(248, 5.0f);
-  EXPECT_NEAR(r.amp->outputGain(), 1.0, 1e-6);
-  const qelDuskanState before = r.state();
-  for (int32_t code : {247, 261, 23}) {
-    EXPECT_EQ(r.amp->setFloat(code, 3.0f), 0) << code;
-    float v = -1.0f;
-    EXPECT_EQ(r.amp->getFloat(code, &v), 0) << code;
-    EXPECT_EQ(v, -1.0f);
-  }
-  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
+  r.model->prepare();
+  EXPECT_NEAR(r.model->outputGain(), 0.5612, 1e-4);
+  r.model->setFloat(248, 5.0f);
+  EXPECT_NEAR(r.model->outputGain(), 1.0, 1e-6);
+  qelExpectForeignCodes(*r.model, {247, 261, 23});
 }
 
 TEST(DuskanPre, GainTapersAndSecondGainNetwork) {
   RigD r;
-  r.amp->prepare();
+  r.model->prepare();
   for (auto [gain, factor] : {std::pair{10.0f, 1.0}, {5.0f, 0.15}, {0.0f, 0.0225}}) {
-    r.amp->setFloat(106, gain);
-    EXPECT_NEAR(r.amp->cleanGainFactor(), factor, 1e-6) << gain;
+    r.model->setFloat(106, gain);
+    EXPECT_NEAR(r.model->cleanGainFactor(), factor, 1e-6) << gain;
   }
-  r.amp->setBool(4, false);
-  r.amp->setFloat(106, 0.0f);
-  EXPECT_NEAR(r.amp->leadGainFactor(), 0.09, 1e-6);
-  r.amp->setFloat(107, 5.0f);
+  r.model->setBool(4, false);
+  r.model->setFloat(106, 0.0f);
+  EXPECT_NEAR(r.model->leadGainFactor(), 0.09, 1e-6);
+  r.model->setFloat(107, 5.0f);
   const double r1 = 75000.0, r2 = 697894.7;
-  EXPECT_NEAR(r.amp->leadTonestack().m_loadResistance, r1 + r2, 0.5);
-  EXPECT_NEAR(r.amp->leadVolumeFactor(), r1 / (r1 + r2), 1e-6);
-  EXPECT_NEAR(r.amp->leadVolumeFactor(), 0.0970, 1e-4);
-  r.amp->setBool(20, true);
-  EXPECT_NEAR(r.amp->leadVolumeFactor(), 0.1767, 1e-4);
+  EXPECT_NEAR(r.model->leadTonestack().m_loadResistance, r1 + r2, 0.5);
+  EXPECT_NEAR(r.model->leadVolumeFactor(), r1 / (r1 + r2), 1e-6);
+  EXPECT_NEAR(r.model->leadVolumeFactor(), 0.0970, 1e-4);
+  r.model->setBool(20, true);
+  EXPECT_NEAR(r.model->leadVolumeFactor(), 0.1767, 1e-4);
 }
 
 // 162 stores amount / 10 and drives the convolver: wet 0.3^(2 (1 - amount / 100)),
@@ -95,22 +76,22 @@ TEST(DuskanPre, GainTapersAndSecondGainNetwork) {
 TEST(DuskanPre, ReverbAmount) {
   qelDuskanDataDir data;
   RigD r;
-  r.amp->setFloat(162, 1.0f);  // before the first prepare: only stored
+  r.model->setFloat(162, 1.0f);  // before the first prepare: only stored
   EXPECT_EQ(r.state().reverb.fMix, 0.1f);
-  r.amp->prepare();
-  auto* conv = dynamic_cast<const qelcFFTConvolver<double, 1, 9, 512>*>(r.amp->reverb().convolver());
+  r.model->prepare();
+  auto* conv = dynamic_cast<const qelcFFTConvolver<double, 1, 9, 512>*>(r.model->reverb().convolver());
   ASSERT_NE(conv, nullptr);
   EXPECT_NEAR(conv->wet(), 0.0922, 1e-4);
   EXPECT_TRUE(conv->isEnabled());
-  r.amp->setFloat(162, 0.21f);
+  r.model->setFloat(162, 0.21f);
   EXPECT_NEAR(conv->wet(), 0.0905, 1e-4);
   EXPECT_TRUE(conv->isEnabled());
-  r.amp->setFloat(162, 0.2f);
+  r.model->setFloat(162, 0.2f);
   EXPECT_FALSE(conv->isEnabled());
-  r.amp->setFloat(162, 100.0f);
+  r.model->setFloat(162, 100.0f);
   EXPECT_NEAR(conv->wet(), 1.0, 1e-6);
   float v = 0;
-  r.amp->getFloat(162, &v);
+  r.model->getFloat(162, &v);
   EXPECT_EQ(v, 100.0f);
   EXPECT_TRUE(r.engine.shown.empty());
 }
@@ -125,9 +106,9 @@ TEST(DuskanPre, ReverbNameFromAPreset) {
     std::memset(r.state().reverb.szFileName, 0, 256);
     std::strcpy(r.state().reverb.szFileName, name);
     r.state().reverb.fMix = 5.0f;
-    r.amp->prepare();
-    r.amp->unprepare();
-    r.amp->prepare();
+    r.model->prepare();
+    r.model->unprepare();
+    r.model->prepare();
     EXPECT_FALSE(r.engine.shown.empty()) << name;
     EXPECT_LE(r.engine.shown.size(), 2u) << name << ": reported once";
     for (const auto& m : r.engine.shown) EXPECT_FALSE(m.underLock);
@@ -137,24 +118,17 @@ TEST(DuskanPre, ReverbNameFromAPreset) {
   // A full 256-byte name without its terminator is not read past the field.
   Rig r;
   std::memset(r.state().reverb.szFileName, 'a', 256);
-  r.amp->prepare();
+  r.model->prepare();
   EXPECT_FALSE(r.engine.shown.empty());
 }
 
 TEST(DuskanPre, TweakPages) {
   Rig r;
   qelTweakPageRecorder pages;
-  EXPECT_EQ(r.amp->addTweakPages(&pages), 1);
-  struct Row {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t column;
-    const char* file;
-  };
+  EXPECT_EQ(r.model->addTweakPages(&pages), 1);
   const char* arrow = "tweak_arrow_right.png";
   const char* gain = "tweak_gain.png";
-  const Row rows[] = {
+  const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Triode (V1A)", 0, 1, ""},
       {TWEAK_PAGE_BITMAP, "Clean Gain", -1, 2, gain},
       {TWEAK_PAGE_BITMAP, "", -1, 2, arrow},
@@ -180,30 +154,18 @@ TEST(DuskanPre, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 13, ""},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 13, ""},
   };
-  ASSERT_EQ(pages.pages.size(), std::size(rows));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(p.kind, rows[i].kind);
-    EXPECT_EQ(p.label, rows[i].label);
-    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelDuskanState)), rows[i].offset);
-    EXPECT_EQ(p.column, rows[i].column);
-    EXPECT_EQ(p.file, rows[i].file);
-    if (p.kind == TWEAK_PAGE_TUBE) {
-      EXPECT_NE(p.stage, nullptr);
-    }
-  }
+  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelDuskanState));
 }
 
 // A DI as a guitarist hears it: the clean channel stays near the DI's level, the lead
 // channel is louder and compressed (its peaks well below its gain).
 TEST(DuskanPre, CleanAndLeadLevels) {
   Rig r;
-  r.amp->prepare();
+  r.model->prepare();
   const std::vector<double> di = qelPluckedStringDI(44100, 44100.0);
   const std::vector<float> clean = r.play(di);
-  r.amp->setBool(4, false);
-  r.amp->setFloat(106, 8.0f);
+  r.model->setBool(4, false);
+  r.model->setFloat(106, 8.0f);
   const std::vector<float> lead = r.play(di);
   for (float v : clean) ASSERT_TRUE(std::isfinite(v));
   for (float v : lead) ASSERT_TRUE(std::isfinite(v));

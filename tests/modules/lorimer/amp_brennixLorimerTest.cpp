@@ -4,7 +4,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,13 +14,6 @@ namespace {
 
 using Rig = qelLorimerRig<float, 0>;
 using RigD = qelLorimerRig<double, 1>;
-
-template <typename R>
-float getF(R& r, int32_t code) {
-  float v = -99.0f;
-  EXPECT_EQ(r.model->getFloat(code, &v), 1) << code;
-  return v;
-}
 
 }  // namespace
 
@@ -34,14 +27,11 @@ TEST(LorimerAmp, NewBlock) {
   const char* name = "Amps/Lorimer spring.ewav";
   EXPECT_EQ(std::string(r.state().reverb.szFileName), name);
   for (size_t i = std::strlen(name); i < 256; ++i) EXPECT_EQ(r.state().reverb.szFileName[i], 0) << i;
-  bool on = false;
-  EXPECT_EQ(r.model->getBool(4, &on), 1);
-  EXPECT_TRUE(on);
-  EXPECT_EQ(r.model->getBool(180, &on), 1);
-  EXPECT_FALSE(on);
-  for (int32_t code : {106, 107, 250}) EXPECT_EQ(getF(r, code), 5.0f) << code;
-  EXPECT_EQ(getF(r, 162), 0.0f);
-  EXPECT_EQ(getF(r, 248), 0.0f);
+  EXPECT_TRUE(qelReadBool(*r.model, 4));
+  EXPECT_FALSE(qelReadBool(*r.model, 180));
+  for (int32_t code : {106, 107, 250}) EXPECT_EQ(qelReadFloat(*r.model, code), 5.0f) << code;
+  EXPECT_EQ(qelReadFloat(*r.model, 162), 0.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.0f);
   EXPECT_EQ(r.state().signalIO.inputLevel, 0.17f);
   EXPECT_EQ(r.state().tubeOutput.iCircuit, 2);
   EXPECT_EQ(r.state().tubeOutput.fSupplyScale, 0.75f);
@@ -49,81 +39,6 @@ TEST(LorimerAmp, NewBlock) {
   EXPECT_EQ(r.state().powerSupply.capacitor, 5.0f);
   EXPECT_EQ(r.state().transformer.fSecondaryLowpassHz, 12000.0f);
   EXPECT_EQ(r.state().tonestack.iType, 12);
-}
-
-// The gain networks: the worked values of the normal volume, the pre gain and the post gain.
-TEST(LorimerAmp, GainNetworks) {
-  RigD r;
-  r.model->prepare();
-  struct Shelf {
-    float knob;
-    double corner, dB;
-  };
-  for (const Shelf& s : {Shelf{5, 606, -23.27}, {10, 970, -14.85}, {0, 496.8, -32.71}}) {
-    r.model->setFloat(106, s.knob);
-    EXPECT_NEAR(r.model->cleanVolumeShelf().frequency, s.corner, 0.05) << s.knob;
-    EXPECT_NEAR(r.model->cleanVolumeShelf().gainDb, s.dB, 0.01) << s.knob;
-  }
-  r.model->setFloat(107, 5.0f);
-  EXPECT_NEAR(r.model->preGainRatio(), 0.04894, 1e-5);
-  EXPECT_NEAR(r.model->preGainLowpass().frequency, 7283, 1);
-  r.model->setFloat(107, 10.0f);
-  EXPECT_NEAR(r.model->preGainRatio(), 1.0, 1e-9);
-  EXPECT_NEAR(r.model->preGainLowpass().frequency, 0.49 * 44100, 1e-3);
-  r.model->setFloat(107, 0.0f);
-  EXPECT_NEAR(r.model->preGainRatio(), 0.002497, 1e-6);
-  for (auto [knob, level] : {std::pair{0.0f, 0.09}, {5.0f, 0.3}, {10.0f, 1.0}}) {
-    r.model->setFloat(250, knob);
-    EXPECT_NEAR(r.model->postGainLevel(), level, 1e-6) << knob;
-  }
-  EXPECT_NEAR(r.model->outputGain(), 0.0992, 1e-4);
-  r.model->setFloat(248, 20.0f);
-  EXPECT_NEAR(r.model->outputGain(), 1.0, 1e-9);
-}
-
-TEST(LorimerAmp, CodesStoreAndReadBack) {
-  Rig r;
-  r.model->setFloat(106, std::numeric_limits<float>::quiet_NaN());
-  EXPECT_TRUE(std::isnan(r.state().cleanGain));
-  EXPECT_EQ(getF(r, 106), 0.5f);
-  r.model->setFloat(244, 3.0f);
-  EXPECT_EQ(r.state().tonestack.fBass, 3.0f);
-  r.model->setBool(180, true);
-  EXPECT_EQ(r.state().boostOn, 2006);
-  EXPECT_TRUE(r.model->tonestack().m_bVariant);
-  r.model->setBool(4, false);
-  EXPECT_EQ(r.state().cleanOn, 0);
-  EXPECT_NEAR(r.model->reverbSend(), 0.0425f, 1e-9);
-  const qelLorimerParams before = r.state();
-  for (int32_t code : {1, 23, 247, 28}) {
-    EXPECT_EQ(r.model->setFloat(code, 2.0f), 0) << code;
-    float v = -1.0f;
-    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
-    EXPECT_EQ(v, -1.0f);
-  }
-  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
-}
-
-TEST(LorimerAmp, ReverbAmount) {
-  qelLorimerDataDir data;
-  RigD r;
-  r.model->setFloat(162, 30.0f);  // before the first prepare: only stored
-  EXPECT_EQ(r.state().reverb.fMix, 3.0f);
-  EXPECT_EQ(r.model->reverb().convolver(), nullptr);
-  r.model->prepare();
-  auto* conv = dynamic_cast<const qelcFFTConvolver<double, 1, 9, 512>*>(r.model->reverb().convolver());
-  ASSERT_NE(conv, nullptr);
-  EXPECT_TRUE(r.engine.shown.empty()) << "the spring impulse loads";
-  r.model->setFloat(162, 1.0f);
-  EXPECT_EQ(r.state().reverb.fMix, 0.1f);
-  EXPECT_NEAR(conv->wet(), 0.0922, 1e-4);
-  EXPECT_TRUE(conv->isEnabled());
-  r.model->setFloat(162, 0.0f);
-  EXPECT_FALSE(conv->isEnabled());
-  r.model->setFloat(162, 100.0f);
-  EXPECT_NEAR(conv->wet(), 1.0, 1e-6);
-  r.model->setFloat(162, 37.0f);
-  EXPECT_EQ(getF(r, 162), 37.0f);
 }
 
 TEST(LorimerAmp, PrepareFeedbackAndDryFactor) {
@@ -151,13 +66,7 @@ TEST(LorimerAmp, TweakPages) {
   Rig r;
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.model->addTweakPages(&pages), 1);
-  struct Row {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t column;
-  };
-  const Row rows[] = {
+  const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Input stage V1A", 16, 1},
       {TWEAK_PAGE_BITMAP, "Clean gain", -1, 2},
       {TWEAK_PAGE_BITMAP, "Pre gain", -1, 2},
@@ -177,15 +86,7 @@ TEST(LorimerAmp, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 12},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 12},
   };
-  ASSERT_EQ(pages.pages.size(), std::size(rows));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(p.kind, rows[i].kind);
-    EXPECT_EQ(p.label, rows[i].label);
-    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelLorimerParams)), rows[i].offset);
-    EXPECT_EQ(p.column, rows[i].column);
-  }
+  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
 }
 
 // A DI as a guitarist hears it: both channels give a finite, usable level, the gain
@@ -201,9 +102,9 @@ TEST(LorimerAmp, ChannelsAndSpring) {
   const std::vector<float> gain = r.play(di);
   for (const auto* out : {&normal, &gain})
     for (float v : *out) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_GT(qelLorimerRms(normal), 1e-3);
-  EXPECT_LT(qelLorimerRms(normal), 2.0);
-  EXPECT_GT(qelLorimerRms(gain), qelLorimerRms(normal));
-  EXPECT_LT(qelLorimerRms(gain), 2.0);
+  EXPECT_GT(qelRms(normal), 1e-3);
+  EXPECT_LT(qelRms(normal), 2.0);
+  EXPECT_GT(qelRms(gain), qelRms(normal));
+  EXPECT_LT(qelRms(gain), 2.0);
 }
 

@@ -4,7 +4,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "modules/lorimer/power_brennixLorimer.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -37,26 +37,28 @@ TEST(LorimerPower, DefaultsAndOutputLevel) {
     EXPECT_EQ(r.model->setFloat(248, row.level), 1);
     EXPECT_NEAR(r.model->outputFactor(), row.factor, 2e-3 * row.factor) << row.level;
   }
-  const qelLorimerParams before = r.state();
-  for (int32_t code : {162, 180, 4, 1, 23}) {
-    EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
-    EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
-  }
-  EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
+  qelExpectForeignCodes(*r.model, {162, 180, 4, 1, 23});
 }
 
-// Each prepare writes the dry factor into every tube record and reads no spring impulse.
+// Each prepare writes the supply's dry factor into every tube record (0.95 from the
+// default supply, 0.75 when its influence is marked unset) and reads no spring impulse.
 TEST(LorimerPower, PrepareWritesDryFactorAndLoadsNoReverb) {
   const std::string empty = qelTestMakeTempDir("nodata");
   qelSetInstallationDir(empty);
   qelSetDataDir("data");
-  Rig r;
-  r.model->prepare();
-  r.model->prepare();
+  for (auto [influenceValid, dry] : {std::pair{2006, 0.95f}, {0, 0.75f}}) {
+    Rig r;
+    r.state().powerSupply.influenceValid = influenceValid;
+    r.model->prepare();
+    r.model->unprepare();
+    r.model->prepare();
+    EXPECT_TRUE(r.engine.shown.empty());
+    for (const qelTubeStageParams* t : {&r.state().tubeV1A, &r.state().tubeV1B, &r.state().tubeV2A,
+                                        &r.state().tubeV2B, &r.state().tubeV3A, &r.state().tubeV3B,
+                                        &r.state().tubeOutput})
+      EXPECT_EQ(t->fSupplyScale, dry) << influenceValid;
+  }
   qelResetAppPaths();
-  EXPECT_TRUE(r.engine.shown.empty());
-  for (const qelTubeStageParams* t : {&r.state().tubeV1A, &r.state().tubeV2B, &r.state().tubeOutput})
-    EXPECT_EQ(t->fSupplyScale, 0.95f);
 }
 
 // Each channel has its own supply: a loud channel 0 does not sag channel 1.
@@ -83,13 +85,7 @@ TEST(LorimerPower, TweakPages) {
   Rig r;
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.model->addTweakPages(&pages), 1);
-  struct Row {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t column;
-  };
-  const Row rows[] = {
+  const qelTweakPageRow rows[] = {
       {TWEAK_PAGE_TUBE, "Driver stage V3B", 920, 1},
       {TWEAK_PAGE_TUBE, "Output stage", 1100, 3},
       {TWEAK_PAGE_POWER_SUPPLY, "Power supply", 1428, 4},
@@ -97,15 +93,7 @@ TEST(LorimerPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 4},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 4},
   };
-  ASSERT_EQ(pages.pages.size(), std::size(rows));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(p.kind, rows[i].kind);
-    EXPECT_EQ(p.label, rows[i].label);
-    EXPECT_EQ(p.offsetIn(&r.state(), sizeof(qelLorimerParams)), rows[i].offset);
-    EXPECT_EQ(p.column, rows[i].column);
-  }
+  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
 }
 
 // A DI through the power amp alone: bounded, at a usable level.
@@ -114,6 +102,6 @@ TEST(LorimerPower, PlaysADi) {
   r.model->prepare();
   const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
   for (float v : out) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_GT(qelLorimerRms(out, 4410), 1e-3);
-  EXPECT_LT(qelLorimerRms(out, 4410), 2.0);
+  EXPECT_GT(qelRms(out, 4410), 1e-3);
+  EXPECT_LT(qelRms(out, 4410), 2.0);
 }

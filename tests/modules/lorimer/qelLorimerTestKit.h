@@ -3,71 +3,30 @@
 // A Lorimer model of either precision on a test engine, with a data folder that holds
 // a generated spring reverb impulse ("reverbs/Amps/Lorimer spring.ewav").
 
-#include "framework/qelAppPaths.h"
-#include "framework/qelmmFileHandling.h"
 #include "modules/lorimer/amp_brennixLorimer.h"
+#include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
-#include "support/qelTestDataDir.h"
-#include "support/qelTestEngine.h"
+#include "support/qelReverbDataDir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-// Installs a data directory holding the spring impulse while it lives.
-class qelLorimerDataDir {
+// Installs a data directory holding a generated spring impulse while it lives.
+class qelLorimerDataDir : public qelReverbDataDir {
  public:
-  qelLorimerDataDir() {
-    const std::string base = qelTestMakeTempDir("lorimer");
-    std::filesystem::create_directories(base + "/data/reverbs/Amps");
+  qelLorimerDataDir() : qelReverbDataDir("lorimer", "Amps/Lorimer spring.ewav", impulse()) {}
+
+ private:
+  static std::vector<float> impulse() {
     std::vector<float> ir(3000);
     for (size_t n = 0; n < ir.size(); ++n)
       ir[n] = static_cast<float>(std::exp(-0.002 * static_cast<double>(n)) * std::sin(0.21 * static_cast<double>(n)));
-    qelmmFileHandling f(wxString::FromUTF8(base + "/data/reverbs/Amps/Lorimer spring.ewav"), qelContainerKind::kRiff,
-                        true);
-    EXPECT_TRUE(f.writeFloatWave(ir.data(), static_cast<int32_t>(ir.size()), 1, 44100));
-    EXPECT_TRUE(f.close());
-    qelSetInstallationDir(base);
-    qelSetDataDir("data");
+    return ir;
   }
-  ~qelLorimerDataDir() { qelResetAppPaths(); }
 };
 
+// A model of the line (the amplifier unless told) on a test engine.
 template <typename T, int P, template <typename, int> class M = amp_brennixLorimer>
-struct qelLorimerRig {
-  explicit qelLorimerRig(float rate = 44100.0f) {
-    engine.sampleRate = rate;
-    model = std::make_unique<M<T, P>>(engine);
-    model->resetChannels();
-  }
-  qelLorimerParams& state() { return model->state(); }
-
-  // The DI (one channel) through the prepared model in blocks of 128.
-  std::vector<T> play(const std::vector<double>& di) {
-    std::vector<T> out(di.begin(), di.end());
-    qelAlignedBuffer<T> block[1];
-    block[0].allocate(128);
-    for (size_t pos = 0; pos < out.size(); pos += 128) {
-      const int32_t n = static_cast<int32_t>(std::min<size_t>(128, out.size() - pos));
-      for (int32_t i = 0; i < n; ++i) block[0].pData[i] = out[pos + static_cast<size_t>(i)];
-      model->process(block, n, 1);
-      for (int32_t i = 0; i < n; ++i) out[pos + static_cast<size_t>(i)] = block[0].pData[i];
-    }
-    return out;
-  }
-
-  qelTestEngine engine;
-  std::unique_ptr<M<T, P>> model;
-};
-
-template <typename T>
-double qelLorimerRms(const std::vector<T>& v, size_t from = 0) {
-  double s = 0;
-  for (size_t i = from; i < v.size(); ++i) s += static_cast<double>(v[i]) * static_cast<double>(v[i]);
-  return v.size() > from ? std::sqrt(s / static_cast<double>(v.size() - from)) : 0.0;
-}
+using qelLorimerRig = qelModelRig<T, P, M>;

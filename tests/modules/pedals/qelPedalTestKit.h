@@ -4,6 +4,7 @@
 // mono runs of a signal through process, and a sine a guitarist would play.
 
 #include "framework/qelAlignedBuffer.h"
+#include "support/qelSignalLevel.h"
 #include "support/qelTestEngine.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +46,6 @@ std::vector<T> qelSine(double hz, double amplitude, size_t frames, double rate =
   for (size_t i = 0; i < frames; ++i)
     s[i] = static_cast<T>(amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate));
   return s;
-}
-
-template <typename T>
-double qelRms(const std::vector<T>& v, size_t from = 0) {
-  double sum = 0;
-  for (size_t i = from; i < v.size(); ++i) sum += static_cast<double>(v[i]) * static_cast<double>(v[i]);
-  return v.size() > from ? std::sqrt(sum / static_cast<double>(v.size() - from)) : 0.0;
 }
 
 template <typename T>

@@ -1,0 +1,27 @@
+#pragma once
+
+// A line's preamp built on its amplifier class: the amplifier's record, hook and
+// stages, answering with the preamp's type name, category and (no) cabinet, and
+// registered under its own name. Traits as qelPreampTraits gives them, plus kTypeName.
+
+#include "framework/MODULE_CORE_INFO.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+template <typename Amp, typename Traits>
+class qelcPreampModel : public Amp {
+ public:
+  const char* getTypeName() override { return Traits::kTypeName; }
+  int32_t getCategory() override { return Traits::kCategory; }
+  std::string getDefaultCabinet() override { return Traits::kDefaultCabinet; }
+
+  template <template <typename, int> class M>
+  static void registerModel(std::vector<MODULE_CORE_INFO>& cores) {
+    cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
+  }
+
+ protected:
+  using Amp::Amp;
+};

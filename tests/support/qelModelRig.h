@@ -1,0 +1,80 @@
+#pragma once
+
+// A model module of either precision on a test engine, with a stand-in for message boxes,
+// and the readings its tests share: a DI played through it in host-sized blocks and the
+// values its codes read back.
+
+#include "framework/qelAlignedBuffer.h"
+#include "support/qelSignalLevel.h"
+#include "support/qelTestEngine.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+template <typename T, int P, template <typename, int> class M>
+struct qelModelRig {
+  explicit qelModelRig(float rate = 44100.0f) {
+    engine.sampleRate = rate;
+    model = std::make_unique<M<T, P>>(engine);
+    model->resetChannels();
+  }
+  auto& state() { return model->state(); }
+
+  // The DI (one channel) through the prepared model in blocks of 128.
+  std::vector<T> play(const std::vector<double>& di) {
+    std::vector<T> out(di.begin(), di.end());
+    qelAlignedBuffer<T> block[1];
+    block[0].allocate(128);
+    for (size_t pos = 0; pos < out.size(); pos += 128) {
+      const int32_t n = static_cast<int32_t>(std::min<size_t>(128, out.size() - pos));
+      for (int32_t i = 0; i < n; ++i) block[0].pData[i] = out[pos + static_cast<size_t>(i)];
+      model->process(block, n, 1);
+      for (int32_t i = 0; i < n; ++i) out[pos + static_cast<size_t>(i)] = block[0].pData[i];
+    }
+    return out;
+  }
+
+  qelTestMessagePresenter boxes;
+  qelTestEngine engine;
+  std::unique_ptr<M<T, P>> model;
+};
+
+// What a code the module answers reads back.
+template <typename Module>
+float qelReadFloat(Module& m, int32_t code) {
+  float v = -99.0f;
+  EXPECT_EQ(m.getFloat(code, &v), 1) << code;
+  return v;
+}
+template <typename Module>
+bool qelReadBool(Module& m, int32_t code) {
+  bool v = false;
+  EXPECT_EQ(m.getBool(code, &v), 1) << code;
+  return v;
+}
+
+// Codes a module does not answer: both hooks return 0, nothing is written to the
+// output, and the module's block keeps every byte.
+template <typename Module>
+void qelExpectForeignCodes(Module& m, std::initializer_list<int32_t> codes) {
+  const auto before = m.state();
+  for (int32_t code : codes) {
+    EXPECT_EQ(m.setFloat(code, 2.0f), 0) << code;
+    EXPECT_EQ(m.setBool(code, true), 0) << code;
+    float v = -1.0f;
+    bool b = false;
+    EXPECT_EQ(m.getFloat(code, &v), 0) << code;
+    EXPECT_EQ(m.getBool(code, &b), 0) << code;
+    EXPECT_EQ(v, -1.0f) << code;
+    EXPECT_FALSE(b) << code;
+  }
+  EXPECT_EQ(std::memcmp(&before, &m.state(), sizeof before), 0);
+}
