@@ -93,7 +93,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   int32_t getModuleCoreCategory(const std::string& typeName) override;
   std::recursive_mutex* getLock() override { return &m_lock; }
   void setMidiMapping(int32_t module, int32_t code, int32_t kind, int32_t number) override;
-  int32_t openMidiMap(wxWindow*, int32_t, int32_t) override { return 0; }
+  int32_t openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) override;
   bool isTitleHidden() override { return false; }
   std::string getTitle() override;
   float getDacLevelDb() override;

@@ -91,6 +91,13 @@ bool qelcGenericNative<T, P>::applyMidiMap(int32_t status, int32_t data1, int32_
   return true;
 }
 
+// The MIDI map dialog is the user interface's; the engine only asks for it.
+template <typename T, int P>
+int32_t qelcGenericNative<T, P>::openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) {
+  qelGuiNotifier* gui = notifier();
+  return gui ? gui->openMidiMap(parent, module, parameter) : 0;
+}
+
 // Readers for the MIDI map dialog.
 
 template <typename T, int P>
@@ -126,6 +133,7 @@ int32_t qelcGenericNative<T, P>::getMidiMapModuleIndex(qelParamMap*, qelParamMap
 }
 
 QEL_ENGINE_MEMBER(bool, receiveMidi, (int32_t, int32_t, int32_t))
+QEL_ENGINE_MEMBER(int32_t, openMidiMap, (wxWindow*, int32_t, int32_t))
 QEL_ENGINE_MEMBER(bool, applyMidiMap, (int32_t, int32_t, int32_t))
 QEL_ENGINE_MEMBER(std::string, getMidiMapParameterName, (qelParamMap*, qelParamMap::iterator))
 QEL_ENGINE_MEMBER(bool, getMidiMapEvent, (qelParamMap*, qelParamMap::iterator, int32_t*, int32_t*))

@@ -33,6 +33,14 @@ class qelGuiNotifier {
   virtual bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) = 0;
   // True while the MIDI map dialog is open: then every message goes to it alone.
   virtual bool isMidiLearnerOpen() { return false; }
+  // Runs the MIDI map dialog over the parent for one parameter of a chain module, or
+  // for the whole map with (-1, -1); GUI thread, outside the engine lock. 1 when it ran.
+  virtual int32_t openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) {
+    (void)parent;
+    (void)module;
+    (void)parameter;
+    return 0;
+  }
   // Height of the screen in pixels; 0 when no display is known.
   virtual int32_t screenHeight() = 0;
   // Width of the system's vertical scroll bar in pixels.

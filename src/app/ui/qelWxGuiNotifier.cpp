@@ -5,6 +5,7 @@
 #include "framework/II_miscCoreAccess.h"
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/midimap/qelMidiLearner.h"
 
 #include <wx/app.h>
 #include <wx/settings.h>
@@ -40,3 +41,13 @@ void qelWxGuiNotifier::openAboutBox(wxWindow* parent, const std::vector<std::str
 int32_t qelWxGuiNotifier::screenHeight() { return wxSystemSettings::GetMetric(wxSYS_SCREEN_Y); }
 
 int32_t qelWxGuiNotifier::verticalScrollBarWidth() { return wxSystemSettings::GetMetric(wxSYS_VSCROLL_X); }
+
+bool qelWxGuiNotifier::offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) {
+  return qelMidiLearner::offer(status, data1, data2);
+}
+
+bool qelWxGuiNotifier::isMidiLearnerOpen() { return qelMidiLearner::isOpen(); }
+
+int32_t qelWxGuiNotifier::openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) {
+  return qelMidiLearner::openMidiMap(parent, &m_wrapper, module, parameter);
+}

@@ -15,7 +15,9 @@ class qelWxGuiNotifier : public qelGuiNotifier {
   void requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) override;
   void requestChainHeaderRefresh() override {}
   void repaintChainHeader() override {}
-  bool offerMidiToLearner(int32_t, int32_t, int32_t) override { return false; }
+  bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) override;
+  bool isMidiLearnerOpen() override;
+  int32_t openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) override;
   int32_t screenHeight() override;
   int32_t verticalScrollBarWidth() override;
   // The about box is a splash window that never shows its parent and closes after a minute.

@@ -1,0 +1,157 @@
+#include "gui/framework/header/qelChainHeaderLogic.h"
+
+#include "engine/II_miscNativeAccess.h"
+#include "engine/preset/qelPresetManager.h"
+
+#include <algorithm>
+
+void qelChainHeaderLogic::onNormalize(bool input, bool pressed) {
+  int32_t& count = input ? m_iInputCountdown : m_iOutputCountdown;
+  if (pressed) {
+    // The level is measured afresh for every press.
+    if (input) m_engine.resetInputPeak();
+    else m_engine.resetOutputPeak();
+    count = kNormalizeTicks;
+  } else {
+    count = -1;
+  }
+  if (input) m_engine.setNormalizeInput(pressed);
+  else m_engine.setNormalizeOutput(pressed);
+}
+
+void qelChainHeaderLogic::onLevel(bool input, float value) {
+  m_engine.setFloat(input ? kInputLevel : kOutputLevel, value);
+  // A hand on the knob ends normalising.
+  if (m_view.isNormalizePressed(input)) m_view.releaseNormalizeButton(input);
+}
+
+qelChainHeaderLogic::Meters qelChainHeaderLogic::meterTick() {
+  Meters m;
+  m.input = m_engine.getInputLevelDb();
+  m.output = m_engine.getOutputLevelDb();
+  m.dac = m_engine.getDacLevelDb();
+  m.lamp = m_engine.getLimitLamp();
+  for (bool input : {true, false}) {
+    if ((input ? m_iInputCountdown : m_iOutputCountdown) == 0) m_view.releaseNormalizeButton(input);
+    int32_t& count = input ? m_iInputCountdown : m_iOutputCountdown;
+    count = std::max(count - 1, -1);
+  }
+  return m;
+}
+
+void qelChainHeaderLogic::onProgramSelected() {
+  const qelListSelection p = m_view.programSelection();
+  if (p.selected) m_engine.loadProgram(p.value);
+}
+
+void qelChainHeaderLogic::onBankSelected() {
+  const qelListSelection b = m_view.bankSelection();
+  if (b.exists && b.selected) m_engine.setBank(b.value);
+}
+
+void qelChainHeaderLogic::onSaveProgram() {
+  const qelListSelection b = m_view.bankSelection();
+  if (!b.exists) return;
+  const qelListSelection p = m_view.programSelection();
+  if (!p.selected) {
+    onNewProgram();
+    return;
+  }
+  m_engine.savePresetToBank(b.text, b.value, p.text, p.value);
+  m_view.refillProgramLists();
+}
+
+void qelChainHeaderLogic::onNewProgram() {
+  const qelListSelection b = m_view.bankSelection();
+  if (!b.exists) return;
+  const int32_t id = m_engine.savePresetToBank(b.text, b.value, "New program", -1);
+  m_view.refillProgramLists();
+  if (id >= 0) m_view.selectProgramAndEdit(id);
+}
+
+void qelChainHeaderLogic::onSaveBank() {
+  const qelListSelection p = m_view.programSelection();
+  // Without a selected program the list reports id 0: saving would overwrite program 0.
+  if (!p.selected) {
+    onNewProgram();
+    return;
+  }
+  const qelListSelection b = m_view.bankSelection();
+  m_engine.savePresetToBank(b.text, b.value, p.text, p.value);
+  m_view.refillProgramLists();
+}
+
+void qelChainHeaderLogic::onNewBank() {
+  m_engine.newBank();
+  m_view.refillProgramLists();
+  m_view.editSelectedBank();
+}
+
+void qelChainHeaderLogic::onDeleteBank() {
+  if (!m_view.confirmDeleteBank()) return;
+  m_engine.deleteBank(std::string());
+  m_view.refillProgramLists();
+}
+
+void qelChainHeaderLogic::onExportBank() { m_engine.exportBank(); }
+
+void qelChainHeaderLogic::onImportBank() {
+  m_engine.importBank();
+  m_view.refillProgramLists();
+}
+
+void qelChainHeaderLogic::onExportProgram() { m_engine.exportProgram(m_engine.getProgramFileTag()); }
+
+void qelChainHeaderLogic::onImportProgram() {
+  const int32_t id = m_engine.importProgram(m_engine.getProgramFileTag());
+  if (id == -1) return;
+  m_view.refillProgramLists();
+  m_engine.loadProgram(id);
+}
+
+void qelChainHeaderLogic::onDeleteProgram() {
+  m_engine.resetProgram(false);
+  m_view.refillProgramLists();
+}
+
+void qelChainHeaderLogic::onClearPreset() {
+  m_engine.resetProgram(true);
+  m_view.refillProgramLists();
+}
+
+std::vector<qelChainHeaderLogic::Item> qelChainHeaderLogic::bankItems() {
+  std::vector<Item> out;
+  if (qelPresetManager* manager = m_engine.getPresetManager())
+    for (const qelNamedId& n : manager->getCachedBankNames()) out.push_back({n.name, n.id});
+  return out;
+}
+
+std::vector<qelChainHeaderLogic::Item> qelChainHeaderLogic::programItems() {
+  std::vector<Item> out;
+  if (qelPresetManager* manager = m_engine.getPresetManager())
+    for (const qelNamedId& n : manager->getCachedPresetNames(m_engine.getCurrentBank())) out.push_back({n.name, n.id});
+  return out;
+}
+
+std::string qelChainHeaderLogic::userGuidePath(const std::string& dataDir, const std::string& name,
+                                               const std::string& language,
+                                               const std::function<bool(const std::string&)>& exists) {
+  std::string suffix;
+  if (language.rfind("es", 0) == 0) suffix = "_esp";
+  else if (language.rfind("fr", 0) == 0) suffix = "_fr";
+  const std::string plain = dataDir + "/" + name;
+  if (suffix.empty()) return plain;
+  const size_t dot = name.rfind('.');
+  const std::string local = dot == std::string::npos
+                                ? dataDir + "/" + name + suffix
+                                : dataDir + "/" + name.substr(0, dot) + suffix + name.substr(dot);
+  return exists(local) ? local : plain;
+}
+
+qelChainHeaderLogic::OptionsLook qelChainHeaderLogic::optionsLook(bool is64BitDsp) {
+  if (is64BitDsp)
+    return {96,
+            "Program options.\n\nCurrent processing engine: Mix down quality\n(CPU usage may be too great for Live "
+            "usage.)"};
+  return {88, "Program options.\n\nCurrent processing engine: Real-time"};
+}

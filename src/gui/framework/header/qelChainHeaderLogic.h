@@ -1,0 +1,75 @@
+#pragma once
+
+// The chain header without its windows: levels and normalising, meter ticks, and the
+// program and bank operations, all through the engine interface.
+
+#include "gui/framework/header/qelChainHeaderView.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class II_miscNativeAccess;
+
+class qelChainHeaderLogic {
+ public:
+  static constexpr int32_t kInputLevel = 202;
+  static constexpr int32_t kOutputLevel = 28;
+  static constexpr int32_t kNormalizeTicks = 50;  // 100 ms ticks before the button lets go
+
+  struct Meters {
+    float input = 0.0f;
+    float output = 0.0f;
+    float dac = 0.0f;
+    float lamp = 0.0f;
+  };
+  struct Item {
+    std::string name;
+    int32_t id;
+  };
+  struct OptionsLook {
+    int type;
+    const char* tip;
+  };
+
+  qelChainHeaderLogic(II_miscNativeAccess& engine, qelChainHeaderView& view) : m_engine(engine), m_view(view) {}
+
+  // Levels and normalising.
+  void onNormalize(bool input, bool pressed);
+  void onLevel(bool input, float value);
+  // One 100 ms tick: the readings to show; releases a normalise button whose time is up.
+  Meters meterTick();
+  int32_t countdown(bool input) const { return input ? m_iInputCountdown : m_iOutputCountdown; }
+
+  // Program and bank operations.
+  void onProgramSelected();
+  void onBankSelected();
+  void onSaveProgram();
+  void onNewProgram();
+  void onSaveBank();
+  void onNewBank();
+  void onDeleteBank();
+  void onExportBank();
+  void onImportBank();
+  void onExportProgram();
+  void onImportProgram();
+  void onDeleteProgram();
+  void onClearPreset();
+
+  // The lists' items as the preset manager caches them.
+  std::vector<Item> bankItems();
+  std::vector<Item> programItems();
+
+  // The user guide to open: the language's own ("_esp", "_fr" before the extension) when
+  // it exists, else the plain one.
+  static std::string userGuidePath(const std::string& dataDir, const std::string& name, const std::string& language,
+                                   const std::function<bool(const std::string&)>& exists);
+  static OptionsLook optionsLook(bool is64BitDsp);
+
+ private:
+  II_miscNativeAccess& m_engine;
+  qelChainHeaderView& m_view;
+  int32_t m_iInputCountdown = -1;   // ticks until the input button lets go; -1 idle
+  int32_t m_iOutputCountdown = -1;
+};

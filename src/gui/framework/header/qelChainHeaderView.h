@@ -1,0 +1,31 @@
+#pragma once
+
+// What the chain header's logic asks of its windows: the drop-downs' selections, their
+// refill and in-place editors, the bank deletion question and the normalise buttons.
+// The chain header panel implements it; tests script it.
+
+#include <cstdint>
+#include <string>
+
+struct qelListSelection {
+  bool exists = false;    // the skin has the drop-down
+  bool selected = false;  // an item is selected
+  std::string text;       // empty when nothing is selected
+  int32_t value = 0;      // 0 when nothing is selected
+};
+
+class qelChainHeaderView {
+ public:
+  virtual ~qelChainHeaderView() = default;
+  virtual qelListSelection bankSelection() = 0;
+  virtual qelListSelection programSelection() = 0;
+  virtual void refillProgramLists() = 0;
+  // Selects the program in the list and opens the list's in-place editor on it.
+  virtual void selectProgramAndEdit(int32_t id) = 0;
+  virtual void editSelectedBank() = 0;
+  // Asks whether the current bank is to be deleted; true only on Yes.
+  virtual bool confirmDeleteBank() = 0;
+  // Releases the normalise button as a click would (its handler then runs).
+  virtual void releaseNormalizeButton(bool input) = 0;
+  virtual bool isNormalizePressed(bool input) = 0;
+};

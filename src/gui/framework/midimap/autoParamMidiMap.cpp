@@ -1,0 +1,118 @@
+#include "gui/framework/midimap/autoParamMidiMap.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+const char* const kIdle = "Please select parameter from list...";
+const char* const kWaiting = "Waiting for MIDI event...";
+constexpr int kMappingColumn = 3;
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(autoParamMidiMap, wxDialog);
+
+autoParamMidiMap::autoParamMidiMap() = default;
+
+autoParamMidiMap::autoParamMidiMap(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                                   const wxSize& size, long style) {
+  Create(parent, id, caption, position, size, style);
+}
+
+bool autoParamMidiMap::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                              const wxSize& size, long style) {
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+  if (!wxDialog::Create(parent, id, caption, position, size, style, "dialog")) return false;
+  CreateControls();
+  GetSizer()->Fit(this);
+  GetSizer()->SetSizeHints(this);
+  Centre(wxBOTH);
+  Bind(wxEVT_LIST_ITEM_SELECTED, &autoParamMidiMap::OnItemSelected, this, kListId);
+  Bind(wxEVT_BUTTON, &autoParamMidiMap::OnClear, this, kClearId);
+  Bind(wxEVT_BUTTON, &autoParamMidiMap::OnCancel, this, kCancelId);
+  Bind(wxEVT_BUTTON, &autoParamMidiMap::OnApplyMidiMap, this, wxXmlResource::GetXRCID("APPLY_MIDI_MAP"));
+  return true;
+}
+
+void autoParamMidiMap::CreateControls() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  SetSizer(column);
+  m_pList = new wxListCtrl(this, kListId, wxDefaultPosition, wxSize(512, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
+  column->Add(m_pList, 0, wxEXPAND | wxALL, 5);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  column->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  m_pStatus = new wxStaticText(this, wxID_STATIC, _(kIdle), wxDefaultPosition, wxSize(200, -1), 0);
+  row->Add(m_pStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_pClear = new wxButton(this, kClearId, _("Clear"));
+  row->Add(m_pClear, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_pCancel = new wxButton(this, kCancelId, _("Cancel"));
+  row->Add(m_pCancel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  row->Add(5, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  row->Add(new wxButton(this, wxID_CANCEL, _("Done")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+void autoParamMidiMap::fillParameterList(II_miscNativeAccess* engine, int32_t moduleFilter, int32_t parameterFilter) {
+  setSource(engine, moduleFilter, parameterFilter);
+  // The product engine always names the modules, so the list has all four columns.
+  m_pList->InsertColumn(0, "#", wxLIST_FORMAT_LEFT, 32);
+  m_pList->InsertColumn(1, _("Module name"), wxLIST_FORMAT_LEFT, 120);
+  m_pList->InsertColumn(2, _("Parameter name"), wxLIST_FORMAT_LEFT, 200);
+  m_pList->InsertColumn(kMappingColumn, _("MIDI mapping"), wxLIST_FORMAT_LEFT, 120);
+  if (!isSingleParameter()) {
+    long r = 0;
+    for (const Row& row : rows()) {
+      m_pList->InsertItem(r, " ");
+      m_pList->SetItem(r, 0, wxString::FromUTF8(row.index));
+      m_pList->SetItem(r, 1, wxString::FromUTF8(row.module));
+      m_pList->SetItem(r, 2, wxString::FromUTF8(row.parameter));
+      m_pList->SetItem(r, kMappingColumn, wxString::FromUTF8(row.mapping));
+      m_pList->SetItemBackgroundColour(r, r % 2 == 0 ? wxColour(248, 248, 248) : wxColour(255, 255, 255));
+      ++r;
+    }
+    return;
+  }
+  m_pList->Destroy();
+  m_pClear->Destroy();
+  m_pCancel->Destroy();
+  m_pList = nullptr;
+  m_pClear = nullptr;
+  m_pCancel = nullptr;
+  GetSizer()->Fit(this);
+  Layout();
+  selectRow(0);
+}
+
+void autoParamMidiMap::OnItemSelected(wxListEvent& event) { selectRow(static_cast<int32_t>(event.GetIndex())); }
+
+void autoParamMidiMap::OnClear(wxCommandEvent&) { showApplied(clearRow()); }
+
+void autoParamMidiMap::OnCancel(wxCommandEvent&) { stopLearning(); }
+
+void autoParamMidiMap::OnApplyMidiMap(wxCommandEvent&) { showApplied(applyLearned()); }
+
+void autoParamMidiMap::showApplied(int32_t row) {
+  if (isSingleParameter()) {
+    if (IsModal()) EndModal(1);
+    return;
+  }
+  if (row >= 0 && m_pList && row < m_pList->GetItemCount())
+    m_pList->SetItem(row, kMappingColumn, wxString::FromUTF8(describeMapping(learnedStatus(), learnedData())));
+  stopLearning();
+}
+
+void autoParamMidiMap::queueApply() {
+  // Any thread: the event queue is the one thread-safe way into the window.
+  wxQueueEvent(this, new wxCommandEvent(wxEVT_BUTTON, wxXmlResource::GetXRCID("APPLY_MIDI_MAP")));
+}
+
+void autoParamMidiMap::showLearningState() {
+  const bool waiting = isWaiting();
+  if (m_pCancel) m_pCancel->Enable(waiting);
+  if (m_pClear) m_pClear->Enable(waiting);
+  if (m_pStatus) m_pStatus->SetLabel(waiting ? _(kWaiting) : _(kIdle));
+}
+
+wxString autoParamMidiMap::statusText() const { return m_pStatus ? m_pStatus->GetLabel() : wxString(); }

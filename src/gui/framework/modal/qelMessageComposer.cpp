@@ -1,0 +1,114 @@
+#include "gui/framework/modal/qelMessageComposer.h"
+
+#include "gui/skin/qelBitmap.h"
+#include "gui/skin/qelMemoryDC.h"
+
+#include <wx/defs.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr long kIconBits = wxICON_HAND | wxICON_QUESTION | wxICON_EXCLAMATION;
+constexpr long kButtonBits = wxYES | wxOK | wxNO | wxCANCEL;
+
+std::vector<wxString> splitLines(const wxString& text) {
+  std::vector<wxString> lines;
+  wxString rest = text;
+  for (;;) {
+    const int at = rest.Find('\n');
+    if (at == wxNOT_FOUND) break;
+    lines.push_back(rest.Left(at));
+    rest = rest.Mid(at + 1);
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+int iconWidth(const qelBitmap* icon) { return icon && icon->isUsable() ? icon->m_iWidth : 0; }
+
+}  // namespace
+
+long qelMessageComposer::normaliseStyle(long style) {
+  if ((style & kIconBits) == 0) style |= wxICON_INFORMATION;
+  // A box without a button could never be closed.
+  if ((style & kButtonBits) == 0) style |= wxOK;
+  return style;
+}
+
+int qelMessageComposer::refusingAnswer(long style) { return (style & wxNO) ? wxNO : wxCANCEL; }
+
+wxString qelMessageComposer::iconName(long style) {
+  if (style & wxICON_HAND) return "mb_error";
+  if (style & wxICON_QUESTION) return "mb_question";
+  return "mb_exclamation";
+}
+
+std::vector<qelMessageComposer::Label> qelMessageComposer::labels(long style, int width, int height) {
+  std::vector<Label> out;
+  const int y = height - 32;
+  if (style & wxYES) out.push_back({"IDS_WXYES", "Yes", 0, y});
+  else if (style & wxOK) out.push_back({"IDS_WXOK", "Ok", 0, y});
+  if (style & wxNO) out.push_back({"IDS_WXNO", "No", 0, y});
+  else if (style & wxCANCEL) out.push_back({"IDS_WXCANCEL", "Cancel", 0, y});
+  if (out.size() == 1) {
+    out[0].x = width / 2 - 40;
+  } else if (out.size() == 2) {
+    out[0].x = width / 2 - 90;
+    out[1].x = width / 2 + 10;
+  }
+  return out;
+}
+
+std::vector<std::pair<int, wxString>> qelMessageComposer::lineTops(const wxString& text) {
+  std::vector<std::pair<int, wxString>> out;
+  int y = kTextTop;
+  for (const wxString& line : splitLines(text)) {
+    if (!line.empty()) out.emplace_back(y, line);
+    y += kFontHeight;
+  }
+  return out;
+}
+
+void qelMessageComposer::compose(const wxString& text, const qelBitmap* icon, const qelBitmap* background,
+                                 wxFont* font) {
+  {
+    qelBitmap probe(1, 1);
+    qelMemoryDC dc(&probe);
+    dc.SetFont(*font);
+    m_iTextWidth = 0;
+    m_iTextHeight = 0;
+    for (const wxString& line : splitLines(text)) {
+      wxCoord w = 0, h = 0;
+      dc.GetTextExtent(line.empty() ? wxString("W") : line, &w, &h);
+      if (!line.empty()) m_iTextWidth = std::max(m_iTextWidth, static_cast<int>(w));
+      m_iTextHeight += static_cast<int>(h);
+    }
+  }
+  const int iw = iconWidth(icon);
+  m_iWidth = iw + m_iTextWidth / 2 + 80;
+  m_iHeight = m_iTextHeight / 2 + 70;
+
+  qelBitmap canvas(2 * m_iWidth, 2 * m_iHeight);
+  if (background && background->isUsable() && background->m_iWidth > 0) {
+    canvas.fill(*wxWHITE, true);
+    canvas.drawBitmap(background, canvas.m_iWidth / 2 - background->m_iWidth / 2,
+                      canvas.m_iHeight - background->m_iHeight, 1.0f);
+  } else {
+    canvas.fill(*wxWHITE, true);
+  }
+  {
+    qelMemoryDC dc(&canvas);
+    dc.SetFont(*font);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(*wxBLACK);
+    for (const auto& [y, line] : lineTops(text)) dc.DrawText(line, 2 * iw + 80, y);
+  }
+  m_pPicture = std::make_shared<qelBitmap>(m_iWidth, m_iHeight);
+  m_pPicture->scaleDown2x(&canvas);
+  m_pPicture->shadeBevel(wxRect(0, 0, m_iWidth, m_iHeight), -128);
+  m_pPicture->shadeBevel(wxRect(1, 1, m_iWidth - 2, m_iHeight - 2), -64);
+  m_pPicture->shadeBevel(wxRect(2, 2, m_iWidth - 4, m_iHeight - 4), -32);
+  if (iw > 0) m_pPicture->drawBitmap(icon, 20, 20, 1.0f);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The picture and the button row of the skinned message box, worked out without a
+// window: the text is laid out on a canvas of twice the size and halved, so it shows
+// smooth; the background stands centred at the bottom, the icon at the top left.
+
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class qelBitmap;
+class wxFont;
+
+class qelMessageComposer {
+ public:
+  static constexpr int kFontHeight = 28;  // canvas pixels per text line
+  static constexpr int kTextTop = 40;     // canvas y of the first line
+  static constexpr int kLabelWidth = 80;
+  static constexpr int kLabelHeight = 22;
+
+  struct Label {
+    wxString name;  // XRC name of the button id
+    wxString text;
+    int x;
+    int y;
+  };
+
+  // The style as shown: the information icon when it names none, an OK button when it names no button.
+  static long normaliseStyle(long style);
+  // The answer of a box that failed or was closed without a button.
+  static int refusingAnswer(long style);
+  static wxString iconName(long style);
+  // At most two labels, left (Ok or Yes) then right (Cancel or No), in a dialog width x height.
+  static std::vector<Label> labels(long style, int width, int height);
+  // Canvas y of every drawn line; empty lines are skipped but still advance.
+  static std::vector<std::pair<int, wxString>> lineTops(const wxString& text);
+
+  // Measures the text, sizes the dialog and composes its picture (icon and background may be
+  // null or empty). Needs the GUI library for the text.
+  void compose(const wxString& text, const qelBitmap* icon, const qelBitmap* background, wxFont* font);
+
+  int m_iWidth = 0;
+  int m_iHeight = 0;
+  int m_iTextWidth = 0;   // canvas pixels
+  int m_iTextHeight = 0;
+  std::shared_ptr<qelBitmap> m_pPicture;
+};

@@ -1,0 +1,69 @@
+#include "gui/framework/modal/qelMessageDialog.h"
+
+#include "framework/qelAppPaths.h"
+#include "gui/controls/statics/qelStaticText.h"
+#include "gui/framework/modal/qelMessageComposer.h"
+#include "gui/skin/qelBitmap.h"
+#include "gui/skin/qelFontBunch.h"
+
+#include <wx/dcclient.h>
+#include <wx/xrc/xmlres.h>
+
+qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString& text)
+    : m_pParent(parent), m_lStyle(qelMessageComposer::normaliseStyle(style)), m_sText(text) {
+  set(this, parent);
+
+  const wxString skins = wxString::FromUTF8(qelDataDir()) + "/skins/";
+  qelBitmap icon(skins + qelMessageComposer::iconName(m_lStyle) + ".png", wxBITMAP_TYPE_ANY);
+  qelBitmap background(skins + "mb_background.jpg", wxBITMAP_TYPE_ANY);
+  qelFontBunch fonts{wxString()};
+  qelMessageComposer composer;
+  composer.compose(m_sText, &icon, &background, fonts.getFont(qelMessageComposer::kFontHeight, false));
+  m_pPicture = composer.m_pPicture;
+  m_pPictureSlot = m_pPicture.get();
+
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+  wxDialog::Create(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(composer.m_iWidth, composer.m_iHeight), 0,
+                   "dialog");
+  SetClientSize(composer.m_iWidth, composer.m_iHeight);
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+  for (const auto& l : qelMessageComposer::labels(m_lStyle, composer.m_iWidth, composer.m_iHeight)) {
+    auto* label = new qelStaticText(this, wxID_ANY, wxPoint(l.x, l.y),
+                                    wxSize(qelMessageComposer::kLabelWidth, qelMessageComposer::kLabelHeight),
+                                    wxBORDER_NONE, wxDefaultValidator, "control");
+    // XRC ids are negative here, so the click id is given directly.
+    label->m_iAdditionalId = wxXmlResource::GetXRCID(l.name);
+    label->setLabel(l.text);
+    label->setBackgroundSource(&m_pPictureSlot);
+    label->invalidateCache();
+    label->m_bHoverHighlight = true;
+    label->setHslModifiers("0 0 0.1");
+    label->m_iXOffset = 0;
+    label->m_iTopMargin = 4;
+    label->SetForegroundColour(wxColour(255, 255, 255));
+    m_labels.push_back(label);
+  }
+
+  Bind(wxEVT_PAINT, &qelMessageDialog::OnPaint, this);
+  Bind(wxEVT_LEFT_DOWN, &qelMessageDialog::OnLeftDown, this);
+  Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonOk, this, wxXmlResource::GetXRCID("IDS_WXOK"));
+  Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonCancel, this, wxXmlResource::GetXRCID("IDS_WXCANCEL"));
+  Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonYes, this, wxXmlResource::GetXRCID("IDS_WXYES"));
+  Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonNo, this, wxXmlResource::GetXRCID("IDS_WXNO"));
+
+  if (parent) CentreOnParent(wxBOTH);
+  else Centre(wxBOTH);
+  Refresh();
+  Update();
+}
+
+qelMessageDialog::~qelMessageDialog() {
+  unset();
+  m_pPictureSlot = nullptr;
+}
+
+void qelMessageDialog::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  if (m_pPicture && m_pPicture->isUsable()) dc.DrawBitmap(m_pPicture->toWxBitmap(), 0, 0, false);
+}

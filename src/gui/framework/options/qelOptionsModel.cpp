@@ -1,0 +1,44 @@
+#include "gui/framework/options/qelOptionsModel.h"
+
+#include "engine/II_miscNativeAccess.h"
+
+void qelOptionsModel::load(II_miscNativeAccess& engine) {
+  qelTextFile* file = engine.openOptionsFile(false);
+  m_iUnitHeight = engine.getOptionInt(file, "unit_height", 0);
+  // Only an exact 1 switches automation on.
+  m_bEnableAutomation = engine.getOptionInt(file, "enable automation", 1) == 1;
+  m_bAutoSelectCabs = engine.getOptionBool(file, "auto select cabs", true);
+  m_bQualityMode = engine.getOptionBool(file, "qualitymode", false);
+  m_bLogOnce = engine.getOptionBool(file, "log once", false);
+  engine.closeOptionsFile(file);
+}
+
+qelOptionsModel::SaveOutcome qelOptionsModel::save(II_miscNativeAccess& engine) const {
+  qelTextFile* file = engine.openOptionsFile(true);
+  engine.putOptionInt(file, "unit_height", m_iUnitHeight);
+  engine.putOptionInt(file, "enable automation", m_bEnableAutomation ? 1 : 0);
+  engine.putOptionBool(file, "auto select cabs", m_bAutoSelectCabs);
+  engine.putOptionBool(file, "qualitymode", m_bQualityMode);
+  engine.putOptionBool(file, "log once", m_bLogOnce);
+  engine.closeOptionsFile(file);
+  // A write that did not reach the disk is reported whatever was changed.
+  qelOptionsModel stored;
+  stored.load(engine);
+  if (!(stored == *this)) return SaveOutcome::Failed;
+  return m_bLogOnce ? SaveOutcome::SavedWithLogNote : SaveOutcome::Saved;
+}
+
+std::string qelOptionsModel::messageFor(SaveOutcome outcome, const std::string& dataDir) {
+  switch (outcome) {
+    case SaveOutcome::Saved: return std::string();
+    case SaveOutcome::SavedWithLogNote:
+      return "The next time you start Tessaron, either by restarting your host, inserting Tessaron in a track, or "
+             "starting the standalone version, the following log file will be created:\n\n" +
+             dataDir + "/Session.htm\n\nPlease email this log file to Brennix Support if you have been asked to "
+             "create it.";
+    case SaveOutcome::Failed:
+      return "Could not properly save the options.ini file!\nThis can indicate a file permission problem.\n(Perhaps "
+             "THIS is your actual problem?)\n\nPlease try to run the program as an administrator.";
+  }
+  return std::string();
+}

@@ -1,0 +1,195 @@
+// The chain header's logic: normalising and its countdown, the level knobs, the meter
+// readings, the program and bank operations, the user guide's language and the
+// options button's look.
+
+#include "app/qelRecordingEngine.h"
+#include "gui/framework/header/qelChainHeaderLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class HeaderEngine : public qelRecordingEngine {
+ public:
+  bool setFloat(int32_t code, float v) override {
+    record(("setFloat " + std::to_string(code) + " " + std::to_string(static_cast<int>(v))).c_str());
+    return true;
+  }
+  void resetInputPeak() override { record("resetInputPeak"); }
+  void resetOutputPeak() override { record("resetOutputPeak"); }
+  void setNormalizeInput(bool on) override { record(on ? "normalizeInput on" : "normalizeInput off"); }
+  void setNormalizeOutput(bool on) override { record(on ? "normalizeOutput on" : "normalizeOutput off"); }
+  float getInputLevelDb() override { return -12.0f; }
+  float getOutputLevelDb() override { return -6.0f; }
+  float getDacLevelDb() override { return -3.0f; }
+  float getLimitLamp() override { return 0.5f; }
+  int32_t savePresetToBank(const std::string& bank, int32_t bankId, const std::string& program,
+                           int32_t programId) override {
+    record(("save " + bank + "/" + std::to_string(bankId) + " " + program + "/" + std::to_string(programId)).c_str());
+    return storedId;
+  }
+  bool loadProgram(int32_t id) override {
+    record(("load " + std::to_string(id)).c_str());
+    return true;
+  }
+  bool setBank(int32_t id) override {
+    record(("bank " + std::to_string(id)).c_str());
+    return true;
+  }
+  int32_t importProgram(const std::string& tag) override {
+    record(("import " + tag).c_str());
+    return importedId;
+  }
+  bool exportProgram(const std::string& tag) override {
+    record(("export " + tag).c_str());
+    return true;
+  }
+  std::string getProgramFileTag() override { return "Keloprogram"; }
+  bool resetProgram(bool clearOnly) override {
+    record(clearOnly ? "clear chain" : "delete program");
+    return true;
+  }
+  int32_t storedId = 7;
+  int32_t importedId = 3;
+};
+
+class ScriptedView : public qelChainHeaderView {
+ public:
+  explicit ScriptedView(std::vector<std::string>& log) : log(log) {}
+  qelListSelection bankSelection() override { return bank; }
+  qelListSelection programSelection() override { return program; }
+  void refillProgramLists() override { log.push_back("refill"); }
+  void selectProgramAndEdit(int32_t id) override { log.push_back("edit program " + std::to_string(id)); }
+  void editSelectedBank() override { log.push_back("edit bank"); }
+  bool confirmDeleteBank() override {
+    log.push_back("ask");
+    return yes;
+  }
+  void releaseNormalizeButton(bool input) override {
+    pressed[input] = false;
+    logic->onNormalize(input, false);
+  }
+  bool isNormalizePressed(bool input) override { return pressed[input]; }
+
+  std::vector<std::string>& log;
+  qelListSelection bank{true, true, "Live", 2};
+  qelListSelection program{true, true, "Lead", 4};
+  bool yes = false;
+  bool pressed[2] = {false, false};
+  qelChainHeaderLogic* logic = nullptr;
+};
+
+class ChainHeaderLogic : public ::testing::Test {
+ protected:
+  void SetUp() override { view.logic = &logic; }
+  void press(bool input) {
+    view.pressed[input] = true;
+    logic.onNormalize(input, true);
+  }
+  HeaderEngine engine;
+  ScriptedView view{engine.calls};
+  qelChainHeaderLogic logic{engine, view};
+};
+
+TEST_F(ChainHeaderLogic, NormaliseReleasesOnThe51stTick) {
+  press(true);
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"resetInputPeak", "normalizeInput on"})) << "peak reset first";
+  for (int tick = 1; tick <= 50; ++tick) {
+    logic.meterTick();
+    ASSERT_TRUE(view.pressed[true]) << "tick " << tick;
+  }
+  EXPECT_EQ(logic.countdown(true), 0);
+  logic.meterTick();
+  EXPECT_FALSE(view.pressed[true]);
+  EXPECT_EQ(logic.countdown(true), -1);
+  EXPECT_EQ(engine.calls.back(), "normalizeInput off");
+  EXPECT_EQ(logic.countdown(false), -1) << "the output side stayed idle";
+}
+
+TEST_F(ChainHeaderLogic, TurningTheKnobEndsNormalising) {
+  press(false);
+  logic.meterTick();
+  logic.onLevel(false, 3.0f);
+  EXPECT_FALSE(view.pressed[false]);
+  EXPECT_EQ(logic.countdown(false), -1);
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"resetOutputPeak", "normalizeOutput on", "setFloat 28 3",
+                                                    "normalizeOutput off"}));
+  logic.onLevel(true, -4.0f);
+  EXPECT_EQ(engine.calls.back(), "setFloat 202 -4") << "no normalising to end: only the level";
+}
+
+TEST_F(ChainHeaderLogic, MeterTickReadsTheFourLevels) {
+  const auto m = logic.meterTick();
+  EXPECT_EQ(m.input, -12.0f);
+  EXPECT_EQ(m.output, -6.0f);
+  EXPECT_EQ(m.dac, -3.0f);
+  EXPECT_EQ(m.lamp, 0.5f);
+}
+
+struct OperationCase {
+  const char* name;
+  void (qelChainHeaderLogic::*op)();
+  bool programSelected;
+  bool bankList;
+  int32_t stored;
+  std::vector<std::string> calls;
+};
+
+TEST_F(ChainHeaderLogic, ProgramAndBankOperations) {
+  const OperationCase cases[] = {
+      {"save program", &qelChainHeaderLogic::onSaveProgram, true, true, 7, {"save Live/2 Lead/4", "refill"}},
+      {"save program without selection is new program", &qelChainHeaderLogic::onSaveProgram, false, true, 7,
+       {"save Live/2 New program/-1", "refill", "edit program 7"}},
+      {"save program without bank list", &qelChainHeaderLogic::onSaveProgram, true, false, 7, {}},
+      {"new program refused", &qelChainHeaderLogic::onNewProgram, true, true, -1,
+       {"save Live/2 New program/-1", "refill"}},
+      {"save bank", &qelChainHeaderLogic::onSaveBank, true, true, 7, {"save Live/2 Lead/4", "refill"}},
+      {"save bank without program never overwrites program 0", &qelChainHeaderLogic::onSaveBank, false, true, 7,
+       {"save Live/2 New program/-1", "refill", "edit program 7"}},
+      {"delete bank answered No", &qelChainHeaderLogic::onDeleteBank, true, true, 7, {"ask"}},
+      {"import program", &qelChainHeaderLogic::onImportProgram, true, true, 7,
+       {"import Keloprogram", "refill", "load 3"}},
+      {"export program", &qelChainHeaderLogic::onExportProgram, true, true, 7, {"export Keloprogram"}},
+      {"delete program", &qelChainHeaderLogic::onDeleteProgram, true, true, 7, {"delete program", "refill"}},
+      {"clear preset", &qelChainHeaderLogic::onClearPreset, true, true, 7, {"clear chain", "refill"}},
+      {"select program", &qelChainHeaderLogic::onProgramSelected, true, true, 7, {"load 4"}},
+      {"select bank", &qelChainHeaderLogic::onBankSelected, true, true, 7, {"bank 2"}},
+  };
+  for (const OperationCase& c : cases) {
+    engine.calls.clear();
+    engine.storedId = c.stored;
+    view.program = c.programSelected ? qelListSelection{true, true, "Lead", 4} : qelListSelection{true, false, "", 0};
+    view.bank.exists = c.bankList;
+    (logic.*c.op)();
+    EXPECT_EQ(engine.calls, c.calls) << c.name;
+  }
+}
+
+TEST_F(ChainHeaderLogic, CancelledImportAndConfirmedBankDeletion) {
+  engine.importedId = -1;
+  logic.onImportProgram();
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"import Keloprogram"})) << "no refill, no load";
+  engine.calls.clear();
+  view.yes = true;
+  logic.onDeleteBank();
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"ask", "deleteBank", "refill"}));
+}
+
+TEST(ChainHeaderUserGuide, LanguageVariantWhenItExists) {
+  const std::set<std::string> files = {"/d/userguide_esp.pdf"};
+  auto exists = [&files](const std::string& p) { return files.count(p) != 0; };
+  EXPECT_EQ(qelChainHeaderLogic::userGuidePath("/d", "userguide.pdf", "es_ES", exists), "/d/userguide_esp.pdf");
+  EXPECT_EQ(qelChainHeaderLogic::userGuidePath("/d", "userguide.pdf", "fr_FR", exists), "/d/userguide.pdf")
+      << "no French guide: the plain one";
+  EXPECT_EQ(qelChainHeaderLogic::userGuidePath("/d", "userguide.pdf", "de_DE", exists), "/d/userguide.pdf");
+}
+
+TEST(ChainHeaderOptionsButton, LookFollowsThePrecision) {
+  EXPECT_EQ(qelChainHeaderLogic::optionsLook(true).type, 96);
+  EXPECT_EQ(qelChainHeaderLogic::optionsLook(false).type, 88);
+  EXPECT_STREQ(qelChainHeaderLogic::optionsLook(false).tip, "Program options.\n\nCurrent processing engine: Real-time");
+}
+
+}  // namespace

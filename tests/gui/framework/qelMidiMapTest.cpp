@@ -1,0 +1,156 @@
+// MIDI learn: the texts of mappings, the wait for one message, the row it lands in,
+// clearing, the single-parameter mode and the dialog's list.
+
+#include "../controls/qelControlTestKit.h"
+#include "app/qelRecordingEngine.h"
+#include "gui/framework/midimap/autoParamMidiMap.h"
+#include "gui/framework/midimap/qelMidiLearner.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+
+namespace {
+
+class MapEngine : public qelRecordingEngine {
+ public:
+  MapEngine() {
+    map = {{-1, 28, -1, -1}, {0, 23, -1, -1}, {1, 106, 0xB0, 3}, {1, 107, -1, -1}};
+  }
+  std::recursive_mutex* getLock() override { return &lock; }
+  qelParamMap* getMidiMap() override { return &map; }
+  int32_t getMidiMapModuleIndex(qelParamMap*, qelParamMap::iterator e) override { return e->iModule; }
+  std::string getMidiMapModuleName(qelParamMap*, qelParamMap::iterator e) override {
+    return e->iModule < 0 ? "Chain header" : "amp" + std::to_string(e->iModule);
+  }
+  std::string getMidiMapParameterName(qelParamMap*, qelParamMap::iterator e) override {
+    return "P" + std::to_string(e->iCode);
+  }
+  bool getMidiMapEvent(qelParamMap*, qelParamMap::iterator e, int32_t* kind, int32_t* number) override {
+    *kind = e->iMidiKind;
+    *number = e->iMidiNumber;
+    return true;
+  }
+  void setMidiMapping(int32_t module, int32_t code, int32_t kind, int32_t number) override {
+    ++mappings;
+    for (auto& e : map)
+      if (e.iModule == module && e.iCode == code) {
+        e.iMidiKind = kind;
+        e.iMidiNumber = number;
+        return;
+      }
+    map.push_back({module, code, kind, number});
+  }
+  const qelParamMapEntry& at(int i) { return *std::next(map.begin(), i); }
+  std::recursive_mutex lock;
+  qelParamMap map;
+  int mappings = 0;
+};
+
+class CountingModel : public qelMidiMapModel {
+ public:
+  int queued = 0;
+ protected:
+  void queueApply() override { ++queued; }
+};
+
+TEST(MidiMapModel, DescribesMessagesOnChannelOneByName) {
+  const struct {
+    int status, data;
+    const char* text;
+  } cases[] = {{0x90, 60, "Note On (60)"},   {0xB0, 7, "CC (7)"},        {0xC0, 5, "Program Change (5)"},
+               {0xE0, 0, "Pitch Bend (0)"},  {0xB1, 7, "Status=177 (ByteA=7)"}, {-1, -1, ""},
+               {0x80, 60, "Status=128 (ByteA=60)"}};
+  for (const auto& c : cases) EXPECT_EQ(qelMidiMapModel::describeMapping(c.status, c.data), c.text);
+}
+
+TEST(MidiMapModel, TheFirstMessageOfAWaitMapsTheSelectedRow) {
+  MapEngine engine;
+  CountingModel model;
+  model.setSource(&engine, -1, -1);
+  EXPECT_FALSE(model.learnMidiMessage(0xB0, 9, 100)) << "no row selected: ignored";
+  model.selectRow(2);
+  EXPECT_TRUE(model.learnMidiMessage(0xB0, 7, 100));
+  EXPECT_FALSE(model.learnMidiMessage(0xB0, 8, 100)) << "a second message before the first is applied";
+  EXPECT_EQ(model.queued, 1);
+  EXPECT_EQ(model.applyLearned(), 2);
+  EXPECT_EQ(engine.at(2).iMidiKind, 176);
+  EXPECT_EQ(engine.at(2).iMidiNumber, 7);
+  EXPECT_EQ(engine.mappings, 1);
+}
+
+TEST(MidiMapModel, ClearUnmapsAndARowBeyondTheMapDoesNothing) {
+  MapEngine engine;
+  CountingModel model;
+  model.setSource(&engine, -1, -1);
+  model.selectRow(2);
+  EXPECT_EQ(model.clearRow(), 2);
+  EXPECT_EQ(engine.at(2).iMidiKind, -1);
+  EXPECT_EQ(engine.at(2).iMidiNumber, -1);
+  model.selectRow(9);
+  model.learnMidiMessage(0xB0, 1, 1);
+  EXPECT_EQ(model.applyLearned(), -1);
+  EXPECT_EQ(engine.mappings, 1);
+}
+
+TEST(MidiMapModel, SingleParameterWithoutParameterStoresNothing) {
+  MapEngine engine;
+  CountingModel model;
+  model.setSource(&engine, 1, -1);
+  model.selectRow(0);
+  model.learnMidiMessage(0xB0, 7, 1);
+  EXPECT_EQ(model.applyLearned(), -1);
+  EXPECT_EQ(engine.mappings, 0);
+  model.setSource(&engine, 1, 107);
+  model.selectRow(0);
+  model.learnMidiMessage(0xB0, 11, 1);
+  EXPECT_EQ(model.applyLearned(), 0);
+  EXPECT_EQ(engine.at(3).iMidiNumber, 11);
+}
+
+TEST(MidiMapModel, RowsShowTheEngineMap) {
+  MapEngine engine;
+  qelMidiMapModel model;
+  model.setSource(&engine, -1, -1);
+  const auto rows = model.rows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].index, "-1");
+  EXPECT_EQ(rows[0].module, "Chain header");
+  EXPECT_EQ(rows[2].mapping, "CC (3)");
+}
+
+class MidiMapDialog : public qelWxTest {};
+
+TEST_F(MidiMapDialog, FullListLearnsIntoTheRowAndReturnsToIdle) {
+  MapEngine engine;
+  autoParamMidiMap dialog(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+  dialog.fillParameterList(&engine, -1, -1);
+  ASSERT_EQ(dialog.list()->GetItemCount(), 4);
+  EXPECT_EQ(dialog.list()->GetItemBackgroundColour(0), wxColour(248, 248, 248));
+  EXPECT_EQ(dialog.list()->GetItemBackgroundColour(1), wxColour(255, 255, 255));
+  EXPECT_EQ(dialog.list()->GetItemText(0, 1), "Chain header");
+  EXPECT_FALSE(dialog.clearButton()->IsThisEnabled());
+  dialog.selectRow(2);
+  EXPECT_EQ(dialog.statusText(), "Waiting for MIDI event...");
+  EXPECT_TRUE(dialog.clearButton()->IsThisEnabled());
+  dialog.learnMidiMessage(0xB0, 7, 64);
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(dialog.list()->GetItemText(2, 3), "CC (7)");
+  EXPECT_EQ(dialog.statusText(), "Please select parameter from list...");
+  EXPECT_EQ(engine.at(2).iMidiKind, 176);
+}
+
+TEST_F(MidiMapDialog, SingleParameterClosesAfterTheFirstMessage) {
+  MapEngine engine;
+  wxTheApp->CallAfter([]() {
+    ASSERT_TRUE(qelMidiLearner::isOpen());
+    EXPECT_EQ(qelMidiLearner::openDialog()->statusText(), "Waiting for MIDI event...");
+    EXPECT_EQ(qelMidiLearner::openDialog()->list(), nullptr);
+    EXPECT_TRUE(qelMidiLearner::offer(0xB0, 21, 1));
+  });
+  EXPECT_EQ(qelMidiLearner::openMidiMap(nullptr, &engine, 1, 106), 1);
+  EXPECT_FALSE(qelMidiLearner::isOpen());
+  EXPECT_FALSE(qelMidiLearner::offer(0xB0, 21, 1));
+  EXPECT_EQ(engine.at(2).iMidiNumber, 21);
+}
+
+}  // namespace

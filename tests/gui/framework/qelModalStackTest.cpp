@@ -1,0 +1,187 @@
+// The modal-window stack and the skinned message box: panels and foreign input while
+// dialogs are open, the box's layout and answers, and its text limits.
+
+#include "../controls/qelControlTestKit.h"
+#include "gui/framework/modal/autoModalWindow.h"
+#include "gui/framework/modal/qelMessageComposer.h"
+#include "qelModalTestKit.h"
+#include "support/qelTestLogRecorder.h"
+
+#include <wx/frame.h>
+
+namespace {
+
+class ModalStack : public qelWxTest {
+ protected:
+  void SetUp() override {
+    qelWxTest::SetUp();
+    if (IsSkipped()) return;
+    frame = new wxFrame(nullptr, wxID_ANY, "gui", wxPoint(0, 0), wxSize(800, 500));
+    gui = new qelFakeMainGUI(frame);
+    for (int i = 0; i < 3; ++i) engine.panels.push_back(new qelFakeModulePanel(gui));
+    gui->setModalStackEngine(&engine);
+    frame->Show();
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    if (wxTheApp) wxTheApp->ProcessIdle();
+  }
+  bool allPanelsEnabled(bool enabled) const {
+    for (auto* p : engine.panels)
+      if (p->IsThisEnabled() != enabled) return false;
+    return true;
+  }
+  wxFrame* frame = nullptr;
+  qelFakeMainGUI* gui = nullptr;
+  qelPanelEngine engine;
+};
+
+TEST_F(ModalStack, NestedDialogsKeepPanelsDisabledUntilTheLastCloses) {
+  wxWindow outer, inner;
+  gui->storeModalWindowOnStack(&outer);
+  EXPECT_TRUE(allPanelsEnabled(false));
+  EXPECT_FALSE(qelModalWindowStack::isForeignInputAllowed());
+  gui->storeModalWindowOnStack(&inner);
+  gui->removeModalWindowOnStack(&inner);
+  EXPECT_TRUE(allPanelsEnabled(false)) << "the outer dialog is still open";
+  EXPECT_FALSE(qelModalWindowStack::isForeignInputAllowed());
+  gui->removeModalWindowOnStack(&outer);
+  EXPECT_TRUE(allPanelsEnabled(true));
+  EXPECT_TRUE(qelModalWindowStack::isForeignInputAllowed());
+  EXPECT_EQ(gui->modalWindowCount(), 0u);
+}
+
+TEST_F(ModalStack, SameWindowTwiceRemovedOnceStaysOnce) {
+  wxWindow dialog, stranger;
+  gui->storeModalWindowOnStack(&dialog);
+  gui->storeModalWindowOnStack(&dialog);
+  EXPECT_EQ(engine.panelLookups, 6) << "every store walks the chain";
+  gui->removeModalWindowOnStack(&dialog);
+  EXPECT_EQ(gui->modalWindowCount(), 1u);
+  EXPECT_TRUE(allPanelsEnabled(false));
+  gui->removeModalWindowOnStack(&stranger);
+  EXPECT_EQ(gui->modalWindowCount(), 1u) << "a window not on the stack changes nothing";
+  gui->removeModalWindowOnStack(&dialog);
+  EXPECT_TRUE(allPanelsEnabled(true));
+}
+
+TEST_F(ModalStack, AutoModalWindowFindsTheStackAboveItsParent) {
+  auto* header = new wxPanel(gui);
+  {
+    autoModalWindow registration;
+    wxWindow dialog;
+    registration.set(&dialog, header);
+    EXPECT_EQ(registration.m_pGUI, gui);
+    EXPECT_EQ(gui->modalWindowCount(), 1u);
+  }
+  EXPECT_EQ(gui->modalWindowCount(), 0u) << "the destructor takes it off";
+  autoModalWindow orphan;
+  wxWindow dialog;
+  orphan.set(&dialog, frame);
+  EXPECT_EQ(orphan.m_pGUI, nullptr) << "no main GUI above: no stack";
+}
+
+struct LabelCase {
+  long style;
+  std::vector<std::string> names;
+  std::vector<int> xs;  // in a 300 x 100 dialog
+  const char* icon;
+};
+
+TEST(MessageComposer, LabelsAndIconsFollowTheStyle) {
+  const LabelCase cases[] = {
+      {wxOK, {"IDS_WXOK"}, {110}, "mb_exclamation"},
+      {wxOK | wxYES, {"IDS_WXYES"}, {110}, "mb_exclamation"},
+      {wxCANCEL | wxNO, {"IDS_WXNO"}, {110}, "mb_exclamation"},
+      {wxYES | wxNO, {"IDS_WXYES", "IDS_WXNO"}, {60, 160}, "mb_exclamation"},
+      {wxOK | wxCANCEL | wxICON_QUESTION, {"IDS_WXOK", "IDS_WXCANCEL"}, {60, 160}, "mb_question"},
+      {wxOK | wxICON_QUESTION | wxICON_HAND, {"IDS_WXOK"}, {110}, "mb_error"},
+      {wxICON_INFORMATION, {"IDS_WXOK"}, {110}, "mb_exclamation"},  // never a box without a button
+  };
+  for (const LabelCase& c : cases) {
+    const long style = qelMessageComposer::normaliseStyle(c.style);
+    const auto labels = qelMessageComposer::labels(style, 300, 100);
+    ASSERT_EQ(labels.size(), c.names.size()) << c.style;
+    for (size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(labels[i].name.utf8_string(), c.names[i]) << c.style;
+      EXPECT_EQ(labels[i].x, c.xs[i]) << c.style;
+      EXPECT_EQ(labels[i].y, 68) << c.style;
+    }
+    EXPECT_EQ(qelMessageComposer::iconName(style).utf8_string(), c.icon) << c.style;
+  }
+  EXPECT_EQ(qelMessageComposer::normaliseStyle(wxYES_NO) & wxICON_INFORMATION, wxICON_INFORMATION);
+  EXPECT_EQ(qelMessageComposer::refusingAnswer(wxYES_NO), wxNO);
+  EXPECT_EQ(qelMessageComposer::refusingAnswer(wxOK), wxCANCEL);
+}
+
+TEST(MessageComposer, EmptyLinesAdvanceWithoutDrawing) {
+  const auto lines = qelMessageComposer::lineTops("first\n\nthird");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first, 40);
+  EXPECT_EQ(lines[1].first, 96);
+  EXPECT_EQ(lines[1].second, "third");
+}
+
+TEST_F(ModalStack, DialogSizeAndPictureFollowTheText) {
+  qelWriteSkinImage("skins/mb_exclamation.png", 32, 32, wxColour(255, 0, 0));
+  qelMessageDialog dialog(gui, wxOK, "Hello\n\nWorld");
+  const qelBitmap* picture = dialog.picture();
+  ASSERT_NE(picture, nullptr);
+  const wxSize size = dialog.GetClientSize();
+  EXPECT_EQ(size.x, picture->m_iWidth);
+  EXPECT_GT(size.x, 32 + 80);
+  EXPECT_GT(size.y, 70);
+  uint8_t r, g, b, a;
+  ASSERT_TRUE(picture->getPixel(30, 30, r, g, b, a));
+  EXPECT_EQ(r, 255) << "the icon stands at (20, 20)";
+  EXPECT_EQ(g, 0);
+  ASSERT_TRUE(picture->getPixel(picture->m_iWidth - 10, 5, r, g, b, a));
+  EXPECT_EQ(r, 255) << "no background image: white";
+  EXPECT_EQ(b, 255);
+  EXPECT_EQ(gui->modalWindowCount(), 1u) << "the box stands on the stack while it exists";
+  EXPECT_TRUE(allPanelsEnabled(false));
+}
+
+TEST_F(ModalStack, AnswersAreTheBitsOfThePressedLabel) {
+  const std::pair<std::string, int> cases[] = {{"Yes", wxYES}, {"No", wxNO}};
+  for (const auto& [label, answer] : cases) {
+    qelAnswerNextMessage(label);
+    EXPECT_EQ(qelModalWindowStack::qelMessage(gui, wxYES_NO, "Delete %s?", "it"), answer) << label;
+  }
+  const std::pair<std::string, int> okCancel[] = {{"Ok", wxOK}, {"Cancel", wxCANCEL}};
+  for (const auto& [label, answer] : okCancel) {
+    qelAnswerNextMessage(label);
+    EXPECT_EQ(qelModalWindowStack::qelMessage(gui, wxOK | wxCANCEL, "Go on?"), answer) << label;
+  }
+  EXPECT_EQ(gui->modalWindowCount(), 0u);
+  EXPECT_TRUE(allPanelsEnabled(true));
+}
+
+TEST_F(ModalStack, ABoxEndedWithoutAButtonRefuses) {
+  qelTestLogRecorder log;
+  qelAnswerNextMessage("none");
+  EXPECT_EQ(qelModalWindowStack::qelMessage(gui, wxYES_NO, "Sure?"), wxNO);
+  EXPECT_TRUE(log.hasMessage("(Return zero. Not possible)", QEL_LOG_ERROR));
+  qelAnswerNextMessage("none");
+  EXPECT_EQ(qelModalWindowStack::qelMessage(gui, wxOK, "Note"), wxCANCEL);
+}
+
+TEST_F(ModalStack, LongTextIsCutTo1022Characters) {
+  qelTestLogRecorder log;
+  std::string shown;
+  qelAnswerNextMessage("Ok", [&shown](qelMessageDialog&) {});
+  const std::string text(1500, 'x');
+  EXPECT_EQ(qelModalWindowStack::qelMessage(gui, wxOK, "%s", text.c_str()), wxOK);
+  EXPECT_TRUE(log.hasMessage("&quot;" + std::string(1022, 'x') + "&quot;", QEL_LOG_STATUS) ||
+              log.hasMessage("\"" + std::string(1022, 'x') + "\"", QEL_LOG_STATUS));
+}
+
+TEST_F(ModalStack, ComposedTextIsShownVerbatim) {
+  qelTestLogRecorder log;
+  qelAnswerNextMessage("Ok");
+  EXPECT_EQ(qelModalWindowStack::qelMessageText(gui, wxOK, "100%s done %d"), wxOK);
+  EXPECT_TRUE(log.hasMessage("\"100%s done %d\"", QEL_LOG_STATUS) ||
+              log.hasMessage("&quot;100%s done %d&quot;", QEL_LOG_STATUS));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The module chooser: which modules it lists and in how many columns, the names and
+// descriptions from the skin folder, the category kept between openings, and the
+// result of a choice or of closing.
+
+#include "../controls/qelControlTestKit.h"
+#include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/controls/statics/qelStaticText.h"
+#include "gui/framework/chooser/chooseModuleDialog.h"
+#include "gui/framework/chooser/qelModuleChooserModel.h"
+#include "gui/framework/chooser/qelModuleDescription.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+namespace {
+
+using Model = qelModuleChooserModel;
+
+MODULE_CORE_INFO module(const char* name, int category, bool available = true) {
+  MODULE_CORE_INFO m;
+  m.sname = name;
+  m.category = category;
+  m.available = available;
+  return m;
+}
+
+void writeText(const std::string& relative, const std::string& text) {
+  const wxString path = wxString::FromUTF8(qelDataDir() + "/" + relative);
+  wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  wxFFile(path, "wb").Write(text.data(), text.size());
+}
+
+TEST(ModuleChooserModel, ColumnsFollowTheScreenWidth) {
+  EXPECT_EQ(Model::columnsFor(809), 1);
+  EXPECT_EQ(Model::columnsFor(810), 2);
+}
+
+TEST(ModuleChooserModel, ListsTheCategorysAvailableModules) {
+  const std::vector<MODULE_CORE_INFO> modules = {module("A", 1), module("B", 4), module("C", 4),
+                                                 module("merge", 4, false)};
+  const std::vector<qelModuleCategory> categories = {{4, "Amps", 14}, {1, "Effects", 12}};
+  EXPECT_EQ(Model::shownModules(categories, modules, 4), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Model::shownModules(categories, modules, 7), (std::vector<int>{})) << "a category without button";
+  EXPECT_EQ(Model::shownModules({}, modules, 4), (std::vector<int>{0, 1, 2})) << "no categories: every module";
+}
+
+class ModuleChooser : public qelWxTest {
+ protected:
+  void SetUp() override {
+    qelWxTest::SetUp();
+    if (IsSkipped()) return;
+    Model::resetForTests();
+    for (const char* t : {"A", "B", "C"}) {
+      qelWriteSkinImage(std::string("skins/") + t + "_logo.jpg", 40, 20, wxColour(200, 100, 0));
+      writeText(std::string("skins/") + t + ".ini", std::string("Module name=") + t + " name\r\nDescription=About " + t);
+    }
+  }
+  std::vector<MODULE_CORE_INFO> modules = {module("A", 1), module("B", 4), module("C", 4)};
+  std::vector<qelModuleCategory> categories = {{4, "Amps", 14}, {1, "Effects", 12}};
+  qelTestMessagePresenter boxes;
+};
+
+TEST_F(ModuleChooser, DescriptionSignsAndDefaults) {
+  writeText("skins/stomp.ini", "[x]\r\nModule name = Stomp(TM)\r\nDescription = (C) us (R)\r\n");
+  writeText("skins/blank.ini", "Module name=\r\n");
+  const auto stomp = qelModuleDescription::read("stomp", "stomp", "No description available");
+  EXPECT_EQ(qelModuleDescription::withSigns(stomp.name), "Stomp\u2122");
+  EXPECT_EQ(qelModuleDescription::withSigns(stomp.description), "\u00A9 us \u00AE");
+  const auto blank = qelModuleDescription::read("blank", "blank", "No description available");
+  EXPECT_EQ(blank.name, "blank") << "an empty value keeps the type name";
+  EXPECT_EQ(blank.description, "No description available");
+  const auto none = qelModuleDescription::read("none", "none", "x");
+  EXPECT_FALSE(none.exists);
+}
+
+TEST_F(ModuleChooser, ResultIsTheIndexInTheGivenList) {
+  chooseModuleDialog dialog(nullptr, 10004, "Modules");
+  dialog.m_iScreenWidthOverride = 809;
+  dialog.setModuleCores(categories, modules, 4);
+  EXPECT_EQ(dialog.m_iColumns, 1);
+  EXPECT_EQ(dialog.m_pListPanel->GetChildren().GetCount(), 2u);
+  wxTheApp->CallAfter([&dialog]() {
+    wxCommandEvent click(wxEVT_BUTTON, Model::kSelectIdBase + 2);
+    dialog.GetEventHandler()->ProcessEvent(click);
+  });
+  dialog.ShowModal();
+  EXPECT_EQ(dialog.m_iResult, 2);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ModuleChooser, ClosingWithoutChoiceGivesMinusOne) {
+  chooseModuleDialog dialog(nullptr, 10004, "Modules");
+  dialog.setModuleCores(categories, modules, 1);
+  wxTheApp->CallAfter([&dialog]() { dialog.Close(); });
+  dialog.ShowModal();
+  EXPECT_EQ(dialog.m_iResult, -1);
+}
+
+TEST_F(ModuleChooser, CategoryLabelSelectsAndTheChoiceOutlivesTheDialog) {
+  {
+    chooseModuleDialog dialog(nullptr, 10004, "Modules");
+    dialog.setModuleCores(categories, modules, -1);
+    EXPECT_EQ(dialog.m_pListPanel->GetChildren().GetCount(), 0u) << "category 0 at the first opening";
+    qelStaticText* effects = nullptr;
+    for (wxWindow* w : dialog.GetChildren())
+      if (auto* t = dynamic_cast<qelStaticText*>(w); t && t->m_sText == "Effects") effects = t;
+    ASSERT_NE(effects, nullptr);
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    effects->OnLDownControl(press);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(Model::selectedCategory(), 1);
+    EXPECT_EQ(dialog.m_pListPanel->GetChildren().GetCount(), 1u);
+    auto* button = dynamic_cast<qelPushButton*>(dialog.FindWindow(Model::kCategoryIdBase + 1));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->m_bPressed);
+  }
+  chooseModuleDialog next(nullptr, 10004, "Modules");
+  next.setModuleCores(categories, modules, -1);
+  EXPECT_EQ(next.m_pListPanel->GetChildren().GetCount(), 1u) << "the next chooser opens on Effects";
+}
+
+TEST_F(ModuleChooser, MissingFilesAreReportedAndTheEntryStays) {
+  wxRemoveFile(wxString::FromUTF8(qelDataDir() + "/skins/B_logo.jpg"));
+  wxRemoveFile(wxString::FromUTF8(qelDataDir() + "/skins/B.ini"));
+  wxRemoveFile(wxString::FromUTF8(qelDataDir() + "/skins/C.ini"));
+  chooseModuleDialog dialog(nullptr, 10004, "Modules");
+  dialog.setModuleCores(categories, modules, 4);
+  EXPECT_EQ(dialog.m_pListPanel->GetChildren().GetCount(), 2u);
+  std::vector<std::string> texts;
+  for (const auto& b : boxes.shown) texts.push_back(b.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"jpg logo for module B does not exist.",
+                                             "*.ini file for module B does not exist."}))
+      << "a missing description is reported once per process";
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The options dialog: what it shows for stored options, what "Done" writes, that
+// closing writes nothing, and that every write is checked.
+
+#include "../controls/qelControlTestKit.h"
+#include "app/qelRecordingEngine.h"
+#include "engine/qelOptionsStore.h"
+#include "framework/qelTextFile.h"
+#include "gui/controls/slider/qelSlider.h"
+#include "gui/framework/options/Kelooptions.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/radiobut.h>
+
+namespace {
+
+// Options kept in the real "options.ini" of the test's data directory.
+class OptionsEngine : public qelRecordingEngine {
+ public:
+  qelTextFile* openOptionsFile(bool forWriting) override { return qelOptionsStore::open(forWriting); }
+  void closeOptionsFile(qelTextFile* file) override { qelOptionsStore::close(file); }
+  int32_t getOptionInt(qelTextFile* f, const std::string& k, int32_t d) override { return qelOptionsStore::getInt(f, k, d); }
+  bool getOptionBool(qelTextFile* f, const std::string& k, bool d) override { return qelOptionsStore::getBool(f, k, d); }
+  void putOptionInt(qelTextFile* f, const std::string& k, int32_t v) override {
+    if (!dropWrites) qelOptionsStore::putInt(f, k, v);
+  }
+  void putOptionBool(qelTextFile* f, const std::string& k, bool v) override {
+    if (!dropWrites) qelOptionsStore::putBool(f, k, v);
+  }
+  int32_t readGUIOptions() override {
+    ++guiOptionReads;
+    return 0;
+  }
+  bool dropWrites = false;  // a disk that takes nothing
+  int guiOptionReads = 0;
+};
+
+std::string stored(const std::string& key) {
+  qelTextFile* file = qelOptionsStore::open(false);
+  const std::string value = qelOptionsStore::getString(file, key, "<missing>");
+  qelOptionsStore::close(file);
+  return value;
+}
+
+void store(const std::string& key, const std::string& value) {
+  qelTextFile* file = qelOptionsStore::open(true);
+  qelOptionsStore::putString(file, key, value);
+  qelOptionsStore::close(file);
+}
+
+class OptionsDialog : public qelWxTest {
+ protected:
+  void SetUp() override {
+    qelWxTest::SetUp();
+    if (IsSkipped()) return;
+    dialog = new Kelooptions(nullptr, Kelooptions::kDialogId);
+  }
+  void TearDown() override {
+    delete dialog;
+    qelWxTest::TearDown();
+  }
+  void click(wxWindow* control, wxEventType type, bool value) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) box->SetValue(value);
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control)) radio->SetValue(value);
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(value ? 1 : 0);
+    dialog->GetEventHandler()->ProcessEvent(event);
+  }
+  void done() { click(dialog->FindWindow(Kelooptions::kDoneId), wxEVT_BUTTON, false); }
+
+  OptionsEngine engine;
+  Kelooptions* dialog = nullptr;
+  qelTestMessagePresenter boxes;
+};
+
+TEST_F(OptionsDialog, AutoHeightShowsTheDisabledSliderAtEight) {
+  store("unit_height", "0");
+  dialog->setPlugin(&engine);
+  EXPECT_TRUE(dialog->m_pAutoStretch->GetValue());
+  EXPECT_FALSE(dialog->m_pModuleHeight->IsThisEnabled());
+  EXPECT_EQ(dialog->m_pModuleHeight->getValue(), 8.0f);
+  click(dialog->m_pAutoStretch, wxEVT_CHECKBOX, false);
+  EXPECT_TRUE(dialog->m_pModuleHeight->IsThisEnabled());
+  done();
+  EXPECT_EQ(stored("unit_height"), "8");
+  EXPECT_TRUE(boxes.shown.empty()) << "a verified write without the log note shows nothing";
+}
+
+TEST_F(OptionsDialog, StoredHeightAndAutoStretchOnDone) {
+  store("unit_height", "5");
+  store("enable automation", "2");
+  dialog->setPlugin(&engine);
+  EXPECT_FALSE(dialog->m_pAutoStretch->GetValue());
+  EXPECT_TRUE(dialog->m_pModuleHeight->IsThisEnabled());
+  EXPECT_EQ(dialog->m_pModuleHeight->getValue(), 5.0f);
+  EXPECT_FALSE(dialog->m_pAutomation->GetValue()) << "only 1 switches automation on";
+  EXPECT_TRUE(dialog->m_pDefaultCabinet->GetValue()) << "missing key: default on";
+  EXPECT_TRUE(dialog->m_pRealTime->GetValue());
+  click(dialog->m_pAutoStretch, wxEVT_CHECKBOX, true);
+  click(dialog->m_pMixDown, wxEVT_RADIOBUTTON, true);
+  done();
+  EXPECT_EQ(stored("unit_height"), "0");
+  EXPECT_EQ(stored("enable automation"), "0");
+  EXPECT_EQ(stored("qualitymode"), "true");
+  EXPECT_EQ(stored("auto select cabs"), "true");
+  EXPECT_EQ(stored("log once"), "false");
+}
+
+TEST_F(OptionsDialog, ClosingWritesNothing) {
+  dialog->setPlugin(&engine);
+  click(dialog->m_pLogOnce, wxEVT_CHECKBOX, true);
+  wxTheApp->CallAfter([this]() { dialog->Close(); });
+  dialog->ShowModal();
+  EXPECT_EQ(stored("log once"), "<missing>");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(OptionsDialog, LogOnceNamesTheLogFile) {
+  dialog->setPlugin(&engine);
+  click(dialog->m_pLogOnce, wxEVT_CHECKBOX, true);
+  done();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find(qelDataDir() + "/Session.htm"), std::string::npos);
+  EXPECT_TRUE(boxes.shown[0].style & wxICON_INFORMATION);
+}
+
+TEST_F(OptionsDialog, AWriteThatDidNotLandIsReportedEvenWithoutTheLogNote) {
+  dialog->setPlugin(&engine);
+  click(dialog->m_pDefaultCabinet, wxEVT_CHECKBOX, false);
+  engine.dropWrites = true;
+  done();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text.rfind("Could not properly save the options.ini file!", 0), 0u);
+  EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+}
+
+TEST_F(OptionsDialog, RunForRereadsTheGuiOptions) {
+  wxTheApp->CallAfter([]() {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<Kelooptions*>(w); d && d->IsModal()) d->Close();
+  });
+  Kelooptions::runFor(nullptr, &engine);
+  EXPECT_EQ(engine.guiOptionReads, 1);
+}
+
+}  // namespace
