@@ -3,6 +3,7 @@
 #include "engine/qelAboutText.h"
 #include "engine/qelEngineScope.h"
 #include "engine/qelStockParameterTable.h"
+#include "framework/II_miscMainGuiFactory.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 
@@ -28,9 +29,48 @@ qelGuiSize KeloNative<T, P>::getGUISize() {
 }
 
 template <typename T, int P>
-int32_t KeloNative<T, P>::openModuleTweak(II_miscCoreAccess*) {
-  // One Tweak dialog at a time; the dialog itself comes with the GUI framework.
-  return 0;
+int32_t KeloNative<T, P>::openModuleTweak(II_miscCoreAccess* module) {
+  // One Tweak dialog at a time; a second request is refused quietly.
+  if (this->m_bTweakOpen || module == nullptr) return 1;
+  QEL_ENGINE_SCOPE("KeloNative", "openModuleTweak");
+  II_miscMainGuiFactory* factory = qelGetMainGuiFactory();
+  if (factory == nullptr) return 1;
+  this->m_bTweakOpen = true;
+  factory->runModuleTweak(*module);
+  this->m_bTweakOpen = false;
+  return 1;
+}
+
+template <typename T, int P>
+qelGenericGUI* KeloNative<T, P>::OnCreateGUI(wxWindow* parent) {
+  QEL_ENGINE_SCOPE("KeloNative", "OnCreateGUI");
+  II_miscMainGuiFactory* factory = qelGetMainGuiFactory();
+  if (factory == nullptr) return nullptr;
+  qelGenericGUI* gui = factory->createMainGUI(*this, parent);
+  if (gui == nullptr) return nullptr;
+  {
+    typename qelcGenericNative<T, P>::Lock lock(this->m_lock);
+    this->m_pGUI = gui;
+  }
+  factory->setUpMainGUI(gui);
+  return gui;
+}
+
+template <typename T, int P>
+void KeloNative<T, P>::OnDestroyGUI() {
+  qelGenericGUI* gui = this->getGUIWindow();
+  if (gui == nullptr) return;
+  // The GUI's destructor detaches it (and every module panel) under the lock first.
+  if (II_miscMainGuiFactory* factory = qelGetMainGuiFactory()) factory->destroyMainGUI(gui);
+  typename qelcGenericNative<T, P>::Lock lock(this->m_lock);
+  this->m_pGUI = nullptr;
+}
+
+template <typename T, int P>
+void KeloNative<T, P>::OnRefreshGUI() {
+  qelGenericGUI* gui = this->getGUIWindow();
+  if (gui == nullptr) return;
+  if (II_miscMainGuiFactory* factory = qelGetMainGuiFactory()) factory->refreshMainGUI(gui);
 }
 
 template <typename T, int P>

@@ -23,9 +23,10 @@ class KeloNative : public qelcGenericNative<T, P> {
   int32_t OnOpenAbout(wxWindow* parent) override;
   const char* getProductName() override = 0;
   void OnPostCtor() override = 0;
-  int32_t OnCreateGUI(wxWindow*) override { return 0; }
-  void OnDestroyGUI() override {}
-  void OnRefreshGUI() override {}
+  // Builds the product's main GUI through the installed factory; null without one.
+  qelGenericGUI* OnCreateGUI(wxWindow* parent) override;
+  void OnDestroyGUI() override;
+  void OnRefreshGUI() override;
   void repaintChainHeader() override;
   int32_t refreshChainHeader(int32_t arg) override;
   bool OnHasModuleChain() override { return true; }

@@ -383,13 +383,6 @@ int32_t qelcGenericNative<T, P>::getModuleCoreCategory(const std::string& typeNa
 }
 
 template <typename T, int P>
-II_miscModulePanel* qelcGenericNative<T, P>::getModuleGUI(int32_t index, wxWindow* parent) {
-  Lock lock(m_lock);
-  if (!validChainIndex(index)) return nullptr;
-  return m_chain[index]->getGUI(parent);
-}
-
-template <typename T, int P>
 qelStockParameter* qelcGenericNative<T, P>::getAutomatableParameter(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(m_automatable.size())) return nullptr;
   return getStockParameter(m_automatable[index]);

@@ -53,7 +53,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void postCtor(int32_t bank, int32_t program) override;
   qelGuiSize getGUISize() override = 0;
   qelGenericGUI* getGUIWindow() override { return m_pGUI; }
-  void detachGUI() override { m_pGUI = nullptr; }
+  // The main GUI is going: it and every module's panel are forgotten under the lock.
+  void detachGUI() override;
   bool setBool(int32_t code, bool value) override;
   bool setInt(int32_t code, int32_t value) override;
   bool setFloat(int32_t code, float dB) override;
@@ -140,7 +141,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void putOptionInt(qelTextFile* file, const std::string& key, int32_t value) override;
   std::string getOptionString(qelTextFile* file, const std::string& key, const std::string& defaultValue) override;
   int32_t getOptionInt(qelTextFile* file, const std::string& key, int32_t defaultValue) override;
-  qelGenericGUI* createGUI(wxWindow*) override { return m_pGUI; }
+  qelGenericGUI* createGUI(wxWindow* parent) override;
   II_miscModulePanel* getModuleGUI(int32_t index, wxWindow* parent) override;
   int32_t getModuleHeight() override { return m_iModuleHeight; }
   int32_t reservedSlot91() override { return 0; }
@@ -200,7 +201,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
 
   // Slots the engine adds (143 to 162).
   virtual void OnPostCtor() {}
-  virtual int32_t OnCreateGUI(wxWindow* parent) = 0;
+  virtual qelGenericGUI* OnCreateGUI(wxWindow* parent) = 0;
   virtual void OnDestroyGUI() = 0;
   virtual void OnRefreshGUI() = 0;
   virtual void processChain(int32_t frames);

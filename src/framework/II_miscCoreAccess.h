@@ -84,4 +84,11 @@ class II_miscCoreAccess {
 
   // Asks the panel, if any, to show the module's parameters again later.
   virtual void refreshGUI() = 0;
+
+  // The debug switch and the Tweak adjust value that the panel's debug buttons set
+  // (GUI thread) and the module may read while it processes.
+  virtual void setDebugFlag(bool on) = 0;
+  virtual bool getDebugFlag() = 0;
+  virtual void setTweakAdjust(float value) = 0;
+  virtual float getTweakAdjust() = 0;
 };

@@ -48,14 +48,16 @@ class qelEngineMessageHold {
   II_miscEngineServices& m_engine;
 };
 
-// Holds the engine lock for one scope.
+// Holds the engine lock for one scope, through the engine or through one of its
+// modules (anything with lockEngine and unlockEngine).
+template <typename Engine>
 class qelEngineLockGuard {
  public:
-  explicit qelEngineLockGuard(II_miscEngineServices& engine) : m_engine(engine) { m_engine.lockEngine(); }
+  explicit qelEngineLockGuard(Engine& engine) : m_engine(engine) { m_engine.lockEngine(); }
   ~qelEngineLockGuard() { m_engine.unlockEngine(); }
   qelEngineLockGuard(const qelEngineLockGuard&) = delete;
   qelEngineLockGuard& operator=(const qelEngineLockGuard&) = delete;
 
  private:
-  II_miscEngineServices& m_engine;
+  Engine& m_engine;
 };

@@ -469,9 +469,14 @@ int32_t qelcModuleCore<T, P>::getDefaultChannels() {
 template <typename T, int P>
 II_miscModulePanel* qelcModuleCore<T, P>::getGUI(wxWindow* parent) {
   QEL_SCOPE(coreScopeName<P>(CoreScope::GetGUI));
+  if (II_miscModulePanel* existing = m_pPanel.load()) return existing;
+  // The panel is built outside the engine lock, so the audio thread never waits for
+  // window work; only the pointer exchange happens under it.
+  // Panels are built on the GUI thread only, so no second panel can appear meanwhile.
+  II_miscModulePanel* built = OnCreateGUI(parent, 0, 0);
   qelEngineLockGuard lock(*m_pEngine);
-  if (m_pPanel.load() == nullptr) m_pPanel = OnCreateGUI(parent, 0, 0);
-  return m_pPanel.load();
+  m_pPanel = built;
+  return built;
 }
 
 template <typename T, int P>

@@ -87,6 +87,10 @@ class qelcModuleCore : public II_miscCoreAccess {
   bool canLoadCabinet() override;
   void loadDefaultCabinet(const std::string& impulse) override;
   void refreshGUI() override;
+  void setDebugFlag(bool on) override { m_bDebug = on; }
+  bool getDebugFlag() override { return m_bDebug; }
+  void setTweakAdjust(float value) override { m_fTweakAdjust = value; }
+  float getTweakAdjust() override { return m_fTweakAdjust; }
 
   // The 100 ms start ramps; the chain walk calls it with input = true before and
   // with input = false after process. Audio thread, under the engine lock.
@@ -123,7 +127,7 @@ class qelcModuleCore : public II_miscCoreAccess {
   virtual int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b);
   virtual int32_t getDefaultChannels();
 
-  // The module's panel, created on first use (under the engine lock).
+  // The module's panel, created on first use (GUI thread; built outside the engine lock).
   II_miscModulePanel* getGUI(wxWindow* parent);
   // Destroys the panel before the module leaves the chain.
   void destroyGUI();
@@ -173,6 +177,8 @@ class qelcModuleCore : public II_miscCoreAccess {
   II_miscEngineServices* m_pEngine;                    // owning engine, never null
   std::atomic<bool> m_bEnabled{true};                  // the user's enable switch
   std::atomic<int32_t> m_iChannels{2};                 // 1 or 2; set by resetChannels after construction
+  std::atomic<bool> m_bDebug{false};                   // the panel's debug toggle
+  std::atomic<float> m_fTweakAdjust{1.0f};             // the panel's debug knob
   std::atomic<bool> m_bAnalysisActive{false};          // measure without a panel (setAnalysisActive)
 
  private:

@@ -3,10 +3,15 @@
 #include "app/main/MyApp.h"
 #include "app/prefs/qelPref.h"
 #include "app/splash/qelSplash.h"
+#include "engine/II_miscNativeAccess.h"
+#include "framework/II_miscCoreAccess.h"
+#include "gui/framework/main/qelGenericGUI.h"
+#include "gui/framework/panel/qelModulePanel.h"
 #include "platform/qelProduct.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelAlsaTestDevices.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestSkin.h"
 
 #include <gtest/gtest.h>
 #include <portaudio.h>
@@ -17,6 +22,7 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -38,6 +44,11 @@ constexpr const char* kChildOutput = "QEL_HOST_PROGRAM_OUTPUT";
 // What happens to the running stream: "" nothing, "lost" it ends by itself and its
 // stop hangs, "hangAtExit" its stop hangs when the program quits.
 constexpr const char* kChildStreamFault = "QEL_HOST_PROGRAM_STREAM_FAULT";
+// "column": the program starts with a chain of three modules and a drag moves the first
+// to the end.
+constexpr const char* kChildScenario = "QEL_HOST_PROGRAM_SCENARIO";
+// The chain of the column scenario.
+constexpr const char* kColumnModules[] = {"ped_screamer", "chorus", "fx_noisegate"};
 // Output bytes (16-bit stereo frames) to wait for before quitting.
 constexpr long kWantedOutputBytes = 4L * 24000;
 
@@ -66,6 +77,38 @@ mainFrame* theFrame() {
   return nullptr;
 }
 
+// The chain's module type names in the order the column shows their panels, top down.
+std::vector<std::string> columnOrder(II_miscNativeAccess& engine) {
+  std::vector<std::pair<int, std::string>> placed;
+  qelGenericGUI* gui = engine.getGUIWindow();
+  for (int32_t i = 0; gui != nullptr && i < engine.getModuleCount(); ++i) {
+    auto* panel = dynamic_cast<qelModulePanel*>(engine.getModuleGUI(i, gui));
+    if (panel != nullptr && panel->getModule() != nullptr)
+      placed.emplace_back(panel->GetScreenPosition().y - gui->GetScreenPosition().y, panel->getModule()->getTypeName());
+  }
+  std::sort(placed.begin(), placed.end());
+  std::vector<std::string> names;
+  for (const auto& p : placed) names.push_back(std::to_string(p.first) + " " + p.second);
+  return names;
+}
+
+// A splash window (released ones included) still stands on the screen.
+bool splashShowing() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (dynamic_cast<qelSplash*>(w) != nullptr && w->IsShown()) return true;
+  return false;
+}
+
+// Sends one mouse event of the kind to the panel through its event table.
+void sendMouse(wxWindow& panel, wxEventType type, int x, int y) {
+  wxMouseEvent event(type);
+  event.SetEventObject(&panel);
+  event.m_x = x;
+  event.m_y = y;
+  event.m_leftDown = type != wxEVT_LEFT_UP;
+  panel.GetEventHandler()->ProcessEvent(event);
+}
+
 // The real application, which quits through its menu once enough audio came out.
 class QuittingApp : public MyApp {
  public:
@@ -73,6 +116,11 @@ class QuittingApp : public MyApp {
     MyApp::OnInit();
     m_output = std::getenv(kChildOutput);
     m_fault = std::getenv(kChildStreamFault) ? std::getenv(kChildStreamFault) : "";
+    m_scenario = std::getenv(kChildScenario) ? std::getenv(kChildScenario) : "";
+    if (m_scenario == "column") {
+      II_miscNativeAccess* engine = m_wrapper.currentEngine();
+      for (const char* type : kColumnModules) engine->insertModuleLast(engine->findCoreIndex(type));
+    }
     presenter = std::make_unique<qelTestMessagePresenter>();
     presenter->answers.push_back(wxCANCEL);
     m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watch(); });
@@ -89,8 +137,31 @@ class QuittingApp : public MyApp {
   std::unique_ptr<qelTestMessagePresenter> presenter;
   bool aboutParentIsFrame = false;
   std::vector<std::string> aboutLines;
+  std::vector<std::string> columnBefore;
+  std::vector<std::string> columnAfter;
 
  private:
+  // Drags the first module's panel by its left edge onto the filler below the chain.
+  void readColumnAfterTheDrag() {
+    II_miscNativeAccess* engine = m_wrapper.currentEngine();
+    qelGenericGUI* gui = engine->getGUIWindow();
+    if (gui == nullptr) return;
+    columnAfter = columnOrder(*engine);
+  }
+
+  void dragFirstModuleToTheEnd() {
+    II_miscNativeAccess* engine = m_wrapper.currentEngine();
+    qelGenericGUI* gui = engine->getGUIWindow();
+    auto* first = dynamic_cast<wxWindow*>(engine->getModuleGUI(0, gui));
+    if (gui == nullptr || first == nullptr) return;
+    columnBefore = columnOrder(*engine);
+    const int fillerY = 64 + 128 * static_cast<int>(std::size(kColumnModules)) + 20;
+    sendMouse(*first, wxEVT_LEFT_DOWN, 10, 20);
+    sendMouse(*first, wxEVT_MOTION, 10, 20 + (fillerY - 64) / 2);
+    sendMouse(*first, wxEVT_MOTION, 10, 20 + fillerY - 64);
+    sendMouse(*first, wxEVT_LEFT_UP, 10, 20 + fillerY - 64);
+  }
+
   void watch() {
     mainFrame* frame = theFrame();
     if (!frame) return;
@@ -103,6 +174,18 @@ class QuittingApp : public MyApp {
       if (m_fault == "lost") return;
     } else if (++m_ticks < 20) {
       return;
+    }
+    if (m_scenario == "column") {
+      // The drag comes after the start-up splash; the column is read again after the
+      // event loop ran the posted rebuild.
+      if (splashShowing() && ++m_splashTicks < 400) return;
+      if (!m_dragged) {
+        m_dragged = true;
+        dragFirstModuleToTheEnd();
+        return;
+      }
+      if (++m_afterTicks < 20) return;
+      readColumnAfterTheDrag();
     }
     m_watch.Stop();
     fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
@@ -127,6 +210,10 @@ class QuittingApp : public MyApp {
   }
   std::string m_output;
   std::string m_fault;
+  std::string m_scenario;
+  int m_splashTicks = 0;
+  bool m_dragged = false;
+  int m_afterTicks = 0;
   wxTimer m_watch;
   int m_ticks = 0;
   bool m_broken = false;
@@ -150,6 +237,8 @@ TEST(HostProgram, RunsAsChild) {
   const auto boxes = app->presenter->shown;
   const bool aboutParentIsFrame = app->aboutParentIsFrame;
   const auto aboutLines = app->aboutLines;
+  const auto columnBefore = app->columnBefore;
+  const auto columnAfter = app->columnAfter;
   app->OnExit();
   wxEntryCleanup();
   EXPECT_TRUE(sawOutput);
@@ -172,15 +261,23 @@ TEST(HostProgram, RunsAsChild) {
   if (fault == "hangAtExit") {
     EXPECT_EQ(g_chainSavedBeforeStop.load(), 1);
   }
+  if (std::getenv(kChildScenario) != nullptr) {
+    // Panels of 128 pixels below the 64-pixel header, in chain order; after the drag onto
+    // the filler the first module is last.
+    EXPECT_EQ(columnBefore, (std::vector<std::string>{"64 ped_screamer", "192 chorus", "320 fx_noisegate"}));
+    EXPECT_EQ(columnAfter, (std::vector<std::string>{"64 chorus", "192 fx_noisegate", "320 ped_screamer"}));
+  }
 }
 
-int runProgram(const std::string& dataDir, const std::string& output, const std::string& fault = "") {
+int runProgram(const std::string& dataDir, const std::string& output, const std::string& fault = "",
+               const std::string& scenario = "") {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back(std::string(kChildFlag) + "=1");
   env.push_back(std::string(kChildDataDir) + "=" + dataDir);
   env.push_back(std::string(kChildOutput) + "=" + output);
   if (!fault.empty()) env.push_back(std::string(kChildStreamFault) + "=" + fault);
+  if (!scenario.empty()) env.push_back(std::string(kChildScenario) + "=" + scenario);
   std::vector<char*> envp;
   for (auto& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -254,6 +351,7 @@ void storeConfiguration(const std::string& dataDir, int32_t& in, int32_t& out, s
     prefs.setString("audio configuration md5", digest);
   }
   std::filesystem::create_directories(dataDir + "/skins");
+  qelWriteTestSkin(dataDir);
   std::filesystem::copy_file(std::string(QEL_SOURCE_DIR) + "/data/skins/splash.jpg", dataDir + "/skins/splash.jpg");
   std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
                                           << "/data/keys\r\n";
@@ -309,6 +407,23 @@ TEST(HostEndToEnd, ADeadStreamIsReportedAndNeverBlocksTheExit) {
     ASSERT_GT(livePreset.size(), 4u);
     EXPECT_EQ(std::string(livePreset.begin(), livePreset.begin() + 4), "TQ2a");
   }
+}
+
+// The real program with a chain of real modules: its window shows one panel per module
+// in chain order, and dragging a panel by its edge onto the filler below moves the
+// module to the end of the chain.
+TEST(HostEndToEnd, TheColumnShowsTheChainAndADragMovesAModule) {
+  if (std::getenv(kChildFlag)) GTEST_SKIP();
+  qelAlsaTestDevices devices(testSignal(96000));
+  const std::string dataDir = qelTestMakeTempDir("host");
+  int32_t in = -1, out = -1;
+  std::string digest;
+  storeConfiguration(dataDir, in, out, digest);
+  if (HasFatalFailure()) return;
+  for (const char* type : kColumnModules)
+    qelWriteTestImage(dataDir + "/skins/" + type + "_background.jpg", 750, 128, 90);
+  std::ofstream(dataDir + "/options.ini", std::ios::app) << "unit_height = 8\r\n";
+  EXPECT_EQ(runProgram(dataDir, devices.outputPath(), "", "column"), 0);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "app/audio/qelHostApiNames.h"
 #include "app/dialogs/Audiodevices.h"
 #include "app/dialogs/Mididevices.h"
-#include "app/frame/qelSkinFile.h"
 #include "app/frame/qelSystemsCheck.h"
 #include "app/main/MyApp.h"
 #include "app/midi/qelPortMidiInput.h"
@@ -12,6 +11,7 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
+#include "gui/framework/main/qelSkinFile.h"
 
 #include <portaudio.h>
 #include <wx/dir.h>

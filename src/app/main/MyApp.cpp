@@ -10,6 +10,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
+#include "gui/framework/main/qelMainGuiFactory.h"
 #include "modules/qelModuleRegistrations.h"
 
 #include <wx/filefn.h>
@@ -38,6 +39,7 @@ class wxPanelDiscrete : public wxPanel {
 MyApp::MyApp() = default;
 
 MyApp::~MyApp() {
+  qelRemoveGuiFactories();
   qelInstallGuiNotifier(nullptr);
   qelMessageSetPresenter(nullptr);
 }
@@ -53,6 +55,7 @@ bool MyApp::OnInit() {
   qelMessageSetTitle("Tessaron Jyx");
   m_pNotifier = std::make_unique<qelWxGuiNotifier>(m_wrapper);
   qelInstallGuiNotifier(m_pNotifier.get());
+  qelInstallGuiFactories();
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
   qelInstallModuleRegistrations();
 

@@ -1,21 +1,36 @@
 #include "app/ui/qelWxGuiNotifier.h"
 
-#include "app/frame/qelSkinFile.h"
 #include "app/host/qelFormatWrapper.h"
 #include "app/splash/qelSplash.h"
 #include "framework/II_miscCoreAccess.h"
+#include "gui/framework/main/qelGenericGUI.h"
+#include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/midimap/qelMidiLearner.h"
 
 #include <wx/app.h>
 #include <wx/settings.h>
+#include <wx/thread.h>
+
+qelGenericGUI* qelWxGuiNotifier::mainGUI() {
+  II_miscNativeAccess* engine = m_wrapper.currentEngine();
+  return engine != nullptr ? engine->getGUIWindow() : nullptr;
+}
+
+void qelWxGuiNotifier::requestModuleRefresh() {
+  if (!wxIsMainThread()) {
+    if (wxTheApp) wxTheApp->CallAfter([this] { requestModuleRefresh(); });
+    return;
+  }
+  if (qelGenericGUI* gui = mainGUI()) gui->refreshModuleConfiguration(false);
+}
+
+void qelWxGuiNotifier::rebuildModulePanelsNow() {
+  if (qelGenericGUI* gui = mainGUI()) gui->refreshModuleConfiguration(true);
+}
 
 void qelWxGuiNotifier::requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) {
-  if (!wxTheApp) return;
-  wxTheApp->CallAfter([this, module, impulse] {
-    // The module may have left the chain before the queue reached this request.
-    II_miscNativeAccess* engine = m_wrapper.currentEngine();
-    if (engine && engine->getModuleIndex(module) >= 0) module->loadDefaultCabinet(impulse);
-  });
+  // The main GUI checks, when the request's turn comes, that the module is still in the chain.
+  if (qelGenericGUI* gui = mainGUI()) gui->postDefaultCabinet(module, impulse);
 }
 
 void qelWxGuiNotifier::openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) {

@@ -3,14 +3,15 @@
 #include "framework/qelGuiNotifier.h"
 
 class qelFormatWrapper;
+class qelGenericGUI;
 
-// Turns the engine's requests into work queued for the GUI thread. The host
-// has no module panels, so only requests that change the chain do work.
+// Turns the engine's requests into work for the engine's main GUI, queued for the GUI
+// thread; requests that arrive while no main GUI exists are dropped.
 class qelWxGuiNotifier : public qelGuiNotifier {
  public:
   explicit qelWxGuiNotifier(qelFormatWrapper& wrapper) : m_wrapper(wrapper) {}
-  void requestModuleRefresh() override {}
-  void rebuildModulePanelsNow() override {}
+  void requestModuleRefresh() override;
+  void rebuildModulePanelsNow() override;
   void requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) override;
   void requestChainHeaderRefresh() override {}
   void repaintChainHeader() override {}
@@ -23,5 +24,8 @@ class qelWxGuiNotifier : public qelGuiNotifier {
   void openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) override;
 
  private:
+  // The current engine's main GUI, or null.
+  qelGenericGUI* mainGUI();
+
   qelFormatWrapper& m_wrapper;
 };

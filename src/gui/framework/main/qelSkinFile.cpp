@@ -1,4 +1,4 @@
-#include "app/frame/qelSkinFile.h"
+#include "gui/framework/main/qelSkinFile.h"
 
 #include "framework/qelAppPaths.h"
 

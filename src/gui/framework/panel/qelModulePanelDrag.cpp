@@ -1,0 +1,167 @@
+// Dragging a module panel by its edges: the context menu on a right click elsewhere,
+// a live preview drawn off-screen over a picture of the column, and the move or delete
+// at the release.
+
+#include "gui/framework/panel/qelModulePanel.h"
+
+#include "engine/II_miscNativeAccess.h"
+#include "framework/II_miscCoreAccess.h"
+#include "framework/qelLog.h"
+#include "gui/controls/qelControl.h"
+#include "gui/framework/main/qelGenericGUI.h"
+#include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/panel/qelDragRules.h"
+#include "gui/skin/qelBitmap.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+namespace {
+
+// The column as the user sees it, composed from the panels' own pictures: a client DC
+// cannot be read back on GTK 3.
+std::unique_ptr<qelBitmap> pictureOfColumn(qelGenericGUI& gui) {
+  const wxSize size = gui.GetClientSize();
+  auto picture = std::make_unique<qelBitmap>(std::max(size.x, 1), std::max(size.y, 1));
+  picture->fill(*wxBLACK, true);
+  for (qelModulePanel* panel : gui.columnPanels()) {
+    const wxPoint at = panel->GetPosition();
+    const qelBitmap* face = panel->background() != nullptr ? panel->background() : panel->fillerImage();
+    if (face != nullptr) picture->drawBitmap(face, at.x, at.y, 1.0f);
+    for (wxWindow* child : panel->GetChildren()) {
+      auto* control = dynamic_cast<qelControl*>(child);
+      if (control == nullptr || !control->m_pComposition || !control->IsShown()) continue;
+      const wxPoint c = child->GetPosition();
+      picture->drawBitmap(control->m_pComposition.get(), at.x + c.x, at.y + c.y, 1.0f);
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+qelModulePanel* qelModulePanel::panelAt(const wxPoint& point) const {
+  qelGenericGUI* gui = getMainGUI();
+  if (gui == nullptr) return nullptr;
+  for (qelModulePanel* panel : gui->columnPanels()) {
+    if (panel->GetRect().Contains(point)) return panel;
+  }
+  return nullptr;
+}
+
+void qelModulePanel::OnMouseDown(wxMouseEvent& event) {
+  QEL_LOG(QEL_LOG_VERBOSE, "Mouse click on client position  %dx%d, module %s", event.GetX(), event.GetY(),
+          m_pModule != nullptr ? m_pModule->getTypeName() : "Unknown");
+  if (m_pModule == nullptr) return;
+  qelGenericGUI* gui = getMainGUI();
+  if (gui != nullptr && qelDragRules::startsDrag(event.GetX(), m_pModule->getChainRole())) {
+    m_bDragging = true;
+    m_iDragStartY = event.GetY();
+    if (!HasCapture()) CaptureMouse();
+    m_pDragScreenshot = pictureOfColumn(*gui);
+    m_pDragBuffer = std::make_unique<qelBitmap>(*m_pDragScreenshot);
+    m_iPreviousTop = 0;
+    m_iPreviousBottom = m_pDragScreenshot->m_iHeight;
+    m_pMoveHere = std::make_unique<qelBitmap>(qelSkinFile("/skins/move_here.png"), wxBITMAP_TYPE_ANY);
+    m_pDropTarget = nullptr;
+    m_bDropDeletes = false;
+    return;
+  }
+  if (event.RightDown()) showContextMenu();
+}
+
+void qelModulePanel::OnMotion(wxMouseEvent& event) {
+  m_bDropDeletes = false;
+  if (!m_bDragging) {
+    const bool zone = m_pModule != nullptr && qelDragRules::startsDrag(event.GetX(), m_pModule->getChainRole());
+    SetCursor(zone ? wxCursor(wxCURSOR_SIZING) : wxNullCursor);
+    return;
+  }
+  qelGenericGUI* gui = getMainGUI();
+  if (gui == nullptr) return;
+  const int32_t dy = event.GetY() - m_iDragStartY;
+  const wxPoint origin = gui->ScreenToClient(ClientToScreen(wxPoint(0, dy)));
+  const wxPoint pointer = gui->ScreenToClient(ClientToScreen(wxPoint(1, event.GetY())));
+  QEL_LOG(QEL_LOG_VERBOSE, "Dragging mouse over main window. Parent coordinates, y = %d", pointer.y);
+  QEL_LOG(QEL_LOG_VERBOSE, "Dragging mouse over main window. Our coordinates %dx%d", event.GetX(), event.GetY());
+  m_pDropTarget = panelAt(pointer);
+  if (m_pDropTarget != nullptr && qelDragRules::deletesOnDrop(event.GetX(), GetSize().x)) m_bDropDeletes = true;
+  composeDragPreview(origin.y, event.GetX());
+  SetCursor(wxCursor(wxCURSOR_SIZING));
+}
+
+void qelModulePanel::composeDragPreview(int32_t qy, int32_t) {
+  if (!m_pDragBuffer || !m_pDragScreenshot || m_pBackground == nullptr) return;
+  const int32_t width = m_pDragBuffer->m_iWidth;
+  const int32_t ph = GetSize().y;
+  const int32_t restoreTop = std::max(m_iPreviousTop, 0);
+  m_pDragBuffer->pasteBitmap(m_pDragScreenshot.get(), 0, restoreTop, width, m_iPreviousBottom - restoreTop, 0,
+                             restoreTop);
+  const wxColour red(255, 0, 0);
+  const auto centred = [&](const qelBitmap* image) {
+    if (image == nullptr || image->m_iWidth < 1) return;
+    m_pDragBuffer->drawBitmap(image, (m_pBackground->m_iWidth - image->m_iWidth) / 2,
+                              qy + (m_pBackground->m_iHeight - image->m_iHeight) / 2, 1.0f);
+  };
+  const bool onItself = m_pDropTarget == this || (m_pDropTarget != nullptr && m_pDropTarget->getModule() == m_pModule);
+  if (m_pDropTarget == nullptr || (!m_bDropDeletes && onItself)) {
+    m_pDragBuffer->drawBitmap(m_pBackground, 0, qy, 0.25f);
+  } else if (m_bDropDeletes) {
+    m_pDragBuffer->drawBitmap(m_pBackground, 0, qy, 0.66f);
+    m_pDragBuffer->drawFrame(wxRect(0, qy, 750, ph), red);
+    m_pDragBuffer->drawLine(0.0f, static_cast<float>(qy), 749.0f, static_cast<float>(qy + ph - 1), red, 1.0f);
+    m_pDragBuffer->drawLine(749.0f, static_cast<float>(qy), 0.0f, static_cast<float>(qy + ph - 1), red, 1.0f);
+    centred(m_pDeleteImage);
+  } else {
+    m_pDragBuffer->drawBitmap(m_pBackground, 0, qy, 0.66f);
+    centred(m_pMoveHere.get());
+    m_pDragBuffer->drawFrame(wxRect(0, qy, 749, ph), red);
+  }
+  // Only the strip that covers the previous and the new preview reaches the screen.
+  const int32_t top = std::max(std::min(m_iPreviousTop, qy), 0);
+  const int32_t bottom = std::min(std::max(m_iPreviousBottom, qy + ph), m_pDragBuffer->m_iHeight);
+  qelGenericGUI* gui = getMainGUI();
+  if (gui != nullptr && bottom > top) {
+    qelBitmap strip(width, bottom - top);
+    strip.pasteBitmap(m_pDragBuffer.get(), 0, 0, width, bottom - top, 0, top);
+    wxClientDC dc(gui);
+    if (dc.IsOk()) dc.DrawBitmap(strip.toWxBitmap(), 0, top, false);
+  }
+  m_iPreviousTop = qy;
+  m_iPreviousBottom = qy + ph;
+}
+
+void qelModulePanel::finishDrag() {
+  m_bDragging = false;
+  if (HasCapture()) ReleaseMouse();
+  if (qelGenericGUI* gui = getMainGUI()) gui->Refresh(false);
+  m_pDragBuffer.reset();
+  m_pDragScreenshot.reset();
+  m_pMoveHere.reset();
+}
+
+void qelModulePanel::OnLeftUp(wxMouseEvent&) {
+  if (!m_bDragging) return;
+  finishDrag();
+  if (m_bDropDeletes) {
+    m_bDropDeletes = false;
+    wxCommandEvent none;
+    OnDeleteModule(none);
+    return;
+  }
+  if (m_pDropTarget == nullptr || m_pDropTarget == this || m_pModule == nullptr) return;
+  qelGenericGUI* gui = getMainGUI();
+  const int32_t from = m_pEngine->getModuleIndex(m_pModule);
+  int32_t to = from;
+  if (II_miscCoreAccess* target = m_pDropTarget->getModule()) {
+    to = qelDragRules::dropIndex(from, qelDragRules::Target::Module, m_pEngine->getModuleIndex(target),
+                                 target->getChainRole(), m_pEngine->getModuleCount());
+  } else {
+    const bool filler = gui != nullptr && gui->isFillerImage(m_pDropTarget->fillerImage());
+    to = qelDragRules::dropIndex(from, filler ? qelDragRules::Target::Filler : qelDragRules::Target::Header, 0, 0,
+                                 m_pEngine->getModuleCount());
+  }
+  m_pDropTarget = nullptr;
+  m_pEngine->moveModule(from, to);
+}

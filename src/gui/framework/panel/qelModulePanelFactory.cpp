@@ -1,0 +1,24 @@
+#include "gui/framework/panel/qelModulePanelFactory.h"
+
+#include "gui/framework/main/qelGenericGUI.h"
+#include "gui/framework/panel/qelGenericModulePanel.h"
+
+std::map<std::string, qelModulePanelFactory::Creator>& qelModulePanelFactory::creators() {
+  static std::map<std::string, Creator> table;
+  return table;
+}
+
+void qelModulePanelFactory::registerPanel(const std::string& typeName, Creator creator) {
+  creators()[typeName] = creator;
+}
+
+II_miscModulePanel* qelModulePanelFactory::createPanel(const char* typeName, wxWindow* parent,
+                                                       II_miscCoreAccess& module, II_miscEngineServices&, int32_t x,
+                                                       int32_t y) {
+  // Panels live in the main GUI's column and reach the engine through it.
+  auto* gui = dynamic_cast<qelGenericGUI*>(parent);
+  if (gui == nullptr) return nullptr;
+  const auto found = creators().find(typeName != nullptr ? typeName : "");
+  if (found != creators().end()) return found->second(parent, module, gui->engine(), x, y);
+  return new qelGenericModulePanel(parent, &module, gui->engine(), wxPoint(x, y));
+}

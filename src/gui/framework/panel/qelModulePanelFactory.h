@@ -1,0 +1,26 @@
+#pragma once
+
+// Creates each module's panel: the panel registered for its type, else the generic
+// panel. Panels are created as children of the main GUI and bound to its engine.
+
+#include "framework/II_miscPanelFactory.h"
+
+#include <map>
+#include <string>
+
+class II_miscNativeAccess;
+class qelModulePanel;
+
+class qelModulePanelFactory : public II_miscPanelFactory {
+ public:
+  using Creator = qelModulePanel* (*)(wxWindow* parent, II_miscCoreAccess& module, II_miscNativeAccess* engine,
+                                      int32_t x, int32_t y);
+
+  II_miscModulePanel* createPanel(const char* typeName, wxWindow* parent, II_miscCoreAccess& module,
+                                  II_miscEngineServices& engine, int32_t x, int32_t y) override;
+  // A type's own panel class; later registrations replace earlier ones.
+  static void registerPanel(const std::string& typeName, Creator creator);
+
+ private:
+  static std::map<std::string, Creator>& creators();
+};

@@ -1,0 +1,97 @@
+// Module parameter files: save one module's record to a file of its own, load it back
+// into a module of the same type, reset the module to its defaults.
+
+#include "gui/framework/panel/qelModulePanel.h"
+
+#include "engine/II_miscNativeAccess.h"
+#include "framework/II_miscCoreAccess.h"
+#include "framework/II_miscEngineServices.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelFile.h"
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelScopeLogger.h"
+#include "gui/framework/fileselector/qelFileSelector.h"
+#include "gui/framework/panel/qelModuleParamFile.h"
+
+#include <wx/intl.h>
+
+bool qelModulePanel::runFileSelector(bool forSaving, std::string& chosen) {
+  chosen.clear();
+  qelFileSelector selector(this, qelFileSelector::kDialogId, wxGetTranslation("File Selector"), wxDefaultPosition,
+                           wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+  const wxString root = wxString::FromUTF8(qelDataDir() + qelModuleParamFile::kFolder);
+  wxArrayString extensions;
+  extensions.Add(wxString::FromUTF8(m_pModule->getTypeName()));
+  if (forSaving) {
+    selector.setUpForSave(root, wxString(), extensions, "Save module parameters");
+  } else {
+    selector.setUpForOpen(root, wxString(), extensions, "Load module parameters");
+  }
+  selector.ShowModal();
+  chosen = selector.m_chosenPath.ToStdString(wxConvUTF8);
+  return !chosen.empty();
+}
+
+void qelModulePanel::OnSavePreset(wxCommandEvent&) {
+  QEL_SCOPE("qelModulePanel::OnSavePreset");
+  if (m_pModule == nullptr) return;
+  std::vector<uint8_t> record;
+  {
+    // Taken under the lock: the audio thread never sees a half-copied block.
+    qelEngineLockGuard lock(*m_pModule);
+    record = m_pModule->getPreset(qelModuleParamFile::kRecordVersion);
+  }
+  std::string path;
+  if (!runFileSelector(true, path)) return;
+  path = qelModuleParamFile::withTypeExtension(path, m_pModule->getTypeName());
+  if (!qelModuleParamFile::save(path, record)) {
+    QEL_LOG(QEL_LOG_ERROR, "Could not write module parameters to %s", path.c_str());
+    qelMessage(0x204, "Could not write file:\n%s", path.c_str());
+  }
+}
+
+void qelModulePanel::OnLoadPreset(wxCommandEvent&) {
+  QEL_SCOPE("qelModulePanel::OnLoadPreset");
+  if (m_pModule == nullptr) return;
+  std::string path;
+  if (runFileSelector(false, path)) {
+    QEL_SCOPE("qelModulePanel::OnLoadPreset");
+    const int32_t expected = m_pModule->getPresetSize(qelModuleParamFile::kRecordVersion);
+    std::vector<uint8_t> record;
+    int64_t length = 0;
+    switch (qelModuleParamFile::load(path, expected, record, length)) {
+      case qelModuleParamFile::Load::Ok: {
+        qelEngineLockGuard lock(*m_pModule);
+        m_pModule->unprepare();
+        m_pModule->setPreset(record.data(), expected, qelModuleParamFile::kRecordVersion);
+        m_pModule->prepare();
+        break;
+      }
+      case qelModuleParamFile::Load::WrongLength:
+        QEL_LOG(QEL_LOG_WARNING, "File length is %d, should be %d", static_cast<int32_t>(length), expected);
+        qelMessage(0x4, "Could not open file:\n%s\n\nParameter file format may have changed.", path.c_str());
+        break;
+      case qelModuleParamFile::Load::CannotOpen:
+        qelFile::reportOpenError(path.c_str());
+        break;
+      case qelModuleParamFile::Load::ReadFailed:
+        QEL_LOG(QEL_LOG_ERROR, "Could not read module parameters from %s", path.c_str());
+        qelMessage(0x204, "Could not read file:\n%s", path.c_str());
+        break;
+    }
+  }
+  reflectPresetOnGUI(true);
+}
+
+void qelModulePanel::OnResetPreset(wxCommandEvent&) {
+  QEL_SCOPE("qelModulePanel::OnResetPreset");
+  if (m_pModule == nullptr) return;
+  {
+    qelEngineLockGuard lock(*m_pModule);
+    m_pModule->unprepare();
+    m_pModule->resetPreset();
+    m_pModule->prepare();
+  }
+  reflectPresetOnGUI(true);
+}

@@ -1,0 +1,354 @@
+// The panel base: the parameter protocol, refreshes asked for from other threads,
+// set-up, face buttons, enabling, and dragging on a real column.
+
+#include "gui/framework/qelMainGuiTestKit.h"
+
+#include "app/qelRecordingEngine.h"
+#include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/framework/panel/II_miscModuleChooser.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include <thread>
+
+namespace {
+
+std::vector<std::string>& callLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+// An engine that answers the level codes and logs the calls the panel makes.
+class LoggingEngine : public qelRecordingEngine {
+ public:
+  bool setFloat(int32_t code, float) override { return log("engine.setFloat " + std::to_string(code)); }
+  bool setInt(int32_t code, int32_t) override { return log("engine.setInt " + std::to_string(code)); }
+  bool setBool(int32_t code, bool) override { return log("engine.setBool " + std::to_string(code)); }
+  bool getFloat(int32_t code, float* out) override {
+    if (code != 28 && code != 202) return false;
+    *out = code == 28 ? -3.0f : 1.5f;
+    return true;
+  }
+  bool sendAutomation(int32_t code, float) override { return log("automation " + std::to_string(code)); }
+  bool sendAutomationInt(int32_t code, int32_t) override { return log("automationInt " + std::to_string(code)); }
+  bool sendAutomationBool(int32_t code, bool) override { return log("automationBool " + std::to_string(code)); }
+
+ private:
+  static bool log(const std::string& s) {
+    callLog().push_back(s);
+    return true;
+  }
+};
+
+// A module whose setters log before they set.
+class LoggingModule : public qelTestModule<float, 0> {
+ public:
+  using qelTestModule<float, 0>::qelTestModule;
+  int32_t setFloat(int32_t code, float v) override {
+    callLog().push_back("module.setFloat " + std::to_string(code));
+    return qelTestModule<float, 0>::setFloat(code, v);
+  }
+  int32_t setInt(int32_t code, int32_t v) override {
+    callLog().push_back("module.setInt " + std::to_string(code));
+    return qelTestModule<float, 0>::setInt(code, v);
+  }
+  int32_t setBool(int32_t code, bool v) override {
+    callLog().push_back("module.setBool " + std::to_string(code));
+    return qelTestModule<float, 0>::setBool(code, v);
+  }
+  int32_t setText(int32_t code, const std::string& t) override {
+    callLog().push_back("module.setText " + std::to_string(code));
+    return qelTestModule<float, 0>::setText(code, t);
+  }
+};
+
+class CountingPanel : public qelModulePanel {
+ public:
+  using qelModulePanel::qelModulePanel;
+  void OnReflectPresetOnGUI() override { ++reflections; }
+  std::atomic<int> reflections{0};
+};
+
+class PanelProtocol : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(qelStartWxForTests());
+    qelInstallTestModules();
+    services = std::make_unique<qelTestEngine<float, 0>>(&host);
+    module = std::make_unique<LoggingModule>(*services);
+    callLog().clear();
+  }
+  void TearDown() override {
+    module.reset();
+    services.reset();
+    qelModuleRegistry::clearInstalled();
+  }
+  qelFakeHost host;
+  std::unique_ptr<qelTestEngine<float, 0>> services;
+  std::unique_ptr<LoggingModule> module;
+  LoggingEngine engine;
+};
+
+}  // namespace
+
+TEST_F(PanelProtocol, SettersSetThenAutomate) {
+  struct Row {
+    bool withModule;
+    std::function<void(qelModulePanel&)> call;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {
+      {true, [](qelModulePanel& p) { p.setParameterFloat(141, 0.5f, true); }, {"module.setFloat 141", "automation 141"}},
+      {true, [](qelModulePanel& p) { p.setParameterFloat(141, 0.5f, false); }, {"module.setFloat 141"}},
+      {true, [](qelModulePanel& p) { p.setParameterInt(7, 3, true); }, {"module.setInt 7", "automationInt 7"}},
+      {true, [](qelModulePanel& p) { p.setParameterBool(114, false, true); }, {"module.setBool 114", "automationBool 114"}},
+      {true, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {"module.setText 5"}},
+      {false, [](qelModulePanel& p) { p.setParameterFloat(28, -6.0f, false); }, {"engine.setFloat 28"}},
+      {false, [](qelModulePanel& p) { p.setParameterFloat(202, 2.0f, true); }, {"engine.setFloat 202", "automation 202"}},
+      {false, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {}},
+  };
+  for (const Row& r : rows) {
+    qelModulePanel panel(nullptr, r.withModule ? module.get() : nullptr, &engine, wxPoint(0, 0));
+    callLog().clear();
+    r.call(panel);
+    EXPECT_EQ(callLog(), r.expected);
+  }
+}
+
+TEST_F(PanelProtocol, GettersAskTheModuleOrTheEngine) {
+  qelModulePanel withModule(nullptr, module.get(), &engine, wxPoint(0, 0));
+  withModule.setParameterFloat(141, 0.75f, false);
+  float f = 0.0f;
+  EXPECT_TRUE(withModule.getParameterFloat(141, &f));
+  EXPECT_EQ(f, 0.75f);
+  EXPECT_EQ(withModule.lastParameterCode(), 141);
+  f = 9.0f;
+  EXPECT_FALSE(withModule.getParameterFloat(999, &f));
+  EXPECT_EQ(f, 9.0f) << "a getter that answers no leaves the output alone";
+
+  qelModulePanel header(nullptr, nullptr, &engine, wxPoint(0, 0));
+  EXPECT_TRUE(header.getParameterFloat(28, &f));
+  EXPECT_EQ(f, -3.0f);
+  wxString text = "kept";
+  EXPECT_FALSE(header.getParameterString(1, &text));
+  EXPECT_EQ(text, "kept");
+  float buffer[2] = {7.0f, 7.0f};
+  EXPECT_EQ(header.getParameterBuffer(1, buffer, 2), 0);
+  EXPECT_EQ(buffer[0], 7.0f);
+}
+
+TEST_F(PanelProtocol, RefreshesFromOtherThreadsWaitForTheGuiThread) {
+  CountingPanel panel(nullptr, module.get(), &engine, wxPoint(0, 0));
+  std::thread audio([&] {
+    panel.reflectPresetOnGUI(false);
+    panel.reflectPresetOnGUI(false);
+    panel.OnModuleEnableChanged();
+  });
+  audio.join();
+  EXPECT_EQ(panel.reflections.load(), 0) << "nothing runs off the GUI thread";
+  EXPECT_TRUE(panel.hasPendingRequests());
+  EXPECT_TRUE(panel.drainPendingRequests());
+  EXPECT_EQ(panel.reflections.load(), 1) << "two requests, one refresh of the current state";
+  EXPECT_FALSE(panel.drainPendingRequests());
+  panel.reflectPresetOnGUI(true);
+  EXPECT_EQ(panel.reflections.load(), 2);
+}
+
+// On a real column.
+
+using ModulePanel = qelMainGuiFixture;
+
+TEST_F(ModulePanel, SetUpOnceWithBackgroundAndFaceButtons) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  qelModulePanel* panel = panelOf(0);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isSetUp());
+  EXPECT_TRUE(panel->setUpPanel()) << "a second set-up changes nothing";
+  EXPECT_EQ(panel->GetSize(), wxSize(750, 128));
+  EXPECT_EQ(panel->GetPosition().y, 64);
+  struct Row {
+    const char* id;
+    wxPoint at;
+  };
+  // The product engine allows no Tweak dialog: 63 without 16.
+  for (const Row& r : {Row{"IDS_ENABLE_MODULE", {674, 5}}, Row{"IDS_BUTTON_MONO_STEREO", {674, 41}},
+                       Row{"IDS_LOAD_PRESET", {692, 23}}, Row{"IDS_SAVE_PRESET", {692, 41}}}) {
+    wxWindow* button = panel->FindWindow(XRCID(r.id));
+    ASSERT_NE(button, nullptr) << r.id;
+    EXPECT_EQ(button->GetPosition(), r.at) << r.id;
+  }
+  EXPECT_EQ(panel->FindWindow(XRCID("IDS_TWEAK")), nullptr);
+  EXPECT_TRUE(panel->enableButton()->m_bPressed) << "prepared and enabled";
+  EXPECT_TRUE(panel->monoStereoButton()->m_bPressed) << "stereo";
+  EXPECT_EQ(gui->fillerPanel(0)->background(), nullptr) << "a filler is an empty panel";
+  EXPECT_EQ(gui->fillerPanel(0)->GetSize(), wxSize(750, 64));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ModulePanel, BypassDisablesEverythingButTheEnableButton) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  qelModulePanel* panel = panelOf(0);
+  ASSERT_NE(panel, nullptr);
+  panel->setParameterBool(114, false, false);
+  panel->OnModuleEnableChanged();
+  for (wxWindow* child : panel->GetChildren()) {
+    const bool isEnable = child->GetId() == XRCID("IDS_ENABLE_MODULE");
+    EXPECT_EQ(child->IsThisEnabled(), isEnable) << child->GetName();
+  }
+  // The module changes elsewhere; its posted refresh shows the state when it runs.
+  engine->m_chain[0]->setChannels(1);
+  engine->m_chain[0]->refreshGUI();
+  EXPECT_TRUE(panel->monoStereoButton()->m_bPressed);
+  EXPECT_GE(gui->drainPanelRequests(), 1);
+  EXPECT_FALSE(panel->monoStereoButton()->m_bPressed);
+  EXPECT_FALSE(panel->enableButton()->m_bPressed);
+}
+
+TEST_F(ModulePanel, EnableButtonSwitchesTheModule) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  qelModulePanel* panel = panelOf(0);
+  panel->enableButton()->setPressed(false, false);
+  wxCommandEvent click(wxEVT_BUTTON, XRCID("IDS_ENABLE_MODULE"));
+  panel->OnEnableModule(click);
+  EXPECT_FALSE(engine->m_chain[0]->isActive());
+  EXPECT_EQ(panel->lastParameterCode(), 114);
+  EXPECT_FALSE(panel->monoStereoButton()->IsThisEnabled());
+  panel->OnButtonMonoStereo(click);
+  EXPECT_EQ(engine->m_chain[0]->getChannels(), 1);
+  panel->OnButtonMonoStereo(click);
+  EXPECT_EQ(engine->m_chain[0]->getChannels(), 2);
+  EXPECT_TRUE(panel->monoStereoButton()->m_bPressed);
+}
+
+namespace {
+
+wxMouseEvent mouse(wxEventType type, int x, int y) {
+  wxMouseEvent e(type);
+  e.m_x = x;
+  e.m_y = y;
+  e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+  return e;
+}
+
+// Drags the panel from its left edge by dy pixels, beside it by dx, and lets go.
+void drag(qelModulePanel& panel, int dx, int dy) {
+  wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, 10, 20);
+  panel.OnMouseDown(down);
+  wxMouseEvent move = mouse(wxEVT_MOTION, 10 + dx, 20 + dy);
+  panel.OnMotion(move);
+  wxMouseEvent up = mouse(wxEVT_LEFT_UP, 10 + dx, 20 + dy);
+  panel.OnLeftUp(up);
+}
+
+}  // namespace
+
+TEST_F(ModulePanel, DraggingMovesOrDeletes) {
+  engine->insertModuleLast(kTestGainCore);
+  engine->insertModuleLast(kTestAmpCore);
+  openWindow();
+  pump();
+  std::vector<std::string> names;
+  const auto chain = [&] {
+    names.clear();
+    for (auto* m : engine->m_chain) names.push_back(m->getTypeName());
+    return names;
+  };
+  // The gain panel (y 64..192) dropped on the first filler (y 384): to the end.
+  qelModulePanel* gain = panelOf(0);
+  wxMouseEvent press = mouse(wxEVT_LEFT_DOWN, 32, 20);
+  gain->OnMouseDown(press);
+  EXPECT_FALSE(gain->isDragging()) << "x 32 is outside the drag zone";
+  drag(*gain, 0, 384 - 64);
+  pump();
+  EXPECT_EQ(chain(), (std::vector<std::string>{"test_amp", "test_gain"}));
+  // Back onto the chain header: to the front.
+  gain = panelOf(1);
+  drag(*gain, 0, -gain->GetPosition().y + 10);
+  pump();
+  EXPECT_EQ(chain(), (std::vector<std::string>{"test_gain", "test_amp"}));
+  // Dropped onto itself: nothing.
+  drag(*panelOf(0), 0, 5);
+  pump();
+  EXPECT_EQ(chain(), (std::vector<std::string>{"test_gain", "test_amp"}));
+  // Dropped more than ten pixels beside the panel: deleted.
+  drag(*panelOf(1), 751, 0);
+  pump();
+  EXPECT_EQ(chain(), (std::vector<std::string>{"test_gain"}));
+}
+
+namespace {
+
+class ScriptedChooser : public II_miscModuleChooser {
+ public:
+  int32_t chooseModule(wxWindow*, const std::vector<qelModuleCategory>&, const std::vector<MODULE_CORE_INFO>& cores,
+                       int32_t category) override {
+    shownCategory = category;
+    for (const MODULE_CORE_INFO& c : cores) {
+      if (c.sname == "utl_splitter_merge") mergeAvailable = c.available;
+    }
+    return answer;
+  }
+  int32_t answer = -1;
+  int32_t shownCategory = -2;
+  bool mergeAvailable = true;
+};
+
+}  // namespace
+
+TEST_F(ModulePanel, InsertAndReplaceGoThroughTheChooser) {
+  ScriptedChooser chooser;
+  II_miscModuleChooser* previous = qelInstallModuleChooser(&chooser);
+  openWindow();
+  wxCommandEvent none;
+  gui->fillerPanel(0)->OnInsertModuleLast(none);
+  EXPECT_EQ(engine->getModuleCount(), 0) << "nothing chosen, nothing inserted";
+  EXPECT_EQ(chooser.shownCategory, QEL_CATEGORY_AMPS);
+  chooser.answer = kTestGainCore;
+  gui->fillerPanel(0)->OnInsertModuleLast(none);
+  pump();
+  ASSERT_EQ(engine->getModuleCount(), 1);
+  chooser.answer = kTestAmpCore;
+  panelOf(0)->OnReplaceModule(none);
+  EXPECT_EQ(chooser.shownCategory, 1) << "replace opens on the module's own category";
+  EXPECT_STREQ(engine->m_chain[0]->getTypeName(), "test_gain") << "posted, not done at once";
+  pump();
+  EXPECT_STREQ(engine->m_chain[0]->getTypeName(), "test_amp");
+  qelInstallModuleChooser(previous);
+}
+
+TEST_F(PanelProtocol, MidiClearOfAControlWithoutParameterStoresNothing) {
+  qelModulePanel panel(nullptr, module.get(), &engine, wxPoint(0, 0));
+  engine.calls.clear();
+  wxCommandEvent none;
+  panel.OnMidiClear(none);
+  EXPECT_FALSE(engine.called("setMidiMapping")) << "no control, no parameter: the map stays as it is";
+  panel.OnMidiLearn(none);
+  EXPECT_TRUE(engine.called("openMidiMap")) << "learn still opens the dialog";
+}
+
+class DebugButtons : public qelMainGuiFixture {
+ public:
+  void SetUp() override {
+    qelMainGuiFixture::SetUp();
+    std::ofstream(qelTestDataDir() + "/options.ini", std::ios::app) << "debugbuttons = true\r\n";
+  }
+};
+
+TEST_F(DebugButtons, WriteTheModulesSharedValues) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  qelModulePanel* panel = panelOf(0);
+  ASSERT_NE(panel, nullptr);
+  auto* toggle = dynamic_cast<qelPushButton*>(panel->FindWindow(XRCID("IDS_DEBUG_TOGGLE")));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->GetPosition(), wxPoint(10, 5));
+  EXPECT_FALSE(engine->m_chain[0]->getDebugFlag());
+  toggle->setPressed(true, true);
+  pump();
+  EXPECT_TRUE(engine->m_chain[0]->getDebugFlag());
+  EXPECT_EQ(panel->lastParameterCode(), 260) << "the toggle also sets parameter 260";
+  EXPECT_EQ(engine->m_chain[0]->getTweakAdjust(), 1.0f);
+}
