@@ -7,7 +7,7 @@
 #include "modules/stages/qelCabinetBoxSettings.h"
 #include "modules/stages/qelMikingSettings.h"
 #include "modules/stages/qelSpeakerSettings.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 
 #include <cstring>
 #include <vector>

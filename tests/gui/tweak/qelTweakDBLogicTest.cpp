@@ -2,7 +2,7 @@
 // rewritten under one hold of the engine lock per slider event.
 
 #include "gui/tweak/editors/qelTweakDBLogic.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "modules/stages/II_qelcSignalIO.h"
 #include "modules/stages/qelPowerSupplySettings.h"
 #include "modules/stages/qelSignalIOSettings.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 #include "support/qelTweakPageRecorder.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "dsp/filter/qelcGenfilter.h"
 #include "gui/tweak/editors/qelFilterTypeChoice.h"
 #include "gui/tweak/editors/qelTweakGenfilterLogic.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "gui/tweak/editors/qelTweakPowerSupplyLogic.h"
 #include "framework/qelNumeric.h"
 #include "modules/stages/qelPowerSupplySettings.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "gui/tweak/editors/qelTweakSignalIOLogic.h"
 #include "modules/stages/II_qelcSignalIO.h"
 #include "modules/stages/qelcSignalIO.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 
 #include <cstring>
 

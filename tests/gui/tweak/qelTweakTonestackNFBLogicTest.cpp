@@ -4,7 +4,7 @@
 #include "framework/qelTonestackTypes.h"
 #include "gui/tweak/editors/qelTweakNFBLogic.h"
 #include "gui/tweak/editors/qelTweakTonestackLogic.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "dsp/transformer/qelTransformerSettings.h"
 #include "gui/tweak/editors/qelTweakTransformerLogic.h"
-#include "qelTweakEditorTestKit.h"
+#include "qelTweakLogicTestKit.h"
 
 namespace {
 

@@ -9,11 +9,6 @@
 #include "modules/stages/II_qelcSignalIO.h"
 #include "modules/stages/qelSignalIOSettings.h"
 
-const qelTweakSignalIOLogic::SlotIds qelTweakSignalIOLogic::kSlotIds[kSlots] = {
-    {10034, 10025, 10000, 10128, 10001}, {10003, 10004, 10006, 10005, 10007}, {10008, 10009, 10011, 10010, 10012},
-    {10016, 10017, 10019, 10018, 10020}, {10021, 10022, 10024, 10023, 10026}, {10028, 10029, 10031, 10030, 10032},
-};
-
 const std::vector<qelTweakSliderSpec>& qelTweakSignalIOLogic::sliders() {
   static const std::vector<qelTweakSliderSpec> all = [] {
     std::vector<qelTweakSliderSpec> v;

@@ -20,7 +20,10 @@ class qelTweakSignalIOLogic {
     int32_t enable, type, gain, frequency, q;
   };
   static constexpr int32_t kSlots = 6;  // input 1..3, then output 1..3
-  static const SlotIds kSlotIds[kSlots];
+  static constexpr SlotIds kSlotIds[kSlots] = {
+      {10034, 10025, 10000, 10128, 10001}, {10003, 10004, 10006, 10005, 10007}, {10008, 10009, 10011, 10010, 10012},
+      {10016, 10017, 10019, 10018, 10020}, {10021, 10022, 10024, 10023, 10026}, {10028, 10029, 10031, 10030, 10032},
+  };
   static constexpr int32_t kInputLevel = 10002;
   static constexpr int32_t kInputPicture = 10037;
   static constexpr int32_t kOutputPicture = 10013;
