@@ -30,8 +30,7 @@ TYPED_TEST_SUITE(TweakDBLogic, ElementTypes);
 
 TYPED_TEST(TweakDBLogic, SixDecibelsDoubleEveryGain) {
   using T = TypeParam;
-  qelTestEngine engine;
-  qelTestCoreAccess module(engine);
+  qelCountingModule module;
   LevelEditor<T> e;
   e.logic.set(&e.level, e.gains.data(), e.inverse.data(), 3, &module);
   EXPECT_EQ(e.view.value(L::kLevel), 0.0f);
@@ -45,8 +44,8 @@ TYPED_TEST(TweakDBLogic, SixDecibelsDoubleEveryGain) {
     EXPECT_NEAR(static_cast<double>(e.gains[i]), 2.0, 0.002);
     EXPECT_NEAR(static_cast<double>(e.inverse[i]), 0.5, 0.001);
   }
-  EXPECT_EQ(module.holds(), 1) << "one hold for the whole rewrite";
-  EXPECT_EQ(engine.lockDepth, 0);
+  EXPECT_EQ(module.locks, 1) << "one hold for the whole rewrite";
+  EXPECT_EQ(module.lockDepth, 0);
 }
 
 TYPED_TEST(TweakDBLogic, OpeningClampsTheLevelAndLeavesTheArrays) {

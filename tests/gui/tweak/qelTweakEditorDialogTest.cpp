@@ -31,6 +31,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -172,8 +173,7 @@ TEST_F(TweakEditorDialogs, SignalIOChoiceFiresForItsSlotOnly) {
 }
 
 TEST_F(TweakEditorDialogs, GenfilterMarksAndLiveFilters) {
-  qelTestEngine engine;
-  qelTestCoreAccess module(engine);
+  qelCountingModule module;
   TweakModuleGenfilter dialog(frame, wxID_ANY, "Tweak");
   dialog.setModule(&module);
   qelFilterSettings record{1000.0f, 3.0f, 0.7f, 0.0f, 1};
@@ -193,7 +193,7 @@ TEST_F(TweakEditorDialogs, GenfilterMarksAndLiveFilters) {
   EXPECT_TRUE(marker);
   drag(dialog, 10128, 440.0f);
   EXPECT_EQ(filter.frequency, 440.0);
-  EXPECT_EQ(module.holds(), 1);
+  EXPECT_EQ(module.locks, 1);
   choose(dialog, 10025, 0);
   EXPECT_FALSE(child<qelSlider>(dialog, 10000)->IsEnabled()) << "a controller's gain stays disabled";
 }
@@ -270,8 +270,7 @@ TEST_F(TweakEditorDialogs, NFBAndLevelFollowTheirControls) {
     EXPECT_EQ(coefficient, 4.0f);
   }
   {
-    qelTestEngine engine;
-    qelTestCoreAccess module(engine);
+    qelCountingModule module;
     TweakModuleDB dialog(frame, wxID_ANY, "Level");
     dialog.setModule(&module);
     float level = 0.0f;
@@ -281,6 +280,6 @@ TEST_F(TweakEditorDialogs, NFBAndLevelFollowTheirControls) {
     EXPECT_EQ(level, 6.0f);
     EXPECT_NEAR(gains[1], 2.0, 0.002);
     EXPECT_NEAR(inverse[0], 0.5, 0.001);
-    EXPECT_EQ(module.holds(), 1);
+    EXPECT_EQ(module.locks, 1);
   }
 }

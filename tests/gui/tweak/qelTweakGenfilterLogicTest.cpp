@@ -109,8 +109,7 @@ TYPED_TEST(TweakGenfilterLogic, OpeningClampsTheRecordAndLeavesTheFilters) {
 TYPED_TEST(TweakGenfilterLogic, SlidersReachEveryBoundFilterUnderOneHold) {
   using T = typename TypeParam::type;
   constexpr int P = TypeParam::precision;
-  qelTestEngine engine;
-  qelTestCoreAccess module(engine);
+  qelCountingModule module;
   GenfilterEditor<T, P> e;
   e.logic.set(&e.record, e.filters.data(), 2, 0, &module);
   const struct {
@@ -121,12 +120,12 @@ TYPED_TEST(TweakGenfilterLogic, SlidersReachEveryBoundFilterUnderOneHold) {
               {L::kBandGain, L::Field::BandGain, -6.0f},
               {L::kQ, L::Field::Q, 2.0f},
               {L::kOverallGain, L::Field::OverallGain, 4.0f}};
-  int holds = module.holds();
+  int holds = module.locks;
   for (const auto& row : rows) {
     e.view.setSliderValue(row.id, row.value);
     e.logic.onScroll(row.field);
-    EXPECT_EQ(module.holds(), ++holds) << "one hold per apply";
-    EXPECT_EQ(engine.lockDepth, 0);
+    EXPECT_EQ(module.locks, ++holds) << "one hold per apply";
+    EXPECT_EQ(module.lockDepth, 0);
   }
   EXPECT_EQ(e.record.frequency, 2500.0f);
   qelcGenfilter<T, P> reference(1, static_cast<T>(44100));
@@ -139,14 +138,13 @@ TYPED_TEST(TweakGenfilterLogic, SlidersReachEveryBoundFilterUnderOneHold) {
   }
   e.view.select(L::kType, 2);
   e.logic.onTypeSelected();
-  EXPECT_EQ(module.holds(), ++holds);
+  EXPECT_EQ(module.locks, ++holds);
 }
 
 TYPED_TEST(TweakGenfilterLogic, CountZeroChangesOnlyTheRecord) {
   using T = typename TypeParam::type;
   constexpr int P = TypeParam::precision;
-  qelTestEngine engine;
-  qelTestCoreAccess module(engine);
+  qelCountingModule module;
   GenfilterEditor<T, P> e;
   const T before = e.filters[0].frequency;
   e.logic.set(&e.record, e.filters.data(), 0, 0, &module);
@@ -158,7 +156,7 @@ TYPED_TEST(TweakGenfilterLogic, CountZeroChangesOnlyTheRecord) {
   EXPECT_EQ(e.record.type, 5);
   EXPECT_EQ(e.filters[0].frequency, before);
   EXPECT_EQ(e.filters[0].type, 1);
-  EXPECT_EQ(module.holds(), 0) << "nothing to guard";
+  EXPECT_EQ(module.locks, 0) << "nothing to guard";
   e.logic.onDone();
   EXPECT_EQ(e.view.modalResults, std::vector<int32_t>{0});
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 // What the editor logic tests share: the test view, scripted keys (Ctrl up unless a
-// test presses it), the log recorder, and a module whose engine lock counts its holds.
+// test presses it), the log recorder, and a module that counts its engine lock holds.
 
-#include "framework/qelcModuleCore.h"
 #include "gui/controls/qelControlTestKit.h"
 #include "gui/controls/qelSafeFormat.h"
-#include "support/qelTestEngine.h"
+#include "support/qelCountingModule.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTweakTestView.h"
 
@@ -27,22 +26,6 @@ inline int qelCheckRecords(const qelTestLogRecorder& log) {
     n += log.count(QEL_LOG_BUG, text);
   return n;
 }
-
-// A module that does nothing but count how often its engine lock was taken.
-class qelTestCoreAccess : public qelcModuleCore<float, 0> {
- public:
-  explicit qelTestCoreAccess(qelTestEngine& engine) : qelcModuleCore<float, 0>(engine), m_engine(engine) {}
-  const char* getTypeName() override { return "test_tweak"; }
-  int32_t getCategory() override { return 6; }
-  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof m_block); }
-  int32_t OnSetPreset(const uint8_t*, int32_t) override { return 1; }
-  // Holds taken through this module so far.
-  int holds() const { return m_engine.lockCount; }
-
- private:
-  qelTestEngine& m_engine;
-  int32_t m_block = 0;
-};
 
 // A slider read-out as the slider draws it.
 inline std::string qelReadout(const std::string& format, float value) {

@@ -16,18 +16,18 @@ using L = qelTweakSignalIOLogic;
 // A stage that records each apply and whether the engine lock was held then.
 class RecordingStage : public II_qelcSignalIO {
  public:
-  explicit RecordingStage(const qelTestEngine* engine = nullptr) : m_engine(engine) {}
+  explicit RecordingStage(const qelCountingModule* module = nullptr) : m_module(module) {}
   void applySettings(const qelSignalIOSettings& s) override {
     ++applies;
     last = s;
-    if (m_engine != nullptr) underLock.push_back(m_engine->lockDepth > 0);
+    if (m_module != nullptr) underLock.push_back(m_module->lockDepth > 0);
   }
   int applies = 0;
   qelSignalIOSettings last{};
   std::vector<bool> underLock;
 
  private:
-  const qelTestEngine* m_engine;
+  const qelCountingModule* m_module;
 };
 
 struct SignalIOEditor {
@@ -138,14 +138,13 @@ TEST(TweakSignalIOLogic, SlidersWriteTheRecordAndEachEventAppliesOnce) {
 }
 
 TEST(TweakSignalIOLogic, EveryApplyHoldsTheEngineLockOnce) {
-  qelTestEngine engine;
+  qelCountingModule module;
   SignalIOEditor e;
-  RecordingStage stage(&engine);
-  qelTestCoreAccess module(engine);
+  RecordingStage stage(&module);
   e.logic.set(&e.record, &stage, &module);
   e.logic.onInputLevelScroll();
   e.logic.onFilterSliderScroll();
   EXPECT_EQ(stage.underLock, (std::vector<bool>{true, true, true}));
-  EXPECT_EQ(module.holds(), 3);
-  EXPECT_EQ(engine.lockDepth, 0);
+  EXPECT_EQ(module.locks, 3);
+  EXPECT_EQ(module.lockDepth, 0);
 }
