@@ -36,19 +36,8 @@
 
 namespace {
 
-class TweakEditorDialogs : public qelWxTest {
+class TweakEditorDialogs : public qelTweakFrameTest {
  protected:
-  void SetUp() override {
-    qelWxTest::SetUp();
-    if (IsSkipped()) return;
-    frame = new wxFrame(nullptr, wxID_ANY, "tweak", wxPoint(0, 0), wxSize(800, 500));
-    frame->Show();
-  }
-  void TearDown() override {
-    if (frame) frame->Destroy();
-    if (wxTheApp) wxTheApp->ProcessIdle();
-  }
-
   template <typename W>
   static W* child(wxWindow& dialog, int id) {
     auto* w = dynamic_cast<W*>(dialog.FindWindow(id));
@@ -87,7 +76,6 @@ class TweakEditorDialogs : public qelWxTest {
   }
 
   qelScriptedInput keys;
-  wxFrame* frame = nullptr;
 };
 
 }  // namespace

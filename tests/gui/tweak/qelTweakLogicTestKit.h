@@ -9,6 +9,8 @@
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTweakTestView.h"
 
+#include <wx/frame.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +28,22 @@ inline int qelCheckRecords(const qelTestLogRecorder& log) {
     n += log.count(QEL_LOG_BUG, text);
   return n;
 }
+
+// A shown frame the editors open over.
+class qelTweakFrameTest : public qelWxTest {
+ protected:
+  void SetUp() override {
+    qelWxTest::SetUp();
+    if (IsSkipped()) return;
+    frame = new wxFrame(nullptr, wxID_ANY, "tweak", wxPoint(0, 0), wxSize(800, 500));
+    frame->Show();
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    if (wxTheApp) wxTheApp->ProcessIdle();
+  }
+  wxFrame* frame = nullptr;
+};
 
 // A slider read-out as the slider draws it.
 inline std::string qelReadout(const std::string& format, float value) {

@@ -27,17 +27,11 @@
 
 namespace {
 
-class TweakModelEditorSlots : public qelWxTest {
+class TweakModelEditorSlots : public qelTweakFrameTest {
  protected:
   void SetUp() override {
-    qelWxTest::SetUp();
-    if (IsSkipped()) return;
-    frame = new wxFrame(nullptr, wxID_ANY, "tweak", wxPoint(0, 0), wxSize(800, 500));
+    qelTweakFrameTest::SetUp();
     qelRegisterTweakEditors(factory);
-  }
-  void TearDown() override {
-    if (frame) frame->Destroy();
-    if (wxTheApp) wxTheApp->ProcessIdle();
   }
   static tweakPageEntry page(int32_t kind, void* object, const char* label = nullptr, void* iface = nullptr,
                              void* extra = nullptr, int32_t count = 0, int32_t value = 0) {
@@ -56,7 +50,6 @@ class TweakModelEditorSlots : public qelWxTest {
   qelRecordingModalRunner runner;
   qelTweakEditorFactory factory{runner};
   qelCountingModule module;
-  wxFrame* frame = nullptr;
 };
 
 struct NullStage : II_qelcSignalIO {

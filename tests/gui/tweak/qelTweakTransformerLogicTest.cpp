@@ -87,3 +87,23 @@ TEST(TweakTransformerLogic, NonFiniteFieldsAreLoggedAndStored) {
   EXPECT_EQ(e.record.fDirectContribution, 0.25f) << "0.5 clamped to the slider's maximum";
   EXPECT_EQ(log.count(QEL_LOG_BUG, "Number was NAN"), 1);
 }
+
+// The editors' read-outs, composed ones included, are drawn through the safe formatter.
+TEST(TweakReadouts, FormatsOfTheEditorsThroughTheSafeFormatter) {
+  const struct {
+    const char* format;
+    float value;
+    const char* unit;
+    const char* shown;
+  } rows[] = {{"%.02f %s", 1.0f, "dB", "1.00 dB"},
+              {"(Matched) %0.2f", 0.5f, "", "(Matched) 0.50"},
+              {"Edge", 50.0f, "", "Edge"},
+              {"%.2f\"", 12.0f, "", "12.00\""},
+              {"%.2f uF", 15.0f, "", "15.00 uF"},
+              {"%.03f Volt", 0.01f, "", "0.010 Volt"},
+              {"%s %n %s %d", 3.0f, "x", "x %n %s 3"}};
+  for (const auto& row : rows)
+    EXPECT_EQ(qelSafeFormat(wxString::FromUTF8(row.format), row.value, wxString::FromUTF8(row.unit)).ToStdString(),
+              row.shown)
+        << row.format;
+}
