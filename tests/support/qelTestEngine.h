@@ -17,6 +17,7 @@ class qelTestEngine : public II_miscEngineServices {
   void lockEngine() override {
     m_lock.lock();
     ++lockDepth;
+    ++lockCount;
   }
   void unlockEngine() override {
     --lockDepth;
@@ -53,6 +54,7 @@ class qelTestEngine : public II_miscEngineServices {
   std::vector<Posted> shown;
 
   int lockDepth = 0;                             // how deep the calling thread holds the lock
+  int lockCount = 0;                             // holds taken so far
   int skipCount = 0;                             // mute counter
   int dontSkipCalls = 0;
   std::vector<std::pair<bool, bool>> skipCalls;  // arguments of every doSkipProcessing

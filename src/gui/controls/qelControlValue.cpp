@@ -1,15 +1,10 @@
 #include "gui/controls/qelControlValue.h"
 
-#include "framework/qelLog.h"
+#include "framework/qelSafeFloatLogged.h"
 #include "gui/input/qelInputState.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-// Sanitising reports under the name of the number checks, wherever it is called from.
-constexpr const char* kCheckSource = "primitives/qelCrackers";
-}  // namespace
 
 void qelControlValue::setMin(float x) {
   m_bMinSet = true;
@@ -75,18 +70,7 @@ float qelControlValue::getValue() const {
   return v;
 }
 
-float qelControlValue::sanitise(float x) {
-  if (x == 0.0f) return x;
-  if (std::fpclassify(x) == FP_SUBNORMAL) {
-    qelLog(kCheckSource, __LINE__, QEL_LOG_BUG, "Number was denormal");
-    return 0.0f;
-  }
-  if (!std::isfinite(x)) {
-    qelLog(kCheckSource, __LINE__, QEL_LOG_BUG, "Number was not finite");
-    return 0.5f;
-  }
-  return x;
-}
+float qelControlValue::sanitise(float x) { return qelSafeFloatLogged(x); }
 
 bool qelControlValue::storeValue(float x) {
   x = sanitise(x);

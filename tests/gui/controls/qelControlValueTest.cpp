@@ -100,7 +100,7 @@ TEST(ControlValue, SanitisesDenormalsAndNonFiniteValues) {
     const char* message;
   } rows[] = {{"denormal", std::numeric_limits<float>::denorm_min(), 0.0f, "Number was denormal"},
               {"infinity", std::numeric_limits<float>::infinity(), 0.5f, "Number was not finite"},
-              {"NaN", std::numeric_limits<float>::quiet_NaN(), 0.5f, "Number was not finite"}};
+              {"NaN", std::numeric_limits<float>::quiet_NaN(), 0.5f, "Number was NAN"}};
   for (const auto& row : rows) {
     qelControlValue v;
     v.storeValue(row.in);
