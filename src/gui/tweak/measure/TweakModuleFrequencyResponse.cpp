@@ -1,0 +1,88 @@
+#include "gui/tweak/measure/TweakModuleFrequencyResponse.h"
+
+#include "convolver/measure/qelOfflineRun.h"
+#include "convolver/measure/qelSkipBracket.h"
+#include "convolver/measure/qelSpectrum.h"
+#include "gui/controls/graph/qelGraph.h"
+#include "gui/controls/slider/qelSlider.h"
+#include "gui/tweak/measure/qelMeasureControls.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleFrequencyResponse, wxDialog);
+
+wxBEGIN_EVENT_TABLE(TweakModuleFrequencyResponse, wxDialog)
+  EVT_BUTTON(10001, TweakModuleFrequencyResponse::OnRefreshClick)
+  EVT_COMMAND_SCROLL(10000, TweakModuleFrequencyResponse::OnAlinearityScroll)
+wxEND_EVENT_TABLE()
+
+TweakModuleFrequencyResponse::TweakModuleFrequencyResponse(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                                           const wxPoint& position, const wxSize& size, long style) {
+  Create(parent, id, caption, position, size, style);
+}
+
+bool TweakModuleFrequencyResponse::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                          const wxPoint& position, const wxSize& size, long style) {
+  m_pModule = nullptr;
+  m_pGraph = nullptr;
+  m_pSlider = nullptr;
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+  wxDialog::Create(parent, id, caption, position, size, style, "dialog");
+  CreateControls();
+  if (GetSizer()) GetSizer()->SetSizeHints(this);
+  Centre(wxBOTH);
+  return true;
+}
+
+void TweakModuleFrequencyResponse::CreateControls() {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  SetSizer(top);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  row->Add(new wxButton(this, 10001, _("Refresh")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  auto* done = new wxButton(this, wxID_CANCEL, _("Done"));
+  done->SetDefault();
+  row->Add(done, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_pGraph = qelMeasureControls::makeGraph(this, 10032, wxSize(500, 400), 5.0f, -1.0f);
+  m_pGraph->setYRange(-32.0f, 32.0f, 0);
+  m_pGraph->setYRange(-10.0f, 10.0f, 1);
+  top->Add(m_pGraph, 0, wxALL | wxEXPAND, 5);
+  m_pSlider = qelMeasureControls::makeAlinearitySlider(this);
+  top->Add(m_pSlider, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+void TweakModuleFrequencyResponse::set(II_miscCoreAccess* module) {
+  m_pModule = module;
+  if (module == nullptr) return;
+  qelSkipBracket bracket(*module);
+  m_pGraph->setXUnit("Hz", 0);
+  m_pGraph->setYUnit("dB", 0);
+  m_pGraph->setYUnit("Phase", 1);
+  const float fs = module->getSampleRate();
+  m_pGraph->setXRange(0.0f, fs * 0.5f, 0);
+  m_pGraph->setYRange(-32.0f, 32.0f, 0);
+  m_pGraph->setYRange(-10.0f, 10.0f, 1);
+  m_pGraph->setXAlinearity(measurementAxisAlinearity, 0);
+  m_pGraph->setXAlinearity(measurementAxisAlinearity, 1);
+  m_pSlider->setValue(measurementAxisAlinearity);
+
+  qelAlignedBuffer<float> mono = qelOfflineRun::impulse(*module);
+  const qelSpectrum s = qelSpectrum::analyse(mono.pData);
+  const qelAxisRange phase = s.phaseAxis(), magnitude = s.magnitudeAxis();
+  m_pGraph->setYRange(phase.from, phase.to, 1);
+  m_pGraph->setYRange(magnitude.from, magnitude.to, 0);
+  m_pGraph->setCurve(s.magnitude.data(), qelSpectrum::kBins, 1, 0, wxColour(0, 0, 0), 0);
+  m_pGraph->setCurve(s.phase.data(), qelSpectrum::kBins, 1, 1, wxColour(170, 50, 50), 1);
+  m_pGraph->setYAxisColour(wxColour(160, 80, 80), 1);
+}
+
+void TweakModuleFrequencyResponse::OnRefreshClick(wxCommandEvent&) { set(m_pModule); }
+
+void TweakModuleFrequencyResponse::OnAlinearityScroll(wxScrollEvent&) {
+  const float v = m_pSlider->getValue();
+  measurementAxisAlinearity = v;
+  m_pGraph->setXAlinearity(v, 0);
+  m_pGraph->setXAlinearity(v, 1);
+  m_pGraph->refresh(2);
+}

@@ -1,0 +1,63 @@
+#include "gui/tweak/measure/qelMeasureControls.h"
+
+#include "gui/controls/graph/qelGraph.h"
+#include "gui/controls/slider/qelSlider.h"
+
+#include <cstdint>
+
+float measurementAxisAlinearity = 4.5f;
+
+qelGraph* qelMeasureControls::makeGraph(wxWindow* parent, wxWindowID id, const wxSize& size, float alinearityX,
+                                         float alinearityY) {
+  auto* graph = new qelGraph(parent, id, wxDefaultPosition, size, wxNO_BORDER, wxDefaultValidator, "control");
+  graph->setXAlinearity(alinearityX, 0);
+  graph->setYAlinearity(alinearityY, 0);
+  graph->setType(0);
+  graph->setSkinPath("skins");
+  return graph;
+}
+
+qelSlider* qelMeasureControls::makeAlinearitySlider(wxWindow* parent) {
+  auto* slider = new qelSlider(parent, 10000, wxDefaultPosition, wxSize(500, 16), wxNO_BORDER);
+  slider->m_fLog = -1.0f;
+  slider->setType(1);
+  slider->setSkinPath("skins");
+  slider->setValue(1.0f);
+  slider->setVertical(false);
+  slider->setLabel("");
+  slider->setMax(12.0f);
+  slider->setMin(1.0f);
+  slider->setValuePrintf("%.02f");
+  return slider;
+}
+
+void qelMeasureControls::fill(wxChoice* choice, const Items& items, float remembered) {
+  const auto wanted = static_cast<int32_t>(remembered);
+  int selection = wxNOT_FOUND;
+  for (const auto& [label, value] : items) {
+    const int at = choice->Append(label, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+    if (selection == wxNOT_FOUND && value == wanted) selection = at;
+  }
+  if (selection != wxNOT_FOUND) choice->SetSelection(selection);
+}
+
+float qelMeasureControls::selected(const wxChoice* choice, float fallback) {
+  const int at = choice->GetSelection();
+  if (at == wxNOT_FOUND) return fallback;
+  return static_cast<float>(reinterpret_cast<intptr_t>(choice->GetClientData(static_cast<unsigned>(at))));
+}
+
+const qelMeasureControls::Items& qelMeasureControls::burstFrequencies() {
+  static const qelMeasureControls::Items items = {{"50 Hz", 50},     {"100 Hz", 100},   {"150 Hz", 150},
+                                                  {"300 Hz", 300},   {"600 Hz", 600},   {"1000 Hz", 1000},
+                                                  {"1500 Hz", 1500}, {"2000 Hz", 2000}, {"5000 Hz", 5000}};
+  return items;
+}
+
+const qelMeasureControls::Items& qelMeasureControls::burstLevels() {
+  static const qelMeasureControls::Items items = {
+      {"-24 dB", -24}, {"-12 dB", -12}, {"-9 dB", -9}, {"-6 dB", -6}, {"-3 dB", -3}, {"0 dB", 0}, {"3 dB", 3},
+      {"6 dB", 6},     {"9 dB", 9},     {"12 dB", 12}, {"15 dB", 15}, {"18 dB", 18}, {"21 dB", 21}, {"24 dB", 24},
+      {"32 dB", 32},   {"35 dB", 35},   {"38 dB", 38}, {"44 dB", 44}, {"50 dB", 50}};
+  return items;
+}

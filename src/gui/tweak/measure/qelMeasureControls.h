@@ -1,0 +1,37 @@
+#pragma once
+
+// What the measurement dialogs build alike: the plot, the frequency-axis slider, and the
+// setting lists whose items carry their value as client data.
+
+#include <wx/choice.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class qelGraph;
+class qelSlider;
+class wxWindow;
+
+// The stretch of the frequency axis of the impulse and frequency-response plots, shared by
+// both dialogs for the run of the program.
+extern float measurementAxisAlinearity;
+
+class qelMeasureControls {
+ public:
+  using Items = std::vector<std::pair<const char*, int32_t>>;
+
+  // A plot with skin 0 from "skins" and the given axis-0 shaping (-1 linear).
+  static qelGraph* makeGraph(wxWindow* parent, wxWindowID id, const wxSize& size, float alinearityX, float alinearityY);
+  // The 1..12 frequency-axis slider (id 10000), value 1 until a measurement sets it.
+  static qelSlider* makeAlinearitySlider(wxWindow* parent);
+  // Fills the list and selects the first item whose value equals remembered, cut to an integer.
+  static void fill(wxChoice* choice, const Items& items, float remembered);
+  // The burst views' frequency and level lists.
+  static const Items& burstFrequencies();
+  static const Items& burstLevels();
+  // The value of the selected item; fallback without a selection.
+  static float selected(const wxChoice* choice, float fallback);
+};
