@@ -34,10 +34,10 @@ int32_t KeloNative<T, P>::openModuleTweak(II_miscCoreAccess* module) {
   if (this->m_bTweakOpen || module == nullptr) return 1;
   QEL_ENGINE_SCOPE("KeloNative", "openModuleTweak");
   II_miscMainGuiFactory* factory = qelGetMainGuiFactory();
-  if (factory == nullptr) return 1;
-  this->m_bTweakOpen = true;
+  if (factory == nullptr || !this->beginTweak()) return 1;
   factory->runModuleTweak(*module);
-  this->m_bTweakOpen = false;
+  // Program changes and preset chunks that came meanwhile run now.
+  this->endTweak();
   return 1;
 }
 

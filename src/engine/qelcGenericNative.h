@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -255,6 +256,14 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void setCurrentProgramName(const std::string& name) { m_strProgramName = name; }
   // True while a preset load (or a message box it raised) runs; program changes wait for none.
   bool isPresetLoading() const { return m_iPresetLoads.load() > 0; }
+  // While the engine's Tweak dialog is open its editors point into the chain modules'
+  // records: work that would replace the chain (program loads, preset chunks) is queued
+  // and runs, in order, once the dialog has closed. True when the work was queued.
+  bool deferWhileTweakOpen(const char* what, std::function<void()> work);
+  // Marks the Tweak dialog open or closed; closing runs the queued work. False when
+  // opening is refused (one dialog at a time, or a preset load is running).
+  bool beginTweak();
+  void endTweak();
 
   // Parameter-map upkeep on the engine's own map and chain.
   void clearParamMap(int32_t module);
@@ -396,7 +405,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   qelParamMap m_midiMap;
   std::vector<qelModuleCategory> m_moduleCategories;
   std::vector<MODULE_CORE_INFO> m_moduleCores;
-  bool m_bTweakOpen = false;
+  std::atomic<bool> m_bTweakOpen{false};
+  std::vector<std::function<void()>> m_deferredWhileTweak;  // guarded by the lock
   std::atomic<bool> m_bOutputLimiter{false};
   int32_t m_iCurrentAutomatableParameter = -1;
   std::atomic<bool> m_bPanelSwitch{true};

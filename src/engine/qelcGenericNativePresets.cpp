@@ -45,6 +45,39 @@ int64_t nowMs() {
 // the engine half rebuilt.
 
 template <typename T, int P>
+bool qelcGenericNative<T, P>::deferWhileTweakOpen(const char* what, std::function<void()> work) {
+  Lock lock(m_lock);
+  if (!m_bTweakOpen.load()) return false;
+  QEL_LOG(QEL_LOG_STATUS, "%s waits until the Tweak dialog has closed", what);
+  m_deferredWhileTweak.push_back(std::move(work));
+  return true;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::beginTweak() {
+  Lock lock(m_lock);
+  if (m_bTweakOpen.load()) return false;
+  if (isPresetLoading()) {
+    QEL_LOG(QEL_LOG_WARNING, "Tweak dialog not opened while a preset loads");
+    return false;
+  }
+  m_bTweakOpen = true;
+  return true;
+}
+
+template <typename T, int P>
+void qelcGenericNative<T, P>::endTweak() {
+  std::vector<std::function<void()>> deferred;
+  {
+    Lock lock(m_lock);
+    m_bTweakOpen = false;
+    deferred.swap(m_deferredWhileTweak);
+  }
+  // Outside the lock, as a load from MIDI runs: the load brackets itself.
+  for (auto& work : deferred) work();
+}
+
+template <typename T, int P>
 void qelcGenericNative<T, P>::holdPresetMessages() {
   ++m_iMessageHold;
 }
@@ -89,6 +122,14 @@ void qelcGenericNative<T, P>::postMessage(int32_t style, const std::string& text
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::setPreset(const void* chunk, int32_t size, bool fromBank) {
+  if (m_bTweakOpen.load()) {
+    const auto* bytes = static_cast<const uint8_t*>(chunk);
+    std::vector<uint8_t> copy(bytes, bytes + (bytes != nullptr && size > 0 ? size : 0));
+    if (deferWhileTweakOpen("A preset", [this, copy = std::move(copy), fromBank]() {
+          setPreset(copy.empty() ? nullptr : copy.data(), static_cast<int32_t>(copy.size()), fromBank);
+        }))
+      return true;
+  }
   ++m_iPresetLoads;
   holdPresetMessages();
   doSkipProcessing(true, false);
@@ -346,6 +387,9 @@ bool qelcGenericNative<T, P>::testPresetTimerTooClose(int32_t ms) {
   return false;
 }
 
+QEL_ENGINE_MEMBER(bool, deferWhileTweakOpen, (const char*, std::function<void()>))
+QEL_ENGINE_MEMBER(bool, beginTweak, ())
+QEL_ENGINE_MEMBER(void, endTweak, ())
 QEL_ENGINE_MEMBER(void, holdPresetMessages, ())
 QEL_ENGINE_MEMBER(void, releasePresetMessages, ())
 QEL_ENGINE_MEMBER(void, queuePresetMessage, (int32_t, const char*, ...))

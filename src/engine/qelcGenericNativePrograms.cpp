@@ -61,6 +61,7 @@ bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
     QEL_LOG(QEL_LOG_WARNING, "loadProgram canceled; iPresetID == -1");
     return true;
   }
+  if (deferWhileTweakOpen("Program change", [this, program]() { loadProgram(program); })) return true;
   qelAlignedBuffer<uint8_t> buffer;
   const bool read =
       m_pPresetManager && m_pPresetManager->getPresetContent(getCurrentBank(), program, buffer, nullptr);

@@ -304,3 +304,37 @@ TYPED_TEST(ProgramBank, MessagesOfALoadShowAfterTheLockAndDropProgramChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the Tweak dialog is open its editors point into the chain's records: a program
+// change or a preset chunk must not replace the chain until it has closed.
+TYPED_TEST(ProgramBank, LoadsWaitWhileTheTweakDialogIsOpen) {
+  auto& e = *this->engine;
+  qelTestLogRecorder log;
+  this->build({kGain});
+  ASSERT_EQ(e.savePresetToBank("", 0, "First", -1), 0);
+  ASSERT_TRUE(e.setBank(0));
+  std::vector<uint8_t> chunk;
+  ASSERT_TRUE(e.getPreset(chunk));
+  e.deleteModule(e.m_chain[0]);
+  ASSERT_EQ(e.getModuleCount(), 0);
+
+  ASSERT_TRUE(e.beginTweak());
+  EXPECT_FALSE(e.beginTweak()) << "one Tweak dialog at a time";
+  EXPECT_TRUE(e.receiveMidi(0xC0, 0, 0));
+  EXPECT_TRUE(e.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false));
+  EXPECT_EQ(e.getModuleCount(), 0) << "the chain the editors point into stays";
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Program change waits until the Tweak dialog has closed"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, "A preset waits until the Tweak dialog has closed"), 1);
+
+  e.endTweak();
+  EXPECT_EQ(e.getModuleCount(), 1) << "both loads ran after closing, in order";
+  EXPECT_EQ(e.getCurrentProgramId(), -1) << "the chunk came last and is not a bank program";
+  EXPECT_TRUE(e.beginTweak());
+  e.endTweak();
+  EXPECT_TRUE(e.receiveMidi(0xC0, 0, 0));
+  EXPECT_EQ(e.getCurrentProgramId(), 0) << "closed again: loads run at once";
+}
+
+}  // namespace

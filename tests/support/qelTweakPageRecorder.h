@@ -15,7 +15,8 @@ struct qelRecordedTweakPage {
   std::string label;         // empty for a null label
   std::string file;          // picture file of a bitmap page
   void* object = nullptr;    // the record the page edits
-  const void* stage = nullptr;  // the running stage or filters it reaches
+  const void* stage = nullptr;  // the running stage or filters it reaches (speakers: the type integer)
+  const void* extra = nullptr;  // level pages: the inverse gains
   int32_t count = 0;
   int32_t value = 0;
   int32_t options = 0;
@@ -57,6 +58,16 @@ class qelTweakPageRecorder : public II_miscTweakPages {
     p.x = x;
     p.y = y;
   }
+  void addCabinetBox(qelCabinetBoxSettings* record, const char* label, int32_t value, int32_t x, int32_t y) override {
+    placed(TWEAK_PAGE_CABINET_BOX, record, label, value, x, y);
+  }
+  void addSpeakers(qelSpeakerSettings* record, int32_t* speakerType, const char* label, int32_t value, int32_t x,
+                   int32_t y) override {
+    placed(TWEAK_PAGE_SPEAKERS, record, label, value, x, y).stage = speakerType;
+  }
+  void addMicrophone(qelMikingSettings* record, int32_t value, int32_t x, int32_t y) override {
+    placed(TWEAK_PAGE_MICROPHONE, record, "Microphone", value, x, y);
+  }
   void addPowerSupply(qelPowerSupplySettings* settings, II_qelcPowerSupply* supply) override {
     qelRecordedTweakPage& p = add(TWEAK_PAGE_POWER_SUPPLY, "Power supply");
     p.object = settings;
@@ -82,6 +93,13 @@ class qelTweakPageRecorder : public II_miscTweakPages {
     addFilter(TWEAK_PAGE_FILTER_D, settings, filters, count, label, options);
   }
 
+  void addDB(float* level, float* gains, float* inverseGains, int32_t count, const char* label) override {
+    addLevel(TWEAK_PAGE_DB_F, level, gains, inverseGains, count, label);
+  }
+  void addDB(float* level, double* gains, double* inverseGains, int32_t count, const char* label) override {
+    addLevel(TWEAK_PAGE_DB_D, level, gains, inverseGains, count, label);
+  }
+
   std::vector<qelRecordedTweakPage> pages;
 
  private:
@@ -100,6 +118,23 @@ class qelTweakPageRecorder : public II_miscTweakPages {
     p.stage = filters;
     p.count = count;
     p.options = options;
+  }
+
+  qelRecordedTweakPage& placed(int32_t kind, void* record, const char* label, int32_t value, int32_t x, int32_t y) {
+    qelRecordedTweakPage& p = add(kind, label);
+    p.object = record;
+    p.value = value;
+    p.x = x;
+    p.y = y;
+    return p;
+  }
+  void addLevel(int32_t kind, float* level, const void* gains, const void* inverseGains, int32_t count,
+                const char* label) {
+    qelRecordedTweakPage& p = add(kind, label);
+    p.object = level;
+    p.stage = gains;
+    p.extra = inverseGains;
+    p.count = count;
   }
 
   int32_t m_column = 1;

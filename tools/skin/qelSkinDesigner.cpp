@@ -14,6 +14,7 @@
 #include "skin/qelSkinOutput.h"
 #include "skin/qelSkinPanelArt.h"
 #include "skin/qelSkinStartupArt.h"
+#include "skin/qelSkinTweakArt.h"
 #include "skin/qelSkinXrcWriter.h"
 
 namespace {
@@ -57,6 +58,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   qelSkinFrameworkArt::write(out);
   qelSkinControlArt::write(out);
   qelSkinModuleArt::write(out);
+  qelSkinTweakArt::write(out);
   files = out.files();
   std::sort(files.begin(), files.end());
   if (std::adjacent_find(files.begin(), files.end()) != files.end()) {

@@ -3,7 +3,13 @@
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelLog.h"
 #include "gui/framework/main/VashGUI.h"
+#include "gui/framework/panel/qelModulePanel.h"
 #include "gui/framework/panel/qelModulePanelFactory.h"
+#include "gui/framework/tweak/II_miscModalRunner.h"
+#include "gui/framework/tweak/qelTweakEditorFactory.h"
+#include "gui/framework/tweak/tweakModuleDialog.h"
+
+#include <wx/toplevel.h>
 
 qelGenericGUI* qelMainGuiFactory::createMainGUI(II_miscNativeAccess& engine, wxWindow* parent) {
   return new VashGUI(&engine, parent);
@@ -19,21 +25,50 @@ void qelMainGuiFactory::refreshMainGUI(qelGenericGUI* gui) {
   if (gui != nullptr) gui->OnRefreshGUI();
 }
 
+namespace {
+// The panel built for the module, searched through every top-level window.
+wxWindow* findPanelOf(wxWindow* window, II_miscCoreAccess* module) {
+  if (auto* panel = dynamic_cast<qelModulePanel*>(window); panel != nullptr && panel->getModule() == module)
+    return panel;
+  for (wxWindow* child : window->GetChildren())
+    if (wxWindow* found = findPanelOf(child, module)) return found;
+  return nullptr;
+}
+}  // namespace
+
 void qelMainGuiFactory::runModuleTweak(II_miscCoreAccess& module) {
-  QEL_LOG(QEL_LOG_STATUS, "No Tweak dialog for %s in this build", module.getTypeName());
+  wxWindow* parent = nullptr;
+  for (wxWindow* top : wxTopLevelWindows)
+    if ((parent = findPanelOf(top, &module)) != nullptr) break;
+  if (parent == nullptr) QEL_LOG(QEL_LOG_WARNING, "No panel of %s: its Tweak dialog opens alone", module.getTypeName());
+  tweakModuleDialog dialog(parent, &module);
+  dialog.ShowModal();
 }
 
 namespace {
 qelMainGuiFactory g_mainGuiFactory;
 qelModulePanelFactory g_panelFactory;
+qelShowModalRunner g_modalRunner;
+
+// The editors register once, on first installation.
+qelTweakEditorFactory& programEditors() {
+  static qelTweakEditorFactory factory = [] {
+    qelTweakEditorFactory f(g_modalRunner);
+    qelRegisterTweakEditors(f);
+    return f;
+  }();
+  return factory;
+}
 }  // namespace
 
 void qelInstallGuiFactories() {
   qelInstallMainGuiFactory(&g_mainGuiFactory);
   qelInstallPanelFactory(&g_panelFactory);
+  qelInstallTweakEditorFactory(&programEditors());
 }
 
 void qelRemoveGuiFactories() {
   qelInstallMainGuiFactory(nullptr);
   qelInstallPanelFactory(nullptr);
+  qelInstallTweakEditorFactory(nullptr);
 }

@@ -11,12 +11,12 @@ class qelMainGuiFactory : public II_miscMainGuiFactory {
   bool setUpMainGUI(qelGenericGUI* gui) override;
   void destroyMainGUI(qelGenericGUI* gui) override;
   void refreshMainGUI(qelGenericGUI* gui) override;
-  // The Tweak dialog is not part of this program yet: the request is logged.
+  // The module's Tweak dialog over its panel, shown modally.
   void runModuleTweak(II_miscCoreAccess& module) override;
 };
 
-// Installs the main-GUI and module-panel factories (process-wide, GUI thread); null
-// arguments of the engine's hooks then reach this layer.
+// Installs the main-GUI, module-panel and Tweak-editor factories (process-wide, GUI
+// thread); null arguments of the engine's hooks then reach this layer.
 void qelInstallGuiFactories();
-// Removes both again.
+// Removes them again.
 void qelRemoveGuiFactories();

@@ -1,0 +1,4 @@
+#include "gui/framework/tweak/qelTweakEditorFactory.h"
+
+// Each editor and measurement of the program adds its slot here.
+void qelRegisterTweakEditors(qelTweakEditorFactory&) {}
