@@ -10,10 +10,14 @@
 #include "gui/tweak/measure/TweakModuleTransient.h"
 #include "gui/tweak/measure/qelAutoGraph.h"
 #include "gui/tweak/measure/qelBodeDisplay.h"
+#include "framework/II_miscTweakPages.h"
+#include "gui/framework/tweak/qelTweakEditorFactory.h"
+#include "gui/framework/tweak/tweakPageEntry.h"
 #include "gui/tweak/measure/qelMeasureControls.h"
 
 #include "../controls/qelControlTestKit.h"
 #include "support/qelFakeMeasuredModule.h"
+#include "support/qelRecordingModalRunner.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -241,6 +245,36 @@ TEST_F(MeasureDialogs, BodeResultsShowOneGraphPerProbe) {
   EXPECT_EQ(caption, "Bode (frequency response)");
   EXPECT_NEAR(mid, 5.99988f, 1e-3f);  // a flat curve, widened around its value
   qelBodeDisplay::showResults(recorder, nullptr, "x");  // no parent: nothing
+}
+
+TEST_F(MeasureDialogs, TweakPagesOpenTheMeasurementsMeasuredBeforeTheyRun) {
+  qelRecordingModalRunner runner;
+  qelTweakEditorFactory factory(runner);
+  qelRegisterTweakEditors(factory);
+  struct Row {
+    int32_t kind;
+    const char* caption;
+    const char* className;
+  } rows[] = {
+      {TWEAK_PAGE_IR, "Save as IR...", "TweakModuleIR"},
+      {TWEAK_PAGE_FREQUENCY_RESPONSE, "Frequency response", "TweakModuleFrequencyResponse"},
+      {TWEAK_PAGE_THD, "Harmonic Distortion Analysis", "TweakModuleThdAnalysis"},
+      {TWEAK_PAGE_OSCILLOSCOPE, "Oscilloscope", "TweakModuleOscilloscope"},
+      {TWEAK_PAGE_TRANSIENT, "Transient", "TweakModuleTransient"},
+  };
+  for (const Row& row : rows) {
+    qelFakeMeasuredModule module;
+    size_t logged = 0;
+    runner.onRun = [&](wxDialog&) { logged = module.log.size(); };
+    tweakPageEntry page;
+    page.kind = row.kind;
+    ASSERT_TRUE(factory.openPage(frame, &module, page, {})) << row.caption;
+    EXPECT_EQ(runner.titles.back(), row.caption);
+    EXPECT_EQ(runner.classes.back(), row.className);
+    EXPECT_GT(logged, 0u) << row.caption;  // measured by set, before the modal run
+    EXPECT_EQ(module.openBrackets, 0);
+    EXPECT_EQ(module.countOf("prepare"), 0);  // measurements do not re-prepare
+  }
 }
 
 }  // namespace

@@ -10,29 +10,22 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleFrequencyResponse, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleFrequencyResponse, qelTweakEditorFrame);
 
-wxBEGIN_EVENT_TABLE(TweakModuleFrequencyResponse, wxDialog)
+wxBEGIN_EVENT_TABLE(TweakModuleFrequencyResponse, qelTweakEditorFrame)
   EVT_BUTTON(10001, TweakModuleFrequencyResponse::OnRefreshClick)
   EVT_COMMAND_SCROLL(10000, TweakModuleFrequencyResponse::OnAlinearityScroll)
 wxEND_EVENT_TABLE()
 
 TweakModuleFrequencyResponse::TweakModuleFrequencyResponse(wxWindow* parent, wxWindowID id, const wxString& caption,
                                                            const wxPoint& position, const wxSize& size, long style) {
-  Create(parent, id, caption, position, size, style);
+  qelTweakEditorFrame::Create(parent, id, caption, position, size, style);
 }
 
-bool TweakModuleFrequencyResponse::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                                          const wxPoint& position, const wxSize& size, long style) {
+void TweakModuleFrequencyResponse::Init() {
   m_pModule = nullptr;
   m_pGraph = nullptr;
   m_pSlider = nullptr;
-  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, position, size, style, "dialog");
-  CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
 }
 
 void TweakModuleFrequencyResponse::CreateControls() {

@@ -3,22 +3,20 @@
 // The frequency-response measurement: the module's absolute magnitude (dB) and unwrapped
 // phase from 0 Hz to half its rate, measured offline by the impulse run.
 
-#include <wx/dialog.h>
+#include "gui/framework/tweak/qelTweakEditorFrame.h"
 
 class II_miscCoreAccess;
 class qelGraph;
 class qelSlider;
 
-class TweakModuleFrequencyResponse : public wxDialog {
+class TweakModuleFrequencyResponse : public qelTweakEditorFrame {
  public:
   TweakModuleFrequencyResponse() = default;
   TweakModuleFrequencyResponse(wxWindow* parent, wxWindowID id, const wxString& caption,
                                const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                               long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-  bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position, const wxSize& size,
-              long style);
-  void CreateControls();
-  static bool ShowToolTips() { return true; }
+                               long style = kFixedStyle);
+  void Init() override;
+  void CreateControls() override;
 
   // Binds the module, measures it and shows the result.
   void set(II_miscCoreAccess* module);

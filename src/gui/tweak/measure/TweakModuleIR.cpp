@@ -19,9 +19,9 @@
 
 #include <algorithm>
 
-wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleIR, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleIR, qelTweakEditorFrame);
 
-wxBEGIN_EVENT_TABLE(TweakModuleIR, wxDialog)
+wxBEGIN_EVENT_TABLE(TweakModuleIR, qelTweakEditorFrame)
   EVT_BUTTON(10001, TweakModuleIR::OnRefreshClick)
   EVT_COMMAND_SCROLL(10000, TweakModuleIR::OnAlinearityScroll)
   EVT_BUTTON(10004, TweakModuleIR::OnSaveClick)
@@ -29,18 +29,7 @@ wxEND_EVENT_TABLE()
 
 TweakModuleIR::TweakModuleIR(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
                              const wxSize& size, long style) {
-  Create(parent, id, caption, position, size, style);
-}
-
-bool TweakModuleIR::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                           const wxSize& size, long style) {
-  Init();
-  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, position, size, style, "dialog");
-  CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
+  qelTweakEditorFrame::Create(parent, id, caption, position, size, style);
 }
 
 void TweakModuleIR::Init() {

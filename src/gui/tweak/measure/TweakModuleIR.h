@@ -3,7 +3,7 @@
 // The impulse-response measurement: the module's magnitude (peak moved down to 0 dB) and
 // phase, and its impulse response saved as a stereo 32-bit float impulse file.
 
-#include <wx/dialog.h>
+#include "gui/framework/tweak/qelTweakEditorFrame.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,16 +13,13 @@ class qelGraph;
 class qelSlider;
 class wxStaticText;
 
-class TweakModuleIR : public wxDialog {
+class TweakModuleIR : public qelTweakEditorFrame {
  public:
   TweakModuleIR() = default;
   TweakModuleIR(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position = wxDefaultPosition,
-                const wxSize& size = wxSize(400, 300), long style = wxDEFAULT_DIALOG_STYLE);
-  bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position, const wxSize& size,
-              long style);
-  void Init();
-  void CreateControls();
-  static bool ShowToolTips() { return true; }
+                const wxSize& size = wxSize(400, 300), long style = kFixedStyle);
+  void Init() override;
+  void CreateControls() override;
 
   void set(II_miscCoreAccess* module);
   // The module's response to a unit impulse, interleaved stereo, before normalising.

@@ -14,9 +14,9 @@ float TweakModuleOscilloscope::s_fFrequency = 300.0f;
 float TweakModuleOscilloscope::s_fLevel = 0.0f;
 float TweakModuleOscilloscope::s_fPeriods = 4.0f;
 
-wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleOscilloscope, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleOscilloscope, qelTweakEditorFrame);
 
-wxBEGIN_EVENT_TABLE(TweakModuleOscilloscope, wxDialog)
+wxBEGIN_EVENT_TABLE(TweakModuleOscilloscope, qelTweakEditorFrame)
   EVT_CHOICE(10035, TweakModuleOscilloscope::OnFrequencySelected)
   EVT_CHOICE(10036, TweakModuleOscilloscope::OnLevelSelected)
   EVT_CHOICE(10038, TweakModuleOscilloscope::OnPeriodsSelected)
@@ -25,21 +25,14 @@ wxEND_EVENT_TABLE()
 
 TweakModuleOscilloscope::TweakModuleOscilloscope(wxWindow* parent, wxWindowID id, const wxString& caption,
                                                  const wxPoint& position, const wxSize& size, long style) {
-  Create(parent, id, caption, position, size, style);
+  qelTweakEditorFrame::Create(parent, id, caption, position, size, style);
 }
 
-bool TweakModuleOscilloscope::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                                     const wxSize& size, long style) {
+void TweakModuleOscilloscope::Init() {
   m_pFrequencyChoice = nullptr;
   m_pLevelChoice = nullptr;
   m_pPeriodsChoice = nullptr;
   m_pGraph = nullptr;
-  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, position, size, style, "dialog");
-  CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
 }
 
 void TweakModuleOscilloscope::CreateControls() {

@@ -3,7 +3,7 @@
 // The sine-wave view: a burst of a chosen frequency, level and length through the module
 // or one tube stage, output over input.
 
-#include <wx/dialog.h>
+#include "gui/framework/tweak/qelTweakEditorFrame.h"
 
 class II_miscCoreAccess;
 class qelGraph;
@@ -11,15 +11,14 @@ class wxChoice;
 template <typename T, int P>
 class qelcTube3;
 
-class TweakModuleOscilloscope : public wxDialog {
+class TweakModuleOscilloscope : public qelTweakEditorFrame {
  public:
   TweakModuleOscilloscope() = default;
   TweakModuleOscilloscope(wxWindow* parent, wxWindowID id, const wxString& caption,
                           const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                          long style = wxDEFAULT_DIALOG_STYLE);
-  bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position, const wxSize& size,
-              long style);
-  void CreateControls();
+                          long style = kFixedStyle);
+  void Init() override;
+  void CreateControls() override;
 
   // Runs the module (stage null) or the private stage; 0.
   int set(II_miscCoreAccess* core, qelcTube3<float, 0>* stage);

@@ -13,9 +13,9 @@ float thdToneFrequency = 150.0f;
 float thdToneLevel = 0.0f;
 int32_t thdHarmonicCount = 6;
 
-wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleThdAnalysis, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleThdAnalysis, qelTweakEditorFrame);
 
-wxBEGIN_EVENT_TABLE(TweakModuleThdAnalysis, wxDialog)
+wxBEGIN_EVENT_TABLE(TweakModuleThdAnalysis, qelTweakEditorFrame)
   EVT_CHOICE(10035, TweakModuleThdAnalysis::OnToneSelected)
   EVT_CHOICE(10036, TweakModuleThdAnalysis::OnLevelSelected)
   EVT_CHOICE(10038, TweakModuleThdAnalysis::OnHarmonicsSelected)
@@ -24,17 +24,14 @@ wxEND_EVENT_TABLE()
 
 TweakModuleThdAnalysis::TweakModuleThdAnalysis(wxWindow* parent, wxWindowID id, const wxString& caption,
                                                const wxPoint& position, const wxSize& size, long style) {
-  Create(parent, id, caption, position, size, style);
+  qelTweakEditorFrame::Create(parent, id, caption, position, size, style);
 }
 
-bool TweakModuleThdAnalysis::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                                    const wxSize& size, long style) {
-  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, position, size, style, "dialog");
-  CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
+void TweakModuleThdAnalysis::Init() {
+  m_pToneChoice = nullptr;
+  m_pLevelChoice = nullptr;
+  m_pHarmonicsChoice = nullptr;
+  m_pGraph = nullptr;
 }
 
 void TweakModuleThdAnalysis::CreateControls() {

@@ -3,7 +3,7 @@
 // The harmonic-distortion measurement: a tone of a chosen frequency and level through the
 // module, its spectrum relative to the strongest line and the harmonics labelled.
 
-#include <wx/dialog.h>
+#include "gui/framework/tweak/qelTweakEditorFrame.h"
 
 #include <cstdint>
 
@@ -16,15 +16,14 @@ extern float thdToneFrequency;
 extern float thdToneLevel;
 extern int32_t thdHarmonicCount;
 
-class TweakModuleThdAnalysis : public wxDialog {
+class TweakModuleThdAnalysis : public qelTweakEditorFrame {
  public:
   TweakModuleThdAnalysis() = default;
   TweakModuleThdAnalysis(wxWindow* parent, wxWindowID id, const wxString& caption,
                          const wxPoint& position = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                         long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-  bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position, const wxSize& size,
-              long style);
-  void CreateControls();
+                         long style = kFixedStyle);
+  void Init() override;
+  void CreateControls() override;
 
   void set(II_miscCoreAccess* core);
 

@@ -16,9 +16,9 @@ float TweakModuleTransient::s_fLevel = 0.0f;
 float TweakModuleTransient::s_fTransientLength = 100.0f;
 float TweakModuleTransient::s_fAnalysisLength = 1000.0f;
 
-wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleTransient, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleTransient, qelTweakEditorFrame);
 
-wxBEGIN_EVENT_TABLE(TweakModuleTransient, wxDialog)
+wxBEGIN_EVENT_TABLE(TweakModuleTransient, qelTweakEditorFrame)
   EVT_CHOICE(10035, TweakModuleTransient::OnFrequencySelected)
   EVT_CHOICE(10036, TweakModuleTransient::OnLevelSelected)
   EVT_CHOICE(10038, TweakModuleTransient::OnTransientLengthSelected)
@@ -28,17 +28,15 @@ wxEND_EVENT_TABLE()
 
 TweakModuleTransient::TweakModuleTransient(wxWindow* parent, wxWindowID id, const wxString& caption,
                                            const wxPoint& position, const wxSize& size, long style) {
-  Create(parent, id, caption, position, size, style);
+  qelTweakEditorFrame::Create(parent, id, caption, position, size, style);
 }
 
-bool TweakModuleTransient::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
-                                  const wxSize& size, long style) {
-  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, position, size, style, "dialog");
-  CreateControls();
-  if (GetSizer()) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
-  return true;
+void TweakModuleTransient::Init() {
+  m_pFrequencyChoice = nullptr;
+  m_pLevelChoice = nullptr;
+  m_pTransientChoice = nullptr;
+  m_pAnalysisChoice = nullptr;
+  m_pGraph = nullptr;
 }
 
 void TweakModuleTransient::CreateControls() {
