@@ -16,6 +16,7 @@
 #include "gui/tweak/measure/qelMeasureControls.h"
 
 #include "../controls/qelControlTestKit.h"
+#include "qelAutoGraphCloser.h"
 #include "support/qelFakeMeasuredModule.h"
 #include "support/qelRecordingModalRunner.h"
 #include "support/qelTestDataDir.h"
@@ -31,20 +32,6 @@
 namespace {
 
 using Kind = qelFakeMeasuredModule::Kind;
-
-// Inspects and closes the next auto graph once it runs modally; gives up after a while.
-void closeNextAutoGraph(std::function<void(qelAutoGraph&)> inspect, int* shown, int attempts = 200) {
-  wxTheApp->CallAfter([inspect, shown, attempts]() {
-    for (wxWindow* w : wxTopLevelWindows)
-      if (auto* d = dynamic_cast<qelAutoGraph*>(w); d && d->IsModal()) {
-        ++*shown;
-        if (inspect) inspect(*d);
-        d->EndModal(0);
-        return;
-      }
-    if (attempts > 0) closeNextAutoGraph(inspect, shown, attempts - 1);
-  });
-}
 
 class MeasureDialogs : public qelControlWindowTest {};
 

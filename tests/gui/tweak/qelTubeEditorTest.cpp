@@ -10,6 +10,8 @@
 #include "modules/utility/utl_tube.h"
 
 #include "../controls/qelControlTestKit.h"
+#include "gui/controls/graph/qelGraph.h"
+#include "qelAutoGraphCloser.h"
 #include "support/qelFakeMeasuredModule.h"
 #include "support/qelModelRig.h"
 #include "support/qelRecordingModalRunner.h"
@@ -233,6 +235,71 @@ TEST_F(TubeEditor, ApplyInARealModelsEditorSetsItsStageUp) {
   EXPECT_TRUE(feedback);
   EXPECT_EQ(seen, 222.0f);
   EXPECT_EQ(rig.model->state().tubeParams.fSupplyVolt, 222.0f);
+}
+
+TEST_F(TubeEditor, TransferPlotShowsTheOperatingPoint) {
+  open(0);
+  editor->m_pCharacter->SetSelection(3);
+  int shown = 0;
+  wxString unit;
+  std::vector<wxString> lines;
+  int anchoredAxis = -2, curvePoints = 0;
+  closeNextAutoGraph(
+      [&](qelAutoGraph& d) {
+        unit = d.m_pGraph->m_unitY[0];
+        for (const qelGraphMarker& m : d.m_pGraph->m_markers)
+          if (!m.sText.empty()) lines.push_back(m.sText);
+        anchoredAxis = d.m_pGraph->m_markers[0].iAxisSet;
+        curvePoints = d.m_pGraph->m_curves[0].iCount;
+      },
+      &shown);
+  command(wxEVT_BUTTON, 10031);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(record.iVoicing, 3);  // the character shown is stored first
+  EXPECT_EQ(unit, "V (rel)");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].StartsWith("Bias: "));
+  EXPECT_TRUE(lines[1].StartsWith("Voltage gain: "));
+  EXPECT_TRUE(lines[2].StartsWith("Tube has MU: "));
+  EXPECT_TRUE(lines[3].StartsWith("VPP: "));
+  EXPECT_EQ(anchoredAxis, 0);
+  EXPECT_EQ(curvePoints, 4096);
+
+  open(3, [](qelTubeStageParams& p) { p.iCircuit = 2; });
+  shown = 0;
+  lines.clear();
+  closeNextAutoGraph(
+      [&](qelAutoGraph& d) {
+        unit = d.m_pGraph->m_unitY[0];
+        for (const qelGraphMarker& m : d.m_pGraph->m_markers)
+          if (!m.sText.empty()) lines.push_back(m.sText);
+      },
+      &shown);
+  const bool logging = qelIsLogging();
+  qelLogSetEnabled(false);
+  command(wxEVT_BUTTON, 10031);
+  qelLogSetEnabled(logging);
+  EXPECT_EQ(unit, " ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].StartsWith("Tube has MU: "));
+}
+
+TEST_F(TubeEditor, BodeShowsOneGraphOfThePrivateStage) {
+  open(1);
+  int shown = 0;
+  wxString caption;
+  int points = 0;
+  closeNextAutoGraph(
+      [&](qelAutoGraph& d) {
+        caption = d.GetTitle();
+        points = d.m_pGraph->m_curves[0].iCount;
+      },
+      &shown);
+  command(wxEVT_BUTTON, 10115);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(caption, "Bode (frequency response)");
+  EXPECT_EQ(points, 16384);
+  EXPECT_TRUE(module.log.empty());  // no bracket, no lock
 }
 
 }  // namespace
