@@ -4,13 +4,13 @@
 // inverter, delay, one-pole low-pass, silence, or right = -left) and a log of every call
 // the run makes into it (skip bracket, lock, prepare, processed frames).
 
-#include "framework/II_miscCoreAccess.h"
+#include "support/qelCountingModule.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class qelFakeMeasuredModule : public II_miscCoreAccess {
+class qelFakeMeasuredModule : public qelCountingModule {
  public:
   enum class Kind { kIdentity, kGain, kDelay, kOnePole, kSilent, kOpposite };
 
@@ -18,9 +18,7 @@ class qelFakeMeasuredModule : public II_miscCoreAccess {
       : m_kind(kind), m_value(value), m_fRate(rate) {}
 
   std::vector<std::string> log;  // "begin", "end", "lock", "unlock", "prepare", "frames N/C"
-  bool prepared = true;
   int32_t openBrackets = 0;
-  int32_t locks = 0;
 
   int32_t countOf(const std::string& entry) const {
     int32_t n = 0;
@@ -28,37 +26,10 @@ class qelFakeMeasuredModule : public II_miscCoreAccess {
     return n;
   }
 
-  const char* getTypeName() override { return "fake_measured"; }
-  int32_t getCategory() override { return 0; }
-  int32_t getChainRole() override { return 0; }
-  bool isActive() override { return prepared; }
-  void setEnabled(bool) override {}
-  int32_t setText(int32_t, const std::string&) override { return 0; }
-  int32_t setBool(int32_t, bool) override { return 0; }
-  int32_t setInt(int32_t, int32_t) override { return 0; }
-  int32_t setFloat(int32_t, float) override { return 0; }
-  int32_t getSamples(int32_t, float*, int32_t) override { return 0; }
-  int32_t getText(int32_t, std::string*) override { return 0; }
-  int32_t getBool(int32_t, bool*) override { return 0; }
-  int32_t getInt(int32_t, int32_t*) override { return 0; }
-  int32_t getFloat(int32_t, float*) override { return 0; }
-  int32_t getPresetSize(int32_t) override { return 0; }
-  std::vector<uint8_t> getPreset(int32_t) override { return {}; }
-  int32_t resetPreset() override { return 0; }
-  int32_t setPreset(const uint8_t*, int32_t, int32_t) override { return 0; }
   void prepare() override {
     log.push_back("prepare");
-    prepared = true;
+    qelCountingModule::prepare();
   }
-  void unprepare() override { prepared = false; }
-  bool isPrepared() override { return prepared; }
-  void detachGUI() override {}
-  int32_t getChannels() override { return 2; }
-  void setChannels(int32_t) override {}
-  int32_t addTweakPages(II_miscTweakPages*) override { return 0; }
-  void setupTonestackTweak(II_miscTonestackEditor*, int32_t) override {}
-  void setupTubeTweak(II_miscTubeEditor*, int32_t) override {}
-  void setupFilterTweak(II_miscFilterEditor*, int32_t) override {}
   float getSampleRate() override { return m_fRate; }
   void beginSkipProcessing() override {
     log.push_back("begin");
@@ -70,11 +41,11 @@ class qelFakeMeasuredModule : public II_miscCoreAccess {
   }
   void lockEngine() override {
     log.push_back("lock");
-    ++locks;
+    qelCountingModule::lockEngine();
   }
   void unlockEngine() override {
     log.push_back("unlock");
-    --locks;
+    qelCountingModule::unlockEngine();
   }
   void processFloat(float** channels, int32_t frames, int32_t channelCount) override {
     log.push_back("frames " + std::to_string(frames) + "/" + std::to_string(channelCount));
@@ -83,15 +54,6 @@ class qelFakeMeasuredModule : public II_miscCoreAccess {
       for (int32_t i = 0; i < frames; ++i) channels[c][i] = static_cast<float>(step(channels[c][i], c, m_history[c]));
     }
   }
-  void processDouble(double**, int32_t, int32_t) override {}
-  std::string getDefaultCabinet() override { return {}; }
-  bool canLoadCabinet() override { return false; }
-  void loadDefaultCabinet(const std::string&) override {}
-  void refreshGUI() override {}
-  void setDebugFlag(bool) override {}
-  bool getDebugFlag() override { return false; }
-  void setTweakAdjust(float) override {}
-  float getTweakAdjust() override { return 1.0f; }
 
  private:
   double step(float x, int32_t channel, std::vector<double>& history) {

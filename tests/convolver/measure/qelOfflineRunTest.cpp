@@ -55,7 +55,7 @@ TEST(OfflineRun, GuardsUnwindLockFirstWhenTheAnalysisThrows) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(module.openBrackets, 0);
-  EXPECT_EQ(module.locks, 0);
+  EXPECT_EQ(module.lockDepth, 0);
   EXPECT_EQ(module.log.back(), "end");
 }
 

@@ -49,33 +49,17 @@ void TweakModuleFrequencyResponse::set(II_miscCoreAccess* module) {
   m_pModule = module;
   if (module == nullptr) return;
   qelSkipBracket bracket(*module);
-  m_pGraph->setXUnit("Hz", 0);
-  m_pGraph->setYUnit("dB", 0);
-  m_pGraph->setYUnit("Phase", 1);
-  const float fs = module->getSampleRate();
-  m_pGraph->setXRange(0.0f, fs * 0.5f, 0);
-  m_pGraph->setYRange(-32.0f, 32.0f, 0);
-  m_pGraph->setYRange(-10.0f, 10.0f, 1);
-  m_pGraph->setXAlinearity(measurementAxisAlinearity, 0);
-  m_pGraph->setXAlinearity(measurementAxisAlinearity, 1);
-  m_pSlider->setValue(measurementAxisAlinearity);
-
+  qelMeasureControls::prepareSpectrum(*m_pGraph, *m_pSlider, module->getSampleRate(), -32.0f, 32.0f);
   qelAlignedBuffer<float> mono = qelOfflineRun::impulse(*module);
   const qelSpectrum s = qelSpectrum::analyse(mono.pData);
   const qelAxisRange phase = s.phaseAxis(), magnitude = s.magnitudeAxis();
   m_pGraph->setYRange(phase.from, phase.to, 1);
   m_pGraph->setYRange(magnitude.from, magnitude.to, 0);
-  m_pGraph->setCurve(s.magnitude.data(), qelSpectrum::kBins, 1, 0, wxColour(0, 0, 0), 0);
-  m_pGraph->setCurve(s.phase.data(), qelSpectrum::kBins, 1, 1, wxColour(170, 50, 50), 1);
-  m_pGraph->setYAxisColour(wxColour(160, 80, 80), 1);
+  qelMeasureControls::showSpectrum(*m_pGraph, s.magnitude, s.phase, 1);
 }
 
 void TweakModuleFrequencyResponse::OnRefreshClick(wxCommandEvent&) { set(m_pModule); }
 
 void TweakModuleFrequencyResponse::OnAlinearityScroll(wxScrollEvent&) {
-  const float v = m_pSlider->getValue();
-  measurementAxisAlinearity = v;
-  m_pGraph->setXAlinearity(v, 0);
-  m_pGraph->setXAlinearity(v, 1);
-  m_pGraph->refresh(2);
+  qelMeasureControls::followAlinearity(*m_pGraph, *m_pSlider);
 }

@@ -64,16 +64,7 @@ void TweakModuleIR::set(II_miscCoreAccess* module) {
   if (module == nullptr) return;
   {
     qelSkipBracket bracket(*module);
-    m_pGraph->setXUnit("Hz", 0);
-    m_pGraph->setYUnit("dB", 0);
-    m_pGraph->setYUnit("Phase", 1);
-    const float fs = module->getSampleRate();
-    m_pGraph->setXRange(0.0f, fs * 0.5f, 0);
-    m_pGraph->setYRange(-64.0f, 6.0f, 0);
-    m_pGraph->setYRange(-10.0f, 10.0f, 1);
-    m_pGraph->setXAlinearity(measurementAxisAlinearity, 0);
-    m_pGraph->setXAlinearity(measurementAxisAlinearity, 1);
-    m_pSlider->setValue(measurementAxisAlinearity);
+    qelMeasureControls::prepareSpectrum(*m_pGraph, *m_pSlider, module->getSampleRate(), -64.0f, 6.0f);
 
     qelAlignedBuffer<float> mono;
     {
@@ -85,9 +76,7 @@ void TweakModuleIR::set(II_miscCoreAccess* module) {
     for (float& m : s.magnitude) m -= s.peak;
     const qelAxisRange phase = s.phaseAxis();
     m_pGraph->setYRange(phase.from, phase.to, 1);
-    m_pGraph->setCurve(s.magnitude.data(), qelSpectrum::kBins, 2, 0, wxColour(0, 0, 0), 0);
-    m_pGraph->setCurve(s.phase.data(), qelSpectrum::kBins, 2, 1, wxColour(170, 50, 50), 1);
-    m_pGraph->setYAxisColour(wxColour(160, 80, 80), 1);
+    qelMeasureControls::showSpectrum(*m_pGraph, s.magnitude, s.phase, 2);
   }
   m_pReadout->SetLabel(wxString::Format("%d Hz, Stereo, 32 bit float.", static_cast<int>(module->getSampleRate())));
   Layout();
@@ -117,13 +106,7 @@ bool TweakModuleIR::saveTo(const wxString& chosen) {
 
 void TweakModuleIR::OnRefreshClick(wxCommandEvent&) { set(m_pModule); }
 
-void TweakModuleIR::OnAlinearityScroll(wxScrollEvent&) {
-  const float v = m_pSlider->getValue();
-  measurementAxisAlinearity = v;
-  m_pGraph->setXAlinearity(v, 0);
-  m_pGraph->setXAlinearity(v, 1);
-  m_pGraph->refresh(2);
-}
+void TweakModuleIR::OnAlinearityScroll(wxScrollEvent&) { qelMeasureControls::followAlinearity(*m_pGraph, *m_pSlider); }
 
 void TweakModuleIR::OnSaveClick(wxCommandEvent&) {
   wxString path;

@@ -61,3 +61,31 @@ const qelMeasureControls::Items& qelMeasureControls::burstLevels() {
       {"32 dB", 32},   {"35 dB", 35},   {"38 dB", 38}, {"44 dB", 44}, {"50 dB", 50}};
   return items;
 }
+
+void qelMeasureControls::prepareSpectrum(qelGraph& graph, qelSlider& slider, float fs, float magnitudeFrom,
+                                         float magnitudeTo) {
+  graph.setXUnit("Hz", 0);
+  graph.setYUnit("dB", 0);
+  graph.setYUnit("Phase", 1);
+  graph.setXRange(0.0f, fs * 0.5f, 0);
+  graph.setYRange(magnitudeFrom, magnitudeTo, 0);
+  graph.setYRange(-10.0f, 10.0f, 1);
+  graph.setXAlinearity(measurementAxisAlinearity, 0);
+  graph.setXAlinearity(measurementAxisAlinearity, 1);
+  slider.setValue(measurementAxisAlinearity);
+}
+
+void qelMeasureControls::showSpectrum(qelGraph& graph, const std::vector<float>& magnitude,
+                                      const std::vector<float>& phase, int refreshMode) {
+  graph.setCurve(magnitude.data(), static_cast<int>(magnitude.size()), refreshMode, 0, wxColour(0, 0, 0), 0);
+  graph.setCurve(phase.data(), static_cast<int>(phase.size()), refreshMode, 1, wxColour(170, 50, 50), 1);
+  graph.setYAxisColour(wxColour(160, 80, 80), 1);
+}
+
+void qelMeasureControls::followAlinearity(qelGraph& graph, const qelSlider& slider) {
+  const float v = slider.getValue();
+  measurementAxisAlinearity = v;
+  graph.setXAlinearity(v, 0);
+  graph.setXAlinearity(v, 1);
+  graph.refresh(2);
+}

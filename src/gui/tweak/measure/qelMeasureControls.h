@@ -29,6 +29,14 @@ class qelMeasureControls {
   static qelSlider* makeAlinearitySlider(wxWindow* parent);
   // Fills the list and selects the first item whose value equals remembered, cut to an integer.
   static void fill(wxChoice* choice, const Items& items, float remembered);
+  // The spectrum plots before a measurement: units, 0 .. fs/2 on both frequency axes at the
+  // shared stretch (also shown by the slider), the magnitude and phase axes given.
+  static void prepareSpectrum(qelGraph& graph, qelSlider& slider, float fs, float magnitudeFrom, float magnitudeTo);
+  // Magnitude (black, axis 0) and phase (axis 1 in its own colour).
+  static void showSpectrum(qelGraph& graph, const std::vector<float>& magnitude, const std::vector<float>& phase,
+                           int refreshMode);
+  // The slider moved: the shared stretch and both frequency axes follow, without measuring.
+  static void followAlinearity(qelGraph& graph, const qelSlider& slider);
   // The burst views' frequency and level lists.
   static const Items& burstFrequencies();
   static const Items& burstLevels();
