@@ -1,7 +1,7 @@
 #pragma once
 
 // Shows a Bode recorder's results: one auto-scaled graph per probe against the reference
-// (index 0), magnitude in dB and phase in radians over 0 .. 22050 Hz.
+// (index 0), magnitude in dB and phase in radians over 0 .. 22050 Hz, or the comparison.
 
 #include "convolver/measure/qelBodeFlogger.h"
 
@@ -11,7 +11,8 @@ class wxWindow;
 
 class qelBodeDisplay {
  public:
-  // Nothing without a parent. The comparison dialog that an empty title asks for is not
-  // part of this program yet: an empty title shows the graphs under the caption "Bode".
+  // Nothing without a parent; an empty title opens the comparison dialog instead, with every
+  // probe's snapshot and the recorder's simulator exports.
   static void showResults(const qelBodeFlogger<double, 1>& recorder, wxWindow* parent, const wxString& title);
+  static void compare(const qelBodeFlogger<double, 1>& recorder, wxWindow* parent);
 };

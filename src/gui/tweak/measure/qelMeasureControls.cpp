@@ -17,6 +17,22 @@ qelGraph* qelMeasureControls::makeGraph(wxWindow* parent, wxWindowID id, const w
   return graph;
 }
 
+qelSlider* qelMeasureControls::makeSlider(wxWindow* parent, wxWindowID id, const char* label, float min, float max,
+                                          const char* format, float shaping, int width, float value, const char* tip) {
+  auto* s = new qelSlider(parent, id, wxDefaultPosition, wxSize(width, 16), wxNO_BORDER, wxDefaultValidator, "control");
+  s->m_fLog = shaping;
+  s->setType(1);
+  s->setSkinPath("skins");
+  s->setValue(value);
+  s->setVertical(false);
+  s->setLabel(label);
+  s->setMax(max);
+  s->setMin(min);
+  s->setValuePrintf(format);
+  if (tip) s->SetToolTip(wxGetTranslation(tip));
+  return s;
+}
+
 qelSlider* qelMeasureControls::makeAlinearitySlider(wxWindow* parent) {
   auto* slider = new qelSlider(parent, 10000, wxDefaultPosition, wxSize(500, 16), wxNO_BORDER);
   slider->m_fLog = -1.0f;

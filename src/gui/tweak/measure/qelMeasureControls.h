@@ -25,6 +25,10 @@ class qelMeasureControls {
 
   // A plot with skin 0 from "skins" and the given axis-0 shaping (-1 linear).
   static qelGraph* makeGraph(wxWindow* parent, wxWindowID id, const wxSize& size, float alinearityX, float alinearityY);
+  // A horizontal slider of skin 1 from "skins": shaping, range, value format, start value
+  // and tool tip (none when null); width -1 leaves it to the sizer.
+  static qelSlider* makeSlider(wxWindow* parent, wxWindowID id, const char* label, float min, float max,
+                               const char* format, float shaping, int width, float value, const char* tip = nullptr);
   // The 1..12 frequency-axis slider (id 10000), value 1 until a measurement sets it.
   static qelSlider* makeAlinearitySlider(wxWindow* parent);
   // Fills the list and selects the first item whose value equals remembered, cut to an integer.

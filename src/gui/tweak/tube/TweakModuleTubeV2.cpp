@@ -13,6 +13,7 @@
 #include "gui/skin/qelBitmap.h"
 #include "gui/tweak/measure/TweakModuleOscilloscope.h"
 #include "gui/tweak/measure/TweakModuleTransient.h"
+#include "gui/tweak/measure/qelMeasureControls.h"
 #include "gui/tweak/tube/Tubeinternalproperties.h"
 #include "gui/tweak/tube/qelCheckedFloat.h"
 
@@ -88,18 +89,7 @@ void TweakModuleTubeV2::Init() {
 
 qelSlider* TweakModuleTubeV2::makeSlider(wxWindowID id, const char* label, float min, float max, const char* format,
                                          float log, int width, const char* tip) {
-  auto* s = new qelSlider(this, id, wxDefaultPosition, wxSize(width, 16), wxNO_BORDER, wxDefaultValidator, "control");
-  s->m_fLog = log;
-  s->setType(1);
-  s->setSkinPath("skins");
-  s->setValue(min);
-  s->setVertical(false);
-  s->setLabel(label);
-  s->setMax(max);
-  s->setMin(min);
-  s->setValuePrintf(format);
-  s->SetToolTip(wxGetTranslation(tip));
-  return s;
+  return qelMeasureControls::makeSlider(this, id, label, min, max, format, log, width, min, tip);
 }
 
 void TweakModuleTubeV2::CreateControls() {
