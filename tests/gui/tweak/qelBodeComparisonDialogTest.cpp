@@ -109,4 +109,23 @@ TEST_F(BodeComparisonDialog, SimulatorExportsFillTheSecondProbe) {
   EXPECT_EQ(d.probe2Choice->GetSelection(), 0);
 }
 
+TEST_F(BodeComparisonDialog, RecorderWithoutTitleOpensTheComparison) {
+  qelBodeFlogger<double, 1> recorder;
+  for (int i = 0; i < 10; ++i) {
+    double x = 0.0;
+    recorder.flog(&x, true, -1, "");
+    recorder.flog(&x, true, 959, "out");
+  }
+  std::vector<std::string> names;
+  wxTheApp->CallAfter([&names]() {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<qelMultipleBodePresenter*>(w); d && d->IsModal()) {
+        for (unsigned i = 0; i < d->referenceChoice->GetCount(); ++i) names.push_back(d->referenceChoice->GetString(i).ToStdString());
+        d->Close();
+      }
+  });
+  qelBodeDisplay::showResults(recorder, frame, "");
+  EXPECT_EQ(names, (std::vector<std::string>{"Reference", "Probe at line: 959 (out)"}));
+}
+
 }  // namespace
