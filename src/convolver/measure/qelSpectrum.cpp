@@ -12,11 +12,16 @@ float qelSpectrum::atanPhase(float im, float re) {
   return im >= 0.0f ? 1.5707962f : -1.5707962f;
 }
 
-qelSpectrum qelSpectrum::analyse(float* mono) {
+qelAlignedBuffer<float> qelSpectrum::hannTransform(float* mono) {
   qelFFTWindow(kLength, 1, 1.0f).apply(mono);
   qelAlignedBuffer<float> spectrum;
   spectrum.allocate(kLength);
   FFTReal<float>(kLength).forward(spectrum.pData, mono);
+  return spectrum;
+}
+
+qelSpectrum qelSpectrum::analyse(float* mono) {
+  const qelAlignedBuffer<float> spectrum = hannTransform(mono);
   const float* s = spectrum.pData;
 
   qelSpectrum result;

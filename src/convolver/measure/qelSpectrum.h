@@ -6,6 +6,7 @@
 // pi from the arc tangent of the quotient and unwrapped against the previous bin.
 
 #include "convolver/measure/qelAxisFit.h"
+#include "framework/qelAlignedBuffer.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,8 @@ struct qelSpectrum {
 
   // mono holds kLength samples; it is windowed in place.
   static qelSpectrum analyse(float* mono);
+  // The Hann window over kLength samples (in place) and their half-complex spectrum.
+  static qelAlignedBuffer<float> hannTransform(float* mono);
   // The phase of one bin from the quotient's arc tangent, +-1.5707962 on a zero real part.
   static float atanPhase(float im, float re);
 };

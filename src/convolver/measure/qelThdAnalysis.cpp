@@ -1,8 +1,7 @@
 #include "convolver/measure/qelThdAnalysis.h"
 
-#include "convolver/FFTReal.h"
-#include "convolver/measure/qelFFTWindow.h"
 #include "convolver/measure/qelOfflineRun.h"
+#include "convolver/measure/qelSpectrum.h"
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelAlignedBuffer.h"
 #include "framework/qelNumeric.h"
@@ -44,10 +43,7 @@ wxString qelThdAnalysis::lineText(int32_t n, int32_t frequency, double level) {
 
 qelThdResult qelThdAnalysis::analyse(float* mono, float f0, int32_t harmonics, float fs) {
   constexpr int32_t bins = kLength / 2;
-  qelFFTWindow(kLength, 1, 1.0f).apply(mono);
-  qelAlignedBuffer<float> spectrum;
-  spectrum.allocate(kLength);
-  FFTReal<float>(kLength).forward(spectrum.pData, mono);
+  const qelAlignedBuffer<float> spectrum = qelSpectrum::hannTransform(mono);
   const float* s = spectrum.pData;
 
   qelThdResult result;

@@ -3,7 +3,6 @@
 #include "convolver/measure/qelTestBurst.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/graph/qelGraph.h"
-#include "gui/tweak/measure/qelBurstPlot.h"
 #include "gui/tweak/measure/qelMeasureControls.h"
 
 #include <wx/button.h>
@@ -14,13 +13,12 @@ float TweakModuleOscilloscope::s_fFrequency = 300.0f;
 float TweakModuleOscilloscope::s_fLevel = 0.0f;
 float TweakModuleOscilloscope::s_fPeriods = 4.0f;
 
-wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleOscilloscope, qelTweakEditorFrame);
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleOscilloscope, qelBurstDialog);
 
-wxBEGIN_EVENT_TABLE(TweakModuleOscilloscope, qelTweakEditorFrame)
+wxBEGIN_EVENT_TABLE(TweakModuleOscilloscope, qelBurstDialog)
   EVT_CHOICE(10035, TweakModuleOscilloscope::OnFrequencySelected)
   EVT_CHOICE(10036, TweakModuleOscilloscope::OnLevelSelected)
   EVT_CHOICE(10038, TweakModuleOscilloscope::OnPeriodsSelected)
-  EVT_BUTTON(10033, TweakModuleOscilloscope::OnRefresh)
 wxEND_EVENT_TABLE()
 
 TweakModuleOscilloscope::TweakModuleOscilloscope(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -62,15 +60,11 @@ void TweakModuleOscilloscope::CreateControls() {
   m_pStage = nullptr;
 }
 
-int TweakModuleOscilloscope::set(II_miscCoreAccess* core, qelcTube3<float, 0>* stage) {
-  m_pCore = core;
-  m_pStage = stage;
-  if (core == nullptr) return 0;
-  qelBurstPlot::run(
-      *m_pGraph, *core, stage, [](float fs) { return qelTestBurst::sine(s_fFrequency, s_fLevel, s_fPeriods, fs); },
-      wxColour(128, 66, 66), wxColour(92, 92, 192));
-  return 0;
-}
+std::vector<float> TweakModuleOscilloscope::makeBurst(float fs) const { return qelTestBurst::sine(s_fFrequency, s_fLevel, s_fPeriods, fs); }
+
+wxColour TweakModuleOscilloscope::outputAxisColour() const { return wxColour(128, 66, 66); }
+
+wxColour TweakModuleOscilloscope::inputAxisColour() const { return wxColour(92, 92, 192); }
 
 void TweakModuleOscilloscope::OnFrequencySelected(wxCommandEvent&) {
   s_fFrequency = qelMeasureControls::selected(m_pFrequencyChoice, s_fFrequency);
@@ -83,5 +77,3 @@ void TweakModuleOscilloscope::OnLevelSelected(wxCommandEvent&) {
 void TweakModuleOscilloscope::OnPeriodsSelected(wxCommandEvent&) {
   s_fPeriods = qelMeasureControls::selected(m_pPeriodsChoice, s_fPeriods);
 }
-
-void TweakModuleOscilloscope::OnRefresh(wxCommandEvent&) { set(m_pCore, m_pStage); }

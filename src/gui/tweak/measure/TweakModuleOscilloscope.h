@@ -3,15 +3,11 @@
 // The sine-wave view: a burst of a chosen frequency, level and length through the module
 // or one tube stage, output over input.
 
-#include "gui/framework/tweak/qelTweakEditorFrame.h"
+#include "gui/tweak/measure/qelBurstDialog.h"
 
-class II_miscCoreAccess;
-class qelGraph;
 class wxChoice;
-template <typename T, int P>
-class qelcTube3;
 
-class TweakModuleOscilloscope : public qelTweakEditorFrame {
+class TweakModuleOscilloscope : public qelBurstDialog {
  public:
   TweakModuleOscilloscope() = default;
   TweakModuleOscilloscope(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -20,25 +16,24 @@ class TweakModuleOscilloscope : public qelTweakEditorFrame {
   void Init() override;
   void CreateControls() override;
 
-  // Runs the module (stage null) or the private stage; 0.
-  int set(II_miscCoreAccess* core, qelcTube3<float, 0>* stage);
 
   void OnFrequencySelected(wxCommandEvent& event);
   void OnLevelSelected(wxCommandEvent& event);
   void OnPeriodsSelected(wxCommandEvent& event);
-  void OnRefresh(wxCommandEvent& event);
 
   // The lists' choices, kept for the run of the program.
   static float s_fFrequency;
   static float s_fLevel;
   static float s_fPeriods;
 
-  II_miscCoreAccess* m_pCore = nullptr;
-  qelcTube3<float, 0>* m_pStage = nullptr;
   wxChoice* m_pFrequencyChoice = nullptr;
   wxChoice* m_pLevelChoice = nullptr;
   wxChoice* m_pPeriodsChoice = nullptr;
-  qelGraph* m_pGraph = nullptr;
+
+ protected:
+  std::vector<float> makeBurst(float fs) const override;
+  wxColour outputAxisColour() const override;
+  wxColour inputAxisColour() const override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(TweakModuleOscilloscope);

@@ -3,7 +3,6 @@
 #include "convolver/measure/qelTestBurst.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/graph/qelGraph.h"
-#include "gui/tweak/measure/qelBurstPlot.h"
 #include "gui/tweak/measure/qelMeasureControls.h"
 
 #include <wx/button.h>
@@ -16,14 +15,13 @@ float TweakModuleTransient::s_fLevel = 0.0f;
 float TweakModuleTransient::s_fTransientLength = 100.0f;
 float TweakModuleTransient::s_fAnalysisLength = 1000.0f;
 
-wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleTransient, qelTweakEditorFrame);
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleTransient, qelBurstDialog);
 
-wxBEGIN_EVENT_TABLE(TweakModuleTransient, qelTweakEditorFrame)
+wxBEGIN_EVENT_TABLE(TweakModuleTransient, qelBurstDialog)
   EVT_CHOICE(10035, TweakModuleTransient::OnFrequencySelected)
   EVT_CHOICE(10036, TweakModuleTransient::OnLevelSelected)
   EVT_CHOICE(10038, TweakModuleTransient::OnTransientLengthSelected)
   EVT_CHOICE(10081, TweakModuleTransient::OnAnalysisLengthSelected)
-  EVT_BUTTON(10033, TweakModuleTransient::OnRefresh)
 wxEND_EVENT_TABLE()
 
 TweakModuleTransient::TweakModuleTransient(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -76,16 +74,11 @@ void TweakModuleTransient::CreateControls() {
   m_pStage = nullptr;
 }
 
-int TweakModuleTransient::set(II_miscCoreAccess* core, qelcTube3<float, 0>* stage) {
-  m_pCore = core;
-  m_pStage = stage;
-  if (core == nullptr) return 0;
-  qelBurstPlot::run(
-      *m_pGraph, *core, stage,
-      [](float fs) { return qelTestBurst::transient(s_fFrequency, s_fLevel, s_fTransientLength, s_fAnalysisLength, fs); },
-      wxColour(128, 33, 33), wxColour(66, 66, 192));
-  return 0;
-}
+std::vector<float> TweakModuleTransient::makeBurst(float fs) const { return qelTestBurst::transient(s_fFrequency, s_fLevel, s_fTransientLength, s_fAnalysisLength, fs); }
+
+wxColour TweakModuleTransient::outputAxisColour() const { return wxColour(128, 33, 33); }
+
+wxColour TweakModuleTransient::inputAxisColour() const { return wxColour(66, 66, 192); }
 
 void TweakModuleTransient::OnFrequencySelected(wxCommandEvent&) {
   s_fFrequency = qelMeasureControls::selected(m_pFrequencyChoice, s_fFrequency);
@@ -102,5 +95,3 @@ void TweakModuleTransient::OnTransientLengthSelected(wxCommandEvent&) {
 void TweakModuleTransient::OnAnalysisLengthSelected(wxCommandEvent&) {
   s_fAnalysisLength = qelMeasureControls::selected(m_pAnalysisChoice, s_fAnalysisLength);
 }
-
-void TweakModuleTransient::OnRefresh(wxCommandEvent&) { set(m_pCore, m_pStage); }

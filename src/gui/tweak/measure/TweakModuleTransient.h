@@ -3,15 +3,11 @@
 // The transient view: a tone burst that starts abruptly a quarter into the window and dies
 // away, through the module or one tube stage, output over input.
 
-#include "gui/framework/tweak/qelTweakEditorFrame.h"
+#include "gui/tweak/measure/qelBurstDialog.h"
 
-class II_miscCoreAccess;
-class qelGraph;
 class wxChoice;
-template <typename T, int P>
-class qelcTube3;
 
-class TweakModuleTransient : public qelTweakEditorFrame {
+class TweakModuleTransient : public qelBurstDialog {
  public:
   TweakModuleTransient() = default;
   TweakModuleTransient(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -20,26 +16,25 @@ class TweakModuleTransient : public qelTweakEditorFrame {
   void Init() override;
   void CreateControls() override;
 
-  int set(II_miscCoreAccess* core, qelcTube3<float, 0>* stage);
-
   void OnFrequencySelected(wxCommandEvent& event);
   void OnLevelSelected(wxCommandEvent& event);
   void OnTransientLengthSelected(wxCommandEvent& event);
   void OnAnalysisLengthSelected(wxCommandEvent& event);
-  void OnRefresh(wxCommandEvent& event);
 
   static float s_fFrequency;
   static float s_fLevel;
   static float s_fTransientLength;
   static float s_fAnalysisLength;
 
-  II_miscCoreAccess* m_pCore = nullptr;
-  qelcTube3<float, 0>* m_pStage = nullptr;
   wxChoice* m_pFrequencyChoice = nullptr;
   wxChoice* m_pLevelChoice = nullptr;
   wxChoice* m_pTransientChoice = nullptr;
   wxChoice* m_pAnalysisChoice = nullptr;
-  qelGraph* m_pGraph = nullptr;
+
+ protected:
+  std::vector<float> makeBurst(float fs) const override;
+  wxColour outputAxisColour() const override;
+  wxColour inputAxisColour() const override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(TweakModuleTransient);
