@@ -320,19 +320,27 @@ void qelcModuleCore<T, P>::processOffline(U** channels, int32_t frames, int32_t 
     QEL_LOG(QEL_LOG_ERROR, "Offline processing refused: %d frames, %d channels", frames, channelCount);
     return;
   }
-  m_processBlock[0].grow(frames);
-  m_processBlock[1].grow(frames);
-  for (int32_t c = 0; c < channelCount; ++c) {
-    const U* src = channels[c];
-    T* dst = m_processBlock[c].pData;
-    for (int32_t i = 0; i < frames; ++i) dst[i] = static_cast<T>(src[i]);
-  }
-  process(m_processBlock, frames, channelCount);
-  for (int32_t c = 0; c < channelCount; ++c) {
-    const T* src = m_processBlock[c].pData;
-    U* dst = channels[c];
-    for (int32_t i = 0; i < frames; ++i) dst[i] = static_cast<U>(src[i]);
-  }
+  // Longer calls go through in slices, so the module never sees a block longer than the
+  // engine's and the work block stops growing at one slice.
+  const int32_t slice = frames < kOfflineSlice ? frames : kOfflineSlice;
+  m_processBlock[0].grow(slice);
+  m_processBlock[1].grow(slice);
+  int32_t start = 0;
+  do {  // an empty call still reaches the module once, as a live empty block does
+    const int32_t n = frames - start < slice ? frames - start : slice;
+    for (int32_t c = 0; c < channelCount; ++c) {
+      const U* src = channels[c] + start;
+      T* dst = m_processBlock[c].pData;
+      for (int32_t i = 0; i < n; ++i) dst[i] = static_cast<T>(src[i]);
+    }
+    process(m_processBlock, n, channelCount);
+    for (int32_t c = 0; c < channelCount; ++c) {
+      const T* src = m_processBlock[c].pData;
+      U* dst = channels[c] + start;
+      for (int32_t i = 0; i < n; ++i) dst[i] = static_cast<U>(src[i]);
+    }
+    start += n;
+  } while (start < frames);
 }
 
 template <typename T, int P>

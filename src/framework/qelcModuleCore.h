@@ -181,6 +181,10 @@ class qelcModuleCore : public II_miscCoreAccess {
   std::atomic<float> m_fTweakAdjust{1.0f};             // the panel's debug knob
   std::atomic<bool> m_bAnalysisActive{false};          // measure without a panel (setAnalysisActive)
 
+ public:
+  // The longest block an offline call hands to the module's processing.
+  static constexpr int32_t kOfflineSlice = 1024;
+
  private:
   template <typename U>
   void processOffline(U** channels, int32_t frames, int32_t channelCount);

@@ -282,6 +282,23 @@ TYPED_TEST(ModuleCore, OfflineProcessingOnCallerBuffers) {
   EXPECT_EQ(left, (std::vector<float>{0.5f, 1, 1.5f, 2}));
 }
 
+TYPED_TEST(ModuleCore, LongOfflineCallsReachTheModuleInSlices) {
+  using T = typename TypeParam::type;
+  qelTestEngine engine;
+  qelTestGainModule<T, TypeParam::precision> module(engine);
+  module.params.gain = 2.0f;
+  std::vector<float> left(3000), right(3000);
+  for (int i = 0; i < 3000; ++i) left[i] = right[i] = static_cast<float>(i);
+  float* fch[2] = {left.data(), right.data()};
+  module.processFloat(fch, 3000, 2);
+  ASSERT_EQ(module.processed.size(), 3u);
+  EXPECT_EQ(module.processed[0], std::make_pair(1024, 2));
+  EXPECT_EQ(module.processed[1], std::make_pair(1024, 2));
+  EXPECT_EQ(module.processed[2], std::make_pair(952, 2));
+  EXPECT_EQ(module.m_processBlock[0].iLength, 1024);
+  for (int i : {0, 1023, 1024, 2999}) EXPECT_EQ(left[i], 2.0f * static_cast<float>(i)) << i;
+}
+
 TYPED_TEST(ModuleCore, RegistryRecordCreatesModulesOfEitherPrecision) {
   qelTestEngine engine;
   const MODULE_CORE_INFO info = qelMakeModuleCoreInfo<qelTestGainModule>("test_gain", 1);

@@ -14,6 +14,7 @@
 #include "skin/qelSkinOutput.h"
 #include "skin/qelSkinPanelArt.h"
 #include "skin/qelSkinStartupArt.h"
+#include "skin/qelSkinTubeConfigArt.h"
 #include "skin/qelSkinTweakArt.h"
 #include "skin/qelSkinXrcWriter.h"
 
@@ -59,6 +60,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   qelSkinControlArt::write(out);
   qelSkinModuleArt::write(out);
   qelSkinTweakArt::write(out);
+  qelSkinTubeConfigArt::write(out);
   files = out.files();
   std::sort(files.begin(), files.end());
   if (std::adjacent_find(files.begin(), files.end()) != files.end()) {

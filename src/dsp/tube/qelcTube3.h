@@ -131,6 +131,12 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   template <typename C>
   void save(const BaseKernel<C>& k);
 
+  // The measurement dialogs' entry into a private single-precision stage: channel 0, full
+  // supply, by configuration (plate follower, push-pull, single ended; anything else passes
+  // through). A null buffer warms the stage up on count samples of silence and designs the
+  // run's shared 30 Hz high-pass again, whose state carries over from run to run.
+  void processOffline(float* buffer, int count)
+    requires(P == 0);
   // Runs of count samples in place through the base-rate routine, at a fixed supply.
   void process(T* buffer, int count, T supply, int channel);
   void processStereo(T* __restrict left, T* __restrict right, int count, T supply);

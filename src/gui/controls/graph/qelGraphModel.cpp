@@ -1,5 +1,6 @@
 #include "gui/controls/graph/qelGraphModel.h"
 
+#include "convolver/measure/qelAxisFit.h"
 #include "framework/qelLog.h"
 #include "gui/controls/qelSafeFormat.h"
 
@@ -99,6 +100,43 @@ void qelGraphModel::setYUnit(const wxString& text, int axisSet) {
     return;
   }
   m_unitY[axisSet] = text;
+  m_bLayoutDirty = true;
+}
+
+void qelGraphModel::setXRange(float from, float to, int axisSet) {
+  if (!validAxisSet(axisSet)) return;
+  m_fMinX[axisSet] = from;
+  m_fMaxX[axisSet] = to;
+  dropPointCaches();
+  m_bLayoutDirty = true;
+}
+
+void qelGraphModel::setYRange(float from, float to, int axisSet) {
+  if (!validAxisSet(axisSet)) return;
+  const qelAxisRange r = qelFitRange(from, to);
+  m_fMinY[axisSet] = r.from;
+  m_fMaxY[axisSet] = r.to;
+  dropPointCaches();
+  m_bLayoutDirty = true;
+}
+
+void qelGraphModel::setXAlinearity(float a, int axisSet) {
+  if (!validAxisSet(axisSet)) return;
+  m_fAlinearityX[axisSet] = a;
+  dropPointCaches();
+  m_bLayoutDirty = true;
+}
+
+void qelGraphModel::setYAlinearity(float a, int axisSet) {
+  if (!validAxisSet(axisSet)) return;
+  m_fAlinearityY[axisSet] = a;
+  m_bLayoutDirty = true;
+}
+
+void qelGraphModel::setYAxisColour(wxColour colour, int axisSet) {
+  if (!validAxisSet(axisSet)) return;
+  m_setColour[axisSet] = colour;
+  m_bUseSetColour[axisSet] = true;
   m_bLayoutDirty = true;
 }
 

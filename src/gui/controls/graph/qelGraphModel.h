@@ -39,6 +39,13 @@ class qelGraphModel {
   void clearMarkers();
   void setXUnit(const wxString& text, int axisSet);
   void setYUnit(const wxString& text, int axisSet);
+  // Axis settings; each marks the layout for recomposition. A y range without width (a
+  // silent or flat curve) is widened to its value +-1, so the mapping never divides by 0.
+  void setXRange(float from, float to, int axisSet);
+  void setYRange(float from, float to, int axisSet);
+  void setXAlinearity(float a, int axisSet);
+  void setYAlinearity(float a, int axisSet);
+  void setYAxisColour(wxColour colour, int axisSet);
 
   // Axis mapping, in plot pixels from the plot's top-left corner.
   static float alinearWarp(float p, float a);

@@ -1,0 +1,124 @@
+#include "gui/tweak/measure/TweakModuleIR.h"
+
+#include "convolver/measure/qelImpulseFile.h"
+#include "convolver/measure/qelOfflineRun.h"
+#include "convolver/measure/qelSkipBracket.h"
+#include "convolver/measure/qelSpectrum.h"
+#include "framework/qelMessage.h"
+#include "framework/qelScopeLogger.h"
+#include "gui/controls/graph/qelGraph.h"
+#include "gui/controls/slider/qelSlider.h"
+#include "gui/framework/fileselector/qelFileSelector.h"
+#include "gui/tweak/measure/qelMeasureControls.h"
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleIR, qelTweakEditorFrame);
+
+wxBEGIN_EVENT_TABLE(TweakModuleIR, qelTweakEditorFrame)
+  EVT_BUTTON(10001, TweakModuleIR::OnRefreshClick)
+  EVT_COMMAND_SCROLL(10000, TweakModuleIR::OnAlinearityScroll)
+  EVT_BUTTON(10004, TweakModuleIR::OnSaveClick)
+wxEND_EVENT_TABLE()
+
+TweakModuleIR::TweakModuleIR(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
+                             const wxSize& size, long style) {
+  qelTweakEditorFrame::Create(parent, id, caption, position, size, style);
+}
+
+void TweakModuleIR::Init() {
+  m_pReadout = nullptr;
+  m_pGraph = nullptr;
+  m_pSlider = nullptr;
+}
+
+void TweakModuleIR::CreateControls() {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  SetSizer(top);
+  auto* first = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(first, 0, wxALIGN_RIGHT | wxALL, 5);
+  m_pReadout = new wxStaticText(this, wxID_STATIC, _("Audio properties"));
+  first->Add(m_pReadout, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  auto* save = new wxButton(this, 10004, _("Save!"));
+  save->SetDefault();
+  first->Add(save, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_pGraph = qelMeasureControls::makeGraph(this, 10032, wxSize(400, 300), 5.0f, -1.0f);
+  top->Add(m_pGraph, 0, wxALL | wxEXPAND, 5);
+  auto* second = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(second, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  second->Add(new wxButton(this, 10001, _("Refresh")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_pSlider = qelMeasureControls::makeAlinearitySlider(this);
+  second->Add(m_pSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  Layout();
+}
+
+void TweakModuleIR::set(II_miscCoreAccess* module) {
+  QEL_SCOPE("TweakModuleIR::set");
+  m_pModule = module;
+  if (module == nullptr) return;
+  {
+    qelSkipBracket bracket(*module);
+    qelMeasureControls::prepareSpectrum(*m_pGraph, *m_pSlider, module->getSampleRate(), -64.0f, 6.0f);
+
+    qelAlignedBuffer<float> mono;
+    {
+      QEL_SCOPE("TweakModuleIR::set");
+      mono = qelOfflineRun::impulse(*module);
+    }
+    qelSpectrum s = qelSpectrum::analyse(mono.pData);
+    // A response that rises above 0 dB is shown with its peak at 0 dB.
+    for (float& m : s.magnitude) m -= s.peak;
+    const qelAxisRange phase = s.phaseAxis();
+    m_pGraph->setYRange(phase.from, phase.to, 1);
+    qelMeasureControls::showSpectrum(*m_pGraph, s.magnitude, s.phase, 2);
+  }
+  m_pReadout->SetLabel(wxString::Format("%d Hz, Stereo, 32 bit float.", static_cast<int>(module->getSampleRate())));
+  Layout();
+  Fit();
+}
+
+std::vector<float> TweakModuleIR::renderImpulse(int32_t* frames, int32_t* channels) {
+  *channels = 2;
+  return qelOfflineRun::renderImpulse(*m_pModule, *frames);
+}
+
+bool TweakModuleIR::saveTo(const wxString& chosen) {
+  if (m_pModule == nullptr) return false;
+  wxFileName name(chosen);
+  name.SetExt("wav");
+  int32_t frames = 0, channels = 0;
+  std::vector<float> samples = renderImpulse(&frames, &channels);
+  qelImpulseFile::normaliseAndTrim(samples, frames);
+  const wxString problem =
+      qelImpulseFile::save(name.GetFullPath(), samples, frames, static_cast<int32_t>(m_pModule->getSampleRate()));
+  if (!problem.empty()) {
+    qelMessage(wxOK | wxICON_INFORMATION, "%s", problem.utf8_str().data());
+    return false;
+  }
+  return true;
+}
+
+void TweakModuleIR::OnRefreshClick(wxCommandEvent&) { set(m_pModule); }
+
+void TweakModuleIR::OnAlinearityScroll(wxScrollEvent&) { qelMeasureControls::followAlinearity(*m_pGraph, *m_pSlider); }
+
+void TweakModuleIR::OnSaveClick(wxCommandEvent&) {
+  wxString path;
+  {
+    qelFileSelector selector(this, 10000, "File Selector", wxDefaultPosition, wxDefaultSize,
+                             wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+    wxArrayString extensions;
+    extensions.Add("wav");
+    selector.setUpForSave(wxGetHomeDir(), "", extensions, "Save Impulse Response");
+    selector.ShowModal();
+    path = selector.m_chosenPath;
+  }
+  if (path.empty()) return;
+  if (saveTo(path)) EndModal(1);
+}

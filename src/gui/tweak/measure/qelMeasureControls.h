@@ -1,0 +1,49 @@
+#pragma once
+
+// What the measurement dialogs build alike: the plot, the frequency-axis slider, and the
+// setting lists whose items carry their value as client data.
+
+#include <wx/choice.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class qelGraph;
+class qelSlider;
+class wxWindow;
+
+// The stretch of the frequency axis of the impulse and frequency-response plots, shared by
+// both dialogs for the run of the program.
+extern float measurementAxisAlinearity;
+
+class qelMeasureControls {
+ public:
+  using Items = std::vector<std::pair<const char*, int32_t>>;
+
+  // A plot with skin 0 from "skins" and the given axis-0 shaping (-1 linear).
+  static qelGraph* makeGraph(wxWindow* parent, wxWindowID id, const wxSize& size, float alinearityX, float alinearityY);
+  // A horizontal slider of skin 1 from "skins": shaping, range, value format, start value
+  // and tool tip (none when null); width -1 leaves it to the sizer.
+  static qelSlider* makeSlider(wxWindow* parent, wxWindowID id, const char* label, float min, float max,
+                               const char* format, float shaping, int width, float value, const char* tip = nullptr);
+  // The 1..12 frequency-axis slider (id 10000), value 1 until a measurement sets it.
+  static qelSlider* makeAlinearitySlider(wxWindow* parent);
+  // Fills the list and selects the first item whose value equals remembered, cut to an integer.
+  static void fill(wxChoice* choice, const Items& items, float remembered);
+  // The spectrum plots before a measurement: units, 0 .. fs/2 on both frequency axes at the
+  // shared stretch (also shown by the slider), the magnitude and phase axes given.
+  static void prepareSpectrum(qelGraph& graph, qelSlider& slider, float fs, float magnitudeFrom, float magnitudeTo);
+  // Magnitude (black, axis 0) and phase (axis 1 in its own colour).
+  static void showSpectrum(qelGraph& graph, const std::vector<float>& magnitude, const std::vector<float>& phase,
+                           int refreshMode);
+  // The slider moved: the shared stretch and both frequency axes follow, without measuring.
+  static void followAlinearity(qelGraph& graph, const qelSlider& slider);
+  // The burst views' frequency and level lists.
+  static const Items& burstFrequencies();
+  static const Items& burstLevels();
+  // The value of the selected item; fallback without a selection.
+  static float selected(const wxChoice* choice, float fallback);
+};

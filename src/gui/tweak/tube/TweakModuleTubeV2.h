@@ -1,0 +1,115 @@
+#pragma once
+
+// The tube stage editor: edits a stage's record in place (every control but the character
+// writes at once), applies it to the running stage under the engine lock, shows the stage's
+// bypass and Miller corners, and opens the stage's internals, sine-wave, transient,
+// transfer-curve and Bode views on private copies.
+
+#include "framework/II_miscTubeEditor.h"
+#include "gui/framework/tweak/qelTweakEditorFrame.h"
+
+#include <cstdint>
+
+class II_miscCoreAccess;
+class II_qelcTube;
+class qelSlider;
+class qelStaticBitmap;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxRadioButton;
+class wxStaticText;
+struct qelTubeStageParams;
+
+class TweakModuleTubeV2 : public qelTweakEditorFrame, public II_miscTubeEditor {
+ public:
+  TweakModuleTubeV2() = default;
+  TweakModuleTubeV2(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position = wxDefaultPosition,
+                    const wxSize& size = wxSize(400, 300), long style = kFixedStyle);
+  void Init() override;
+  void CreateControls() override;
+
+  void set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* stage, int32_t count,
+           int32_t value) override;
+  void refresh();
+  void storeCharacter();
+  void showBypassCut(bool valid);
+  void showMillerFrequency(bool valid);
+  // The configuration picture for the record's configuration; none (and no frame) for a
+  // configuration without a picture.
+  void showPicture();
+
+  void OnCloseWindow(wxCloseEvent& event);
+  void OnTubeTypeSelected(wxCommandEvent& event);
+  void OnEditInternalsClick(wxCommandEvent& event);
+  void OnPlateFollowerSelected(wxCommandEvent& event);
+  void OnPushPullSelected(wxCommandEvent& event);
+  void OnSingleEndedSelected(wxCommandEvent& event);
+  void OnPlateLoadScroll(wxScrollEvent& event);
+  void OnCathodeResistorScroll(wxScrollEvent& event);
+  void OnCathodeCapacitorClick(wxCommandEvent& event);
+  void OnCathodeCapacitorScroll(wxScrollEvent& event);
+  void OnGridResistorScroll(wxScrollEvent& event);
+  void OnForceBiasClick(wxCommandEvent& event);
+  void OnSineWaveClick(wxCommandEvent& event);
+  void OnTransientClick(wxCommandEvent& event);
+  void OnTransferClick(wxCommandEvent& event);
+  void OnBodeClick(wxCommandEvent& event);
+  void OnApplyClick(wxCommandEvent& event);
+  void OnDoneClick(wxCommandEvent& event);
+  void OnDisableCircuitClick(wxCommandEvent& event);
+
+  // The binding.
+  qelTubeStageParams* m_pParams = nullptr;
+  II_qelcTube* m_pStages = nullptr;
+  int32_t m_iStageCount = 0;
+  II_miscCoreAccess* m_pCore = nullptr;
+  int32_t m_iOptions = 0;
+
+  wxChoice* m_pTubeType = nullptr;
+  wxCheckBox* m_pOnlyInternals = nullptr;
+  wxChoice* m_pCharacter = nullptr;
+  wxRadioButton* m_pPlateFollower = nullptr;
+  wxRadioButton* m_pPushPull = nullptr;
+  wxRadioButton* m_pSingleEnded = nullptr;
+  qelSlider* m_pVpp = nullptr;
+  qelSlider* m_pPlateLoad = nullptr;
+  qelSlider* m_pAttenuation = nullptr;
+  qelSlider* m_pFeedback = nullptr;
+  qelSlider* m_pRk = nullptr;
+  qelSlider* m_pCk = nullptr;
+  qelSlider* m_pRg = nullptr;
+  qelSlider* m_pCoupling = nullptr;
+  qelSlider* m_pClass = nullptr;
+  qelSlider* m_pBiasVolt = nullptr;
+  qelSlider* m_pClipLimit = nullptr;
+  qelSlider* m_pClipSoftness = nullptr;
+  qelSlider* m_pDynBias = nullptr;
+  qelSlider* m_pBiasShift = nullptr;
+  qelSlider* m_pTrebleBoost = nullptr;
+  qelSlider* m_pBiasAdjust = nullptr;
+  qelSlider* m_pHeadroom = nullptr;
+  wxCheckBox* m_pCathodeCap = nullptr;
+  wxCheckBox* m_pForceBias = nullptr;
+  wxButton* m_pSineWave = nullptr;
+  wxButton* m_pTransient = nullptr;
+  wxButton* m_pTransfer = nullptr;
+  wxButton* m_pBode = nullptr;
+  qelStaticBitmap* m_pPicture = nullptr;
+  wxStaticText* m_pBypassText = nullptr;
+  wxStaticText* m_pMillerText = nullptr;
+  wxButton* m_pApply = nullptr;
+  wxCheckBox* m_pDisable = nullptr;
+
+  // The tube type names, by type number.
+  static const char* const kTubeNames[18];
+
+ private:
+  qelSlider* makeSlider(wxWindowID id, const char* label, float min, float max, const char* format, float log,
+                        int width, const char* tip);
+  void bind(qelSlider* slider, float* word);
+  void changeConfiguration(int32_t configuration, float impedanceFactorFrom, int32_t from);
+
+  wxDECLARE_DYNAMIC_CLASS(TweakModuleTubeV2);
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,305 @@
+#include "dsp/tube/qelTubeTypes.h"
+#include "dsp/tube/qelcTube3.h"
+#include "framework/II_miscTweakPages.h"
+#include "gui/controls/slider/qelSlider.h"
+#include "gui/controls/statics/qelStaticBitmap.h"
+#include "gui/framework/tweak/qelTweakEditorFactory.h"
+#include "gui/skin/qelBitmap.h"
+#include "gui/tweak/tube/TweakModuleTubeV2.h"
+#include "gui/tweak/tube/Tubeinternalproperties.h"
+#include "modules/utility/utl_tube.h"
+
+#include "../controls/qelControlTestKit.h"
+#include "gui/controls/graph/qelGraph.h"
+#include "qelAutoGraphCloser.h"
+#include "support/qelFakeMeasuredModule.h"
+#include "support/qelModelRig.h"
+#include "support/qelRecordingModalRunner.h"
+#include "support/qelTestLogRecorder.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+class TubeEditor : public qelControlWindowTest {
+ protected:
+  void TearDown() override {
+    editor.reset();  // before the frame takes its child windows down
+    qelControlWindowTest::TearDown();
+  }
+  // The editor bound to a record of tube type `type` and its own stage.
+  void open(int type, const std::function<void(qelTubeStageParams&)>& edit = {}) {
+    qelTubeDefaultParams(type, record);
+    if (edit) edit(record);
+    stage.setup(44100.0f, &record);
+    editor.reset();
+    editor = std::make_unique<TweakModuleTubeV2>(frame, -1, "Tube");
+    editor->set(&record, &module, &stage, 1, 0);
+  }
+  void command(wxEventType type, int id) {
+    wxCommandEvent e(type, id);
+    e.SetEventObject(editor.get());
+    editor->GetEventHandler()->ProcessEvent(e);
+  }
+  void scroll(int id) {
+    wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, id);
+    editor->GetEventHandler()->ProcessEvent(e);
+  }
+  std::vector<std::string> typeNames() const {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < editor->m_pTubeType->GetCount(); ++i) out.push_back(editor->m_pTubeType->GetString(i).ToStdString());
+    return out;
+  }
+
+  qelTubeStageParams record{};
+  qelcTube3<float, 0> stage;
+  qelFakeMeasuredModule module;
+  std::unique_ptr<TweakModuleTubeV2> editor;
+};
+
+TEST_F(TubeEditor, TriodeAndPentodeOfferTheirOwnKindOnly) {
+  open(1);
+  EXPECT_TRUE(editor->m_pPlateFollower->IsEnabled());
+  EXPECT_FALSE(editor->m_pPushPull->IsEnabled());
+  EXPECT_FALSE(editor->m_pSingleEnded->IsEnabled());
+  EXPECT_EQ(typeNames().size(), 10u);
+  EXPECT_EQ(editor->m_pTubeType->GetStringSelection(), "12AX7 / ECC83 Triode (Syl)");
+  EXPECT_EQ(editor->m_pPlateLoad->m_sLabel, "Plate load (Rp)");
+  EXPECT_EQ(editor->m_pPlateLoad->m_fMin, 20.0f);
+  EXPECT_EQ(editor->m_pPlateLoad->m_fMax, 500.0f);
+  EXPECT_FALSE(editor->m_pForceBias->IsEnabled());
+  EXPECT_FALSE(editor->m_pClass->IsEnabled());
+  EXPECT_TRUE(editor->m_pBiasAdjust->IsEnabled());
+  EXPECT_EQ(editor->m_pFeedback, nullptr);  // options 0: no plate-to-grid feedback
+
+  open(3);
+  EXPECT_FALSE(editor->m_pPlateFollower->IsEnabled());
+  EXPECT_TRUE(editor->m_pPushPull->IsEnabled());
+  EXPECT_EQ(typeNames().size(), 8u);
+  EXPECT_EQ(editor->m_pPlateLoad->m_sLabel, "Transformer impedance (Z)");
+  EXPECT_EQ(editor->m_pPlateLoad->m_fMin, 0.5f);
+  EXPECT_EQ(editor->m_pPlateLoad->m_fMax, 10.0f);
+  EXPECT_FALSE(editor->m_pBiasAdjust->IsEnabled());
+}
+
+TEST_F(TubeEditor, ConfigurationChangesScaleTheImpedance) {
+  open(3, [](qelTubeStageParams& p) {
+    p.iCircuit = 3;
+    p.fRp = 8.0f;
+  });
+  command(wxEVT_RADIOBUTTON, 10019);
+  EXPECT_EQ(record.iCircuit, 2);
+  EXPECT_EQ(record.fRp, 2.0f);
+  EXPECT_TRUE(editor->m_pClass->IsEnabled());
+  EXPECT_FALSE(editor->m_pClipLimit->IsEnabled());
+
+  record.fRp = 4.0f;
+  command(wxEVT_RADIOBUTTON, 10011);
+  EXPECT_EQ(record.iCircuit, 3);
+  EXPECT_EQ(record.fRp, 10.0f);  // 16 clamped by the pentode range
+  command(wxEVT_RADIOBUTTON, 10011);
+  EXPECT_EQ(record.fRp, 10.0f);
+}
+
+TEST_F(TubeEditor, RecordWordsAreCheckedAndClampedOnOpening) {
+  qelTestLogRecorder log;
+  open(1, [](qelTubeStageParams& p) {
+    p.fSupplyVolt = 600.0f;
+    p.fRk = std::numeric_limits<float>::quiet_NaN();
+  });
+  EXPECT_EQ(record.fSupplyVolt, 500.0f);
+  EXPECT_EQ(record.fRk, 0.5f);
+  EXPECT_EQ(log.count(QEL_LOG_BUG, "Number was NAN"), 1);
+}
+
+TEST_F(TubeEditor, TubeTypeLoadsInternalsOrDefaults) {
+  open(1, [](qelTubeStageParams& p) {
+    p.fSupplyVolt = 321.0f;
+    p.iVoicing = 2;
+  });
+  qelTubeStageParams type0;
+  qelTubeDefaultParams(0, type0);
+  editor->m_pTubeType->SetSelection(0);  // "6DJ8 Triode"
+  command(wxEVT_CHOICE, 10008);
+  EXPECT_EQ(record.iTubeType, 0);
+  EXPECT_EQ(record.fMu, type0.fMu);
+  EXPECT_EQ(record.fKg1, type0.fKg1);
+  EXPECT_EQ(record.fCgp, type0.fCgp);
+  EXPECT_EQ(record.fSupplyVolt, 321.0f);
+  EXPECT_EQ(record.iVoicing, 2);
+
+  editor->m_pOnlyInternals->SetValue(false);
+  editor->m_pTubeType->SetSelection(2);  // "12AU7 Triode"
+  command(wxEVT_CHOICE, 10008);
+  qelTubeStageParams type2;
+  qelTubeDefaultParams(2, type2);
+  EXPECT_EQ(record.iTubeType, 2);
+  EXPECT_EQ(record.iVoicing, 5);
+  EXPECT_EQ(record.iCircuit, 0);
+  EXPECT_EQ(record.fSupplyVolt, std::clamp(type2.fSupplyVolt, 50.0f, 500.0f));
+}
+
+TEST_F(TubeEditor, ReadoutsTurnUnknownAfterEditsAndApplySetsTheStageUp) {
+  open(1);
+  EXPECT_NE(editor->m_pBypassText->GetLabel(), "Bypass cut frequency: ??");
+  scroll(10002);  // plate load; a character choice of the same id reaches no handler
+  EXPECT_EQ(editor->m_pBypassText->GetLabel(), "Bypass cut frequency: ??");
+  EXPECT_FALSE(editor->m_pBypassText->IsEnabled());
+  scroll(10025);
+  EXPECT_EQ(editor->m_pMillerText->GetLabel(), "Miller frequency: ??");
+
+  editor->m_pCathodeCap->SetValue(false);
+  command(wxEVT_CHECKBOX, 10013);
+  EXPECT_EQ(record.iNoCathodeCap, 2006);
+  module.log.clear();
+  command(wxEVT_BUTTON, 10018);
+  EXPECT_EQ(editor->m_pBypassText->GetLabel(), "Bypass cut frequency: N/A");
+  EXPECT_EQ(stage.m_params.iNoCathodeCap, 2006);
+  EXPECT_EQ(module.log, (std::vector<std::string>{"begin", "lock", "unlock", "end"}));
+}
+
+TEST_F(TubeEditor, CharacterIsStoredByDoneOnly) {
+  open(1);
+  const int32_t before = record.iVoicing;
+  editor->m_pCharacter->SetSelection(7);
+  editor->Close();  // the close box passes the request on
+  EXPECT_EQ(record.iVoicing, before);
+  wxTheApp->CallAfter([this]() { command(wxEVT_BUTTON, 10030); });
+  editor->ShowModal();
+  EXPECT_EQ(record.iVoicing, 7);
+}
+
+TEST_F(TubeEditor, PictureOnlyForConfigurationsThatHaveOne) {
+  open(1);
+  ASSERT_TRUE(editor->m_pPicture->m_pPicture);
+  EXPECT_EQ(editor->m_pPicture->m_sSkinPath, "skins/tube_config_pf.jpg");
+  record.iCircuit = 1;
+  editor->refresh();
+  EXPECT_FALSE(editor->m_pPicture->IsShown());
+  EXPECT_FALSE(editor->m_pPicture->m_pPicture);
+}
+
+TEST_F(TubeEditor, InternalsKeepStockConstantsAndShowPicofarads) {
+  qelTestLogRecorder log;
+  for (int type : {0, 5, 7}) {
+    qelTubeStageParams p;
+    qelTubeDefaultParams(type, p);
+    const float kg1 = p.fKg1;
+    Tubeinternalproperties dialog(frame, 10029, "Tube internal properties");
+    dialog.set(&p);
+    EXPECT_EQ(p.fKg1, kg1) << type;  // 330, 419.1 and 290.9 stay
+  }
+  qelTubeStageParams p;
+  qelTubeDefaultParams(1, p);
+  p.fMu = std::numeric_limits<float>::quiet_NaN();
+  p.fCgp = 2.4e-12f;
+  const float cgp = p.fCgp;
+  Tubeinternalproperties dialog(frame, 10029, "Tube internal properties");
+  dialog.set(&p);
+  EXPECT_EQ(p.fMu, 2.0f);
+  EXPECT_EQ(log.count(QEL_LOG_BUG, "Number was NAN"), 1);
+  EXPECT_NEAR(dialog.m_pGridPlate->getValue(), 2.4f, 1e-6f);
+  EXPECT_EQ(std::memcmp(&p.fCgp, &cgp, sizeof cgp), 0);
+  dialog.m_pGridPlate->setValue(3.3f);
+  wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, 10005);
+  dialog.GetEventHandler()->ProcessEvent(e);
+  EXPECT_EQ(p.fCgp, 3.3f * 1e-12f);
+}
+
+TEST_F(TubeEditor, ApplyInARealModelsEditorSetsItsStageUp) {
+  qelModelRig<float, 0, utl_tube> rig;
+  rig.model->prepare();
+  qelRecordingModalRunner runner;
+  qelTweakEditorFactory factory(runner);
+  qelRegisterTweakEditors(factory);
+  float seen = 0.0f;
+  bool feedback = false;
+  runner.onRun = [&](wxDialog& d) {
+    auto& tube = dynamic_cast<TweakModuleTubeV2&>(d);
+    feedback = tube.m_pFeedback != nullptr;  // the utility module offers it
+    tube.m_pVpp->setValue(222.0f);
+    wxCommandEvent apply(wxEVT_BUTTON, 10018);
+    tube.GetEventHandler()->ProcessEvent(apply);
+    seen = static_cast<float>(rig.model->stage().m_params.fSupplyVolt);
+  };
+  ASSERT_TRUE(factory.openBound(frame, *rig.model, qelTweakBinder::tube, 0, "Tube"));
+  EXPECT_EQ(runner.titles.back(), "Tube");
+  EXPECT_TRUE(feedback);
+  EXPECT_EQ(seen, 222.0f);
+  EXPECT_EQ(rig.model->state().tubeParams.fSupplyVolt, 222.0f);
+}
+
+TEST_F(TubeEditor, TransferPlotShowsTheOperatingPoint) {
+  open(0);
+  editor->m_pCharacter->SetSelection(3);
+  int shown = 0;
+  wxString unit;
+  std::vector<wxString> lines;
+  int anchoredAxis = -2, curvePoints = 0;
+  closeNextAutoGraph(
+      [&](qelAutoGraph& d) {
+        unit = d.m_pGraph->m_unitY[0];
+        for (const qelGraphMarker& m : d.m_pGraph->m_markers)
+          if (!m.sText.empty()) lines.push_back(m.sText);
+        anchoredAxis = d.m_pGraph->m_markers[0].iAxisSet;
+        curvePoints = d.m_pGraph->m_curves[0].iCount;
+      },
+      &shown);
+  command(wxEVT_BUTTON, 10031);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(record.iVoicing, 3);  // the character shown is stored first
+  EXPECT_EQ(unit, "V (rel)");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].StartsWith("Bias: "));
+  EXPECT_TRUE(lines[1].StartsWith("Voltage gain: "));
+  EXPECT_TRUE(lines[2].StartsWith("Tube has MU: "));
+  EXPECT_TRUE(lines[3].StartsWith("VPP: "));
+  EXPECT_EQ(anchoredAxis, 0);
+  EXPECT_EQ(curvePoints, 4096);
+
+  open(3, [](qelTubeStageParams& p) { p.iCircuit = 2; });
+  shown = 0;
+  lines.clear();
+  closeNextAutoGraph(
+      [&](qelAutoGraph& d) {
+        unit = d.m_pGraph->m_unitY[0];
+        for (const qelGraphMarker& m : d.m_pGraph->m_markers)
+          if (!m.sText.empty()) lines.push_back(m.sText);
+      },
+      &shown);
+  const bool logging = qelIsLogging();
+  qelLogSetEnabled(false);
+  command(wxEVT_BUTTON, 10031);
+  qelLogSetEnabled(logging);
+  EXPECT_EQ(unit, " ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].StartsWith("Tube has MU: "));
+}
+
+TEST_F(TubeEditor, BodeShowsOneGraphOfThePrivateStage) {
+  open(1);
+  int shown = 0;
+  wxString caption;
+  int points = 0;
+  closeNextAutoGraph(
+      [&](qelAutoGraph& d) {
+        caption = d.GetTitle();
+        points = d.m_pGraph->m_curves[0].iCount;
+      },
+      &shown);
+  command(wxEVT_BUTTON, 10115);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(caption, "Bode (frequency response)");
+  EXPECT_EQ(points, 16384);
+  EXPECT_TRUE(module.log.empty());  // no bracket, no lock
+}
+
+}  // namespace
