@@ -88,6 +88,13 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
     }
     case effGetChunk:
       if (QEL_TP_KIND == QEL_TP_BAD_DATA) return g_mode == QEL_TP_MODE_CHUNK_NEGATIVE ? -5 : 64;
+      if (QEL_TP_KIND == QEL_TP_GAIN) return 0;  // keeps its state as parameters only
+      if (g_mode == QEL_TP_MODE_BIG_CHUNK) {
+        static unsigned char big[40000];
+        for (size_t i = 0; i < sizeof big; ++i) big[i] = static_cast<unsigned char>("abcd"[i % 4]);
+        *static_cast<void**>(ptr) = big;
+        return static_cast<intptr_t>(sizeof big);
+      }
       *static_cast<void**>(ptr) = g_chunk;
       return g_chunkSize;
     case effSetChunk:
@@ -137,6 +144,7 @@ float getParameter(AEffect*, int32_t index) {
   g_effect.processReplacing = processReplacing;
   g_effect.numPrograms = 2;
   g_effect.numParams = QEL_TP_KIND == QEL_TP_BAD_DATA ? -7 : QEL_TP_KIND == QEL_TP_MIDI ? 0 : 3;
+  if (QEL_TP_KIND == QEL_TP_GAIN && g_mode >= QEL_TP_MODE_PARAM_COUNT) g_effect.numParams = g_mode - QEL_TP_MODE_PARAM_COUNT;
   g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI ? 1 : 2;
   g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : 2;
   g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI ? effFlagsProgramChunks : effFlagsCanMono);

@@ -130,6 +130,16 @@ TEST_P(qelVSThostProbeTest, ProbeOutcome) {
   EXPECT_FALSE(qelTestPlugin::isResident(c.plugin)) << "the probe keeps nothing loaded";
 }
 
+TEST_P(qelVSThostProbeTest, GuardedProbeInTheHelperGivesTheSameOutcome) {
+  const ProbeCase& c = GetParam();
+  uint32_t id = 7;
+  std::string name = "old";
+  EXPECT_EQ(qelVSThost::queryFile(qelTestPlugin::path(c.plugin), id, name), c.answer);
+  EXPECT_EQ(id, c.id);
+  EXPECT_EQ(name, c.name);
+  EXPECT_FALSE(qelTestPlugin::isResident(c.plugin)) << "the program itself never loads the probed file";
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, qelVSThostProbeTest,
                          ::testing::Values(ProbeCase{"missing", false, 0xFFFFFFFEu, ""},
                                            ProbeCase{"no_entry", false, 0xFFFFFFFEu, ""},
