@@ -11,6 +11,7 @@
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
 #include "gui/framework/main/qelMainGuiFactory.h"
+#include "gui/vsthost/qelVSTEditorProxy.h"
 #include "modules/qelModuleRegistrations.h"
 
 #include <wx/filefn.h>
@@ -58,6 +59,7 @@ bool MyApp::OnInit() {
   qelInstallGuiFactories();
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
   qelInstallModuleRegistrations();
+  qelVSTEditorProxy::installHooks();
 
   m_wrapper.createEngine();
   m_wrapper.setOutputLimiter(true);

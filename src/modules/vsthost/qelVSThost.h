@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class qelVSTEditorProxy;
+
 struct qelVSTMidiMessage {
   uint8_t status;
   uint8_t data1;
@@ -57,6 +59,20 @@ class qelVSThost {
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
   static void setManagerRunner(ManagerRunner runner);
   void setAutoScanFlag(bool* flag) { m_pbAutoScanVSTs = flag; }
+
+  // The editor window lives in the GUI, which installs how it is opened and destroyed.
+  // The window registers itself in the slot it is given and clears it when it lets go.
+  struct EditorHooks {
+    std::function<void(qelWindowHandle parent, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost* host)> open;
+    std::function<void(qelVSTEditorProxy* editor)> destroy;
+  };
+  static void setEditorHooks(EditorHooks hooks);
+  // Opens the editor window once; answers true.
+  bool openGUI(qelWindowHandle parent);
+  // Closes an open editor window; answers true.
+  bool closeGUI();
+  bool toggleGUI(qelWindowHandle parent);
+  bool isEditorOpen() const { return m_pEditor != nullptr; }
   void unloadPlugin();
   bool isLoaded() const { return m_pEffect != nullptr; }
   uint32_t getUniqueID() const;
@@ -122,6 +138,7 @@ class qelVSThost {
   void showMessage(int32_t style, const std::string& text);
 
   MessageSink m_messageSink;
+  qelVSTEditorProxy* m_pEditor = nullptr;
   bool* m_pbAutoScanVSTs = nullptr;
   void* m_hModule = nullptr;
   qelVstMainEntry m_pMainEntry = nullptr;

@@ -285,6 +285,11 @@ int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool) {
     case QEL_CODE_VST_PROGRAM_QUERY:
       m_iProgramQuery = i;
       break;
+    case QEL_CODE_VST_TOGGLE_EDITOR:
+      // Without a panel the editor always (re)opens, without a parent.
+      if (this->getPanel() == nullptr) m_VSThost.closeGUI();
+      m_VSThost.toggleGUI(static_cast<qelWindowHandle>(this->getPanel()));
+      break;
     default:
       break;
   }
