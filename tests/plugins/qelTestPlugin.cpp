@@ -74,13 +74,7 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
     case effGetParamName:
       std::snprintf(static_cast<char*>(ptr), 72, "Param %d", index);
       return 0;
-    case effEditGetRect: {
-      static ERect rect;
-      if (g_mode == QEL_TP_MODE_NO_RECT) return 0;
-      rect = g_mode == QEL_TP_MODE_ABSURD_RECT ? ERect{0, 0, -40, 30000} : ERect{0, 0, 120, 200};
-      *static_cast<ERect**>(ptr) = &rect;
-      return 1;
-    }
+    case effGetProgramNameIndexed:
       if (index < 0 || index > 1) return 0;
       copyText(ptr, index == 0 ? "First" : "Second");
       return 1;

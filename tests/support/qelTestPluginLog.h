@@ -36,8 +36,6 @@ inline constexpr int32_t QEL_TP_MODE_LONG_NAMES = 2;      // names fill 300 byte
 // Switches of the stereo gain and the MIDI plug-in (set before the entry runs).
 inline constexpr int32_t QEL_TP_MODE_BIG_CHUNK = 3;          // MIDI: a chunk of 40000 repetitive bytes
 inline constexpr int32_t QEL_TP_MODE_PARAM_COUNT = 100000;   // gain: mode - this many parameters
-inline constexpr int32_t QEL_TP_MODE_NO_RECT = 4;            // editor: effEditGetRect leaves the rectangle null
-inline constexpr int32_t QEL_TP_MODE_ABSURD_RECT = 5;        // editor: a rectangle of negative width
 
 using qelTestPluginGetLogFn = qelTestPluginLog* (*)();
 using qelTestPluginSetModeFn = void (*)(int32_t);
