@@ -7,7 +7,11 @@
 #include "modules/vsthost/qelVSThost.h"
 
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <strings.h>
 #include <unistd.h>
 #include <utility>
@@ -142,6 +146,52 @@ void qelVSTPluginList::writeSearchPaths() const {
     file.writeEntry(kPathsSection, std::to_string(i), used ? stripControls(m_aPaths[static_cast<size_t>(i)]) : "",
                     !used);
   }
+}
+
+std::vector<std::string> qelVSTPluginList::listLibraries(const std::vector<std::string>& folders) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> found;
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    fs::recursive_directory_iterator it(fs::u8path(folder), fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      const fs::path& path = it->path();
+      std::string extension = path.extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      std::error_code kind;
+      if (extension == ".so" && it->is_regular_file(kind)) found.push_back(path.string());
+    }
+  }
+  return found;
+}
+
+bool qelVSTPluginList::scanForPlugins(const Probe& probe) {
+  QEL_SCOPE("VSTpluginsgui::scanForPlugins");
+  const std::vector<std::string> paths = listLibraries(m_aPaths);
+  const int32_t crc = checksum(paths);
+  if (crc == m_iCRC) return false;
+  std::vector<VSTpluginEntry> scanned;
+  scanned.reserve(paths.size());
+  for (const std::string& path : paths) {
+    VSTpluginEntry entry;
+    if (findPluginByPath(path, entry)) {
+      // A known file is never probed again, whatever its marks.
+      scanned.push_back(entry);
+      continue;
+    }
+    QEL_SCOPE("VSTpluginsgui::scanForPlugins");
+    QEL_LOG(QEL_LOG_STATUS, "Quering plug-in with file name %s.", path.c_str());
+    uint32_t id = 0;
+    std::string name;
+    const bool usable = probe(path, id, name);
+    QEL_LOG(QEL_LOG_STATUS, "Scanned %s", name.c_str());
+    scanned.push_back({name, path, id, usable});
+  }
+  m_aPlugins = std::move(scanned);
+  m_iCRC = crc;
+  writePluginList();
+  return true;
 }
 
 void qelVSTPluginList::forgetPluginList() {

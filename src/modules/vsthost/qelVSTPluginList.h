@@ -36,6 +36,16 @@ class qelVSTPluginList {
   // Empties the list and deletes the list file; the folders stay.
   void forgetPluginList();
 
+  // Probes one library file: (path, unique id out, name out) -> usable.
+  using Probe = std::function<bool(const std::string& path, uint32_t& uniqueID, std::string& name)>;
+  // Every "*.so" file (any case) under the folders, at any depth, hidden ones included,
+  // without following symbolic links to folders; in listing order, duplicates kept.
+  static std::vector<std::string> listLibraries(const std::vector<std::string>& folders);
+  // Walks the search folders; when the file set's checksum differs from the stored one,
+  // rebuilds the list (known paths copied, new ones probed), stores the checksum and
+  // writes the list file. Answers whether the file set changed.
+  bool scanForPlugins(const Probe& probe);
+
   bool findPluginByPath(const std::string& path, VSTpluginEntry& entry) const;
   bool findPluginByID(uint32_t iID, VSTpluginEntry& entry) const;
   // The path to load for a unique id; empty for none and always for the two marker ids.
