@@ -11,6 +11,7 @@
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
 #include "gui/framework/main/qelMainGuiFactory.h"
+#include "gui/vsthost/VSTpluginsgui.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
 #include "modules/qelModuleRegistrations.h"
 
@@ -60,6 +61,7 @@ bool MyApp::OnInit() {
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
   qelInstallModuleRegistrations();
   qelVSTEditorProxy::installHooks();
+  VSTpluginsgui::installManager();
 
   m_wrapper.createEngine();
   m_wrapper.setOutputLimiter(true);
