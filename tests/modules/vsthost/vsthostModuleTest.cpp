@@ -85,6 +85,27 @@ TEST_F(vsthostModule, DefaultBlockLoadsNothingAndPassesTheInput) {
   for (int i = 0; i < 64; ++i) EXPECT_EQ(block[1].pData[i], 0.01f * static_cast<float>(i));
 }
 
+TEST_F(vsthostModule, MissingPluginIsReportedAfterTheLockAndKeepsItsState) {
+  qelVSTHostSettings s{};
+  s.iUniqueID = 12345u;
+  std::strcpy(s.szPluginName, "Lost Fuzz");
+  s.iDataSize = 5;
+  std::memcpy(s.data, "state", 5);
+  s.fOutputLevel = 6.0f;
+  vsthost<float, 0> m(engine_);
+  const std::vector<uint8_t> block = blockOf(s);
+  m.OnSetPreset(block.data(), static_cast<int32_t>(block.size()));
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  ASSERT_EQ(engine_.shown.size(), 1u);
+  EXPECT_EQ(engine_.shown[0].text,
+            "Could not find VST plug-in Lost Fuzz\nEither it is not installed, or the correct search path is not specified.");
+  EXPECT_FALSE(engine_.shown[0].underLock);
+  EXPECT_TRUE(boxes_.shown.empty()) << "no box under the engine lock";
+  EXPECT_TRUE(m.hasPendingData()) << "kept for a later prepare";
+  EXPECT_EQ(m.outputGain(), 1.0f) << "both levels 0 dB after all";
+}
+
 TEST_F(vsthostModule, LevelCodesStoreRawAndGainFollowsTheSafeValue) {
   vsthost<float, 0> m(engine_);
   m.setFloat(202, std::numeric_limits<float>::quiet_NaN());
