@@ -32,7 +32,7 @@ qelVSTEditorProxy::qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** owner
     QEL_LOG(QEL_LOG_STATUS, "No native window for the plug-in's editor; showing the simplified GUI");
   }
   buildSimpleEditor();
-  SetTitle(host != nullptr ? wxString::FromUTF8(host->name()) : wxString());
+  SetTitle(m_pHost != nullptr ? wxString::FromUTF8(m_pHost->name()) : wxString());
   m_pTimer = std::make_unique<wxTimer>(this, kIdleTimerId);
   m_pTimer->Start(100);
 }
