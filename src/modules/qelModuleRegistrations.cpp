@@ -42,6 +42,7 @@
 #include "modules/utility/utl_tonestack.h"
 #include "modules/utility/utl_tube.h"
 #include "modules/utility/utl_tuner.h"
+#include "modules/vsthost/vsthost.h"
 
 // Each module class adds one line here, naming its type and its registration
 // function, e.g. qelModuleRegistry::install("fx_01", &fx_01_register). The order of
@@ -85,6 +86,7 @@ void qelInstallModuleRegistrations() {
   qelModuleRegistry::install("fx_02", &fx_02_register);
   qelModuleRegistry::install("reverb_2", &reverb_2_register);
   qelModuleRegistry::install("utl_tube", &utl_tube_register);
+  qelModuleRegistry::install("vsthost", &vsthost_register);
   qelModuleRegistry::install("utl_tonestack", &utl_tonestack_register);
   qelModuleRegistry::install("utl_fanalyzer", &utl_fanalyzer_register);
   qelModuleRegistry::install("utl_tuner", &utl_tuner_register);

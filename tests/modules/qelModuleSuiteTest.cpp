@@ -26,6 +26,12 @@ struct SuiteTypeRule {
   bool channelsInteract;      // a true stereo module, or a second channel voiced apart: not run apart
   double precisionTolerance;  // RMS of float - double, relative to the double output's RMS
   double settleSeconds = 2.0; // silence in: how long the output may take to fall silent
+  // The stored block is captured from what the module hosts at that moment, not copied
+  // back: byte-for-byte round trips do not apply (its own tests cover its block).
+  bool capturesLiveState = false;
+  // The double instance changes the rate itself around its processing (blocks of four
+  // samples, a delay of its own): it is compared with itself, not with the float one.
+  bool resamplesItself = false;
 };
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
@@ -53,6 +59,7 @@ constexpr SuiteTypeRule kRules[] = {
     // about 0.2 s) with only a 25 Hz one-pole behind it; in the float engine each one-ulp step
     // of the settling plate current leaves a step of about 1.2e-5 until about 3.3 s.
     {"utl_tube", false, 1e-3, 3.5},
+    {"vsthost", false, 1e-3, 2.0, true, true},
 };
 
 const SuiteTypeRule& ruleOf(const std::string& name) {
@@ -101,13 +108,15 @@ class ModuleSuite : public ::testing::TestWithParam<MODULE_CORE_INFO> {
 };
 
 template <typename T, int P>
-void expectBlockLengthsDoNotMatter(const MODULE_CORE_INFO& type) {
+void expectBlockLengthsDoNotMatter(const MODULE_CORE_INFO& type, int32_t group = 1) {
   qelSuiteRunner<T, P> whole(type, kRate), pieces(type, kRate);
   whole.module->prepare();
   pieces.module->prepare();
   const qelSuiteSignal<T> in = qelSuiteDI<T>(whole.channels(), kFrames, kRate);
   const qelSuiteSignal<T> a = whole.run(in);
-  const qelSuiteSignal<T> b = pieces.run(in, randomBlocks());
+  std::vector<int32_t> blocks = randomBlocks();
+  for (int32_t& b : blocks) b = (b + group - 1) / group * group;
+  const qelSuiteSignal<T> b = pieces.run(in, blocks);
   for (size_t c = 0; c < a.size(); ++c)
     for (size_t i = 0; i < a[c].size(); ++i)
       ASSERT_EQ(a[c][i], b[c][i]) << "channel " << c << " frame " << i;
@@ -115,7 +124,9 @@ void expectBlockLengthsDoNotMatter(const MODULE_CORE_INFO& type) {
 
 TEST_P(ModuleSuite, BlockLengthsDoNotChangeTheOutput) {
   expectBlockLengthsDoNotMatter<float, 0>(type());
-  expectBlockLengthsDoNotMatter<double, 1>(type());
+  // The double engine hands such a module whole groups of four samples only.
+  const int32_t group = ruleOf(type().sname).resamplesItself ? 4 : 1;
+  expectBlockLengthsDoNotMatter<double, 1>(type(), group);
 }
 
 template <typename T, int P>
@@ -193,6 +204,7 @@ TEST_P(ModuleSuite, OutputStaysFinite) {
 }
 
 TEST_P(ModuleSuite, FloatAndDoubleAgree) {
+  if (ruleOf(type().sname).resamplesItself) GTEST_SKIP() << "the double instance delays by its own rate change";
   qelSuiteRunner<float, 0> f(type(), kRate);
   qelSuiteRunner<double, 1> d(type(), kRate);
   f.module->prepare();
@@ -207,6 +219,7 @@ TEST_P(ModuleSuite, FloatAndDoubleAgree) {
 }
 
 TEST_P(ModuleSuite, StoredBlockRoundTripsByteForByte) {
+  if (ruleOf(type().sname).capturesLiveState) GTEST_SKIP() << "the block is captured from the hosted state";
   qelSuiteRunner<float, 0> r(type(), kRate);
   const int32_t size = r.module->getChunkSize();
   ASSERT_GE(size, 0);
@@ -235,6 +248,7 @@ TEST_P(ModuleSuite, ResetWritesDefaultsAndKeepsTheRest) {
 }
 
 TEST_P(ModuleSuite, ShortLongAndEmptyBlocksAreHandled) {
+  if (ruleOf(type().sname).capturesLiveState) GTEST_SKIP() << "the block is captured from the hosted state";
   qelSuiteRunner<float, 0> r(type(), kRate);
   const int32_t size = r.module->getChunkSize();
   const std::vector<uint8_t> defaults = r.module->OnGetPreset();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #define QEL_TP_GAIN 0        // stereo gain, three parameters, two programs
@@ -19,6 +20,7 @@
 #define QEL_TP_HANG 7        // the entry never returns
 #define QEL_TP_NAMELESS 8    // product and effect name empty
 #define QEL_TP_BAD_DATA 9    // negative counts, four inputs and six outputs, broken chunks
+#define QEL_TP_EDITOR 10     // the MIDI one with an editor of its own
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
@@ -63,6 +65,15 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
     case effGetProductString:
       copyText(ptr, QEL_TP_KIND == QEL_TP_NAMELESS || QEL_TP_KIND == QEL_TP_MIDI ? "" : "Qel Test Product");
       return 1;
+    case effGetParamLabel:
+      copyText(ptr, "dB");
+      return 0;
+    case effGetParamDisplay:
+      std::snprintf(static_cast<char*>(ptr), 72, "%d %%", static_cast<int>(g_params[index >= 0 && index < 3 ? index : 0] * 100.0f));
+      return 0;
+    case effGetParamName:
+      std::snprintf(static_cast<char*>(ptr), 72, "Param %d", index);
+      return 0;
     case effGetProgramNameIndexed:
       if (index < 0 || index > 1) return 0;
       copyText(ptr, index == 0 ? "First" : "Second");
@@ -88,6 +99,13 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
     }
     case effGetChunk:
       if (QEL_TP_KIND == QEL_TP_BAD_DATA) return g_mode == QEL_TP_MODE_CHUNK_NEGATIVE ? -5 : 64;
+      if (QEL_TP_KIND == QEL_TP_GAIN) return 0;  // keeps its state as parameters only
+      if (g_mode == QEL_TP_MODE_BIG_CHUNK) {
+        static unsigned char big[40000];
+        for (size_t i = 0; i < sizeof big; ++i) big[i] = static_cast<unsigned char>("abcd"[i % 4]);
+        *static_cast<void**>(ptr) = big;
+        return static_cast<intptr_t>(sizeof big);
+      }
       *static_cast<void**>(ptr) = g_chunk;
       return g_chunkSize;
     case effSetChunk:
@@ -137,9 +155,11 @@ float getParameter(AEffect*, int32_t index) {
   g_effect.processReplacing = processReplacing;
   g_effect.numPrograms = 2;
   g_effect.numParams = QEL_TP_KIND == QEL_TP_BAD_DATA ? -7 : QEL_TP_KIND == QEL_TP_MIDI ? 0 : 3;
-  g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI ? 1 : 2;
+  if (QEL_TP_KIND == QEL_TP_GAIN && g_mode >= QEL_TP_MODE_PARAM_COUNT) g_effect.numParams = g_mode - QEL_TP_MODE_PARAM_COUNT;
+  g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? 1 : 2;
   g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : 2;
-  g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI ? effFlagsProgramChunks : effFlagsCanMono);
+  g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? effFlagsProgramChunks : effFlagsCanMono);
+  if (QEL_TP_KIND == QEL_TP_EDITOR) g_effect.flags |= effFlagsHasEditor;
   g_effect.uniqueID = 0x51744700 + QEL_TP_KIND;
   g_effect.version = 1;
   g_log.effect = &g_effect;

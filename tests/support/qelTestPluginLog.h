@@ -33,6 +33,9 @@ struct qelTestPluginLog {
 inline constexpr int32_t QEL_TP_MODE_CHUNK_NULL = 0;      // getChunk: size 64, pointer left null
 inline constexpr int32_t QEL_TP_MODE_CHUNK_NEGATIVE = 1;  // getChunk: size -5
 inline constexpr int32_t QEL_TP_MODE_LONG_NAMES = 2;      // names fill 300 bytes without a terminator
+// Switches of the stereo gain and the MIDI plug-in (set before the entry runs).
+inline constexpr int32_t QEL_TP_MODE_BIG_CHUNK = 3;          // MIDI: a chunk of 40000 repetitive bytes
+inline constexpr int32_t QEL_TP_MODE_PARAM_COUNT = 100000;   // gain: mode - this many parameters
 
 using qelTestPluginGetLogFn = qelTestPluginLog* (*)();
 using qelTestPluginSetModeFn = void (*)(int32_t);

@@ -11,6 +11,8 @@
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
 #include "gui/framework/main/qelMainGuiFactory.h"
+#include "gui/vsthost/VSTpluginsgui.h"
+#include "gui/vsthost/qelVSTEditorProxy.h"
 #include "modules/qelModuleRegistrations.h"
 
 #include <wx/filefn.h>
@@ -58,6 +60,8 @@ bool MyApp::OnInit() {
   qelInstallGuiFactories();
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
   qelInstallModuleRegistrations();
+  qelVSTEditorProxy::installHooks();
+  VSTpluginsgui::installManager();
 
   m_wrapper.createEngine();
   m_wrapper.setOutputLimiter(true);

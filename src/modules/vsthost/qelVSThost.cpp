@@ -136,6 +136,7 @@ void qelVSThost::askName(const std::string& path) {
 
 void qelVSThost::unloadPlugin() {
   QEL_SCOPE("qelVSThost::unloadPlugin");
+  closeGUI();
   if (m_pEffect != nullptr) {
     suspend();
     dispatch(effClose);

@@ -5,15 +5,19 @@
 // unloads it again. The owning chain module is its only caller; loading and state calls
 // run on the GUI thread under the engine lock, processReplacing on the audio thread.
 
+#include "framework/qelMessagePresenter.h"
 #include "platform/qelVstAbi.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+class qelVSTEditorProxy;
 
 struct qelVSTMidiMessage {
   uint8_t status;
@@ -38,8 +42,37 @@ class qelVSThost {
   qelVSThost(const qelVSThost&) = delete;
   qelVSThost& operator=(const qelVSThost&) = delete;
 
+  // Shows a box to the user (style as qelMessage). The chain module posts them to the
+  // engine, which shows them once its lock is released.
+  using MessageSink = std::function<void(int32_t style, const std::string& text)>;
+  // Runs the plug-in manager modally over parent and answers the path chosen there
+  // (empty for none); the GUI installs it. Without one no manager can be shown.
+  using ManagerRunner = std::function<std::string(qelWindowHandle parent, bool* autoScan)>;
+
   // Loading and lifetime.
   bool loadPlugin(const std::string& path);
+  // Loads the plug-in the stored list holds for that unique id (a preset names it so);
+  // name is only shown in messages. An id of 0 or a marker id loads nothing.
+  bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
+  // Opens the manager; with load, loads the plug-in chosen there. Answers its path.
+  std::string managePlugins(qelWindowHandle parent, bool load);
+  void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+  static void setManagerRunner(ManagerRunner runner);
+  void setAutoScanFlag(bool* flag) { m_pbAutoScanVSTs = flag; }
+
+  // The editor window lives in the GUI, which installs how it is opened and destroyed.
+  // The window registers itself in the slot it is given and clears it when it lets go.
+  struct EditorHooks {
+    std::function<void(qelWindowHandle parent, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost* host)> open;
+    std::function<void(qelVSTEditorProxy* editor)> destroy;
+  };
+  static void setEditorHooks(EditorHooks hooks);
+  // Opens the editor window once; answers true.
+  bool openGUI(qelWindowHandle parent);
+  // Closes an open editor window; answers true.
+  bool closeGUI();
+  bool toggleGUI(qelWindowHandle parent);
+  bool isEditorOpen() const { return m_pEditor != nullptr; }
   void unloadPlugin();
   bool isLoaded() const { return m_pEffect != nullptr; }
   uint32_t getUniqueID() const;
@@ -77,6 +110,15 @@ class qelVSThost {
 
   // Probes one file in this process, without a guard.
   static bool queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name);
+  // Probes one file in the helper process beside the program's executable. A crash, a
+  // signal or no answer within the timeout gives (false, kIdCrashed, the base name).
+  static bool queryFile(const std::string& path, uint32_t& uniqueID, std::string& name,
+                        int32_t timeoutMs = kProbeTimeoutMs);
+  static constexpr int32_t kProbeTimeoutMs = 10000;
+  static constexpr const char* kProbeHelperName = "tessaron-jyx-vstprobe";
+  static std::string probeHelperPath();
+  // The helper's reply for one outcome (what the helper writes, what queryFile reads).
+  static std::string probeReply(bool answer, uint32_t uniqueID, const std::string& name);
 
  private:
   intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
@@ -89,7 +131,15 @@ class qelVSThost {
   static std::string pluginText(const char* buffer);
   static std::string askText(AEffect* effect, int32_t opcode, int32_t index = 0);
   static int32_t portCount(const AEffect* effect);
+  // False when the helper could not run, crashed, timed out or answered nonsense.
+  static bool runProbeHelper(const std::string& path, int32_t timeoutMs, bool& answer, uint32_t& uniqueID,
+                             std::string& name);
 
+  void showMessage(int32_t style, const std::string& text);
+
+  MessageSink m_messageSink;
+  qelVSTEditorProxy* m_pEditor = nullptr;
+  bool* m_pbAutoScanVSTs = nullptr;
   void* m_hModule = nullptr;
   qelVstMainEntry m_pMainEntry = nullptr;
   AEffect* m_pEffect = nullptr;

@@ -120,14 +120,18 @@ struct ProbeCase {
 
 class qelVSThostProbeTest : public ::testing::TestWithParam<ProbeCase> {};
 
+// Probes in this process and through the helper process give the same outcome.
 TEST_P(qelVSThostProbeTest, ProbeOutcome) {
   const ProbeCase& c = GetParam();
-  uint32_t id = 7;
-  std::string name = "old";
-  EXPECT_EQ(qelVSThost::queryFileTry(qelTestPlugin::path(c.plugin), id, name), c.answer);
-  EXPECT_EQ(id, c.id);
-  EXPECT_EQ(name, c.name);
-  EXPECT_FALSE(qelTestPlugin::isResident(c.plugin)) << "the probe keeps nothing loaded";
+  for (const bool guarded : {false, true}) {
+    uint32_t id = 7;
+    std::string name = "old";
+    const std::string path = qelTestPlugin::path(c.plugin);
+    EXPECT_EQ(guarded ? qelVSThost::queryFile(path, id, name) : qelVSThost::queryFileTry(path, id, name), c.answer);
+    EXPECT_EQ(id, c.id) << "guarded " << guarded;
+    EXPECT_EQ(name, c.name) << "guarded " << guarded;
+    EXPECT_FALSE(qelTestPlugin::isResident(c.plugin)) << "the probe keeps nothing loaded";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, qelVSThostProbeTest,

@@ -1,0 +1,138 @@
+#include "gui/vsthost/qelVSTEditorProxy.h"
+
+#include "framework/II_miscModulePanel.h"
+#include "framework/qelLog.h"
+#include "gui/controls/slider/qelSlider.h"
+#include "modules/vsthost/qelVSThost.h"
+
+#include <wx/sizer.h>
+
+#include <cstring>
+
+wxBEGIN_EVENT_TABLE(qelVSTEditorProxy, wxDialog)
+  EVT_CLOSE(qelVSTEditorProxy::OnClose)
+  EVT_TIMER(qelVSTEditorProxy::kIdleTimerId, qelVSTEditorProxy::OnIdleTimer)
+  EVT_SCROLL_THUMBTRACK(qelVSTEditorProxy::OnParameterSlider)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// Parameter texts: 72 bytes, far above the 8 to 24 plug-ins may write; one more keeps a terminator.
+constexpr size_t kParamTextBytes = 72;
+
+}  // namespace
+
+qelVSTEditorProxy::qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** ownerSlot, AEffect* effect,
+                                     qelVSThost* host)
+    : wxDialog(parent, wxID_ANY, wxString()), m_ppOwnerSlot(ownerSlot), m_pEffect(effect), m_pHost(host) {
+  if (m_ppOwnerSlot != nullptr) *m_ppOwnerSlot = this;
+  if ((effect->flags & effFlagsHasEditor) != 0) {
+    QEL_LOG(QEL_LOG_STATUS, "Plugin has editor GUI");
+    // No native window id is available to hand the plug-in here: its parameters are shown instead.
+    QEL_LOG(QEL_LOG_STATUS, "No native window for the plug-in's editor; showing the simplified GUI");
+  }
+  buildSimpleEditor();
+  SetTitle(m_pHost != nullptr ? wxString::FromUTF8(m_pHost->name()) : wxString());
+  m_pTimer = std::make_unique<wxTimer>(this, kIdleTimerId);
+  m_pTimer->Start(100);
+}
+
+qelVSTEditorProxy::~qelVSTEditorProxy() {
+  if (m_pTimer) m_pTimer->Stop();
+  m_pTimer.reset();
+  unprepareGUI();
+  m_lParameters.clear();
+}
+
+wxString qelVSTEditorProxy::askParamText(int32_t opcode, int32_t index) {
+  char buffer[kParamTextBytes + 1] = {};
+  m_pEffect->dispatcher(m_pEffect, opcode, index, 0, buffer, 0.0f);
+  buffer[kParamTextBytes] = '\0';
+  const size_t n = strnlen(buffer, kParamTextBytes);
+  wxString text = wxString::FromUTF8(buffer, n);
+  return text.empty() && n > 0 ? wxString(buffer, wxConvISO8859_1, n) : text;
+}
+
+wxString qelVSTEditorProxy::escapePercent(const wxString& text) {
+  wxString out = text;
+  out.Replace("%", "%%");
+  return out;
+}
+
+void qelVSTEditorProxy::buildSimpleEditor() {
+  QEL_LOG(QEL_LOG_STATUS, "Plugin lacks editor GUI. Creating simplified GUI");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  SetSizer(sizer);
+  const int32_t count = m_pEffect->numParams > 0 ? m_pEffect->numParams : 0;
+  QEL_LOG(QEL_LOG_TEXTDUMP, "Enumerating %d VST parameters", count);
+  for (int32_t k = 0; k < count; ++k) {
+    const wxString label = askParamText(effGetParamLabel, k);
+    const wxString display = askParamText(effGetParamDisplay, k);
+    const wxString name = askParamText(effGetParamName, k);
+    QEL_LOG(QEL_LOG_TEXTDUMP, "Enumerating VST parameter: %s, %s, %s", label.utf8_str().data(),
+            display.utf8_str().data(), name.utf8_str().data());
+    const float value = m_pEffect->getParameter(m_pEffect, k);
+    auto* slider = new qelSlider(this, wxID_ANY, wxDefaultPosition, wxSize(kSliderWidth, kSliderHeight), wxBORDER_NONE);
+    slider->m_fLog = -1.0f;
+    slider->setType(2);
+    slider->setSkinPath("skins");
+    slider->loadSkin();
+    slider->setVertical(false);
+    slider->setLabel(label);
+    slider->setMax(1.0f);
+    slider->setMin(0.0f);
+    slider->setValuePrintf(escapePercent(display));
+    slider->setValue(value);
+    sizer->Add(slider, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name});
+  }
+  Layout();
+  sizer->Fit(this);
+  Show();
+}
+
+void qelVSTEditorProxy::OnClose(wxCloseEvent&) { Destroy(); }
+
+bool qelVSTEditorProxy::Destroy() {
+  unprepareGUI();
+  Hide();
+  return wxDialog::Destroy();
+}
+
+void qelVSTEditorProxy::unprepareGUI() {
+  if (m_pEffect == nullptr) return;
+  if (m_bHasEditor) m_pEffect->dispatcher(m_pEffect, effEditClose, 0, 0, nullptr, 0.0f);
+  if (m_ppOwnerSlot != nullptr && *m_ppOwnerSlot == this) *m_ppOwnerSlot = nullptr;
+  m_pEffect = nullptr;
+}
+
+void qelVSTEditorProxy::OnIdleTimer(wxTimerEvent&) {
+  if (m_pEffect != nullptr && m_bHasEditor) m_pEffect->dispatcher(m_pEffect, effEditIdle, 0, 0, nullptr, 0.0f);
+}
+
+void qelVSTEditorProxy::OnParameterSlider(wxScrollEvent& event) { parameterMoved(event.GetId()); }
+
+void qelVSTEditorProxy::parameterMoved(int32_t windowId) {
+  if (m_pEffect == nullptr) return;
+  for (qelVSTParameterEntry& entry : m_lParameters) {
+    if (entry.iId != windowId) continue;
+    // getValue gives the mirrored value of an inverted range and whole numbers while stepping.
+    const float v = entry.pSlider->getValue();
+    entry.fValue = v;
+    m_pEffect->setParameter(m_pEffect, entry.iIndex, v);
+    entry.sDisplay = askParamText(effGetParamDisplay, entry.iIndex);
+    entry.pSlider->setValuePrintf(escapePercent(entry.sDisplay));
+    entry.pSlider->setValue(v);
+    return;
+  }
+}
+
+void qelVSTEditorProxy::installHooks() {
+  qelVSThost::EditorHooks hooks;
+  hooks.open = [](qelWindowHandle parent, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost* host) {
+    auto* panel = static_cast<II_miscModulePanel*>(const_cast<void*>(parent));
+    new qelVSTEditorProxy(dynamic_cast<wxWindow*>(panel), slot, effect, host);
+  };
+  hooks.destroy = [](qelVSTEditorProxy* editor) { editor->Destroy(); };
+  qelVSThost::setEditorHooks(std::move(hooks));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The window of a loaded plug-in's editor. This build has no native window id to hand a
+// plug-in's own editor, so every plug-in gets the simple editor: one horizontal skinned
+// slider per parameter, showing the plug-in's unit and display texts. The window
+// registers itself in its host's editor slot and clears that slot as soon as it lets go
+// of the plug-in. GUI thread only.
+
+#include "platform/qelVstAbi.h"
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class qelSlider;
+class qelVSThost;
+
+struct qelVSTParameterEntry {
+  int32_t iId;        // window id of the slider
+  int32_t iIndex;     // plug-in parameter index
+  qelSlider* pSlider; // child window, owned by the dialog
+  float fValue;       // last value sent, 0..1
+  wxString sLabel;    // effGetParamLabel
+  wxString sDisplay;  // effGetParamDisplay
+  wxString sName;     // effGetParamName
+};
+
+class qelVSTEditorProxy : public wxDialog {
+ public:
+  static constexpr int kIdleTimerId = 100;
+  static constexpr int kSliderWidth = 256;
+  static constexpr int kSliderHeight = 16;
+
+  qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** ownerSlot, AEffect* effect, qelVSThost* host);
+  ~qelVSTEditorProxy() override;
+
+  // Lets go of the plug-in: effEditClose for an opened plug-in editor, the owner slot
+  // cleared. A second call does nothing.
+  void unprepareGUI();
+  // Lets go of the plug-in at once, hides the window and leaves its deletion to the GUI
+  // library's idle time, so a close handler never runs on a deleted window.
+  bool Destroy() override;
+
+  // Makes the host objects open and close this window. The parent handle the module
+  // passes is its panel (an II_miscModulePanel), or null.
+  static void installHooks();
+
+  const std::vector<qelVSTParameterEntry>& parameters() const { return m_lParameters; }
+  bool hasPlugin() const { return m_pEffect != nullptr; }
+  // The display text as a printf format that prints it exactly.
+  static wxString escapePercent(const wxString& text);
+  // What a slider event does (also what tests drive).
+  void parameterMoved(int32_t windowId);
+
+ private:
+  void OnClose(wxCloseEvent& event);
+  void OnIdleTimer(wxTimerEvent& event);
+  void OnParameterSlider(wxScrollEvent& event);
+  void buildSimpleEditor();
+  wxString askParamText(int32_t opcode, int32_t index);
+
+  qelVSTEditorProxy** m_ppOwnerSlot;
+  AEffect* m_pEffect;
+  std::unique_ptr<wxTimer> m_pTimer;
+  bool m_bHasEditor = false;  // the plug-in's own editor was opened into this window
+  qelVSThost* m_pHost;
+  std::vector<qelVSTParameterEntry> m_lParameters;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,240 @@
+#include "modules/vsthost/qelVSTPluginList.h"
+
+#include "framework/qelAtomicFile.h"
+#include "framework/qelLog.h"
+#include "framework/qelScopeLogger.h"
+#include "framework/qelTextFile.h"
+#include "modules/vsthost/qelVSThost.h"
+
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <strings.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+bool equalsIgnoringAsciiCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+void copyOrEmpty(const VSTpluginEntry* found, VSTpluginEntry& entry) {
+  if (found != nullptr) {
+    entry = *found;
+    return;
+  }
+  entry.sName.clear();
+  entry.sPath.clear();
+  entry.iID = 0;
+}
+
+}  // namespace
+
+qelVSTPluginList::qelVSTPluginList(std::string dataDir) : m_sDataDir(std::move(dataDir)) {}
+
+bool qelVSTPluginList::isMarkerID(uint32_t iID) {
+  return iID == qelVSThost::kIdCrashed || iID == qelVSThost::kIdNoPlugin;
+}
+
+int32_t qelVSTPluginList::checksum(const std::vector<std::string>& paths) {
+  uint32_t sum = 0;
+  for (const std::string& path : paths) {
+    for (size_t i = 0; i < path.size(); ++i)
+      sum += static_cast<uint32_t>(i) * static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(path[i])));
+  }
+  return static_cast<int32_t>(sum);
+}
+
+uint32_t qelVSTPluginList::parseNumber(const std::string& text, bool allowMinus) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  const bool negative = allowMinus && at < text.size() && text[at] == '-';
+  if (negative) ++at;
+  uint32_t value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) value = value * 10u + static_cast<uint32_t>(text[at] - '0');
+  return negative ? 0u - value : value;
+}
+
+std::string qelVSTPluginList::stripControls(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) out.push_back(c);
+  }
+  return out;
+}
+
+void qelVSTPluginList::readPluginList(const MessageSink* sink) {
+  QEL_SCOPE("VSTpluginsgui::readPluginList");
+  m_aPlugins.clear();
+  m_iCRC = 0;
+  const std::string path = listFilePath();
+  qelTextFile file;
+  if (access(path.c_str(), F_OK) != 0 || !file.Open(wxString::FromUTF8(path))) return;
+  if (parseNumber(file.findValue("Version", "0"), false) != static_cast<uint32_t>(kListVersion) && sink != nullptr &&
+      *sink) {
+    (*sink)(0x804,
+            "The stored plug-in list is outdated and some plug-ins may be marked\nas \"disabled\". The plug-ins can be "
+            "used anyway but it is recommended you delete & refresh the list.");
+  }
+  for (int32_t i = 0;; ++i) {
+    const std::string prefix = std::to_string(i) + "_";
+    const std::string id = file.findValue(prefix + "id", "");
+    if (id.empty()) break;
+    VSTpluginEntry entry;
+    entry.sName = file.findValue(prefix + "name", "");
+    entry.sPath = file.findValue(prefix + "path", "");
+    entry.iID = parseNumber(id, false);
+    entry.bEnabled = equalsIgnoringAsciiCase(file.findValue(prefix + "enabled", ""), "yes");
+    m_aPlugins.push_back(std::move(entry));
+  }
+  m_iCRC = static_cast<int32_t>(parseNumber(file.findValue("CRC", "0"), true));
+}
+
+bool qelVSTPluginList::writePluginList() const {
+  QEL_SCOPE("VSTpluginsgui::writePluginList");
+  // The new list replaces the old one only once it is written whole.
+  std::string text;
+  char line[64];
+  for (size_t i = 0; i < m_aPlugins.size(); ++i) {
+    const VSTpluginEntry& e = m_aPlugins[i];
+    std::snprintf(line, sizeof line, "%zu_id = %u\r\n", i, e.iID);
+    text += line;
+    text += std::to_string(i) + "_name = " + stripControls(e.sName) + "\r\n";
+    text += std::to_string(i) + "_path = " + stripControls(e.sPath) + "\r\n";
+    text += std::to_string(i) + "_enabled = " + (e.bEnabled ? "yes" : "no") + "\r\n";
+  }
+  std::snprintf(line, sizeof line, "CRC = %d\r\nVersion = %d\r\n", m_iCRC, kListVersion);
+  text += line;
+  const std::string path = listFilePath();
+  if (!qelAtomicFile::writeWhole(path, text.data(), text.size())) {
+    QEL_LOG(QEL_LOG_ERROR, "Could not write %s; the previous list stays", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void qelVSTPluginList::readSearchPaths() {
+  QEL_SCOPE("VSTpluginsgui::readSearchPaths");
+  m_aPaths.clear();
+  const std::string path = pathsFilePath();
+  qelTextFile file;
+  if (access(path.c_str(), F_OK) != 0 || !file.Open(wxString::FromUTF8(path))) return;
+  for (int32_t i = 0; i < kMaxPaths; ++i) {
+    std::string value;
+    if (!file.readEntry(kPathsSection, std::to_string(i), &value, true)) break;
+    m_aPaths.push_back(value);
+  }
+}
+
+void qelVSTPluginList::writeSearchPaths() const {
+  QEL_SCOPE("VSTpluginsgui::writeSearchPaths");
+  const std::string path = pathsFilePath();
+  qelTextFile file;
+  if (access(path.c_str(), F_OK) != 0 || !file.Open(wxString::FromUTF8(path))) {
+    QEL_LOG(QEL_LOG_WARNING, "Could not open %s. Will try to create", path.c_str());
+    if (!file.Create(wxString::FromUTF8(path))) {
+      QEL_LOG(QEL_LOG_ERROR, "Could not create %s; the search folders are not saved", path.c_str());
+      return;
+    }
+  }
+  for (int32_t i = 0; i < kMaxPaths; ++i) {
+    const bool used = static_cast<size_t>(i) < m_aPaths.size();
+    file.writeEntry(kPathsSection, std::to_string(i), used ? stripControls(m_aPaths[static_cast<size_t>(i)]) : "",
+                    !used);
+  }
+}
+
+std::vector<std::string> qelVSTPluginList::listLibraries(const std::vector<std::string>& folders) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> found;
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    fs::recursive_directory_iterator it(fs::u8path(folder), fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      const fs::path& path = it->path();
+      std::string extension = path.extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      std::error_code kind;
+      if (extension == ".so" && it->is_regular_file(kind)) found.push_back(path.string());
+    }
+  }
+  return found;
+}
+
+bool qelVSTPluginList::scanForPlugins(const Probe& probe) {
+  QEL_SCOPE("VSTpluginsgui::scanForPlugins");
+  const std::vector<std::string> paths = listLibraries(m_aPaths);
+  const int32_t crc = checksum(paths);
+  if (crc == m_iCRC) return false;
+  std::vector<VSTpluginEntry> scanned;
+  scanned.reserve(paths.size());
+  for (const std::string& path : paths) {
+    VSTpluginEntry entry;
+    if (findPluginByPath(path, entry)) {
+      // A known file is never probed again, whatever its marks.
+      scanned.push_back(entry);
+      continue;
+    }
+    QEL_SCOPE("VSTpluginsgui::scanForPlugins");
+    QEL_LOG(QEL_LOG_STATUS, "Quering plug-in with file name %s.", path.c_str());
+    uint32_t id = 0;
+    std::string name;
+    const bool usable = probe(path, id, name);
+    QEL_LOG(QEL_LOG_STATUS, "Scanned %s", name.c_str());
+    scanned.push_back({name, path, id, usable});
+  }
+  m_aPlugins = std::move(scanned);
+  m_iCRC = crc;
+  writePluginList();
+  return true;
+}
+
+void qelVSTPluginList::forgetPluginList() {
+  m_aPlugins.clear();
+  m_iCRC = 0;
+  unlink(listFilePath().c_str());
+}
+
+bool qelVSTPluginList::findPluginByPath(const std::string& path, VSTpluginEntry& entry) const {
+  const wxString wanted = wxString::FromUTF8(path);
+  for (const VSTpluginEntry& e : m_aPlugins) {
+    if (wxString::FromUTF8(e.sPath).IsSameAs(wanted, false)) {
+      copyOrEmpty(&e, entry);
+      return true;
+    }
+  }
+  copyOrEmpty(nullptr, entry);
+  return false;
+}
+
+bool qelVSTPluginList::findPluginByID(uint32_t iID, VSTpluginEntry& entry) const {
+  for (const VSTpluginEntry& e : m_aPlugins) {
+    if (e.iID == iID) {
+      copyOrEmpty(&e, entry);
+      return true;
+    }
+  }
+  copyOrEmpty(nullptr, entry);
+  return false;
+}
+
+std::string qelVSTPluginList::getPathByID(uint32_t iID) const {
+  // The two markers name files that crashed or are no plug-in: a preset naming them loads nothing.
+  if (isMarkerID(iID)) return std::string();
+  VSTpluginEntry entry;
+  return findPluginByID(iID, entry) ? entry.sPath : std::string();
+}
+
+bool qelVSTPluginList::getPlugin(int32_t index, VSTpluginEntry& entry) const {
+  if (index >= 0 && static_cast<size_t>(index) < m_aPlugins.size()) {
+    copyOrEmpty(&m_aPlugins[static_cast<size_t>(index)], entry);
+    return true;
+  }
+  copyOrEmpty(nullptr, entry);
+  return false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The plug-in manager's two files in the data directory: "/vst_plugins.ini", every
+// library file the last scan found with its probe outcome and the checksum of the file
+// set, and "/vst_paths.ini", the search folders. The manager dialog owns one; the host
+// object builds one to look a plug-in up by its unique id without showing the dialog.
+// GUI thread only.
+
+#include "modules/vsthost/VSTpluginEntry.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class qelVSTPluginList {
+ public:
+  // Shows a box to the user (style as qelMessage).
+  using MessageSink = std::function<void(int32_t style, const std::string& text)>;
+
+  static constexpr int32_t kListVersion = 2;
+  static constexpr int32_t kMaxPaths = 16;
+  static constexpr const char* kListFile = "/vst_plugins.ini";
+  static constexpr const char* kPathsFile = "/vst_paths.ini";
+  static constexpr const char* kPathsSection = "Paths";
+
+  // dataDir: the folder of both files (the program's data directory).
+  explicit qelVSTPluginList(std::string dataDir);
+
+  // Reads the list; with a sink, an outdated list is reported through it (then read anyway).
+  void readPluginList(const MessageSink* sink = nullptr);
+  // Replaces the list file with the list in memory; the old file stays when writing fails.
+  bool writePluginList() const;
+  void readSearchPaths();
+  void writeSearchPaths() const;
+  // Empties the list and deletes the list file; the folders stay.
+  void forgetPluginList();
+
+  // Probes one library file: (path, unique id out, name out) -> usable.
+  using Probe = std::function<bool(const std::string& path, uint32_t& uniqueID, std::string& name)>;
+  // Every "*.so" file (any case) under the folders, at any depth, hidden ones included,
+  // without following symbolic links to folders; in listing order, duplicates kept.
+  static std::vector<std::string> listLibraries(const std::vector<std::string>& folders);
+  // Walks the search folders; when the file set's checksum differs from the stored one,
+  // rebuilds the list (known paths copied, new ones probed), stores the checksum and
+  // writes the list file. Answers whether the file set changed.
+  bool scanForPlugins(const Probe& probe);
+
+  bool findPluginByPath(const std::string& path, VSTpluginEntry& entry) const;
+  bool findPluginByID(uint32_t iID, VSTpluginEntry& entry) const;
+  // The path to load for a unique id; empty for none and always for the two marker ids.
+  std::string getPathByID(uint32_t iID) const;
+  bool getPlugin(int32_t index, VSTpluginEntry& entry) const;
+
+  // Sum over every path and byte position i of i times the byte read as signed; wraps.
+  static int32_t checksum(const std::vector<std::string>& paths);
+  // Decimal digits from the start of text, modulo 2^32; with allowMinus one leading
+  // minus sign negates them; anything else first gives 0.
+  static uint32_t parseNumber(const std::string& text, bool allowMinus);
+  // Drops control characters, so a name or path can never start a line of its own.
+  static std::string stripControls(const std::string& text);
+  static bool isMarkerID(uint32_t iID);
+
+  std::string listFilePath() const { return m_sDataDir + kListFile; }
+  std::string pathsFilePath() const { return m_sDataDir + kPathsFile; }
+
+  std::vector<VSTpluginEntry> m_aPlugins;
+  int32_t m_iCRC = 0;
+  std::vector<std::string> m_aPaths;
+
+ private:
+  std::string m_sDataDir;
+};

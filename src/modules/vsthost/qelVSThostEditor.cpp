@@ -1,0 +1,51 @@
+// Opening and closing the plug-in's editor window through the hooks the GUI installs.
+
+#include "modules/vsthost/qelVSThost.h"
+
+#include "framework/qelLog.h"
+#include "framework/qelScopeLogger.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_editorHooksLock;
+qelVSThost::EditorHooks g_editorHooks;
+
+qelVSThost::EditorHooks editorHooks() {
+  std::lock_guard<std::mutex> guard(g_editorHooksLock);
+  return g_editorHooks;
+}
+
+}  // namespace
+
+void qelVSThost::setEditorHooks(EditorHooks hooks) {
+  std::lock_guard<std::mutex> guard(g_editorHooksLock);
+  g_editorHooks = std::move(hooks);
+}
+
+bool qelVSThost::openGUI(qelWindowHandle parent) {
+  if (m_pEffect == nullptr || m_pEditor != nullptr) return true;
+  QEL_SCOPE("qelVSThost::openGUI");
+  const EditorHooks hooks = editorHooks();
+  if (!hooks.open) {
+    QEL_LOG(QEL_LOG_WARNING, "No editor window can be opened without the GUI");
+    return true;
+  }
+  hooks.open(parent, &m_pEditor, m_pEffect, this);
+  return true;
+}
+
+bool qelVSThost::closeGUI() {
+  if (m_pEffect == nullptr || m_pEditor == nullptr) return true;
+  QEL_SCOPE("qelVSThost::closeGUI");
+  const EditorHooks hooks = editorHooks();
+  if (hooks.destroy) hooks.destroy(m_pEditor);
+  m_pEditor = nullptr;
+  return true;
+}
+
+bool qelVSThost::toggleGUI(qelWindowHandle parent) {
+  if (m_pEditor != nullptr) return closeGUI();
+  return openGUI(parent);
+}

@@ -1,0 +1,84 @@
+// Loading a plug-in by the unique id a preset names, through the stored plug-in list,
+// and choosing one through the plug-in manager.
+
+#include "modules/vsthost/qelVSThost.h"
+
+#include "framework/qelAppPaths.h"
+#include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/vsthost/qelVSTPluginList.h"
+
+#include <mutex>
+
+namespace {
+
+// OK button with the information icon.
+constexpr int32_t kInfoBox = 0x804;
+
+std::mutex g_managerLock;
+qelVSThost::ManagerRunner g_manager;
+
+qelVSThost::ManagerRunner managerRunner() {
+  std::lock_guard<std::mutex> guard(g_managerLock);
+  return g_manager;
+}
+
+}  // namespace
+
+void qelVSThost::setManagerRunner(ManagerRunner runner) {
+  std::lock_guard<std::mutex> guard(g_managerLock);
+  g_manager = std::move(runner);
+}
+
+void qelVSThost::showMessage(int32_t style, const std::string& text) {
+  if (m_messageSink) {
+    m_messageSink(style, text);
+    return;
+  }
+  qelMessage(style, "%s", text.c_str());
+}
+
+bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent) {
+  QEL_SCOPE("qelVSThost::loadPlugin by id");
+  if (uniqueID == 0) {
+    QEL_LOG(QEL_LOG_VERBOSE, "iID == 0");
+    return false;
+  }
+  qelVSTPluginList list(qelDataDir());
+  const qelVSTPluginList::MessageSink sink = [this](int32_t style, const std::string& text) {
+    showMessage(style, text);
+  };
+  list.readPluginList(parent != nullptr ? &sink : nullptr);
+  if (list.m_aPlugins.empty()) {
+    showMessage(kInfoBox, "The VST plug-in " + name +
+                              " could not be found on this system.\nPlease use the scan function to find the plug-in.");
+    const ManagerRunner manager = managerRunner();
+    if (parent == nullptr || !manager) {
+      QEL_LOG(QEL_LOG_WARNING, "No GUI opened, so the scan functionality will not be called. Sorry...");
+      return false;
+    }
+    manager(parent, m_pbAutoScanVSTs);
+    list.readPluginList(nullptr);
+  }
+  // Only the id decides; a marker id (a file that crashed or is no plug-in) never loads.
+  const std::string path = list.getPathByID(uniqueID);
+  if (qelVSTPluginList::isMarkerID(uniqueID))
+    QEL_LOG(QEL_LOG_WARNING, "Unique id %u marks a failed probe; nothing is loaded", uniqueID);
+  if (path.empty())
+    showMessage(kInfoBox, "Could not find VST plug-in " + name +
+                              "\nEither it is not installed, or the correct search path is not specified.");
+  return loadPlugin(path);
+}
+
+std::string qelVSThost::managePlugins(qelWindowHandle parent, bool load) {
+  QEL_SCOPE("qelVSThost::managePlugins");
+  const ManagerRunner manager = managerRunner();
+  if (!manager) {
+    QEL_LOG(QEL_LOG_WARNING, "No plug-in manager is available");
+    return std::string();
+  }
+  const std::string result = manager(parent, m_pbAutoScanVSTs);
+  if (load && !result.empty()) loadPlugin(result);
+  return result;
+}

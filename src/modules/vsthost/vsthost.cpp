@@ -1,0 +1,333 @@
+#include "modules/vsthost/vsthost.h"
+
+#include "engine/II_miscNativeAccess.h"
+#include "engine/road/qelRoadOversampler.h"
+#include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
+#include "framework/qelScopeLogger.h"
+#include "modules/vsthost/qelVSTStateCodec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kAutoScanKey = "Auto Scan VSTs";
+// OK button with the exclamation icon.
+constexpr int32_t kWarningBox = 0x104;
+
+II_miscNativeAccess* optionsOf(II_miscEngineServices& engine) { return dynamic_cast<II_miscNativeAccess*>(&engine); }
+
+template <typename T>
+T gainOf(float level) {
+  return static_cast<T>(qelDbToLinear(qelSafeFloat(level)));
+}
+
+template <typename T>
+void scale(T* data, int32_t frames, T gain) {
+  for (int32_t i = 0; i < frames; ++i) data[i] *= gain;
+}
+
+}  // namespace
+
+template <typename T, int P>
+vsthost<T, P>::vsthost(II_miscEngineServices& engine) : Frame(engine) {
+  if (II_miscNativeAccess* options = optionsOf(engine)) m_bAutoScanVSTs = options->readOptionBool(kAutoScanKey, true);
+  m_VSThost.setAutoScanFlag(&m_bAutoScanVSTs);
+  // Boxes of loading never open under the engine lock: the engine shows them after it.
+  m_VSThost.setMessageSink([this](int32_t style, const std::string& text) { this->getEngine().postMessage(style, text); });
+}
+
+template <typename T, int P>
+vsthost<T, P>::~vsthost() {
+  if (II_miscNativeAccess* options = optionsOf(this->getEngine())) options->writeOptionBool(kAutoScanKey, m_bAutoScanVSTs);
+}
+
+template <typename T, int P>
+void vsthost<T, P>::prepare() {
+  qelEngineMessageHold held(this->getEngine());
+  Frame::prepare();
+}
+
+template <typename T, int P>
+std::vector<uint8_t> vsthost<T, P>::getPreset(int32_t version) {
+  qelEngineMessageHold held(this->getEngine());
+  return Frame::getPreset(version);
+}
+
+template <typename T, int P>
+void vsthost<T, P>::writeDefaults() {
+  qelVSTHostSettings& s = this->m_state;
+  s.iUniqueID = 0;
+  std::memset(s.szPluginName, 0, sizeof s.szPluginName);
+  std::memset(s.data, 0, sizeof s.data);
+  s.iDataSize = 0;
+  s.iParamCount = 0;
+  s.fInputLevel = 0.0f;
+  s.fOutputLevel = 0.0f;
+  s.iCompressed = 0;
+}
+
+template <typename T, int P>
+bool vsthost<T, P>::isChunkSizeAccepted(int32_t n) {
+  return n == static_cast<int32_t>(sizeof(qelVSTHostSettings)) || n == kOlderBlockSize;
+}
+
+template <typename T, int P>
+bool vsthost<T, P>::stateFits() {
+  qelVSTHostSettings& s = this->m_state;
+  const int64_t size = s.iDataSize;
+  const int64_t values = s.iParamCount;
+  if (size >= 0 && size <= qelVSTHostSettings::kDataBytes && 4 * values <= size) return true;
+  QEL_LOG(QEL_LOG_WARNING, "Stored plug-in state of %d bytes for %d parameters does not fit; it is dropped",
+          s.iDataSize, s.iParamCount);
+  s.iDataSize = 0;
+  s.iParamCount = 0;
+  s.iCompressed = 0;
+  return false;
+}
+
+template <typename T, int P>
+int32_t vsthost<T, P>::OnSetPreset(const uint8_t* data, int32_t size) {
+  if (data == nullptr) {
+    writeDefaults();
+    return 1;
+  }
+  this->copyIntoStateBlock(data, size);
+  qelVSTHostSettings& s = this->m_state;
+  m_pendingData.reset();
+  if (!stateFits()) return 1;
+  m_pendingData.emplace(s.data, s.data + s.iDataSize);
+  if (s.iCompressed == 1 && !m_pendingData->empty()) {
+    std::optional<std::vector<uint8_t>> inflated = qelVSTStateCodec::inflate(m_pendingData->data(), m_pendingData->size());
+    if (!inflated) {
+      QEL_LOG(QEL_LOG_WARNING, "Stored plug-in chunk inflates beyond %zu bytes; taken as damaged, no state",
+              qelVSTStateCodec::kMaxInflatedBytes);
+      m_pendingData.reset();
+      return 1;
+    }
+    m_pendingData = std::move(inflated);
+  }
+  return 1;
+}
+
+template <typename T, int P>
+std::vector<uint8_t> vsthost<T, P>::OnGetPreset() {
+  capture();
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&this->m_state);
+  return std::vector<uint8_t>(bytes, bytes + sizeof(qelVSTHostSettings));
+}
+
+template <typename T, int P>
+void vsthost<T, P>::capture() {
+  QEL_SCOPE("vsthost::OnGetPreset");
+  qelVSTHostSettings& s = this->m_state;
+  s.iDataSize = 0;
+  s.iParamCount = 0;
+  s.iUniqueID = m_VSThost.getUniqueID();
+  s.iCompressed = 0;
+  std::memset(s.szPluginName, 0, sizeof s.szPluginName);
+  const std::string& name = m_VSThost.name();
+  std::memcpy(s.szPluginName, name.data(), std::min<size_t>(name.size(), qelVSTHostSettings::kNameBytes - 1));
+
+  int32_t size = 0;
+  std::unique_ptr<uint8_t[]> chunk = m_VSThost.getChunk(size);
+  if (chunk == nullptr) size = 0;
+  QEL_LOG(QEL_LOG_VERBOSE, "m_VSThost.getChunk returns %d bytes", size);
+  std::vector<uint8_t> stored;
+  bool compressed = false;
+  if (size > 0) {
+    stored = qelVSTStateCodec::compress(chunk.get(), static_cast<size_t>(size));
+    compressed = !stored.empty() && stored.size() < static_cast<size_t>(size);
+    if (compressed) size = static_cast<int32_t>(stored.size());
+    else stored.assign(chunk.get(), chunk.get() + size);
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "Size is %d bytes after compression", size);
+  if (size == 0) {
+    int32_t count = 0;
+    std::unique_ptr<float[]> values = m_VSThost.getParams(count);
+    if (values == nullptr) count = 0;
+    const int64_t bytes = 4 * static_cast<int64_t>(count);
+    size = bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
+    s.iParamCount = count;
+    QEL_LOG(QEL_LOG_VERBOSE, "m_VSThost.getParams returns %d bytes (%d params) ", size, count);
+    if (size <= qelVSTHostSettings::kDataBytes && count > 0) {
+      const uint8_t* raw = reinterpret_cast<const uint8_t*>(values.get());
+      stored.assign(raw, raw + size);
+    }
+  }
+  if (size > qelVSTHostSettings::kDataBytes) {
+    // Posted: the engine shows it once its lock is released.
+    this->getEngine().postMessage(kWarningBox, "The VST plug-in " + name +
+                                                   "\nrequires a program storage larger than Tessaron\ncan supply.\n"
+                                                   "Its program has not been saved. You will have to recreate\nthe "
+                                                   "program the next time you open this Tessaron Varn preset.");
+    s.iDataSize = 0;
+    s.iParamCount = 0;
+    return;
+  }
+  if (size > 0) std::memcpy(s.data, stored.data(), static_cast<size_t>(size));
+  s.iDataSize = size;
+  s.iCompressed = compressed ? 1 : 0;
+}
+
+template <typename T, int P>
+void vsthost<T, P>::OnPrepare() {
+  QEL_SCOPE(P == 0 ? "vsthost<float, 0>::OnPrepare" : "vsthost<double, 1>::OnPrepare");
+  qelVSTHostSettings& s = this->m_state;
+  if (!m_VSThost.isLoaded()) {
+    QEL_LOG(QEL_LOG_WARNING, "Plug-in not loaded in vsthost<tFLOAT, tQUALITYMODE>::OnPrepare. Trying to load now...");
+    const std::string name(s.szPluginName, strnlen(s.szPluginName, qelVSTHostSettings::kNameBytes));
+    m_VSThost.loadPlugin(s.iUniqueID, name, static_cast<qelWindowHandle>(this->getPanel()));
+  }
+  // Everything processing needs is sized here, never on the audio thread.
+  m_VSThost.prepare(kMaxPluginFrames);
+  if constexpr (P == 1) {
+    m_floatBuffers[0].grow(kMaxPluginFrames);
+    m_floatBuffers[1].grow(kMaxPluginFrames);
+  }
+  if (!m_VSThost.isLoaded()) {
+    QEL_LOG(QEL_LOG_WARNING, "Plug-in not loaded in vsthost<tFLOAT, tQUALITYMODE>::OnPrepare after all...");
+    this->setFloat(QEL_CODE_VST_INPUT_LEVEL, 0.0f);
+    this->setFloat(QEL_CODE_VST_OUTPUT_LEVEL, 0.0f);
+    return;
+  }
+  QEL_LOG(QEL_LOG_WARNING, "Plug-in loaded. Preparing...");
+  if (m_pendingData) {
+    const std::vector<uint8_t>& pending = *m_pendingData;
+    if (s.iParamCount <= 0) {
+      m_VSThost.setChunk(pending.data(), static_cast<int32_t>(pending.size()));
+    } else {
+      // Never more values than the pending bytes hold.
+      const size_t count = std::min(static_cast<size_t>(s.iParamCount), pending.size() / sizeof(float));
+      std::vector<float> values(count);
+      std::memcpy(values.data(), pending.data(), count * sizeof(float));
+      m_VSThost.setParams(values.data(), static_cast<int32_t>(count));
+    }
+    m_pendingData.reset();
+  }
+  this->setFloat(QEL_CODE_VST_INPUT_LEVEL, qelSafeFloat(s.fInputLevel));
+  this->setFloat(QEL_CODE_VST_OUTPUT_LEVEL, qelSafeFloat(s.fOutputLevel));
+}
+
+template <typename T, int P>
+double* vsthost<T, P>::resampleState() {
+  static_assert(sizeof(this->m_resampleFilters) == qelRoadOversampler::kStateDoubles * sizeof(double));
+  return &this->m_resampleFilters[0][0].x[0][0];
+}
+
+template <typename T, int P>
+void vsthost<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+  if constexpr (P == 0) processHostRate(block, frames, channels);
+  else processFourTimesRate(block, frames, channels);
+}
+
+template <typename T, int P>
+void vsthost<T, P>::processHostRate(Block block, int32_t frames, int32_t channels) {
+  if constexpr (P == 0) {
+    for (int32_t c = 0; c < channels; ++c) scale(block[c].pData, frames, m_inputGain);
+    float* data[2] = {block[0].pData, channels == 2 ? block[1].pData : nullptr};
+    m_VSThost.processReplacing(data, frames, channels, this->getSampleRate());
+    for (int32_t c = 0; c < channels; ++c) scale(block[c].pData, frames, m_outputGain);
+  }
+}
+
+template <typename T, int P>
+void vsthost<T, P>::processFourTimesRate(Block block, int32_t frames, int32_t channels) {
+  if constexpr (P == 1) {
+    const int32_t n = frames / qelRoadOversampler::kFactor;
+    double* state = resampleState();
+    double* data[2] = {block[0].pData, channels == 2 ? block[1].pData : block[0].pData};
+    double* down[2] = {qelRoadOversampler::downState(state, 0), qelRoadOversampler::downState(state, 1)};
+    double* up[2] = {qelRoadOversampler::upState(state, 0), qelRoadOversampler::upState(state, 1)};
+    for (int32_t c = 0; c < channels; ++c) scale(data[c], frames, m_inputGain);
+    qelRoadOversampler::downsampleChannels(data, channels, n, down);
+    // The plug-in runs at the host rate on float copies, in slices the buffers hold.
+    const float rate = this->getSampleRate() * 0.25f;
+    const int32_t slice = std::min(m_floatBuffers[0].iLength, m_floatBuffers[1].iLength);
+    float* floats[2] = {m_floatBuffers[0].pData, m_floatBuffers[1].pData};
+    for (int32_t done = 0; slice > 0 && done < n; done += slice) {
+      const int32_t len = std::min(slice, n - done);
+      for (int32_t c = 0; c < channels; ++c)
+        for (int32_t k = 0; k < len; ++k) floats[c][k] = static_cast<float>(data[c][done + k]);
+      m_VSThost.processReplacing(floats, len, channels, rate);
+      for (int32_t c = 0; c < channels; ++c)
+        for (int32_t k = 0; k < len; ++k) data[c][done + k] = static_cast<double>(floats[c][k]);
+    }
+    qelRoadOversampler::upsampleChannels(data, channels, n, this->m_resampleLast, up);
+    for (int32_t c = 0; c < channels; ++c) scale(data[c], frames, m_outputGain);
+  }
+}
+
+template <typename T, int P>
+void vsthost<T, P>::OnMidiMessage(int32_t status, int32_t data1, int32_t data2) {
+  m_VSThost.queueMidiEvent(static_cast<uint8_t>(status), static_cast<uint8_t>(data1), static_cast<uint8_t>(data2));
+}
+
+template <typename T, int P>
+int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool) {
+  qelVSTHostSettings& s = this->m_state;
+  switch (code) {
+    case QEL_CODE_VST_OUTPUT_LEVEL:
+      s.fOutputLevel = f;
+      m_outputGain = gainOf<T>(f);
+      break;
+    case QEL_CODE_VST_INPUT_LEVEL:
+      s.fInputLevel = f;
+      m_inputGain = gainOf<T>(f);
+      break;
+    case QEL_CODE_VST_SELECT_PROGRAM:
+      m_VSThost.loadPreset(i);
+      break;
+    case QEL_CODE_VST_MANAGE:
+      m_VSThost.managePlugins(static_cast<qelWindowHandle>(this->getPanel()), true);
+      break;
+    case QEL_CODE_VST_PROGRAM_QUERY:
+      m_iProgramQuery = i;
+      break;
+    case QEL_CODE_VST_TOGGLE_EDITOR:
+      // Without a panel the editor always (re)opens, without a parent.
+      if (this->getPanel() == nullptr) m_VSThost.closeGUI();
+      m_VSThost.toggleGUI(static_cast<qelWindowHandle>(this->getPanel()));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+template <typename T, int P>
+int32_t vsthost<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+  const qelVSTHostSettings& s = this->m_state;
+  switch (code) {
+    case QEL_CODE_VST_OUTPUT_LEVEL:
+      *f = qelSafeFloat(s.fOutputLevel);
+      return 1;
+    case QEL_CODE_VST_INPUT_LEVEL:
+      *f = qelSafeFloat(s.fInputLevel);
+      return 1;
+    case QEL_CODE_VST_IS_LOADED:
+      *b = m_VSThost.isLoaded();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+template <typename T, int P>
+int32_t vsthost<T, P>::OnGetText(int32_t code, std::string* out) {
+  if (code == QEL_CODE_VST_NAME) {
+    *out = m_VSThost.name();
+  } else if (code == QEL_CODE_VST_PROGRAM_NAME) {
+    *out = m_VSThost.getProgramName(m_iProgramQuery);
+    m_iProgramQuery = -1;
+  }
+  return 0;
+}
+
+template class vsthost<float, 0>;
+template class vsthost<double, 1>;
+
+void vsthost_register(std::vector<MODULE_CORE_INFO>& cores) {
+  qelcModelFrame<float, 0, qelVSTHostTraits>::registerModel<vsthost>(cores);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The chain module that runs one VST 2 plug-in: it keeps which plug-in, its program
+// state and the two levels in its stored block, loads the plug-in when it is prepared,
+// runs it in place between the input and output gains (in the double engine at the
+// host rate, between its own down- and up-sampling), and queues MIDI for it.
+
+#include "framework/qelAlignedBuffer.h"
+#include "framework/qelModuleCategory.h"
+#include "modules/qelcModelFrame.h"
+#include "modules/vsthost/qelVSTHostSettings.h"
+#include "modules/vsthost/qelVSThost.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Value and text codes of the module.
+inline constexpr int32_t QEL_CODE_VST_OUTPUT_LEVEL = 28;
+inline constexpr int32_t QEL_CODE_VST_SELECT_PROGRAM = 139;
+inline constexpr int32_t QEL_CODE_VST_MANAGE = 147;
+inline constexpr int32_t QEL_CODE_VST_INPUT_LEVEL = 202;
+inline constexpr int32_t QEL_CODE_VST_IS_LOADED = 251;
+inline constexpr int32_t QEL_CODE_VST_NAME = 252;
+inline constexpr int32_t QEL_CODE_VST_PROGRAM_QUERY = 253;
+inline constexpr int32_t QEL_CODE_VST_PROGRAM_NAME = 254;
+inline constexpr int32_t QEL_CODE_VST_TOGGLE_EDITOR = 255;
+
+struct qelVSTHostTraits {
+  using State = qelVSTHostSettings;
+  static constexpr const char* kTypeName = "vsthost";
+  static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
+  static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;
+  static constexpr const char* kDefaultCabinet = "";
+  static constexpr int32_t kChannels = 2;
+};
+
+template <typename T, int P>
+class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
+  using Frame = qelcModelFrame<T, P, qelVSTHostTraits>;
+
+ public:
+  using Block = typename Frame::Block;
+  // The longest host-rate slice the plug-in is handed; longer blocks go in slices.
+  static constexpr int32_t kMaxPluginFrames = 8192;
+  // A block of 10722 bytes (an older layout) is read as the 10452 it begins with.
+  static constexpr int32_t kOlderBlockSize = 10722;
+
+  explicit vsthost(II_miscEngineServices& engine);
+  ~vsthost() override;
+
+  // Message boxes of loading and capture wait until the engine lock is released.
+  void prepare() override;
+  std::vector<uint8_t> getPreset(int32_t version) override;
+
+  void OnPrepare() override;
+  void OnMidiMessage(int32_t status, int32_t data1, int32_t data2) override;
+  int32_t OnSetPreset(const uint8_t* data, int32_t size) override;
+  bool isChunkSizeAccepted(int32_t n) override;
+  std::vector<uint8_t> OnGetPreset() override;
+  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
+  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
+  int32_t OnGetText(int32_t code, std::string* out) override;
+
+  // For tests.
+  qelVSThost& host() { return m_VSThost; }
+  T inputGain() const { return m_inputGain; }
+  T outputGain() const { return m_outputGain; }
+  bool hasPendingData() const { return m_pendingData.has_value(); }
+  const std::vector<uint8_t>& pendingData() const { return *m_pendingData; }
+  bool autoScanVSTs() const { return m_bAutoScanVSTs; }
+
+ protected:
+  void writeDefaults() override;
+  void processBlock(Block block, int32_t frames, int32_t channels) override;
+
+ private:
+  // The block's state as it may be handed on; false (state dropped) when it does not fit.
+  bool stateFits();
+  void capture();
+  void processHostRate(Block block, int32_t frames, int32_t channels);
+  void processFourTimesRate(Block block, int32_t frames, int32_t channels);
+  double* resampleState();
+
+  qelAlignedBuffer<float> m_floatBuffers[2];
+  std::optional<std::vector<uint8_t>> m_pendingData;  // state restored, not yet handed to the plug-in
+  int32_t m_iProgramQuery = -1;
+  bool m_bAutoScanVSTs = true;
+  qelVSThost m_VSThost;
+  T m_inputGain = 1;
+  T m_outputGain = 1;
+};
+
+extern template class vsthost<float, 0>;
+extern template class vsthost<double, 1>;
+
+// Appends the record of "vsthost" (category 1, "Effects").
+void vsthost_register(std::vector<MODULE_CORE_INFO>& cores);

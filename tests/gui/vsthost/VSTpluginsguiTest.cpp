@@ -1,0 +1,191 @@
+// The plug-in manager dialog: list labels and filter, choosing, forgetting, saving the
+// folders, and the deferred start with automatic refresh.
+
+#include "gui/vsthost/VSTpluginsgui.h"
+#include "modules/vsthost/qelVSThost.h"
+#include "../controls/qelControlTestKit.h"
+#include "support/qelTestFiles.h"
+#include "support/qelTestMessagePresenter.h"
+#include "support/qelTestPlugin.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Never opens the folder chooser in a test: answers what the test sets.
+class ScriptedManager : public VSTpluginsgui {
+ public:
+  using VSTpluginsgui::VSTpluginsgui;
+  wxString choosePath(const wxString& start) override {
+    asked.push_back(start);
+    return answer;
+  }
+  std::vector<wxString> asked;
+  wxString answer;
+};
+
+class VSTManagerDialog : public qelControlWindowTest {
+ protected:
+  void SetUp() override {
+    qelControlWindowTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    pluginDir = qelTestMakeTempDir("vstfolder");
+    std::filesystem::copy_file(qelTestPlugin::path("gain"), pluginDir + "/gain.so");
+    qelVSTPluginList list(qelDataDir());
+    list.m_aPaths = {pluginDir};
+    list.writeSearchPaths();
+  }
+  void storeList(const std::vector<VSTpluginEntry>& entries, int32_t crc) {
+    qelVSTPluginList list(qelDataDir());
+    list.m_aPlugins = entries;
+    list.m_iCRC = crc;
+    ASSERT_TRUE(list.writePluginList());
+  }
+  std::vector<wxString> labels(ScriptedManager& d) {
+    std::vector<wxString> out;
+    for (unsigned i = 0; i < d.m_pPluginList->GetCount(); ++i) out.push_back(d.m_pPluginList->GetString(i));
+    return out;
+  }
+  void select(ScriptedManager& d, int item) {
+    d.m_pPluginList->SetSelection(item);
+    wxCommandEvent e(wxEVT_LISTBOX, VSTpluginsgui::ID_PLUGIN_LIST);
+    d.OnPluginListSelected(e);
+  }
+
+  qelTestMessagePresenter boxes;
+  std::string pluginDir;
+  bool autoScan = false;
+};
+
+TEST_F(VSTManagerDialog, LabelsMarkDisabledAndCrashedAndHideNoPlugin) {
+  storeList({{"Amp Sim", "/p/a.so", 1u, true},
+             {"crashy", "/p/c.so", 0xFFFFFFFFu, false},
+             {"text", "/p/t.so", 0xFFFFFFFEu, false},
+             {"big AMP", "/p/b.so", 2u, false}},
+            5);
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  d.initialise();
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"Amp Sim", "DISABLED - CRASHED - crashy", "DISABLED - big AMP"}));
+  EXPECT_EQ(d.m_pCountText->GetLabel(), "Number of items in list: 3");
+  EXPECT_EQ(d.m_pPathList->GetCount(), 1u);
+  d.m_pSearchText->SetValue("amp");  // its change event refills the list
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"Amp Sim", "DISABLED - big AMP"}));
+  d.m_pSearchText->SetValue("TEXT");
+  EXPECT_TRUE(labels(d).empty()) << "id -2 never shows, filter or not";
+  wxCommandEvent clear(wxEVT_BUTTON, VSTpluginsgui::ID_CLEAR_SEARCH);
+  d.OnClearSearchClick(clear);
+  EXPECT_EQ(labels(d).size(), 3u);
+}
+
+TEST_F(VSTManagerDialog, ChoosingAnEnabledEntryEndsWithItsPathAndSavesFolders) {
+  storeList({{"Amp Sim", "/p/a.so", 1u, true}}, 5);
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  d.initialise();
+  d.plugins().m_aPaths.push_back("/added");
+  select(d, 0);
+  EXPECT_EQ(d.GetReturnCode(), 1);
+  EXPECT_EQ(d.selected().sPath, "/p/a.so");
+  EXPECT_NE(readAll(qelDataDir() + "/vst_paths.ini").find("/added"), std::string::npos);
+}
+
+TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
+  storeList({{"crashy", "/p/c.so", 0xFFFFFFFFu, false}}, 5);
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  d.initialise();
+  boxes.answers = {wxNO};
+  select(d, 0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "The plug-in \"crashy\" is marked as disabled.\nDo you wish to override and use it anyway?");
+  EXPECT_EQ(d.selected().sPath, "");
+  EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
+  EXPECT_NE(d.GetReturnCode(), 1);
+  boxes.answers = {wxYES};
+  select(d, 0);
+  EXPECT_EQ(d.selected().sPath, "/p/c.so");
+  EXPECT_EQ(d.GetReturnCode(), 1);
+}
+
+TEST_F(VSTManagerDialog, DeleteAnsweredYesForgetsTheListAndRefreshProbesAgain) {
+  storeList({{"Amp Sim", "/p/a.so", 1u, true}}, 5);
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  d.initialise();
+  boxes.answers = {wxYES};
+  wxCommandEvent forget(wxEVT_BUTTON, VSTpluginsgui::ID_DELETE_LIST);
+  d.OnDeleteListClick(forget);
+  EXPECT_TRUE(labels(d).empty());
+  EXPECT_NE(access((qelDataDir() + "/vst_plugins.ini").c_str(), F_OK), 0);
+  wxCommandEvent refresh(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
+  d.OnRefreshNowClick(refresh);
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"Qel Test Product"}));
+  EXPECT_EQ(d.m_pChangesText->GetLabel(), "(Changes were found!)");
+}
+
+TEST_F(VSTManagerDialog, AutoRefreshWithAnUnchangedSetLeavesTheListFile) {
+  const int32_t crc = qelVSTPluginList::checksum(qelVSTPluginList::listLibraries({pluginDir}));
+  storeList({{"Stored Name", pluginDir + "/gain.so", 0x51744700u, true}}, crc);
+  const std::string before = readAll(qelDataDir() + "/vst_plugins.ini");
+  autoScan = true;
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  EXPECT_TRUE(d.m_pAlwaysRefreshCheck->GetValue());
+  d.initialise();
+  EXPECT_FALSE(d.m_pRefreshNowButton->IsEnabled()) << "a scan is posted";
+  flushEvents();
+  EXPECT_TRUE(d.m_pRefreshNowButton->IsEnabled());
+  EXPECT_EQ(d.m_pChangesText->GetLabel(), "");
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"Stored Name"}));
+  EXPECT_EQ(readAll(qelDataDir() + "/vst_plugins.ini"), before);
+  d.m_pAlwaysRefreshCheck->SetValue(false);
+  wxCommandEvent click(wxEVT_CHECKBOX, VSTpluginsgui::ID_ALWAYS_REFRESH);
+  d.OnAlwaysRefreshClick(click);
+  EXPECT_FALSE(autoScan);
+}
+
+TEST_F(VSTManagerDialog, NoFoldersAskForOneAndClosingSavesIt) {
+  std::remove((qelDataDir() + "/vst_paths.ini").c_str());
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  d.answer = wxString::FromUTF8(pluginDir);
+  d.initialise();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text.rfind("There are no VST plug-in folders specified.", 0), 0u);
+  ASSERT_EQ(d.asked.size(), 1u);
+  EXPECT_EQ(d.asked[0], wxString::FromUTF8(qelDataDir()));
+  EXPECT_EQ(d.m_pPathList->GetCount(), 1u);
+  wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+  d.OnCloseWindow(close);
+  qelVSTPluginList back(qelDataDir());
+  back.readSearchPaths();
+  EXPECT_EQ(back.m_aPaths, std::vector<std::string>{pluginDir});
+}
+
+TEST_F(VSTManagerDialog, HostLoadsByIdAfterTheUserScansAnEmptyList) {
+  // An empty list with a parent: the manager opens (here: scans at once), then the id is looked up.
+  qelVSThost::setManagerRunner([](qelWindowHandle, bool* flag) {
+    ScriptedManager d(nullptr, flag, VSTpluginsgui::kDialogId, "VST plug-ins");
+    d.initialise();
+    d.scanForPlugins();
+    return d.selected().sPath;
+  });
+  qelVSThost host;
+  EXPECT_TRUE(host.loadPlugin(0x51744700u, "Gain", reinterpret_cast<qelWindowHandle>(0x10)));
+  EXPECT_EQ(host.name(), "Qel Test Product");
+  qelVSThost::setManagerRunner(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "modules/vsthost/qelVSTPluginList.h"
+#include "modules/vsthost/qelVSThost.h"
+#include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
+#include "support/qelTestPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A search folder: two libraries, a hidden one, one in upper case in a subfolder, a text
+// file, and a symbolic link to a folder outside (not followed).
+class qelVSTPluginScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root_ + "/sub");
+    fs::create_directories(outside_);
+    fs::copy_file(qelTestPlugin::path("gain"), root_ + "/gain.so");
+    fs::copy_file(qelTestPlugin::path("crash_open"), root_ + "/crash_open.so");
+    qelTestWriteFile(root_ + "/.hidden.so", "not a library");
+    qelTestWriteFile(root_ + "/sub/TEXT.SO", "not a library");
+    qelTestWriteFile(root_ + "/notes.txt", "no");
+    qelTestWriteFile(outside_ + "/elsewhere.so", "not a library");
+    fs::create_directory_symlink(outside_, root_ + "/linked");
+    list_.m_aPaths = {root_};
+  }
+
+  // Records what it is asked and answers from the file name.
+  qelVSTPluginList::Probe recorder() {
+    return [this](const std::string& path, uint32_t& id, std::string& name) {
+      probed_.push_back(path);
+      name = qelVSThost::baseName(path);
+      id = name == "gain" ? 42u : qelVSThost::kIdNoPlugin;
+      return name == "gain";
+    };
+  }
+
+  std::string dir_ = qelTestMakeTempDir("vstscan");
+  std::string root_ = dir_ + "/plugins";
+  std::string outside_ = dir_ + "/outside";
+  qelVSTPluginList list_{dir_};
+  std::vector<std::string> probed_;
+};
+
+TEST_F(qelVSTPluginScan, ListsSoFilesInAnyCaseHiddenAndNestedButNoLinkedFolders) {
+  EXPECT_EQ(sorted(qelVSTPluginList::listLibraries({root_})),
+            sorted({root_ + "/gain.so", root_ + "/crash_open.so", root_ + "/.hidden.so", root_ + "/sub/TEXT.SO"}));
+  EXPECT_TRUE(qelVSTPluginList::listLibraries({dir_ + "/missing"}).empty());
+}
+
+TEST_F(qelVSTPluginScan, ProbesNewFilesOnceAndSkipsAnUnchangedSet) {
+  EXPECT_TRUE(list_.scanForPlugins(recorder()));
+  EXPECT_EQ(probed_.size(), 4u);
+  ASSERT_EQ(list_.m_aPlugins.size(), 4u);
+  EXPECT_EQ(list_.m_iCRC, qelVSTPluginList::checksum(qelVSTPluginList::listLibraries({root_})));
+  const std::string written = readAll(list_.listFilePath());
+  EXPECT_NE(written.find("gain.so"), std::string::npos);
+
+  EXPECT_FALSE(list_.scanForPlugins(recorder())) << "same file set";
+  EXPECT_EQ(probed_.size(), 4u);
+  EXPECT_EQ(readAll(list_.listFilePath()), written);
+
+  // A new file is probed; the known ones are copied with their marks.
+  list_.m_aPlugins[0].bEnabled = !list_.m_aPlugins[0].bEnabled;
+  const VSTpluginEntry marked = list_.m_aPlugins[0];
+  fs::copy_file(qelTestPlugin::path("midi"), root_ + "/sub/midi.so");
+  EXPECT_TRUE(list_.scanForPlugins(recorder()));
+  EXPECT_EQ(probed_.size(), 5u);
+  EXPECT_EQ(probed_.back(), root_ + "/sub/midi.so");
+  VSTpluginEntry again;
+  ASSERT_TRUE(list_.findPluginByPath(marked.sPath, again));
+  EXPECT_EQ(again.bEnabled, marked.bEnabled);
+}
+
+TEST_F(qelVSTPluginScan, ForgettingTheListProbesEverythingAgain) {
+  list_.scanForPlugins(recorder());
+  list_.forgetPluginList();
+  EXPECT_TRUE(list_.scanForPlugins(recorder()));
+  EXPECT_EQ(probed_.size(), 8u);
+}
+
+TEST_F(qelVSTPluginScan, NoFoldersEmptyAStoredList) {
+  list_.scanForPlugins(recorder());
+  list_.m_aPaths.clear();
+  EXPECT_TRUE(list_.scanForPlugins(recorder()));
+  EXPECT_TRUE(list_.m_aPlugins.empty());
+  EXPECT_EQ(readAll(list_.listFilePath()), "CRC = 0\r\nVersion = 2\r\n");
+}
+
+TEST_F(qelVSTPluginScan, NestedSearchFolderListsItsFilesTwice) {
+  list_.m_aPaths = {root_, root_ + "/sub"};
+  list_.scanForPlugins(recorder());
+  EXPECT_EQ(std::count_if(list_.m_aPlugins.begin(), list_.m_aPlugins.end(),
+                          [&](const VSTpluginEntry& e) { return e.sPath == root_ + "/sub/TEXT.SO"; }),
+            2);
+}
+
+TEST_F(qelVSTPluginScan, GuardedProbeMarksTheCrashAndGoesOn) {
+  EXPECT_TRUE(list_.scanForPlugins(
+      [](const std::string& path, uint32_t& id, std::string& name) { return qelVSThost::queryFile(path, id, name); }));
+  VSTpluginEntry e;
+  ASSERT_TRUE(list_.findPluginByPath(root_ + "/crash_open.so", e));
+  EXPECT_EQ(e.iID, 0xFFFFFFFFu);
+  EXPECT_EQ(e.sName, "crash_open");
+  EXPECT_FALSE(e.bEnabled);
+  ASSERT_TRUE(list_.findPluginByPath(root_ + "/gain.so", e));
+  EXPECT_EQ(e.iID, 0x51744700u);
+  EXPECT_TRUE(e.bEnabled);
+  ASSERT_TRUE(list_.findPluginByPath(root_ + "/.hidden.so", e));
+  EXPECT_EQ(e.iID, 0xFFFFFFFEu);
+}
+
+}  // namespace

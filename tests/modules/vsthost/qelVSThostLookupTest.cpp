@@ -1,0 +1,104 @@
+#include "modules/vsthost/qelVSThost.h"
+#include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
+#include "support/qelTestPlugin.h"
+#include "support/qelVSTListFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const qelWindowHandle kParent = reinterpret_cast<qelWindowHandle>(0x1000);
+
+class qelVSThostLookup : public qelVSTListFixture {
+ protected:
+  qelTestMessagePresenter boxes_;
+  qelVSThost host_;
+};
+
+TEST_F(qelVSThostLookup, IdZeroLoadsNothingAndShowsNothing) {
+  storeList({{"Gain", qelTestPlugin::path("gain"), 0u, true}});
+  EXPECT_FALSE(host_.loadPlugin(0u, "Gain", kParent));
+  EXPECT_FALSE(host_.isLoaded());
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(qelVSThostLookup, LoadsTheFirstEntryWithTheId) {
+  storeList({{"Fuzz", qelTestPlugin::path("Fuzz"), 0x51744700u, true},
+             {"Gain", qelTestPlugin::path("gain"), 0x51744700u, true}});
+  EXPECT_TRUE(host_.loadPlugin(0x51744700u, "Gain", nullptr));
+  EXPECT_EQ(host_.name(), "Fuzz");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(qelVSThostLookup, MarkerIdsNeverLoad) {
+  // A preset naming a marker id must not load a file that crashed its probe or is no plug-in.
+  storeList({{"crash_open", qelTestPlugin::path("crash_open"), 0xFFFFFFFFu, false},
+             {"no_entry", qelTestPlugin::path("no_entry"), 0xFFFFFFFEu, false}});
+  for (const uint32_t id : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
+    EXPECT_FALSE(host_.loadPlugin(id, "marker", nullptr));
+    EXPECT_FALSE(qelTestPlugin::isResident("crash_open"));
+    EXPECT_FALSE(qelTestPlugin::isResident("no_entry"));
+  }
+  ASSERT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(boxes_.shown[0].text,
+            "Could not find VST plug-in marker\nEither it is not installed, or the correct search path is not "
+            "specified.");
+}
+
+TEST_F(qelVSThostLookup, UnknownIdUnloadsAndSaysSo) {
+  storeList({{"Gain", qelTestPlugin::path("gain"), 0x51744700u, true}});
+  ASSERT_TRUE(host_.loadPlugin(qelTestPlugin::path("midi")));
+  EXPECT_FALSE(host_.loadPlugin(12345u, "Lost %s plug-in", nullptr));
+  EXPECT_FALSE(host_.isLoaded());
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text.rfind("Could not find VST plug-in Lost %s plug-in\n", 0), 0u)
+      << "the name is shown as written";
+  EXPECT_EQ(boxes_.shown[0].style, 0x804);
+}
+
+TEST_F(qelVSThostLookup, EmptyListWithoutParentShowsOneMessage) {
+  qelTestLogRecorder log;
+  EXPECT_FALSE(host_.loadPlugin(42u, "Gain", nullptr));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text,
+            "The VST plug-in Gain could not be found on this system.\nPlease use the scan function to find the "
+            "plug-in.");
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "No GUI opened, so the scan functionality will not be called. Sorry..."), 1);
+}
+
+TEST_F(qelVSThostLookup, EmptyListWithParentRunsTheManagerThenLooksUp) {
+  bool autoScan = true;
+  host_.setAutoScanFlag(&autoScan);
+  int runs = 0;
+  qelVSThost::setManagerRunner([&](qelWindowHandle parent, bool* flag) {
+    ++runs;
+    EXPECT_EQ(parent, kParent);
+    EXPECT_EQ(flag, &autoScan);
+    storeList({{"Gain", qelTestPlugin::path("gain"), 0x51744700u, true}});
+    return std::string();
+  });
+  EXPECT_TRUE(host_.loadPlugin(0x51744700u, "Gain", kParent));
+  qelVSThost::setManagerRunner(nullptr);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+TEST_F(qelVSThostLookup, MessagesGoToTheSinkWhenOneIsSet) {
+  std::vector<std::string> posted;
+  host_.setMessageSink([&](int32_t, const std::string& text) { posted.push_back(text); });
+  EXPECT_FALSE(host_.loadPlugin(42u, "Gain", nullptr));
+  EXPECT_EQ(posted.size(), 1u);
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(qelVSThostLookup, ManagePluginsLoadsTheChoice) {
+  qelVSThost::setManagerRunner([](qelWindowHandle, bool*) { return qelTestPlugin::path("gain"); });
+  EXPECT_EQ(host_.managePlugins(nullptr, false), qelTestPlugin::path("gain"));
+  EXPECT_FALSE(host_.isLoaded());
+  EXPECT_EQ(host_.managePlugins(nullptr, true), qelTestPlugin::path("gain"));
+  EXPECT_TRUE(host_.isLoaded());
+  qelVSThost::setManagerRunner(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,449 @@
+#include "modules/vsthost/qelVSTStateCodec.h"
+#include "modules/vsthost/vsthost.h"
+#include "support/alloc/qelAllocationCounter.h"
+#include "support/qelTestEngine.h"
+#include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
+#include "support/qelTestPlugin.h"
+#include "support/qelVSTListFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kGainID = 0x51744700u;
+constexpr uint32_t kMidiID = 0x51744701u;
+constexpr float kLowest = -3.4028235e38f;
+
+int countOf(const std::vector<int32_t>& ops, int32_t op) { return static_cast<int>(std::count(ops.begin(), ops.end(), op)); }
+
+std::vector<uint8_t> blockOf(const qelVSTHostSettings& s) {
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(&s);
+  return std::vector<uint8_t>(b, b + sizeof s);
+}
+
+qelVSTHostSettings settingsOf(const std::vector<uint8_t>& bytes) {
+  qelVSTHostSettings s;
+  std::memcpy(&s, bytes.data(), sizeof s);
+  return s;
+}
+
+// A module of either precision on a test engine whose data folder holds a plug-in list
+// with every test plug-in that loads.
+class vsthostModule : public qelVSTListFixture {
+ protected:
+  void SetUp() override {
+    qelVSTListFixture::SetUp();
+    storeList({{"Gain", qelTestPlugin::path("gain"), kGainID, true}, {"Midi", qelTestPlugin::path("midi"), kMidiID, true},
+               {"Bad", qelTestPlugin::path("bad_data"), 0x51744709u, true}});
+  }
+  qelTestMessagePresenter boxes_;
+  qelTestEngine engine_;
+};
+
+TEST(vsthostBlock, LayoutAndAcceptedSizes) {
+  EXPECT_EQ(offsetof(qelVSTHostSettings, iUniqueID), 0u);
+  EXPECT_EQ(offsetof(qelVSTHostSettings, szPluginName), 4u);
+  EXPECT_EQ(offsetof(qelVSTHostSettings, iDataSize), 68u);
+  EXPECT_EQ(offsetof(qelVSTHostSettings, iParamCount), 72u);
+  EXPECT_EQ(offsetof(qelVSTHostSettings, data), 76u);
+  EXPECT_EQ(offsetof(qelVSTHostSettings, fInputLevel), 10316u);
+  EXPECT_EQ(offsetof(qelVSTHostSettings, fOutputLevel), 10320u);
+  EXPECT_EQ(offsetof(qelVSTHostSettings, iCompressed), 10324u);
+  qelTestEngine engine;
+  vsthost<float, 0> m(engine);
+  EXPECT_EQ(m.getChunkSize(), 10452);
+  EXPECT_STREQ(m.getTypeName(), "vsthost");
+  EXPECT_EQ(m.getCategory(), 1);
+  for (const int32_t n : {10452, 10722}) EXPECT_TRUE(m.isChunkSizeAccepted(n)) << n;
+  for (const int32_t n : {0, 10451, 10453, 10721, 20000}) EXPECT_FALSE(m.isChunkSizeAccepted(n)) << n;
+}
+
+TEST_F(vsthostModule, DefaultBlockLoadsNothingAndPassesTheInput) {
+  qelTestLogRecorder log;
+  vsthost<float, 0> m(engine_);
+  EXPECT_EQ(m.OnGetPreset(), std::vector<uint8_t>(10452, 0));
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "Trying to load now..."), 1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "OnPrepare after all..."), 1);
+  EXPECT_TRUE(boxes_.shown.empty()) << "id 0 asks nobody";
+  float level = 5.0f;
+  EXPECT_EQ(m.getFloat(202, &level), 1);
+  EXPECT_EQ(level, 0.0f);
+  EXPECT_EQ(m.inputGain(), 1.0f);
+  EXPECT_EQ(m.outputGain(), 1.0f);
+  qelAlignedBuffer<float> block[2];
+  block[0].allocate(64);
+  block[1].allocate(64);
+  for (int i = 0; i < 64; ++i) block[0].pData[i] = block[1].pData[i] = 0.01f * static_cast<float>(i);
+  m.process(block, 64, 2);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(block[1].pData[i], 0.01f * static_cast<float>(i));
+}
+
+TEST_F(vsthostModule, MissingPluginIsReportedAfterTheLockAndKeepsItsState) {
+  qelVSTHostSettings s{};
+  s.iUniqueID = 12345u;
+  std::strcpy(s.szPluginName, "Lost Fuzz");
+  s.iDataSize = 5;
+  std::memcpy(s.data, "state", 5);
+  s.fOutputLevel = 6.0f;
+  vsthost<float, 0> m(engine_);
+  const std::vector<uint8_t> block = blockOf(s);
+  m.OnSetPreset(block.data(), static_cast<int32_t>(block.size()));
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  ASSERT_EQ(engine_.shown.size(), 1u);
+  EXPECT_EQ(engine_.shown[0].text,
+            "Could not find VST plug-in Lost Fuzz\nEither it is not installed, or the correct search path is not specified.");
+  EXPECT_FALSE(engine_.shown[0].underLock);
+  EXPECT_TRUE(boxes_.shown.empty()) << "no box under the engine lock";
+  EXPECT_TRUE(m.hasPendingData()) << "kept for a later prepare";
+  EXPECT_EQ(m.outputGain(), 1.0f) << "both levels 0 dB after all";
+}
+
+TEST_F(vsthostModule, LevelCodesStoreRawAndGainFollowsTheSafeValue) {
+  vsthost<float, 0> m(engine_);
+  m.setFloat(202, std::numeric_limits<float>::quiet_NaN());
+  float read = 0.0f;
+  EXPECT_EQ(m.getFloat(202, &read), 1);
+  EXPECT_EQ(read, 0.5f);
+  EXPECT_TRUE(std::isnan(settingsOf(m.OnGetPreset()).fInputLevel)) << "stored as given";
+  EXPECT_FLOAT_EQ(m.inputGain(), std::exp(0.5f / 8.656f));
+  m.setFloat(202, kLowest);
+  EXPECT_EQ(m.inputGain(), 0.0f);
+  m.setFloat(28, 6.0f);
+  EXPECT_FLOAT_EQ(m.outputGain(), std::exp(6.0f / 8.656f));
+  EXPECT_EQ(m.getFloat(28, &read), 1);
+  EXPECT_EQ(read, 6.0f);
+  bool loaded = true;
+  EXPECT_EQ(m.getBool(251, &loaded), 0);
+  EXPECT_FALSE(loaded);
+}
+
+TEST_F(vsthostModule, ProgramNameQueryIsUsedOnce) {
+  vsthost<float, 0> m(engine_);
+  ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
+  std::string text;
+  m.getText(252, &text);
+  EXPECT_EQ(text, "Qel Test Product");
+  m.setInt(253, 1);
+  m.getText(254, &text);
+  EXPECT_EQ(text, "Second");
+  m.getText(254, &text);
+  EXPECT_EQ(text, "") << "the second read asks for program -1";
+  m.setInt(139, 1);
+}
+
+TEST_F(vsthostModule, CaptureStoresTheChunkPlainOrCompressed) {
+  qelTestPlugin watch("midi");
+  vsthost<float, 0> m(engine_);
+  ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("midi")));
+  qelVSTHostSettings s = settingsOf(m.OnGetPreset());
+  EXPECT_EQ(s.iUniqueID, kMidiID);
+  EXPECT_STREQ(s.szPluginName, "Test Effect");
+  EXPECT_EQ(s.iCompressed, 0) << "five bytes do not get smaller";
+  EXPECT_EQ(s.iDataSize, 5);
+  EXPECT_EQ(std::memcmp(s.data, "chunk", 5), 0);
+  watch.setMode(QEL_TP_MODE_BIG_CHUNK);
+  s = settingsOf(m.OnGetPreset());
+  watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+  EXPECT_EQ(s.iCompressed, 1);
+  ASSERT_GT(s.iDataSize, 0);
+  ASSERT_LT(s.iDataSize, 1000);
+  const auto inflated = qelVSTStateCodec::inflate(s.data, static_cast<size_t>(s.iDataSize));
+  ASSERT_TRUE(inflated.has_value());
+  EXPECT_EQ(inflated->size(), 40000u);
+}
+
+TEST_F(vsthostModule, ParameterCaptureFitsUpTo2560Values) {
+  for (const int32_t count : {2560, 2561}) {
+    qelTestPlugin watch("gain");
+    watch.setMode(QEL_TP_MODE_PARAM_COUNT + count);
+    qelTestEngine engine;
+    {
+      vsthost<float, 0> m(engine);
+      ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
+      // Through the module record, as presets capture it: under the engine lock.
+      m.getPreset(11);
+      const size_t warnings = engine.shown.size();
+      const qelVSTHostSettings s = settingsOf(m.OnGetPreset());
+      if (count == 2560) {
+        EXPECT_EQ(s.iDataSize, 10240);
+        EXPECT_EQ(s.iParamCount, 2560);
+        float first = 0.0f;
+        std::memcpy(&first, s.data, 4);
+        EXPECT_EQ(first, 0.5f);
+        EXPECT_EQ(warnings, 0u);
+      } else {
+        EXPECT_EQ(s.iDataSize, 0);
+        EXPECT_EQ(s.iParamCount, 0);
+        EXPECT_EQ(s.iUniqueID, kGainID) << "the plug-in is kept, its state is not";
+        ASSERT_EQ(warnings, 1u) << "one warning per capture";
+        EXPECT_EQ(engine.shown[0].text.rfind("The VST plug-in Qel Test Product\nrequires a program storage", 0), 0u);
+        EXPECT_FALSE(engine.shown[0].underLock) << "shown once the engine lock is released";
+      }
+    }
+    watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+  }
+}
+
+TEST_F(vsthostModule, LongNameKeeps63Characters) {
+  qelTestPlugin watch("bad_data");
+  watch.setMode(QEL_TP_MODE_LONG_NAMES);
+  vsthost<float, 0> m(engine_);
+  ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("bad_data")));
+  const qelVSTHostSettings s = settingsOf(m.OnGetPreset());
+  EXPECT_EQ(std::string(s.szPluginName), std::string(63, 'x'));
+  watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+}
+
+TEST_F(vsthostModule, RestoredChunkIsInflatedAndHandedOverOnce) {
+  qelTestPlugin watch("midi");
+  watch.setMode(QEL_TP_MODE_BIG_CHUNK);
+  qelVSTHostSettings s{};
+  {
+    vsthost<float, 0> source(engine_);
+    ASSERT_TRUE(source.host().loadPlugin(qelTestPlugin::path("midi")));
+    s = settingsOf(source.OnGetPreset());
+  }
+  watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+  ASSERT_EQ(s.iCompressed, 1);
+  s.fInputLevel = 6.0f;
+  vsthost<float, 0> m(engine_);
+  const std::vector<uint8_t> block = blockOf(s);
+  ASSERT_EQ(m.OnSetPreset(block.data(), static_cast<int32_t>(block.size())), 1);
+  ASSERT_TRUE(m.hasPendingData());
+  EXPECT_EQ(m.pendingData().size(), 40000u);
+  const int32_t from = watch.mark();
+  m.prepare();
+  ASSERT_TRUE(m.host().isLoaded()) << "loaded by the stored id through the list";
+  EXPECT_FLOAT_EQ(m.inputGain(), std::exp(6.0f / 8.656f));
+  std::vector<qelTestPluginCall> calls = watch.callsSince(from);
+  int chunks = 0;
+  for (const qelTestPluginCall& c : calls) chunks += c.opcode == effSetChunk && c.value == 40000 ? 1 : 0;
+  EXPECT_EQ(chunks, 1);
+  EXPECT_FALSE(m.hasPendingData());
+  const int32_t again = watch.mark();
+  m.unprepare();
+  m.prepare();
+  EXPECT_EQ(countOf(watch.opcodesSince(again), effSetChunk), 0);
+}
+
+TEST_F(vsthostModule, ParameterPresetHandsOverItsValues) {
+  qelTestPlugin watch("gain");
+  watch.setMode(QEL_TP_MODE_PARAM_COUNT + 12);
+  qelVSTHostSettings s{};
+  s.iUniqueID = kGainID;
+  s.iParamCount = 12;
+  s.iDataSize = 48;
+  for (int k = 0; k < 12; ++k) {
+    const float v = k == 1 ? std::numeric_limits<float>::quiet_NaN() : 0.05f * static_cast<float>(k);
+    std::memcpy(s.data + 4 * k, &v, 4);
+  }
+  vsthost<float, 0> m(engine_);
+  const std::vector<uint8_t> block = blockOf(s);
+  m.OnSetPreset(block.data(), static_cast<int32_t>(block.size()));
+  const int32_t from = watch.mark();
+  m.prepare();
+  std::vector<float> values;
+  for (const qelTestPluginCall& c : watch.callsSince(from))
+    if (c.opcode == QEL_TP_SET_PARAMETER) values.push_back(c.opt);
+  ASSERT_EQ(values.size(), 12u);
+  EXPECT_EQ(values[1], 0.5f) << "NaN is sent as 0.5";
+  EXPECT_EQ(values[11], 0.55f);
+  watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+}
+
+struct MalformedCase {
+  const char* what;
+  int32_t dataSize;
+  int32_t paramCount;
+  int32_t compressed;
+  bool keepsState;
+};
+
+class vsthostMalformed : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(vsthostMalformed, StateIsKeptOnlyWhenItFits) {
+  const MalformedCase& c = GetParam();
+  qelTestEngine engine;
+  vsthost<float, 0> m(engine);
+  qelVSTHostSettings s{};
+  s.iUniqueID = kGainID;
+  std::memset(s.szPluginName, 'n', sizeof s.szPluginName);  // no terminator
+  s.iDataSize = c.dataSize;
+  s.iParamCount = c.paramCount;
+  s.iCompressed = c.compressed;
+  std::memset(s.data, 7, sizeof s.data);
+  const std::vector<uint8_t> block = blockOf(s);
+  m.OnSetPreset(block.data(), static_cast<int32_t>(block.size()));
+  EXPECT_EQ(m.hasPendingData(), c.keepsState) << c.what;
+  if (c.keepsState) {
+    EXPECT_EQ(m.pendingData().size(), static_cast<size_t>(c.dataSize)) << c.what;
+  }
+  m.prepare();  // the 64-byte name without a terminator is read within its field
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, vsthostMalformed,
+    ::testing::Values(MalformedCase{"empty chunk", 0, 0, 0, true}, MalformedCase{"full chunk", 10240, 0, 0, true},
+                      MalformedCase{"2560 values", 10240, 2560, 0, true},
+                      MalformedCase{"negative size", -1, 0, 0, false},
+                      MalformedCase{"size beyond data", 10241, 0, 0, false},
+                      MalformedCase{"huge size", 0x7FFFFFFF, 0, 0, false},
+                      MalformedCase{"more values than bytes", 8, 3, 0, false},
+                      MalformedCase{"absurd count", 10240, 0x40000001, 0, false},
+                      MalformedCase{"compressed 2 is plain", 100, 0, 2, true}));
+
+TEST(vsthostInflate, BeyondTheCapIsDamagedAndDamageKeepsThePrefix) {
+  // Deflate packs at most about 1000 to 1, so the 10240 bytes of a block stay below the
+  // 16 MB cap; the cap itself is shown with a smaller one.
+  const std::vector<uint8_t> zeros(2u * 1024u * 1024u, 0);
+  const std::vector<uint8_t> packed2M = qelVSTStateCodec::compress(zeros.data(), zeros.size());
+  EXPECT_FALSE(qelVSTStateCodec::inflate(packed2M.data(), packed2M.size(), 1024u * 1024u).has_value());
+  EXPECT_EQ(qelVSTStateCodec::inflate(packed2M.data(), packed2M.size())->size(), zeros.size());
+
+  // Through the block: the largest stream that fits inflates whole.
+  qelTestEngine engine;
+  vsthost<float, 0> m(engine);
+  const std::vector<uint8_t> tenMB(10u * 1024u * 1024u, 0);
+  const std::vector<uint8_t> bomb = qelVSTStateCodec::compress(tenMB.data(), tenMB.size());
+  ASSERT_LE(bomb.size(), 10240u);
+  qelVSTHostSettings s{};
+  s.iDataSize = static_cast<int32_t>(bomb.size());
+  s.iCompressed = 1;
+  std::memcpy(s.data, bomb.data(), bomb.size());
+  const std::vector<uint8_t> block = blockOf(s);
+  m.OnSetPreset(block.data(), static_cast<int32_t>(block.size()));
+  ASSERT_TRUE(m.hasPendingData());
+  EXPECT_EQ(m.pendingData().size(), tenMB.size());
+
+  // A stream cut short gives what inflated before the cut.
+  const std::vector<uint8_t> text(30000, 'a');
+  std::vector<uint8_t> packed = qelVSTStateCodec::compress(text.data(), text.size());
+  packed.resize(packed.size() / 2);
+  const auto partial = qelVSTStateCodec::inflate(packed.data(), packed.size());
+  ASSERT_TRUE(partial.has_value());
+  EXPECT_LT(partial->size(), 30000u);
+  const std::vector<uint8_t> garbage(64, 0x55);
+  EXPECT_TRUE(qelVSTStateCodec::inflate(garbage.data(), garbage.size())->empty());
+}
+
+TEST_F(vsthostModule, CaptureKeepsLevelsAndReservedBytesAndDescribesTheLoadedPlugin) {
+  vsthost<float, 0> m(engine_);
+  std::vector<uint8_t> body(10452);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + 3);
+  m.OnSetPreset(body.data(), static_cast<int32_t>(body.size()));
+  const std::vector<uint8_t> back = m.OnGetPreset();
+  EXPECT_TRUE(std::equal(back.begin() + 10328, back.end(), body.begin() + 10328)) << "reserved bytes travel";
+  EXPECT_EQ(std::memcmp(back.data() + 10316, body.data() + 10316, 8), 0) << "levels travel";
+  const qelVSTHostSettings s = settingsOf(back);
+  EXPECT_EQ(s.iUniqueID, 0u) << "no plug-in is loaded";
+  EXPECT_EQ(s.szPluginName[0], 0);
+  EXPECT_EQ(s.iDataSize, 0);
+  EXPECT_EQ(s.iParamCount, 0);
+  EXPECT_EQ(s.iCompressed, 0);
+}
+
+TEST_F(vsthostModule, OlderBlockUsesItsFirst10452Bytes) {
+  vsthost<float, 0> m(engine_);
+  std::vector<uint8_t> block(10722, 0);
+  const float level = 3.0f;
+  std::memcpy(block.data() + 10320, &level, 4);
+  std::fill(block.begin() + 10452, block.end(), 0xAB);
+  m.OnSetPreset(block.data(), static_cast<int32_t>(block.size()));
+  const std::vector<uint8_t> back = m.OnGetPreset();
+  ASSERT_EQ(back.size(), 10452u);
+  EXPECT_EQ(settingsOf(back).fOutputLevel, 3.0f);
+}
+
+TEST_F(vsthostModule, MidiReachesThePluginAtItsNextBlock) {
+  qelTestPlugin watch("midi");
+  vsthost<float, 0> m(engine_);
+  ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("midi")));
+  m.prepare();
+  const int32_t from = watch.mark();
+  m.OnMidiMessage(0x90, 60, 100);
+  EXPECT_EQ(countOf(watch.opcodesSince(from), effProcessEvents), 0) << "not before the block";
+  qelAlignedBuffer<float> block[2];
+  block[0].allocate(64);
+  block[1].allocate(64);
+  m.process(block, 64, 1);
+  std::vector<qelTestPluginCall> calls = watch.callsSince(from);
+  const auto event = std::find_if(calls.begin(), calls.end(), [](const qelTestPluginCall& c) { return c.opcode == effProcessEvents; });
+  ASSERT_NE(event, calls.end());
+  EXPECT_EQ(event->detail[4], 0x90);
+  EXPECT_EQ(event->detail[5], 60);
+  EXPECT_EQ(event->detail[6], 100);
+}
+
+TEST_F(vsthostModule, DoubleEngineRunsThePluginAtTheHostRate) {
+  qelTestPlugin watch("gain");
+  engine_.sampleRate = 4 * 44100.0f;
+  vsthost<double, 1> m(engine_);
+  ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
+  m.prepare();
+  const int32_t from = watch.mark();
+  qelAlignedBuffer<double> block[2];
+  block[0].allocate(2048);
+  block[1].allocate(2048);
+  m.process(block, 2048, 2);
+  const std::vector<qelTestPluginCall> calls = watch.callsSince(from);
+  bool rate = false, size = false;
+  int32_t processed = 0;
+  for (const qelTestPluginCall& c : calls) {
+    rate |= c.opcode == effSetSampleRate && c.opt == 44100.0f;
+    size |= c.opcode == effSetBlockSize && c.value == 512;
+    processed += c.opcode == QEL_TP_PROCESS ? static_cast<int32_t>(c.value) : 0;
+  }
+  EXPECT_TRUE(rate);
+  EXPECT_TRUE(size);
+  EXPECT_EQ(processed, 512);
+}
+
+TEST_F(vsthostModule, DoubleEngineWithoutPluginSettlesAtUnityGain) {
+  engine_.sampleRate = 4 * 44100.0f;
+  vsthost<double, 1> m(engine_);
+  m.prepare();
+  qelAlignedBuffer<double> block[2];
+  block[0].allocate(2048);
+  block[1].allocate(2048);
+  for (int b = 0; b < 8; ++b) {
+    for (int i = 0; i < 2048; ++i) block[0].pData[i] = 1.0;
+    m.process(block, 2048, 1);
+  }
+  EXPECT_NEAR(block[0].pData[2047], 1.0, 1e-6);
+}
+
+template <typename T, int P>
+void expectNoAllocationWithPlugin(const char* plugin, float rate) {
+  qelTestEngine engine;
+  engine.sampleRate = rate;
+  vsthost<T, P> m(engine);
+  ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path(plugin)));
+  m.prepare();
+  qelAlignedBuffer<T> block[2];
+  block[0].allocate(16384);
+  block[1].allocate(16384);
+  m.process(block, 512, 2);
+  qelAllocationScope scope;
+  m.OnMidiMessage(0x90, 60, 100);
+  m.process(block, 512, 2);
+  m.process(block, 256, 1);       // a reconfiguration
+  m.process(block, 16384, 2);     // longer than any slice
+  EXPECT_EQ(scope.count(), 0) << plugin;
+}
+
+TEST_F(vsthostModule, PreparedProcessAllocatesNothingWithAPlugin) {
+  expectNoAllocationWithPlugin<float, 0>("gain", 44100.0f);
+  expectNoAllocationWithPlugin<float, 0>("midi", 44100.0f);
+  expectNoAllocationWithPlugin<double, 1>("gain", 4 * 44100.0f);
+  expectNoAllocationWithPlugin<double, 1>("bad_data", 4 * 44100.0f);
+}
+
+}  // namespace
