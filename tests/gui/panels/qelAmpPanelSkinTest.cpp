@@ -103,7 +103,9 @@ bool fits(const qelPanelBinding& row, qelControl* control) {
     case qelBindKind::Choice:
       return dynamic_cast<qelPushButton*>(control) != nullptr && dynamic_cast<qelPushButton*>(control)->m_bSticky;
     case qelBindKind::Lamp:
-      return dynamic_cast<qelStaticBitmap*>(control) != nullptr;
+      // A lamp that is only greyed may be any picture-like control; one that shows
+      // pictures must be a picture control.
+      return dynamic_cast<qelPushButton*>(control) == nullptr && dynamic_cast<qelStaticText*>(control) == nullptr;
     case qelBindKind::Label:
       return dynamic_cast<qelStaticText*>(control) != nullptr;
     default:
@@ -133,6 +135,10 @@ TEST_F(AmpPanelSkin, EveryPanelBindsEveryIdOfItsTable) {
       qelControl* control = panel->member(i);
       ASSERT_NE(control, nullptr) << row.xrcId;
       EXPECT_TRUE(fits(row, control)) << row.xrcId;
+      const std::string_view name(type);
+      if (row.kind == qelBindKind::Lamp && (name.ends_with("Tarn") || name.ends_with("Fenmore"))) {
+        EXPECT_NE(dynamic_cast<qelStaticBitmap*>(control), nullptr) << row.xrcId;
+      }
       // Whole-numbered choices are locked to their positions.
       if (row.kind == qelBindKind::Selector) {
         EXPECT_TRUE(control->m_bIntegerLocked && control->m_fMin == 0.0f && control->m_fMax == 2.0f) << row.xrcId;
@@ -200,4 +206,54 @@ TEST_F(AmpPanelSkin, ClickOnTheTarnChannelSwitchChangesChannelAndLamps) {
   ASSERT_TRUE(lamp->composeIfDirty());
   EXPECT_NE(bytesOf(*lamp->m_pComposition), dark) << "the lead lamp lit";
   panel->Destroy();
+}
+
+namespace {
+
+// The panel as the screen shows it, built offscreen: its background, then each control's
+// own composition at its place.
+qelBitmap panelPicture(qelBoundPanel& panel) {
+  qelBitmap picture(*panel.background());
+  for (wxWindow* child : panel.GetChildren()) {
+    auto* control = dynamic_cast<qelControl*>(child);
+    if (control == nullptr || !control->IsShown() || !control->composeIfDirty()) continue;
+    const wxPoint at = control->GetPosition();
+    picture.pasteBitmap(control->m_pComposition.get(), at.x, at.y, control->m_pComposition->m_iWidth,
+                        control->m_pComposition->m_iHeight, 0, 0);
+  }
+  return picture;
+}
+
+}  // namespace
+
+TEST_F(AmpPanelSkin, ScreenshotShowsEveryControlOfTheLayout) {
+  for (const char* type : {"amp_brennixTarn", "amp_brennixKesh", "amp_brennixLorimer", "power_01"}) {
+    SCOPED_TRACE(type);
+    module.type = type;
+    module.bools = {{180, true}};
+    qelBoundPanel* panel = nullptr;
+    for (const auto& [name, make] : allPanels())
+      if (std::string(name) == type) panel = make(frame, &module, &engine);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->setUpPanel());
+    frame->SetClientSize(panel->GetSize());
+    frame->Show();
+    pump(10);
+    const qelBitmap shot = panelPicture(*panel);
+    qelBitmap bare(*panel->background());
+    // Every bound control drew something of its own where the layout puts it.
+    for (int i = 0; i < static_cast<int>(panel->layout().rows.size()); ++i) {
+      qelControl* control = panel->member(i);
+      if (control == nullptr) continue;
+      const wxRect r = control->GetRect();
+      bool differs = false;
+      for (int y = r.y; y < r.GetBottom() && !differs; ++y)
+        for (int x = r.x; x < r.GetRight() && !differs; ++x) differs = at(shot, x, y) != at(bare, x, y);
+      EXPECT_TRUE(differs) << panel->layout().rows[i].xrcId;
+    }
+    // Kept beside the test binary for a look by eye.
+    shot.toImage().SaveFile(wxString::FromUTF8(std::string(type) + "_panel.png"), wxBITMAP_TYPE_PNG);
+    frame->Hide();
+    panel->Destroy();
+  }
 }
