@@ -2,30 +2,19 @@
 
 #include "gui/controls/statics/qelStaticBitmap.h"
 #include "gui/controls/statics/qelStaticText.h"
+#include "gui/panels/qelAmpRows.h"
 #include "gui/panels/qelTarnPanel.h"
 
 namespace {
 
 using B = qelPanelBinding;
 
-constexpr qelPanelBinding kRows[] = {
-    B::toggle("IDS_BRIGHT", 181).quiet().reflecting().enabledWhen(180, true),
-    B::toggle("IDS_CRUNCH", 182).quiet().reflecting().enabledWhen(180, true),
-    B::toggle("IDS_LEAD_CHANNEL", 180, qelSwitchSense::Inverted).reflecting().active(),
-    B::knob("IDS_PRE", 106).active(),
-    B::knob("IDS_POST", 23).active(),
-    B::knob("IDS_BASS", 244).active(),
-    B::knob("IDS_MID", 245).active(),
-    B::knob("IDS_TREBLE", 246).active(),
-    B::knob("IDS_RESONANCE", 261).active(),
-    B::knob("IDS_PRESENCE", 247).active(),
-    B::knob("IDS_OUTPUT_ADJUST", 248).active(),
-    B::lamp("IDS_LED_CHANNEL").active(),
-    B::label("IDS_SAY_CHANNEL"),
-    // The switches' captions grey with them.
-    B::label("IDS_LABEL_CRUNCH").enabledWhen(180, true),
-    B::label("IDS_LABEL_BRIGHT").enabledWhen(180, true),
-};
+constexpr auto kRows = qelRowsJoin(
+    qelAmpRows::kRhythmSwitches, std::array{B::knob("IDS_PRE", 106).active(), B::knob("IDS_POST", 23).active()},
+    qelAmpRows::kTone, qelAmpRows::kStage,
+    std::array{B::lamp("IDS_LED_CHANNEL").active(), B::label("IDS_SAY_CHANNEL"),
+               // The switches' captions grey with them.
+               B::label("IDS_LABEL_CRUNCH").enabledWhen(180, true), B::label("IDS_LABEL_BRIGHT").enabledWhen(180, true)});
 
 constexpr qelPanelLayout kLayout{"amp_brennixFenmore", "IDS_AMP_BRENNIXFENMORE_GUI",
                                  "amp_brennixFenmore_background.jpg", kRows, true};

@@ -1,27 +1,16 @@
 #include "gui/panels/amp_brennixOberlin_gui.h"
 
 #include "gui/controls/filmstrip/qelFilmStripControl.h"
+#include "gui/panels/qelAmpRows.h"
 
 namespace {
 
 using B = qelPanelBinding;
 
-// Selector positions 0, 1, 2: clean, crunch, ultra.
-constexpr int32_t kChannelCodes[] = {182, 181, 180};
-
-constexpr qelPanelBinding kRows[] = {
-    B::selector("IDS_CHANNEL", kChannelCodes, 3).active(),
-    B::knob("IDS_FIRST_GAIN", 106).active(),
-    B::knob("IDS_SECOND_GAIN", 107).enabledWhen(182, false),
-    B::knob("IDS_MASTER", 23).active(),
-    B::knob("IDS_BASS", 244).active(),
-    B::knob("IDS_MID", 245).active(),
-    B::knob("IDS_TREBLE", 246).active(),
-    B::knob("IDS_OUTPUT_ADJUST", 248).active(),
-    B::select("IDC_SELECT_ULTRA", 180).reflecting(),
-    B::select("IDC_SELECT_CRUNCH", 181).reflecting(),
-    B::select("IDC_SELECT_CLEAN", 182).reflecting(),
-};
+constexpr auto kRows = qelRowsJoin(
+    std::array{B::selector("IDS_CHANNEL", qelAmpRows::kChannelCodes, 3).active(), B::knob("IDS_FIRST_GAIN", 106).active(),
+               B::knob("IDS_SECOND_GAIN", 107).enabledWhen(182, false), B::knob("IDS_MASTER", 23).active()},
+    qelAmpRows::kTone, std::array{B::knob("IDS_OUTPUT_ADJUST", 248).active()}, qelAmpRows::kChannelKeys);
 
 // The one panel whose layout is not named after its type.
 constexpr qelPanelLayout kLayout{"amp_brennixOberlin", "IDS_AMP_BRENNIXOBR_GUI", "amp_brennixOberlin_background.jpg",

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr auto kRows = [] {
-  auto rows = std::to_array(qelTarn::kAmpRows);
+  auto rows = qelTarn::kAmpRows;
   for (auto& row : rows) {
     if (std::string_view(row.xrcId) == "IDS_MID") row = row.scoped("amp_brennixTarn_gui::OnKnobMid");
   }

@@ -193,3 +193,23 @@ constexpr std::array<qelPanelBinding, M> qelRowsWithout(const qelPanelBinding (&
   if (count != M) throw "row count";
   return kept;
 }
+
+template <std::size_t M, std::size_t N>
+constexpr std::array<qelPanelBinding, M> qelRowsWithout(const std::array<qelPanelBinding, N>& rows,
+                                                        std::initializer_list<std::string_view> ids) {
+  qelPanelBinding plain[N];
+  for (std::size_t i = 0; i < N; ++i) plain[i] = rows[i];
+  return qelRowsWithout<M>(plain, ids);
+}
+
+// One table from pieces that several panels share, in the given order.
+template <std::size_t... N>
+constexpr std::array<qelPanelBinding, (N + ...)> qelRowsJoin(const std::array<qelPanelBinding, N>&... parts) {
+  std::array<qelPanelBinding, (N + ...)> all{};
+  std::size_t count = 0;
+  const auto append = [&](const auto& part) {
+    for (const qelPanelBinding& row : part) all[count++] = row;
+  };
+  (append(parts), ...);
+  return all;
+}

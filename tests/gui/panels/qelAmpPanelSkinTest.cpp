@@ -5,8 +5,6 @@
 
 #include "gui/panels/qelPanelTestKit.h"
 
-#include "framework/qelAppPaths.h"
-#include "gui/controls/qelControlXmlHandler.h"
 #include "gui/panels/amp_brennixDuskan_gui.h"
 #include "gui/panels/amp_brennixFenmore_gui.h"
 #include "gui/panels/amp_brennixKesh_gui.h"
@@ -24,20 +22,15 @@
 #include "gui/skin/qelBitmap.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
+#include "../qelShippedSkin.h"
 #include "../qelSkinTestUtil.h"
 
-#include <wx/log.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
-#include <wx/xrc/xh_menu.h>
-#include <wx/xrc/xh_panel.h>
 
-#include <filesystem>
 #include <functional>
 
 namespace {
-
-const std::string kSkins = std::string(QEL_SOURCE_DIR) + "/data/skins";
 
 using Maker = std::function<qelBoundPanel*(wxWindow*, II_miscCoreAccess*, II_miscNativeAccess*)>;
 
@@ -65,23 +58,12 @@ class AmpPanelSkin : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
-    static const bool registered = [] {
-      wxXmlResource::Get()->AddHandler(new wxPanelXmlHandler);
-      wxXmlResource::Get()->AddHandler(new wxMenuXmlHandler);
-      qelAddControlXmlHandlers();
-      return true;
-    }();
-    (void)registered;
-    qelSetInstallationDir(qelTestDataDir());
-    qelSetDataDir("");
-    std::filesystem::create_symlink(kSkins, qelDataDir() + "/skins");
-    wxLogNull quiet;
-    ASSERT_TRUE(wxXmlResource::Get()->Load(wxString::FromUTF8(qelDataDir() + "/skins/TessaronUlmar.xrc")));
+    ASSERT_TRUE(qelLoadShippedSkin());
     frame = new wxFrame(nullptr, wxID_ANY, "amp panels", wxPoint(0, 0), wxSize(800, 300));
   }
   void TearDown() override {
     if (frame != nullptr) frame->Destroy();
-    wxXmlResource::Get()->Unload(wxString::FromUTF8(qelDataDir() + "/skins/TessaronUlmar.xrc"));
+    qelUnloadShippedSkin();
   }
   static void pump(int rounds) {
     for (int i = 0; i < rounds; ++i) {

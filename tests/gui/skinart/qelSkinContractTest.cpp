@@ -12,6 +12,7 @@
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelImageHandlers.h"
 #include "support/qelTestDataDir.h"
+#include "../qelShippedSkin.h"
 #include "../qelWxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -234,18 +235,7 @@ TEST_F(SkinContract, FaceButtonsFitTheirGrid) {
 // The real controls load the header's layout from the shipped file.
 TEST_F(SkinContract, TheHeaderLoadsIntoRealControls) {
   if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
-  static const bool registered = [] {
-    wxXmlResource::Get()->AddHandler(new wxPanelXmlHandler);
-    wxXmlResource::Get()->AddHandler(new wxMenuXmlHandler);
-    qelAddControlXmlHandlers();
-    return true;
-  }();
-  (void)registered;
-  qelSetInstallationDir(qelTestDataDir());
-  qelSetDataDir("");
-  std::filesystem::create_symlink(kSkins, qelDataDir() + "/skins");
-  wxLogNull quiet;
-  ASSERT_TRUE(wxXmlResource::Get()->Load(wxString::FromUTF8(qelDataDir() + "/skins/TessaronUlmar.xrc")));
+  ASSERT_TRUE(qelLoadShippedSkin());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "skin", wxPoint(0, 0), wxSize(800, 300));
   wxPanel* header = wxXmlResource::Get()->LoadPanel(frame, "IDS_CHAINHEADERPANEL");
   ASSERT_NE(header, nullptr);
@@ -263,5 +253,5 @@ TEST_F(SkinContract, TheHeaderLoadsIntoRealControls) {
   EXPECT_NE(menu->FindItem(XRCID("IDS_FORCE_MONO")), nullptr);
   delete menu;
   frame->Destroy();
-  wxXmlResource::Get()->Unload(wxString::FromUTF8(qelDataDir() + "/skins/TessaronUlmar.xrc"));
+  qelUnloadShippedSkin();
 }
