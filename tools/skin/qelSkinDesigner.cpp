@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "skin/qelSkinAmpArt.h"
 #include "skin/qelSkinControlArt.h"
 #include "skin/qelSkinDescription.h"
 #include "skin/qelSkinFrameworkArt.h"
@@ -61,6 +62,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   qelSkinModuleArt::write(out);
   qelSkinTweakArt::write(out);
   qelSkinTubeConfigArt::write(out);
+  qelSkinAmpArt::write(out);
   files = out.files();
   std::sort(files.begin(), files.end());
   if (std::adjacent_find(files.begin(), files.end()) != files.end()) {

@@ -12,6 +12,7 @@
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelImageHandlers.h"
 #include "support/qelTestDataDir.h"
+#include "../qelShippedSkin.h"
 #include "../qelWxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ namespace {
 const std::string kSkins = std::string(QEL_SOURCE_DIR) + "/data/skins";
 
 // Panels and menus the code loads by name.
-const char* const kResources[] = {"IDS_EMPTYPANEL", "IDS_CHAINHEADERPANEL", "IDS_POPUP_ON_MODULE_FACE"};
+const char* const kResources[] = {"IDS_EMPTYPANEL", "IDS_CHAINHEADERPANEL", "IDS_POPUP_ON_MODULE_FACE",
+                                  "IDS_AMP_BRENNIXOBR_GUI"};
 
 // Controls the code looks up in a panel, with the class it treats them as.
 struct ControlRow {
@@ -69,6 +71,13 @@ const ControlRow kControls[] = {
     {"IDS_CHAINHEADERPANEL", "IDS_EXPORT_BANK", "qelPushButton"},
     {"IDS_CHAINHEADERPANEL", "IDS_IMPORT_BANK", "qelPushButton"},
     {"IDS_CHAINHEADERPANEL", "IDS_CLEAR_PRESET", "qelPushButton"},
+    // The amp panels' switches, lamps and labels (every id of their tables: tests/gui/panels).
+    {"IDS_AMP_BRENNIXTARN_GUI", "IDS_LEAD_CHANNEL", "qelPushButton"},
+    {"IDS_AMP_BRENNIXTARN_GUI", "IDS_LED_LEAD", "qelStaticBitmap"},
+    {"IDS_AMP_BRENNIXFENMORE_GUI", "IDS_SAY_CHANNEL", "qelStaticText"},
+    {"IDS_AMP_BRENNIXOBR_GUI", "IDS_FIRST_GAIN", "qelFilmStripControl"},
+    {"IDS_AMP_BRENNIXOBR_GUI", "IDC_SELECT_CLEAN", "qelPushButton"},
+    {"IDS_AMP_BRENNIXKESH_GUI", "IDS_FAT_SWITCH", "qelFilmStripControl"},
 };
 
 // Entries of the module face's context menu that the module panel handles.
@@ -95,7 +104,9 @@ const char* const kImages[] = {
     // The debug knob and the options dialog's module height slider.
     "filmstrip_34.png", "slider_1_h_top.png", "slider_1_h_bottom.png",
     // The chooser's stand-in logo.
-    "no_logo.jpg"};
+    "no_logo.jpg",
+    // The Tarn and Fenmore channel lamps.
+    "Tarn_green_on.png", "Tarn_green_off.png", "Tarn_red_on.png", "Tarn_red_off.png"};
 
 bool exists(const std::string& name) { return wxFileExists(wxString::FromUTF8(kSkins + "/" + name)); }
 
@@ -199,7 +210,9 @@ TEST_F(SkinContract, EveryModuleTypeHasItsLogoDescriptionAndPanel) {
     EXPECT_FALSE(description.empty());
     std::string upper = type;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    EXPECT_NE(resource("IDS_" + upper + "_GUI"), nullptr);
+    // The Oberlin amp's layout is the one named otherwise.
+    EXPECT_NE(resource(type == "amp_brennixOberlin" ? std::string("IDS_AMP_BRENNIXOBR_GUI") : "IDS_" + upper + "_GUI"),
+              nullptr);
   }
 }
 
@@ -222,18 +235,7 @@ TEST_F(SkinContract, FaceButtonsFitTheirGrid) {
 // The real controls load the header's layout from the shipped file.
 TEST_F(SkinContract, TheHeaderLoadsIntoRealControls) {
   if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
-  static const bool registered = [] {
-    wxXmlResource::Get()->AddHandler(new wxPanelXmlHandler);
-    wxXmlResource::Get()->AddHandler(new wxMenuXmlHandler);
-    qelAddControlXmlHandlers();
-    return true;
-  }();
-  (void)registered;
-  qelSetInstallationDir(qelTestDataDir());
-  qelSetDataDir("");
-  std::filesystem::create_symlink(kSkins, qelDataDir() + "/skins");
-  wxLogNull quiet;
-  ASSERT_TRUE(wxXmlResource::Get()->Load(wxString::FromUTF8(qelDataDir() + "/skins/TessaronUlmar.xrc")));
+  ASSERT_TRUE(qelLoadShippedSkin());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "skin", wxPoint(0, 0), wxSize(800, 300));
   wxPanel* header = wxXmlResource::Get()->LoadPanel(frame, "IDS_CHAINHEADERPANEL");
   ASSERT_NE(header, nullptr);
@@ -251,5 +253,5 @@ TEST_F(SkinContract, TheHeaderLoadsIntoRealControls) {
   EXPECT_NE(menu->FindItem(XRCID("IDS_FORCE_MONO")), nullptr);
   delete menu;
   frame->Destroy();
-  wxXmlResource::Get()->Unload(wxString::FromUTF8(qelDataDir() + "/skins/TessaronUlmar.xrc"));
+  qelUnloadShippedSkin();
 }

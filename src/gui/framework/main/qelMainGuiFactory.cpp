@@ -8,6 +8,7 @@
 #include "gui/framework/tweak/II_miscModalRunner.h"
 #include "gui/framework/tweak/qelTweakEditorFactory.h"
 #include "gui/framework/tweak/tweakModuleDialog.h"
+#include "gui/panels/qelAmpPanels.h"
 
 #include <wx/toplevel.h>
 
@@ -62,6 +63,7 @@ qelTweakEditorFactory& programEditors() {
 }  // namespace
 
 void qelInstallGuiFactories() {
+  qelRegisterAmpPanels();
   qelInstallMainGuiFactory(&g_mainGuiFactory);
   qelInstallPanelFactory(&g_panelFactory);
   qelInstallTweakEditorFactory(&programEditors());

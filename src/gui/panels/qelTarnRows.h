@@ -1,0 +1,21 @@
+#pragma once
+
+// The Tarn amp's binding table, in refresh order; the preamp's is the same without
+// resonance and presence.
+
+#include "gui/panels/qelAmpRows.h"
+
+namespace qelTarn {
+
+using B = qelPanelBinding;
+
+inline constexpr auto kAmpRows = qelRowsJoin(
+    std::array{B::toggle("IDS_HIGH_INPUT", 4, qelSwitchSense::Inverted).reflecting().active()},
+    qelAmpRows::kRhythmSwitches,
+    std::array{B::knob("IDS_LEAD_GAIN", 106).active(), B::knob("IDS_LEAD_POST", 23).active(),
+               B::knob("IDS_RYTHM_GAIN", 107).active(), B::knob("IDS_RYTHM_POST", 250).active()},
+    qelAmpRows::kTone, qelAmpRows::kStage, std::array{B::lamp("IDS_LED_RYTHM").active(), B::lamp("IDS_LED_LEAD").active()});
+
+inline constexpr auto kPreRows = qelRowsWithout<14>(kAmpRows, {"IDS_RESONANCE", "IDS_PRESENCE"});
+
+}  // namespace qelTarn
