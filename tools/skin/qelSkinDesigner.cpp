@@ -9,6 +9,7 @@
 
 #include "skin/qelSkinControlArt.h"
 #include "skin/qelSkinDescription.h"
+#include "skin/qelSkinEffectArt.h"
 #include "skin/qelSkinFrameworkArt.h"
 #include "skin/qelSkinModuleArt.h"
 #include "skin/qelSkinOutput.h"
@@ -57,6 +58,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   qelSkinFrameworkArt::write(out);
   qelSkinControlArt::write(out);
   qelSkinModuleArt::write(out);
+  qelSkinEffectArt::write(out, description);
   files = out.files();
   std::sort(files.begin(), files.end());
   if (std::adjacent_find(files.begin(), files.end()) != files.end()) {

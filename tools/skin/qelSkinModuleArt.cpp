@@ -140,6 +140,11 @@ bool qelSkinModuleArt::describe(qelSkinDescription& description, std::string& er
   std::string text;
   for (const Entry& e : entries()) {
     if (description.findPanel(panelId(e.type))) continue;
+    // A type whose panel shares another type's layout (with its own background) has no plain one.
+    const std::string background = std::string(e.type) + "_background.jpg";
+    bool described = false;
+    for (const qelSkinPanel& panel : description.panels()) described = described || panel.background == background;
+    if (described) continue;
     text += "panel " + panelId(e.type) + " 750x" + std::to_string(64 * e.units) + " background=" + e.type +
             "_background.jpg title=\"" + upper(e.name) + "\" face=" + faceOf(categoryOf(e.type)) + "\n";
     text += "text " + std::to_string(qelSkinPanelArt::kEarWidth + 20) + "," + std::to_string(64 * e.units - 20) +

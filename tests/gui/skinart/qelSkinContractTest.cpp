@@ -189,7 +189,10 @@ TEST_F(SkinContract, EveryModuleTypeHasItsLogoDescriptionAndPanel) {
     const std::string type(stock.name);
     SCOPED_TRACE(type);
     EXPECT_TRUE(exists(type + "_logo.jpg"));
-    EXPECT_TRUE(exists(type + "_background.jpg"));
+    // The simple compressor's background is named short; the two-tap delay shares the tap
+    // delay's layout.
+    EXPECT_TRUE(exists(type == "compressor_simple" ? std::string("comp_simple_background.jpg")
+                                                   : type + "_background.jpg"));
     qelTextFile ini;
     ASSERT_TRUE(ini.Open(wxString::FromUTF8(kSkins + "/" + type + ".ini")));
     std::string name, description;
@@ -199,7 +202,7 @@ TEST_F(SkinContract, EveryModuleTypeHasItsLogoDescriptionAndPanel) {
     EXPECT_FALSE(description.empty());
     std::string upper = type;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    EXPECT_NE(resource("IDS_" + upper + "_GUI"), nullptr);
+    EXPECT_NE(resource(type == "delay2" ? std::string("IDS_DELAY_GUI") : "IDS_" + upper + "_GUI"), nullptr);
   }
 }
 
