@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "skin/qelSkinAmpArt.h"
 #include "skin/qelSkinControlArt.h"
 #include "skin/qelSkinDescription.h"
 #include "skin/qelSkinEffectArt.h"
@@ -58,6 +59,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   qelSkinFrameworkArt::write(out);
   qelSkinControlArt::write(out);
   qelSkinModuleArt::write(out);
+  qelSkinAmpArt::write(out);
   qelSkinEffectArt::write(out, description);
   files = out.files();
   std::sort(files.begin(), files.end());

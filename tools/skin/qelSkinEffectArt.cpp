@@ -92,9 +92,10 @@ void qelSkinEffectArt::write(qelSkinOutput& out, const qelSkinDescription& descr
       {496, 64, 18, "TONESTACK"}
   };
   for (const Key& k : keys) qelSkinButtonArt::textKey(out, k.type, k.width, k.height, k.label, P::label());
-  out.png("tuner_dial.png", dial());
-  out.png("tuner_strobe.png", strobe(300, 70));
-  out.png("multi_tuner_strobe.png", strobe(300, 26));
+  // The XRC reads "_" in a text as a mnemonic mark: picture names have none.
+  out.png("tunerdial.png", dial());
+  out.png("tunerstrobe.png", strobe(300, 70));
+  out.png("multitunerstrobe.png", strobe(300, 26));
   alternate(out, description, "IDS_DELAY_GUI", "delay_background.jpg", "ECHO");
   alternate(out, description, "IDS_UTL_SPLITTER_GUI", "utl_splitter_b_background.jpg", "");
 }

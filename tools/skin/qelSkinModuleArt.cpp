@@ -62,6 +62,13 @@ std::string upper(std::string s) {
   return s;
 }
 
+// A type whose panel has a name of its own (not "IDS_<TYPE>_GUI") is known by its background.
+bool describesBackgroundOf(const qelSkinDescription& description, const std::string& type) {
+  for (const qelSkinPanel& panel : description.panels())
+    if (panel.background == type + "_background.jpg") return true;
+  return false;
+}
+
 std::unique_ptr<qelBitmap> logo(const qelSkinModuleArt::Entry& e) {
   auto image = std::make_unique<qelBitmap>(120, 60);
   qelSkinPainter p(*image);
@@ -139,12 +146,7 @@ std::string qelSkinModuleArt::iniText(const Entry& entry) {
 bool qelSkinModuleArt::describe(qelSkinDescription& description, std::string& error) {
   std::string text;
   for (const Entry& e : entries()) {
-    if (description.findPanel(panelId(e.type))) continue;
-    // A type whose panel shares another type's layout (with its own background) has no plain one.
-    const std::string background = std::string(e.type) + "_background.jpg";
-    bool described = false;
-    for (const qelSkinPanel& panel : description.panels()) described = described || panel.background == background;
-    if (described) continue;
+    if (description.findPanel(panelId(e.type)) || describesBackgroundOf(description, e.type)) continue;
     text += "panel " + panelId(e.type) + " 750x" + std::to_string(64 * e.units) + " background=" + e.type +
             "_background.jpg title=\"" + upper(e.name) + "\" face=" + faceOf(categoryOf(e.type)) + "\n";
     text += "text " + std::to_string(qelSkinPanelArt::kEarWidth + 20) + "," + std::to_string(64 * e.units - 20) +

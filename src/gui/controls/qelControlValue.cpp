@@ -75,6 +75,17 @@ float qelControlValue::getValue() const {
   return v;
 }
 
+int qelControlValue::getIntValue() const {
+  float v = m_fValue;
+  if (m_bInverted) v = mirror(v);
+  const double low = std::ceil(static_cast<double>(m_fMin));
+  const double high = std::floor(static_cast<double>(m_fMax));
+  // The limits first: a NaN or a huge value has no defined conversion to int.
+  double whole = std::isnan(v) ? low : std::floor(static_cast<double>(v));
+  whole = std::max(std::min(whole, high), low);
+  return static_cast<int>(std::clamp(whole, -2147483648.0, 2147483647.0));
+}
+
 float qelControlValue::sanitise(float x) {
   if (x == 0.0f) return x;
   if (std::fpclassify(x) == FP_SUBNORMAL) {

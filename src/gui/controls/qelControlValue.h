@@ -28,6 +28,10 @@ class qelControlValue {
   float mirror(float v) const;
   // The value as callers see it: mirrored when inverted, a whole number while stepping.
   float getValue() const;
+  // The same value always made whole (selectors, two-position switches), whatever the
+  // lock and Ctrl: floor, at most floor(max), at least ceil(min). NaN and values beyond
+  // the range are held inside it before the conversion to int.
+  int getIntValue() const;
 
   // Sanitises, clamps, mirrors and writes through. True when the stored value changed
   // and the range is complete, so that the control must be redrawn.

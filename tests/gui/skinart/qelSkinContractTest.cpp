@@ -36,7 +36,8 @@ namespace {
 const std::string kSkins = std::string(QEL_SOURCE_DIR) + "/data/skins";
 
 // Panels and menus the code loads by name.
-const char* const kResources[] = {"IDS_EMPTYPANEL", "IDS_CHAINHEADERPANEL", "IDS_POPUP_ON_MODULE_FACE"};
+const char* const kResources[] = {"IDS_EMPTYPANEL", "IDS_CHAINHEADERPANEL", "IDS_POPUP_ON_MODULE_FACE",
+                                  "IDS_AMP_BRENNIXOBR_GUI"};
 
 // Controls the code looks up in a panel, with the class it treats them as.
 struct ControlRow {
@@ -69,6 +70,13 @@ const ControlRow kControls[] = {
     {"IDS_CHAINHEADERPANEL", "IDS_EXPORT_BANK", "qelPushButton"},
     {"IDS_CHAINHEADERPANEL", "IDS_IMPORT_BANK", "qelPushButton"},
     {"IDS_CHAINHEADERPANEL", "IDS_CLEAR_PRESET", "qelPushButton"},
+    // The amp panels' switches, lamps and labels (every id of their tables: tests/gui/panels).
+    {"IDS_AMP_BRENNIXTARN_GUI", "IDS_LEAD_CHANNEL", "qelPushButton"},
+    {"IDS_AMP_BRENNIXTARN_GUI", "IDS_LED_LEAD", "qelStaticBitmap"},
+    {"IDS_AMP_BRENNIXFENMORE_GUI", "IDS_SAY_CHANNEL", "qelStaticText"},
+    {"IDS_AMP_BRENNIXOBR_GUI", "IDS_FIRST_GAIN", "qelFilmStripControl"},
+    {"IDS_AMP_BRENNIXOBR_GUI", "IDC_SELECT_CLEAN", "qelPushButton"},
+    {"IDS_AMP_BRENNIXKESH_GUI", "IDS_FAT_SWITCH", "qelFilmStripControl"},
 };
 
 // Entries of the module face's context menu that the module panel handles.
@@ -95,7 +103,9 @@ const char* const kImages[] = {
     // The debug knob and the options dialog's module height slider.
     "filmstrip_34.png", "slider_1_h_top.png", "slider_1_h_bottom.png",
     // The chooser's stand-in logo.
-    "no_logo.jpg"};
+    "no_logo.jpg",
+    // The Tarn and Fenmore channel lamps.
+    "Tarn_green_on.png", "Tarn_green_off.png", "Tarn_red_on.png", "Tarn_red_off.png"};
 
 bool exists(const std::string& name) { return wxFileExists(wxString::FromUTF8(kSkins + "/" + name)); }
 
@@ -202,7 +212,11 @@ TEST_F(SkinContract, EveryModuleTypeHasItsLogoDescriptionAndPanel) {
     EXPECT_FALSE(description.empty());
     std::string upper = type;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    EXPECT_NE(resource(type == "delay2" ? std::string("IDS_DELAY_GUI") : "IDS_" + upper + "_GUI"), nullptr);
+    // The Oberlin amp's layout is named otherwise; the two-tap delay shares the tap delay's.
+    std::string layout = "IDS_" + upper + "_GUI";
+    if (type == "amp_brennixOberlin") layout = "IDS_AMP_BRENNIXOBR_GUI";
+    if (type == "delay2") layout = "IDS_DELAY_GUI";
+    EXPECT_NE(resource(layout), nullptr);
   }
 }
 

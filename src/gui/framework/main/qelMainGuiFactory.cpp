@@ -4,6 +4,7 @@
 #include "framework/qelLog.h"
 #include "gui/framework/main/VashGUI.h"
 #include "gui/framework/panel/qelModulePanelFactory.h"
+#include "gui/panels/qelAmpPanels.h"
 
 qelGenericGUI* qelMainGuiFactory::createMainGUI(II_miscNativeAccess& engine, wxWindow* parent) {
   return new VashGUI(&engine, parent);
@@ -29,6 +30,7 @@ qelModulePanelFactory g_panelFactory;
 }  // namespace
 
 void qelInstallGuiFactories() {
+  qelRegisterAmpPanels();
   qelInstallMainGuiFactory(&g_mainGuiFactory);
   qelInstallPanelFactory(&g_panelFactory);
 }

@@ -1,0 +1,12 @@
+#include "gui/panels/power_brennixLorimer_gui.h"
+
+#include "gui/panels/qelPowerRows.h"
+
+namespace {
+constexpr qelPanelLayout kLayout{"power_brennixLorimer", "IDS_POWER_BRENNIXLORIMER_GUI", "power_brennixLorimer_background.jpg",
+                                 qelPower::kOutputRows, false};
+}  // namespace
+
+power_brennixLorimer_gui::power_brennixLorimer_gui(wxWindow* parent, II_miscCoreAccess* module,
+                                           II_miscNativeAccess* engine, const wxPoint& position)
+    : qelMakerPanel(parent, module, engine, position, kLayout, EnableChange::BlanketOnly) {}

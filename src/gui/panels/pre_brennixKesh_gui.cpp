@@ -1,0 +1,12 @@
+#include "gui/panels/pre_brennixKesh_gui.h"
+
+#include "gui/panels/qelKeshRows.h"
+
+namespace {
+constexpr qelPanelLayout kLayout{"pre_brennixKesh", "IDS_PRE_BRENNIXKESH_GUI", "pre_brennixKesh_background.jpg",
+                                 qelKesh::kPreRows, true};
+}  // namespace
+
+pre_brennixKesh_gui::pre_brennixKesh_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
+                                         const wxPoint& position)
+    : qelMakerPanel(parent, module, engine, position, kLayout) {}
