@@ -103,6 +103,13 @@ void qelBoundPanel::lookUpMembers() {
   }
 }
 
+void qelBoundPanel::dropControl(const char* xrcId) {
+  const int row = rowOf(xrcId);
+  if (row < 0 || m_members[row] == nullptr) return;
+  m_members[row]->Destroy();
+  m_members[row] = nullptr;
+}
+
 int qelBoundPanel::rowOf(const char* xrcId) const {
   if (xrcId == nullptr) return -1;
   for (size_t i = 0; i < m_layout.rows.size(); ++i) {

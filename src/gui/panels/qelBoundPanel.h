@@ -73,6 +73,9 @@ class qelBoundPanel : public qelModulePanel {
   // Reads a bool for the refresh and records it for the enabling rules. A getter that
   // writes nothing leaves start.
   bool readBool(int32_t code, bool start);
+  // Removes a row's control from the panel for good (its window is destroyed and the
+  // member stays null), for a layout that a module type uses only in part.
+  void dropControl(const char* xrcId);
 
  private:
   void bindRowEvents();

@@ -5,6 +5,7 @@
 #include "gui/framework/main/VashGUI.h"
 #include "gui/framework/panel/qelModulePanelFactory.h"
 #include "gui/panels/qelAmpPanels.h"
+#include "gui/panels/qelEffectPanels.h"
 
 qelGenericGUI* qelMainGuiFactory::createMainGUI(II_miscNativeAccess& engine, wxWindow* parent) {
   return new VashGUI(&engine, parent);
@@ -31,6 +32,7 @@ qelModulePanelFactory g_panelFactory;
 
 void qelInstallGuiFactories() {
   qelRegisterAmpPanels();
+  qelRegisterEffectPanels();
   qelInstallMainGuiFactory(&g_mainGuiFactory);
   qelInstallPanelFactory(&g_panelFactory);
 }
