@@ -69,6 +69,9 @@ class qelBoundPanel : public qelModulePanel {
   void reflectSwitches();
   void reflectPositions();
   void reflectKnobs();
+  // One row of the switch and the knob step.
+  void reflectSwitchRow(int row);
+  void reflectKnobRow(int row);
   void applyEnabling();
   // Reads a bool for the refresh and records it for the enabling rules. A getter that
   // writes nothing leaves start.

@@ -8,7 +8,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include <climits>
-#include <cmath>
 
 qelEffectPanel::qelEffectPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
                                const wxPoint& position, const qelPanelLayout& layout,
@@ -34,28 +33,14 @@ void qelEffectPanel::reflectRow(int index) {
   if (index < 0 || static_cast<size_t>(index) >= layout().rows.size()) return;
   const qelPanelBinding& row = layout().rows[index];
   if (!row.reflected) return;
-  qelControl* control = member(index);
-  auto* pushButton = dynamic_cast<qelPushButton*>(control);
+  auto* pushButton = dynamic_cast<qelPushButton*>(member(index));
   switch (row.kind) {
-    case qelBindKind::Knob: {
-      // A knob the skin lacks (or the panel removed) is not read. Each read starts afresh:
-      // a getter that writes nothing leaves the knob as it is.
-      if (control == nullptr) return;
-      float value = std::nanf("");
-      getParameterFloat(row.code, &value);
-      if (std::isnan(value)) return;
-      if (row.toControl != nullptr) value = row.toControl(value);
-      control->setValue(value);
+    case qelBindKind::Knob:
+      reflectKnobRow(index);
       return;
-    }
-    case qelBindKind::Switch: {
-      const bool inverted = row.sense == qelSwitchSense::Inverted;
-      bool start = row.hasStart ? row.startValue : false;
-      if (!row.hasStart && pushButton != nullptr) start = inverted ? !pushButton->m_bPressed : pushButton->m_bPressed;
-      const bool value = readBool(row.code, start);
-      if (pushButton != nullptr) pushButton->setPressed(inverted ? !value : value, false);
+    case qelBindKind::Switch:
+      reflectSwitchRow(index);
       return;
-    }
     case qelBindKind::Choice: {
       // One read per group: the first button of the group asks, the others reuse it.
       auto found = m_choiceReads.find(row.code);
@@ -73,6 +58,9 @@ void qelEffectPanel::reflectRow(int index) {
       if (pushButton != nullptr) pushButton->setPressed(value == row.choiceValue, false);
       return;
     }
+    case qelBindKind::Custom:
+      reflectKnobRow(index);
+      return;
     default:
       return;
   }
@@ -97,6 +85,11 @@ void qelEffectPanel::wrapGesture(const char* xrcId, std::function<void()> before
   } else {
     Bind(wxEVT_BUTTON, [run](wxCommandEvent&) { run(); }, XRCID(xrcId));
   }
+}
+
+void qelEffectPanel::sendWholeValue(int index, bool notify) {
+  qelControl* control = member(index);
+  if (control != nullptr) setParameterFloat(layout().rows[index].code, static_cast<float>(control->getIntValue()), notify);
 }
 
 qelPushButton* qelEffectPanel::button(const char* xrcId) const { return dynamic_cast<qelPushButton*>(member(xrcId)); }

@@ -15,6 +15,14 @@
 class qelPushButton;
 class wxTimer;
 
+// A row whose events the panel handles itself (onCustomEvent) and whose float parameter
+// the refresh still shows on its control.
+constexpr qelPanelBinding qelShownCustom(const char* xrcId, int32_t code) {
+  qelPanelBinding b = qelPanelBinding::custom(xrcId, code);
+  b.reflected = true;
+  return b;
+}
+
 class qelEffectPanel : public qelBoundPanel {
  public:
   qelEffectPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine, const wxPoint& position,
@@ -29,6 +37,8 @@ class qelEffectPanel : public qelBoundPanel {
   // The id's row runs its handler family with before and after around it.
   void wrapGesture(const char* xrcId, std::function<void()> before, std::function<void()> after);
   qelPushButton* button(const char* xrcId) const;
+  // Sends the row's control's value made whole within its range (rule P) as a float.
+  void sendWholeValue(int row, bool notify);
   // A one-shot or repeating timer owned by the panel; logs when it cannot start.
   bool startTimer(wxTimer& timer, int milliseconds, bool oneShot, const char* source);
 

@@ -24,3 +24,18 @@ inline float qelGainReductionFraction(float reading, float scale, bool active) {
 inline float qelGateBandFraction(float gain, bool active) {
   return active ? 1.0f - qelBoundedReading(gain, 2.0f) : 0.0f;
 }
+
+// A strobe's bar phase after one step of motion: one correction by a bar spacing each
+// way keeps it within -2 spacings .. 0 for the steps a reading normally makes. A reading
+// far off pitch moves the bars further; the pattern repeats every spacing, so the phase
+// is brought back without changing the picture.
+inline float qelWrapStrobePhase(float offset, float spacing) {
+  if (!std::isfinite(offset)) return 0.0f;
+  if (offset < -2.0f * spacing) offset += spacing;
+  if (offset > 0.0f) offset -= spacing;
+  if (offset < -2.0f * spacing || offset > 0.0f) {
+    offset = std::fmod(offset, spacing);
+    if (offset > 0.0f) offset -= spacing;
+  }
+  return offset;
+}

@@ -169,3 +169,10 @@ Family* qelMakeFamilyPanel(qelEffectPanelRig& rig, const char* type,
   auto* panel = static_cast<Family*>(Family::create(type, rig.frame, &rig.module, &rig.effectEngine, wxPoint(0, 0)));
   return rig.finish(panel, specs, leaveOut);
 }
+
+// One tick of a panel's timer, as the event loop would deliver it.
+inline void qelFireTimer(wxTimer* timer, wxEvtHandler& panel) {
+  ASSERT_NE(timer, nullptr);
+  wxTimerEvent event(*timer);
+  panel.ProcessEvent(event);
+}

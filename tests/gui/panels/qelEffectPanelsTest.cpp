@@ -37,12 +37,6 @@ class EffectPanels : public ::testing::Test {
   qelRecordingPanelDialogs dialogs;
 };
 
-void fire(wxTimer* timer, wxEvtHandler& panel) {
-  ASSERT_NE(timer, nullptr);
-  wxTimerEvent event(*timer);
-  panel.ProcessEvent(event);
-}
-
 TEST_F(EffectPanels, KnobFamilyOnAPedal) {
   struct Case {
     float min, max, value;
@@ -195,7 +189,7 @@ TEST_F(EffectPanels, GainReductionMeters) {
     module.active = c.active;
     module.floats[120] = c.reading;
     auto* panel = qelMakeFamilyPanel<qelMeterPanel>(rig, c.type);
-    fire(panel->timer(), *panel);
+    qelFireTimer(panel->timer(), *panel);
     EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_PROGRESS_COMPRESSION")->m_fValue, c.shown) << c.type;
     EXPECT_TRUE(module.calls.empty());
     panel->Destroy();
@@ -217,14 +211,14 @@ TEST_F(EffectPanels, NoiseGateSettlingLearnAndMeters) {
   auto* panel = rig.make<fx_noisegate_gui>();
   module.bools[255] = true;
   module.floats[251] = 0.25f;
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   for (const char* id : {"IDS_RANGE", "IDS_LEARN", "IDS_LEVEL1", "IDS_LEVEL4", "IDS_THRESHOLD1", "IDS_THRESHOLD4",
                          "IDS_DB2", "IDS_DB4"})
     EXPECT_FALSE(qelPanelRig::enabled(*panel, id)) << id;
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_FREQ"));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_LEVEL1")->m_fValue, 0.75f);
   module.bools[255] = false;
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_RANGE"));
   // Learn: 48 true, quiet; the next tick shows what was learned and releases the button.
   qelPanelRig::click(*panel, "IDS_LEARN");
@@ -232,12 +226,12 @@ TEST_F(EffectPanels, NoiseGateSettlingLearnAndMeters) {
   module.bools[48] = false;  // the module always reads the request back as off
   module.floats[45] = 10.0f;
   module.reads.clear();
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_RANGE")->m_fValue, 10.0f);
   // Inactive: the meters read 0 and the enabling is left alone.
   module.active = false;
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_LEVEL1")->m_fValue, 0.0f);
   panel->Destroy();
 }
@@ -245,12 +239,12 @@ TEST_F(EffectPanels, NoiseGateSettlingLearnAndMeters) {
 TEST_F(EffectPanels, NoiseGateWithoutSomeControlsStillTicks) {
   auto* panel = rig.make<fx_noisegate_gui>({}, {"IDS_LEVEL3", "IDS_DB4", "IDS_LEARN", "IDS_RANGE"});
   module.bools[255] = true;
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   panel->OnReflectPresetOnGUI();
   EXPECT_FALSE(qelPanelRig::enabled(*panel, "IDS_THRESHOLD2"));
   panel->Destroy();
   auto* bare = rig.make<fx_noisegate_gui>({}, {"IDS_LEVEL1"});
-  fire(bare->timer(), *bare);  // no first meter: the tick only re-arms
+  qelFireTimer(bare->timer(), *bare);  // no first meter: the tick only re-arms
   EXPECT_TRUE(module.reads.empty());
   bare->Destroy();
 }

@@ -28,12 +28,6 @@ class UtilityPanels : public ::testing::Test {
   qelRecordingPanelDialogs dialogs;
 };
 
-void fire(wxTimer* timer, wxEvtHandler& panel) {
-  ASSERT_NE(timer, nullptr);
-  wxTimerEvent event(*timer);
-  panel.ProcessEvent(event);
-}
-
 wxString tipOf(qelBoundPanel& panel, const char* id) { return qelPanelRig::control(panel, id)->tipText(); }
 
 TEST_F(UtilityPanels, EqTypeSelectorSendsWholeTypesAndNamesThem) {
@@ -105,14 +99,16 @@ TEST_F(UtilityPanels, TunerPitchKnobSendsWholeHertzQuietly) {
   qelPanelRig::click(*panel, "IDS_NOISE");
   module.calls.clear();
   module.unwritten = {19};
+  module.floats[177] = 442.0f;
   panel->OnReflectPresetOnGUI();
+  EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_A")->m_fValue, 442.0f);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_NOISE")->m_bPressed);
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_SILENCE")->m_bPressed);  // stated start: true
   EXPECT_TRUE(module.calls.empty());
   // Inactive: the tick only waits a second.
   module.active = false;
   module.reads.clear();
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(module.reads.empty());
   panel->Destroy();
 }
@@ -144,13 +140,13 @@ TEST_F(UtilityPanels, LevelLearnSteps) {
   EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 131, 1.0f, false}}));
   module.calls.clear();
   module.floats[133] = -6.0f;
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 28, 6.0f, false}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_LEVEL_ADJUST")->m_fValue, 6.0f);
   // Silence since the press: no peak, no step (not +32 dB).
   module.calls.clear();
   module.floats[133] = -FLT_MAX;
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(module.calls.empty());
   // A knob event ends learning: the button pops out and the knob's value goes out notified.
   qelPanelRig::turn(*panel, "IDS_LEVEL_ADJUST", 2.0f);
@@ -158,7 +154,7 @@ TEST_F(UtilityPanels, LevelLearnSteps) {
   EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 28, 2.0f, true}}));
   module.calls.clear();
   module.floats[133] = -6.0f;
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(module.calls.empty());
   panel->Destroy();
 }
@@ -168,11 +164,11 @@ TEST_F(UtilityPanels, LevelLearnRunsOutOnTick50) {
   qelPanelRig::click(*panel, "IDS_LEARN");
   module.floats[133] = 40.0f;
   module.floats[134] = -40.0f;
-  for (int tick = 1; tick <= 49; ++tick) fire(panel->timer(), *panel);
+  for (int tick = 1; tick <= 49; ++tick) qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
   EXPECT_FLOAT_EQ(module.floats[28], -32.0f);
   EXPECT_FLOAT_EQ(module.floats[229], 32.0f);
-  fire(panel->timer(), *panel);
+  qelFireTimer(panel->timer(), *panel);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
   panel->Destroy();
 }

@@ -12,36 +12,31 @@
 namespace {
 using B = qelPanelBinding;
 
-constexpr B shownCustom(B b) {
-  b.reflected = true;
-  return b;
-}
-
 // Per band: frequency, gain, Q, type, enable, second order.
 constexpr B kBands[] = {
     B::knob("IDS_EQ1_FREQ", 11), B::knob("IDS_EQ1_DB", 12), B::knob("IDS_EQ1_Q", 13),
-    shownCustom(B::custom("IDS_EQ1_TYPE", 14)), B::toggle("IDS_EQ1_ENABLE", 61).reflecting(),
+    qelShownCustom("IDS_EQ1_TYPE", 14), B::toggle("IDS_EQ1_ENABLE", 61).reflecting(),
     B::toggle("IDS_EQ1_ORDER", 73),
     B::knob("IDS_EQ2_FREQ", 15), B::knob("IDS_EQ2_DB", 16), B::knob("IDS_EQ2_Q", 17),
-    shownCustom(B::custom("IDS_EQ2_TYPE", 18)), B::toggle("IDS_EQ2_ENABLE", 62).reflecting(),
+    qelShownCustom("IDS_EQ2_TYPE", 18), B::toggle("IDS_EQ2_ENABLE", 62).reflecting(),
     B::toggle("IDS_EQ2_ORDER", 74),
     B::knob("IDS_EQ3_FREQ", 64), B::knob("IDS_EQ3_DB", 65), B::knob("IDS_EQ3_Q", 66),
-    shownCustom(B::custom("IDS_EQ3_TYPE", 67)), B::toggle("IDS_EQ3_ENABLE", 63).reflecting(),
+    qelShownCustom("IDS_EQ3_TYPE", 67), B::toggle("IDS_EQ3_ENABLE", 63).reflecting(),
     B::toggle("IDS_EQ3_ORDER", 75),
     B::knob("IDS_EQ4_FREQ", 77), B::knob("IDS_EQ4_DB", 78), B::knob("IDS_EQ4_Q", 79),
-    shownCustom(B::custom("IDS_EQ4_TYPE", 80)), B::toggle("IDS_EQ4_ENABLE", 76).reflecting(),
+    qelShownCustom("IDS_EQ4_TYPE", 80), B::toggle("IDS_EQ4_ENABLE", 76).reflecting(),
     B::toggle("IDS_EQ4_ORDER", 81),
     B::knob("IDS_EQ5_FREQ", 83), B::knob("IDS_EQ5_DB", 84), B::knob("IDS_EQ5_Q", 85),
-    shownCustom(B::custom("IDS_EQ5_TYPE", 86)), B::toggle("IDS_EQ5_ENABLE", 82).reflecting(),
+    qelShownCustom("IDS_EQ5_TYPE", 86), B::toggle("IDS_EQ5_ENABLE", 82).reflecting(),
     B::toggle("IDS_EQ5_ORDER", 87),
     B::knob("IDS_EQ6_FREQ", 89), B::knob("IDS_EQ6_DB", 90), B::knob("IDS_EQ6_Q", 91),
-    shownCustom(B::custom("IDS_EQ6_TYPE", 92)), B::toggle("IDS_EQ6_ENABLE", 88).reflecting(),
+    qelShownCustom("IDS_EQ6_TYPE", 92), B::toggle("IDS_EQ6_ENABLE", 88).reflecting(),
     B::toggle("IDS_EQ6_ORDER", 93),
     B::knob("IDS_EQ7_FREQ", 95), B::knob("IDS_EQ7_DB", 96), B::knob("IDS_EQ7_Q", 97),
-    shownCustom(B::custom("IDS_EQ7_TYPE", 98)), B::toggle("IDS_EQ7_ENABLE", 94).reflecting(),
+    qelShownCustom("IDS_EQ7_TYPE", 98), B::toggle("IDS_EQ7_ENABLE", 94).reflecting(),
     B::toggle("IDS_EQ7_ORDER", 99),
     B::knob("IDS_EQ8_FREQ", 101), B::knob("IDS_EQ8_DB", 102), B::knob("IDS_EQ8_Q", 103),
-    shownCustom(B::custom("IDS_EQ8_TYPE", 104)), B::toggle("IDS_EQ8_ENABLE", 100).reflecting(),
+    qelShownCustom("IDS_EQ8_TYPE", 104), B::toggle("IDS_EQ8_ENABLE", 100).reflecting(),
     B::toggle("IDS_EQ8_ORDER", 105),
 };
 constexpr qelPanelLayout kThreeBand{"fx_01", "IDS_FX_01_GUI", "fx_01_background.jpg",

@@ -8,16 +8,7 @@
 #include <cstdio>
 
 float qelStrobeRow::nextOffset(float offset, float cents) {
-  float p = qelBoundedReading(offset, 1e6f) + qelBoundedReading(cents, kMaxCents);
-  if (p < -2.0f * kSpacing) p += kSpacing;
-  if (p > 0.0f) p -= kSpacing;
-  // The pattern repeats every spacing: a deviation beyond one spacing per tick is
-  // brought back without changing the picture.
-  if (p < -2.0f * kSpacing || p > 0.0f) {
-    p = std::fmod(p, kSpacing);
-    if (p > 0.0f) p -= kSpacing;
-  }
-  return p;
+  return qelWrapStrobePhase(qelBoundedReading(offset, 1e6f) + qelBoundedReading(cents, kMaxCents), kSpacing);
 }
 
 float qelStrobeRow::brightness(float clarity) {

@@ -76,18 +76,7 @@ void qelTunerDisplay::drawStrobe(qelBitmap& target, const qelBitmap* background,
   }
 }
 
-float qelTunerDisplay::wrapStrobe(float offset) {
-  if (!std::isfinite(offset)) return 0.0f;
-  if (offset < -2.0f * kStrobeSpacing) offset += kStrobeSpacing;
-  if (offset > 0.0f) offset -= kStrobeSpacing;
-  // A reading far off pitch moves the bars more than one spacing per tick: the pattern
-  // repeats every spacing, so the phase is brought back without changing the picture.
-  if (offset < -2.0f * kStrobeSpacing || offset > 0.0f) {
-    offset = std::fmod(offset, kStrobeSpacing);
-    if (offset > 0.0f) offset -= kStrobeSpacing;
-  }
-  return offset;
-}
+float qelTunerDisplay::wrapStrobe(float offset) { return qelWrapStrobePhase(offset, kStrobeSpacing); }
 
 void qelTunerDisplay::end() {
   m_fLastCents = m_fCents;

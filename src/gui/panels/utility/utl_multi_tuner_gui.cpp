@@ -14,13 +14,8 @@
 
 namespace {
 
-constexpr qelPanelBinding shownCustom(qelPanelBinding b) {
-  b.reflected = true;
-  return b;
-}
-
 constexpr qelPanelBinding kRows[] = {
-    shownCustom(qelPanelBinding::custom("IDS_A", 177)),
+    qelShownCustom("IDS_A", 177),
     qelPanelBinding::toggle("IDS_SILENCE", 19).quiet().startingAt(true),
     qelPanelBinding::toggle("IDS_NOISE", 20, qelSwitchSense::True).quiet().notReflected(),
     qelPanelBinding::custom("IDS_UP_1"),   qelPanelBinding::custom("IDS_DOWN_1"),
@@ -83,7 +78,7 @@ void utl_multi_tuner_gui::OnReflectPresetOnGUI() {
 void utl_multi_tuner_gui::onCustomEvent(int row, wxEvent&) {
   if (row == 0) {
     // The reference pitch moves in whole hertz within the knob's range.
-    if (qelControl* knob = member(row)) setParameterFloat(177, static_cast<float>(knob->getIntValue()), false);
+    sendWholeValue(row, false);
     return;
   }
   const int step = row - kFirstStepRow;  // up 1, down 1, up 2, ...

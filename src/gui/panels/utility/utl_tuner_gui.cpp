@@ -8,13 +8,8 @@
 
 namespace {
 
-constexpr qelPanelBinding shownCustom(qelPanelBinding b) {
-  b.reflected = true;
-  return b;
-}
-
 constexpr qelPanelBinding kRows[] = {
-    shownCustom(qelPanelBinding::custom("IDS_A", 177)),
+    qelShownCustom("IDS_A", 177),
     qelPanelBinding::toggle("IDS_SILENCE", 19).quiet().startingAt(true),
     qelPanelBinding::toggle("IDS_NOISE", 20, qelSwitchSense::True).quiet().notReflected(),
     qelPanelBinding::lamp("IDS_GRAPH_BITMAP"),
@@ -57,7 +52,7 @@ void utl_tuner_gui::OnReflectPresetOnGUI() {
 
 void utl_tuner_gui::onCustomEvent(int row, wxEvent&) {
   // The reference pitch moves in whole hertz within the knob's range.
-  if (qelControl* knob = member(row)) setParameterFloat(177, static_cast<float>(knob->getIntValue()), false);
+  sendWholeValue(row, false);
 }
 
 wxString utl_tuner_gui::noteName(int32_t note) {
