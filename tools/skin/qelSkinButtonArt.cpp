@@ -87,15 +87,6 @@ void iconKey(qelSkinOutput& out, int type, int side, Icon kind) {
   writePair(out, "pushbutton", type, states[0], states[1]);
 }
 
-void textKey(qelSkinOutput& out, int type, int w, int h, const char* label, const wxColour& ink) {
-  qelBitmap states[2] = {key(w, h, false), key(w, h, true)};
-  for (int on = 0; on < 2; ++on) {
-    qelSkinPainter p(states[on]);
-    p.text(label, w / 2.0f, (h - 6.0f) / 2.0f - (on ? 0.0f : 0.5f), 6.0f, on ? P::accent() : ink, Align::Centre);
-  }
-  writePair(out, "pushbutton", type, states[0], states[1]);
-}
-
 // The perspective face: the symbol alone at four times the button's size, over the shape strip.
 void perspectiveFace(qelSkinOutput& out, int type, Icon kind) {
   constexpr int kSide = 72;
@@ -157,6 +148,15 @@ void categoryKey(qelSkinOutput& out, int type, int shape) {
 }
 
 }  // namespace
+
+void qelSkinButtonArt::textKey(qelSkinOutput& out, int type, int w, int h, const char* label, const wxColour& ink) {
+  qelBitmap states[2] = {key(w, h, false), key(w, h, true)};
+  for (int on = 0; on < 2; ++on) {
+    qelSkinPainter p(states[on]);
+    p.text(label, w / 2.0f, (h - 6.0f) / 2.0f - (on ? 0.0f : 0.5f), 6.0f, on ? P::accent() : ink, Align::Centre);
+  }
+  writePair(out, "pushbutton", type, states[0], states[1]);
+}
 
 void qelSkinButtonArt::write(qelSkinOutput& out) {
   // Module face buttons, plain style (16 x 16 on an 18-pixel grid).

@@ -6,7 +6,11 @@
 
 #include "skin/qelSkinOutput.h"
 
+#include <wx/colour.h>
+
 class qelSkinButtonArt {
  public:
   static void write(qelSkinOutput& out);
+  // A key of w x h pixels with its label in ink (the accent colour while pressed).
+  static void textKey(qelSkinOutput& out, int type, int w, int h, const char* label, const wxColour& ink);
 };

@@ -10,6 +10,7 @@
 #include "skin/qelSkinAmpArt.h"
 #include "skin/qelSkinControlArt.h"
 #include "skin/qelSkinDescription.h"
+#include "skin/qelSkinEffectArt.h"
 #include "skin/qelSkinFrameworkArt.h"
 #include "skin/qelSkinModuleArt.h"
 #include "skin/qelSkinOutput.h"
@@ -63,6 +64,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   qelSkinTweakArt::write(out);
   qelSkinTubeConfigArt::write(out);
   qelSkinAmpArt::write(out);
+  qelSkinEffectArt::write(out, description);
   files = out.files();
   std::sort(files.begin(), files.end());
   if (std::adjacent_find(files.begin(), files.end()) != files.end()) {

@@ -103,6 +103,13 @@ void qelBoundPanel::lookUpMembers() {
   }
 }
 
+void qelBoundPanel::dropControl(const char* xrcId) {
+  const int row = rowOf(xrcId);
+  if (row < 0 || m_members[row] == nullptr) return;
+  m_members[row]->Destroy();
+  m_members[row] = nullptr;
+}
+
 int qelBoundPanel::rowOf(const char* xrcId) const {
   if (xrcId == nullptr) return -1;
   for (size_t i = 0; i < m_layout.rows.size(); ++i) {
@@ -238,16 +245,7 @@ void qelBoundPanel::reflectSwitches() {
     if (!row.reflected) continue;
     auto* button = dynamic_cast<qelPushButton*>(m_members[i]);
     if (row.kind == qelBindKind::Switch) {
-      const bool inverted = row.sense == qelSwitchSense::Inverted;
-      // A getter that writes nothing leaves what the button shows (or the row's stated start).
-      bool start = false;
-      if (row.hasStart) {
-        start = row.startValue;
-      } else if (button != nullptr) {
-        start = inverted ? !button->m_bPressed : button->m_bPressed;
-      }
-      const bool value = readBool(row.code, start);
-      if (button != nullptr) button->setPressed(inverted ? !value : value, false);
+      reflectSwitchRow(static_cast<int>(i));
     } else if (row.kind == qelBindKind::Choice) {
       const bool shown = button != nullptr && button->m_bPressed;
       if (row.boolChoice) {
@@ -261,6 +259,21 @@ void qelBoundPanel::reflectSwitches() {
       }
     }
   }
+}
+
+void qelBoundPanel::reflectSwitchRow(int index) {
+  const qelPanelBinding& row = m_layout.rows[index];
+  auto* button = dynamic_cast<qelPushButton*>(m_members[index]);
+  const bool inverted = row.sense == qelSwitchSense::Inverted;
+  // A getter that writes nothing leaves what the button shows (or the row's stated start).
+  bool start = false;
+  if (row.hasStart) {
+    start = row.startValue;
+  } else if (button != nullptr) {
+    start = inverted ? !button->m_bPressed : button->m_bPressed;
+  }
+  const bool value = readBool(row.code, start);
+  if (button != nullptr) button->setPressed(inverted ? !value : value, false);
 }
 
 void qelBoundPanel::reflectPositions() {
@@ -286,17 +299,21 @@ void qelBoundPanel::reflectPositions() {
 void qelBoundPanel::reflectKnobs() {
   for (size_t i = 0; i < m_layout.rows.size(); ++i) {
     const qelPanelBinding& row = m_layout.rows[i];
-    if (row.kind != qelBindKind::Knob || !row.reflected) continue;
-    qelControl* control = m_members[i];
-    if (control == nullptr) continue;
-    // Each read starts afresh: a getter that writes nothing leaves the knob where it is
-    // instead of handing on the previous knob's value.
-    float value = std::nanf("");
-    getParameterFloat(row.code, &value);
-    if (std::isnan(value)) continue;
-    if (row.toControl != nullptr) value = row.toControl(value);
-    control->setValue(value);
+    if (row.kind == qelBindKind::Knob && row.reflected) reflectKnobRow(static_cast<int>(i));
   }
+}
+
+void qelBoundPanel::reflectKnobRow(int index) {
+  const qelPanelBinding& row = m_layout.rows[index];
+  qelControl* control = m_members[index];
+  if (control == nullptr) return;
+  // Each read starts afresh: a getter that writes nothing leaves the knob where it is
+  // instead of handing on the previous knob's value.
+  float value = std::nanf("");
+  getParameterFloat(row.code, &value);
+  if (std::isnan(value)) return;
+  if (row.toControl != nullptr) value = row.toControl(value);
+  control->setValue(value);
 }
 
 void qelBoundPanel::applyEnabling() {

@@ -69,10 +69,16 @@ class qelBoundPanel : public qelModulePanel {
   void reflectSwitches();
   void reflectPositions();
   void reflectKnobs();
+  // One row of the switch and the knob step.
+  void reflectSwitchRow(int row);
+  void reflectKnobRow(int row);
   void applyEnabling();
   // Reads a bool for the refresh and records it for the enabling rules. A getter that
   // writes nothing leaves start.
   bool readBool(int32_t code, bool start);
+  // Removes a row's control from the panel for good (its window is destroyed and the
+  // member stays null), for a layout that a module type uses only in part.
+  void dropControl(const char* xrcId);
 
  private:
   void bindRowEvents();

@@ -200,7 +200,10 @@ TEST_F(SkinContract, EveryModuleTypeHasItsLogoDescriptionAndPanel) {
     const std::string type(stock.name);
     SCOPED_TRACE(type);
     EXPECT_TRUE(exists(type + "_logo.jpg"));
-    EXPECT_TRUE(exists(type + "_background.jpg"));
+    // The simple compressor's background is named short; the two-tap delay shares the tap
+    // delay's layout.
+    EXPECT_TRUE(exists(type == "compressor_simple" ? std::string("comp_simple_background.jpg")
+                                                   : type + "_background.jpg"));
     qelTextFile ini;
     ASSERT_TRUE(ini.Open(wxString::FromUTF8(kSkins + "/" + type + ".ini")));
     std::string name, description;
@@ -210,9 +213,11 @@ TEST_F(SkinContract, EveryModuleTypeHasItsLogoDescriptionAndPanel) {
     EXPECT_FALSE(description.empty());
     std::string upper = type;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    // The Oberlin amp's layout is the one named otherwise.
-    EXPECT_NE(resource(type == "amp_brennixOberlin" ? std::string("IDS_AMP_BRENNIXOBR_GUI") : "IDS_" + upper + "_GUI"),
-              nullptr);
+    // The Oberlin amp's layout is named otherwise; the two-tap delay shares the tap delay's.
+    std::string layout = "IDS_" + upper + "_GUI";
+    if (type == "amp_brennixOberlin") layout = "IDS_AMP_BRENNIXOBR_GUI";
+    if (type == "delay2") layout = "IDS_DELAY_GUI";
+    EXPECT_NE(resource(layout), nullptr);
   }
 }
 

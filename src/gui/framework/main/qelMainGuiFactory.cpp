@@ -9,6 +9,7 @@
 #include "gui/framework/tweak/qelTweakEditorFactory.h"
 #include "gui/framework/tweak/tweakModuleDialog.h"
 #include "gui/panels/qelAmpPanels.h"
+#include "gui/panels/qelEffectPanels.h"
 
 #include <wx/toplevel.h>
 
@@ -64,6 +65,7 @@ qelTweakEditorFactory& programEditors() {
 
 void qelInstallGuiFactories() {
   qelRegisterAmpPanels();
+  qelRegisterEffectPanels();
   qelInstallMainGuiFactory(&g_mainGuiFactory);
   qelInstallPanelFactory(&g_panelFactory);
   qelInstallTweakEditorFactory(&programEditors());

@@ -1,0 +1,66 @@
+#include "gui/panels/effects/fx_noisegate_gui.h"
+
+#include "framework/II_miscCoreAccess.h"
+#include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/controls/qelControl.h"
+#include "gui/panels/qelPanelReadings.h"
+
+namespace {
+using B = qelPanelBinding;
+constexpr B kRows[] = {
+    B::knob("IDS_RANGE", 45),       B::knob("IDS_THRESHOLD1", 168), B::knob("IDS_THRESHOLD2", 169),
+    B::knob("IDS_THRESHOLD3", 170), B::knob("IDS_THRESHOLD4", 171), B::knob("IDS_FREQ", 172).quiet(),
+    B::toggle("IDS_LEARN", 48).quiet().startingAt(true),
+    B::knob("IDS_DB2", 16),         B::knob("IDS_DB3", 65),         B::knob("IDS_DB4", 78),
+    B::lamp("IDS_LEVEL1"),          B::lamp("IDS_LEVEL2"),          B::lamp("IDS_LEVEL3"),
+    B::lamp("IDS_LEVEL4"),
+};
+constexpr qelPanelLayout kLayout{"fx_noisegate", "IDS_FX_NOISEGATE_GUI", "fx_noisegate_background.jpg", kRows, false};
+const char* const kLevels[] = {"IDS_LEVEL1", "IDS_LEVEL2", "IDS_LEVEL3", "IDS_LEVEL4"};
+// Greyed out while the module settles; the gate frequency stays adjustable.
+const char* const kSettling[] = {"IDS_RANGE",      "IDS_LEARN",      "IDS_LEVEL1",     "IDS_LEVEL2", "IDS_LEVEL3",
+                                 "IDS_LEVEL4",     "IDS_THRESHOLD1", "IDS_THRESHOLD2", "IDS_THRESHOLD3",
+                                 "IDS_THRESHOLD4", "IDS_DB2",        "IDS_DB3",        "IDS_DB4"};
+}  // namespace
+
+fx_noisegate_gui::fx_noisegate_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
+                                   const wxPoint& position)
+    : qelEffectPanel(parent, module, engine, position, kLayout,
+                     {"IDS_RANGE", "IDS_LEARN", "IDS_THRESHOLD1", "IDS_THRESHOLD2", "IDS_THRESHOLD3", "IDS_THRESHOLD4",
+                      "IDS_FREQ", "IDS_DB2", "IDS_DB3", "IDS_DB4"}),
+      m_pTimer(std::make_unique<wxTimer>(this, kTimerId)) {
+  Bind(wxEVT_TIMER, &fx_noisegate_gui::OnTimer, this, kTimerId);
+  startTimer(*m_pTimer, 100, true, "TessaronUlmar/fx_noisegate_gui");
+}
+
+fx_noisegate_gui::~fx_noisegate_gui() { m_pTimer.reset(); }
+
+void fx_noisegate_gui::OnTimer(wxTimerEvent&) {
+  m_pTimer->Stop();
+  if (member("IDS_LEVEL1") == nullptr || m_bTimerBusy) {
+    m_pTimer->Start(100, wxTIMER_ONE_SHOT);
+    return;
+  }
+  m_bTimerBusy = true;
+  const bool active = m_pModule != nullptr && m_pModule->isActive();
+  for (int n = 1; n <= 4; ++n) {
+    float gain = 1.0f;
+    getParameterFloat(250 + n, &gain);
+    qelControl* meter = member(kLevels[n - 1]);
+    if (meter == nullptr) continue;
+    meter->setValue(qelGateBandFraction(gain, active));
+    if (meter->IsThisEnabled()) meter->Update();
+  }
+  const qelPushButton* learn = button("IDS_LEARN");
+  // The learn request was answered: show the thresholds and range it found.
+  if (learn != nullptr && learn->m_bPressed) OnReflectPresetOnGUI();
+  if (active) {
+    // The module writes the settling flag though its getter may report no success.
+    bool settling = false;
+    getParameterBool(255, &settling);
+    for (const char* id : kSettling)
+      if (qelControl* control = member(id)) control->Enable(!settling);
+  }
+  m_pTimer->Start(100, wxTIMER_ONE_SHOT);
+  m_bTimerBusy = false;
+}

@@ -1,0 +1,43 @@
+#include "gui/panels/effects/qelCharacterPanel.h"
+
+#include "gui/panels/II_miscPanelDialogs.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+using B = qelPanelBinding;
+constexpr B kFx02[] = {
+    B::knob("IDS_LENGTH", 24),   B::knob("IDS_WET", 162),          B::knob("IDS_PREDELAY", 140),
+    B::knob("IDS_ECHO_MS", 70),  B::knob("IDS_ECHO_FEEDBACK", 142), B::knob("IDS_ECHO_AMOUNT", 72),
+    B::custom("IDS_CHAR1"),      B::custom("IDS_CHAR2"),           B::custom("IDS_CHAR3"),
+};
+constexpr B kReverb2[] = {
+    B::knob("IDS_LENGTH", 24),      B::knob("IDS_WET", 162),     B::knob("IDS_PREDELAY", 140),
+    B::knob("IDS_MODULATION", 144), B::knob("IDS_DAMPING", 168), B::custom("IDS_CHAR1"),
+    B::custom("IDS_CHAR2"),         B::custom("IDS_CHAR3"),
+};
+constexpr qelPanelLayout kLayouts[] = {
+    {"fx_02", "IDS_FX_02_GUI", "fx_02_background.jpg", kFx02, false},
+    {"reverb_2", "IDS_REVERB_2_GUI", "reverb_2_background.jpg", kReverb2, false},
+};
+}  // namespace
+
+qelCharacterPanel::qelCharacterPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
+                                     const wxPoint& position, const qelPanelLayout& layout)
+    : qelEffectPanel(parent, module, engine, position, layout) {}
+
+qelModulePanel* qelCharacterPanel::create(const char* typeName, wxWindow* parent, II_miscCoreAccess* module,
+                                          II_miscNativeAccess* engine, const wxPoint& position) {
+  for (const qelPanelLayout& l : kLayouts)
+    if (std::strcmp(l.typeName, typeName) == 0) return new qelCharacterPanel(parent, module, engine, position, l);
+  return nullptr;
+}
+
+void qelCharacterPanel::onCustomEvent(int row, wxEvent&) {
+  const std::string id = layout().rows[row].xrcId;  // "IDS_CHAR1" .. "IDS_CHAR3"
+  const int index = id.back() - '1';
+  if (m_pModule == nullptr || index < 0 || index > 2) return;
+  // Nothing follows the editor: what it changed lives in the module's filter.
+  qelPanelDialogs().runFilterEditor(this, wxString::Format("Character %d", index + 1), *m_pModule, index);
+}

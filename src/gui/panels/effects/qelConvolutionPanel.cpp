@@ -1,0 +1,148 @@
+#include "gui/panels/effects/qelConvolutionPanel.h"
+
+#include "engine/II_miscNativeAccess.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelScopeLogger.h"
+#include "gui/controls/dropdown/qelDropDown.h"
+#include "gui/panels/II_miscPanelDialogs.h"
+#include "gui/panels/effects/qelDirectoryLister.h"
+#include "gui/panels/effects/qelEffectTexts.h"
+#include "gui/panels/effects/qelImpulseList.h"
+#include "gui/panels/qelLiteralTip.h"
+#include "gui/panels/qelPanelGuard.h"
+
+#include <cstring>
+
+namespace {
+using B = qelPanelBinding;
+constexpr B kReverb[] = {
+    B::custom("IDS_LOAD"),
+    B::dropDown("IDS_DROPDOWN_FILES"),
+    B::knob("IDS_WET_MIX", 162),
+};
+constexpr B kCabinet[] = {
+    B::custom("IDS_LOAD"),
+    B::toggle("IDS_FORCE_DOWNSAMPLING", 117).quiet(),
+    B::toggle("IDS_HIRES", 119).quiet(),
+    B::dropDown("IDS_DROPDOWN_FILES"),
+    B::knob("IDS_BASS", 150),
+    B::knob("IDS_TREBLE", 152),
+    B::knob("IDS_TYPE_A", 173),
+    B::knob("IDS_TYPE_B", 174),
+};
+constexpr qelPanelLayout kReverbLayout{"reverb_3", "IDS_REVERB_3_GUI", "reverb_3_background.jpg", kReverb, false};
+constexpr qelPanelLayout kCabinetLayout{"convolver", "IDS_CONVOLVER_GUI", "convolver_background.jpg", kCabinet, false};
+
+const qelDirectoryLister*& installedLister() {
+  static const qelDirectoryLister* lister = nullptr;
+  return lister;
+}
+
+wxString installationFolder(const char* name) { return wxString::FromUTF8(qelInstallationDir()) + "/" + name; }
+}  // namespace
+
+qelConvolutionPanel::qelConvolutionPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
+                                         const wxPoint& position, bool cabinet)
+    : qelEffectPanel(parent, module, engine, position, cabinet ? kCabinetLayout : kReverbLayout), m_bCabinet(cabinet) {
+  if (m_bCabinet) {
+    // A stress edit mutes and at once resumes: the engine fades in again from silence.
+    for (const char* id : {"IDS_TYPE_A", "IDS_TYPE_B"}) {
+      wrapGesture(id, nullptr, [this] {
+        if (m_pEngine == nullptr) return;
+        m_pEngine->doSkipProcessing(false, true);
+        m_pEngine->dontSkipProcessing();
+      });
+    }
+  }
+}
+
+qelModulePanel* qelConvolutionPanel::create(const char* typeName, wxWindow* parent, II_miscCoreAccess* module,
+                                            II_miscNativeAccess* engine, const wxPoint& position) {
+  if (std::strcmp(typeName, "reverb_3") == 0) return new qelConvolutionPanel(parent, module, engine, position, false);
+  if (std::strcmp(typeName, "convolver") == 0) return new qelConvolutionPanel(parent, module, engine, position, true);
+  return nullptr;
+}
+
+void qelConvolutionPanel::setDirectoryLister(const qelDirectoryLister* lister) { installedLister() = lister; }
+
+wxString& qelConvolutionPanel::lastLoadDir(bool cabinet) {
+  static wxString reverb, speaker;  // one per class, never shared, never saved
+  return cabinet ? speaker : reverb;
+}
+
+bool qelConvolutionPanel::OnCreatePanelAndControls() {
+  const bool loaded = qelEffectPanel::OnCreatePanelAndControls();
+  if (qelControl* load = member("IDS_LOAD"))
+    load->setTipFormat(qelLiteralTip(qelLoadTipText(m_bCabinet, wxString::FromUTF8(qelDataDir()))), false);
+  fillFileDropDown(installationFolder(m_bCabinet ? "impulses" : "reverbs"));
+  return loaded;
+}
+
+void qelConvolutionPanel::fillFileDropDown(const wxString& folder) {
+  auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"));
+  if (list == nullptr) return;
+  list->setFileDirectory(folder);
+  static const qelDirectoryLister disk;
+  const qelDirectoryLister& lister = installedLister() != nullptr ? *installedLister() : disk;
+  for (const qelImpulseList::Item& item : qelImpulseList::build(folder.utf8_string(), lister))
+    list->addItem(item.text, item.extra, 0, false);
+}
+
+void qelConvolutionPanel::onCustomEvent(int row, wxEvent&) {
+  if (row == rowOf("IDS_LOAD")) {
+    loadFile();
+  } else if (row == rowOf("IDS_DROPDOWN_FILES")) {
+    pickFromList();
+  }
+}
+
+void qelConvolutionPanel::pickFromList() {
+  auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"));
+  if (list == nullptr) return;
+  // A file picked in the selector but not in the list (copied in later) is sent by its
+  // relative path; with nothing to name the module keeps its impulse.
+  const wxString name = qelImpulseList::pickedName(list->getSelectedExtra(), list->getChosenFileRelative());
+  if (name.empty()) return;
+  setParameterBool(118, true, false);
+  setParameterString(116, name, false);
+}
+
+void qelConvolutionPanel::loadFile() {
+  wxString& lastDir = lastLoadDir(m_bCabinet);
+  if (lastDir.empty()) lastDir = installationFolder("impulses");
+  wxString path, folder;
+  qelPanelGuard guard(*this);
+  const bool chosen = qelPanelDialogs().chooseImpulseFile(this, lastDir, &path, &folder);
+  // The dialog's loop may have run a rebuild that took the panel and its module away.
+  if (!chosen || !guard.alive()) return;
+  QEL_SCOPE(m_bCabinet ? "convolver_gui::OnButtonLoad" : "reverb_3_gui::OnButtonLoad");
+  setParameterBool(118, false, false);
+  setParameterString(116, path, false);
+  if (auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"))) list->setCustomText(path);
+  lastDir = folder;
+}
+
+void qelConvolutionPanel::OnReflectPresetOnGUI() {
+  beginRefresh();
+  auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"));
+  if (m_bCabinet) {
+    reflectIds({"IDS_HIRES", "IDS_FORCE_DOWNSAMPLING"});
+    bool relative = true;
+    getParameterBool(118, &relative);
+    wxString name;
+    getParameterString(116, &name);
+    if (list != nullptr) {
+      if (relative) {
+        list->selectByExtra(name);
+      } else {
+        list->setCustomText(name);
+      }
+    }
+    reflectIds({"IDS_BASS", "IDS_TREBLE", "IDS_TYPE_A", "IDS_TYPE_B"});
+  } else {
+    wxString name;
+    getParameterString(116, &name);
+    if (list != nullptr) list->selectByExtra(name);
+    reflectIds({"IDS_WET_MIX"});
+  }
+}

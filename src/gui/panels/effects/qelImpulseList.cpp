@@ -1,0 +1,63 @@
+#include "gui/panels/effects/qelImpulseList.h"
+
+#include "gui/panels/effects/qelDirectoryLister.h"
+#include "modules/cabinet/qelImpulseName.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool endsWithNoCase(const std::string& name, const std::string& suffix) {
+  if (name.size() <= suffix.size()) return false;
+  return std::equal(suffix.rbegin(), suffix.rend(), name.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// Appends the relative paths of the matching files below folder (walk order of the list).
+void collect(const qelDirectoryLister& lister, const std::string& root, const std::string& relative,
+             const std::string& suffix, int depth, std::vector<std::string>& out) {
+  std::vector<qelDirectoryLister::Entry> entries = lister.list(root + relative);
+  std::sort(entries.begin(), entries.end(),
+            [](const qelDirectoryLister::Entry& a, const qelDirectoryLister::Entry& b) { return a.name < b.name; });
+  if (depth < qelImpulseList::kMaxDepth) {
+    for (const qelDirectoryLister::Entry& e : entries)
+      if (e.isDirectory && !e.isLink && e.name != "." && e.name != "..")
+        collect(lister, root, relative + e.name + "/", suffix, depth + 1, out);
+  }
+  for (const qelDirectoryLister::Entry& e : entries)
+    if (!e.isDirectory && endsWithNoCase(e.name, suffix)) out.push_back(relative + e.name);
+}
+
+}  // namespace
+
+std::vector<qelImpulseList::Item> qelImpulseList::build(const std::string& folder, const qelDirectoryLister& lister) {
+  std::string root = folder;
+  if (root.empty() || (root.back() != '/' && root.back() != '\\')) root += '/';
+  std::vector<std::string> paths;
+  collect(lister, root, std::string(), ".ewav", 0, paths);
+  collect(lister, root, std::string(), ".wav", 0, paths);
+  std::vector<Item> items;
+  items.reserve(paths.size());
+  for (const std::string& p : paths) {
+    const wxString extra(p.c_str(), *wxConvFileName);
+    if (!extra.empty()) items.push_back({itemText(extra), extra});  // a name that does not convert is left out
+  }
+  return items;
+}
+
+wxString qelImpulseList::itemText(const wxString& relative) {
+  wxString text(relative);
+  text.Replace("/", " | ");
+  text.Replace("\\", " | ");
+  text.Replace(".ewav", "");
+  return text;
+}
+
+wxString qelImpulseList::pickedName(const wxString& selectedExtra, const wxString& pickedRelative) {
+  if (!selectedExtra.empty()) return selectedExtra;
+  // The selector keeps to the folder; a name leading out of it is not sent all the same.
+  if (pickedRelative.empty() || qelHasParentComponent(pickedRelative.utf8_string())) return wxString();
+  return pickedRelative;
+}

@@ -1,0 +1,80 @@
+#include "gui/panels/effects/qelMeterPanel.h"
+
+#include "framework/II_miscCoreAccess.h"
+#include "gui/controls/qelControl.h"
+#include "gui/panels/qelPanelReadings.h"
+
+#include <cstring>
+
+namespace {
+using B = qelPanelBinding;
+
+constexpr B kCompressor2[] = {
+    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK", 206),
+    B::knob("IDS_RELEASE", 207),     B::knob("IDS_VOLUME", 113),    B::lamp("IDS_PROGRESS_COMPRESSION"),
+};
+constexpr B kCompressorTube[] = {
+    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK", 206),
+    B::knob("IDS_RELEASE", 207),     B::knob("IDS_VOLUME", 113),    B::knob("IDS_SATURATION", 208),
+    B::toggle("IDS_BASSCUT", 19).startingAt(true), B::lamp("IDS_PROGRESS_COMPRESSION"),
+};
+constexpr B kCompressorSimple[] = {
+    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK_MS", 262),
+    B::knob("IDS_VOLUME", 113),      B::lamp("IDS_PROGRESS_COMPRESSION"),
+};
+constexpr B kLimiter[] = {
+    B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK_MS", 262), B::knob("IDS_VOLUME", 229),
+    B::lamp("IDS_PROGRESS_COMPRESSION"),
+};
+
+struct Instance {
+  qelPanelLayout layout;
+  qelMeterPanel::Meter meter;
+};
+const Instance kInstances[] = {
+    {{"compressor2", "IDS_COMPRESSOR2_GUI", "compressor2_background.jpg", kCompressor2, false},
+     {24.0f, "TessaronUlmar/compressor2_gui"}},
+    {{"compressor_tube", "IDS_COMPRESSOR_TUBE_GUI", "compressor_tube_background.jpg", kCompressorTube, false},
+     {48.0f, "TessaronUlmar/compressor_tube_gui"}},
+    {{"compressor_simple", "IDS_COMPRESSOR_SIMPLE_GUI", "comp_simple_background.jpg", kCompressorSimple, false},
+     {-24.0f, "TessaronUlmar/compressor_simple_gui"}},
+    {{"limiter", "IDS_LIMITER_GUI", "limiter_background.jpg", kLimiter, false}, {-24.0f, "TessaronUlmar/limiter_gui"}},
+};
+}  // namespace
+
+qelMeterPanel::qelMeterPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
+                             const wxPoint& position, const qelPanelLayout& layout, Meter meter)
+    : qelEffectPanel(parent, module, engine, position, layout),
+      m_pTimer(std::make_unique<wxTimer>(this, kTimerId)),
+      m_meter(meter) {
+  Bind(wxEVT_TIMER, &qelMeterPanel::OnTimer, this, kTimerId);
+  startTimer(*m_pTimer, 50, true, m_meter.source);
+}
+
+qelMeterPanel::~qelMeterPanel() { m_pTimer.reset(); }
+
+qelModulePanel* qelMeterPanel::create(const char* typeName, wxWindow* parent, II_miscCoreAccess* module,
+                                      II_miscNativeAccess* engine, const wxPoint& position) {
+  for (const Instance& i : kInstances)
+    if (std::strcmp(i.layout.typeName, typeName) == 0)
+      return new qelMeterPanel(parent, module, engine, position, i.layout, i.meter);
+  return nullptr;
+}
+
+void qelMeterPanel::OnTimer(wxTimerEvent&) {
+  m_pTimer->Stop();
+  qelControl* progress = member("IDS_PROGRESS_COMPRESSION");
+  if (m_bTimerBusy || progress == nullptr) {
+    m_pTimer->Start(100, wxTIMER_ONE_SHOT);
+    return;
+  }
+  m_bTimerBusy = true;
+  // The module writes its reading though its getter reports no success.
+  float reading = 0.0f;
+  getParameterFloat(120, &reading);
+  const bool active = m_pModule != nullptr && m_pModule->isActive();
+  progress->setValue(qelGainReductionFraction(reading, m_meter.scale, active));
+  progress->Update();
+  m_pTimer->Start(100, wxTIMER_ONE_SHOT);
+  m_bTimerBusy = false;
+}

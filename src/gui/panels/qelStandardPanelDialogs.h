@@ -1,0 +1,15 @@
+#pragma once
+
+// The program's own panel dialogs: the standard file-open dialog for impulses. The
+// model-internals editors come from their own dialog classes; until those are installed
+// a request for one is logged and nothing opens.
+
+#include "gui/panels/II_miscPanelDialogs.h"
+
+class qelStandardPanelDialogs : public II_miscPanelDialogs {
+ public:
+  void runFilterEditor(wxWindow* parent, const wxString& caption, II_miscCoreAccess& module, int32_t index) override;
+  void runTubeEditor(wxWindow* parent, const wxString& caption, II_miscCoreAccess& module) override;
+  void runTonestackEditor(wxWindow* parent, const wxString& caption, II_miscCoreAccess& module) override;
+  bool chooseImpulseFile(wxWindow* parent, const wxString& startFolder, wxString* path, wxString* folder) override;
+};
