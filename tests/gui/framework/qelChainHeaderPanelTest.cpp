@@ -47,13 +47,19 @@ class ChainHeader : public qelMainGuiFixture {
  public:
   void SetUp() override {
     qelMainGuiFixture::SetUp();
-    const std::string path = qelDataDir() + "/skins/TessaronUlmar.xrc";
+    const std::string path = m_skinFile = qelDataDir() + "/skins/TessaronUlmar.xrc";
     std::stringstream text;
     text << std::ifstream(path).rdbuf();
     std::string xrc = text.str();
     xrc.insert(xrc.rfind("</resource>"), kHeaderLayout);
     std::ofstream(path) << xrc;
     qelWriteTestImage(qelDataDir() + "/skins/chainHeader_background.jpg", 750, 128, 60);
+  }
+
+  void TearDown() override {
+    qelMainGuiFixture::TearDown();
+    // The layouts stay loaded otherwise: later tests would find this header first.
+    wxXmlResource::Get()->Unload(wxString::FromUTF8(m_skinFile));
   }
 
   chainHeaderPanel* header() { return dynamic_cast<chainHeaderPanel*>(gui->chainHeader()); }
@@ -65,6 +71,7 @@ class ChainHeader : public qelMainGuiFixture {
     pump();
   }
 
+  std::string m_skinFile;
   static inline std::vector<std::string> opened;
   static bool recordOpen(const std::string& path) {
     opened.push_back(path);
