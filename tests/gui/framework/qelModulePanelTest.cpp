@@ -6,6 +6,7 @@
 #include "app/qelRecordingEngine.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/framework/panel/II_miscModuleChooser.h"
+#include "gui/framework/panel/qelGenericModulePanel.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -297,6 +298,20 @@ class ScriptedChooser : public II_miscModuleChooser {
 };
 
 }  // namespace
+
+// A type without a panel of its own shows the name its description gives.
+TEST_F(ModulePanel, TheGenericPanelShowsTheSkinsModuleName) {
+  std::ofstream(qelDataDir() + "/skins/test_gain.ini") << "[module]\r\nModule name = Gain Stage(TM)\r\n";
+  engine->insertModuleLast(kTestGainCore);
+  engine->insertModuleLast(kTestAmpCore);
+  openWindow();
+  auto* gain = dynamic_cast<qelGenericModulePanel*>(panelOf(0));
+  auto* amp = dynamic_cast<qelGenericModulePanel*>(panelOf(1));
+  ASSERT_NE(gain, nullptr);
+  ASSERT_NE(amp, nullptr);
+  EXPECT_EQ(gain->moduleName(), wxString::FromUTF8("Gain Stage\u2122"));
+  EXPECT_EQ(amp->moduleName(), "test_amp") << "no description: the type name";
+}
 
 TEST_F(ModulePanel, InsertAndReplaceGoThroughTheChooser) {
   ScriptedChooser chooser;
