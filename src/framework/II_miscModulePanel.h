@@ -3,6 +3,8 @@
 // A module's panel as the module and the engine see it. The GUI's module panel
 // base implements it; the DSP side never includes panel headers.
 
+#include <cstdint>
+
 class II_miscModulePanel {
  public:
   virtual ~II_miscModulePanel() = default;
@@ -18,6 +20,7 @@ class II_miscModulePanel {
   virtual void destroyPanel() = 0;
 
   // Writes developer documentation for the module type when the installation
-  // has a documentation folder; otherwise does nothing.
-  virtual bool writeDocumentation(const char* typeName) = 0;
+  // has a documentation folder; otherwise does nothing. category: the type's
+  // registry record's category. True when it wrote.
+  virtual bool writeDocumentation(int32_t category) = 0;
 };

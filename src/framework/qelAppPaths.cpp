@@ -96,6 +96,11 @@ std::string qelSetUserDir(const std::string& subPath) {
   return folder;
 }
 
+void qelSetExecutableDir(const std::string& dir) {
+  std::lock_guard<std::mutex> guard(g_pathsLock);
+  g_executableDir = dir;
+}
+
 std::string qelExecutableDir() {
   std::lock_guard<std::mutex> guard(g_pathsLock);
   return g_executableDir;

@@ -35,6 +35,8 @@ std::string qelDataFilePath(const std::string& name);
 
 // Sets the installation directory directly (tests, and hosts that know it already).
 void qelSetInstallationDir(const std::string& dir);
+// Sets the program's directory directly (tests place shipped data beside a stand-in program).
+void qelSetExecutableDir(const std::string& dir);
 // Forgets every stored path (tests start from a clean state).
 void qelResetAppPaths();
 

@@ -101,7 +101,7 @@ bool qelModuleBenchmark<T, P>::run(II_miscBenchmarkHost<T, P>& host, const std::
     module->resetPreset();
     module->prepare();
     host.rebuildPanelColumn();
-    if (II_miscModulePanel* panel = module->getPanel()) panel->writeDocumentation(typeName.c_str());
+    if (II_miscModulePanel* panel = module->getPanel()) panel->writeDocumentation(cores[k].category);
     const double mono = measure(*module, 1);
     const double stereo = measure(*module, 2);
     if (fileOpen) {

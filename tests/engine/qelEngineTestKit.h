@@ -181,6 +181,8 @@ class qelTestEngine : public KeloNative_jyx<T, P> {
   using Base::m_iSkipProcessing;
   using Base::m_stockParameters;
   using Base::m_pGUI;
+  using Base::m_bNormalizeInput;
+  using Base::m_bNormalizeOutput;
 
   bool loadProgram(int32_t program) override {
     loadedPrograms.push_back(program);

@@ -114,8 +114,9 @@ TYPED_TEST(ModuleBenchmark, MeasuresEveryTypeAndPutsTheUserChainBack) {
     EXPECT_TRUE(host.prepared[k]) << k;
   }
   ASSERT_EQ(panels.panels.size(), 3u);
-  EXPECT_EQ(panels.panels[0]->documented, std::vector<std::string>{"bench_a"});
-  EXPECT_EQ(panels.panels[1]->documented, std::vector<std::string>{"bench_b"});
+  // Each with its registry record's category: bench_a 1, bench_b 5.
+  EXPECT_EQ(panels.panels[0]->documented, std::vector<int32_t>{1});
+  EXPECT_EQ(panels.panels[1]->documented, std::vector<int32_t>{5});
   EXPECT_TRUE(panels.panels[2]->documented.empty());  // the restored chain's panel
 
   // Without a file every measured type says so; the uncreatable one is reported.

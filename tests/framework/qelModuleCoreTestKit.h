@@ -51,13 +51,13 @@ class qelTestPanel : public II_miscModulePanel {
     ++*destroyed;
     m_module.detachGUI();
   }
-  bool writeDocumentation(const char* typeName) override {
-    documented.emplace_back(typeName);
+  bool writeDocumentation(int32_t category) override {
+    documented.push_back(category);
     return false;
   }
 
   std::vector<bool> reflectCalls;
-  std::vector<std::string> documented;
+  std::vector<int32_t> documented;  // the registry categories asked for
   int* destroyed = nullptr;
 
  private:

@@ -36,6 +36,7 @@ inline void qelWriteTestSkin(const std::string& dataDir) {
          "</object>\n"
          " </object>\n"
          "</resource>\n";
+  qelWriteTestImage(skins + "/chainHeader_background.jpg", 750, 64, 60);
   qelWriteTestImage(skins + "/empty_above.jpg", 750, 64, 40);
   qelWriteTestImage(skins + "/empty_below.jpg", 750, 64, 20);
   qelWriteTestImage(skins + "/test_gain_background.jpg", 750, 128, 90);

@@ -10,6 +10,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
+#include "gui/framework/chooser/qelDialogModuleChooser.h"
 #include "gui/framework/main/qelMainGuiFactory.h"
 #include "gui/vsthost/VSTpluginsgui.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
@@ -24,6 +25,9 @@
 MyApp* g_pMyApp = nullptr;
 
 namespace {
+
+// The insert button and the face menu's insert and replace entries choose through it.
+qelDialogModuleChooser g_moduleChooser;
 
 // The engine's window area: keeps the size it was made with as its best size.
 class wxPanelDiscrete : public wxPanel {
@@ -41,6 +45,7 @@ class wxPanelDiscrete : public wxPanel {
 MyApp::MyApp() = default;
 
 MyApp::~MyApp() {
+  if (qelModuleChooser() == &g_moduleChooser) qelInstallModuleChooser(nullptr);
   qelRemoveGuiFactories();
   qelInstallGuiNotifier(nullptr);
   qelMessageSetPresenter(nullptr);
@@ -58,6 +63,7 @@ bool MyApp::OnInit() {
   m_pNotifier = std::make_unique<qelWxGuiNotifier>(m_wrapper);
   qelInstallGuiNotifier(m_pNotifier.get());
   qelInstallGuiFactories();
+  qelInstallModuleChooser(&g_moduleChooser);
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
   qelInstallModuleRegistrations();
   qelVSTEditorProxy::installHooks();

@@ -3,6 +3,7 @@
 #include "app/host/qelFormatWrapper.h"
 #include "app/splash/qelSplash.h"
 #include "framework/II_miscCoreAccess.h"
+#include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/midimap/qelMidiLearner.h"
@@ -31,6 +32,21 @@ void qelWxGuiNotifier::rebuildModulePanelsNow() {
 void qelWxGuiNotifier::requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) {
   // The main GUI checks, when the request's turn comes, that the module is still in the chain.
   if (qelGenericGUI* gui = mainGUI()) gui->postDefaultCabinet(module, impulse);
+}
+
+void qelWxGuiNotifier::requestChainHeaderRefresh() {
+  // Only the panel's flag: the main GUI's timer shows the levels on the GUI thread.
+  if (qelGenericGUI* gui = mainGUI())
+    if (qelModulePanel* header = gui->chainHeader()) header->reflectPresetOnGUI(false);
+}
+
+void qelWxGuiNotifier::repaintChainHeader() {
+  if (!wxIsMainThread()) {
+    if (wxTheApp) wxTheApp->CallAfter([this] { repaintChainHeader(); });
+    return;
+  }
+  if (qelGenericGUI* gui = mainGUI())
+    if (auto* header = dynamic_cast<chainHeaderPanel*>(gui->chainHeader())) header->refillProgramLists();
 }
 
 void qelWxGuiNotifier::openAboutBox(wxWindow* parent, const std::vector<std::string>& lines) {

@@ -13,8 +13,8 @@ class qelWxGuiNotifier : public qelGuiNotifier {
   void requestModuleRefresh() override;
   void rebuildModulePanelsNow() override;
   void requestDefaultCabinet(II_miscCoreAccess* module, const std::string& impulse) override;
-  void requestChainHeaderRefresh() override {}
-  void repaintChainHeader() override {}
+  void requestChainHeaderRefresh() override;
+  void repaintChainHeader() override;
   bool offerMidiToLearner(int32_t status, int32_t data1, int32_t data2) override;
   bool isMidiLearnerOpen() override;
   int32_t openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) override;

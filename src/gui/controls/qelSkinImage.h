@@ -10,5 +10,7 @@ class qelBitmap;
 // broken file counts as a missing one.
 std::unique_ptr<qelBitmap> qelLoadSkinImage(const wxString& path);
 
-// The data directory followed by "/" and the relative path.
+// Where a skin file relative to the data folder is read: the per-user data folder's copy
+// when it has one, else the one shipped in "data" beside the program, else the per-user
+// path (which then names the missing file).
 wxString qelSkinFilePath(const wxString& relative);

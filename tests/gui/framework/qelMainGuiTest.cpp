@@ -5,6 +5,7 @@
 
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/framework/main/qelFileDropTarget.h"
+#include "gui/framework/options/Kelooptions.h"
 #include "gui/skin/qelBitmap.h"
 #include "modules/cabinet/convolver.h"
 
@@ -140,6 +141,26 @@ TEST_F(MainGui, PanelsAreForgottenBeforeTheyAreDestroyed) {
   EXPECT_EQ(engine->m_chain[0]->getPanel(), nullptr) << "the closing GUI detached every panel first";
   openWindow();
   EXPECT_NE(engine->m_chain[0]->getPanel(), nullptr) << "a new GUI builds new panels";
+}
+
+// The main GUI is the stack its own modal dialogs stand on: the module panels stay
+// disabled until the last dialog has gone.
+TEST_F(MainGui, ItsOwnDialogsDisableThePanelsUntilTheLastHasGone) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  qelModulePanel* panel = panelOf(0);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(qelModalWindowStack::findFor(panel), static_cast<qelModalWindowStack*>(gui));
+  auto* first = new Kelooptions(gui->chainHeader(), Kelooptions::kDialogId);
+  EXPECT_FALSE(panel->IsThisEnabled());
+  EXPECT_FALSE(qelModalWindowStack::isForeignInputAllowed());
+  auto* second = new Kelooptions(gui->chainHeader(), Kelooptions::kDialogId);
+  delete first;
+  EXPECT_FALSE(panel->IsThisEnabled()) << "one dialog is still open";
+  delete second;
+  EXPECT_TRUE(panel->IsThisEnabled());
+  EXPECT_TRUE(qelModalWindowStack::isForeignInputAllowed());
+  EXPECT_EQ(gui->modalWindowCount(), 0u);
 }
 
 TEST_F(MainGui, DroppedFilesReachTheGuiInOrder) {

@@ -22,7 +22,7 @@ class qelFakeModulePanel : public wxPanel, public II_miscModulePanel {
   void reflectPresetOnGUI(bool) override {}
   void OnModuleEnableChanged() override {}
   void destroyPanel() override { Destroy(); }
-  bool writeDocumentation(const char*) override { return false; }
+  bool writeDocumentation(int32_t) override { return false; }
 };
 
 // An engine whose chain holds the given panels.

@@ -8,10 +8,12 @@
 #include "gui/framework/chooser/chooseModuleDialog.h"
 #include "gui/framework/chooser/qelModuleChooserModel.h"
 #include "gui/framework/chooser/qelModuleDescription.h"
+#include "gui/framework/chooser/qelDialogModuleChooser.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 
 namespace {
 
@@ -87,6 +89,32 @@ TEST_F(ModuleChooser, ResultIsTheIndexInTheGivenList) {
   dialog.ShowModal();
   EXPECT_EQ(dialog.m_iResult, 2);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The chooser the program installs for the panels: the dialog, opened on the asked
+// category over the asking window, hands back the chosen record's registry index.
+TEST_F(ModuleChooser, TheProgramsChooserRunsTheDialogOverTheAskingWindow) {
+  wxFrame owner(nullptr, wxID_ANY, "owner");
+  wxWindow* parentSeen = nullptr;
+  wxTheApp->CallAfter([&parentSeen]() {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<chooseModuleDialog*>(w);
+      if (dialog == nullptr) continue;
+      parentSeen = dialog->GetParent();
+      EXPECT_EQ(dialog->GetId(), qelDialogModuleChooser::kDialogId);
+      EXPECT_EQ(dialog->m_pListPanel->GetChildren().GetCount(), 2u) << "the Amps category is shown";
+      wxCommandEvent click(wxEVT_BUTTON, Model::kSelectIdBase + 1);
+      dialog->GetEventHandler()->ProcessEvent(click);
+    }
+  });
+  qelDialogModuleChooser chooser;
+  EXPECT_EQ(chooser.chooseModule(&owner, categories, modules, 4), 1);
+  EXPECT_EQ(parentSeen, &owner);
+  wxTheApp->CallAfter([]() {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<chooseModuleDialog*>(w)) dialog->Close();
+  });
+  EXPECT_EQ(chooser.chooseModule(&owner, categories, modules, 4), -1) << "closed without a choice";
 }
 
 TEST_F(ModuleChooser, ClosingWithoutChoiceGivesMinusOne) {

@@ -5,10 +5,13 @@
 
 #include "app/qelRecordingEngine.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/skin/qelBitmap.h"
 #include "gui/framework/panel/II_miscModuleChooser.h"
+#include "gui/framework/panel/qelGenericModulePanel.h"
 
 #include <wx/xrc/xmlres.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -297,6 +300,52 @@ class ScriptedChooser : public II_miscModuleChooser {
 };
 
 }  // namespace
+
+// A type without a panel of its own shows the name its description gives.
+TEST_F(ModulePanel, TheGenericPanelShowsTheSkinsModuleName) {
+  std::ofstream(qelDataDir() + "/skins/test_gain.ini") << "[module]\r\nModule name = Gain Stage(TM)\r\n";
+  engine->insertModuleLast(kTestGainCore);
+  engine->insertModuleLast(kTestAmpCore);
+  openWindow();
+  auto* gain = dynamic_cast<qelGenericModulePanel*>(panelOf(0));
+  auto* amp = dynamic_cast<qelGenericModulePanel*>(panelOf(1));
+  ASSERT_NE(gain, nullptr);
+  ASSERT_NE(amp, nullptr);
+  EXPECT_EQ(gain->moduleName(), wxString::FromUTF8("Gain Stage\u2122"));
+  EXPECT_EQ(amp->moduleName(), "test_amp") << "no description: the type name";
+}
+
+// The documentation of a module type: the panel's picture is built offscreen from the
+// background and the controls' compositions, and lands beside the logo and PHP file.
+TEST_F(ModulePanel, DocumentationHasThePanelsPicture) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  qelModulePanel* panel = panelOf(0);
+  ASSERT_NE(panel, nullptr);
+  const std::string docs = qelInstallationDir() + "/docs/skins";
+  EXPECT_FALSE(panel->writeDocumentation(4)) << "no documentation folder, nothing written";
+  std::filesystem::create_directories(docs);
+  std::filesystem::create_directories(qelInstallationDir() + "/docs/registerfiles");
+  const wxImage picture = panel->composePicture();
+  ASSERT_TRUE(picture.IsOk());
+  EXPECT_EQ(picture.GetSize(), wxSize(750, 128));
+  EXPECT_NEAR(picture.GetRed(300, 100), 90, 4) << "the background";
+  wxWindow* enable = panel->FindWindow(XRCID("IDS_ENABLE_MODULE"));
+  ASSERT_NE(enable, nullptr);
+  auto* control = dynamic_cast<qelControl*>(enable);
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(control->m_pComposition);
+  const wxImage face = control->m_pComposition->toImage();
+  const wxPoint at = enable->GetPosition() + wxPoint(face.GetWidth() / 2, face.GetHeight() / 2);
+  EXPECT_EQ(picture.GetRed(at.x, at.y), face.GetRed(face.GetWidth() / 2, face.GetHeight() / 2)) << "the button";
+
+  EXPECT_TRUE(panel->writeDocumentation(4));
+  wxImage written;
+  ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(docs + "/full_test_gain_background.jpg")));
+  EXPECT_EQ(written.GetSize(), wxSize(750, 128));
+  EXPECT_TRUE(std::filesystem::exists(docs + "/module_4_test_gain.php"));
+  EXPECT_TRUE(std::filesystem::exists(qelInstallationDir() + "/docs/registerfiles/test_gain_register.h"));
+}
 
 TEST_F(ModulePanel, InsertAndReplaceGoThroughTheChooser) {
   ScriptedChooser chooser;

@@ -133,16 +133,17 @@ bool qelDropDown::loadBitmaps() {
   const wxSize size = GetSize();
   m_iWidth = size.x;
   m_iHeight = size.y;
-  const wxString base = qelSkinFilePath(m_sSkinPath + "/");
-  const wxString overlay = wxString::Format("%sgraph_overlay_%d.png", base, m_iType);
+  const wxString folder = m_sSkinPath + "/";  // below the data folder
+  const wxString overlay = qelSkinFilePath(folder + wxString::Format("graph_overlay_%d.png", m_iType));
   if (wxFileExists(overlay) && m_iWidth > 0 && m_iHeight > 0) {
     wxImage image(overlay, wxBITMAP_TYPE_ANY);
     if (image.IsOk()) m_pOverlay = std::make_unique<qelBitmap>(image.Scale(m_iWidth, m_iHeight));
   }
-  if (auto icon = qelLoadSkinImage(wxString::Format("%sgraph_icon_%d.png", base, m_iType))) m_pIcon = std::move(icon);
-  if (auto icon = qelLoadSkinImage(wxString::Format("%sgraph_icon_%db.png", base, m_iType)))
+  if (auto icon = qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("graph_icon_%d.png", m_iType))))
+    m_pIcon = std::move(icon);
+  if (auto icon = qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("graph_icon_%db.png", m_iType))))
     m_pIconPrevious = std::move(icon);
-  if (auto icon = qelLoadSkinImage(wxString::Format("%sgraph_icon_%dc.png", base, m_iType)))
+  if (auto icon = qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("graph_icon_%dc.png", m_iType))))
     m_pIconNext = std::move(icon);
   return true;
 }

@@ -63,21 +63,21 @@ void qelFilmStripBase::setLabelSize(int size) {
 void qelFilmStripBase::loadDecoration(const wxString& stem) {
   for (const char* extension : {".png", ".aeg"}) {
     if (m_pDecorationPristine && m_pDecorationPristine->m_iWidth > 0) return;
-    const wxString path = stem + extension;
+    const wxString path = qelSkinFilePath(stem + extension);
     if (wxFileExists(path)) m_pDecorationPristine = std::make_shared<qelBitmap>(path, wxBITMAP_TYPE_ANY);
   }
 }
 
 bool qelFilmStripBase::loadBitmaps() {
   if (m_pStrip) return false;
-  const wxString base = qelSkinFilePath(m_sSkinPath + "/");
+  const wxString folder = m_sSkinPath + "/";  // below the data folder
   for (const char* extension : {".png", ".aeg"}) {
-    const wxString path = wxString::Format("%sfilmstrip_%d%s", base, m_iType, extension);
+    const wxString path = qelSkinFilePath(folder + wxString::Format("filmstrip_%d%s", m_iType, extension));
     if (!m_pStrip && wxFileExists(path)) m_pStrip = qelBitmap::getShared(path);
   }
-  loadDecoration(wxString::Format("%sfilmstrip_%d_b", base, m_iType));
+  loadDecoration(folder + wxString::Format("filmstrip_%d_b", m_iType));
   const int decade = m_iAlternativeDecorationType < 0 ? m_iType : m_iAlternativeDecorationType;
-  loadDecoration(base + "filmstrip_" + decadeCode(decade) + "_b");
+  loadDecoration(folder + "filmstrip_" + decadeCode(decade) + "_b");
   if (!m_pStrip || m_pStrip->m_iWidth < 1) return false;
   sizeFromImages();
   m_iFrameCount = m_iHeight > 0 ? m_pStrip->m_iHeight / m_iHeight : 0;

@@ -43,8 +43,8 @@ void qelGraph::refresh(int mode) {
 
 bool qelGraph::loadBitmaps() {
   if (m_pHighlight) return false;
-  const wxString base = qelSkinFilePath(m_sSkinPath + "/");
-  const wxString highlight = wxString::Format("%sgraph_highlight_%d.jpg", base, m_iType);
+  const wxString folder = m_sSkinPath + "/";  // below the data folder
+  const wxString highlight = qelSkinFilePath(folder + wxString::Format("graph_highlight_%d.jpg", m_iType));
   if (wxFileExists(highlight)) {
     if (std::unique_ptr<qelBitmap> loaded = qelLoadSkinImage(highlight)) {
       const wxSize size = GetSize();
@@ -58,7 +58,7 @@ bool qelGraph::loadBitmaps() {
       m_pHighlight->setAlpha(1.0f);
     }
   }
-  const wxString circle = wxString::Format("%sgraph_circle_%d.jpg", base, m_iType);
+  const wxString circle = qelSkinFilePath(folder + wxString::Format("graph_circle_%d.jpg", m_iType));
   if (!m_pCircle && wxFileExists(circle)) m_pCircle = qelLoadSkinImage(circle);
   if (m_pHighlight) {
     m_iWidth = m_pHighlight->m_iWidth;

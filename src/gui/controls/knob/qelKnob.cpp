@@ -136,7 +136,7 @@ void qelKnob::reportMissingImages() {
 
 bool qelKnob::loadBitmaps() {
   if (m_pBack || m_pRotate || m_pOverlay || m_pRotateShadow) return false;
-  const wxString base = qelSkinFilePath(m_sSkinPath + "/");
+  const wxString folder = m_sSkinPath + "/";  // below the data folder
   const struct {
     const char* name;
     std::shared_ptr<qelBitmap>* slot;
@@ -144,7 +144,7 @@ bool qelKnob::loadBitmaps() {
                 {"knob_back", &m_pBack},             {"knob_rotate", &m_pRotate},
                 {"knob_overlay", &m_pOverlay},       {"knob_rotateshadow", &m_pRotateShadow}};
   for (const auto& image : images)
-    *image.slot = qelLoadSkinImage(wxString::Format("%s%s_%d.png", base, image.name, m_iType));
+    *image.slot = qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("%s_%d.png", image.name, m_iType)));
   if (!m_pBack || !m_pRotate || !m_pOverlay) {
     // A paint may run this again and again: the message shows once per type, and never from a paint.
     if (m_bComposing)

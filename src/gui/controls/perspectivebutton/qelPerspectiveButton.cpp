@@ -60,9 +60,9 @@ float qelPerspectiveButton::placeRatio(float x, float pw) {
 
 bool qelPerspectiveButton::loadBitmaps() {
   if (m_pOnBitmap || m_pOffBitmap) return false;
-  const wxString base = qelSkinFilePath(m_sSkinPath + "/");
-  const wxString onPath = wxString::Format("%sperspectivebutton_on_%d.png", base, m_iType);
-  const wxString offPath = wxString::Format("%sperspectivebutton_off_%d.png", base, m_iType);
+  const wxString folder = m_sSkinPath + "/";  // below the data folder
+  const wxString onPath = qelSkinFilePath(folder + wxString::Format("perspectivebutton_on_%d.png", m_iType));
+  const wxString offPath = qelSkinFilePath(folder + wxString::Format("perspectivebutton_off_%d.png", m_iType));
   m_pOnBitmap = qelLoadSkinImage(onPath);
   m_pOffBitmap = qelLoadSkinImage(offPath);
   // A single face serves both states.

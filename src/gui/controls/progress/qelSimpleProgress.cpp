@@ -31,9 +31,11 @@ float qelSimpleProgress::barPosition() const {
 
 bool qelSimpleProgress::loadBitmaps() {
   if (m_pMinImage || m_pMaxImage) return false;
-  const wxString base = qelSkinFilePath(m_sSkinPath + "/");
-  m_pMinImage = std::make_unique<qelBitmap>(wxString::Format("%sprogress_min_%d.png", base, m_iType), wxBITMAP_TYPE_ANY);
-  m_pMaxImage = std::make_unique<qelBitmap>(wxString::Format("%sprogress_max_%d.png", base, m_iType), wxBITMAP_TYPE_ANY);
+  const wxString folder = m_sSkinPath + "/";  // below the data folder
+  m_pMinImage = std::make_unique<qelBitmap>(qelSkinFilePath(folder + wxString::Format("progress_min_%d.png", m_iType)),
+                                            wxBITMAP_TYPE_ANY);
+  m_pMaxImage = std::make_unique<qelBitmap>(qelSkinFilePath(folder + wxString::Format("progress_max_%d.png", m_iType)),
+                                            wxBITMAP_TYPE_ANY);
   m_iImageWidth = m_pMinImage->m_iWidth;
   m_iImageHeight = m_pMinImage->m_iHeight;
   m_bVertical = m_iImageHeight > m_iImageWidth;

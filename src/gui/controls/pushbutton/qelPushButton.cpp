@@ -122,9 +122,9 @@ bool qelPushButton::loadBitmaps() {
   // Skin path "@" names the data directory itself.
   wxString folder = m_sSkinPath + "/";
   if (folder == "@/") folder.clear();
-  const wxString base = qelSkinFilePath(folder);
-  m_pOnBitmap = qelLoadSkinImage(wxString::Format("%spushbutton_on_%d.png", base, m_iType));
-  std::unique_ptr<qelBitmap> off = qelLoadSkinImage(wxString::Format("%spushbutton_off_%d.png", base, m_iType));
+  m_pOnBitmap = qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("pushbutton_on_%d.png", m_iType)));
+  std::unique_ptr<qelBitmap> off =
+      qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("pushbutton_off_%d.png", m_iType)));
   if (!m_pOnBitmap && off)
     makeStatesFromOffImage(*off, m_pOnBitmap, m_pOffBitmap);
   else if (m_pOnBitmap && off)

@@ -82,12 +82,12 @@ void qelSlider::solidifyAlphaIfMissing(qelBitmap& image) {
 
 bool qelSlider::loadBitmaps() {
   if (m_pTop && m_pBottom) return false;
-  const wxString base = qelSkinFilePath(m_sSkinPath + "/");
+  const wxString folder = m_sSkinPath + "/";  // below the data folder
   const char* infix = m_bVertical ? "" : "_h";
-  m_pTop = std::make_unique<qelBitmap>(wxString::Format("%sslider_%d%s_top.png", base, m_iType, infix),
-                                       wxBITMAP_TYPE_ANY);
-  m_pBottom = std::make_unique<qelBitmap>(wxString::Format("%sslider_%d%s_bottom.png", base, m_iType, infix),
-                                          wxBITMAP_TYPE_ANY);
+  m_pTop = std::make_unique<qelBitmap>(
+      qelSkinFilePath(folder + wxString::Format("slider_%d%s_top.png", m_iType, infix)), wxBITMAP_TYPE_ANY);
+  m_pBottom = std::make_unique<qelBitmap>(
+      qelSkinFilePath(folder + wxString::Format("slider_%d%s_bottom.png", m_iType, infix)), wxBITMAP_TYPE_ANY);
   m_iImageWidth = m_pTop->m_iWidth;
   m_iImageHeight = m_pTop->m_iHeight;
   solidifyAlphaIfMissing(*m_pTop);

@@ -34,10 +34,10 @@ void qelTextDisplay::setType(int type) {
   m_iType = type;
   wxString folder = m_sImageFolder.empty() ? wxString("resources/images") : m_sImageFolder;
   if (folder.EndsWith("/") || folder.EndsWith("\\")) folder.RemoveLast();
-  const wxString base = qelSkinFilePath(folder + "/");
-  if (auto image = qelLoadSkinImage(wxString::Format("%stextdisplay_highlight_%d.png", base, type)))
+  folder += "/";  // below the data folder
+  if (auto image = qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("textdisplay_highlight_%d.png", type))))
     m_pHighlight = std::move(image);
-  if (auto image = qelLoadSkinImage(wxString::Format("%stextdisplay_background_%d.png", base, type)))
+  if (auto image = qelLoadSkinImage(qelSkinFilePath(folder + wxString::Format("textdisplay_background_%d.png", type))))
     m_pBackground = std::move(image);
 }
 

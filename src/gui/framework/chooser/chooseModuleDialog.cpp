@@ -8,6 +8,7 @@
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/framework/chooser/qelModuleChooserModel.h"
 #include "gui/framework/chooser/qelModuleDescription.h"
+#include "gui/framework/main/qelSkinFile.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/button.h>
@@ -148,7 +149,7 @@ wxPanel* chooseModuleDialog::addModuleEntry(wxPanel* listPanel, int moduleIndex)
   auto* logo = new qelStaticBitmap(entry, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                    "control");
   const std::string logoFile = "skins/" + type + "_logo.jpg";
-  if (!wxFileName::FileExists(wxString::FromUTF8(qelDataDir() + "/" + logoFile))) {
+  if (!wxFileName::FileExists(qelSkinFile("/" + logoFile))) {
     qelMessage(wxOK | wxICON_ERROR, "jpg logo for module %s does not exist.", type.c_str());
     logo->setBitmapFile("skins/no_logo.jpg");
   } else {

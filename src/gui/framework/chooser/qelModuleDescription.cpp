@@ -2,6 +2,7 @@
 
 #include "framework/qelAppPaths.h"
 #include "framework/qelTextFile.h"
+#include "gui/framework/main/qelSkinFile.h"
 
 #include <wx/filename.h>
 
@@ -13,7 +14,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 std::string qelModuleDescription::pathFor(const std::string& typeName) {
-  return qelDataDir() + "/skins/" + typeName + ".ini";
+  return qelSkinFile("/skins/" + typeName + ".ini").ToStdString(wxConvUTF8);
 }
 
 std::string qelModuleDescription::withSigns(std::string text) {
@@ -26,8 +27,8 @@ std::string qelModuleDescription::withSigns(std::string text) {
 qelModuleDescription qelModuleDescription::read(const std::string& typeName, const std::string& defaultName,
                                                 const std::string& defaultDescription) {
   qelModuleDescription out;
-  // An empty data directory would name a file at the root.
-  if (qelDataDir().empty()) return out;
+  // Without a data directory or a program directory the path would name a file at the root.
+  if (qelDataDir().empty() && qelExecutableDir().empty()) return out;
   const wxString path = wxString::FromUTF8(pathFor(typeName));
   out.exists = wxFileName::FileExists(path);
   if (!out.exists) return out;

@@ -4,6 +4,7 @@
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "gui/framework/chooser/qelModuleDescription.h"
+#include "gui/framework/main/qelSkinFile.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -105,7 +106,7 @@ bool qelDocumentationWriter::write(const std::string& installDir, const Module& 
     if (!picture.SaveFile(wxString::FromUTF8(docs + "/" + large)))
       QEL_LOG(QEL_LOG_WARNING, "Could not write %s/%s", docs.c_str(), large.c_str());
   }
-  copyWhole(qelDataDir() + "/skins/" + type + "_logo.jpg", docs + "/" + small);
+  copyWhole(qelSkinFile("/skins/" + type + "_logo.jpg").ToStdString(wxConvUTF8), docs + "/" + small);
 
   const qelModuleDescription text = qelModuleDescription::read(type, "Cool!", "No description available");
   const std::string title = text.opened ? text.name : "Cool!";

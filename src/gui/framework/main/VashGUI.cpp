@@ -5,6 +5,7 @@
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/qelControlXmlHandler.h"
+#include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/main/qelColumnLayout.h"
 #include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/panel/qelModulePanel.h"
@@ -81,7 +82,7 @@ VashGUI::VashGUI(II_miscNativeAccess* engine, wxWindow* parent) : qelGenericGUI(
   QEL_SCOPE("VashGUI::VashGUI");
   addXmlHandlers();
   if (!loadSkinLayouts())
-    qelMessage(0x204, "%s", "Please reinstall program.\nCould not load resource file.");
+    ::qelMessage(0x204, "%s", "Please reinstall program.\nCould not load resource file.");
   QEL_LOG(QEL_LOG_VERBOSE, "Loading 'empty bitmaps'...");
   m_pEmptyAbove = new qelBitmap(skinPath("empty_above.jpg"), wxBITMAP_TYPE_ANY);
   m_pEmptyBelow = new qelBitmap(skinPath("empty_below.jpg"), wxBITMAP_TYPE_ANY);
@@ -130,9 +131,7 @@ bool VashGUI::OnDropFile(const wxString& path) {
 }
 
 qelModulePanel* VashGUI::createChainHeaderPanel(const wxPoint& position) {
-  // The chain header's slot: an empty panel of the header's height until the header
-  // panel takes its place.
-  return new qelModulePanel(this, nullptr, m_pIIPlugin, position);
+  return new chainHeaderPanel(this, nullptr, m_pIIPlugin, position);
 }
 
 void VashGUI::OnSize(wxSizeEvent& event) {

@@ -22,6 +22,7 @@
 qelGenericGUI::qelGenericGUI(II_miscNativeAccess* engine, wxWindow* parent)
     : m_pIIPlugin(engine), m_pParent(parent), m_refreshTimer(this, kRefreshTimerId) {
   QEL_SCOPE("qelGenericGUI::qelGenericGUI");
+  setModalStackEngine(engine);
   m_bPerspectiveButtons = wxFileExists(qelSkinFile("/skins/filmstrip_100.png"));
   Bind(wxEVT_MENU, &qelGenericGUI::OnDeleteModuleByModuleCore, this, XRCID("IDS_DELETE_MODULE_BY_MODULECORE"));
   Bind(wxEVT_MENU, &qelGenericGUI::OnReplaceModuleByModuleCoreWithId, this,

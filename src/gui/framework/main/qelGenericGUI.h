@@ -10,6 +10,8 @@
 // Refreshes asked for off the GUI thread are atomic flags in the panels; this window's
 // timer drains them, so the audio thread never posts an event.
 
+#include "gui/framework/modal/qelModalWindowStack.h"
+
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -25,7 +27,9 @@ class qelModulePanel;
 class qelPushButton;
 class wxScrollBar;
 
-class qelGenericGUI : public wxPanel {
+// While one of the GUI's own modal dialogs stands on the stack this window is, every
+// module panel is disabled; they come back when the last one has gone.
+class qelGenericGUI : public wxPanel, public qelModalWindowStack {
  public:
   static constexpr int32_t kFillerSlots = 16;
   static constexpr int kRefreshTimerMs = 40;

@@ -1,11 +1,8 @@
 #include "gui/framework/main/qelSkinFile.h"
 
-#include "framework/qelAppPaths.h"
-
-#include <wx/filefn.h>
+#include "gui/controls/qelSkinImage.h"
 
 wxString qelSkinFile(const std::string& name) {
-  const wxString inData = wxString::FromUTF8(qelDataDir() + name);
-  if (!qelDataDir().empty() && wxFileExists(inData)) return inData;
-  return wxString::FromUTF8(qelExecutableDir() + "/data" + name);
+  const std::string relative = !name.empty() && name[0] == '/' ? name.substr(1) : name;
+  return qelSkinFilePath(wxString::FromUTF8(relative));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/qelAppPaths.h"
 #include "gui/controls/statics/qelStaticText.h"
+#include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/modal/qelMessageComposer.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelFontBunch.h"
@@ -13,9 +14,9 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
     : m_pParent(parent), m_lStyle(qelMessageComposer::normaliseStyle(style)), m_sText(text) {
   set(this, parent);
 
-  const wxString skins = wxString::FromUTF8(qelDataDir()) + "/skins/";
-  qelBitmap icon(skins + qelMessageComposer::iconName(m_lStyle) + ".png", wxBITMAP_TYPE_ANY);
-  qelBitmap background(skins + "mb_background.jpg", wxBITMAP_TYPE_ANY);
+  const std::string iconName = qelMessageComposer::iconName(m_lStyle).ToStdString(wxConvUTF8);
+  qelBitmap icon(qelSkinFile("/skins/" + iconName + ".png"), wxBITMAP_TYPE_ANY);
+  qelBitmap background(qelSkinFile("/skins/mb_background.jpg"), wxBITMAP_TYPE_ANY);
   qelFontBunch fonts{wxString()};
   qelMessageComposer composer;
   composer.compose(m_sText, &icon, &background, fonts.getFont(qelMessageComposer::kFontHeight, false));

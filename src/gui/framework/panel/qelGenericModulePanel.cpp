@@ -1,6 +1,7 @@
 #include "gui/framework/panel/qelGenericModulePanel.h"
 
 #include "framework/II_miscCoreAccess.h"
+#include "gui/framework/chooser/qelModuleDescription.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/filefn.h>
@@ -17,7 +18,11 @@ wxString qelGenericModulePanel::getBackgroundImageName() {
 wxString qelGenericModulePanel::layoutName(const wxString& typeName) { return "IDS_" + typeName.Upper() + "_GUI"; }
 
 wxString qelGenericModulePanel::moduleName() const {
-  return m_pModule != nullptr ? wxString::FromUTF8(m_pModule->getTypeName()) : wxString();
+  if (m_pModule == nullptr) return wxString();
+  const std::string type = m_pModule->getTypeName();
+  // The name the chooser shows for the type; the type name where the skin has none.
+  const qelModuleDescription found = qelModuleDescription::read(type, type, std::string());
+  return wxString::FromUTF8(found.opened ? qelModuleDescription::withSigns(found.name) : type);
 }
 
 bool qelGenericModulePanel::OnCreatePanelAndControls() {

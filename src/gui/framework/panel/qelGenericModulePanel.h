@@ -17,7 +17,8 @@ class qelGenericModulePanel : public qelModulePanel {
   bool OnCreatePanelAndControls() override;
   // The XRC name of a type's own layout: "IDS_" + the type in capitals + "_GUI".
   static wxString layoutName(const wxString& typeName);
-  // The name the panel shows: the type name.
+  // The name the panel shows: the skin's "Module name" of the type (its "<type>.ini"),
+  // else the type name.
   wxString moduleName() const;
 
  protected:

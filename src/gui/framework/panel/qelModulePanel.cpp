@@ -178,7 +178,6 @@ void qelModulePanel::moveToY(int32_t y) {
 
 void qelModulePanel::destroyPanel() { Destroy(); }
 
-bool qelModulePanel::writeDocumentation(const char*) { return false; }
 
 // The parameter protocol.
 

@@ -80,7 +80,10 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   void moveToY(int32_t y);
   qelGenericGUI* getMainGUI() const;
   void destroyPanel() override;
-  bool writeDocumentation(const char* typeName) override;
+  bool writeDocumentation(int32_t category) override;
+  // The panel as it shows, built offscreen from the background and the controls' own
+  // compositions (the screen's pixels cannot be read back on every toolkit).
+  wxImage composePicture();
   wxDropTarget* GetDropTarget() const override;
 
   II_miscCoreAccess* getModule() const { return m_pModule; }

@@ -1,0 +1,224 @@
+// The chain header's windows in the real main GUI: its controls found by name, the
+// meters fed by the 100 ms timer, normalising released on the 51st tick or by the level
+// knob, the lamp gone with the limiter, the lists filled from the preset manager, and
+// the user guide opened with the desktop's viewer (or a message when there is none).
+
+#include "gui/controls/dropdown/qelDropDown.h"
+#include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/controls/qelControl.h"
+#include "engine/preset/qelPresetManager.h"
+#include "gui/framework/header/chainHeaderPanel.h"
+#include "gui/framework/qelMainGuiTestKit.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The header's layout: the controls the panel binds, a few of each kind.
+constexpr const char* kHeaderLayout =
+    " <object class=\"wxPanel\" name=\"IDS_CHAINHEADERPANEL\"><size>750,128</size>\n"
+    "  <object class=\"qelKnob\" name=\"IDS_INPUT_LEVEL\"><pos>44,32</pos><Type>1</Type>"
+    "<fMin>-32</fMin><fMax>32</fMax><fValue>0</fValue></object>\n"
+    "  <object class=\"qelKnob\" name=\"IDS_OUTPUT_LEVEL\"><pos>122,32</pos><Type>1</Type>"
+    "<fMin>-32</fMin><fMax>32</fMax><fValue>0</fValue></object>\n"
+    "  <object class=\"qelSimpleProgress\" name=\"IDS_PROGRESS_INPUT\"><pos>98,31</pos><size>8,64</size>"
+    "<Type>1</Type><fMin>-48</fMin><fMax>0</fMax><fValue>-48</fValue></object>\n"
+    "  <object class=\"qelSimpleProgress\" name=\"IDS_PROGRESS_OUTPUT\"><pos>178,31</pos><size>8,64</size>"
+    "<Type>1</Type><fMin>-48</fMin><fMax>0</fMax><fValue>-48</fValue></object>\n"
+    "  <object class=\"qelSimpleProgress\" name=\"IDS_PROGRESS_DAC\"><pos>194,31</pos><size>8,64</size>"
+    "<Type>1</Type><fMin>-48</fMin><fMax>0</fMax><fValue>-48</fValue></object>\n"
+    "  <object class=\"qelSimpleProgress\" name=\"IDS_LIMIT_LAMP\"><pos>207,31</pos><size>14,14</size>"
+    "<Type>2</Type><fMin>0</fMin><fMax>1</fMax><fValue>0</fValue></object>\n"
+    "  <object class=\"qelPushButton\" name=\"IDS_NORMALIZE_INPUT\"><pos>44,100</pos><Type>208</Type>"
+    "<STICKY>1</STICKY></object>\n"
+    "  <object class=\"qelPushButton\" name=\"IDS_NORMALIZE_OUTPUT\"><pos>122,100</pos><Type>208</Type>"
+    "<STICKY>1</STICKY></object>\n"
+    "  <object class=\"qelPushButton\" name=\"IDS_OPTIONS\"><pos>658,6</pos><Type>88</Type></object>\n"
+    "  <object class=\"qelDropDown\" name=\"IDS_DROPDOWN_PROGRAMS\"><pos>252,44</pos><size>190,22</size>"
+    "<Type>1</Type></object>\n"
+    "  <object class=\"qelDropDown\" name=\"IDS_DROPDOWN_BANKS\"><pos>252,88</pos><size>190,22</size>"
+    "<Type>1</Type></object>\n"
+    " </object>\n";
+
+class ChainHeader : public qelMainGuiFixture {
+ public:
+  void SetUp() override {
+    qelMainGuiFixture::SetUp();
+    const std::string path = m_skinFile = qelDataDir() + "/skins/TessaronUlmar.xrc";
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::string xrc = text.str();
+    xrc.insert(xrc.rfind("</resource>"), kHeaderLayout);
+    std::ofstream(path) << xrc;
+    qelWriteTestImage(qelDataDir() + "/skins/chainHeader_background.jpg", 750, 128, 60);
+  }
+
+  void TearDown() override {
+    qelMainGuiFixture::TearDown();
+    // The layouts stay loaded otherwise: later tests would find this header first.
+    wxXmlResource::Get()->Unload(wxString::FromUTF8(m_skinFile));
+  }
+
+  chainHeaderPanel* header() { return dynamic_cast<chainHeaderPanel*>(gui->chainHeader()); }
+
+  // One tick of the meter timer, then what the released buttons posted.
+  void tick() {
+    wxTimerEvent event(*header()->meterTimer());
+    header()->OnMeterTimer(event);
+    pump();
+  }
+
+  std::string m_skinFile;
+  static inline std::vector<std::string> opened;
+  static bool recordOpen(const std::string& path) {
+    opened.push_back(path);
+    return true;
+  }
+  static bool noViewer(const std::string& path) {
+    opened.push_back(path);
+    return false;
+  }
+};
+
+TEST_F(ChainHeader, IsTheColumnsFirstPanelWithItsControlsAndTimer) {
+  engine->insertModuleLast(kTestGainCore);
+  openWindow();
+  chainHeaderPanel* h = header();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->GetPosition().y, 0);
+  EXPECT_EQ(h->GetSize(), wxSize(750, 128));
+  EXPECT_EQ(panelOf(0)->GetPosition().y, 128) << "the module panel starts below the header";
+  for (qelControl* c : {h->inputLevel(), h->outputLevel(), h->inputMeter(), h->outputMeter(), h->dacMeter()})
+    EXPECT_NE(c, nullptr);
+  EXPECT_NE(h->programList(), nullptr);
+  EXPECT_NE(h->bankList(), nullptr);
+  ASSERT_NE(h->meterTimer(), nullptr);
+  EXPECT_TRUE(h->meterTimer()->IsRunning());
+  EXPECT_EQ(h->meterTimer()->GetInterval(), 100);
+  EXPECT_EQ(h->meterTimer()->GetId(), 101);
+  EXPECT_EQ(h->FindWindow(XRCID("IDS_ENABLE_MODULE")), nullptr) << "the header has no face buttons";
+  // The float engine works in real time: the options button's type and tip say so.
+  auto* options = dynamic_cast<qelPushButton*>(h->FindWindow(XRCID("IDS_OPTIONS")));
+  ASSERT_NE(options, nullptr);
+  EXPECT_NE(options->tipText().Find("Real-time"), wxNOT_FOUND);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ChainHeader, TheLampIsGoneForGoodWhenTheLimiterWasOff) {
+  engine->setOutputLimiter(true);
+  openWindow();
+  EXPECT_NE(header()->limitLamp(), nullptr);
+  closeWindow();
+  engine->setOutputLimiter(false);
+  openWindow();
+  EXPECT_EQ(header()->limitLamp(), nullptr);
+  EXPECT_EQ(header()->FindWindow(XRCID("IDS_LIMIT_LAMP")), nullptr);
+  engine->setOutputLimiter(true);
+  tick();
+  EXPECT_EQ(header()->limitLamp(), nullptr) << "switching the limiter on later does not bring it back";
+}
+
+TEST_F(ChainHeader, MetersShowTheLevelsTheAudioSideStored) {
+  engine->setOutputLimiter(true);
+  openWindow();
+  engine->m_inputMeter = 0.5f;   // about -6 dB
+  engine->m_outputMeter = 0.0f;  // silence: the meter's minimum
+  engine->m_dacLevel = 1.0f;     // 0 dB
+  engine->m_limitLamp = 1.0f;
+  tick();
+  EXPECT_NEAR(header()->inputMeter()->getValue(), -6.02f, 0.05f);
+  EXPECT_FLOAT_EQ(header()->outputMeter()->getValue(), -48.0f);
+  EXPECT_NEAR(header()->dacMeter()->getValue(), 0.0f, 0.01f);
+  EXPECT_FLOAT_EQ(header()->limitLamp()->getValue(), 1.0f);
+}
+
+TEST_F(ChainHeader, NormaliseReleasesOnThe51stTickOrWhenTheKnobTurns) {
+  openWindow();
+  qelPushButton* in = header()->normalizeButton(true);
+  ASSERT_NE(in, nullptr);
+  in->setPressed(true, true);
+  pump();
+  EXPECT_TRUE(engine->m_bNormalizeInput.load());
+  EXPECT_EQ(header()->logic().countdown(true), 50);
+  for (int i = 0; i < 50; ++i) tick();
+  EXPECT_TRUE(in->m_bPressed) << "still in after 50 ticks";
+  EXPECT_TRUE(engine->m_bNormalizeInput.load());
+  tick();
+  EXPECT_FALSE(in->m_bPressed) << "released on the 51st";
+  EXPECT_FALSE(engine->m_bNormalizeInput.load());
+  EXPECT_EQ(header()->logic().countdown(true), -1);
+
+  // Turning the output knob ends output normalising at once and sets parameter 28.
+  qelPushButton* out = header()->normalizeButton(false);
+  out->setPressed(true, true);
+  pump();
+  EXPECT_TRUE(engine->m_bNormalizeOutput.load());
+  header()->outputLevel()->setValue(-7.0f);
+  wxScrollEvent turn(wxEVT_SCROLL_THUMBTRACK, XRCID("IDS_OUTPUT_LEVEL"));
+  header()->GetEventHandler()->ProcessEvent(turn);
+  pump();
+  float level = 0.0f;
+  ASSERT_TRUE(engine->getFloat(28, &level));
+  EXPECT_FLOAT_EQ(level, -7.0f);
+  EXPECT_EQ(header()->lastParameterCode(), 28);
+  EXPECT_FALSE(out->m_bPressed);
+  EXPECT_FALSE(engine->m_bNormalizeOutput.load());
+}
+
+TEST_F(ChainHeader, ReflectShowsTheEngineLevels) {
+  openWindow();
+  engine->setFloat(202, 5.0f);
+  engine->setFloat(28, -9.0f);
+  header()->reflectPresetOnGUI(false);
+  EXPECT_FLOAT_EQ(header()->inputLevel()->getValue(), 0.0f) << "a posted refresh waits for the GUI timer";
+  gui->drainPanelRequests();
+  EXPECT_FLOAT_EQ(header()->inputLevel()->getValue(), 5.0f);
+  EXPECT_FLOAT_EQ(header()->outputLevel()->getValue(), -9.0f);
+}
+
+TEST_F(ChainHeader, ListsHoldTheCachedNamesAndSelectTheCurrentOnes) {
+  openWindow();
+  engine->newBank();
+  header()->refillProgramLists();
+  qelPresetManager* manager = engine->getPresetManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(header()->bankList()->count(), static_cast<int>(manager->getCachedBankNames().size()));
+  EXPECT_EQ(header()->programList()->count(),
+            static_cast<int>(manager->getCachedPresetNames(engine->getCurrentBank()).size()));
+  if (header()->bankList()->count() > 0) {
+    EXPECT_EQ(header()->bankList()->getSelectedValue(), engine->getCurrentBank());
+  }
+}
+
+TEST_F(ChainHeader, UserGuideOpensTheLanguagesOwnOrThePlainOneOrSaysWhy) {
+  const std::string dir = qelDataDir();
+  std::ofstream(dir + "/userguide.pdf") << "%PDF";
+  std::ofstream(dir + "/userguide_fr.pdf") << "%PDF";
+  struct Row {
+    const char* language;
+    std::string expected;
+  };
+  for (const Row& r : {Row{"fr_FR", dir + "/userguide_fr.pdf"}, Row{"es_ES", dir + "/userguide.pdf"},
+                       Row{"de_DE", dir + "/userguide.pdf"}})
+    EXPECT_EQ(chainHeaderPanel::userGuideFor("userguide.pdf", r.language), r.expected) << r.language;
+
+  openWindow();
+  opened.clear();
+  const chainHeaderPanel::DocumentOpener previous = chainHeaderPanel::setDocumentOpener(&recordOpen);
+  wxCommandEvent click(wxEVT_BUTTON, XRCID("IDS_HELP_FILE"));
+  header()->GetEventHandler()->ProcessEvent(click);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("/userguide"), std::string::npos);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  chainHeaderPanel::setDocumentOpener(&noViewer);
+  header()->GetEventHandler()->ProcessEvent(click);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Could not open the help file: userguide.pdf\n\nPlease install an appropriate reader.");
+  chainHeaderPanel::setDocumentOpener(previous);
+}
+
+}  // namespace
