@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -207,4 +209,53 @@ TYPED_TEST(AutoLut, FreeRowsEmptiesAndAllowsRebuild) {
   lut.build(0, 16, &id, false, 0);
   EXPECT_EQ(lut.lookup(5, 1), T(5));
   EXPECT_EQ(reinterpret_cast<uintptr_t>(lut.m_rows[0].pData) % 32, 0u);
+}
+
+// The fraction comes from a round-to-integer instruction where the processor has one and
+// from two conversions otherwise: both must read every position with the bits of the plain
+// truncating formula, one value at a time and in pairs, next to integers and at the ends.
+TYPED_TEST(AutoLut, RoundInstructionAndConversionsReadTheSameBits) {
+  using T = typename TypeParam::T;
+  constexpr int P = TypeParam::P;
+  constexpr int N = 64;
+  qelcAutoLut<N, 1, T, P> lut;
+  Curve<T, P> curve([](T x) { return static_cast<T>(std::tanh(static_cast<double>(x)) * 3.0 + 0.1 * x * x); });
+  lut.build(T(-3), T(2.5), &curve, false, 0);
+  const T* p = lut.m_pRowTable[0];
+  const auto plain = [&](T x) {
+    const T u = (x - lut.m_fRangeStart) * lut.m_fInvStep;
+    const int32_t i = static_cast<int32_t>(u);
+    const T f = u - static_cast<T>(i);
+    return (T(1) - f) * p[i] + f * p[i + 1];
+  };
+  std::vector<T> xs;
+  for (T u : {T(0), T(1e-30), T(0.5), T(1), T(31.25), T(N - 2), T(N - 1.5)})
+    for (T x = lut.m_fRangeStart + u * lut.m_fStep, k = 0; k < 3; ++k, x = std::nextafter(x, T(10)))
+      xs.push_back(x);
+  for (int k = 0; k < 200; ++k) xs.push_back(lut.m_fRangeStart + lut.m_fStep * (T(N - 1) * T(k) / T(200)));
+  // Positions just below an integer, where a rounding (rather than truncating) mode would differ.
+  for (int i = 1; i < N - 1; i += 7) xs.push_back(std::nextafter(lut.m_fRangeStart + T(i) * lut.m_fStep, T(-10)));
+
+  const bool saved = qelUseRoundInstruction;
+  std::vector<T> one[2], pair[2];
+  for (int way = 0; way < 2; ++way) {
+    qelUseRoundInstruction = way == 0 ? saved : false;
+    for (size_t k = 0; k < xs.size(); ++k) {
+      one[way].push_back(lut.lookup(xs[k], 0));
+      const qelPair<T> v = lut.lookup(qelPair<T>::of(xs[k], xs[xs.size() - 1 - k]), 0);
+      pair[way].push_back(v.lane0());
+      pair[way].push_back(v.lane1());
+    }
+  }
+  qelUseRoundInstruction = saved;
+  for (size_t k = 0; k < xs.size(); ++k) {
+    const T u = (xs[k] - lut.m_fRangeStart) * lut.m_fInvStep;
+    if (!(u >= 0 && u < T(N - 1))) continue;  // outside: the end slopes, not the fraction
+    const T want = plain(xs[k]);
+    for (int way = 0; way < 2; ++way) {
+      EXPECT_EQ(std::memcmp(&one[way][k], &want, sizeof(T)), 0) << way << " " << xs[k];
+      EXPECT_EQ(std::memcmp(&pair[way][2 * k], &want, sizeof(T)), 0) << way << " " << xs[k];
+    }
+  }
+  for (size_t k = 0; k < pair[0].size(); ++k) EXPECT_EQ(std::memcmp(&pair[0][k], &pair[1][k], sizeof(T)), 0) << k;
 }

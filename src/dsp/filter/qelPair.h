@@ -6,6 +6,7 @@
 // Per-channel members are stored as T[2], channel 0 first: a pair loads and stores them whole.
 
 #include "dsp/filter/qelFlush.h"
+#include "dsp/filter/qelRoundInstruction.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -39,11 +40,18 @@ struct qelPair<double> {
     const __m128d in = _mm_and_pd(_mm_cmpge_pd(v, _mm_setzero_pd()), _mm_cmplt_pd(v, _mm_set1_pd(hi)));
     return _mm_movemask_pd(in) == 3;
   }
-  // Truncation of lanes inside the int32 range, as indices and as values.
-  qelPair truncated(int32_t& i0, int32_t& i1) const {
+  // Truncation of lanes in [0, 2^31), as indices and as values (see qelRoundInstruction.h).
+  qelPair truncated(uint32_t& i0, uint32_t& i1) const {
     const __m128i t = _mm_cvttpd_epi32(v);
-    i0 = _mm_cvtsi128_si32(t);
-    i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 1));
+    i0 = static_cast<uint32_t>(_mm_cvtsi128_si32(t));
+    i1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(t, 1)));
+#if defined(__x86_64__) || defined(__i386__)
+    if (qelUseRoundInstruction) {
+      __m128d r = v;
+      asm("roundpd $3, %0, %0" : "+x"(r));
+      return qelPair(r);
+    }
+#endif
     return qelPair(_mm_cvtepi32_pd(t));
   }
   friend qelPair operator+(qelPair a, qelPair b) { return qelPair(_mm_add_pd(a.v, b.v)); }
@@ -81,10 +89,17 @@ struct qelPair<float> {
     const __m128 in = _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), _mm_cmplt_ps(v, _mm_set1_ps(hi)));
     return (_mm_movemask_ps(in) & 3) == 3;
   }
-  qelPair truncated(int32_t& i0, int32_t& i1) const {
+  qelPair truncated(uint32_t& i0, uint32_t& i1) const {
     const __m128i t = _mm_cvttps_epi32(v);
-    i0 = _mm_cvtsi128_si32(t);
-    i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(t, 1));
+    i0 = static_cast<uint32_t>(_mm_cvtsi128_si32(t));
+    i1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(t, 1)));
+#if defined(__x86_64__) || defined(__i386__)
+    if (qelUseRoundInstruction) {
+      __m128 r = v;
+      asm("roundps $3, %0, %0" : "+x"(r));
+      return qelPair(r);
+    }
+#endif
     return qelPair(_mm_cvtepi32_ps(t));
   }
   friend qelPair operator+(qelPair a, qelPair b) { return qelPair(_mm_add_ps(a.v, b.v)); }
@@ -124,10 +139,11 @@ struct qelPair {
   }
   static qelPair gather(const T* x, const T* y) { return of(*x, *y); }
   bool within(T hi) const { return a >= T(0) && a < hi && b >= T(0) && b < hi; }
-  qelPair truncated(int32_t& i0, int32_t& i1) const {
-    i0 = static_cast<int32_t>(a);
-    i1 = static_cast<int32_t>(b);
-    return of(static_cast<T>(i0), static_cast<T>(i1));
+  qelPair truncated(uint32_t& i0, uint32_t& i1) const {
+    const int32_t t0 = static_cast<int32_t>(a), t1 = static_cast<int32_t>(b);
+    i0 = static_cast<uint32_t>(t0);
+    i1 = static_cast<uint32_t>(t1);
+    return of(static_cast<T>(t0), static_cast<T>(t1));
   }
   friend qelPair operator+(qelPair x, qelPair y) { return of(x.a + y.a, x.b + y.b); }
   friend qelPair operator-(qelPair x, qelPair y) { return of(x.a - y.a, x.b - y.b); }

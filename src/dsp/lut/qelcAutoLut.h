@@ -6,6 +6,7 @@
 // interpolation and continued in a straight line outside the tabulated range.
 
 #include "dsp/filter/qelPair.h"
+#include "dsp/filter/qelRoundInstruction.h"
 #include "dsp/lut/qelcLutTransferFunction.h"
 #include "framework/qelAlignedBuffer.h"
 
@@ -101,7 +102,8 @@ class qelcAutoLut {
     position = u;
     const T* p = m_pRowTable[row];
     if (!u.within(static_cast<T>(N - 1))) return readEach(p, u);
-    int32_t i0, i1;
+    // Both lanes are in [0, N - 1): the indices are taken unsigned, which needs no extension.
+    uint32_t i0, i1;
     const qelPair<T> f = u - u.truncated(i0, i1);
     return (qelPair<T>(static_cast<T>(1)) - f) * qelPair<T>::gather(p + i0, p + i1) +
            f * qelPair<T>::gather(p + i0 + 1, p + i1 + 1);
@@ -147,43 +149,54 @@ class qelcAutoLut {
     // NaN fails the first test and never reaches the index.
     if (!(u >= static_cast<T>(0))) return p[0] + u * m_fSlopeBottom;
     if (u >= static_cast<T>(N - 1)) return p[N - 1] + (u - static_cast<T>(N - 1)) * m_fSlopeTop;
-    int32_t i;
+    int64_t i;
     const T f = u - truncated(u, i);
     return (static_cast<T>(1) - f) * p[i] + f * p[i + 1];
   }
 
-  // u truncated towards zero, as an index and as a value, for u inside the int32 range.
-  // The value is converted to an integer and back inside the vector registers: the same bits
-  // as static_cast<T>(static_cast<int32_t>(u)), a few cycles sooner than through a general
-  // register, on the path of a tube stage's feedback loop. The index is converted apart.
-  static T truncated(T u, int32_t& i) {
-#if defined(__SSE2__)
+  // u truncated towards zero, as an index and as a value, for u in [0, N - 1). Both come
+  // from vector registers, on the path of a tube stage's feedback loop: the index in 64 bits
+  // (no sign extension before the address), the value by one round-to-integer instruction
+  // where the processor has it, else by a conversion to an integer and back. Every way
+  // gives the bits of static_cast<T>(static_cast<int32_t>(u)).
+  static T truncated(T u, int64_t& i) {
+#if defined(__SSE2__) && defined(__x86_64__)
     // Only lane 0 is read back, so the other lanes may hold anything. GCC clears them for
     // _mm_set_ss through a general register; the empty statement hands u over as a vector
     // without an instruction. Clang leaves the lanes alone by itself (and cannot compile the
-    // statement).
+    // statement). The round instruction is written as a statement too: the compiler may only
+    // emit it in code built for SSE4.1, and the binary runs on any x86-64.
     if constexpr (sizeof(T) == sizeof(float)) {
 #if defined(__clang__)
-      const __m128 v = _mm_set_ss(u);
+      __m128 v = _mm_set_ss(u);
 #else
       __m128 v;
       asm("" : "=x"(v) : "0"(u));
 #endif
-      i = _mm_cvttss_si32(v);
+      i = _mm_cvttss_si64(v);
+      if (qelUseRoundInstruction) {
+        asm("roundss $3, %0, %0" : "+x"(v));
+        return _mm_cvtss_f32(v);
+      }
       return _mm_cvtss_f32(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)));
     } else {
 #if defined(__clang__)
-      const __m128d v = _mm_set_sd(u);
+      __m128d v = _mm_set_sd(u);
 #else
       __m128d v;
       asm("" : "=x"(v) : "0"(u));
 #endif
-      i = _mm_cvttsd_si32(v);
+      i = _mm_cvttsd_si64(v);
+      if (qelUseRoundInstruction) {
+        asm("roundsd $3, %0, %0" : "+x"(v));
+        return _mm_cvtsd_f64(v);
+      }
       return _mm_cvtsd_f64(_mm_cvtepi32_pd(_mm_cvttpd_epi32(v)));
     }
 #else
-    i = static_cast<int32_t>(u);
-    return static_cast<T>(i);
+    const int32_t t = static_cast<int32_t>(u);
+    i = t;
+    return static_cast<T>(t);
 #endif
   }
 

@@ -173,6 +173,31 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   V twiceRate(V sample, V supply, C c);
   template <typename V, typename C>
   V outputStage(V first, V second, V supply, C c);
+  // twiceRate in phases, so that the two halves of a long-tail pair can run side by side:
+  // twiceRateIn takes the input to the two grid signals, two half-steps run the plate
+  // current at each, twiceRateOut takes their outputs to the stage's output. The values
+  // between the phases stay in registers (as a loop over arrays, they went through the stack,
+  // a store and a load on the stage's input-to-output path).
+  template <typename V>
+  struct TwiceRateSteps {
+    V grid0, grid1, feedback, out0, out1;
+  };
+  template <typename V, typename C>
+  [[gnu::always_inline]] TwiceRateSteps<V> twiceRateIn(V sample, C c);
+  template <typename V, typename C>
+  [[gnu::always_inline]] V twiceRateOut(TwiceRateSteps<V>& k, C c);
+  // One of twiceRate's two plate-current steps at grid signal g; feedback is carried in and out.
+  template <typename V, typename C>
+  [[gnu::always_inline]] V twiceRateHalfStep(V g, V supply, C c, V& feedback) {
+    V line;
+    const V y = plateCurrent(g, supply, c, feedback, line);
+    const V q = m_residualLowpass2x.processFirstOrder((y - line) * V(m_fInvGain), c);
+    const V w = removeLatch(y);
+    V t = m_cathodeLowpass2x.processFirstOrder(w, c);
+    t = m_cathodeHighpass2x.processFirstOrder(t, c);
+    feedback = t - q;
+    return -w;
+  }
   template <typename V, typename C>
   V inputPath(V x, C c) {
     V v = m_voicingPre.processBiquad(x, c);
@@ -323,28 +348,36 @@ inline void qelcTube3<T, P>::process2xStereo(T& left, T& right, T supply) {
 
 template <typename T, int P>
 template <typename V, typename C>
-inline V qelcTube3<T, P>::twiceRate(V sample, V supply, C c) {
+inline auto qelcTube3<T, P>::twiceRateIn(V sample, C c) -> TwiceRateSteps<V> {
   const V half = V(static_cast<T>(0.5));
   const V g = inputPath(sample, c);
   const V h = (qelChannel(m_fPrevInput2x, c) + g) * half;
   qelSetChannel(m_fPrevInput2x, c, g);
-  const V grid[2] = {m_twiceRateLowpass.processBiquad(h, c), m_twiceRateLowpass.processBiquad(g, c)};
-  V s[2];
-  for (int n = 0; n < 2; ++n) {
-    V line;
-    const V y = plateCurrent(grid[n], supply, c, qelChannel(m_fFeedback, c), line);
-    const V q = m_residualLowpass2x.processFirstOrder((y - line) * V(m_fInvGain), c);
-    const V w = removeLatch(y);
-    V t = m_cathodeLowpass2x.processFirstOrder(w, c);
-    t = m_cathodeHighpass2x.processFirstOrder(t, c);
-    qelSetChannel(m_fFeedback, c, t - q);
-    s[n] = -w;
-  }
-  const V d1 = m_twiceRateLowpassB.processBiquad(s[0], c);
-  const V d2 = m_twiceRateLowpassB.processBiquad(s[1], c);
-  const V a = (d1 + d2) * half;
+  TwiceRateSteps<V> k;
+  k.grid0 = m_twiceRateLowpass.processBiquad(h, c);
+  k.grid1 = m_twiceRateLowpass.processBiquad(g, c);
+  k.feedback = qelChannel(m_fFeedback, c);
+  return k;
+}
+
+template <typename T, int P>
+template <typename V, typename C>
+inline V qelcTube3<T, P>::twiceRateOut(TwiceRateSteps<V>& k, C c) {
+  qelSetChannel(m_fFeedback, c, k.feedback);
+  const V d1 = m_twiceRateLowpassB.processBiquad(k.out0, c);
+  const V d2 = m_twiceRateLowpassB.processBiquad(k.out1, c);
+  const V a = (d1 + d2) * V(static_cast<T>(0.5));
   const V o = m_outputFilter.processFirstOrder(a, c);
   return m_voicingPost.processBiquad(o, c);
+}
+
+template <typename T, int P>
+template <typename V, typename C>
+inline V qelcTube3<T, P>::twiceRate(V sample, V supply, C c) {
+  TwiceRateSteps<V> k = twiceRateIn(sample, c);
+  k.out0 = twiceRateHalfStep(k.grid0, supply, c, k.feedback);
+  k.out1 = twiceRateHalfStep(k.grid1, supply, c, k.feedback);
+  return twiceRateOut(k, c);
 }
 
 template <typename T, int P>
@@ -403,9 +436,25 @@ template <typename T, int P>
 inline void qelcTube3<T, P>::processLongTailPair(T drive, T feedback, T& positive, T& negative, T supply, int c) {
   // The positive half takes twice the feedback sample; the negative half its difference to the drive.
   const T u = qelFlush<T>(static_cast<T>(0.157f) * (drive - static_cast<T>(2) * feedback));
-  positive = process2xCore(u, supply, c) * static_cast<T>(6.35f);
   const T w = qelFlush<T>(feedback - drive);
-  negative = m_pPartner->process2xCore(w, supply, c);
+  // The halves share nothing: each phase runs for one and then the other, so that the
+  // processor works on both feedback loops at once. Each half's arithmetic is that of
+  // process2x, in the same order.
+  qelcTube3& a = *this;
+  qelcTube3& b = *m_pPartner;
+  if (&b == &a) {  // one stage as both halves: its state must see the halves one after the other
+    positive = twiceRate(u, supply, c) * static_cast<T>(6.35f);
+    negative = twiceRate(w, supply, c);
+    return;
+  }
+  TwiceRateSteps<T> ka = a.twiceRateIn(u, c);
+  TwiceRateSteps<T> kb = b.twiceRateIn(w, c);
+  ka.out0 = a.twiceRateHalfStep(ka.grid0, supply, c, ka.feedback);
+  kb.out0 = b.twiceRateHalfStep(kb.grid0, supply, c, kb.feedback);
+  ka.out1 = a.twiceRateHalfStep(ka.grid1, supply, c, ka.feedback);
+  kb.out1 = b.twiceRateHalfStep(kb.grid1, supply, c, kb.feedback);
+  positive = a.twiceRateOut(ka, c) * static_cast<T>(6.35f);
+  negative = b.twiceRateOut(kb, c);
 }
 
 extern template class qelcTube3<float, 0>;
