@@ -1,4 +1,5 @@
 #include "engine/preset/qelPresetManager.h"
+#include "framework/II_miscMainGuiFactory.h"
 #include "qelPresetTestKit.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
@@ -335,6 +336,46 @@ TYPED_TEST(ProgramBank, LoadsWaitWhileTheTweakDialogIsOpen) {
   e.endTweak();
   EXPECT_TRUE(e.receiveMidi(0xC0, 0, 0));
   EXPECT_EQ(e.getCurrentProgramId(), 0) << "closed again: loads run at once";
+}
+
+// The engine's Tweak hook: a program change that arrives while the dialog runs is
+// loaded only after the dialog has returned, and a second request is refused.
+class TweakDialogStandIn : public II_miscMainGuiFactory {
+ public:
+  std::function<void()> whileOpen;
+  int runs = 0;
+  qelGenericGUI* createMainGUI(II_miscNativeAccess&, wxWindow*) override { return nullptr; }
+  bool setUpMainGUI(qelGenericGUI*) override { return false; }
+  void destroyMainGUI(qelGenericGUI*) override {}
+  void refreshMainGUI(qelGenericGUI*) override {}
+  void runModuleTweak(II_miscCoreAccess&) override {
+    ++runs;
+    whileOpen();
+  }
+};
+
+TYPED_TEST(ProgramBank, AProgramChangeDuringTheTweakDialogLoadsAfterItCloses) {
+  auto& e = *this->engine;
+  this->build({kGain});
+  ASSERT_EQ(e.savePresetToBank("", 0, "First", -1), 0);
+  ASSERT_TRUE(e.setBank(0));
+  this->build({kGain});
+  ASSERT_EQ(e.getModuleCount(), 2);
+  TweakDialogStandIn gui;
+  II_miscMainGuiFactory* previous = qelInstallMainGuiFactory(&gui);
+  II_miscCoreAccess* tweaked = e.m_chain[1];
+  int countWhileOpen = -1;
+  gui.whileOpen = [&] {
+    e.receiveMidi(0xC0, 0, 0);
+    e.openModuleTweak(tweaked);  // refused: one at a time
+    countWhileOpen = e.getModuleCount();
+  };
+  e.openModuleTweak(tweaked);
+  qelInstallMainGuiFactory(previous);
+  EXPECT_EQ(gui.runs, 1);
+  EXPECT_EQ(countWhileOpen, 2) << "the module the editors point into stayed in the chain";
+  EXPECT_EQ(e.getModuleCount(), 1) << "the program loaded once the dialog closed";
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
 }
 
 }  // namespace

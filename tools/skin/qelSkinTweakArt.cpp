@@ -34,6 +34,15 @@ std::unique_ptr<qelBitmap> badge(int w, int h, const wxColour& rim) {
   return image;
 }
 
+// A filled triangle pointing right: rows of height h from (x, y), as wide as `slope` times
+// their distance from the nearer end.
+void rightTriangle(qelSkinPainter& p, int x, int y, int h, float slope, const wxColour& c, float a = 1.0f) {
+  for (int row = 0; row < h; ++row) {
+    const float half = h / 2.0f - std::fabs(row + 0.5f - h / 2.0f);
+    p.fillRect({x, y + row, static_cast<int>(std::lround(half * slope)) + 1, 1}, c, a);
+  }
+}
+
 // A small measurement screen with a trace drawn by f(t) for t in 0..1 (y 0..1 upwards).
 template <typename F>
 std::unique_ptr<qelBitmap> screen(F f, const wxColour& rim) {
@@ -120,10 +129,7 @@ std::unique_ptr<qelBitmap> rectifierIcon() {
   auto image = badge(kIcon, kIcon, wxColour(200, 70, 50));
   qelSkinPainter p(*image);
   // The diode: a triangle pointing right onto a bar.
-  for (int y = 0; y < 14; ++y) {
-    const float half = 7.0f - std::fabs(y + 0.5f - 7.0f);
-    p.fillRect({16, 10 + y, static_cast<int>(std::lround(half * 1.6f)) + 1, 1}, kInk);
-  }
+  rightTriangle(p, 16, 10, 14, 1.6f, kInk);
   p.fillRect({29, 10, 2, 14}, kInk);
   p.segment(8.0f, 17.0f, 16.0f, 17.0f, 1.2f, kInk);
   p.segment(31.0f, 17.0f, 40.0f, 17.0f, 1.2f, kInk);
@@ -148,10 +154,7 @@ std::unique_ptr<qelBitmap> nfbIcon() {
   auto image = badge(kIcon, kIcon, wxColour(90, 180, 90));
   qelSkinPainter p(*image);
   // An amplifier triangle with its output looped back to the input.
-  for (int y = 0; y < 16; ++y) {
-    const float half = 8.0f - std::fabs(y + 0.5f - 8.0f);
-    p.fillRect({18, 20 + y, static_cast<int>(std::lround(half * 1.4f)) + 1, 1}, kInk);
-  }
+  rightTriangle(p, 18, 20, 16, 1.4f, kInk);
   p.segment(30.0f, 28.0f, 38.0f, 28.0f, 1.2f, kInk);
   p.segment(38.0f, 28.0f, 38.0f, 12.0f, 1.2f, P::accent());
   p.segment(38.0f, 12.0f, 11.0f, 12.0f, 1.2f, P::accent());
@@ -259,10 +262,7 @@ std::unique_ptr<qelBitmap> arrowRight() {
 std::unique_ptr<qelBitmap> gainMark() {
   auto image = std::make_unique<qelBitmap>(32, 32);
   qelSkinPainter p(*image);
-  for (int y = 0; y < 24; ++y) {
-    const float half = 12.0f - std::fabs(y + 0.5f - 12.0f);
-    p.fillRect({6, 4 + y, static_cast<int>(std::lround(half * 1.7f)) + 1, 1}, kInk, 0.9f);
-  }
+  rightTriangle(p, 6, 4, 24, 1.7f, kInk, 0.9f);
   p.text("G", 13.0f, 13.0f, 6.0f, wxColour(26, 28, 32), Align::Centre, 1.2f);
   return image;
 }
@@ -311,7 +311,7 @@ std::unique_ptr<qelBitmap> circuitBoard() {
   // The measurement rail under the top row.
   p.roundRect({4, 12, kBoardWidth - 8, 56}, 6.0f, *wxBLACK, 0.25f);
   p.bevel({2, 2, kBoardWidth - 4, kBoardHeight - 4}, 8.0f, wxColour(220, 220, 200), *wxBLACK, 0.5f);
-  p.text("SIGNAL PATH", kBoardWidth - 14.0f, kBoardHeight - 18.0f, 6.0f, wxColour(220, 220, 200), Align::Right);
+  p.text("SIGNAL PATH", kBoardWidth - 26.0f, kBoardHeight - 18.0f, 6.0f, wxColour(220, 220, 200), Align::Right);
   for (float cx : {12.0f, kBoardWidth - 12.0f})
     for (float cy : {80.0f, kBoardHeight - 12.0f}) p.screw(cx, cy, 5.0f, 0.7f);
   return image;

@@ -7,10 +7,16 @@ wxIMPLEMENT_ABSTRACT_CLASS(qelTweakEditorFrame, wxDialog);
 bool qelTweakEditorFrame::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                  const wxSize& size, long style) {
   Init();
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-  CreateControls();
-  if (GetSizer() != nullptr) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  createFitted(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
   return true;
+}
+
+void qelTweakEditorFrame::createFitted(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
+                                       const wxPoint& pos, const wxSize& size, long style,
+                                       const std::function<void()>& controls) {
+  dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+  dialog.wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
+  controls();
+  if (dialog.GetSizer() != nullptr) dialog.GetSizer()->SetSizeHints(&dialog);
+  dialog.Centre(wxBOTH);
 }

@@ -9,6 +9,8 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+
 class II_miscCoreAccess;
 
 class qelTweakEditorFrame : public wxDialog {
@@ -23,6 +25,11 @@ class qelTweakEditorFrame : public wxDialog {
   // centred on both axes. Returns true.
   bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxSize(400, 300), long style = kFixedStyle);
+
+  // The creation every Tweak window shares: blocked events, the window (name "dialog"),
+  // its controls, size hints from the sizer, centred on both axes.
+  static void createFitted(wxDialog& dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
+                           const wxPoint& pos, const wxSize& size, long style, const std::function<void()>& controls);
 
   // Tool tips are always shown.
   static bool ShowToolTips() { return true; }

@@ -72,19 +72,22 @@ qelBitmap* qelTweakPageList::loadIcon(const std::string& file) {
   return new qelBitmap(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY);
 }
 
-tweakPageEntry& qelTweakPageList::append(tweakPageEntry page, const std::string& pictureFile) {
+tweakPageEntry& qelTweakPageList::append(int32_t kind, void* object, const char* label, int32_t column, int32_t x,
+                                         int32_t y, const std::string& pictureFile) {
+  tweakPageEntry page;
+  page.kind = kind;
+  page.object = object;
+  page.label = label;
+  page.column = column;
+  page.x = x;
+  page.y = y;
   page.icon = loadIcon(iconFile(page, pictureFile));
   pages.push_back(page);
   return pages.back();
 }
 
 tweakPageEntry& qelTweakPageList::addTopRow(int32_t kind, void* object, const char* label) {
-  tweakPageEntry page;
-  page.kind = kind;
-  page.object = object;
-  page.label = label;
-  page.y = kTopRowY;
-  tweakPageEntry& p = append(page);
+  tweakPageEntry& p = append(kind, object, label, -1, -1, kTopRowY);
   const int32_t w = p.iconWidth();
   p.x = topRowX + w / 2;
   topRowX += w + kTopRowGap;
@@ -93,24 +96,13 @@ tweakPageEntry& qelTweakPageList::addTopRow(int32_t kind, void* object, const ch
 
 tweakPageEntry& qelTweakPageList::addPlaced(int32_t kind, void* object, const char* label, int32_t value, int32_t x,
                                             int32_t y) {
-  tweakPageEntry page;
-  page.kind = kind;
-  page.object = object;
-  page.label = label;
-  page.value = value;
-  page.x = x;
-  page.y = y;
-  page.column = currentColumn;
-  return append(page);
+  tweakPageEntry& p = append(kind, object, label, currentColumn, x, y);
+  p.value = value;
+  return p;
 }
 
 tweakPageEntry& qelTweakPageList::addAutomatic(int32_t kind, void* object, const char* label) {
-  tweakPageEntry page;
-  page.kind = kind;
-  page.object = object;
-  page.label = label;
-  page.column = currentColumn;
-  return append(page);
+  return append(kind, object, label, currentColumn, -1, -1);
 }
 
 void qelTweakPageList::addFrequencyResponse() { addTopRow(TWEAK_PAGE_FREQUENCY_RESPONSE, nullptr, nullptr); }
@@ -140,13 +132,7 @@ void qelTweakPageList::addSignalIO(qelSignalIOSettings* settings, II_qelcSignalI
 }
 
 void qelTweakPageList::addBitmap(const std::string& file, const char* label, int32_t x, int32_t y) {
-  tweakPageEntry page;
-  page.kind = TWEAK_PAGE_BITMAP;
-  page.label = label;
-  page.x = x;
-  page.y = y;
-  page.column = currentColumn;
-  append(page, file);
+  append(TWEAK_PAGE_BITMAP, nullptr, label, currentColumn, x, y, file);
 }
 
 void qelTweakPageList::addTonestack(qelTonestackSettings* record, const char* label, int32_t value, int32_t x,
@@ -170,40 +156,35 @@ void qelTweakPageList::addMicrophone(qelMikingSettings* record, int32_t value, i
 
 void qelTweakPageList::addTube(qelTubeStageParams* params, const char* label, II_qelcTube* stage, int32_t,
                                int32_t value) {
-  tweakPageEntry& p = addAutomatic(TWEAK_PAGE_TUBE, params, label);
-  p.iface = stage;
-  p.count = 1;
+  addObjects(TWEAK_PAGE_TUBE, params, label, stage, nullptr, 1, value);
+}
+
+tweakPageEntry& qelTweakPageList::addObjects(int32_t kind, void* object, const char* label, void* iface,
+                                             void* extra, int32_t count, int32_t value) {
+  tweakPageEntry& p = addAutomatic(kind, object, label);
+  p.iface = iface;
+  p.extra = extra;
+  p.count = count;
   p.value = value;
+  return p;
 }
 
 void qelTweakPageList::addGenfilter(qelFilterSettings* settings, qelcGenfilter<float, 0>* filters, int32_t count,
                                     const char* label, int32_t options) {
-  tweakPageEntry& p = addAutomatic(TWEAK_PAGE_FILTER_F, settings, label);
-  p.iface = filters;
-  p.count = count;
-  p.value = options;
+  addObjects(TWEAK_PAGE_FILTER_F, settings, label, filters, nullptr, count, options);
 }
 
 void qelTweakPageList::addGenfilter(qelFilterSettings* settings, qelcGenfilter<double, 1>* filters, int32_t count,
                                     const char* label, int32_t options) {
-  tweakPageEntry& p = addAutomatic(TWEAK_PAGE_FILTER_D, settings, label);
-  p.iface = filters;
-  p.count = count;
-  p.value = options;
+  addObjects(TWEAK_PAGE_FILTER_D, settings, label, filters, nullptr, count, options);
 }
 
 void qelTweakPageList::addDB(float* level, float* gains, float* inverseGains, int32_t count, const char* label) {
-  tweakPageEntry& p = addAutomatic(TWEAK_PAGE_DB_F, level, label);
-  p.iface = gains;
-  p.extra = inverseGains;
-  p.count = count;
+  addObjects(TWEAK_PAGE_DB_F, level, label, gains, inverseGains, count, 0);
 }
 
 void qelTweakPageList::addDB(float* level, double* gains, double* inverseGains, int32_t count, const char* label) {
-  tweakPageEntry& p = addAutomatic(TWEAK_PAGE_DB_D, level, label);
-  p.iface = gains;
-  p.extra = inverseGains;
-  p.count = count;
+  addObjects(TWEAK_PAGE_DB_D, level, label, gains, inverseGains, count, 0);
 }
 
 void qelTweakPageList::addDialogPages(II_miscCoreAccess* module) {

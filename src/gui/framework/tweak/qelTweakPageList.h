@@ -87,10 +87,15 @@ class qelTweakPageList : public II_miscTweakPages {
   int32_t topRowX = kTopRowStart;
 
  private:
-  tweakPageEntry& append(tweakPageEntry page, const std::string& pictureFile = std::string());
+  // Appends a page with its icon loaded (pictures: from pictureFile).
+  tweakPageEntry& append(int32_t kind, void* object, const char* label, int32_t column, int32_t x, int32_t y,
+                         const std::string& pictureFile = std::string());
   tweakPageEntry& addTopRow(int32_t kind, void* object, const char* label);
   tweakPageEntry& addPlaced(int32_t kind, void* object, const char* label, int32_t value, int32_t x, int32_t y);
   tweakPageEntry& addAutomatic(int32_t kind, void* object, const char* label);
+  // An automatic page with its companion objects (filters, stage, gain arrays).
+  tweakPageEntry& addObjects(int32_t kind, void* object, const char* label, void* iface, void* extra, int32_t count,
+                             int32_t value);
   // The icon from "<data>/skins/<file>"; null (logged once per file) when it is missing.
   qelBitmap* loadIcon(const std::string& file);
 

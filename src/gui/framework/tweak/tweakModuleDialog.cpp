@@ -6,6 +6,7 @@
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/qelDottedFrame.h"
 #include "gui/framework/tweak/II_miscTweakEditorFactory.h"
+#include "gui/framework/tweak/qelTweakEditorFrame.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/button.h>
@@ -51,11 +52,7 @@ bool tweakModuleDialog::set(wxWindow* parent, wxWindowID id, const wxString& cap
   picture.reset();
   hoveredPage = -1;
   autoModalWindow::set(this, parent);
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-  CreateControls();
-  if (GetSizer() != nullptr) GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  qelTweakEditorFrame::createFitted(*this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "../../controls/qelControlTestKit.h"
 #include "../qelModalTestKit.h"
+#include "gui/framework/main/qelMainGuiFactory.h"
 #include "gui/framework/tweak/tweakModuleDialog.h"
 #include "gui/skin/qelBitmap.h"
 #include "modules/stages/qelSpeakerSettings.h"
@@ -10,6 +11,8 @@
 #include "support/qelCountingModule.h"
 
 #include <wx/frame.h>
+
+#include <functional>
 
 namespace {
 
@@ -167,6 +170,28 @@ TEST_F(TweakDialog, EditedSpeakerCountReplacesTheIconInPlace) {
   ASSERT_TRUE(d->getPicture().getPixel(600 + 25, 300, r, g, b, a));
   EXPECT_EQ(wxColour(r, g, b), kIcon) << "the picture was composed again with the wider icon";
   EXPECT_EQ(module.calls, (std::vector<std::string>{"unprepare", "prepare"}));
+}
+
+TEST_F(TweakDialog, TheEngineHookShowsTheModulesDialogModally) {
+  qelMainGuiFactory program;
+  bool modal = false;
+  II_miscCoreAccess* shown = nullptr;
+  std::function<void()> closeWhenOpen = [&] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (auto* d = dynamic_cast<tweakModuleDialog*>(w); d && d->IsModal()) {
+        modal = true;
+        shown = d->m_pModule;
+        wxCommandEvent done(wxEVT_BUTTON, tweakModuleDialog::kDoneId);
+        d->ProcessWindowEvent(done);
+        return;
+      }
+    }
+    wxTheApp->CallAfter(closeWhenOpen);
+  };
+  wxTheApp->CallAfter(closeWhenOpen);
+  program.runModuleTweak(module);
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(shown, &module);
 }
 
 }  // namespace
