@@ -221,6 +221,29 @@ TYPED_TEST(TubeProcess, LongTailPairMatchesItsTwoHalves) {
   }
 }
 
+// A stage coupled to itself runs both halves on its one state, the positive half first,
+// as two calls of the twice-rate routine would (the halves must not be interleaved).
+TYPED_TEST(TubeProcess, LongTailPairOnItselfRunsTheHalvesInTurn) {
+  using T = typename TypeParam::T;
+  constexpr int P = TypeParam::P;
+  auto pair = makeStage<T, P>(1);
+  auto ref = makeStage<T, P>(1);
+  pair->setupLongTailPair(pair.get(), 16000);
+  ref->setupLongTailPair(ref.get(), 16000);
+  T feedback = 0;
+  for (int n = 0; n < 300; ++n) {
+    const T drive = sig<T>(n);
+    T p1, n1;
+    pair->processLongTailPair(drive, feedback, p1, n1, T(0.9), 0);
+    const T u = qelFlush<T>(static_cast<T>(0.157f) * (drive - 2 * feedback));
+    const T p2 = ref->process2xFlushed(u, T(0.9), 0) * static_cast<T>(6.35f);
+    const T n2 = ref->process2xFlushed(qelFlush<T>(feedback - drive), T(0.9), 0);
+    ASSERT_EQ(p1, p2) << n;
+    ASSERT_EQ(n1, n2) << n;
+    feedback = static_cast<T>(0.01) * (p1 + n1);
+  }
+}
+
 TYPED_TEST(TubeProcess, StaysFiniteOnLoudInput) {
   using T = typename TypeParam::T;
   constexpr int P = TypeParam::P;

@@ -101,6 +101,33 @@ double qelSignalPeak(const std::vector<T>& v) {
   return p;
 }
 
+// The same, but infinity when a sample is not finite, so that a bound on the peak also
+// fails on a NaN or an infinity.
+template <typename T>
+double qelFinitePeak(const std::vector<T>& v) {
+  double p = 0;
+  for (const T& x : v) {
+    if (!std::isfinite(x)) return HUGE_VAL;
+    p = std::max(p, std::fabs(static_cast<double>(x)));
+  }
+  return p;
+}
+
+// A model whose supply starts empty (drain factor 0, nothing drained) recharges it over
+// n samples of silence to 1 - (1 - R)^n, R = 0.0008 * 44100 / fs (the template-4 charge
+// rate, scaled to the rate). Rig is a double-precision qelModelRig of the model.
+template <typename Rig>
+void qelExpectSupplyRechargesFromEmpty(float fs) {
+  Rig r(fs);
+  r.state().powerSupply.drainFactor = 0.0f;
+  r.model->prepare();
+  EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0);
+  const int n = 1000;
+  r.play(std::vector<double>(n, 0.0));
+  const double R = 0.0008 * 44100.0 / fs;
+  EXPECT_NEAR(r.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
+}
+
 // The share of a signal's energy above a corner (Hz), by a first-order split: a rough
 // brightness measure, enough to tell a dark voicing from a bright one.
 template <typename T>

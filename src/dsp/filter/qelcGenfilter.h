@@ -124,6 +124,27 @@ class qelcGenfilter {
     return y;
   }
 
+  // A section's coefficients held apart, in the lanes of V: what a two-channel run sets up
+  // once rather than spreading each coefficient over both lanes every sample.
+  template <typename V>
+  struct BiquadCoefficients {
+    V b0, b1, b2, a1, a2;
+    [[gnu::always_inline]] V stepOn(BiquadHistory<V>& h, V x) const { return biquad(b0, b1, b2, a1, a2, h, x); }
+  };
+  template <typename V>
+  struct FirstOrderCoefficients {
+    V gain, zero, pole;
+    [[gnu::always_inline]] V stepOn(FirstOrderHistory<V>& h, V x) const { return firstOrder(gain, zero, pole, h, x); }
+  };
+  template <typename V>
+  BiquadCoefficients<V> biquadCoefficients() const {
+    return {V(c0), V(c1), V(c2), V(d1), V(d2)};
+  }
+  template <typename V>
+  FirstOrderCoefficients<V> firstOrderCoefficients() const {
+    return {V(foGain), V(foZero), V(foPole)};
+  }
+
   // One sample on a history held apart, with this filter's coefficients read where they are.
   template <typename V>
   [[gnu::always_inline]] V stepOn(BiquadHistory<V>& h, V x) const {

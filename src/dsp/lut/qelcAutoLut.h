@@ -90,15 +90,22 @@ class qelcAutoLut {
   }
 
   // As lookup, also giving the position in points at which the row was read.
-  T lookupAt(T x, int row, T& position) const {
-    const T u = (x - m_fRangeStart) * m_fInvStep;
-    position = u;
-    return readAt(m_pRowTable[row], u);
-  }
+  T lookupAt(T x, int row, T& position) const { return lookupAt(x, row, position, m_fRangeStart, m_fInvStep); }
 
   // The same for two channels side by side; each lane gives the bits of its own lookup.
   qelPair<T> lookupAt(qelPair<T> x, int row, qelPair<T>& position) const {
-    const qelPair<T> u = (x - qelPair<T>(m_fRangeStart)) * qelPair<T>(m_fInvStep);
+    return lookupAt(x, row, position, qelPair<T>(m_fRangeStart), qelPair<T>(m_fInvStep));
+  }
+
+  // The same with m_fRangeStart and m_fInvStep handed in, in the lanes of x: a caller that
+  // runs many samples sets them up (spreads them over the lanes) once.
+  T lookupAt(T x, int row, T& position, T start, T invStep) const {
+    const T u = (x - start) * invStep;
+    position = u;
+    return readAt(m_pRowTable[row], u);
+  }
+  qelPair<T> lookupAt(qelPair<T> x, int row, qelPair<T>& position, qelPair<T> start, qelPair<T> invStep) const {
+    const qelPair<T> u = (x - start) * invStep;
     position = u;
     const T* p = m_pRowTable[row];
     if (!u.within(static_cast<T>(N - 1))) return readEach(p, u);

@@ -12,6 +12,7 @@
 #include "dsp/tube/qelTubeStageParams.h"
 
 #include <cstdint>
+#include <type_traits>
 
 template <typename T, int P>
 class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
@@ -115,8 +116,9 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   T getStageGain() const;
 
   // The base-rate routine on local copies of one channel's (C = int) or both channels'
-  // (C = qelBoth) state: filter histories, fed-back value and DC latch. The constants stay
-  // in the stage. A model that runs stages sample by sample takes one kernel per stage and
+  // (C = qelBoth) state: filter histories, fed-back value and DC latch. One channel's
+  // constants stay in the stage; both channels' are set up once in the kernel, spread over
+  // the two lanes (see StageConstants and HeldConstants). A model that runs stages sample by sample takes one kernel per stage and
   // channel before its loop, steps them inside it and saves them after it:
   //   auto k = m_stage.baseKernel(c);
   //   for (int n = 0; n < count; ++n) buffer[n] = k.step(buffer[n], supply);
@@ -124,12 +126,19 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   // so the fed-back value and the histories stay in registers (a per-sample call must store
   // and reload them every sample). Results are those of process() and processStereo().
   // Do not set up or run the stage between taking and saving a kernel.
+  template <typename V, typename C>
+  struct StageConstants;
+  template <typename V, typename C>
+  struct HeldConstants;
+  template <typename C, typename K>
+  struct Kernel;
   template <typename C>
-  struct BaseKernel;
+  using BaseKernel = Kernel<C, std::conditional_t<std::is_same_v<C, qelBoth>, HeldConstants<qelPair<T>, C>,
+                                                  StageConstants<T, C>>>;
   template <typename C>
   BaseKernel<C> baseKernel(C c) const;
-  template <typename C>
-  void save(const BaseKernel<C>& k);
+  template <typename C, typename K>
+  void save(const Kernel<C, K>& k);
 
   // The measurement dialogs' entry into a private single-precision stage: channel 0, full
   // supply, by configuration (plate follower, push-pull, single ended; anything else passes
@@ -208,6 +217,20 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   // supply; line receives the blended straight-line part at the same table positions.
   template <typename V, typename C>
   [[gnu::always_inline]] V plateCurrent(V g, V supply, C c, V feedback, V& line) const;
+  // The stage's constants of plateCurrent in the lanes of V, for channel c's grid bias.
+  template <typename V>
+  struct PlateConstants {
+    V bias0, bias1, threshold0, threshold1, gridCurrent, slope0, slope1, intercept0, intercept1, start, invStep;
+  };
+  template <typename V, typename C>
+  [[gnu::always_inline]] PlateConstants<V> plateConstants(C c) const {
+    return {qelChannel(m_gridBias[0], c), qelChannel(m_gridBias[1], c), V(m_fGridThreshold[0]),
+            V(m_fGridThreshold[1]),       V(m_fGridCurrentFactor),     V(m_fRowSlope[0]),
+            V(m_fRowSlope[1]),            V(m_fRowIntercept[0]),       V(m_fRowIntercept[1]),
+            V(m_lut.m_fRangeStart),       V(m_lut.m_fInvStep)};
+  }
+  template <typename V>
+  [[gnu::always_inline]] V plateCurrent(V g, V supply, const PlateConstants<V>& k, V feedback, V& line) const;
   // The DC latch takes channel 0's value when both channels run together, as when channel 0 runs first.
   template <typename V>
   static V removeLatch(V y, bool& latched, T& latch) {
@@ -226,14 +249,71 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   void designFilters(T fs, const qelTubeStageParams& caller, T G, T Gopen, T Gdeg);
 };
 
+// Where a kernel finds the stage's constants: read from the stage where they are (one
+// channel, and every per-sample call, which would otherwise copy them every sample), or
+// set up once in the lanes of V (a run of both channels, which would otherwise spread each
+// over both lanes every sample).
 template <typename T, int P>
-template <typename C>
-struct qelcTube3<T, P>::BaseKernel {
+template <typename V, typename C>
+struct qelcTube3<T, P>::StageConstants {
+  const qelcTube3* s;
+  C channel;
+  StageConstants(const qelcTube3& stage, C c) : s(&stage), channel(c) {}
+  const Filter& voicingPre() const { return s->m_voicingPre; }
+  const Filter& voicingPost() const { return s->m_voicingPost; }
+  const Filter& cathodeShelf() const { return s->m_cathodeShelf; }
+  const Filter& inputLowpass() const { return s->m_inputLowpass; }
+  const Filter& residualLowpass() const { return s->m_residualLowpass; }
+  const Filter& cathodeLowpass() const { return s->m_cathodeLowpass; }
+  const Filter& cathodeHighpass() const { return s->m_cathodeHighpass; }
+  const Filter& outputFilter() const { return s->m_outputFilter; }
+  [[gnu::always_inline]] V plateCurrent(const qelcTube3& stage, V g, V supply, V feedback, V& line) const {
+    return stage.plateCurrent(g, supply, channel, feedback, line);
+  }
+  V invGain() const { return V(s->m_fInvGain); }
+};
+
+template <typename T, int P>
+template <typename V, typename C>
+struct qelcTube3<T, P>::HeldConstants {
+  using Biquad = typename Filter::template BiquadCoefficients<V>;
+  using FirstOrder = typename Filter::template FirstOrderCoefficients<V>;
+  Biquad m_voicingPre, m_voicingPost;
+  FirstOrder m_cathodeShelf, m_inputLowpass, m_residualLowpass, m_cathodeLowpass, m_cathodeHighpass, m_outputFilter;
+  PlateConstants<V> m_plate;
+  V m_invGain;
+  HeldConstants(const qelcTube3& s, C c)
+      : m_voicingPre(s.m_voicingPre.template biquadCoefficients<V>()),
+        m_voicingPost(s.m_voicingPost.template biquadCoefficients<V>()),
+        m_cathodeShelf(s.m_cathodeShelf.template firstOrderCoefficients<V>()),
+        m_inputLowpass(s.m_inputLowpass.template firstOrderCoefficients<V>()),
+        m_residualLowpass(s.m_residualLowpass.template firstOrderCoefficients<V>()),
+        m_cathodeLowpass(s.m_cathodeLowpass.template firstOrderCoefficients<V>()),
+        m_cathodeHighpass(s.m_cathodeHighpass.template firstOrderCoefficients<V>()),
+        m_outputFilter(s.m_outputFilter.template firstOrderCoefficients<V>()),
+        m_plate(s.template plateConstants<V>(c)),
+        m_invGain(s.m_fInvGain) {}
+  const Biquad& voicingPre() const { return m_voicingPre; }
+  const Biquad& voicingPost() const { return m_voicingPost; }
+  const FirstOrder& cathodeShelf() const { return m_cathodeShelf; }
+  const FirstOrder& inputLowpass() const { return m_inputLowpass; }
+  const FirstOrder& residualLowpass() const { return m_residualLowpass; }
+  const FirstOrder& cathodeLowpass() const { return m_cathodeLowpass; }
+  const FirstOrder& cathodeHighpass() const { return m_cathodeHighpass; }
+  const FirstOrder& outputFilter() const { return m_outputFilter; }
+  [[gnu::always_inline]] V plateCurrent(const qelcTube3& s, V g, V supply, V feedback, V& line) const {
+    return s.plateCurrent(g, supply, m_plate, feedback, line);
+  }
+  V invGain() const { return m_invGain; }
+};
+
+template <typename T, int P>
+template <typename C, typename K>
+struct qelcTube3<T, P>::Kernel {
   using V = typename Filter::template Lanes<C>;
   const qelcTube3* stage;
   C channel;
-  // Histories only: the coefficients are read from the stage's filters, which leaves the
-  // registers to the histories and the feedback loop.
+  K constants;
   typename Filter::template BiquadHistory<V> voicingPre, voicingPost;
   typename Filter::template FirstOrderHistory<V> cathodeShelf, inputLowpass, residualLowpass, cathodeLowpass,
       cathodeHighpass, outputFilter;
@@ -241,44 +321,48 @@ struct qelcTube3<T, P>::BaseKernel {
   bool latched;
   T latch;
 
+  Kernel(const qelcTube3& s, C c)
+      : stage(&s),
+        channel(c),
+        constants(s, c),
+        voicingPre(s.m_voicingPre.biquadHistory(c)),
+        voicingPost(s.m_voicingPost.biquadHistory(c)),
+        cathodeShelf(s.m_cathodeShelf.firstOrderHistory(c)),
+        inputLowpass(s.m_inputLowpass.firstOrderHistory(c)),
+        residualLowpass(s.m_residualLowpass.firstOrderHistory(c)),
+        cathodeLowpass(s.m_cathodeLowpass.firstOrderHistory(c)),
+        cathodeHighpass(s.m_cathodeHighpass.firstOrderHistory(c)),
+        outputFilter(s.m_outputFilter.firstOrderHistory(c)),
+        feedback(qelChannel(s.m_fFeedback, c)),
+        latched(s.m_bDcLatched),
+        latch(s.m_fDcLatch) {}
+
   // Always inlined: called out of line, the kernel would live in memory like the stage.
   [[gnu::always_inline]] V step(V sample, V supply) {
-    const qelcTube3& s = *stage;
-    V v = s.m_voicingPre.stepOn(voicingPre, qelFlush(sample));
-    v = s.m_cathodeShelf.stepOn(cathodeShelf, v);
-    const V g = s.m_inputLowpass.stepOn(inputLowpass, v);
+    const K& k = constants;
+    V v = k.voicingPre().stepOn(voicingPre, qelFlush(sample));
+    v = k.cathodeShelf().stepOn(cathodeShelf, v);
+    const V g = k.inputLowpass().stepOn(inputLowpass, v);
     V line;
-    const V y = s.plateCurrent(g, supply, channel, feedback, line);
-    const V q = s.m_residualLowpass.stepOn(residualLowpass, (y - line) * V(s.m_fInvGain));
-    V k = s.m_cathodeLowpass.stepOn(cathodeLowpass, y);
-    k = s.m_cathodeHighpass.stepOn(cathodeHighpass, k);
-    feedback = k - q;
-    const V o = s.m_outputFilter.stepOn(outputFilter, removeLatch(y, latched, latch));
-    return -s.m_voicingPost.stepOn(voicingPost, o);
+    const V y = k.plateCurrent(*stage, g, supply, feedback, line);
+    const V q = k.residualLowpass().stepOn(residualLowpass, (y - line) * k.invGain());
+    V t = k.cathodeLowpass().stepOn(cathodeLowpass, y);
+    t = k.cathodeHighpass().stepOn(cathodeHighpass, t);
+    feedback = t - q;
+    const V o = k.outputFilter().stepOn(outputFilter, removeLatch(y, latched, latch));
+    return -k.voicingPost().stepOn(voicingPost, o);
   }
 };
 
 template <typename T, int P>
 template <typename C>
 inline auto qelcTube3<T, P>::baseKernel(C c) const -> BaseKernel<C> {
-  return {this,
-          c,
-          m_voicingPre.biquadHistory(c),
-          m_voicingPost.biquadHistory(c),
-          m_cathodeShelf.firstOrderHistory(c),
-          m_inputLowpass.firstOrderHistory(c),
-          m_residualLowpass.firstOrderHistory(c),
-          m_cathodeLowpass.firstOrderHistory(c),
-          m_cathodeHighpass.firstOrderHistory(c),
-          m_outputFilter.firstOrderHistory(c),
-          qelChannel(m_fFeedback, c),
-          m_bDcLatched,
-          m_fDcLatch};
+  return BaseKernel<C>(*this, c);
 }
 
 template <typename T, int P>
-template <typename C>
-inline void qelcTube3<T, P>::save(const BaseKernel<C>& k) {
+template <typename C, typename K>
+inline void qelcTube3<T, P>::save(const Kernel<C, K>& k) {
   const C c = k.channel;
   m_voicingPre.save(k.voicingPre, c);
   m_voicingPost.save(k.voicingPost, c);
@@ -293,6 +377,9 @@ inline void qelcTube3<T, P>::save(const BaseKernel<C>& k) {
   m_fDcLatch = k.latch;
 }
 
+// Two forms of one computation: on constants read where they are, and on constants set up
+// in advance. The compiler keeps the first one's reads inside a one-channel loop (memory
+// operands) but hoists and spills the second one's, which cost a tenth more there.
 template <typename T, int P>
 template <typename V, typename C>
 inline V qelcTube3<T, P>::plateCurrent(V g, V supply, C c, V feedback, V& line) const {
@@ -310,9 +397,24 @@ inline V qelcTube3<T, P>::plateCurrent(V g, V supply, C c, V feedback, V& line) 
 }
 
 template <typename T, int P>
+template <typename V>
+inline V qelcTube3<T, P>::plateCurrent(V g, V supply, const PlateConstants<V>& k, V feedback, V& line) const {
+  const V rest = V(static_cast<T>(1)) - supply;
+  V u0, u1;
+  const V p0 = m_lut.lookupAt(g + k.bias0 - feedback, 0, u0, k.start, k.invStep);
+  const V p1 = m_lut.lookupAt(g + k.bias1 - feedback, 1, u1, k.start, k.invStep);
+  const V e0 = qelExcess(g, k.threshold0);
+  const V e1 = qelExcess(g, k.threshold1);
+  const V i0 = p0 - e0 * k.gridCurrent;
+  const V i1 = p1 - e1 * k.gridCurrent;
+  line = (k.slope0 * u0 + k.intercept0) * supply + (k.slope1 * u1 + k.intercept1) * rest;
+  return i0 * supply + i1 * rest;
+}
+
+template <typename T, int P>
 template <typename V, typename C>
 inline V qelcTube3<T, P>::baseRate(V sample, V supply, C c) {
-  BaseKernel<C> k = baseKernel(c);
+  Kernel<C, StageConstants<V, C>> k(*this, c);
   const V y = k.step(sample, supply);
   save(k);
   return y;

@@ -192,15 +192,7 @@ int32_t amp_brennixFenmore<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   tube(kFenmoreV3A, "Triode (V3A)");
   pages->nextColumn();
-  pages->addTube(&s.tubeLtpPositive, "LTP (Positive input)", &m_power.positive(), 0, 0);
-  pages->addTube(&s.tubeLtpNegative, "LTP (Negative input)", &m_power.negative(), 0, 0);
-  pages->nextColumn();
-  pages->addTube(&s.tubeOutput, "Output stage", &m_power.output(), 0, 0);
-  pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.nfbAmount);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  m_power.addPages(pages, s, &s.nfbAmount, &m_powerSupply, &m_signalIO);
   return 1;
 }
 

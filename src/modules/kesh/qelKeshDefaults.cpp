@@ -47,15 +47,7 @@ void qelWriteKeshDefaults(qelKeshParams& s, float outputBias) {
   s.ultraFat = QEL_SWITCH_ON;
   s.crunchFat = QEL_SWITCH_ON;
 
-  qelWriteTubeRecord(s.tubes[kTubeV1A], kTriode12AX7, kV1A);
-  qelWriteTubeRecord(s.tubes[kTubeV1B], kTriode12AX7, kV1B);
-  qelWriteTubeRecord(s.tubes[kTubeV2A], kTriode12AX7, kV2A);
-  qelWriteTubeRecord(s.tubes[kTubeV2B], kTriode12AX7, kV2B);
-  qelWriteTubeRecord(s.tubes[kTubeV3A], kTriode12AX7, kV3A);
-  qelWriteTubeRecord(s.tubes[kTubeV3B], kTriode12AX7, kV3B);
-  qelWriteTubeRecord(s.tubes[kTubeLtpPositive], kTriode12AX7, kLtpPositive);
-  qelWriteTubeRecord(s.tubes[kTubeLtpNegative], kTriode12AX7, kLtpNegative);
-  qelWriteTubeRecord(s.tubes[kTubeOutput], kPentodeEL34, kOutput);
+  qelWriteThreeChannelTubes(s.tubes, kV1A, kV1B, kV2A, kV2B, kV3A, kV3B, kLtpPositive, kLtpNegative, kOutput);
   s.tubes[kTubeOutput].fBiasClass = outputBias;
 
   qelWriteTonestackRecord(s.tonestackClean, 10, 7, 10, 17);   // "Brennix Kesh (Clean)"

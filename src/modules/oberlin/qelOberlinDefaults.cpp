@@ -46,15 +46,7 @@ void qelWriteOberlinDefaults(qelOberlinParams& s) {
   s.crunchVolume = 9.0f;
   s.leadVolume = 7.0f;
 
-  qelWriteTubeRecord(s.tubes[kTubeV1A], kTriode12AX7, kV1A);
-  qelWriteTubeRecord(s.tubes[kTubeV1B], kTriode12AX7, kV1B);
-  qelWriteTubeRecord(s.tubes[kTubeV2A], kTriode12AX7, kV2A);
-  qelWriteTubeRecord(s.tubes[kTubeV2B], kTriode12AX7, kV2B);
-  qelWriteTubeRecord(s.tubes[kTubeV3A], kTriode12AX7, kV3A);
-  qelWriteTubeRecord(s.tubes[kTubeV3B], kTriode12AX7, kV3B);
-  qelWriteTubeRecord(s.tubes[kTubeLtpPositive], kTriode12AX7, kLtpPositive);
-  qelWriteTubeRecord(s.tubes[kTubeLtpNegative], kTriode12AX7, kLtpNegative);
-  qelWriteTubeRecord(s.tubes[kTubeOutput], kPentodeEL34, kOutput);
+  qelWriteThreeChannelTubes(s.tubes, kV1A, kV1B, kV2A, kV2B, kV3A, kV3B, kLtpPositive, kLtpNegative, kOutput);
 
   qelWriteTonestackRecord(s.tonestackClean, 5, 5, 5, 22);    // "Brennix Oberlin (Clean)"
   qelWriteTonestackRecord(s.tonestackCrunch, 5, 5, 5, 20);   // "Brennix Oberlin (Crunch & Lead)"

@@ -9,6 +9,7 @@
 #include "dsp/filter/qelFlush.h"
 #include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
+#include "framework/II_miscTweakPages.h"
 #include "modules/stages/qelcPowerSupply.h"
 #include "modules/stages/qelcPresence.h"
 
@@ -61,6 +62,25 @@ class qelcLtpPowerSection {
     const T y = m_transformer.process(o, c, s, &f);
     f = f * m_nfbGain;
     return qelFlush<T>(y);
+  }
+
+  // The section's Tweak pages as the long-tail-pair models show them after their preamp:
+  // the inverter halves, the output stage, then the supply, the transformer, the feedback
+  // amount and the owner's signal input and output, each group in a column of its own.
+  // Record is the owner's block, with fields tubeLtpPositive, tubeLtpNegative, tubeOutput,
+  // powerSupply, transformer and signalIO.
+  template <typename Record>
+  void addPages(II_miscTweakPages* pages, Record& s, float* nfb, II_qelcPowerSupply* supply, II_qelcSignalIO* io,
+                const char* outputLabel = "Output stage") {
+    pages->addTube(&s.tubeLtpPositive, "LTP (Positive input)", &m_tubeLtpPositive, 0, 0);
+    pages->addTube(&s.tubeLtpNegative, "LTP (Negative input)", &m_tubeLtpNegative, 0, 0);
+    pages->nextColumn();
+    pages->addTube(&s.tubeOutput, outputLabel, &m_tubeOutput, 0, 0);
+    pages->nextColumn();
+    pages->addPowerSupply(&s.powerSupply, supply);
+    pages->addTransformer(&s.transformer);
+    pages->addNFB(nfb);
+    pages->addSignalIO(&s.signalIO, io);
   }
 
   qelcTube3<T, P>& positive() { return m_tubeLtpPositive; }

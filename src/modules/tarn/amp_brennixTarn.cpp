@@ -135,15 +135,7 @@ int32_t amp_brennixTarn<T, P>::addTweakPages(II_miscTweakPages* pages) {
   pages->nextColumn();
   tube(kTarnV3A);
   pages->nextColumn();
-  pages->addTube(&s.tubeLtpPositive, "LTP (Positive input)", &m_power.positive(), 0, 0);
-  pages->addTube(&s.tubeLtpNegative, "LTP (Negative input)", &m_power.negative(), 0, 0);
-  pages->nextColumn();
-  pages->addTube(&s.tubeOutput, label[kTarnPreampTubes], &m_power.output(), 0, 0);
-  pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.fNfbCoefficient);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  m_power.addPages(pages, s, &s.fNfbCoefficient, &m_powerSupply, &m_signalIO, label[kTarnPreampTubes]);
   return 1;
 }
 

@@ -53,15 +53,7 @@ template <typename T, int P>
 int32_t power_brennixTarn<T, P>::addTweakPages(II_miscTweakPages* pages) {
   if (pages == nullptr) return 0;
   amp_brennixTarnState& s = this->m_state;
-  pages->addTube(&s.tubeLtpPositive, "LTP (Positive input)", &m_power.positive(), 0, 0);
-  pages->addTube(&s.tubeLtpNegative, "LTP (Negative input)", &m_power.negative(), 0, 0);
-  pages->nextColumn();
-  pages->addTube(&s.tubeOutput, "Output stage", &m_power.output(), 0, 0);
-  pages->nextColumn();
-  pages->addPowerSupply(&s.powerSupply, &m_powerSupply);
-  pages->addTransformer(&s.transformer);
-  pages->addNFB(&s.fNfbCoefficient);
-  pages->addSignalIO(&s.signalIO, &m_signalIO);
+  m_power.addPages(pages, s, &s.fNfbCoefficient, &m_powerSupply, &m_signalIO);
   return 1;
 }
 

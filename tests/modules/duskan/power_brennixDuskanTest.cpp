@@ -137,16 +137,7 @@ TEST(DuskanPower, PrepareWritesDryFactorAndLoadsNoReverb) {
 
 // Without drain the empty supply charges by 1 - (1 - R)^n, R = 0.0008 * 44100 / fs.
 TEST(DuskanPower, SupplyRechargesFromEmpty) {
-  for (float fs : {44100.0f, 96000.0f}) {
-    RigD r(fs);
-    r.state().powerSupply.drainFactor = 0.0f;
-    r.model->prepare();
-    EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0);
-    const int n = 1000;
-    r.play(std::vector<double>(n, 0.0));
-    const double R = 0.0008 * 44100.0 / fs;
-    EXPECT_NEAR(r.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
-  }
+  for (float fs : {44100.0f, 96000.0f}) qelExpectSupplyRechargesFromEmpty<RigD>(fs);
 }
 
 // A bypassed transformer (matching 0) has no feedback tap: even with the loop gain far
@@ -160,12 +151,7 @@ TEST(DuskanPower, BypassedTransformerFeedsNothingBack) {
   r.model->setFloat(248, 16.0f);
   const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
   EXPECT_EQ(r.model->nfbState(0), 0.0f);
-  double peak = 0;
-  for (float v : out) {
-    ASSERT_TRUE(std::isfinite(v));
-    peak = std::fmax(peak, std::fabs(v));
-  }
-  EXPECT_LT(peak, 10.0);
+  EXPECT_LT(qelFinitePeak(out), 10.0);
   EXPECT_GT(qelRms(out), 1e-4);
 }
 

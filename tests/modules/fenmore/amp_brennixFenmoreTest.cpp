@@ -227,14 +227,9 @@ TEST(FenmoreSound, BothChannelsAndBypass) {
     r.model->prepare();
     r.model->setFloat(248, 20.0f);
     const auto out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
-    double peak = 0;
-    for (float v : out) {
-      ASSERT_TRUE(std::isfinite(v));
-      peak = std::fmax(peak, std::fabs(v));
-    }
     SCOPED_TRACE(testing::Message() << row.rhythm << row.crunch << row.matching);
     EXPECT_GT(qelRms(out, 4410), 1e-3);
-    EXPECT_LT(peak, 4.0);
+    EXPECT_LT(qelFinitePeak(out), 4.0);
     if (row.matching == 0) {
       EXPECT_EQ(r.model->powerSection().nfbState(0), 0.0f);
     }

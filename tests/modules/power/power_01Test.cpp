@@ -167,13 +167,8 @@ TEST(Power01Sound, BypassAndDi) {
     r.model->prepare();
     EXPECT_EQ(r.model->transformer().m_bBypass, matching == 0);
     const auto out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
-    double peak = 0;
-    for (float v : out) {
-      ASSERT_TRUE(std::isfinite(v));
-      peak = std::fmax(peak, std::fabs(v));
-    }
     EXPECT_GT(qelRms(out, 4410), 1e-3) << matching;
-    EXPECT_LT(peak, 1.5) << matching;
+    EXPECT_LT(qelFinitePeak(out), 1.5) << matching;
   }
 }
 

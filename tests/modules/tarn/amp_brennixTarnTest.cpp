@@ -57,16 +57,7 @@ TEST(TarnPrepare, DryFactorAndFixedFilters) {
 
 // From empty, with nothing drained, the supply follows 1 - (1 - R)^n.
 TEST(TarnPrepare, SupplyRechargesFromEmpty) {
-  for (float fs : {44100.0f, 48000.0f}) {
-    RigD r(fs);
-    r.state().powerSupply.drainFactor = 0.0f;
-    r.model->prepare();
-    EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0);
-    const int n = 1000;
-    r.play(std::vector<double>(n, 0.0));
-    const double R = 0.0008 * 44100.0 / fs;
-    EXPECT_NEAR(r.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
-  }
+  for (float fs : {44100.0f, 48000.0f}) qelExpectSupplyRechargesFromEmpty<RigD>(fs);
 }
 
 // A bypassed transformer (matching 0) is the 20 Hz one-pole high-pass and feeds nothing
@@ -79,12 +70,7 @@ TEST(TarnPrepare, BypassedTransformerFeedsNothingBack) {
   EXPECT_TRUE(r.model->powerSection().transformer().m_bBypass);
   const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
   EXPECT_EQ(r.model->powerSection().nfbState(0), 0.0f);
-  double peak = 0;
-  for (float v : out) {
-    ASSERT_TRUE(std::isfinite(v));
-    peak = std::fmax(peak, std::fabs(v));
-  }
-  EXPECT_LT(peak, 2.0);
+  EXPECT_LT(qelFinitePeak(out), 2.0);
   EXPECT_GT(qelRms(out), 1e-4);
 }
 
@@ -142,14 +128,9 @@ TEST(TarnSound, PlaysADiOnBothChannels) {
     r.model->prepare();
     r.model->setFloat(248, 20.0f);
     const std::vector<float> out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
-    double peak = 0;
-    for (float v : out) {
-      ASSERT_TRUE(std::isfinite(v));
-      peak = std::fmax(peak, std::fabs(v));
-    }
     rms[rhythm] = qelRms(out, 4410);
     EXPECT_GT(rms[rhythm], 1e-3) << rhythm;
-    EXPECT_LT(peak, 4.0) << rhythm;
+    EXPECT_LT(qelFinitePeak(out), 4.0) << rhythm;
   }
   EXPECT_NE(rms[0], rms[1]);
 }

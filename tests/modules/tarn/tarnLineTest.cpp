@@ -168,9 +168,7 @@ TEST(TarnPower, BypassedTransformerFeedsNothingBack) {
   p.model->prepare();
   const auto out = p.play(qelPluckedStringDI(44100, 44100.0));
   EXPECT_EQ(p.model->powerSection().nfbState(0), 0.0f);
-  double peak = 0;
-  for (float v : out) peak = std::fmax(peak, std::fabs(v));
-  EXPECT_LT(peak, 2.0);
+  EXPECT_LT(qelFinitePeak(out), 2.0);
 }
 
 TEST(TarnPower, TweakPages) {
