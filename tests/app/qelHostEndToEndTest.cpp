@@ -5,6 +5,8 @@
 #include "app/splash/qelSplash.h"
 #include "engine/II_miscNativeAccess.h"
 #include "framework/II_miscCoreAccess.h"
+#include "gui/framework/chooser/chooseModuleDialog.h"
+#include "gui/framework/chooser/qelModuleChooserModel.h"
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/panel/qelModulePanel.h"
 #include "platform/qelProduct.h"
@@ -18,9 +20,12 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,11 +50,12 @@ constexpr const char* kChildOutput = "QEL_HOST_PROGRAM_OUTPUT";
 // What happens to the running stream: "" nothing, "lost" it ends by itself and its
 // stop hangs, "hangAtExit" its stop hangs when the program quits.
 constexpr const char* kChildStreamFault = "QEL_HOST_PROGRAM_STREAM_FAULT";
-// "column": the program starts with a chain of three modules and a drag moves the first
-// to the end.
+// "column": the program starts with a chain of three modules, a drag moves the first to
+// the end, and the insert button's chooser appends one more.
 constexpr const char* kChildScenario = "QEL_HOST_PROGRAM_SCENARIO";
-// The chain of the column scenario.
+// The chain of the column scenario, and the module the chooser appends.
 constexpr const char* kColumnModules[] = {"ped_screamer", "chorus", "fx_noisegate"};
+constexpr const char* kChosenModule = "flanger";
 // Output bytes (16-bit stereo frames) to wait for before quitting.
 constexpr long kWantedOutputBytes = 4L * 24000;
 
@@ -90,6 +97,54 @@ std::vector<std::string> columnOrder(II_miscNativeAccess& engine) {
   std::vector<std::string> names;
   for (const auto& p : placed) names.push_back(std::to_string(p.first) + " " + p.second);
   return names;
+}
+
+// The module chooser while it runs, or null.
+chooseModuleDialog* openChooser() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<chooseModuleDialog*>(w); dialog != nullptr && dialog->IsModal()) return dialog;
+  return nullptr;
+}
+
+// How the screen shows a panel: the points where it matches the panel's own picture
+// (the background with the controls' compositions), and how many colours it shows.
+struct ScreenLook {
+  int matching = 0;
+  int compared = 0;
+  size_t colours = 0;
+};
+
+ScreenLook lookAtScreen(qelModulePanel& panel) {
+  ScreenLook look;
+  const wxImage expected = panel.composePicture();
+  const wxSize size = panel.GetSize();
+  if (!expected.IsOk() || size.x < 1 || size.y < 1) return look;
+  wxBitmap shot(size.x, size.y, 24);
+  {
+    // The screen's own pixels: a window's drawing context cannot be read back on GTK 3.
+    wxScreenDC screen;
+    wxMemoryDC memory(shot);
+    const wxPoint at = panel.GetScreenPosition();
+    memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+  }
+  const wxImage seen = shot.ConvertToImage();
+  // Background, knobs, drop-downs and face plates; no meter, whose level moves with the audio.
+  for (int x : {15, 150, 300, 480, 735}) {
+    for (int y : {8, 64, 120}) {
+      if (x >= size.x || y >= size.y) continue;
+      ++look.compared;
+      const int d = std::abs(seen.GetRed(x, y) - expected.GetRed(x, y)) +
+                    std::abs(seen.GetGreen(x, y) - expected.GetGreen(x, y)) +
+                    std::abs(seen.GetBlue(x, y) - expected.GetBlue(x, y));
+      if (d <= 6) ++look.matching;
+    }
+  }
+  std::set<uint32_t> colours;
+  for (int y = 0; y < size.y; y += 2)
+    for (int x = 0; x < size.x; x += 2)
+      colours.insert(static_cast<uint32_t>(seen.GetRed(x, y)) << 16 | seen.GetGreen(x, y) << 8 | seen.GetBlue(x, y));
+  look.colours = colours.size();
+  return look;
 }
 
 // A splash window (released ones included) still stands on the screen.
@@ -139,6 +194,10 @@ class QuittingApp : public MyApp {
   std::vector<std::string> aboutLines;
   std::vector<std::string> columnBefore;
   std::vector<std::string> columnAfter;
+  std::vector<std::string> columnAfterInsert;
+  int32_t chainLengthAfterInsert = 0;
+  ScreenLook headerLook;
+  ScreenLook insertedLook;
 
  private:
   // Drags the first module's panel by its left edge onto the filler below the chain.
@@ -160,6 +219,37 @@ class QuittingApp : public MyApp {
     sendMouse(*first, wxEVT_MOTION, 10, 20 + (fillerY - 64) / 2);
     sendMouse(*first, wxEVT_MOTION, 10, 20 + fillerY - 64);
     sendMouse(*first, wxEVT_LEFT_UP, 10, 20 + fillerY - 64);
+  }
+
+  // Clicks the insert button, picks the module in the chooser once it runs, then looks
+  // at the rebuilt column on the screen. True when done.
+  bool insertThroughTheChooser() {
+    II_miscNativeAccess* engine = m_wrapper.currentEngine();
+    qelGenericGUI* gui = engine->getGUIWindow();
+    if (gui == nullptr) return true;
+    if (!m_insertClicked) {
+      m_insertClicked = true;
+      wxCommandEvent click(wxEVT_BUTTON, XRCID("IDS_INSERT_MODULE_LAST"));
+      if (qelModulePanel* filler = gui->fillerPanel(0)) filler->GetEventHandler()->AddPendingEvent(click);
+      return false;
+    }
+    if (chooseModuleDialog* chooser = openChooser()) {
+      // As the user would: the module's category first, then its "Select" button.
+      const int32_t index = engine->findCoreIndex(kChosenModule);
+      wxCommandEvent category(wxEVT_BUTTON,
+                              qelModuleChooserModel::kCategoryIdBase + engine->getModuleCoreCategory(kChosenModule));
+      chooser->GetEventHandler()->ProcessEvent(category);
+      wxCommandEvent select(wxEVT_BUTTON, qelModuleChooserModel::kSelectIdBase + index);
+      chooser->GetEventHandler()->ProcessEvent(select);
+      return false;
+    }
+    if (++m_insertTicks < 20) return false;
+    chainLengthAfterInsert = engine->getModuleCount();
+    columnAfterInsert = columnOrder(*engine);
+    if (qelModulePanel* header = gui->chainHeader()) headerLook = lookAtScreen(*header);
+    auto* last = dynamic_cast<qelModulePanel*>(engine->getModuleGUI(engine->getModuleCount() - 1, gui));
+    if (last != nullptr) insertedLook = lookAtScreen(*last);
+    return true;
   }
 
   void watch() {
@@ -185,7 +275,8 @@ class QuittingApp : public MyApp {
         return;
       }
       if (++m_afterTicks < 20) return;
-      readColumnAfterTheDrag();
+      if (columnAfter.empty()) readColumnAfterTheDrag();
+      if (!insertThroughTheChooser()) return;
     }
     m_watch.Stop();
     fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
@@ -214,6 +305,8 @@ class QuittingApp : public MyApp {
   int m_splashTicks = 0;
   bool m_dragged = false;
   int m_afterTicks = 0;
+  bool m_insertClicked = false;
+  int m_insertTicks = 0;
   wxTimer m_watch;
   int m_ticks = 0;
   bool m_broken = false;
@@ -239,6 +332,10 @@ TEST(HostProgram, RunsAsChild) {
   const auto aboutLines = app->aboutLines;
   const auto columnBefore = app->columnBefore;
   const auto columnAfter = app->columnAfter;
+  const auto columnAfterInsert = app->columnAfterInsert;
+  const int32_t chainLengthAfterInsert = app->chainLengthAfterInsert;
+  const ScreenLook headerLook = app->headerLook;
+  const ScreenLook insertedLook = app->insertedLook;
   app->OnExit();
   wxEntryCleanup();
   EXPECT_TRUE(sawOutput);
@@ -262,10 +359,21 @@ TEST(HostProgram, RunsAsChild) {
     EXPECT_EQ(g_chainSavedBeforeStop.load(), 1);
   }
   if (std::getenv(kChildScenario) != nullptr) {
-    // Panels of 128 pixels below the 64-pixel header, in chain order; after the drag onto
-    // the filler the first module is last.
-    EXPECT_EQ(columnBefore, (std::vector<std::string>{"64 ped_screamer", "192 chorus", "320 fx_noisegate"}));
-    EXPECT_EQ(columnAfter, (std::vector<std::string>{"64 chorus", "192 fx_noisegate", "320 ped_screamer"}));
+    // Panels of 128 pixels below the skin's 128-pixel header, in chain order; after the
+    // drag onto the filler the first module is last.
+    EXPECT_EQ(columnBefore, (std::vector<std::string>{"128 ped_screamer", "256 chorus", "384 fx_noisegate"}));
+    EXPECT_EQ(columnAfter, (std::vector<std::string>{"128 chorus", "256 fx_noisegate", "384 ped_screamer"}));
+    // The insert button's chooser appended one module, shown below the others.
+    EXPECT_EQ(chainLengthAfterInsert, 4);
+    ASSERT_EQ(columnAfterInsert.size(), 4u);
+    EXPECT_EQ(columnAfterInsert[3], std::string("512 ") + kChosenModule);
+    // The screen shows the header and the new panel as their pictures are composed: the
+    // rebuilt column was painted anew, and the header strip is not blank.
+    EXPECT_EQ(headerLook.compared, 15);
+    EXPECT_EQ(headerLook.matching, headerLook.compared);
+    EXPECT_GT(headerLook.colours, 50u) << "the header strip shows its skin";
+    EXPECT_EQ(insertedLook.compared, 15);
+    EXPECT_EQ(insertedLook.matching, insertedLook.compared);
   }
 }
 
@@ -420,9 +528,13 @@ TEST(HostEndToEnd, TheColumnShowsTheChainAndADragMovesAModule) {
   std::string digest;
   storeConfiguration(dataDir, in, out, digest);
   if (HasFatalFailure()) return;
+  // The shipped skin, with plain faces of a known height for the chain's modules.
+  std::filesystem::copy(std::string(QEL_SOURCE_DIR) + "/data/skins", dataDir + "/skins",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   for (const char* type : kColumnModules)
     qelWriteTestImage(dataDir + "/skins/" + type + "_background.jpg", 750, 128, 90);
-  std::ofstream(dataDir + "/options.ini", std::ios::app) << "unit_height = 8\r\n";
+  // 12 rows, 768 pixels: the whole column stays on the screen.
+  std::ofstream(dataDir + "/options.ini", std::ios::app) << "unit_height = 12\r\n";
   EXPECT_EQ(runProgram(dataDir, devices.outputPath(), "", "column"), 0);
 }
 
