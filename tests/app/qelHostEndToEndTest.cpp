@@ -20,6 +20,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/init.h>
@@ -31,7 +32,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -377,10 +380,13 @@ TEST(HostProgram, RunsAsChild) {
   }
 }
 
+// display: the X display the program uses, empty for the test's own.
 int runProgram(const std::string& dataDir, const std::string& output, const std::string& fault = "",
-               const std::string& scenario = "") {
+               const std::string& scenario = "", const std::string& display = "") {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e)
+    if (display.empty() || std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
   env.push_back(std::string(kChildFlag) + "=1");
   env.push_back(std::string(kChildDataDir) + "=" + dataDir);
   env.push_back(std::string(kChildOutput) + "=" + output);
@@ -517,6 +523,50 @@ TEST(HostEndToEnd, ADeadStreamIsReportedAndNeverBlocksTheExit) {
   }
 }
 
+// An X server of its own for as long as it lives: what the screen shows there is the
+// program's alone, while other tests draw their windows on the shared display.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The reading end goes first: it may be descriptor 3 itself.
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    std::string xvfb = "Xvfb", fd = "-displayfd", three = "3", screen = "-screen", zero = "0",
+                geometry = "1280x1024x24", listen = "-nolisten", tcp = "tcp";
+    char* argv[] = {xvfb.data(), fd.data(), three.data(), screen.data(), zero.data(),
+                    geometry.data(), listen.data(), tcp.data(), nullptr};
+    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0) m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char text[32] = {};
+    ssize_t got = 0;
+    // The server writes its display number once it accepts clients.
+    while (m_pid > 0 && got < static_cast<ssize_t>(sizeof(text)) - 1) {
+      const ssize_t n = read(fds[0], text + got, sizeof(text) - 1 - static_cast<size_t>(got));
+      if (n <= 0) break;
+      got += n;
+      if (std::memchr(text, '\n', static_cast<size_t>(got)) != nullptr) break;
+    }
+    close(fds[0]);
+    const std::string number(text, std::strcspn(text, "\n"));
+    if (!number.empty()) m_display = ":" + number;
+  }
+  ~PrivateDisplay() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+  }
+  const std::string& name() const { return m_display; }
+
+ private:
+  pid_t m_pid = 0;
+  std::string m_display;
+};
+
 // The real program with a chain of real modules: its window shows one panel per module
 // in chain order, and dragging a panel by its edge onto the filler below moves the
 // module to the end of the chain.
@@ -535,7 +585,9 @@ TEST(HostEndToEnd, TheColumnShowsTheChainAndADragMovesAModule) {
     qelWriteTestImage(dataDir + "/skins/" + type + "_background.jpg", 750, 128, 90);
   // 12 rows, 768 pixels: the whole column stays on the screen.
   std::ofstream(dataDir + "/options.ini", std::ios::app) << "unit_height = 12\r\n";
-  EXPECT_EQ(runProgram(dataDir, devices.outputPath(), "", "column"), 0);
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  EXPECT_EQ(runProgram(dataDir, devices.outputPath(), "", "column", display.name()), 0);
 }
 
 }  // namespace
