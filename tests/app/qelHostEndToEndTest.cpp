@@ -5,6 +5,8 @@
 #include "app/splash/qelSplash.h"
 #include "engine/II_miscNativeAccess.h"
 #include "framework/II_miscCoreAccess.h"
+#include "gui/framework/chooser/chooseModuleDialog.h"
+#include "gui/framework/chooser/qelModuleChooserModel.h"
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/panel/qelModulePanel.h"
 #include "platform/qelProduct.h"
@@ -18,18 +20,25 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,11 +53,12 @@ constexpr const char* kChildOutput = "QEL_HOST_PROGRAM_OUTPUT";
 // What happens to the running stream: "" nothing, "lost" it ends by itself and its
 // stop hangs, "hangAtExit" its stop hangs when the program quits.
 constexpr const char* kChildStreamFault = "QEL_HOST_PROGRAM_STREAM_FAULT";
-// "column": the program starts with a chain of three modules and a drag moves the first
-// to the end.
+// "column": the program starts with a chain of three modules, a drag moves the first to
+// the end, and the insert button's chooser appends one more.
 constexpr const char* kChildScenario = "QEL_HOST_PROGRAM_SCENARIO";
-// The chain of the column scenario.
+// The chain of the column scenario, and the module the chooser appends.
 constexpr const char* kColumnModules[] = {"ped_screamer", "chorus", "fx_noisegate"};
+constexpr const char* kChosenModule = "flanger";
 // Output bytes (16-bit stereo frames) to wait for before quitting.
 constexpr long kWantedOutputBytes = 4L * 24000;
 
@@ -90,6 +100,54 @@ std::vector<std::string> columnOrder(II_miscNativeAccess& engine) {
   std::vector<std::string> names;
   for (const auto& p : placed) names.push_back(std::to_string(p.first) + " " + p.second);
   return names;
+}
+
+// The module chooser while it runs, or null.
+chooseModuleDialog* openChooser() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<chooseModuleDialog*>(w); dialog != nullptr && dialog->IsModal()) return dialog;
+  return nullptr;
+}
+
+// How the screen shows a panel: the points where it matches the panel's own picture
+// (the background with the controls' compositions), and how many colours it shows.
+struct ScreenLook {
+  int matching = 0;
+  int compared = 0;
+  size_t colours = 0;
+};
+
+ScreenLook lookAtScreen(qelModulePanel& panel) {
+  ScreenLook look;
+  const wxImage expected = panel.composePicture();
+  const wxSize size = panel.GetSize();
+  if (!expected.IsOk() || size.x < 1 || size.y < 1) return look;
+  wxBitmap shot(size.x, size.y, 24);
+  {
+    // The screen's own pixels: a window's drawing context cannot be read back on GTK 3.
+    wxScreenDC screen;
+    wxMemoryDC memory(shot);
+    const wxPoint at = panel.GetScreenPosition();
+    memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+  }
+  const wxImage seen = shot.ConvertToImage();
+  // Background, knobs, drop-downs and face plates; no meter, whose level moves with the audio.
+  for (int x : {15, 150, 300, 480, 735}) {
+    for (int y : {8, 64, 120}) {
+      if (x >= size.x || y >= size.y) continue;
+      ++look.compared;
+      const int d = std::abs(seen.GetRed(x, y) - expected.GetRed(x, y)) +
+                    std::abs(seen.GetGreen(x, y) - expected.GetGreen(x, y)) +
+                    std::abs(seen.GetBlue(x, y) - expected.GetBlue(x, y));
+      if (d <= 6) ++look.matching;
+    }
+  }
+  std::set<uint32_t> colours;
+  for (int y = 0; y < size.y; y += 2)
+    for (int x = 0; x < size.x; x += 2)
+      colours.insert(static_cast<uint32_t>(seen.GetRed(x, y)) << 16 | seen.GetGreen(x, y) << 8 | seen.GetBlue(x, y));
+  look.colours = colours.size();
+  return look;
 }
 
 // A splash window (released ones included) still stands on the screen.
@@ -139,6 +197,10 @@ class QuittingApp : public MyApp {
   std::vector<std::string> aboutLines;
   std::vector<std::string> columnBefore;
   std::vector<std::string> columnAfter;
+  std::vector<std::string> columnAfterInsert;
+  int32_t chainLengthAfterInsert = 0;
+  ScreenLook headerLook;
+  ScreenLook insertedLook;
 
  private:
   // Drags the first module's panel by its left edge onto the filler below the chain.
@@ -160,6 +222,37 @@ class QuittingApp : public MyApp {
     sendMouse(*first, wxEVT_MOTION, 10, 20 + (fillerY - 64) / 2);
     sendMouse(*first, wxEVT_MOTION, 10, 20 + fillerY - 64);
     sendMouse(*first, wxEVT_LEFT_UP, 10, 20 + fillerY - 64);
+  }
+
+  // Clicks the insert button, picks the module in the chooser once it runs, then looks
+  // at the rebuilt column on the screen. True when done.
+  bool insertThroughTheChooser() {
+    II_miscNativeAccess* engine = m_wrapper.currentEngine();
+    qelGenericGUI* gui = engine->getGUIWindow();
+    if (gui == nullptr) return true;
+    if (!m_insertClicked) {
+      m_insertClicked = true;
+      wxCommandEvent click(wxEVT_BUTTON, XRCID("IDS_INSERT_MODULE_LAST"));
+      if (qelModulePanel* filler = gui->fillerPanel(0)) filler->GetEventHandler()->AddPendingEvent(click);
+      return false;
+    }
+    if (chooseModuleDialog* chooser = openChooser()) {
+      // As the user would: the module's category first, then its "Select" button.
+      const int32_t index = engine->findCoreIndex(kChosenModule);
+      wxCommandEvent category(wxEVT_BUTTON,
+                              qelModuleChooserModel::kCategoryIdBase + engine->getModuleCoreCategory(kChosenModule));
+      chooser->GetEventHandler()->ProcessEvent(category);
+      wxCommandEvent select(wxEVT_BUTTON, qelModuleChooserModel::kSelectIdBase + index);
+      chooser->GetEventHandler()->ProcessEvent(select);
+      return false;
+    }
+    if (++m_insertTicks < 20) return false;
+    chainLengthAfterInsert = engine->getModuleCount();
+    columnAfterInsert = columnOrder(*engine);
+    if (qelModulePanel* header = gui->chainHeader()) headerLook = lookAtScreen(*header);
+    auto* last = dynamic_cast<qelModulePanel*>(engine->getModuleGUI(engine->getModuleCount() - 1, gui));
+    if (last != nullptr) insertedLook = lookAtScreen(*last);
+    return true;
   }
 
   void watch() {
@@ -185,7 +278,8 @@ class QuittingApp : public MyApp {
         return;
       }
       if (++m_afterTicks < 20) return;
-      readColumnAfterTheDrag();
+      if (columnAfter.empty()) readColumnAfterTheDrag();
+      if (!insertThroughTheChooser()) return;
     }
     m_watch.Stop();
     fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
@@ -214,6 +308,8 @@ class QuittingApp : public MyApp {
   int m_splashTicks = 0;
   bool m_dragged = false;
   int m_afterTicks = 0;
+  bool m_insertClicked = false;
+  int m_insertTicks = 0;
   wxTimer m_watch;
   int m_ticks = 0;
   bool m_broken = false;
@@ -239,6 +335,10 @@ TEST(HostProgram, RunsAsChild) {
   const auto aboutLines = app->aboutLines;
   const auto columnBefore = app->columnBefore;
   const auto columnAfter = app->columnAfter;
+  const auto columnAfterInsert = app->columnAfterInsert;
+  const int32_t chainLengthAfterInsert = app->chainLengthAfterInsert;
+  const ScreenLook headerLook = app->headerLook;
+  const ScreenLook insertedLook = app->insertedLook;
   app->OnExit();
   wxEntryCleanup();
   EXPECT_TRUE(sawOutput);
@@ -262,17 +362,31 @@ TEST(HostProgram, RunsAsChild) {
     EXPECT_EQ(g_chainSavedBeforeStop.load(), 1);
   }
   if (std::getenv(kChildScenario) != nullptr) {
-    // Panels of 128 pixels below the 64-pixel header, in chain order; after the drag onto
-    // the filler the first module is last.
-    EXPECT_EQ(columnBefore, (std::vector<std::string>{"64 ped_screamer", "192 chorus", "320 fx_noisegate"}));
-    EXPECT_EQ(columnAfter, (std::vector<std::string>{"64 chorus", "192 fx_noisegate", "320 ped_screamer"}));
+    // Panels of 128 pixels below the skin's 128-pixel header, in chain order; after the
+    // drag onto the filler the first module is last.
+    EXPECT_EQ(columnBefore, (std::vector<std::string>{"128 ped_screamer", "256 chorus", "384 fx_noisegate"}));
+    EXPECT_EQ(columnAfter, (std::vector<std::string>{"128 chorus", "256 fx_noisegate", "384 ped_screamer"}));
+    // The insert button's chooser appended one module, shown below the others.
+    EXPECT_EQ(chainLengthAfterInsert, 4);
+    ASSERT_EQ(columnAfterInsert.size(), 4u);
+    EXPECT_EQ(columnAfterInsert[3], std::string("512 ") + kChosenModule);
+    // The screen shows the header and the new panel as their pictures are composed: the
+    // rebuilt column was painted anew, and the header strip is not blank.
+    EXPECT_EQ(headerLook.compared, 15);
+    EXPECT_EQ(headerLook.matching, headerLook.compared);
+    EXPECT_GT(headerLook.colours, 50u) << "the header strip shows its skin";
+    EXPECT_EQ(insertedLook.compared, 15);
+    EXPECT_EQ(insertedLook.matching, insertedLook.compared);
   }
 }
 
+// display: the X display the program uses, empty for the test's own.
 int runProgram(const std::string& dataDir, const std::string& output, const std::string& fault = "",
-               const std::string& scenario = "") {
+               const std::string& scenario = "", const std::string& display = "") {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e)
+    if (display.empty() || std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
   env.push_back(std::string(kChildFlag) + "=1");
   env.push_back(std::string(kChildDataDir) + "=" + dataDir);
   env.push_back(std::string(kChildOutput) + "=" + output);
@@ -409,6 +523,50 @@ TEST(HostEndToEnd, ADeadStreamIsReportedAndNeverBlocksTheExit) {
   }
 }
 
+// An X server of its own for as long as it lives: what the screen shows there is the
+// program's alone, while other tests draw their windows on the shared display.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The reading end goes first: it may be descriptor 3 itself.
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    std::string xvfb = "Xvfb", fd = "-displayfd", three = "3", screen = "-screen", zero = "0",
+                geometry = "1280x1024x24", listen = "-nolisten", tcp = "tcp";
+    char* argv[] = {xvfb.data(), fd.data(), three.data(), screen.data(), zero.data(),
+                    geometry.data(), listen.data(), tcp.data(), nullptr};
+    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0) m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char text[32] = {};
+    ssize_t got = 0;
+    // The server writes its display number once it accepts clients.
+    while (m_pid > 0 && got < static_cast<ssize_t>(sizeof(text)) - 1) {
+      const ssize_t n = read(fds[0], text + got, sizeof(text) - 1 - static_cast<size_t>(got));
+      if (n <= 0) break;
+      got += n;
+      if (std::memchr(text, '\n', static_cast<size_t>(got)) != nullptr) break;
+    }
+    close(fds[0]);
+    const std::string number(text, std::strcspn(text, "\n"));
+    if (!number.empty()) m_display = ":" + number;
+  }
+  ~PrivateDisplay() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+  }
+  const std::string& name() const { return m_display; }
+
+ private:
+  pid_t m_pid = 0;
+  std::string m_display;
+};
+
 // The real program with a chain of real modules: its window shows one panel per module
 // in chain order, and dragging a panel by its edge onto the filler below moves the
 // module to the end of the chain.
@@ -420,10 +578,16 @@ TEST(HostEndToEnd, TheColumnShowsTheChainAndADragMovesAModule) {
   std::string digest;
   storeConfiguration(dataDir, in, out, digest);
   if (HasFatalFailure()) return;
+  // The shipped skin, with plain faces of a known height for the chain's modules.
+  std::filesystem::copy(std::string(QEL_SOURCE_DIR) + "/data/skins", dataDir + "/skins",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   for (const char* type : kColumnModules)
     qelWriteTestImage(dataDir + "/skins/" + type + "_background.jpg", 750, 128, 90);
-  std::ofstream(dataDir + "/options.ini", std::ios::app) << "unit_height = 8\r\n";
-  EXPECT_EQ(runProgram(dataDir, devices.outputPath(), "", "column"), 0);
+  // 12 rows, 768 pixels: the whole column stays on the screen.
+  std::ofstream(dataDir + "/options.ini", std::ios::app) << "unit_height = 12\r\n";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  EXPECT_EQ(runProgram(dataDir, devices.outputPath(), "", "column", display.name()), 0);
 }
 
 }  // namespace

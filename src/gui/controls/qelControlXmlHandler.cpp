@@ -36,6 +36,9 @@ wxObject* qelControlXmlHandler::DoCreateResource() {
     if (!applySharedKey(control, key)) applyOwnKey(control, key);
   }
   SetupWindow(control);
+  // A layout that gives no size leaves it to the skin's images, known only now that the
+  // keys (type, skin folder) are read.
+  if (!HasParam("size")) control->SetSize(control->GetBestSize());
   if (adoptsNotebook()) control->adoptNotebookBackground();
   return control;
 }

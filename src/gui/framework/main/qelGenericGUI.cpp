@@ -276,7 +276,14 @@ void qelGenericGUI::OnInsertModuleBeforeByModuleCoreWithId(wxCommandEvent& event
 
 void qelGenericGUI::OnAsyncRefreshModules(wxCommandEvent&) {
   refreshModuleConfiguration(true);
+  const bool wasFrozen = m_bFrozen;
   thawIfFrozen();
+  // While frozen nothing was drawn (on GTK 3 the freeze holds the whole top-level
+  // window): the column is painted anew at its new places now.
+  if (wasFrozen) {
+    Refresh(true);
+    Update();
+  }
 }
 
 void qelGenericGUI::OnLoadDefaultCabinet(wxCommandEvent& event) {

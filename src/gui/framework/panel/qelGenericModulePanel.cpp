@@ -35,12 +35,12 @@ bool qelGenericModulePanel::OnCreatePanelAndControls() {
 std::unique_ptr<qelBitmap> qelGenericModulePanel::loadBackground(const wxString& path) {
   std::unique_ptr<qelBitmap> image;
   if (wxFileExists(path)) image = qelModulePanel::loadBackground(path);
-  if (!image) {
-    // No picture for the type yet: a plain dark face two rows high.
-    image = std::make_unique<qelBitmap>(kPanelWidth, kPlainHeight);
-    image->fill(wxColour(38, 38, 42), true);
-    image->drawBevelFrame(wxRect(0, 0, kPanelWidth, kPlainHeight), wxColour(70, 70, 76), false);
-  }
+  // The skin's picture carries the type's title itself.
+  if (image) return image;
+  // No picture for the type yet: a plain dark face two rows high with the module's name.
+  image = std::make_unique<qelBitmap>(kPanelWidth, kPlainHeight);
+  image->fill(wxColour(38, 38, 42), true);
+  image->drawBevelFrame(wxRect(0, 0, kPanelWidth, kPlainHeight), wxColour(70, 70, 76), false);
   image->m_textColour = wxColour(230, 230, 220);
   image->m_iTextSize = 18;
   image->m_bTextBold = true;

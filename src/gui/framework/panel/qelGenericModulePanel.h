@@ -1,8 +1,8 @@
 #pragma once
 
 // The panel of a module type that has no panel of its own yet: the skin's layout for the
-// type when it has one, the type's background image (or a plain dark face when the skin
-// has none), the module's name and the face buttons.
+// type when it has one, the type's background image (or, when the skin has none, a plain
+// dark face with the module's name) and the face buttons.
 
 #include "gui/framework/panel/qelModulePanel.h"
 
