@@ -336,6 +336,13 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   list->GetEventHandler()->ProcessEvent(pick);
   EXPECT_TRUE(module.calls.empty());
   EXPECT_TRUE(module.textCalls.empty());
+  // A file copied in after the panel was built: picked in the selector, not in the list.
+  list->m_sChosenFile = list->m_sFileDirectory + "New.wav";
+  list->GetEventHandler()->ProcessEvent(pick);
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 118, 1.0f, false}}));
+  EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{116, "New.wav"}}));
+  module.calls.clear();
+  module.textCalls.clear();
   // Load, OK: 118 off, then 116 the full path; the drop-down shows it.
   dialogs.confirm = true;
   dialogs.path = "/home/u/x.wav";
