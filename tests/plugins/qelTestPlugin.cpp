@@ -114,6 +114,20 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
         g_chunkSize = static_cast<int32_t>(value);
       }
       return 1;
+    case effEditGetRect: {
+      static ERect rect;
+      if (QEL_TP_KIND != QEL_TP_EDITOR || g_mode == QEL_TP_MODE_EDITOR_NO_RECT) return 0;
+      rect = g_mode == QEL_TP_MODE_EDITOR_ABSURD_RECT ? ERect{50, 10, -400, 32000}
+                                                      : ERect{10, 20, 10 + QEL_TP_EDITOR_HEIGHT, 20 + QEL_TP_EDITOR_WIDTH};
+      *static_cast<ERect**>(ptr) = &rect;
+      return 1;
+    }
+    case effEditOpen: {
+      const auto window = reinterpret_cast<uintptr_t>(ptr);
+      c.detail[0] = static_cast<int32_t>(window & 0xFFFFFFFFu);
+      c.detail[1] = static_cast<int32_t>(static_cast<uint64_t>(window) >> 32);
+      return QEL_TP_KIND == QEL_TP_EDITOR ? 1 : 0;
+    }
     default:
       return 0;
   }

@@ -18,6 +18,7 @@ struct qelTestPluginCall {
   float opt;
   // effProcessEvents: numEvents, byteSize, flags, deltaFrames and the three MIDI bytes.
   // QEL_TP_PROCESS: a bit per non-null channel entry (0..7), and in[1][0] as opt.
+  // effEditOpen: the window pointer, low and high 32 bits.
   int32_t detail[7];
 };
 
@@ -36,6 +37,11 @@ inline constexpr int32_t QEL_TP_MODE_LONG_NAMES = 2;      // names fill 300 byte
 // Switches of the stereo gain and the MIDI plug-in (set before the entry runs).
 inline constexpr int32_t QEL_TP_MODE_BIG_CHUNK = 3;          // MIDI: a chunk of 40000 repetitive bytes
 inline constexpr int32_t QEL_TP_MODE_PARAM_COUNT = 100000;   // gain: mode - this many parameters
+// Switches of the plug-in with an editor: its rectangle is 300 x 120 unless one of these is set.
+inline constexpr int32_t QEL_TP_MODE_EDITOR_NO_RECT = 4;      // effEditGetRect leaves the pointer null
+inline constexpr int32_t QEL_TP_MODE_EDITOR_ABSURD_RECT = 5;  // bottom above top, right far past left
+inline constexpr int QEL_TP_EDITOR_WIDTH = 300;
+inline constexpr int QEL_TP_EDITOR_HEIGHT = 120;
 
 using qelTestPluginGetLogFn = qelTestPluginLog* (*)();
 using qelTestPluginSetModeFn = void (*)(int32_t);

@@ -3,6 +3,7 @@
 #include "framework/II_miscModulePanel.h"
 #include "framework/qelLog.h"
 #include "gui/controls/slider/qelSlider.h"
+#include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSThost.h"
 
 #include <wx/sizer.h>
@@ -20,6 +21,9 @@ namespace {
 // Parameter texts: 72 bytes, far above the 8 to 24 plug-ins may write; one more keeps a terminator.
 constexpr size_t kParamTextBytes = 72;
 
+// An editor rectangle outside this is the plug-in's mistake; the window keeps its default size.
+constexpr int kMaxEditorSide = 8192;
+
 }  // namespace
 
 qelVSTEditorProxy::qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** ownerSlot, AEffect* effect,
@@ -28,10 +32,9 @@ qelVSTEditorProxy::qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** owner
   if (m_ppOwnerSlot != nullptr) *m_ppOwnerSlot = this;
   if ((effect->flags & effFlagsHasEditor) != 0) {
     QEL_LOG(QEL_LOG_STATUS, "Plugin has editor GUI");
-    // No native window id is available to hand the plug-in here: its parameters are shown instead.
-    QEL_LOG(QEL_LOG_STATUS, "No native window for the plug-in's editor; showing the simplified GUI");
+    m_bHasEditor = openPluginEditor();
   }
-  buildSimpleEditor();
+  if (!m_bHasEditor) buildSimpleEditor();
   SetTitle(m_pHost != nullptr ? wxString::FromUTF8(m_pHost->name()) : wxString());
   m_pTimer = std::make_unique<wxTimer>(this, kIdleTimerId);
   m_pTimer->Start(100);
@@ -57,6 +60,32 @@ wxString qelVSTEditorProxy::escapePercent(const wxString& text) {
   wxString out = text;
   out.Replace("%", "%%");
   return out;
+}
+
+bool qelVSTEditorProxy::openPluginEditor() {
+  ERect* rect = nullptr;
+  m_pEffect->dispatcher(m_pEffect, effEditGetRect, 0, 0, &rect, 0.0f);
+  if (rect == nullptr) {
+    QEL_LOG(QEL_LOG_VERBOSE, "Unknown size of VST editor");
+  } else {
+    const int width = rect->right - rect->left;
+    const int height = rect->bottom - rect->top;
+    if (width > 0 && height > 0 && width <= kMaxEditorSide && height <= kMaxEditorSide) {
+      SetClientSize(width, height);
+      QEL_LOG(QEL_LOG_VERBOSE, "Size of VST editor is %d x %d", width, height);
+    } else {
+      QEL_LOG(QEL_LOG_WARNING, "Ignoring the VST editor's size %d x %d", width, height);
+    }
+  }
+  Show();
+  // The plug-in draws into an X11 window; under Wayland there is none to hand it.
+  const uintptr_t windowId = qelX11WindowId::of(this);
+  if (windowId == 0) {
+    QEL_LOG(QEL_LOG_STATUS, "No X11 window for the plug-in's editor; showing the simplified GUI");
+    return false;
+  }
+  m_pEffect->dispatcher(m_pEffect, effEditOpen, 0, 0, reinterpret_cast<void*>(windowId), 0.0f);
+  return true;
 }
 
 void qelVSTEditorProxy::buildSimpleEditor() {

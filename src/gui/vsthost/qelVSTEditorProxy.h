@@ -1,10 +1,11 @@
 #pragma once
 
-// The window of a loaded plug-in's editor. This build has no native window id to hand a
-// plug-in's own editor, so every plug-in gets the simple editor: one horizontal skinned
-// slider per parameter, showing the plug-in's unit and display texts. The window
-// registers itself in its host's editor slot and clears that slot as soon as it lets go
-// of the plug-in. GUI thread only.
+// The window of a loaded plug-in's editor. A plug-in with an editor of its own draws it
+// into this window's X11 window and gets idle calls from a timer; a plug-in without one,
+// or any plug-in where there is no X11 window (Wayland), gets the simple editor: one
+// horizontal skinned slider per parameter, showing the plug-in's unit and display texts.
+// The window registers itself in its host's editor slot and clears that slot as soon as
+// it lets go of the plug-in. GUI thread only.
 
 #include "platform/qelVstAbi.h"
 
@@ -50,6 +51,9 @@ class qelVSTEditorProxy : public wxDialog {
 
   const std::vector<qelVSTParameterEntry>& parameters() const { return m_lParameters; }
   bool hasPlugin() const { return m_pEffect != nullptr; }
+  // Whether the plug-in's own editor was opened into this window.
+  bool showsPluginEditor() const { return m_bHasEditor; }
+  wxTimer* idleTimer() const { return m_pTimer.get(); }
   // The display text as a printf format that prints it exactly.
   static wxString escapePercent(const wxString& text);
   // What a slider event does (also what tests drive).
@@ -59,13 +63,16 @@ class qelVSTEditorProxy : public wxDialog {
   void OnClose(wxCloseEvent& event);
   void OnIdleTimer(wxTimerEvent& event);
   void OnParameterSlider(wxScrollEvent& event);
+  // Sizes and shows the window and opens the plug-in's editor in it; false when there is
+  // no X11 window to hand it.
+  bool openPluginEditor();
   void buildSimpleEditor();
   wxString askParamText(int32_t opcode, int32_t index);
 
   qelVSTEditorProxy** m_ppOwnerSlot;
   AEffect* m_pEffect;
   std::unique_ptr<wxTimer> m_pTimer;
-  bool m_bHasEditor = false;  // the plug-in's own editor was opened into this window
+  bool m_bHasEditor = false;  // the plug-in's own editor was opened into this window (effFlagsHasEditor and an X11 window)
   qelVSThost* m_pHost;
   std::vector<qelVSTParameterEntry> m_lParameters;
 

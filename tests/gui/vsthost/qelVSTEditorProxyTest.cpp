@@ -4,6 +4,7 @@
 #include "framework/II_miscModulePanel.h"
 #include "gui/controls/slider/qelSlider.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
+#include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSThost.h"
 #include "../controls/qelControlTestKit.h"
 #include "support/qelTestLogRecorder.h"
@@ -11,6 +12,8 @@
 #include "support/qelTestPlugin.h"
 
 #include <wx/toplevel.h>
+
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -144,14 +147,130 @@ TEST_F(VSTEditorProxy, ParentPanelGoingFirstLetsGoOfThePlugin) {
   host.unloadPlugin();  // must not reach the deleted window
 }
 
-TEST_F(VSTEditorProxy, PluginWithItsOwnEditorGetsTheSimpleEditor) {
+// The plug-in's own editor: the rectangle asked for once, the window sized and shown, then
+// the editor opened with the window's X11 id.
+TEST_F(VSTEditorProxy, PluginEditorOpensInTheWindowsX11Window) {
   qelTestLogRecorder log;
+  qelTestPlugin watch("editor");
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor")));
+  const int32_t from = watch.mark();
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->showsPluginEditor());
+  EXPECT_TRUE(editor->parameters().empty()) << "no slider rows beside the plug-in's editor";
+  EXPECT_TRUE(editor->IsShown());
+  EXPECT_EQ(editor->GetTitle(), "Qel Test Product");
+  EXPECT_EQ(editor->GetClientSize(), wxSize(QEL_TP_EDITOR_WIDTH, QEL_TP_EDITOR_HEIGHT));
+  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "Size of VST editor is 300 x 120"), 1);
+  EXPECT_EQ(watch.opcodesSince(from), (std::vector<int32_t>{effEditGetRect, effEditOpen}));
+  const std::vector<qelTestPluginCall> calls = watch.callsSince(from);
+  ASSERT_EQ(calls.size(), 2u);
+  const uint64_t windowId = static_cast<uint32_t>(calls[1].detail[0]) | static_cast<uint64_t>(static_cast<uint32_t>(calls[1].detail[1])) << 32;
+  ASSERT_NE(windowId, 0u);
+  // The id names the server's window of the editor's size.
+  GdkWindow* named = gdk_x11_window_foreign_new_for_display(gdk_display_get_default(), static_cast<Window>(windowId));
+  ASSERT_NE(named, nullptr);
+  gint x = 0, y = 0, width = 0, height = 0;
+  gdk_window_get_geometry(named, &x, &y, &width, &height);
+  g_object_unref(named);
+  EXPECT_EQ(width, QEL_TP_EDITOR_WIDTH);
+  EXPECT_EQ(height, QEL_TP_EDITOR_HEIGHT);
+}
+
+TEST_F(VSTEditorProxy, IdleTimerDrivesThePluginEditorOnly) {
+  struct Case {
+    const char* plugin;
+    int idles;
+  };
+  for (const Case& c : {Case{"editor", 2}, Case{"gain", 0}}) {
+    qelTestPlugin watch(c.plugin);
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path(c.plugin))) << c.plugin;
+    host.openGUI(nullptr);
+    qelVSTEditorProxy* editor = firstEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->idleTimer(), nullptr);
+    EXPECT_TRUE(editor->idleTimer()->IsRunning());
+    EXPECT_EQ(editor->idleTimer()->GetInterval(), 100) << "about ten idles a second";
+    EXPECT_FALSE(editor->idleTimer()->IsOneShot());
+    const int32_t from = watch.mark();
+    editor->idleTimer()->Notify();
+    editor->idleTimer()->Notify();
+    int idles = 0;
+    for (int32_t op : watch.opcodesSince(from)) idles += op == effEditIdle ? 1 : 0;
+    EXPECT_EQ(idles, c.idles) << c.plugin;
+    host.unloadPlugin();
+    flushEvents();
+  }
+}
+
+TEST_F(VSTEditorProxy, PluginEditorClosesOnceBeforeTheWindowGoes) {
+  qelTestPlugin watch("editor");
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor")));
   host.openGUI(nullptr);
-  ASSERT_NE(firstEditor(), nullptr);
-  EXPECT_EQ(firstEditor()->parameters().size(), 3u);
-  EXPECT_EQ(log.count(QEL_LOG_STATUS, "showing the simplified GUI"), 1);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  const int32_t from = watch.mark();
+  editor->Close(true);
+  EXPECT_EQ(watch.opcodesSince(from), std::vector<int32_t>{effEditClose}) << "closed while the window still exists";
+  editor->idleTimer()->Notify();
+  flushEvents();
+  EXPECT_EQ(editorWindows(), 0);
+  EXPECT_EQ(watch.opcodesSince(from), std::vector<int32_t>{effEditClose}) << "no idle and no second close after letting go";
+
+  // Unloading with the editor open (never resumed, so no effMainsChanged): effEditClose, then effClose.
+  host.openGUI(nullptr);
+  const int32_t unloadFrom = watch.mark();
+  host.unloadPlugin();
+  EXPECT_EQ(watch.opcodesSince(unloadFrom), (std::vector<int32_t>{effEditClose, effClose}));
+  flushEvents();
+  EXPECT_EQ(editorWindows(), 0);
 }
+
+TEST_F(VSTEditorProxy, EditorRectangleSizesTheWindowOnlyWhenSensible) {
+  struct Case {
+    int32_t mode;
+    const char* log;
+    uint32_t level;
+  };
+  const Case cases[] = {
+      {QEL_TP_MODE_EDITOR_NO_RECT, "Unknown size of VST editor", QEL_LOG_VERBOSE},
+      {QEL_TP_MODE_EDITOR_ABSURD_RECT, "Ignoring the VST editor's size 31990 x -450", QEL_LOG_WARNING},
+  };
+  wxDialog plain(nullptr, wxID_ANY, wxString());
+  const wxSize defaultSize = plain.GetClientSize();
+  for (const Case& c : cases) {
+    qelTestLogRecorder log;
+    qelTestPlugin watch("editor");
+    watch.setMode(c.mode);
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor")));
+    const int32_t from = watch.mark();
+    host.openGUI(nullptr);
+    qelVSTEditorProxy* editor = firstEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(log.count(c.level, c.log), 1) << c.log;
+    EXPECT_EQ(editor->GetClientSize(), defaultSize) << c.log;
+    EXPECT_TRUE(editor->showsPluginEditor()) << "opened all the same";
+    EXPECT_EQ(watch.opcodesSince(from), (std::vector<int32_t>{effEditGetRect, effEditOpen})) << c.log;
+    watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+    host.unloadPlugin();
+    flushEvents();
+  }
+}
+
+TEST_F(VSTEditorProxy, PluginWithoutEditorIsNeverAskedForOne) {
+  qelTestPlugin watch("gain");
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  const int32_t from = watch.mark();
+  host.openGUI(nullptr);
+  ASSERT_NE(firstEditor(), nullptr);
+  EXPECT_FALSE(firstEditor()->showsPluginEditor());
+  host.closeGUI();
+  for (int32_t op : watch.opcodesSince(from))
+    EXPECT_TRUE(op != effEditGetRect && op != effEditOpen && op != effEditClose && op != effEditIdle) << op;
+}
+
+TEST(X11WindowId, NoWindowHasNone) { EXPECT_EQ(qelX11WindowId::of(nullptr), 0u); }
 
 TEST_F(VSTEditorProxy, NoPluginOpensNothing) {
   EXPECT_TRUE(host.openGUI(nullptr));

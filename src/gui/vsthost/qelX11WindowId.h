@@ -1,0 +1,14 @@
+#pragma once
+
+// The X11 window id of a top-level window, which a plug-in editor takes as the window to
+// draw into. The window is realised first where it is not yet. Zero when there is none:
+// no window, or a display that is not X11 (Wayland). GUI thread only.
+
+#include <cstdint>
+
+class wxWindow;
+
+class qelX11WindowId {
+ public:
+  static uintptr_t of(wxWindow* window);
+};
