@@ -5,6 +5,7 @@
 // picture must change and no image may be missing. One picture per family is kept
 // beside the test binary.
 
+#include "support/qelPointerLock.h"
 #include "gui/framework/qelMainGuiTestKit.h"
 
 #include "framework/qelLog.h"
@@ -123,6 +124,7 @@ class AmpPanelsInTheProgram : public ::testing::Test {
 }  // namespace
 
 TEST_F(AmpPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitch) {
+  qelPointerLock pointer;  // the X pointer is shared with parallel tests
   qelTestLogRecorder log;
   const char* const types[] = {"amp_brennixTarn",   "amp_brennixFenmore", "amp_brennixDuskan", "amp_brennixOberlin",
                                "amp_brennixLorimer", "amp_brennixKesh",    "pre_brennixKesh",   "pre_brennixLorimer",

@@ -5,6 +5,7 @@
 // picture must change and no image may be missing. One picture per family is kept
 // beside the test binary.
 
+#include "support/qelPointerLock.h"
 #include "gui/framework/qelMainGuiTestKit.h"
 
 #include "framework/qelLog.h"
@@ -103,6 +104,7 @@ class EffectPanelsInTheProgram : public qelMainGuiFixture {
 }  // namespace
 
 TEST_F(EffectPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitch) {
+  qelPointerLock pointer;  // the X pointer is shared with parallel tests
   qelTestLogRecorder log;
   const char* const types[] = {"utl_tuner",      "utl_multi_tuner", "utl_levels",       "utl_stereo_levels",
                                "utl_fanalyzer",  "utl_tube",        "utl_tonestack",    "ped_screamer",

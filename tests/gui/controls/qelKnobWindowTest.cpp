@@ -1,5 +1,6 @@
 // A knob in a shown window, turned with synthetic pointer events through the X server.
 
+#include "support/qelPointerLock.h"
 #include "gui/controls/knob/qelKnob.h"
 #include "qelControlTestKit.h"
 #include "../qelSkinTestUtil.h"
@@ -24,6 +25,7 @@ class KnobWindow : public qelControlWindowTest {
 };
 
 TEST_F(KnobWindow, DraggingUpTurnsValueAndPicture) {
+  qelPointerLock pointer;  // the X pointer is shared with parallel tests
   qelTestMessagePresenter presenter;
   qelWriteSkinImage("kn/knob_back_0.png", 40, 40, wxColour(30, 30, 30));
   qelBitmap body(80, 80);

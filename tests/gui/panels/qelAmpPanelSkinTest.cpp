@@ -3,6 +3,7 @@
 // kind and range; a real click through the X server on the Tarn channel switch
 // changes the channel and the lamps' pictures.
 
+#include "support/qelPointerLock.h"
 #include "gui/panels/qelPanelTestKit.h"
 
 #include "gui/panels/amp_brennixDuskan_gui.h"
@@ -157,6 +158,7 @@ TEST_F(AmpPanelSkin, OberlinGainsAreLabelledFilmStrips) {
 }
 
 TEST_F(AmpPanelSkin, ClickOnTheTarnChannelSwitchChangesChannelAndLamps) {
+  qelPointerLock pointer;  // the X pointer is shared with parallel tests
   module.type = "amp_brennixTarn";
   module.bools = {{180, true}};
   auto* panel = new amp_brennixTarn_gui(frame, &module, &engine, wxPoint(0, 0));

@@ -2,6 +2,7 @@
 // through the X server on one of its pages opens that page's editor, and the model is
 // prepared again when the editor has closed.
 
+#include "support/qelPointerLock.h"
 #include "../../controls/qelControlTestKit.h"
 #include "framework/qelAppPaths.h"
 #include "gui/framework/tweak/tweakModuleDialog.h"
@@ -23,6 +24,7 @@ void pump(int rounds) {
 }
 
 TEST(TweakDialogOnScreen, ASyntheticClickOnADuskanTubePageOpensItsEditor) {
+  qelPointerLock pointer;  // the X pointer is shared with parallel tests
   if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
   qelSetInstallationDir(QEL_SOURCE_DIR);
   qelSetDataDir("data");
