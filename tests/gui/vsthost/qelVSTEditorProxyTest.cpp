@@ -36,7 +36,7 @@ class FakeModulePanel : public wxPanel, public II_miscModulePanel {
   void reflectPresetOnGUI(bool) override {}
   void OnModuleEnableChanged() override {}
   void destroyPanel() override { Destroy(); }
-  bool writeDocumentation(const char*) override { return false; }
+  bool writeDocumentation(int32_t) override { return false; }
 };
 
 class VSTEditorProxy : public qelControlWindowTest {
