@@ -123,7 +123,7 @@ class AmpPanelsInTheProgram : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AmpPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitch) {
+TEST_F(AmpPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer) {
   qelPointerLock pointer;  // the X pointer is shared with parallel tests
   qelTestLogRecorder log;
   const char* const types[] = {"amp_brennixTarn",   "amp_brennixFenmore", "amp_brennixDuskan", "amp_brennixOberlin",

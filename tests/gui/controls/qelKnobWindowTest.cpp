@@ -24,7 +24,7 @@ class KnobWindow : public qelControlWindowTest {
   }
 };
 
-TEST_F(KnobWindow, DraggingUpTurnsValueAndPicture) {
+TEST_F(KnobWindow, DraggingUpTurnsValueAndPictureByPointer) {
   qelPointerLock pointer;  // the X pointer is shared with parallel tests
   qelTestMessagePresenter presenter;
   qelWriteSkinImage("kn/knob_back_0.png", 40, 40, wxColour(30, 30, 30));

@@ -157,7 +157,7 @@ TEST_F(AmpPanelSkin, OberlinGainsAreLabelledFilmStrips) {
   panel->Destroy();
 }
 
-TEST_F(AmpPanelSkin, ClickOnTheTarnChannelSwitchChangesChannelAndLamps) {
+TEST_F(AmpPanelSkin, ClickOnTheTarnChannelSwitchChangesChannelAndLampsByPointer) {
   qelPointerLock pointer;  // the X pointer is shared with parallel tests
   module.type = "amp_brennixTarn";
   module.bools = {{180, true}};

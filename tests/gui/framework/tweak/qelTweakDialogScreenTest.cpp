@@ -23,7 +23,7 @@ void pump(int rounds) {
   }
 }
 
-TEST(TweakDialogOnScreen, ASyntheticClickOnADuskanTubePageOpensItsEditor) {
+TEST(TweakDialogOnScreen, ASyntheticClickOnADuskanTubePageOpensItsEditorByPointer) {
   qelPointerLock pointer;  // the X pointer is shared with parallel tests
   if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
   qelSetInstallationDir(QEL_SOURCE_DIR);
