@@ -57,7 +57,7 @@ constexpr const char* kChildStreamFault = "QEL_HOST_PROGRAM_STREAM_FAULT";
 // the end, and the insert button's chooser appends one more.
 constexpr const char* kChildScenario = "QEL_HOST_PROGRAM_SCENARIO";
 // The chain of the column scenario, and the module the chooser appends.
-constexpr const char* kColumnModules[] = {"ped_screamer", "chorus", "fx_noisegate"};
+constexpr const char* kColumnModules[] = {"ped_screamer", "chorus", "fx_volume"};
 constexpr const char* kChosenModule = "flanger";
 // Output bytes (16-bit stereo frames) to wait for before quitting.
 constexpr long kWantedOutputBytes = 4L * 24000;
@@ -364,8 +364,8 @@ TEST(HostProgram, RunsAsChild) {
   if (std::getenv(kChildScenario) != nullptr) {
     // Panels of 128 pixels below the skin's 128-pixel header, in chain order; after the
     // drag onto the filler the first module is last.
-    EXPECT_EQ(columnBefore, (std::vector<std::string>{"128 ped_screamer", "256 chorus", "384 fx_noisegate"}));
-    EXPECT_EQ(columnAfter, (std::vector<std::string>{"128 chorus", "256 fx_noisegate", "384 ped_screamer"}));
+    EXPECT_EQ(columnBefore, (std::vector<std::string>{"128 ped_screamer", "256 chorus", "384 fx_volume"}));
+    EXPECT_EQ(columnAfter, (std::vector<std::string>{"128 chorus", "256 fx_volume", "384 ped_screamer"}));
     // The insert button's chooser appended one module, shown below the others.
     EXPECT_EQ(chainLengthAfterInsert, 4);
     ASSERT_EQ(columnAfterInsert.size(), 4u);

@@ -17,6 +17,7 @@
 #include "gui/framework/qelPopupMenu.h"
 
 #include <wx/menu.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 int32_t qelModulePanel::getFaceButtonsAllowed() {
@@ -200,7 +201,11 @@ int32_t qelModulePanel::chooseModule(bool preselectCurrentCategory) {
   if (const std::vector<qelModuleCategory>* list = m_pEngine->getModuleCategories()) categories = *list;
   II_miscModuleChooser* chooser = qelModuleChooser();
   if (chooser == nullptr) return -1;
-  return chooser->chooseModule(this, categories, cores, category);
+  // The chooser runs a nested event loop that may rebuild the column: a panel that is
+  // gone afterwards acts on nothing.
+  wxWeakRef<qelModulePanel> self(this);
+  const int32_t chosen = chooser->chooseModule(this, categories, cores, category);
+  return self ? chosen : -1;
 }
 
 void qelModulePanel::postChainRequest(const char* xrcName, int32_t coreIndex) {
