@@ -6,7 +6,7 @@
 
 #include "gui/controls/qelControlValue.h"
 #include "gui/tweak/editors/II_qelTweakEditorView.h"
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,19 +21,19 @@ class qelTweakTestView : public II_qelTweakEditorView {
  public:
   qelTweakTestView() = default;
   template <typename Specs>
-  explicit qelTweakTestView(const Specs& specs) {
-    addSliders(specs);
+  explicit qelTweakTestView(const Specs& forms) {
+    addSliders(forms);
   }
 
   template <typename Specs>
-  void addSliders(const Specs& specs) {
-    for (const qelTweakSliderSpec& s : specs) addSlider(s);
+  void addSliders(const Specs& forms) {
+    for (const qelTweakSliderForm& s : forms) addSlider(s);
   }
-  void addSlider(const qelTweakSliderSpec& spec) {
+  void addSlider(const qelTweakSliderForm& form) {
     auto model = std::make_unique<qelControlValue>();
-    qelTweakSetupSliderValue(*model, spec);
-    formats[spec.id] = spec.format;
-    m_sliders[spec.id] = std::move(model);
+    qelTweakSetupSliderValue(*model, form);
+    formats[form.id] = form.format;
+    m_sliders[form.id] = std::move(model);
   }
   // The number of entries of a list; a selection outside it selects nothing.
   void setEntries(int32_t id, int32_t count) { m_entries[id] = count; }

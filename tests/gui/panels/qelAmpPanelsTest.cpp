@@ -313,7 +313,7 @@ TEST_F(AmpPanels, OberlinSelectorLabelsAndSnapping) {
   module.oneChoice = true;
   module.bools = {{180, true}};
   module.unwritten = {107};  // the clean channel has no second gain
-  const qelTestControlSpec strip{0, 10, false, true};
+  const qelTestControlForm strip{0, 10, false, true};
   auto* panel = rig.build<amp_brennixOberlin_gui>(
       {{"IDS_CHANNEL", {0, 2, false}}, {"IDS_FIRST_GAIN", strip}, {"IDS_SECOND_GAIN", strip}});
   qelPanelRig::control(*panel, "IDS_SECOND_GAIN")->setValue(6.0f);
@@ -385,7 +385,7 @@ TEST_F(AmpPanels, LorimerDialScale) {
 TEST_F(AmpPanels, LorimerRefreshShowsTheDialPosition) {
   module.floats = {{106, 0.0f}, {107, 10.0f}, {250, 5.0f}, {162, 100.0f}, {244, 20.0f}, {248, -4.0f}};
   module.bools = {{4, true}, {180, true}};
-  std::map<std::string, qelTestControlSpec> dials;
+  std::map<std::string, qelTestControlForm> dials;
   for (const char* id : {"IDS_NORMAL", "IDS_PRE", "IDS_POST", "IDS_REVERB", "IDS_BASS", "IDS_MID", "IDS_TREBLE"})
     dials[id] = {1, 12, false};
   dials["IDS_OUTPUT_ADJUST"] = {-32, 32, false};

@@ -121,14 +121,14 @@ class qelEffectPanelRig : public qelPanelRig {
     return finish(panel, {}, {});
   }
   template <typename Panel>
-  Panel* finish(Panel* panel, const std::map<std::string, qelTestControlSpec>& specs,
+  Panel* finish(Panel* panel, const std::map<std::string, qelTestControlForm>& forms,
                 const std::set<std::string>& leaveOut) {
     panel->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(750, 256));
     int x = 0;
     for (const qelPanelBinding& row : panel->layout().rows) {
       if (leaveOut.count(row.xrcId) || panel->FindWindow(XRCID(row.xrcId)) != nullptr) continue;
-      const auto found = specs.find(row.xrcId);
-      makeEffectControl(panel, row, found != specs.end() ? found->second : qelTestControlSpec{}, wxPoint(x, 0));
+      const auto found = forms.find(row.xrcId);
+      makeEffectControl(panel, row, found != forms.end() ? found->second : qelTestControlForm{}, wxPoint(x, 0));
       x += 20;
     }
     panel->OnCreatePanelAndControls();
@@ -138,11 +138,11 @@ class qelEffectPanelRig : public qelPanelRig {
     return panel;
   }
   template <typename Panel>
-  Panel* make(const std::map<std::string, qelTestControlSpec>& specs = {}, const std::set<std::string>& leaveOut = {}) {
-    return finish(new Panel(frame, &module, &effectEngine, wxPoint(0, 0)), specs, leaveOut);
+  Panel* make(const std::map<std::string, qelTestControlForm>& forms = {}, const std::set<std::string>& leaveOut = {}) {
+    return finish(new Panel(frame, &module, &effectEngine, wxPoint(0, 0)), forms, leaveOut);
   }
   // Drop-downs, and the buttons and knobs behind the panels' own rows, as the skin makes them.
-  static void makeEffectControl(wxWindow* panel, const qelPanelBinding& row, const qelTestControlSpec& spec,
+  static void makeEffectControl(wxWindow* panel, const qelPanelBinding& row, const qelTestControlForm& form,
                                 wxPoint at) {
     const std::string id = row.xrcId;
     const bool button = (row.kind == qelBindKind::Custom && row.code < 0) || id == "IDS_REALTIME";
@@ -155,7 +155,7 @@ class qelEffectPanelRig : public qelPanelRig {
       qelBindKind kind = row.kind == qelBindKind::Custom ? qelBindKind::Knob : row.kind;
       qelPanelBinding plain = row;
       plain.kind = kind;
-      makeControl(panel, plain, spec, at);
+      makeControl(panel, plain, form, at);
     }
   }
   qelEffectFakeEngine effectEngine;
@@ -164,10 +164,10 @@ class qelEffectPanelRig : public qelPanelRig {
 // A panel of a family (one class, several module types), built by its factory function.
 template <typename Family>
 Family* qelMakeFamilyPanel(qelEffectPanelRig& rig, const char* type,
-                           const std::map<std::string, qelTestControlSpec>& specs = {},
+                           const std::map<std::string, qelTestControlForm>& forms = {},
                            const std::set<std::string>& leaveOut = {}) {
   auto* panel = static_cast<Family*>(Family::create(type, rig.frame, &rig.module, &rig.effectEngine, wxPoint(0, 0)));
-  return rig.finish(panel, specs, leaveOut);
+  return rig.finish(panel, forms, leaveOut);
 }
 
 // One tick of a panel's timer, as the event loop would deliver it.

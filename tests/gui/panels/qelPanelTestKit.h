@@ -161,7 +161,7 @@ class qelFakePanelEngine : public qelRecordingEngine {
 };
 
 // The controls a test builds for one id when the binding table's kind is not enough.
-struct qelTestControlSpec {
+struct qelTestControlForm {
   float min = 0.0f;
   float max = 10.0f;
   bool locked = false;
@@ -169,7 +169,7 @@ struct qelTestControlSpec {
 };
 
 // A frame holding one panel whose controls were made from its binding table (no skin):
-// value controls as knobs 0 to 10 unless a spec says otherwise, buttons sticky, lamps
+// value controls as knobs 0 to 10 unless a form says otherwise, buttons sticky, lamps
 // pictures, labels texts. Ids listed in `leaveOut` get no control.
 class qelPanelRig {
  public:
@@ -185,15 +185,15 @@ class qelPanelRig {
   }
 
   template <typename Panel>
-  Panel* build(const std::map<std::string, qelTestControlSpec>& specs = {}, const std::set<std::string>& leaveOut = {}) {
+  Panel* build(const std::map<std::string, qelTestControlForm>& forms = {}, const std::set<std::string>& leaveOut = {}) {
     auto* panel = new Panel(frame, &module, &engine, wxPoint(0, 0));
     panel->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(750, 256));
     int x = 0;
     for (const qelPanelBinding& row : panel->layout().rows) {
       if (leaveOut.count(row.xrcId) || panel->FindWindow(XRCID(row.xrcId)) != nullptr) continue;
-      const auto found = specs.find(row.xrcId);
-      const qelTestControlSpec spec = found != specs.end() ? found->second : qelTestControlSpec{};
-      makeControl(panel, row, spec, wxPoint(x, 0));
+      const auto found = forms.find(row.xrcId);
+      const qelTestControlForm form = found != forms.end() ? found->second : qelTestControlForm{};
+      makeControl(panel, row, form, wxPoint(x, 0));
       x += 20;
     }
     panel->OnCreatePanelAndControls();
@@ -202,7 +202,7 @@ class qelPanelRig {
     return panel;
   }
 
-  static void makeControl(wxWindow* panel, const qelPanelBinding& row, const qelTestControlSpec& spec, wxPoint at) {
+  static void makeControl(wxWindow* panel, const qelPanelBinding& row, const qelTestControlForm& form, wxPoint at) {
     const int id = XRCID(row.xrcId);
     switch (row.kind) {
       case qelBindKind::Switch:
@@ -220,10 +220,10 @@ class qelPanelRig {
         break;
       default: {
         qelControl* control =
-            spec.filmStrip ? static_cast<qelControl*>(new qelFilmStripControl(panel, id, at)) : new qelKnob(panel, id, at);
-        control->setMin(spec.min);
-        control->setMax(spec.max);
-        control->m_bIntegerLocked = spec.locked;
+            form.filmStrip ? static_cast<qelControl*>(new qelFilmStripControl(panel, id, at)) : new qelKnob(panel, id, at);
+        control->setMin(form.min);
+        control->setMax(form.max);
+        control->m_bIntegerLocked = form.locked;
         break;
       }
     }

@@ -12,7 +12,7 @@ using L = qelTweakDBLogic;
 
 template <typename T>
 struct LevelEditor {
-  LevelEditor() : view(std::vector<qelTweakSliderSpec>{L::kSlider}), logic(view) {}
+  LevelEditor() : view(std::vector<qelTweakSliderForm>{L::kSlider}), logic(view) {}
   qelScriptedInput keys;
   qelTweakTestView view;
   L logic;
@@ -70,7 +70,7 @@ TYPED_TEST(TweakDBLogic, OpeningClampsTheLevelAndLeavesTheArrays) {
 
 TEST(TweakDBLogicPage, OnlyThePagesElementTypeIsWrittenAndCountZeroWritesNone) {
   qelScriptedInput keys;
-  qelTweakTestView view(std::vector<qelTweakSliderSpec>{L::kSlider});
+  qelTweakTestView view(std::vector<qelTweakSliderForm>{L::kSlider});
   L logic(view);
   float level = 0.0f;
   std::vector<float> fg(2, 7.0f), fi(2, 9.0f);
@@ -90,7 +90,7 @@ TEST(TweakDBLogicPage, OnlyThePagesElementTypeIsWrittenAndCountZeroWritesNone) {
 
 TEST(TweakDBLogicPage, CtrlGivesTheArraysWholeDecibels) {
   qelScriptedInput keys;
-  qelTweakTestView view(std::vector<qelTweakSliderSpec>{L::kSlider});
+  qelTweakTestView view(std::vector<qelTweakSliderForm>{L::kSlider});
   L logic(view);
   float level = 0.0f;
   std::vector<float> g(1, 0.0f), i(1, 0.0f);

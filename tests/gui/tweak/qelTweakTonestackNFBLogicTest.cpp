@@ -21,7 +21,7 @@ struct TonestackEditor {
 };
 
 struct NFBEditor {
-  NFBEditor() : view(std::vector<qelTweakSliderSpec>{qelTweakNFBLogic::kSlider}), logic(view) {}
+  NFBEditor() : view(std::vector<qelTweakSliderForm>{qelTweakNFBLogic::kSlider}), logic(view) {}
   qelScriptedInput keys;
   qelTweakTestView view;
   qelTweakNFBLogic logic;

@@ -27,7 +27,7 @@ TweakModuleCabinetBox::TweakModuleCabinetBox(wxWindow* parent, wxWindowID id, co
 void TweakModuleCabinetBox::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
-  for (const qelTweakSliderSpec& spec : L::kSliders)
-    top->Add(qelTweakCreateSlider(this, spec), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  for (const qelTweakSliderForm& form : L::kSliders)
+    top->Add(qelTweakCreateSlider(this, form), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
   top->Add(qelTweakSizers::makeDefaultButton(this, L::kDone, "Done"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 }

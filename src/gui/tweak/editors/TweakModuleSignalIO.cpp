@@ -43,8 +43,8 @@ TweakModuleSignalIO::TweakModuleSignalIO(wxWindow* parent, wxWindowID id, const 
 }
 
 namespace {
-const qelTweakSliderSpec& specOf(int32_t id) {
-  for (const qelTweakSliderSpec& s : L::sliders())
+const qelTweakSliderForm& formOf(int32_t id) {
+  for (const qelTweakSliderForm& s : L::sliders())
     if (s.id == id) return s;
   return L::sliders().front();
 }
@@ -57,7 +57,7 @@ wxSizer* TweakModuleSignalIO::slotColumn(wxWindow* parent, const L::SlotIds& ids
   for (const char* name : qelFilterTypeEntries) types.Add(wxGetTranslation(wxString::FromUTF8(name)));
   column->Add(new wxChoice(parent, ids.type, wxDefaultPosition, wxSize(200, -1), types, 0), 0, wxALL, 5);
   for (int32_t id : {ids.gain, ids.frequency, ids.q})
-    column->Add(qelTweakCreateSlider(parent, specOf(id)), 0, wxALL, 5);
+    column->Add(qelTweakCreateSlider(parent, formOf(id)), 0, wxALL, 5);
   return column;
 }
 
@@ -75,7 +75,7 @@ void TweakModuleSignalIO::CreateControls() {
   auto* inputPicture = new qelStaticBitmap(inputBox, L::kInputPicture, wxDefaultPosition, wxDefaultSize, wxNO_BORDER);
   inputPicture->setBitmapFile("skins/tweak_input.png");
   inputHead->Add(inputPicture, 0, wxALL, 5);
-  inputHead->Add(qelTweakCreateSlider(inputBox, specOf(L::kInputLevel)), 0, wxALIGN_BOTTOM | wxALL, 5);
+  inputHead->Add(qelTweakCreateSlider(inputBox, formOf(L::kInputLevel)), 0, wxALIGN_BOTTOM | wxALL, 5);
   for (int s = 0; s < 3; ++s) input->Add(slotColumn(inputBox, L::kSlotIds[s]), 0, wxALL, 5);
 
   row->Add(new wxStaticText(this, 5105, "->"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -31,9 +31,9 @@ void TweakModuleTransformer::CreateControls() {
   SetSizer(top);
   auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
   top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-  for (const qelTweakSliderSpec& spec : L::kSliders) {
+  for (const qelTweakSliderForm& form : L::kSliders) {
     grid->Add(5, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Add(qelTweakCreateSlider(this, spec), 0, wxEXPAND | wxALL, 5);
+    grid->Add(qelTweakCreateSlider(this, form), 0, wxEXPAND | wxALL, 5);
   }
   qelTweakSizers::addBlank(this, grid, wxALIGN_CENTER_HORIZONTAL);
   grid->Add(qelTweakSizers::makeDefaultButton(this, L::kDone, "Done"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

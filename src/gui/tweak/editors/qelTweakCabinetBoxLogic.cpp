@@ -15,7 +15,7 @@ double toInches(float stored) { return static_cast<double>(qelSafeFloat(stored))
 float toStored(float inches) { return static_cast<float>(static_cast<double>(inches) * 2.56 / 100.0); }
 }  // namespace
 
-const qelTweakSliderSpec qelTweakCabinetBoxLogic::kSliders[kSliderCount] = {
+const qelTweakSliderForm qelTweakCabinetBoxLogic::kSliders[kSliderCount] = {
     {kWidth, 200, 16, -1.0f, 1, 1.0f, "Width", 40.0f, 8.0f, "%.2f\"", nullptr},
     {kHeight, 200, 16, -1.0f, 1, 1.0f, "Height", 40.0f, 8.0f, "%.2f\"", nullptr},
     {kDepth, 200, 16, -1.0f, 1, 1.0f, "Depth", 20.0f, 4.0f, "%.2f\"", nullptr},

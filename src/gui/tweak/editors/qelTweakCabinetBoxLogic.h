@@ -3,7 +3,7 @@
 // The cabinet box editor without its window: the three sizes in inches on sliders bound
 // to the editor's own copies; the record (inches * 2.56 / 100) is written only by "Done".
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ class qelTweakCabinetBoxLogic {
   static constexpr int32_t kDepth = 10002;
   static constexpr int32_t kDone = 10027;
   static constexpr int32_t kSliderCount = 3;
-  static const qelTweakSliderSpec kSliders[kSliderCount];  // width, height, depth
+  static const qelTweakSliderForm kSliders[kSliderCount];  // width, height, depth
 
   explicit qelTweakCabinetBoxLogic(II_qelTweakEditorView& view) : m_view(view) {}
 

@@ -6,7 +6,7 @@
 #include "gui/controls/qelControlValue.h"
 #include "gui/tweak/editors/II_qelTweakEditorView.h"
 
-const qelTweakSliderSpec qelTweakDBLogic::kSlider = {kLevel, 175, 16, -1.0f, 1, 0.0f, "Level", 32.0f, -32.0f,
+const qelTweakSliderForm qelTweakDBLogic::kSlider = {kLevel, 175, 16, -1.0f, 1, 0.0f, "Level", 32.0f, -32.0f,
                                                      "%.2f dB", nullptr};
 
 void qelTweakDBLogic::set(float* level, float* gains, float* inverseGains, int32_t count, II_miscCoreAccess* module) {

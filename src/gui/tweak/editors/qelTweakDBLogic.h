@@ -4,7 +4,7 @@
 // element of a gain and an inverse-gain array (floats or doubles) rewritten from it at
 // each slider event, under the module's engine lock.
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ class qelTweakDBLogic {
  public:
   static constexpr int32_t kLevel = 10001;
   static constexpr int32_t kDone = 10027;
-  static const qelTweakSliderSpec kSlider;
+  static const qelTweakSliderForm kSlider;
 
   explicit qelTweakDBLogic(II_qelTweakEditorView& view) : m_view(view) {}
 

@@ -9,7 +9,7 @@
 #include "gui/tweak/editors/II_qelTweakEditorView.h"
 #include "gui/tweak/editors/qelFilterTypeChoice.h"
 
-const qelTweakSliderSpec qelTweakGenfilterLogic::kSliders[kSliderCount] = {
+const qelTweakSliderForm qelTweakGenfilterLogic::kSliders[kSliderCount] = {
     {kFrequency, 200, 24, 6.0f, 0, 1.0f, "Frequency", 20000.0f, 1.0f, "%.02f Hz", nullptr},
     {kBandGain, 200, 24, -1.0f, 0, 0.0f, "Band gain", 32.0f, -32.0f, "%.02f dB", nullptr},
     {kQ, 200, 24, 4.0f, 0, 0.7f, "Q (bandwidth)", 10.0f, 0.1f, "%.02f", nullptr},

@@ -5,7 +5,7 @@
 // the module's precision, each apply under the module's engine lock. Option bits
 // disable controls and mark those a module parameter drives.
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 
@@ -31,7 +31,7 @@ class qelTweakGenfilterLogic {
   static constexpr int32_t kOverallGainMarker = -10002;
   static constexpr int32_t kLegend = -10027;
   static constexpr int32_t kSliderCount = 4;
-  static const qelTweakSliderSpec kSliders[kSliderCount];  // frequency, band gain, Q, overall gain
+  static const qelTweakSliderForm kSliders[kSliderCount];  // frequency, band gain, Q, overall gain
 
   // Option bits: disabled controls, and controls marked as set through a controller.
   static constexpr uint32_t kFrequencyOff = 0x1, kBandGainOff = 0x2, kQOff = 0x4, kOverallGainOff = 0x8,

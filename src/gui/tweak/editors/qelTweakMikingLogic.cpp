@@ -13,7 +13,7 @@ const char* const qelTweakMikingLogic::kModelNames[kModels] = {
     "X414 Omni 75 Hz cut", "X414 Cardioid 75 Hz cut", "X414 Omni 150 Hz cut", "X414 Cardioid 150 Hz cut",
 };
 
-const qelTweakSliderSpec qelTweakMikingLogic::kSliders[kSliderCount] = {
+const qelTweakSliderForm qelTweakMikingLogic::kSliders[kSliderCount] = {
     {kDistance, 128, 16, 3.0f, 1, 1.0f, "Distance:", 25.0f, 0.05f, "%.02f\"",
      "The distance from speaker out to the mike."},
     {kPosition, 128, 16, -1.0f, 1, 1.0f, "Cone", 100.0f, 0.0f, "Edge",

@@ -3,7 +3,7 @@
 // The microphone editor without its window: model, distance, position and angle, written
 // into the record when the dialog closes, whichever way.
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 
@@ -20,7 +20,7 @@ class qelTweakMikingLogic {
   static constexpr int32_t kModels = 20;
   static const char* const kModelNames[kModels];  // the list shows "None", then these
   static constexpr int32_t kSliderCount = 3;
-  static const qelTweakSliderSpec kSliders[kSliderCount];  // distance, position, angle
+  static const qelTweakSliderForm kSliders[kSliderCount];  // distance, position, angle
 
   explicit qelTweakMikingLogic(II_qelTweakEditorView& view) : m_view(view) {}
 

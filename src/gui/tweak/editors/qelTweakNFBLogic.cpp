@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-const qelTweakSliderSpec qelTweakNFBLogic::kSlider = {
+const qelTweakSliderForm qelTweakNFBLogic::kSlider = {
     kCoefficient, 175, 16, 5.0f, 1, 1.0f, "Coefficient", 10.0f, 0.0f, "%.2f",
     "The coefficient is an adjustment in regard to the actual feedback according to specification."};
 

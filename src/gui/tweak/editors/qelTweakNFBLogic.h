@@ -3,7 +3,7 @@
 // The negative feedback editor without its window: one slider for the magnitude and
 // "Inverted" for the sign of the model's feedback coefficient, written on every event.
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 
@@ -15,7 +15,7 @@ class qelTweakNFBLogic {
   static constexpr int32_t kCoefficient = 10001;
   static constexpr int32_t kInverted = 10110;
   static constexpr int32_t kDone = 10027;
-  static const qelTweakSliderSpec kSlider;
+  static const qelTweakSliderForm kSlider;
   static constexpr const char* kInvertedTip =
       "Checking this box actually invertes the phase of the feedback,\nmaking it \"positive\". In small amounts this "
       "will add pleasing distortion\nto the stage, but if going over a certain limit it will cause\nexcessive "

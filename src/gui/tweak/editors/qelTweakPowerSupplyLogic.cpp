@@ -6,7 +6,7 @@
 #include "gui/tweak/editors/II_qelTweakEditorView.h"
 #include "modules/stages/qelPowerSupplySettings.h"
 
-const qelTweakSliderSpec qelTweakPowerSupplyLogic::kSliders[kSliderCount] = {
+const qelTweakSliderForm qelTweakPowerSupplyLogic::kSliders[kSliderCount] = {
     {kDrain, 175, 16, 5.0f, 1, 1.0f, "Time constant", 0.5f, 0.005f, "%.4f",
      "This controls how much the amp is draining the powersupply\nof stored charge. (Think of it as the \"size\" of "
      "the amp compared to the \"size\" of the powersupply.)\n"},

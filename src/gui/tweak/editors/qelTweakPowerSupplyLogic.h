@@ -4,7 +4,7 @@
 // the capacitor and the influence marker, loads templates. Every slider change lands in
 // the record through its binding; the model takes it up at the next prepare.
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 
@@ -20,7 +20,7 @@ class qelTweakPowerSupplyLogic {
   static constexpr int32_t kApply = 10027;
   static constexpr int32_t kTemplate = 10119;
   static constexpr int32_t kSliderCount = 4;
-  static const qelTweakSliderSpec kSliders[kSliderCount];  // drain, charge speed, filter tap, influence
+  static const qelTweakSliderForm kSliders[kSliderCount];  // drain, charge speed, filter tap, influence
 
   explicit qelTweakPowerSupplyLogic(II_qelTweakEditorView& view) : m_view(view) {}
 

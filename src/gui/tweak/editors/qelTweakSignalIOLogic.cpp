@@ -9,9 +9,9 @@
 #include "modules/stages/II_qelcSignalIO.h"
 #include "modules/stages/qelSignalIOSettings.h"
 
-const std::vector<qelTweakSliderSpec>& qelTweakSignalIOLogic::sliders() {
-  static const std::vector<qelTweakSliderSpec> all = [] {
-    std::vector<qelTweakSliderSpec> v;
+const std::vector<qelTweakSliderForm>& qelTweakSignalIOLogic::sliders() {
+  static const std::vector<qelTweakSliderForm> all = [] {
+    std::vector<qelTweakSliderForm> v;
     v.push_back({kInputLevel, 150, 16, 7.0f, 1, 1.0f, "Nominal input level", 10.0f, 0.01f, "%.03f Volt", nullptr});
     for (const SlotIds& s : kSlotIds) {
       v.push_back({s.gain, 200, 24, -1.0f, 0, 1.0f, "Band gain", 32.0f, -32.0f, "%.02f dB", nullptr});

@@ -4,7 +4,7 @@
 // switchable filter slots bound to the record, each edit pushed to the running stage at
 // once, under the module's engine lock.
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +30,7 @@ class qelTweakSignalIOLogic {
   static constexpr int32_t kDone = 10027;
 
   // Every slider of the dialog: the input level, then per slot gain, frequency and Q.
-  static const std::vector<qelTweakSliderSpec>& sliders();
+  static const std::vector<qelTweakSliderForm>& sliders();
 
   explicit qelTweakSignalIOLogic(II_qelTweakEditorView& view) : m_view(view) {}
 

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-const qelTweakSliderSpec qelTweakTransformerLogic::kSliders[kSliderCount] = {
+const qelTweakSliderForm qelTweakTransformerLogic::kSliders[kSliderCount] = {
     {kMatching, 175, 16, -1.0f, 1, 1.0f, "Matching", 1.0f, 0.01f, "%.2f",
      "Select a \"dimension\" to match this particular amp."},
     {kPrimaryHighpass, 175, 16, 3.0f, 1, 1.0f, "Primary High Pass", 100.0f, 5.0f, "%.2f",

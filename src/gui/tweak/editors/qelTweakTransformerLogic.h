@@ -3,7 +3,7 @@
 // The output transformer editor without its window: five sliders bound to the record,
 // the repairs of an unset coefficient and leakage, and the matching class read-out.
 
-#include "gui/tweak/editors/qelTweakSliderSpec.h"
+#include "gui/tweak/editors/qelTweakSliderForm.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ class qelTweakTransformerLogic {
   static constexpr int32_t kFluxLeakage = 10004;
   static constexpr int32_t kDone = 10027;
   static constexpr int32_t kSliderCount = 5;
-  static const qelTweakSliderSpec kSliders[kSliderCount];  // top to bottom
+  static const qelTweakSliderForm kSliders[kSliderCount];  // top to bottom
 
   explicit qelTweakTransformerLogic(II_qelTweakEditorView& view) : m_view(view) {}
 

@@ -11,7 +11,7 @@ class qelControlValue;
 class qelSlider;
 class wxWindow;
 
-struct qelTweakSliderSpec {
+struct qelTweakSliderForm {
   int32_t id;
   int32_t width;
   int32_t height;
@@ -26,6 +26,6 @@ struct qelTweakSliderSpec {
 };
 
 // The value part of the sequence, on a window-less model (logic tests) or a slider.
-void qelTweakSetupSliderValue(qelControlValue& value, const qelTweakSliderSpec& spec);
+void qelTweakSetupSliderValue(qelControlValue& value, const qelTweakSliderForm& form);
 // The whole sequence: a new horizontal slider owned by parent.
-qelSlider* qelTweakCreateSlider(wxWindow* parent, const qelTweakSliderSpec& spec);
+qelSlider* qelTweakCreateSlider(wxWindow* parent, const qelTweakSliderForm& form);
