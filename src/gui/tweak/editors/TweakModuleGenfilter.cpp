@@ -32,8 +32,7 @@ TweakModuleGenfilter::TweakModuleGenfilter(wxWindow* parent, wxWindowID id, cons
 void TweakModuleGenfilter::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
-  auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-  top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  auto* grid = qelTweakSizers::addTwoColumnGrid(top);
   auto marker = [&](int32_t logicalId) {
     auto* t = new wxStaticText(this, wxID_STATIC, " ");
     m_view.registerControl(logicalId, t);

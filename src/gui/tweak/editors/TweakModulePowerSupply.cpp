@@ -33,9 +33,7 @@ void TweakModulePowerSupply::CreateControls() {
   using namespace qelTweakSizers;
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
-  // Rows follow from the items (the toolkit refuses more items than a fixed row count holds).
-  auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-  top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  auto* grid = qelTweakSizers::addTwoColumnGrid(top);
 
   addRightLabel(this, grid, "Template");
   wxArrayString names;

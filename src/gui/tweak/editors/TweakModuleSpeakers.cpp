@@ -25,8 +25,7 @@ void TweakModuleSpeakers::CreateControls() {
   using namespace qelTweakSizers;
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
-  auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-  top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  auto* grid = qelTweakSizers::addTwoColumnGrid(top);
 
   addRightLabel(this, grid, "Speaker type");
   wxArrayString types;

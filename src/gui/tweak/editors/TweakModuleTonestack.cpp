@@ -26,8 +26,7 @@ TweakModuleTonestack::TweakModuleTonestack(wxWindow* parent, wxWindowID id, cons
 void TweakModuleTonestack::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
-  auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-  top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  auto* grid = qelTweakSizers::addTwoColumnGrid(top);
   grid->Add(new wxStaticText(this, L::kLabel, _("Tonestack")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   auto* choice = new wxChoice(this, L::kChoice, wxDefaultPosition, wxSize(150, -1));
   choice->SetToolTip(

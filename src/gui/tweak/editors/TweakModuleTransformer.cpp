@@ -29,8 +29,7 @@ TweakModuleTransformer::TweakModuleTransformer(wxWindow* parent, wxWindowID id, 
 void TweakModuleTransformer::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
-  auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-  top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  auto* grid = qelTweakSizers::addTwoColumnGrid(top);
   for (const qelTweakSliderForm& form : L::kSliders) {
     grid->Add(5, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     grid->Add(qelTweakCreateSlider(this, form), 0, wxEXPAND | wxALL, 5);

@@ -23,4 +23,10 @@ wxButton* makeDefaultButton(wxWindow* parent, int id, const char* label) {
   return b;
 }
 
+wxFlexGridSizer* addTwoColumnGrid(wxSizer* top) {
+  auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
+  top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  return grid;
+}
+
 }  // namespace qelTweakSizers

@@ -17,6 +17,9 @@ namespace qelTweakSizers {
 wxStaticText* addRightLabel(wxWindow* parent, wxSizer* grid, const char* text);
 // A static text " " in a grid cell; align is the cell's horizontal alignment.
 wxStaticText* addBlank(wxWindow* parent, wxSizer* grid, int align);
+// A two-column grid centred in top. Its rows follow from the items: the toolkit refuses
+// more items than a fixed row count holds.
+wxFlexGridSizer* addTwoColumnGrid(wxSizer* top);
 // The button (translated label) that is the dialog's default button.
 wxButton* makeDefaultButton(wxWindow* parent, int id, const char* label);
 
