@@ -11,11 +11,20 @@
 
 namespace {
 
-std::mutex g_pathsLock;  // the paths are set at start-up and read from any thread
-std::string g_executableDir;
-std::string g_installationDir;
-std::string g_dataDir;
-std::string g_userDir;
+// The paths are set at start-up and read from any thread. They are built on first use,
+// because other files' static initialisers (benchmark registrations) already set them.
+struct qelAppPathStore {
+  std::mutex lock;
+  std::string executableDir;
+  std::string installationDir;
+  std::string dataDir;
+  std::string userDir;
+};
+
+qelAppPathStore& paths() {
+  static qelAppPathStore store;
+  return store;
+}
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -33,9 +42,9 @@ std::string joinPath(const std::string& base, const std::string& relative) {
 
 std::string setDataDirFrom(const std::string& base, const std::string& relative) {
   if (base.empty()) return std::string();
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  g_dataDir = joinPath(base, relative);
-  return g_dataDir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  paths().dataDir = joinPath(base, relative);
+  return paths().dataDir;
 }
 
 bool isDirectory(const std::string& path) {
@@ -61,8 +70,8 @@ void qelStripLastPathComponent(std::string& path) {
 std::string qelGetExecutableDir() {
   std::string dir = qelPlatformExecutablePath();
   qelStripLastPathComponent(dir);
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  g_executableDir = dir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  paths().executableDir = dir;
   return dir;
 }
 
@@ -71,8 +80,8 @@ std::string qelGetInstallationDir(const std::string& product, const std::string&
   // The per-user data directory is ours to make; only a failure to make it is reported.
   if (!dir.empty()) qelPlatformMakeDirs(dir);
   {
-    std::lock_guard<std::mutex> guard(g_pathsLock);
-    g_installationDir = dir;
+    std::lock_guard<std::mutex> guard(paths().lock);
+    paths().installationDir = dir;
   }
   if (!isDirectory(dir))
     qelMessage(0x204, "Could not find directory \"%s\"\n%s may not be installed properly.", dir.c_str(),
@@ -91,34 +100,34 @@ std::string qelSetUserDir(const std::string& subPath) {
   if (folder.empty() || !isSeparator(folder.back())) folder += '/';
   folder += subPath;
   while (!folder.empty() && isSeparator(folder.back())) folder.pop_back();
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  g_userDir = folder;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  paths().userDir = folder;
   return folder;
 }
 
 void qelSetExecutableDir(const std::string& dir) {
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  g_executableDir = dir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  paths().executableDir = dir;
 }
 
 std::string qelExecutableDir() {
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  return g_executableDir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  return paths().executableDir;
 }
 
 std::string qelInstallationDir() {
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  return g_installationDir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  return paths().installationDir;
 }
 
 std::string qelDataDir() {
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  return g_dataDir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  return paths().dataDir;
 }
 
 std::string qelUserDir() {
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  return g_userDir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  return paths().userDir;
 }
 
 std::string qelDataFilePath(const std::string& name) {
@@ -128,16 +137,16 @@ std::string qelDataFilePath(const std::string& name) {
 }
 
 void qelSetInstallationDir(const std::string& dir) {
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  g_installationDir = dir;
+  std::lock_guard<std::mutex> guard(paths().lock);
+  paths().installationDir = dir;
 }
 
 void qelResetAppPaths() {
-  std::lock_guard<std::mutex> guard(g_pathsLock);
-  g_executableDir.clear();
-  g_installationDir.clear();
-  g_dataDir.clear();
-  g_userDir.clear();
+  std::lock_guard<std::mutex> guard(paths().lock);
+  paths().executableDir.clear();
+  paths().installationDir.clear();
+  paths().dataDir.clear();
+  paths().userDir.clear();
 }
 
 std::string qelAbsolutePath(const std::string& path) {
