@@ -220,6 +220,11 @@ TEST_F(EffectPanels, NoiseGateSettlingLearnAndMeters) {
   module.bools[255] = false;
   qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_RANGE"));
+  // A tick that changes no enabling leaves the controls' pictures as they are.
+  for (const char* id : {"IDS_RANGE", "IDS_LEARN", "IDS_THRESHOLD2"}) qelPanelRig::control(*panel, id)->m_bDirty = false;
+  qelFireTimer(panel->timer(), *panel);
+  for (const char* id : {"IDS_RANGE", "IDS_LEARN", "IDS_THRESHOLD2"})
+    EXPECT_FALSE(qelPanelRig::control(*panel, id)->m_bDirty) << id;
   // Learn: 48 true, quiet; the next tick shows what was learned and releases the button.
   qelPanelRig::click(*panel, "IDS_LEARN");
   EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 48, 1.0f, false}}));

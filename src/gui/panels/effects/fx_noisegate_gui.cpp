@@ -58,8 +58,12 @@ void fx_noisegate_gui::OnTimer(wxTimerEvent&) {
     // The module writes the settling flag though its getter may report no success.
     bool settling = false;
     getParameterBool(255, &settling);
-    for (const char* id : kSettling)
-      if (qelControl* control = member(id)) control->Enable(!settling);
+    // Only a change is applied: enabling recomposes the control, and ten ticks a second
+    // would redraw thirteen controls for nothing.
+    for (const char* id : kSettling) {
+      qelControl* control = member(id);
+      if (control != nullptr && control->IsThisEnabled() == settling) control->Enable(!settling);
+    }
   }
   m_pTimer->Start(100, wxTIMER_ONE_SHOT);
   m_bTimerBusy = false;
