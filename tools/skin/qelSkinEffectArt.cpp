@@ -94,7 +94,7 @@ void qelSkinEffectArt::write(qelSkinOutput& out, const qelSkinDescription& descr
   for (const Key& k : keys) qelSkinButtonArt::textKey(out, k.type, k.width, k.height, k.label, P::label());
   // The XRC reads "_" in a text as a mnemonic mark: picture names have none.
   out.png("tunerdial.png", dial());
-  out.png("tunerstrobe.png", strobe(300, 70));
+  out.png("tunerstrobe.png", strobe(254, 70));
   out.png("multitunerstrobe.png", strobe(300, 26));
   alternate(out, description, "IDS_DELAY_GUI", "delay_background.jpg", "ECHO");
   alternate(out, description, "IDS_UTL_SPLITTER_GUI", "utl_splitter_b_background.jpg", "");
