@@ -1,9 +1,10 @@
 #pragma once
 
 // Tests that move the X server's one pointer (wxUIActionSimulator; their names end in
-// "ByPointer", and a full ./test runs them one at a time) may still run in parallel ctest
-// processes on one Xvfb server: a second test's pointer moves would land in the middle of
-// the first one's drag. Holding this lock for the gesture's test makes them take turns.
+// "ByPointer", and a full ./test gives each its own X server) may still run in parallel
+// ctest processes on one Xvfb server: a second test's pointer moves would land in the
+// middle of the first one's drag. Holding this lock for the gesture's test makes them
+// take turns.
 
 #include <fcntl.h>
 #include <sys/file.h>

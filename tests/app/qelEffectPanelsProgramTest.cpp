@@ -1,0 +1,80 @@
+// The effect, equaliser and utility panels in the program's own window: each module
+// inserted through the chooser, then one switch pressed and one knob turned on its panel
+// with pointer events through the X server. The module's parameter must move, the
+// control's picture must change and no image may be missing.
+
+#include "qelPanelProgramRig.h"
+
+namespace {
+
+using EffectPanelsInTheProgram = qelPanelProgramRig;
+
+// The first enabled control of the panel's table that the rule wants, with its row.
+qelControl* firstEnabled(qelBoundPanel& panel, const std::function<bool(const qelPanelBinding&, qelControl*)>& wanted,
+                         const qelPanelBinding** found) {
+  for (int i = 0; i < static_cast<int>(panel.layout().rows.size()); ++i) {
+    qelControl* control = panel.member(i);
+    if (control == nullptr || !control->IsThisEnabled() || !wanted(panel.layout().rows[i], control)) continue;
+    *found = &panel.layout().rows[i];
+    return control;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_P(EffectPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer) {
+  qelPointerLock pointer;
+  qelTestLogRecorder log;
+  const qelPanelFamily& family = GetParam();
+  for (const char* type : family.types) {
+    SCOPED_TRACE(type);
+    const int32_t index = insert(type);
+    ASSERT_GE(index, 0);
+    II_miscCoreAccess* module = engine->m_chain[index];
+    auto* panel = dynamic_cast<qelBoundPanel*>(engine->getModuleGUI(index, gui));
+    ASSERT_NE(panel, nullptr) << "the panel factory made the type's own panel";
+    settle(10);
+
+    // The first enabled switch that keeps its state (not a momentary one, not the gate's
+    // learn request that the next tick releases) is pressed first: on an equaliser it
+    // switches band 1 on, which enables the band's knobs.
+    const qelPanelBinding* switchRow = nullptr;
+    auto* button = dynamic_cast<qelPushButton*>(firstEnabled(
+        *panel,
+        [](const qelPanelBinding& row, qelControl*) {
+          return row.kind == qelBindKind::Switch && row.sense != qelSwitchSense::True && row.code != 48;
+        },
+        &switchRow));
+    if (button != nullptr) expectSwitchToggles(*module, *switchRow, *button, true);
+
+    const qelPanelBinding* knobRow = nullptr;
+    qelControl* knob = firstEnabled(
+        *panel,
+        [](const qelPanelBinding& row, qelControl* control) {
+          const bool valueRow = row.kind == qelBindKind::Knob || (row.kind == qelBindKind::Custom && row.reflected);
+          return valueRow && dynamic_cast<qelPushButton*>(control) == nullptr;
+        },
+        &knobRow);
+    ASSERT_NE(knob, nullptr);
+    expectKnobTurns(*module, *knobRow, *knob);
+
+    if (type == family.types.front()) savePicture(*panel, type);
+    removeAll();
+  }
+  expectNothingMissing(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, EffectPanelsInTheProgram,
+    ::testing::Values(
+        qelPanelFamily{"Utilities", {"utl_tuner", "utl_multi_tuner", "utl_levels", "utl_stereo_levels", "utl_fanalyzer",
+                                     "utl_tube", "utl_tonestack"}},
+        qelPanelFamily{"PedalsAndModulation", {"ped_screamer", "ped_guvnor", "chorus", "flanger", "wah", "fx_03"}},
+        qelPanelFamily{"Delays", {"delay2", "stereo_delay"}},
+        qelPanelFamily{"Dynamics", {"compressor2", "compressor_tube", "compressor_simple", "limiter", "fx_noisegate",
+                                    "fx_volume"}},
+        qelPanelFamily{"Ambience", {"reverb_2", "fx_02"}},
+        qelPanelFamily{"Equalisers", {"fx_01", "eq8", "fx_gr8"}},
+        qelPanelFamily{"Convolution", {"convolver", "reverb_3"}}),
+    qelPanelFamilyName);
