@@ -2,7 +2,7 @@
 // FFTReal forward + inverse against FFTW's real transform pair of the same size (MEASURE
 // plans), and the convolver's block path against zita-convolver (one uniform level of the
 // same partition size, FFTW MEASURE option, run in the calling thread), in ns per output
-// sample; direct convolution for scale. The double kernels run on each vector path the
+// sample; direct convolution for scale. The kernels run on each vector path the
 // processor has ("sse2", "avx"; both give the same bits).
 
 #include "convolver/FFTReal.h"
@@ -222,9 +222,9 @@ void Paths(benchmark::internal::Benchmark* b, std::initializer_list<int64_t> siz
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_ConvolverVsZita, float, 0)->Apply([](auto* b) { Paths(b, {2048, 8192, 65536}, false); });
+BENCHMARK_TEMPLATE(BM_ConvolverVsZita, float, 0)->Apply([](auto* b) { Paths(b, {2048, 8192, 65536}, true); });
 BENCHMARK_TEMPLATE(BM_ConvolverVsZita, double, 1)->Apply([](auto* b) { Paths(b, {2048, 8192, 65536}, true); });
 BENCHMARK(BM_Direct)->Arg(2048)->Arg(8192)->Arg(65536);
 
-BENCHMARK_TEMPLATE(BM_FFTRealVsFFTW, float)->Apply([](auto* b) { Paths(b, {512, 4096}, false); });
+BENCHMARK_TEMPLATE(BM_FFTRealVsFFTW, float)->Apply([](auto* b) { Paths(b, {512, 4096}, true); });
 BENCHMARK_TEMPLATE(BM_FFTRealVsFFTW, double)->Apply([](auto* b) { Paths(b, {256, 512, 4096}, true); });

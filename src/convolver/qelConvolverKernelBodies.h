@@ -1,20 +1,39 @@
 #pragma once
 
 // The kernel bodies behind qelConvolverKernels, written once for any vector type S
-// (qelSimd<float>, qelSimd<double>, qelSimdAvx). Included only by the translation units
-// that build the tables; the bodies use nothing but S and the vector operators, so the
-// AVX unit shares no inline code with the rest of the program.
+// (qelSimd<float>, qelSimd<double>, qelSimdAvx<double>, qelSimdAvx<float>). Included only
+// by the translation units that build the tables; the bodies use nothing but S and the
+// vector operators, so the AVX unit shares no inline code with the rest of the program.
+//
+// The loops step by whole vectors and need strides s and first-pass spans m of at least
+// S::lanes. Every type of four lanes or fewer meets that for every length; a wider type
+// (eight floats) names a four-lane type S::Narrow, which runs the passes below its width.
 
 #include "convolver/qelConvolverKernels.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+
+// S::Narrow where S names one, else S.
+template <class S>
+struct qelNarrowOf {
+  typedef S type;
+};
+template <class S>
+  requires requires { typename S::Narrow; }
+struct qelNarrowOf<S> {
+  typedef typename S::Narrow type;
+};
 
 template <class S>
 struct qelConvolverKernelBodies {
   typedef typename S::T T;
   typedef typename S::V V;
   static constexpr int32_t L = S::lanes;
+  // The bodies of S::Narrow, and whether S has one.
+  typedef qelConvolverKernelBodies<typename qelNarrowOf<S>::type> Narrow;
+  static constexpr bool kWide = !std::is_same_v<typename qelNarrowOf<S>::type, S>;
 
   // The four outputs of a radix-4 butterfly, before and after the twiddles.
   struct Quad {
@@ -132,9 +151,13 @@ struct qelConvolverKernelBodies {
   }
   static void firstPassSpectrum(const T* w, int32_t m, const T* f, const T* cosines, const T* sines, int32_t M,
                                 T* yr, T* yi) {
+    if constexpr (kWide)
+      if (m < L) return Narrow::firstPassSpectrum(w, m, f, cosines, sines, M, yr, yi);
     firstPassFrom(w, m, FromSpectrum{f, cosines, sines, M}, yr, yi);
   }
   static void firstPassPairs(const T* w, int32_t m, const T* x, T* yr, T* yi) {
+    if constexpr (kWide)
+      if (m < L) return Narrow::firstPassPairs(w, m, x, yr, yi);
     firstPassFrom(w, m, Pairs{x}, yr, yi);
   }
 
@@ -166,9 +189,13 @@ struct qelConvolverKernelBodies {
     }
   }
   static void radix4Pass(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix4Pass(w, m, s, xr, xi, yr, yi);
     radix4PassTo(w, m, s, xr, xi, SplitOut{yr, yi});
   }
   static void radix4PassPairs(const T* w, int32_t m, int32_t s, const T* xr, const T* xi, T* x) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix4PassPairs(w, m, s, xr, xi, x);
     radix4PassTo(w, m, s, xr, xi, SwappedPairsOut{x});
   }
 
@@ -204,9 +231,13 @@ struct qelConvolverKernelBodies {
     }
   }
   static void radix16Pass(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix16Pass(wa, m, wb, s, xr, xi, yr, yi);
     radix16PassTo(wa, m, wb, s, xr, xi, SplitOut{yr, yi});
   }
   static void radix16PassPairs(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* x) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix16PassPairs(wa, m, wb, s, xr, xi, x);
     radix16PassTo(wa, m, wb, s, xr, xi, SwappedPairsOut{x});
   }
 
@@ -230,9 +261,13 @@ struct qelConvolverKernelBodies {
     }
   }
   static void radix4x2Pass(const T* w, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix4x2Pass(w, s, xr, xi, yr, yi);
     radix4x2PassTo(w, s, xr, xi, SplitOut{yr, yi});
   }
   static void radix4x2PassPairs(const T* w, int32_t s, const T* xr, const T* xi, T* x) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix4x2PassPairs(w, s, xr, xi, x);
     radix4x2PassTo(w, s, xr, xi, SwappedPairsOut{x});
   }
 

@@ -4,11 +4,12 @@
 #include "convolver/qelSimd.h"
 
 // Built with AVX enabled, in qelConvolverKernelsAvx.cpp.
+extern const qelConvolverKernels<float> g_qelConvolverKernelsAvxFloat;
 extern const qelConvolverKernels<double> g_qelConvolverKernelsAvx;
 
 template <>
-const qelConvolverKernels<float>& qelConvolverKernelsFor<float>(qelSimdPath) {
-  // Floats keep four lanes on every path.
+const qelConvolverKernels<float>& qelConvolverKernelsFor<float>(qelSimdPath path) {
+  if (path == qelSimdPath::kAvx) return g_qelConvolverKernelsAvxFloat;
   return qelConvolverKernelBodies<qelSimd<float>>::table;
 }
 

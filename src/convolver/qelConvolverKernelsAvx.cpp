@@ -4,5 +4,7 @@
 #include "convolver/qelConvolverKernelBodies.h"
 #include "convolver/qelSimdAvx.h"
 
+extern const qelConvolverKernels<float> g_qelConvolverKernelsAvxFloat;
 extern const qelConvolverKernels<double> g_qelConvolverKernelsAvx;
-const qelConvolverKernels<double> g_qelConvolverKernelsAvx = qelConvolverKernelBodies<qelSimdAvx>::table;
+const qelConvolverKernels<float> g_qelConvolverKernelsAvxFloat = qelConvolverKernelBodies<qelSimdAvx<float>>::table;
+const qelConvolverKernels<double> g_qelConvolverKernelsAvx = qelConvolverKernelBodies<qelSimdAvx<double>>::table;

@@ -3,16 +3,20 @@
 // Short vectors of 16 bytes for the convolver's inner loops: SSE/SSE2 types (every x86-64
 // has them) with the compilers' vector operators, which keep IEEE arithmetic (no
 // contraction, no reassociation). Loads and stores accept any alignment.
+//
+// Unit tells apart copies of these vectors compiled with other instruction sets: the AVX
+// translation unit uses its own (qelSimd<float, qelAvxUnit>), so no inline function of it
+// is shared with the code built for plain x86-64.
 
 #include <immintrin.h>
 
 #include <cstdint>
 
-template <typename T>
+template <typename T, class Unit = void>
 struct qelSimd;
 
-template <>
-struct qelSimd<float> {
+template <class Unit>
+struct qelSimd<float, Unit> {
   typedef float T;
   typedef __m128 V;
   static constexpr int32_t lanes = 4;
@@ -47,8 +51,8 @@ struct qelSimd<float> {
   }
 };
 
-template <>
-struct qelSimd<double> {
+template <class Unit>
+struct qelSimd<double, Unit> {
   typedef double T;
   typedef __m128d V;
   static constexpr int32_t lanes = 2;

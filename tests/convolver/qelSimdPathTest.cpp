@@ -1,5 +1,6 @@
-// The vector paths of the FFT and the convolver: the SSE2 path, which every x86-64 runs,
-// and the AVX path (where the processor has it) give the same bits on the same inputs.
+// The vector paths of the FFT and the convolver, float and double: the SSE2 path, which
+// every x86-64 runs, and the AVX path (where the processor has it) give the same bits on
+// the same inputs.
 
 #include "convolver/FFTReal.h"
 #include "convolver/qelSimdPath.h"
@@ -81,18 +82,29 @@ TEST(SimdPath, TheSse2PathIsAlwaysAvailable) {
   EXPECT_TRUE(qelSimdPathAvailable(qelSimdPathBest()));
 }
 
-TEST(SimdPath, FFTForwardAndInverseGiveTheSameBitsOnBothPaths) {
-  QEL_NEED_AVX();
+// Every length from the smallest: eight-float vectors hand the passes of stride 4 (and the
+// whole first pass at N = 32) to four lanes, so short and long transforms take other routes.
+template <typename T>
+void expectSameTransforms() {
   for (int32_t N : {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384}) {
     SCOPED_TRACE(N);
     const std::vector<double> noise = qelNoise(N, static_cast<uint32_t>(N), 1.0);
-    const std::vector<double> x(noise.begin(), noise.end());
-    const Transforms<double> sse2 = transform(qelSimdPath::kSse2, x), avx = transform(qelSimdPath::kAvx, x);
+    const std::vector<T> x(noise.begin(), noise.end());
+    const Transforms<T> sse2 = transform(qelSimdPath::kSse2, x), avx = transform(qelSimdPath::kAvx, x);
     EXPECT_TRUE(sameBits(sse2.spectrum, avx.spectrum));
     EXPECT_TRUE(sameBits(sse2.samples, avx.samples));
-    // Floats keep the same kernels whatever the path.
-    const std::vector<float> xf(noise.begin(), noise.end());
-    EXPECT_TRUE(sameBits(transform(qelSimdPath::kSse2, xf).spectrum, transform(qelSimdPath::kAvx, xf).spectrum));
+  }
+}
+
+TEST(SimdPath, FFTForwardAndInverseGiveTheSameBitsOnBothPaths) {
+  QEL_NEED_AVX();
+  {
+    SCOPED_TRACE("double");
+    expectSameTransforms<double>();
+  }
+  {
+    SCOPED_TRACE("float");
+    expectSameTransforms<float>();
   }
 }
 
@@ -115,5 +127,11 @@ TEST(SimdPath, ConvolverGivesTheSameBitsOnBothPaths) {
                          convolve<double, 1, 7, 128>(qelSimdPath::kAvx, c.taps, c.perSample)));
     EXPECT_TRUE(sameBits(convolve<double, 1, 14, 16384>(qelSimdPath::kSse2, c.taps * 8, c.perSample),
                          convolve<double, 1, 14, 16384>(qelSimdPath::kAvx, c.taps * 8, c.perSample)));
+    // The float engine's convolver, whose AVX path has eight lanes.
+    const auto sse2f = convolve<float, 0, 9, 512>(qelSimdPath::kSse2, c.taps, c.perSample);
+    ASSERT_LT(std::count(sse2f.begin(), sse2f.end(), 0.0f), static_cast<std::ptrdiff_t>(sse2f.size() / 2));
+    EXPECT_TRUE(sameBits(sse2f, convolve<float, 0, 9, 512>(qelSimdPath::kAvx, c.taps, c.perSample)));
+    EXPECT_TRUE(sameBits(convolve<float, 0, 7, 128>(qelSimdPath::kSse2, c.taps, c.perSample),
+                         convolve<float, 0, 7, 128>(qelSimdPath::kAvx, c.taps, c.perSample)));
   }
 }
