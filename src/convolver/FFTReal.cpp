@@ -46,12 +46,12 @@ FFTReal<T>::FFTReal(int32_t length, qelSimdPath path)
   }
 
   // After the first, pairs of radix-4 passes run together, each pair's values loaded and
-  // stored once.
+  // stored once; a radix-4 pass left before the closing radix-8 one runs with it.
   std::vector<Pass> merged{m_passes.front()};
   for (size_t k = 1; k < m_passes.size(); ++k) {
-    if (k + 1 < m_passes.size() && m_passes[k + 1].radix == 4) {
+    if (k + 1 < m_passes.size() && m_passes[k].radix == 4) {
       Pass pair = m_passes[k];
-      pair.radix = 16;
+      pair.radix = m_passes[k + 1].radix == 4 ? 16 : 32;
       pair.twiddle2 = m_passes[k + 1].twiddle;
       merged.push_back(pair);
       ++k;
@@ -96,6 +96,12 @@ void FFTReal<T>::laterPasses(T* pairsOut, const T*& outRe, const T*& outIm) {
         m_pKernels->radix16PassPairs(w, pass.span / 4, w2, pass.stride, xr, xi, pairsOut);
       else
         m_pKernels->radix16Pass(w, pass.span / 4, w2, pass.stride, xr, xi, yr, yi);
+    } else if (pass.radix == 32) {
+      const T* w2 = m_twiddles.data() + pass.twiddle2;
+      if (toPairs)
+        m_pKernels->radix32PassPairs(w, w2, pass.stride, xr, xi, pairsOut);
+      else
+        m_pKernels->radix32Pass(w, w2, pass.stride, xr, xi, yr, yi);
     } else if (pass.radix == 8) {
       if (toPairs)
         m_pKernels->radix4x2PassPairs(w, pass.stride, xr, xi, pairsOut);

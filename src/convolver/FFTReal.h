@@ -38,11 +38,13 @@ class FFTReal {
  private:
   struct Pass {
     int32_t radix;      // 4; 8: a radix-4 pass of span 8 run with a closing radix-2 step;
-                        // 16: two radix-4 passes run together (the second's twiddles at twiddle2)
+                        // 16: two radix-4 passes run together (the second's twiddles at twiddle2);
+                        // 32: the radix-4 pass of span 32 run with the closing radix-8 one
+                        // (its twiddles at twiddle2)
     int32_t span;       // n: length of the sub-transforms this pass combines
     int32_t stride;     // s: number of interleaved sub-transforms
     size_t twiddle;     // offset of this pass's twiddles in m_twiddles
-    size_t twiddle2;    // radix 16: offset of the second pass's twiddles
+    size_t twiddle2;    // radix 16 and 32: offset of the second pass's twiddles
   };
 
   void laterPasses(T* pairsOut, const T*& outRe, const T*& outIm);

@@ -241,6 +241,48 @@ struct qelConvolverKernelBodies {
     radix16PassTo(wa, m, wb, s, xr, xi, SwappedPairsOut{x});
   }
 
+  // The radix-4 pass of span 32 (m = 8, stride s, twiddles wa) and the two closing passes
+  // of radix4x2PassTo (stride 4s, twiddles wb) in one go, so the values are loaded and
+  // stored once instead of twice. Butterfly p' (0 or 1) of the span-8 pass takes output ja
+  // of the first pass's butterflies p' + 2 j' (j' = 0..3); the radix-2 step then pairs the
+  // outputs of p' = 0 and p' = 1. The butterflies and their order are those of the passes.
+  template <class Out>
+  static void radix32PassTo(const T* wa, const T* wb, int32_t s, const T* xr, const T* xi, const Out& out) {
+    const int32_t sm = 8 * s;
+    V twa[8][6], twb[6];
+    for (int32_t p = 1; p < 8; ++p) splatTwiddles(wa, 8, p, twa[p]);
+    splatTwiddles(wb, 2, 1, twb);
+    for (int32_t q = 0; q < s; q += L) {
+      Quad u[8];
+      for (int32_t p = 0; p < 8; ++p) {
+        u[p] = butterfly(Split{xr + s * p, xi + s * p}, q, sm);
+        if (p != 0) twiddle(u[p], twa[p]);  // p = 0 has unit twiddles: none applied
+      }
+      for (int32_t ja = 0; ja < 4; ++ja) {
+        const Quad even{{u[0].r[ja], u[2].r[ja], u[4].r[ja], u[6].r[ja]}, {u[0].i[ja], u[2].i[ja], u[4].i[ja], u[6].i[ja]}};
+        const Quad odd{{u[1].r[ja], u[3].r[ja], u[5].r[ja], u[7].r[ja]}, {u[1].i[ja], u[3].i[ja], u[5].i[ja], u[7].i[ja]}};
+        const Quad b0 = butterfly(QuadInput{even}, 0, 1);  // p' = 0: unit twiddles
+        Quad b1 = butterfly(QuadInput{odd}, 0, 1);
+        twiddle(b1, twb);
+        const int32_t o = q + s * ja;
+        for (int32_t j = 0; j < 4; ++j) {
+          out.store(o + j * 4 * s, b0.r[j] + b1.r[j], b0.i[j] + b1.i[j]);
+          out.store(o + (4 + j) * 4 * s, b0.r[j] - b1.r[j], b0.i[j] - b1.i[j]);
+        }
+      }
+    }
+  }
+  static void radix32Pass(const T* wa, const T* wb, int32_t s, const T* xr, const T* xi, T* yr, T* yi) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix32Pass(wa, wb, s, xr, xi, yr, yi);
+    radix32PassTo(wa, wb, s, xr, xi, SplitOut{yr, yi});
+  }
+  static void radix32PassPairs(const T* wa, const T* wb, int32_t s, const T* xr, const T* xi, T* x) {
+    if constexpr (kWide)
+      if (s < L) return Narrow::radix32PassPairs(wa, wb, s, xr, xi, x);
+    radix32PassTo(wa, wb, s, xr, xi, SwappedPairsOut{x});
+  }
+
   // The radix-4 pass of span 8 (m = 2, stride s) and the closing radix-2 pass of stride 4s
   // in one go: the same butterflies, without storing and reloading the values between them.
   template <class Out>
@@ -344,6 +386,6 @@ struct qelConvolverKernelBodies {
   }
 
   static constexpr qelConvolverKernels<T> table{
-      firstPassPairs,    firstPassSpectrum, radix4Pass,   radix4PassPairs,   radix16Pass,
-      radix16PassPairs, radix4x2Pass,      radix4x2PassPairs, forwardSplit, multiplyAccumulate};
+      firstPassPairs,   firstPassSpectrum, radix4Pass,  radix4PassPairs,  radix16Pass,        radix16PassPairs,
+      radix32Pass,      radix32PassPairs,  radix4x2Pass, radix4x2PassPairs, forwardSplit, multiplyAccumulate};
 };

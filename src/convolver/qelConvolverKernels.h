@@ -27,6 +27,11 @@ struct qelConvolverKernels {
   void (*radix16Pass)(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* yr, T* yi);
   // ... writing its output as swapped pairs.
   void (*radix16PassPairs)(const T* wa, int32_t m, const T* wb, int32_t s, const T* xr, const T* xi, T* x);
+  // The radix-4 pass of span 32 (stride s, twiddles wa) and the closing pair of passes
+  // below (stride 4s, twiddles wb) run together.
+  void (*radix32Pass)(const T* wa, const T* wb, int32_t s, const T* xr, const T* xi, T* yr, T* yi);
+  // ... writing its output as swapped pairs.
+  void (*radix32PassPairs)(const T* wa, const T* wb, int32_t s, const T* xr, const T* xi, T* x);
   // The closing radix-4 pass of span 8 (stride s) fused with the radix-2 pass of stride
   // 4s that follows it for odd powers of two; w holds the radix-4 pass's twiddles.
   void (*radix4x2Pass)(const T* w, int32_t s, const T* xr, const T* xi, T* yr, T* yi);
