@@ -69,16 +69,15 @@ FFTReal<T>::FFTReal(int32_t length, qelSimdPath path)
     m_splitCos[k] = static_cast<T>(re);
     m_splitSin[k] = static_cast<T>(-im);
   }
-  m_work.assign(4 * static_cast<size_t>(M), T(0));
+  m_work.assign(4 * workStride(), T(0));
 }
 
-// Runs the passes after the first, whose output lies in the second half of m_work,
-// ping-ponging between the two halves. The last pass writes (im, re) pairs to pairsOut
+// Runs the passes after the first, whose output lies in work(2) and work(3), ping-ponging
+// between those and work(0), work(1). The last pass writes (im, re) pairs to pairsOut
 // when given; else outRe/outIm tell where the split result lies.
 template <typename T>
 void FFTReal<T>::laterPasses(T* pairsOut, const T*& outRe, const T*& outIm) {
-  const int32_t M = m_iHalf;
-  T* buf[2][2] = {{m_work.data(), m_work.data() + M}, {m_work.data() + 2 * M, m_work.data() + 3 * M}};
+  T* buf[2][2] = {{work(0), work(1)}, {work(2), work(3)}};
   const T* xr = buf[1][0];
   const T* xi = buf[1][1];
   int32_t target = 0;
@@ -125,8 +124,7 @@ void FFTReal<T>::forward(T* f, const T* x) {
   const int32_t M = m_iHalf;
   // The even and odd samples are the real and imaginary parts of one complex sequence.
   const Pass& first = m_passes.front();
-  m_pKernels->firstPassPairs(m_twiddles.data() + first.twiddle, first.span / 4, x, m_work.data() + 2 * M,
-                             m_work.data() + 3 * M);
+  m_pKernels->firstPassPairs(m_twiddles.data() + first.twiddle, first.span / 4, x, work(2), work(3));
   const T* Rr;
   const T* Ri;
   laterPasses(nullptr, Rr, Ri);
@@ -142,7 +140,7 @@ void FFTReal<T>::inverse(T* x, const T* f) {
   // way in and out: the first pass reads them rebuilt from f, the last writes the samples.
   const Pass& first = m_passes.front();
   m_pKernels->firstPassSpectrum(m_twiddles.data() + first.twiddle, first.span / 4, f, m_splitCos.data(),
-                                m_splitSin.data(), M, m_work.data() + 2 * M, m_work.data() + 3 * M);
+                                m_splitSin.data(), M, work(2), work(3));
   const T* Rr;
   const T* Ri;
   laterPasses(x, Rr, Ri);

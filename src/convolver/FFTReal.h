@@ -49,6 +49,15 @@ class FFTReal {
 
   void laterPasses(T* pairsOut, const T*& outRe, const T*& outIm);
 
+  // The work arrays lie one cache line more than M apart. At M alone (a multiple of 4 KiB
+  // from N = 1024 doubles or 2048 floats) the same element of each array has the same low
+  // twelve address bits: the arrays compete for the same cache sets and loads wait behind
+  // stores to another array that look alike. The gap cuts the double 4096 AVX pair by
+  // about a tenth.
+  static constexpr size_t kWorkGap = 64 / sizeof(T);
+  size_t workStride() const { return static_cast<size_t>(m_iHalf) + kWorkGap; }
+  T* work(int32_t k) { return m_work.data() + k * workStride(); }
+
   const qelConvolverKernels<T>* m_pKernels;  // vector kernels of the chosen path
   int32_t m_iLength;                // N
   int32_t m_iHalf;                  // M = N/2, the complex transform length
@@ -56,7 +65,7 @@ class FFTReal {
   std::vector<T> m_twiddles;        // per radix-4 pass: w1 re, w1 im, w2 re, w2 im, w3 re, w3 im, n/4 each
   std::vector<T> m_splitCos;        // cos(2 pi k / N), k = 0 .. M
   std::vector<T> m_splitSin;        // sin(2 pi k / N), k = 0 .. M
-  std::vector<T> m_work;            // four arrays of M: two split complex ping-pong buffers
+  std::vector<T> m_work;            // four arrays of M (work(k)): two split complex ping-pong buffers
 };
 
 extern template class FFTReal<float>;
