@@ -3,14 +3,20 @@
 // The per-sample path behind the convolution (speaker stage, bass and treble shelves)
 // run over a block on local copies of every state and coefficient: held as members,
 // the compiler would reload and store them every sample, since the buffer might alias
-// them. Same arithmetic in the same order as speaker_dist::processSample followed by
-// the two first-order steps, so the results are bit for bit those of that path.
+// them. Same arithmetic in the same order on every value as speaker_dist::processSample
+// followed by the two first-order steps, so the results are bit for bit those of that path.
+//
+// The path runs stage by stage over stretches of the block: each recursion then has a loop
+// of its own with few live values, and the curve reads, which depend on no earlier output
+// of their own, run as loops whose iterations overlap. One long loop over everything holds
+// more values than there are registers and waits on its longest recursion at every sample.
 
 #include "dsp/filter/qelFlush.h"
 #include "framework/qelcAllpassSection.h"
 #include "dsp/filter/qelcGenfilter.h"
 #include "modules/cabinet/speaker_dist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -21,11 +27,22 @@ class qelSpeakerRun {
   static void run(speaker_dist<T, P>& s, qelcGenfilter<T, P>& bass, qelcGenfilter<T, P>& treble, T* x, int32_t n,
                   int32_t c) {
     State st(s, bass, treble, c);
-    for (int32_t i = 0; i < n; ++i) x[i] = st.sample(x[i]);
+    T w[2 * kStretch];  // the stretch's twice-rate values between the stages
+    for (int32_t at = 0; at < n; at += kStretch) {
+      const int32_t m = std::min(kStretch, n - at);
+      T* y = x + at;
+      st.upsample(y, w, m);
+      st.curveA(w, 2 * m);
+      st.integrate(w, 2 * m);
+      st.curveB(w, 2 * m);
+      st.downsample(w, y, m);
+    }
     st.store(s, bass, treble, c);
   }
 
  private:
+  static constexpr int32_t kStretch = 64;  // module samples per stretch
+
   // The sign of v on the curve's value at |v|. copysign keeps it free of branches (the
   // signal's sign is unpredictable); at v = 0 the value is 0, so only a zero's sign differs
   // from "negative unless v > 0".
@@ -101,29 +118,58 @@ class qelSpeakerRun {
           prev(s.m_prev[c]), dPrev(s.m_diffint[1].m_prev[c]), dState(s.m_diffint[1].m_state[c]),
           ePrev(s.m_diffint[3].m_prev[c]), eState(s.m_diffint[3].m_state[c]) {}
 
-    __attribute__((always_inline)) T twice(T u) {
-      const T d = (u - dPrev) * dGain;
-      dPrev = u;
-      const T a = odd(d, A.read(std::fabs(d)));
-      dState = (dState + a) * dLeak;
-      const T f = hpD.step(dState) * dInt;
-      eState = (eState + f) * eLeak;
-      const T g = hpE.step(eState) * eInt;
-      const T b = odd(g, B.read(std::fabs(g)));
-      const T q = (b - ePrev) * eGain;
-      ePrev = b;
-      return down.step(q);
+    // The interpolated twice-rate input: the midpoint and the sample, each low-passed.
+    void upsample(const T* x, T* w, int32_t m) {
+      for (int32_t i = 0; i < m; ++i) {
+        const T in = qelFlushTiny(x[i]);
+        const T mid = (prev + in) * T(0.5);
+        prev = in;
+        w[2 * i] = up.step(mid);
+        w[2 * i + 1] = up.step(in);
+      }
     }
 
-    __attribute__((always_inline)) T sample(T x) {
-      const T in = qelFlushTiny(x);
-      const T mid = (prev + in) * T(0.5);
-      prev = in;
-      const T u0 = up.step(mid);
-      const T u1 = up.step(in);
-      const T e0 = twice(u0);
-      const T e1 = twice(u1);
-      return hi.step(lo.step((e0 + e1) * T(0.5)));
+    // The differentiated velocity on curve A.
+    void curveA(T* w, int32_t k) {
+      T last = dPrev;
+      for (int32_t j = 0; j < k; ++j) {
+        const T u = w[j];
+        const T d = (u - last) * dGain;
+        last = u;
+        w[j] = odd(d, A.read(std::fabs(d)));
+      }
+      dPrev = last;
+    }
+
+    // The two leaky integrations back to an excursion.
+    void integrate(T* w, int32_t k) {
+      for (int32_t j = 0; j < k; ++j) {
+        dState = (dState + w[j]) * dLeak;
+        const T f = hpD.step(dState) * dInt;
+        eState = (eState + f) * eLeak;
+        w[j] = hpE.step(eState) * eInt;
+      }
+    }
+
+    // The excursion on curve B, differentiated back.
+    void curveB(T* w, int32_t k) {
+      T last = ePrev;
+      for (int32_t j = 0; j < k; ++j) {
+        const T g = w[j];
+        const T b = odd(g, B.read(std::fabs(g)));
+        w[j] = (b - last) * eGain;
+        last = b;
+      }
+      ePrev = last;
+    }
+
+    // The low-passed pairs averaged back to the module rate, then both shelves.
+    void downsample(const T* w, T* y, int32_t m) {
+      for (int32_t i = 0; i < m; ++i) {
+        const T e0 = down.step(w[2 * i]);
+        const T e1 = down.step(w[2 * i + 1]);
+        y[i] = hi.step(lo.step((e0 + e1) * T(0.5)));
+      }
     }
 
     void store(speaker_dist<T, P>& s, qelcGenfilter<T, P>& bass, qelcGenfilter<T, P>& treble, int32_t c) const {
