@@ -8,18 +8,7 @@
 using AmpPanelsInTheProgram = qelPanelProgramRig;
 
 TEST_P(AmpPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer) {
-  qelPointerLock pointer;
-  qelTestLogRecorder log;
-  const qelPanelFamily& family = GetParam();
-  for (const char* type : family.types) {
-    SCOPED_TRACE(type);
-    const int32_t index = insert(type);
-    ASSERT_GE(index, 0);
-    II_miscCoreAccess* module = engine->m_chain[index];
-    auto* panel = dynamic_cast<qelBoundPanel*>(engine->getModuleGUI(index, gui));
-    ASSERT_NE(panel, nullptr) << "the panel factory made the type's own panel";
-    settle(10);
-
+  runFamily([this](const char* type, II_miscCoreAccess& module, qelBoundPanel& panel) {
     // The first knob and the first switch of the table the panel shows enabled (the Kesh
     // models keep no parameter 4, so their high-input switch always shows pressed).
     const bool kesh = std::string(type).find("Kesh") != std::string::npos;
@@ -27,9 +16,9 @@ TEST_P(AmpPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer) {
     const qelPanelBinding* switchRow = nullptr;
     qelControl* knob = nullptr;
     qelPushButton* button = nullptr;
-    for (int i = 0; i < static_cast<int>(panel->layout().rows.size()); ++i) {
-      const qelPanelBinding& row = panel->layout().rows[i];
-      qelControl* control = panel->member(i);
+    for (int i = 0; i < static_cast<int>(panel.layout().rows.size()); ++i) {
+      const qelPanelBinding& row = panel.layout().rows[i];
+      qelControl* control = panel.member(i);
       if (control == nullptr || !control->IsThisEnabled()) continue;
       if (knob == nullptr && row.kind == qelBindKind::Knob) {
         knob = control;
@@ -40,14 +29,10 @@ TEST_P(AmpPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer) {
       }
     }
     ASSERT_NE(knob, nullptr);
-    expectKnobTurns(*module, *knobRow, *knob);
+    expectKnobTurns(module, *knobRow, *knob);
     // The Kesh channel words are one choice: a switch may ask for the word already on.
-    if (button != nullptr) expectSwitchToggles(*module, *switchRow, *button, !kesh);
-
-    if (type == family.types.front()) savePicture(*panel, type);
-    removeAll();
-  }
-  expectNothingMissing(log);
+    if (button != nullptr) expectSwitchToggles(module, *switchRow, *button, !kesh);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,45 +24,30 @@ qelControl* firstEnabled(qelBoundPanel& panel, const std::function<bool(const qe
 }  // namespace
 
 TEST_P(EffectPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer) {
-  qelPointerLock pointer;
-  qelTestLogRecorder log;
-  const qelPanelFamily& family = GetParam();
-  for (const char* type : family.types) {
-    SCOPED_TRACE(type);
-    const int32_t index = insert(type);
-    ASSERT_GE(index, 0);
-    II_miscCoreAccess* module = engine->m_chain[index];
-    auto* panel = dynamic_cast<qelBoundPanel*>(engine->getModuleGUI(index, gui));
-    ASSERT_NE(panel, nullptr) << "the panel factory made the type's own panel";
-    settle(10);
-
+  runFamily([this](const char*, II_miscCoreAccess& module, qelBoundPanel& panel) {
     // The first enabled switch that keeps its state (not a momentary one, not the gate's
     // learn request that the next tick releases) is pressed first: on an equaliser it
     // switches band 1 on, which enables the band's knobs.
     const qelPanelBinding* switchRow = nullptr;
     auto* button = dynamic_cast<qelPushButton*>(firstEnabled(
-        *panel,
+        panel,
         [](const qelPanelBinding& row, qelControl*) {
           return row.kind == qelBindKind::Switch && row.sense != qelSwitchSense::True && row.code != 48;
         },
         &switchRow));
-    if (button != nullptr) expectSwitchToggles(*module, *switchRow, *button, true);
+    if (button != nullptr) expectSwitchToggles(module, *switchRow, *button, true);
 
     const qelPanelBinding* knobRow = nullptr;
     qelControl* knob = firstEnabled(
-        *panel,
+        panel,
         [](const qelPanelBinding& row, qelControl* control) {
           const bool valueRow = row.kind == qelBindKind::Knob || (row.kind == qelBindKind::Custom && row.reflected);
           return valueRow && dynamic_cast<qelPushButton*>(control) == nullptr;
         },
         &knobRow);
     ASSERT_NE(knob, nullptr);
-    expectKnobTurns(*module, *knobRow, *knob);
-
-    if (type == family.types.front()) savePicture(*panel, type);
-    removeAll();
-  }
-  expectNothingMissing(log);
+    expectKnobTurns(module, *knobRow, *knob);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -182,6 +182,27 @@ class qelPanelProgramRig : public qelMainGuiFixture, public ::testing::WithParam
     shot.toImage().SaveFile(wxString::FromUTF8(type + "_in_program.png"), wxBITMAP_TYPE_PNG);
   }
 
+  // Each type of the family inserted in turn, its panel handed to check, the first one's
+  // picture kept, the chain emptied again; at the end no image may have been missing.
+  void runFamily(const std::function<void(const char* type, II_miscCoreAccess&, qelBoundPanel&)>& check) {
+    qelPointerLock pointer;
+    qelTestLogRecorder log;
+    const qelPanelFamily& family = GetParam();
+    for (const char* type : family.types) {
+      SCOPED_TRACE(type);
+      const int32_t index = insert(type);
+      ASSERT_GE(index, 0);
+      II_miscCoreAccess* module = engine->m_chain[index];
+      auto* panel = dynamic_cast<qelBoundPanel*>(engine->getModuleGUI(index, gui));
+      ASSERT_NE(panel, nullptr) << "the panel factory made the type's own panel";
+      settle(10);
+      check(type, *module, *panel);
+      if (type == family.types.front()) savePicture(*panel, type);
+      removeAll();
+    }
+    expectNothingMissing(log);
+  }
+
   // No image was missing and no message box came up.
   void expectNothingMissing(const qelTestLogRecorder& log) {
     for (const std::string& message : log.messages()) {
