@@ -6,10 +6,12 @@
 // them. Same arithmetic in the same order on every value as speaker_dist::processSample
 // followed by the two first-order steps, so the results are bit for bit those of that path.
 //
-// The path runs stage by stage over stretches of the block: each recursion then has a loop
-// of its own with few live values, and the curve reads, which depend on no earlier output
-// of their own, run as loops whose iterations overlap. One long loop over everything holds
-// more values than there are registers and waits on its longest recursion at every sample.
+// The path runs stage by stage over stretches of the block: the recursions get loops with
+// few live values, and the curve reads, which depend on no earlier output of their own, run
+// as loops whose iterations overlap. One long loop over everything holds more values than
+// there are registers and waits on its longest recursion at every sample. The upsampling of
+// one stretch shares a loop with the downsampling of the stretch before: two recursions of
+// the same length whose steps the processor overlaps.
 
 #include "dsp/filter/qelFlush.h"
 #include "framework/qelcAllpassSection.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 template <typename T, int P>
@@ -26,16 +29,30 @@ class qelSpeakerRun {
   // x[0 .. n-1] of channel c in place.
   static void run(speaker_dist<T, P>& s, qelcGenfilter<T, P>& bass, qelcGenfilter<T, P>& treble, T* x, int32_t n,
                   int32_t c) {
+    if (n <= 0) return;
     State st(s, bass, treble, c);
-    T w[2 * kStretch];  // the stretch's twice-rate values between the stages
-    for (int32_t at = 0; at < n; at += kStretch) {
-      const int32_t m = std::min(kStretch, n - at);
-      T* y = x + at;
-      st.upsample(y, w, m);
-      st.curveA(w, 2 * m);
-      st.integrate(w, 2 * m);
-      st.curveB(w, 2 * m);
-      st.downsample(w, y, m);
+    // Step k upsamples stretch k and downsamples stretch k - 1 in one loop, two
+    // independent recursions side by side, then takes stretch k through the curves and
+    // the integrators; w[k % 2] holds stretch k's twice-rate values meanwhile.
+    T w[2][2 * kStretch];
+    const int32_t stretches = (n + kStretch - 1) / kStretch;
+    for (int32_t k = 0; k <= stretches; ++k) {
+      const int32_t mu = k < stretches ? std::min(kStretch, n - k * kStretch) : 0;
+      const int32_t md = k > 0 ? std::min(kStretch, n - (k - 1) * kStretch) : 0;
+      T* wu = w[k % 2];
+      const T* wd = w[(k + 1) % 2];
+      const T* xu = x + static_cast<ptrdiff_t>(std::min(k, stretches - 1)) * kStretch;
+      T* yd = x + static_cast<ptrdiff_t>(std::max(k - 1, 0)) * kStretch;
+      const int32_t both = std::min(mu, md);
+      for (int32_t j = 0; j < both; ++j) {
+        st.upsample(xu[j], wu + 2 * j);
+        yd[j] = st.downsample(wd + 2 * j);
+      }
+      for (int32_t j = both; j < mu; ++j) st.upsample(xu[j], wu + 2 * j);
+      for (int32_t j = both; j < md; ++j) yd[j] = st.downsample(wd + 2 * j);
+      st.curveA(wu, 2 * mu);
+      st.integrate(wu, 2 * mu);
+      st.curveB(wu, 2 * mu);
     }
     st.store(s, bass, treble, c);
   }
@@ -118,19 +135,18 @@ class qelSpeakerRun {
           prev(s.m_prev[c]), dPrev(s.m_diffint[1].m_prev[c]), dState(s.m_diffint[1].m_state[c]),
           ePrev(s.m_diffint[3].m_prev[c]), eState(s.m_diffint[3].m_state[c]) {}
 
-    // The interpolated twice-rate input: the midpoint and the sample, each low-passed.
-    void upsample(const T* x, T* w, int32_t m) {
-      for (int32_t i = 0; i < m; ++i) {
-        const T in = qelFlushTiny(x[i]);
-        const T mid = (prev + in) * T(0.5);
-        prev = in;
-        w[2 * i] = up.step(mid);
-        w[2 * i + 1] = up.step(in);
-      }
+    // The interpolated twice-rate input of one sample: the midpoint and the sample, each
+    // low-passed.
+    __attribute__((always_inline)) void upsample(T x, T* w) {
+      const T in = qelFlushTiny(x);
+      const T mid = (prev + in) * T(0.5);
+      prev = in;
+      w[0] = up.step(mid);
+      w[1] = up.step(in);
     }
 
     // The differentiated velocity on curve A.
-    void curveA(T* w, int32_t k) {
+    __attribute__((always_inline)) void curveA(T* w, int32_t k) {
       T last = dPrev;
       for (int32_t j = 0; j < k; ++j) {
         const T u = w[j];
@@ -142,7 +158,7 @@ class qelSpeakerRun {
     }
 
     // The two leaky integrations back to an excursion.
-    void integrate(T* w, int32_t k) {
+    __attribute__((always_inline)) void integrate(T* w, int32_t k) {
       for (int32_t j = 0; j < k; ++j) {
         dState = (dState + w[j]) * dLeak;
         const T f = hpD.step(dState) * dInt;
@@ -152,7 +168,7 @@ class qelSpeakerRun {
     }
 
     // The excursion on curve B, differentiated back.
-    void curveB(T* w, int32_t k) {
+    __attribute__((always_inline)) void curveB(T* w, int32_t k) {
       T last = ePrev;
       for (int32_t j = 0; j < k; ++j) {
         const T g = w[j];
@@ -163,13 +179,11 @@ class qelSpeakerRun {
       ePrev = last;
     }
 
-    // The low-passed pairs averaged back to the module rate, then both shelves.
-    void downsample(const T* w, T* y, int32_t m) {
-      for (int32_t i = 0; i < m; ++i) {
-        const T e0 = down.step(w[2 * i]);
-        const T e1 = down.step(w[2 * i + 1]);
-        y[i] = hi.step(lo.step((e0 + e1) * T(0.5)));
-      }
+    // One pair low-passed and averaged back to the module rate, then both shelves.
+    __attribute__((always_inline)) T downsample(const T* w) {
+      const T e0 = down.step(w[0]);
+      const T e1 = down.step(w[1]);
+      return hi.step(lo.step((e0 + e1) * T(0.5)));
     }
 
     void store(speaker_dist<T, P>& s, qelcGenfilter<T, P>& bass, qelcGenfilter<T, P>& treble, int32_t c) const {

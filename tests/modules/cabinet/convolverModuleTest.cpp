@@ -6,11 +6,14 @@
 #include "modules/cabinet/qelSpeakerRun.h"
 #include "support/qelTestLogRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -395,5 +398,41 @@ TYPED_TEST(CabinetModule, SpeakerRunMatchesTheSampleSteps) {
       ASSERT_EQ(y[i], want) << c << " " << i;
     }
     y = x;
+  }
+}
+
+// Blocks of every length around the run's stretches (one sample, one stretch and a
+// sample either side, several stretches with a short last one) and loud input that
+// reaches both curves' ends give the per-sample steps' bits.
+TYPED_TEST(CabinetModule, SpeakerRunBlockLengthsMatchTheSampleSteps) {
+  using T = typename TestFixture::T;
+  constexpr int P = TypeParam::P;
+  const float stress[2] = {7.0f, 9.0f};
+  speaker_dist<T, P> a, b;
+  qelcGenfilter<T, P> bassA(1, T(44100)), bassB(1, T(44100)), trebleA(1, T(44100)), trebleB(1, T(44100));
+  for (auto* f : {&bassA, &bassB}) f->setLowShelf(T(48000), T(80), T(-4), T(0.25));
+  for (auto* f : {&trebleA, &trebleB}) {
+    f->setLowShelf(T(48000), T(4150), T(8), T(0.25));
+    f->setType(3);
+  }
+  for (auto* s : {&a, &b}) {
+    s->setupStressA(T(48000), stress);
+    s->setupStressB(T(48000), stress);
+  }
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  std::vector<T> x(3000);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<T>(value(random) * (i % 700 < 50 ? 400.0 : 0.5));
+  std::vector<T> y = x;
+  const int32_t lengths[] = {1, 63, 64, 65, 128, 129, 0, 300, 2, 191};
+  size_t at = 0;
+  for (size_t k = 0; at < y.size(); ++k) {
+    const int32_t n = std::min<int32_t>(lengths[k % std::size(lengths)], static_cast<int32_t>(y.size() - at));
+    qelSpeakerRun<T, P>::run(b, bassB, trebleB, y.data() + at, n, 0);
+    at += static_cast<size_t>(n);
+  }
+  for (size_t i = 0; i < x.size(); ++i) {
+    const T want = trebleA.processFirstOrder(bassA.processFirstOrder(a.processSample(qelFlushTiny(x[i]), 0), 0), 0);
+    ASSERT_EQ(y[i], want) << i;
   }
 }
