@@ -1,7 +1,8 @@
 #pragma once
 
-// Vectors of four doubles for the AVX kernels, with the same operations as qelSimd<double>.
-// Only the translation unit built for AVX includes this.
+// Vectors of four doubles for the AVX kernels, with the same operations as qelSimd<double>,
+// and of eight floats for the kernels that need only loads, stores and arithmetic. Only the
+// translation unit built for AVX includes this.
 
 #include <immintrin.h>
 
@@ -47,4 +48,14 @@ struct qelSimdAvx {
     store(x, _mm256_permute2f128_pd(lo, hi, 0x20));
     store(x + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
   }
+};
+
+struct qelSimdAvxFloat {
+  typedef float T;
+  typedef __m256 V;
+  static constexpr int32_t lanes = 8;
+
+  static V load(const float* p) { return _mm256_loadu_ps(p); }
+  static void store(float* p, V v) { _mm256_storeu_ps(p, v); }
+  static V splat(float s) { return _mm256_set1_ps(s); }
 };

@@ -7,7 +7,7 @@
 
 enum class qelSimdPath {
   kSse2,  // 4 floats or 2 doubles per vector
-  kAvx,   // 4 doubles per vector; floats stay on the SSE2 kernels
+  kAvx,   // 4 doubles per vector; floats stay on the SSE2 kernels but the FIR (8 per vector)
 };
 
 // The fastest path this processor runs; decided once.
