@@ -85,9 +85,11 @@ void BM_CabinetConvolutionOnly(benchmark::State& state) {
   Cabinet<T, P> cab;
   auto* conv = const_cast<qelcConvolver<T, P>*>(cab.module->impulse());
   const int32_t frames = cab.kFrames;
-  std::vector<T> x = diBlock<T>(frames, cab.engine.sampleRate), y(static_cast<size_t>(frames));
+  const std::vector<T> x = diBlock<T>(frames, cab.engine.sampleRate);
+  std::vector<T> y(static_cast<size_t>(frames));
   for (auto _ : state) {
-    for (int32_t i = 0; i < frames; ++i) y[i] = conv->processSample(x[i], 0);
+    std::copy(x.begin(), x.end(), y.begin());
+    conv->processBlock(y.data(), frames, 0);
     benchmark::DoNotOptimize(y.data());
   }
   perHostSample(state);

@@ -385,7 +385,34 @@ struct qelConvolverKernelBodies {
     }
   }
 
+  // Eight vectors of outputs at a time keep eight sums in flight; whatever is left goes
+  // a vector, then a value at a time.
+  static void fir(T* y, const T* x, const T* h, int32_t taps, int32_t n) {
+    constexpr int32_t R = 8;
+    int32_t j = 0;
+    for (; j + R * L <= n; j += R * L) {
+      V a[R];
+      for (int32_t r = 0; r < R; ++r) a[r] = S::splat(T(0));
+      for (int32_t k = 0; k < taps; ++k) {
+        const V t = S::splat(h[k]);
+        for (int32_t r = 0; r < R; ++r) a[r] += t * S::load(x + j + k + r * L);
+      }
+      for (int32_t r = 0; r < R; ++r) S::store(y + j + r * L, a[r]);
+    }
+    for (; j + L <= n; j += L) {
+      V a = S::splat(T(0));
+      for (int32_t k = 0; k < taps; ++k) a += S::splat(h[k]) * S::load(x + j + k);
+      S::store(y + j, a);
+    }
+    for (; j < n; ++j) {
+      T a = T(0);
+      for (int32_t k = 0; k < taps; ++k) a += h[k] * x[j + k];
+      y[j] = a;
+    }
+  }
+
   static constexpr qelConvolverKernels<T> table{
       firstPassPairs,   firstPassSpectrum, radix4Pass,  radix4PassPairs,  radix16Pass,        radix16PassPairs,
-      radix32Pass,      radix32PassPairs,  radix4x2Pass, radix4x2PassPairs, forwardSplit, multiplyAccumulate};
+      radix32Pass,      radix32PassPairs,  radix4x2Pass, radix4x2PassPairs, forwardSplit, multiplyAccumulate,
+      fir};
 };

@@ -43,6 +43,10 @@ struct qelConvolverKernels {
   // history spectrum times impulse spectrum (complex products in the half-complex layout).
   // History slot (front + k) mod parts meets partition k. Spectra hold N = 2M values.
   void (*multiplyAccumulate)(T* acc, const T* impulse, const T* history, int32_t front, int32_t parts, int32_t M);
+  // A direct FIR: y[j] = sum of h[k] * x[j + k] over k < taps, for j < n, each output summed
+  // from zero in the order of k, so every output has the same bits whichever loop, path or
+  // split of n computes it.
+  void (*fir)(T* y, const T* x, const T* h, int32_t taps, int32_t n);
 };
 
 // The table of a path; a path the processor cannot run must not be asked for.

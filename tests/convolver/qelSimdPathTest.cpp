@@ -3,6 +3,7 @@
 // the same inputs.
 
 #include "convolver/FFTReal.h"
+#include "convolver/qelConvolverKernels.h"
 #include "convolver/qelSimdPath.h"
 #include "convolver/qelcFFTConvolver.h"
 
@@ -134,4 +135,25 @@ TEST(SimdPath, ConvolverGivesTheSameBitsOnBothPaths) {
     EXPECT_TRUE(sameBits(convolve<float, 0, 7, 128>(qelSimdPath::kSse2, c.taps, c.perSample),
                          convolve<float, 0, 7, 128>(qelSimdPath::kAvx, c.taps, c.perSample)));
   }
+}
+
+// The cabinet's direct FIR: every output summed in tap order, whatever the lanes, so the
+// paths agree bit for bit for any count (whole groups of vectors, single vectors, a rest).
+TEST(SimdPath, FirGivesTheSameBitsOnBothPaths) {
+  QEL_NEED_AVX();
+  auto run = [](auto zero, qelSimdPath path, int32_t taps, int32_t n) {
+    using T = decltype(zero);
+    // Output j reads x[j .. j + taps - 1].
+    const std::vector<double> noise = qelNoise(2 * taps + n, static_cast<uint32_t>(taps + n), 1.0);
+    const std::vector<T> h(noise.begin(), noise.begin() + taps), x(noise.begin() + taps, noise.end());
+    std::vector<T> y(static_cast<size_t>(n));
+    qelConvolverKernelsFor<T>(path).fir(y.data(), x.data(), h.data(), taps, n);
+    return y;
+  };
+  for (int32_t taps : {1, 32, 64, 80})
+    for (int32_t n : {1, 3, 8, 31, 64, 128, 133}) {
+      SCOPED_TRACE(testing::Message() << taps << " taps, " << n << " outputs");
+      EXPECT_TRUE(sameBits(run(0.0f, qelSimdPath::kSse2, taps, n), run(0.0f, qelSimdPath::kAvx, taps, n)));
+      EXPECT_TRUE(sameBits(run(0.0, qelSimdPath::kSse2, taps, n), run(0.0, qelSimdPath::kAvx, taps, n)));
+    }
 }

@@ -187,10 +187,7 @@ void convolver<T, P>::process(Block block, int32_t frames, int32_t channels) {
     for (int32_t c = 0; c < channels; ++c) count[c] = this->downsampleChannel(block[c].pData, frames, c);
   qelcConvolver<T, P>* conv = m_pConvolver.get();
   if (conv != nullptr && conv->m_iLength != 0) {
-    for (int32_t c = 0; c < channels; ++c) {
-      T* x = block[c].pData;
-      for (int32_t i = 0; i < count[c]; ++i) x[i] = conv->processSample(x[i], c);
-    }
+    for (int32_t c = 0; c < channels; ++c) conv->processBlock(block[c].pData, count[c], c);
   }
   if (m_bDownsample)
     for (int32_t c = 0; c < channels; ++c) this->upsampleChannel(block[c].pData, frames, count[c], c);

@@ -3,15 +3,24 @@
 // The per-sample path behind the convolution (speaker stage, bass and treble shelves)
 // run over a block on local copies of every state and coefficient: held as members,
 // the compiler would reload and store them every sample, since the buffer might alias
-// them. Same arithmetic in the same order as speaker_dist::processSample followed by
-// the two first-order steps, so the results are bit for bit those of that path.
+// them. Same arithmetic in the same order on every value as speaker_dist::processSample
+// followed by the two first-order steps, so the results are bit for bit those of that path.
+//
+// The path runs stage by stage over stretches of the block: the recursions get loops with
+// few live values, and the curve reads, which depend on no earlier output of their own, run
+// as loops whose iterations overlap. One long loop over everything holds more values than
+// there are registers and waits on its longest recursion at every sample. The upsampling of
+// one stretch shares a loop with the downsampling of the stretch before: two recursions of
+// the same length whose steps the processor overlaps.
 
 #include "dsp/filter/qelFlush.h"
 #include "framework/qelcAllpassSection.h"
 #include "dsp/filter/qelcGenfilter.h"
 #include "modules/cabinet/speaker_dist.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 template <typename T, int P>
@@ -20,12 +29,37 @@ class qelSpeakerRun {
   // x[0 .. n-1] of channel c in place.
   static void run(speaker_dist<T, P>& s, qelcGenfilter<T, P>& bass, qelcGenfilter<T, P>& treble, T* x, int32_t n,
                   int32_t c) {
+    if (n <= 0) return;
     State st(s, bass, treble, c);
-    for (int32_t i = 0; i < n; ++i) x[i] = st.sample(x[i]);
+    // Step k upsamples stretch k and downsamples stretch k - 1 in one loop, two
+    // independent recursions side by side, then takes stretch k through the curves and
+    // the integrators; w[k % 2] holds stretch k's twice-rate values meanwhile.
+    T w[2][2 * kStretch];
+    const int32_t stretches = (n + kStretch - 1) / kStretch;
+    for (int32_t k = 0; k <= stretches; ++k) {
+      const int32_t mu = k < stretches ? std::min(kStretch, n - k * kStretch) : 0;
+      const int32_t md = k > 0 ? std::min(kStretch, n - (k - 1) * kStretch) : 0;
+      T* wu = w[k % 2];
+      const T* wd = w[(k + 1) % 2];
+      const T* xu = x + static_cast<ptrdiff_t>(std::min(k, stretches - 1)) * kStretch;
+      T* yd = x + static_cast<ptrdiff_t>(std::max(k - 1, 0)) * kStretch;
+      const int32_t both = std::min(mu, md);
+      for (int32_t j = 0; j < both; ++j) {
+        st.upsample(xu[j], wu + 2 * j);
+        yd[j] = st.downsample(wd + 2 * j);
+      }
+      for (int32_t j = both; j < mu; ++j) st.upsample(xu[j], wu + 2 * j);
+      for (int32_t j = both; j < md; ++j) yd[j] = st.downsample(wd + 2 * j);
+      st.curveA(wu, 2 * mu);
+      st.integrate(wu, 2 * mu);
+      st.curveB(wu, 2 * mu);
+    }
     st.store(s, bass, treble, c);
   }
 
  private:
+  static constexpr int32_t kStretch = 64;  // module samples per stretch
+
   // The sign of v on the curve's value at |v|. copysign keeps it free of branches (the
   // signal's sign is unpredictable); at v = 0 the value is 0, so only a zero's sign differs
   // from "negative unless v > 0".
@@ -101,28 +135,54 @@ class qelSpeakerRun {
           prev(s.m_prev[c]), dPrev(s.m_diffint[1].m_prev[c]), dState(s.m_diffint[1].m_state[c]),
           ePrev(s.m_diffint[3].m_prev[c]), eState(s.m_diffint[3].m_state[c]) {}
 
-    __attribute__((always_inline)) T twice(T u) {
-      const T d = (u - dPrev) * dGain;
-      dPrev = u;
-      const T a = odd(d, A.read(std::fabs(d)));
-      dState = (dState + a) * dLeak;
-      const T f = hpD.step(dState) * dInt;
-      eState = (eState + f) * eLeak;
-      const T g = hpE.step(eState) * eInt;
-      const T b = odd(g, B.read(std::fabs(g)));
-      const T q = (b - ePrev) * eGain;
-      ePrev = b;
-      return down.step(q);
-    }
-
-    __attribute__((always_inline)) T sample(T x) {
+    // The interpolated twice-rate input of one sample: the midpoint and the sample, each
+    // low-passed.
+    __attribute__((always_inline)) void upsample(T x, T* w) {
       const T in = qelFlushTiny(x);
       const T mid = (prev + in) * T(0.5);
       prev = in;
-      const T u0 = up.step(mid);
-      const T u1 = up.step(in);
-      const T e0 = twice(u0);
-      const T e1 = twice(u1);
+      w[0] = up.step(mid);
+      w[1] = up.step(in);
+    }
+
+    // The differentiated velocity on curve A.
+    __attribute__((always_inline)) void curveA(T* w, int32_t k) {
+      T last = dPrev;
+      for (int32_t j = 0; j < k; ++j) {
+        const T u = w[j];
+        const T d = (u - last) * dGain;
+        last = u;
+        w[j] = odd(d, A.read(std::fabs(d)));
+      }
+      dPrev = last;
+    }
+
+    // The two leaky integrations back to an excursion.
+    __attribute__((always_inline)) void integrate(T* w, int32_t k) {
+      for (int32_t j = 0; j < k; ++j) {
+        dState = (dState + w[j]) * dLeak;
+        const T f = hpD.step(dState) * dInt;
+        eState = (eState + f) * eLeak;
+        w[j] = hpE.step(eState) * eInt;
+      }
+    }
+
+    // The excursion on curve B, differentiated back.
+    __attribute__((always_inline)) void curveB(T* w, int32_t k) {
+      T last = ePrev;
+      for (int32_t j = 0; j < k; ++j) {
+        const T g = w[j];
+        const T b = odd(g, B.read(std::fabs(g)));
+        w[j] = (b - last) * eGain;
+        last = b;
+      }
+      ePrev = last;
+    }
+
+    // One pair low-passed and averaged back to the module rate, then both shelves.
+    __attribute__((always_inline)) T downsample(const T* w) {
+      const T e0 = down.step(w[0]);
+      const T e1 = down.step(w[1]);
       return hi.step(lo.step((e0 + e1) * T(0.5)));
     }
 

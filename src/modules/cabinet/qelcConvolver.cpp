@@ -134,11 +134,10 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
   m_iTaps = split ? kHead : padded;
   for (int32_t c = 0; c < 2; ++c) {
     m_impulse[c].allocate(padded);
-    m_history[c].allocate(2 * m_iTaps);
+    m_line[c].allocate(m_iTaps - 1 + kLine);
     T* h = m_impulse[c].pData + (padded - length);
     for (int32_t j = 0; j < length; ++j) h[j] = flushed(x[c].pData[length - 1 - j]);
     m_pImpulse[c] = h;
-    m_pHistory[c] = m_history[c].pData;
     // The head's taps in reverse are the last ones of the reversed impulse.
     m_pDirect[c] = split ? h + (length - m_iTaps) : m_impulse[c].pData;
   }
@@ -153,23 +152,6 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
 }
 
 template <typename T, int P>
-T qelcConvolver<T, P>::dot(const T* a, const T* b, int32_t n) {
-  using S = qelSimd<T>;
-  constexpr int32_t L = S::lanes;
-  typename S::V s0 = S::splat(T(0)), s1 = s0, s2 = s0, s3 = s0;
-  for (int32_t i = 0; i < n; i += 4 * L) {
-    s0 += S::load(a + i) * S::load(b + i);
-    s1 += S::load(a + i + L) * S::load(b + i + L);
-    s2 += S::load(a + i + 2 * L) * S::load(b + i + 2 * L);
-    s3 += S::load(a + i + 3 * L) * S::load(b + i + 3 * L);
-  }
-  const typename S::V s = (s0 + s1) + (s2 + s3);
-  T total = T(0);
-  for (int32_t j = 0; j < L; ++j) total += s[j];
-  return total;
-}
-
-template <typename T, int P>
 void qelcConvolver<T, P>::fail(const std::string& reason) {
   clear();
   QEL_LOG(QEL_LOG_ERROR, "Could not open file");
@@ -180,9 +162,8 @@ template <typename T, int P>
 void qelcConvolver<T, P>::clear() {
   for (int32_t c = 0; c < 2; ++c) {
     m_impulse[c].release();
-    m_history[c].release();
+    m_line[c].release();
     m_pImpulse[c] = nullptr;
-    m_pHistory[c] = nullptr;
     m_pDirect[c] = nullptr;
     m_iPosition[c] = 0;
   }

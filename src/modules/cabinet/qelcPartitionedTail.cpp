@@ -1,12 +1,14 @@
 #include "modules/cabinet/qelcPartitionedTail.h"
 
-#include "convolver/qelSimd.h"
+#include "convolver/qelSimdPath.h"
 
 #include <algorithm>
 
 template <typename T>
 qelcPartitionedTail<T>::qelcPartitionedTail(const T* const g[2], int32_t last, int32_t block)
-    : m_pFFT(std::make_unique<FFTReal<T>>(2 * block)), m_iBlock(block), m_iN(2 * block) {
+    : m_pFFT(std::make_unique<FFTReal<T>>(2 * block)),
+      m_pKernels(&qelConvolverKernelsFor<T>(qelSimdPathBest())),
+      m_iBlock(block), m_iN(2 * block) {
   const int32_t B = m_iBlock, N = m_iN;  // block and FFT length
   m_iPartitions = (last - B + B - 1) / B;
   m_sum.allocate(N);
@@ -38,26 +40,21 @@ void qelcPartitionedTail<T>::nextBlock(Channel& ch) {
   ch.front = ch.front == 0 ? m_iPartitions - 1 : ch.front - 1;
   m_pFFT->forward(ch.history.pData + static_cast<size_t>(ch.front) * N, ch.frame.pData);
   std::copy(ch.frame.pData + B, ch.frame.pData + N, ch.frame.pData);
-  T* __restrict y = m_sum.pData;
-  std::fill(y, y + N, T(0));
-  // Partition k + 1 meets the frame that ended k blocks before the newest.
+  // Partition k + 1 meets the frame that ended k blocks before the newest. Bins 0 and H
+  // hold two real values, not a complex pair: the kernel gets them wrong and they are set
+  // after it.
+  const T* x = ch.history.pData;
+  const T* g = ch.spectra.pData;
+  T dc = T(0), nyquist = T(0);
   for (int32_t k = 0; k < m_iPartitions; ++k) {
-    const int32_t slot = (ch.front + k) % m_iPartitions;
-    const T* __restrict x = ch.history.pData + static_cast<size_t>(slot) * N;
-    const T* __restrict g = ch.spectra.pData + static_cast<size_t>(k) * N;
-    // Half-complex: real parts at 0 .. H, negated imaginary parts at H + 1 .. N - 1.
-    // The vector loop takes j = 0 as if it were complex; bins 0 and H are real and are
-    // put right after it.
-    const T y0 = y[0] + x[0] * g[0], yH = y[H] + x[H] * g[H];
-    using S = qelSimd<T>;
-    for (int32_t j = 0; j < H; j += S::lanes) {
-      const typename S::V xr = S::load(x + j), xs = S::load(x + H + j), gr = S::load(g + j), gs = S::load(g + H + j);
-      S::store(y + j, S::load(y + j) + (xr * gr - xs * gs));
-      S::store(y + H + j, S::load(y + H + j) + (xr * gs + xs * gr));
-    }
-    y[0] = y0;
-    y[H] = yH;
+    const size_t slot = static_cast<size_t>((ch.front + k) % m_iPartitions) * N;
+    dc += x[slot] * g[static_cast<size_t>(k) * N];
+    nyquist += x[slot + H] * g[static_cast<size_t>(k) * N + H];
   }
+  T* y = m_sum.pData;
+  m_pKernels->multiplyAccumulate(y, g, x, ch.front, m_iPartitions, H);
+  y[0] = dc;
+  y[H] = nyquist;
   m_pFFT->inverse(m_scratch.pData, y);
   std::copy(m_scratch.pData + B, m_scratch.pData + N, ch.out.pData);
 }

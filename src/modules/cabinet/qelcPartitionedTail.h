@@ -8,8 +8,10 @@
 // sum up to rounding. Built at load time; the sample path allocates nothing.
 
 #include "convolver/FFTReal.h"
+#include "convolver/qelConvolverKernels.h"
 #include "framework/qelAlignedBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -20,19 +22,27 @@ class qelcPartitionedTail {
   // block .. last-1 (last > block; block a power of two, at least 16). Allocates.
   qelcPartitionedTail(const T* const g[2], int32_t last, int32_t block);
 
-  // The tail's output for the next sample of channel c, then x enters the tail's input.
-  inline T step(T x, int32_t c) {
+  // Adds the tail's output for the next n samples of channel c to y, the samples x[0 .. n-1]
+  // entering the tail's input.
+  void add(const T* x, T* y, int32_t n, int32_t c) {
     Channel& ch = m_channel[c];
-    const int32_t i = ch.position;
-    const T y = ch.out.pData[i];
-    ch.frame.pData[m_iBlock + i] = x;
-    if (i + 1 < m_iBlock) {
-      ch.position = i + 1;
-      return y;
+    for (int32_t i = 0; i < n;) {
+      const int32_t at = ch.position;
+      const int32_t k = std::min(n - i, m_iBlock - at);
+      const T* out = ch.out.pData + at;
+      T* frame = ch.frame.pData + m_iBlock + at;
+      for (int32_t j = 0; j < k; ++j) {
+        y[i + j] += out[j];
+        frame[j] = x[i + j];
+      }
+      i += k;
+      if (at + k < m_iBlock) {
+        ch.position = at + k;
+      } else {
+        ch.position = 0;
+        nextBlock(ch);
+      }
     }
-    ch.position = 0;
-    nextBlock(ch);
-    return y;
   }
 
   int32_t partitions() const { return m_iPartitions; }
@@ -52,6 +62,7 @@ class qelcPartitionedTail {
   void nextBlock(Channel& ch);
 
   std::unique_ptr<FFTReal<T>> m_pFFT;
+  const qelConvolverKernels<T>* m_pKernels;  // the spectra's products
   qelAlignedBuffer<T> m_sum;      // accumulated spectrum
   qelAlignedBuffer<T> m_scratch;  // inverse transform
   Channel m_channel[2];

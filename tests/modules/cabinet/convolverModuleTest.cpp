@@ -6,11 +6,14 @@
 #include "modules/cabinet/qelSpeakerRun.h"
 #include "support/qelTestLogRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -367,33 +370,69 @@ TYPED_TEST(CabinetModule, ShippedDefaultsOfTheAmps) {
   }
 }
 
+namespace {
+
+// Two speaker stages and their shelves set up alike: one runs blocks, the other single steps.
+template <typename T, int P>
+struct SpeakerPair {
+  speaker_dist<T, P> a, b;
+  qelcGenfilter<T, P> bassA{1, T(44100)}, bassB{1, T(44100)}, trebleA{1, T(44100)}, trebleB{1, T(44100)};
+  SpeakerPair(float stressA, float stressB, T bassGain, T trebleGain) {
+    const float stress[2] = {stressA, stressB};
+    for (auto* f : {&bassA, &bassB}) f->setLowShelf(T(48000), T(80), bassGain, T(0.25));
+    for (auto* f : {&trebleA, &trebleB}) {
+      f->setLowShelf(T(48000), T(4150), trebleGain, T(0.25));
+      f->setType(3);
+    }
+    for (auto* s : {&a, &b}) {
+      s->setupStressA(T(48000), stress);
+      s->setupStressB(T(48000), stress);
+    }
+  }
+  // The single steps' output for x of channel c.
+  T step(T x, int32_t c) {
+    return trebleA.processFirstOrder(bassA.processFirstOrder(a.processSample(qelFlushTiny(x), c), c), c);
+  }
+};
+
+}  // namespace
+
 // The block path on locals gives bit for bit what the per-sample steps give.
 TYPED_TEST(CabinetModule, SpeakerRunMatchesTheSampleSteps) {
   using T = typename TestFixture::T;
   constexpr int P = TypeParam::P;
-  const float stress[2] = {4.0f, 6.0f};
-  speaker_dist<T, P> a, b;
-  qelcGenfilter<T, P> bassA(1, T(44100)), bassB(1, T(44100)), trebleA(1, T(44100)), trebleB(1, T(44100));
-  for (auto* f : {&bassA, &bassB}) f->setLowShelf(T(48000), T(80), T(6), T(0.25));
-  for (auto* f : {&trebleA, &trebleB}) {
-    f->setLowShelf(T(48000), T(4150), T(-5), T(0.25));
-    f->setType(3);
-  }
-  for (auto* s : {&a, &b}) {
-    s->setupStressA(T(48000), stress);
-    s->setupStressB(T(48000), stress);
-  }
+  SpeakerPair<T, P> pair(4.0f, 6.0f, T(6), T(-5));
   std::mt19937 random(3);
   std::uniform_real_distribution<double> value(-3.0, 3.0);
   std::vector<T> x(700);
   for (T& v : x) v = static_cast<T>(value(random));
   std::vector<T> y = x;
   for (int32_t c = 0; c < 2; ++c) {
-    for (size_t at = 0; at < x.size(); at += 100) qelSpeakerRun<T, P>::run(b, bassB, trebleB, y.data() + at, 100, c);
-    for (size_t i = 0; i < x.size(); ++i) {
-      const T want = trebleA.processFirstOrder(bassA.processFirstOrder(a.processSample(qelFlushTiny(x[i]), c), c), c);
-      ASSERT_EQ(y[i], want) << c << " " << i;
-    }
+    for (size_t at = 0; at < x.size(); at += 100)
+      qelSpeakerRun<T, P>::run(pair.b, pair.bassB, pair.trebleB, y.data() + at, 100, c);
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(y[i], pair.step(x[i], c)) << c << " " << i;
     y = x;
   }
+}
+
+// Blocks of every length around the run's stretches (one sample, one stretch and a
+// sample either side, several stretches with a short last one) and loud input that
+// reaches both curves' ends give the per-sample steps' bits.
+TYPED_TEST(CabinetModule, SpeakerRunBlockLengthsMatchTheSampleSteps) {
+  using T = typename TestFixture::T;
+  constexpr int P = TypeParam::P;
+  SpeakerPair<T, P> pair(7.0f, 9.0f, T(-4), T(8));
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  std::vector<T> x(3000);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<T>(value(random) * (i % 700 < 50 ? 400.0 : 0.5));
+  std::vector<T> y = x;
+  const int32_t lengths[] = {1, 63, 64, 65, 128, 129, 0, 300, 2, 191};
+  size_t at = 0;
+  for (size_t k = 0; at < y.size(); ++k) {
+    const int32_t n = std::min<int32_t>(lengths[k % std::size(lengths)], static_cast<int32_t>(y.size() - at));
+    qelSpeakerRun<T, P>::run(pair.b, pair.bassB, pair.trebleB, y.data() + at, n, 0);
+    at += static_cast<size_t>(n);
+  }
+  for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(y[i], pair.step(x[i], 0)) << i;
 }

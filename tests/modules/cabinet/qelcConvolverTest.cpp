@@ -6,10 +6,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -195,15 +198,18 @@ TYPED_TEST(ConvolverLoad, ResampledLengthIsCapped) {
   EXPECT_FALSE(zero.failure().empty());
 }
 
-// Long impulses run their late taps by partitioned FFT: the output is the direct sum's,
-// up to rounding, from the very first sample (no latency), across block boundaries and
-// for lengths around the split and the partition size.
+// Long impulses run their late taps by partitioned FFT: the output is the direct sum's
+// (in double precision), up to rounding, from the very first sample (no latency), across
+// block boundaries and for lengths around each engine's split (above 128 taps in the float
+// engine, 64 in the double) and its partition sizes (64 and 512; 32 and 256). The bound is
+// a few hundred units of rounding of the sum of the taps' magnitudes (inputs lie in -1..1):
+// the transforms add rounding of the order of their log2 length per product.
 TYPED_TEST(ConvolverLoad, LongImpulsesMatchTheDirectSum) {
   using T = typename TypeParam::T;
   const double tolerance = std::is_same_v<T, float> ? 2e-5 : 1e-12;
   std::mt19937 random(11);
   std::uniform_real_distribution<double> value(-1.0, 1.0);
-  for (int32_t length : {64, 65, 191, 256, 257, 1000, 1684}) {
+  for (int32_t length : {64, 65, 128, 129, 191, 256, 257, 512, 513, 640, 1000, 1684}) {
     SCOPED_TRACE(length);
     std::vector<T> g(static_cast<size_t>(length));
     for (T& v : g) v = static_cast<T>(value(random));
@@ -224,5 +230,34 @@ TYPED_TEST(ConvolverLoad, LongImpulsesMatchTheDirectSum) {
       const double y = static_cast<double>(conv.processSample(static_cast<T>(x[n]), 0));
       ASSERT_NEAR(y, want, tolerance * scale) << n;
     }
+  }
+}
+
+// The module runs whole blocks: any split of the input into blocks, across the partition
+// boundaries and the line's wrap, gives the bits of single steps.
+TYPED_TEST(ConvolverLoad, BlocksGiveTheBitsOfSingleSteps) {
+  using T = typename TypeParam::T;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (int32_t length : {40, 421, 1684}) {
+    SCOPED_TRACE(length);
+    std::vector<T> g(static_cast<size_t>(length));
+    for (T& v : g) v = static_cast<T>(value(random));
+    g[0] = T(1);
+    g[static_cast<size_t>(length) - 1] = T(0.5);
+    qelcConvolver<T, TypeParam::P> steps("", 48000.0f, -32.0f), blocks("", 48000.0f, -32.0f);
+    for (auto* conv : {&steps, &blocks})
+      conv->prepareImpulse(g.data(), length, 1, 48000.0f, 48000.0f, -std::numeric_limits<float>::max());
+    std::vector<T> x(5000);
+    for (T& v : x) v = static_cast<T>(value(random));
+    std::vector<T> y = x;
+    const int32_t sizes[] = {128, 1, 7, 333, 64, 1000, 31};
+    size_t at = 0;
+    for (size_t k = 0; at < y.size(); ++k) {
+      const int32_t n = std::min<int32_t>(sizes[k % std::size(sizes)], static_cast<int32_t>(y.size() - at));
+      blocks.processBlock(y.data() + at, n, 0);
+      at += static_cast<size_t>(n);
+    }
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(y[i], steps.processSample(x[i], 0)) << i;
   }
 }
