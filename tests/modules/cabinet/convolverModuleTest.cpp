@@ -5,6 +5,7 @@
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "modules/cabinet/qelSpeakerRun.h"
 #include "support/qelTestLogRecorder.h"
+#include "support/qelSamplePrecision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +18,7 @@
 
 namespace {
 
-struct FloatPrec {
-  using T = float;
-  static constexpr int P = 0;
-};
-struct DoublePrec {
-  using T = double;
-  static constexpr int P = 1;
-};
-using Precisions = ::testing::Types<FloatPrec, DoublePrec>;
+using Precisions = qelSamplePrecisions;
 
 template <typename Prec>
 class CabinetModule : public qelCabinetFixture {

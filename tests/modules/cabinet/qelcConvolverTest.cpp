@@ -3,6 +3,7 @@
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
+#include "support/qelSamplePrecision.h"
 
 #include <sys/stat.h>
 
@@ -26,15 +27,7 @@ std::vector<double> taps(const C& conv, int32_t channel) {
 template <typename Prec>
 class ConvolverLoad : public qelCabinetFixture {};
 
-struct FloatPrec {
-  using T = float;
-  static constexpr int P = 0;
-};
-struct DoublePrec {
-  using T = double;
-  static constexpr int P = 1;
-};
-using Precisions = ::testing::Types<FloatPrec, DoublePrec>;
+using Precisions = qelSamplePrecisions;
 TYPED_TEST_SUITE(ConvolverLoad, Precisions);
 
 }  // namespace

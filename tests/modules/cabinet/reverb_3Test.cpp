@@ -1,6 +1,7 @@
 #include "modules/cabinet/reverb_3.h"
 
 #include "modules/cabinet/qelCabinetTestKit.h"
+#include "support/qelSamplePrecision.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,15 +10,7 @@
 
 namespace {
 
-struct FloatPrec {
-  using T = float;
-  static constexpr int P = 0;
-};
-struct DoublePrec {
-  using T = double;
-  static constexpr int P = 1;
-};
-using Precisions = ::testing::Types<FloatPrec, DoublePrec>;
+using Precisions = qelSamplePrecisions;
 
 template <typename Prec>
 class ConvolutionReverb : public qelCabinetFixture {
