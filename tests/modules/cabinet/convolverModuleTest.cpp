@@ -411,6 +411,31 @@ TYPED_TEST(CabinetModule, SpeakerRunMatchesTheSampleSteps) {
 // Blocks of every length around the run's stretches (one sample, one stretch and a
 // sample either side, several stretches with a short last one) and loud input that
 // reaches both curves' ends give the per-sample steps' bits.
+// Below, inside and beyond each curve's table, at infinity and at NaN, the block path keeps
+// the bits of the single steps (NaN's sign too).
+TYPED_TEST(CabinetModule, SpeakerRunCurvesKeepTheBitsOnEveryRange) {
+  using T = typename TestFixture::T;
+  constexpr int P = TypeParam::P;
+  SpeakerPair<T, P> pair(8.0f, 8.0f, T(0), T(0));
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  const double levels[] = {1e-30, 1e-3, 0.3, 3.0, 50.0, 1e4, 1e30};
+  std::vector<T> x;
+  for (const double level : levels)
+    for (int i = 0; i < 256; ++i) x.push_back(static_cast<T>(value(random) * level));
+  for (const T v : {std::numeric_limits<T>::infinity(), T(0.5), -std::numeric_limits<T>::infinity(), T(0.5),
+                    std::numeric_limits<T>::quiet_NaN(), T(0.5), T(0.25)})
+    x.push_back(v);
+  std::vector<T> y = x;
+  for (size_t at = 0; at < y.size(); at += 128)
+    qelSpeakerRun<T, P>::run(pair.b, pair.bassB, pair.trebleB, y.data() + at,
+                             static_cast<int32_t>(std::min<size_t>(128, y.size() - at)), 0);
+  for (size_t i = 0; i < x.size(); ++i) {
+    const T expected = pair.step(x[i], 0);
+    ASSERT_EQ(std::memcmp(&y[i], &expected, sizeof expected), 0) << i << ": " << y[i] << " vs " << expected;
+  }
+}
+
 TYPED_TEST(CabinetModule, SpeakerRunBlockLengthsMatchTheSampleSteps) {
   using T = typename TestFixture::T;
   constexpr int P = TypeParam::P;
