@@ -411,8 +411,8 @@ TYPED_TEST(CabinetModule, SpeakerRunMatchesTheSampleSteps) {
 // Blocks of every length around the run's stretches (one sample, one stretch and a
 // sample either side, several stretches with a short last one) and loud input that
 // reaches both curves' ends give the per-sample steps' bits.
-// Below, inside and beyond each curve's table, at infinity and at NaN, the block path keeps
-// the bits of the single steps (NaN's sign too).
+// Below, inside and beyond each curve's table and at infinity the block path keeps the bits
+// of the single steps, and a NaN stays a NaN.
 TYPED_TEST(CabinetModule, SpeakerRunCurvesKeepTheBitsOnEveryRange) {
   using T = typename TestFixture::T;
   constexpr int P = TypeParam::P;
@@ -432,6 +432,11 @@ TYPED_TEST(CabinetModule, SpeakerRunCurvesKeepTheBitsOnEveryRange) {
                              static_cast<int32_t>(std::min<size_t>(128, y.size() - at)), 0);
   for (size_t i = 0; i < x.size(); ++i) {
     const T expected = pair.step(x[i], 0);
+    // Which operand's NaN an operation passes on is the compiler's choice, so a NaN's sign is not.
+    if (std::isnan(expected)) {
+      ASSERT_TRUE(std::isnan(y[i])) << i;
+      continue;
+    }
     ASSERT_EQ(std::memcmp(&y[i], &expected, sizeof expected), 0) << i << ": " << y[i] << " vs " << expected;
   }
 }
