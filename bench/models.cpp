@@ -14,6 +14,7 @@
 #include "framework/qelModuleRegistry.h"
 #include "framework/qelcModuleCore.h"
 #include "framework/qelmmFileHandling.h"
+#include "modules/cabinet/convolver.h"
 #include "modules/qelModuleRegistrations.h"
 #include "support/qelPluckedString.h"
 
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -80,8 +82,9 @@ std::unique_ptr<qelcModuleCore<T, P>> create(const MODULE_CORE_INFO& type, II_mi
   return m;
 }
 
-// A cabinet stand-in while no cabinet module is registered: a generated 2048-tap speaker
-// impulse (a decaying resonance over a low-passed noise tail) through the FFT convolver.
+// A cabinet stand-in when the amplifier's cabinet cannot be loaded (no cabinet module, or
+// its impulse file missing): a generated 2048-tap speaker impulse (a decaying resonance over
+// a low-passed noise tail) through the FFT convolver.
 template <typename T, int P>
 class GeneratedCabinet {
  public:
@@ -124,9 +127,15 @@ class Rig {
         m_cabinet->setChannels(m_module->getChannels());
         m_cabinet->loadDefaultCabinet(m_module->getDefaultCabinet());
         m_cabinet->prepare();
-      } else {
-        m_generated = std::make_unique<GeneratedCabinet<T, P>>(m_rate);
+        // Without its impulse the cabinet would be timed doing almost nothing.
+        const auto* loaded = dynamic_cast<const convolver<T, P>*>(m_cabinet.get());
+        if (loaded == nullptr || loaded->impulse() == nullptr || loaded->impulse()->m_iLength == 0) {
+          std::fprintf(stderr, "%s: default cabinet \"%s\" not loaded; timing a generated 2048-tap impulse\n",
+                       type.sname.c_str(), m_module->getDefaultCabinet().c_str());
+          m_cabinet.reset();
+        }
       }
+      if (!m_cabinet) m_generated = std::make_unique<GeneratedCabinet<T, P>>(m_rate);
     }
     const std::vector<double> di = qelPluckedStringDI(static_cast<int32_t>(m_rate * 10), m_rate);
     m_input.assign(di.begin(), di.end());
