@@ -72,6 +72,7 @@ void reverb_3<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void reverb_3<T, P>::loadReverbImpulse() {
+  m_params.convolver.fMix = limitedMix(m_params.convolver.fMix);
   const float rate = this->getSampleRate();
   const int32_t wanted = chooseFFTConvolverSize(rate, &m_params.convolver);
   if (m_iConvolverLog2Size != wanted || !m_pFFTConvolver) {
@@ -92,7 +93,6 @@ void reverb_3<T, P>::loadReverbImpulse() {
     return;
   }
   const std::string folder = relative ? qelDataFilePath("/reverbs/") : std::string();
-  m_params.convolver.fMix = limitedMix(m_params.convolver.fMix);
   m_pFFTConvolver->loadImpulseFile(rate, &m_params.convolver, wxString::FromUTF8(folder.c_str()));
   // The convolver keeps its previous impulse and only records why (no memory, no usable
   // rate); the engine shows it once its lock is free.
