@@ -1,5 +1,6 @@
 #include "convolver/qelcImpulseReader.h"
 
+#include "convolver/qelImpulseSample.h"
 #include "framework/qelLog.h"
 #include "framework/qelmmFileHandling.h"
 
@@ -36,13 +37,14 @@ typename qelcImpulseReader<T>::Outcome qelcImpulseReader<T>::read(const wxString
     return Outcome::kRefused;
   }
   if (frames < 0 || frames > kMaxFrames) return Outcome::kRefused;
+  const int64_t n = static_cast<int64_t>(frames) * channels;
   if constexpr (std::is_same_v<T, float>) {
     m_samples = std::move(raw);
   } else {
-    const int64_t n = static_cast<int64_t>(frames) * channels;
     m_samples.reset(new T[static_cast<size_t>(n)]);
     for (int64_t i = 0; i < n; ++i) m_samples[i] = static_cast<T>(raw[i]);
   }
+  for (int64_t i = 0; i < n; ++i) m_samples[i] = qelFiniteImpulseSample(m_samples[i]);
   m_iFrames = frames;
   m_iChannels = channels;
   m_iSampleRate = rate;

@@ -2,8 +2,9 @@
 
 // Reads the frames of an impulse file (RIFF/WAVE, plain or encoded ".ewav") as samples of
 // the convolver's type, refusing what the convolver cannot use: other than 1 or 2
-// channels, sample rates outside 8000 .. 384000 Hz, files without samples. At most the
-// first kMaxFrames frames are read. Touches the disk and allocates: load time only.
+// channels, sample rates outside 8000 .. 384000 Hz, files without samples. A NaN or an
+// infinite sample reads as 0 (qelFiniteImpulseSample). At most the first kMaxFrames
+// frames are read. Touches the disk and allocates: load time only.
 
 #include <wx/string.h>
 

@@ -128,11 +128,33 @@ std::string convolver<T, P>::findImpulsePath() {
     const std::string renamed = replaceAll(name, row.oldName, row.newName);
     const std::string candidate = qelComposeImpulsePath(renamed, "/impulses/", relative);
     if (!qelIsRegularFile(candidate)) continue;
+    // A longer microphone name may no longer fit the field: storing it cut would name another file.
+    if (nameRefused(renamed)) continue;
     QEL_LOG(QEL_LOG_WARNING, "Found file: %s", candidate.c_str());
     qelStringToUtf32Buffer(renamed, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
     return candidate;
   }
   return path;
+}
+
+template <typename T, int P>
+bool convolver<T, P>::nameRefused(const std::string& name) {
+  // A name that does not fit is refused whole: a cut name would load another file.
+  const size_t zero = name.find('\0');
+  if (zero != std::string::npos) {
+    const std::string shown = name.substr(0, zero);
+    QEL_LOG(QEL_LOG_ERROR, "Impulse name with a zero character refused: %s", shown.c_str());
+    this->getEngine().postMessage(kMessageStyle,
+                                  "The impulse name\n" + shown + "\nmay not contain a zero character.");
+    return true;
+  }
+  const size_t characters = qelUtf8Length(name);
+  if (characters > kMaxNameCharacters) {
+    QEL_LOG(QEL_LOG_ERROR, "Impulse name of %zu characters refused", characters);
+    this->getEngine().postMessage(kMessageStyle, "The impulse name\n" + name + "\nis longer than 255 characters.");
+    return true;
+  }
+  return false;
 }
 
 template <typename T, int P>
@@ -143,6 +165,8 @@ void convolver<T, P>::loadImpulse() {
     this->getEngine().postMessage(kMessageStyle, "The impulse name " + name + "\nmay not contain \"..\".");
     return;
   }
+  // A field from a preset that holds 256 characters has no terminator.
+  if (nameRefused(name)) return;
   const std::string path = findImpulsePath();
   const float trim = qelIsOn(m_params.iHiRes) ? -48.0f : -32.0f;
   const float rate = m_bDownsample ? this->getSampleRate() * 0.5f : this->getSampleRate();
@@ -198,13 +222,7 @@ void convolver<T, P>::process(Block block, int32_t frames, int32_t channels) {
 template <typename T, int P>
 int32_t convolver<T, P>::OnSetText(int32_t code, const std::string& text) {
   if (code != kCodeImpulse) return 0;
-  // A name that does not fit is refused whole: a cut name would load another file.
-  if (qelUtf8Length(text) > kMaxNameCharacters) {
-    QEL_LOG(QEL_LOG_ERROR, "Impulse name of %zu characters refused", qelUtf8Length(text));
-    this->getEngine().postMessage(kMessageStyle,
-                                  "The impulse name\n" + text + "\nis longer than 255 characters.");
-    return 1;
-  }
+  if (nameRefused(text)) return 1;
   qelStringToUtf32Buffer(text, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
   loadImpulse();
   return 1;

@@ -73,6 +73,9 @@ class convolver : public qelcModuleCore<T, P> {
 
  private:
   std::string impulseName() const;
+  // True, after logging and posting why, for a name the field cannot hold whole: more
+  // than 255 characters, or a zero character.
+  bool nameRefused(const std::string& name);
   void writeDefaults();
   // The path of the name, or of the first renamed name that exists (stored back).
   std::string findImpulsePath();

@@ -4,14 +4,13 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelUnicode.h"
 
 #include <sys/stat.h>
 
 size_t qelUtf8Length(const std::string& text) {
-  size_t n = 0;
-  for (unsigned char ch : text)
-    if ((ch & 0xC0u) != 0x80u) ++n;
-  return n;
+  // Counted by the field codec itself, so a name measured here is never cut when stored.
+  return qelUtf8ToUtf32(text).size();
 }
 
 bool qelHasParentComponent(const std::string& name) {

@@ -9,7 +9,8 @@
 
 class II_miscEngineServices;
 
-// Characters (code points) of UTF-8 text.
+// Characters (code points) UTF-8 text takes in a UTF-32 record field: every ill-formed
+// byte, a stray continuation byte for instance, counts as the U+FFFD stored for it.
 size_t qelUtf8Length(const std::string& text);
 // True when a '/'-separated component of name is exactly "..".
 bool qelHasParentComponent(const std::string& name);

@@ -1,5 +1,6 @@
 #include "modules/cabinet/qelcConvolver.h"
 
+#include "convolver/qelImpulseSample.h"
 #include "convolver/qelResample.h"
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
@@ -13,6 +14,24 @@
 #include <cstdio>
 #include <memory>
 #include <type_traits>
+
+namespace {
+
+// True when the file's data chunk is present, whole and empty. The reader returns no
+// samples for it just as for a missing or unreadable chunk; only an empty one is a file
+// without an impulse rather than a broken file.
+bool holdsEmptyDataChunk(const std::string& path) {
+  qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
+  std::unique_ptr<uint8_t[]> payload;
+  int32_t size = 0;
+  int32_t index = -1;
+  // nextChunk stops at a chunk that claims more than the file holds.
+  while (file.isOpen() && file.nextChunk(payload, size, index))
+    if (index == qelChunkIndex::kData) return size == 0;
+  return false;
+}
+
+}  // namespace
 
 template <typename T, int P>
 qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate, float trimLevel) {
@@ -33,6 +52,10 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   }
   int32_t frames = 0;
   std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
+  if (!raw && holdsEmptyDataChunk(path)) {
+    QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", 0);
+    return;
+  }
   if (!raw || frames < 0 || frames > kMaxFrames) {
     QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
     fail(qelFile::openErrorText(path.c_str()));
@@ -64,8 +87,7 @@ T qelcConvolver<T, P>::trimThreshold(float trimLevel) {
 
 template <typename T, int P>
 T qelcConvolver<T, P>::flushed(T v) {
-  // Non-finite samples of a float file become silence rather than poisoning the ring.
-  if (!std::isfinite(v)) return T(0);
+  v = qelFiniteImpulseSample(v);
   if constexpr (std::is_same_v<T, float>) {
     return std::fpclassify(v) == FP_SUBNORMAL ? T(0) : v;
   } else {

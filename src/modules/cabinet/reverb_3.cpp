@@ -11,12 +11,20 @@
 #include "modules/cabinet/qelImpulseName.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
 constexpr const char* kDefaultName = "Default.ewav";
+// The amount control runs from 0 to 100, stored as a tenth of that.
+constexpr float kMaxMix = 10.0f;
+
+// A stored mix kept to what the amount control offers: a huge mix from a preset would
+// scale the wet signal past the float range. A NaN or infinity stays as stored; the mix
+// reads it as 0.5 (qelSafeFloat).
+float limitedMix(float stored) { return std::isfinite(stored) ? std::clamp(stored, 0.0f, kMaxMix) : stored; }
 
 template <int P>
 const char* prepareScope() {
@@ -64,6 +72,7 @@ void reverb_3<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void reverb_3<T, P>::loadReverbImpulse() {
+  m_params.convolver.fMix = limitedMix(m_params.convolver.fMix);
   const float rate = this->getSampleRate();
   const int32_t wanted = chooseFFTConvolverSize(rate, &m_params.convolver);
   if (m_iConvolverLog2Size != wanted || !m_pFFTConvolver) {
@@ -85,6 +94,9 @@ void reverb_3<T, P>::loadReverbImpulse() {
   }
   const std::string folder = relative ? qelDataFilePath("/reverbs/") : std::string();
   m_pFFTConvolver->loadImpulseFile(rate, &m_params.convolver, wxString::FromUTF8(folder.c_str()));
+  // The convolver keeps its previous impulse and only records why (no memory, no usable
+  // rate); the engine shows it once its lock is free.
+  if (m_pFFTConvolver->loadFailurePending()) engine.postMessage(kMessageStyle, "Could not load file " + path);
 }
 
 template <typename T, int P>
@@ -125,7 +137,7 @@ int32_t reverb_3<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
     return 1;
   }
   if (code == kCodeAmount) {
-    m_params.convolver.fMix = static_cast<float>(static_cast<double>(f) * 0.1);
+    m_params.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(f) * 0.1));
     if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_params.convolver.fMix));
     return 1;
   }
@@ -139,7 +151,7 @@ int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
     return 1;
   }
   if (code == kCodeAmount) {
-    *f = qelSafeFloat(m_params.convolver.fMix) * 10.0f;
+    *f = qelSafeFloat(limitedMix(m_params.convolver.fMix)) * 10.0f;
     return 1;
   }
   return 0;

@@ -265,6 +265,10 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
       {"fifo.wav", "Unknown error opening file ", "fifo.wav"},
       {"../impulses/good.wav", "The impulse name ../impulses/good.wav\nmay not contain", "../impulses/good.wav"},
       {std::string(300, 'x'), "The impulse name\n", "../impulses/good.wav"},
+      // 250 characters and 10 stray bytes: the field would store 260 characters.
+      {std::string(250, 'y') + std::string(10, '\x80'), "The impulse name\n", "../impulses/good.wav"},
+      {std::string("good.wav\0.wav", 13), "The impulse name\ngood.wav\nmay not contain a zero",
+       "../impulses/good.wav"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name.substr(0, 40));
@@ -276,6 +280,51 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
     EXPECT_EQ(this->module->impulse(), good);
     EXPECT_EQ(this->storedName(), row.stored);
   }
+}
+
+// A preset's name field of 1024 bytes holding 256 characters has no terminator: refused
+// at the load, the impulse held stays.
+TYPED_TEST(CabinetModule, UnterminatedNameFromAPresetIsRefused) {
+  using Module = typename TestFixture::Module;
+  const std::string name = std::string(120, 'a') + "/" + std::string(131, 'b') + ".wav";
+  ASSERT_EQ(name.size(), 256u);
+  this->writeCabinet(name);
+  this->writeCabinet("good.wav");
+  this->module->prepare();
+  this->module->setText(Module::kCodeImpulse, "good.wav");
+  const auto* good = this->module->impulse();
+  ASSERT_GT(good->m_iLength, 0);
+  qelCabinetSettings block = this->module->settings();
+  auto* field = reinterpret_cast<uint8_t*>(block.szImpulseFile);
+  for (size_t k = 0; k < name.size(); ++k) {
+    field[4 * k] = field[4 * k + 1] = field[4 * k + 2] = 0;
+    field[4 * k + 3] = static_cast<uint8_t>(name[k]);
+  }
+  this->module->OnSetPreset(reinterpret_cast<const uint8_t*>(&block), sizeof block);
+  this->engine.shown.clear();
+  this->module->setBool(Module::kCodeHiRes, false);  // reloads
+  ASSERT_EQ(this->engine.shown.size(), 1u);
+  EXPECT_EQ(this->engine.shown[0].text, "The impulse name\n" + name + "\nis longer than 255 characters.");
+  EXPECT_FALSE(this->engine.shown[0].underLock);
+  EXPECT_EQ(this->module->impulse(), good);
+}
+
+// A renamed microphone that no longer fits the field is refused, never stored cut: the
+// name stays and the load goes on with it.
+TYPED_TEST(CabinetModule, RenameThatNoLongerFitsIsRefused) {
+  using Module = typename TestFixture::Module;
+  const std::string folder = std::string(120, 'a') + "/" + std::string(124, 'b');
+  const std::string stored = folder + " md441.wav";
+  const std::string renamed = folder + " mdx441.wav";
+  ASSERT_EQ(stored.size(), 255u);
+  this->writeCabinet(renamed);
+  this->module->prepare();
+  this->engine.shown.clear();
+  EXPECT_EQ(this->module->setText(Module::kCodeImpulse, stored), 1);
+  EXPECT_EQ(this->storedName(), stored);
+  ASSERT_EQ(this->engine.shown.size(), 2u);
+  EXPECT_EQ(this->engine.shown[0].text, "The impulse name\n" + renamed + "\nis longer than 255 characters.");
+  EXPECT_EQ(this->engine.shown[1].text.rfind("The file ", 0), 0u) << this->engine.shown[1].text;
 }
 
 TYPED_TEST(CabinetModule, DefaultCabinetFromAnAmp) {

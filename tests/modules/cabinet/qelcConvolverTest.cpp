@@ -146,6 +146,13 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
   ASSERT_EQ(mkfifo((dir + "/fifo.wav").c_str(), 0600), 0);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   qelWriteTestImpulse(dir + "/nan.wav", {nan, 0.5f, std::numeric_limits<float>::infinity(), 0.25f}, 1, 48000);
+  qelWriteTestImpulse(dir + "/empty.wav", {}, 1, 48000);
+  // The same file without its (empty) data chunk, the outer size to match.
+  std::string noData = qelTestReadFile(dir + "/empty.wav");
+  noData.resize(noData.find("data"));
+  const uint32_t outer = static_cast<uint32_t>(noData.size() - 8);
+  for (int i = 0; i < 4; ++i) noData[4 + i] = static_cast<char>(outer >> (8 * i));
+  qelTestWriteFile(dir + "/nodata.wav", noData);
 
   struct Row {
     const char* name;
@@ -162,20 +169,61 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
       {"missing.wav", 0, "The file "},
       {"", 0, "Tried to open file "},
       {"nan.wav", 3, nullptr},  // NaN and infinity read as silence: 0.5, 0, 0.25
+      {"empty.wav", 0, nullptr},  // an empty data chunk: no impulse, no error
+      {"nodata.wav", 0, "Unknown error opening file "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string path = dir + "/" + row.name;
+    qelTestLogRecorder log;
     qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
     EXPECT_EQ(conv.m_iLength, row.length);
     if (row.reason == nullptr) {
       EXPECT_TRUE(conv.failure().empty()) << conv.failure();
+      EXPECT_FALSE(log.hasMessage("Could not open file", QEL_LOG_ERROR));
     } else {
       EXPECT_EQ(conv.failure().rfind(row.reason, 0), 0u) << conv.failure();
+    }
+    if (std::string(row.name) == "empty.wav") {
+      EXPECT_TRUE(log.hasMessage("Loading impulse file with 0 impulses.", QEL_LOG_VERBOSE));
     }
   }
   qelcConvolver<T, TypeParam::P> nanConv(dir + "/nan.wav", 48000.0f, -32.0f);
   EXPECT_EQ(taps(nanConv, 0)[1], 0.0);
+}
+
+// A stereo file: the range is found from either channel, each channel is normalised by
+// itself (0.5, 0.25 by 0.75; 0.1, 0.3 by 0.4), a silent channel stays 0, and channel c
+// of the signal runs through channel c of the impulse.
+TYPED_TEST(ConvolverLoad, StereoFilesKeepTheirChannelsApart) {
+  using T = typename TypeParam::T;
+  struct Row {
+    const char* name;
+    std::vector<float> frames;     // left, right interleaved
+    std::vector<double> taps[2];   // per channel, in time order
+  };
+  const Row rows[] = {
+      {"both.wav", {0.0f, 0.0f, 0.5f, 0.1f, 0.25f, 0.3f, 0.0f, 0.0f}, {{2.0 / 3.0, 1.0 / 3.0}, {0.25, 0.75}}},
+      {"left.wav", {0.0f, 0.0f, 0.5f, 0.0f, -0.5f, 0.0f, 0.01f, 0.0f}, {{1.0, -1.0}, {0.0, 0.0}}},
+      {"right.wav", {0.0f, 0.02f, 0.0f, 0.5f, 0.0f, 0.25f}, {{0.0, 0.0}, {2.0 / 3.0, 1.0 / 3.0}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    qelWriteTestImpulse(this->impulsePath(row.name), row.frames, 2, 48000);
+    qelcConvolver<T, TypeParam::P> conv(this->impulsePath(row.name), 48000.0f, -32.0f);
+    ASSERT_EQ(conv.m_iLength, 2);
+    for (int32_t c = 0; c < 2; ++c) {
+      for (int32_t d = 0; d < 2; ++d) {
+        const double stored = static_cast<double>(conv.m_pImpulse[c][1 - d]);
+        const double heard = static_cast<double>(conv.processSample(d == 0 ? T(1) : T(0), c));
+        EXPECT_NEAR(stored, row.taps[c][static_cast<size_t>(d)], 1e-6) << c << " " << d;
+        EXPECT_NEAR(heard, row.taps[c][static_cast<size_t>(d)], 1e-6) << c << " " << d;
+        if (row.taps[c][static_cast<size_t>(d)] == 0.0) {
+          EXPECT_EQ(stored, 0.0);
+        }
+      }
+    }
+  }
 }
 
 // A file rate so low that resampling would make it enormous is refused with a message.

@@ -1,12 +1,16 @@
 #include "modules/cabinet/reverb_3.h"
 
+#include "convolver/qelcFFTConvolver.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "support/qelSamplePrecision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,36 @@ class ConvolutionReverb : public qelCabinetFixture {
     for (size_t i = 0; i < tail.size(); ++i) tail[i] = 0.5f * std::exp(-0.003f * i) * (i % 3 == 0 ? 1.0f : -0.5f);
     qelWriteTestImpulse(qelTestDataDir() + "/reverbs/Default.ewav", tail, 1, 48000);
     module = std::make_unique<Module>(engine);
+  }
+  // The decaying test impulse with the given samples replaced.
+  static std::vector<float> tailWith(const std::vector<std::pair<size_t, float>>& changes) {
+    std::vector<float> tail(2000);
+    for (size_t i = 0; i < tail.size(); ++i) tail[i] = 0.5f * std::exp(-0.003f * i) * (i % 3 == 0 ? 1.0f : -0.5f);
+    for (const auto& [at, value] : changes) tail[at] = value;
+    return tail;
+  }
+  // A test signal (a few pulses over a slow sine) through a module in blocks of 256,
+  // the same on both channels; returns channel 0.
+  static std::vector<T> run(Module& m, int32_t frames) {
+    qelAlignedBuffer<T> b[2];
+    b[0].allocate(256);
+    b[1].allocate(256);
+    std::vector<T> out;
+    for (int32_t at = 0; at < frames; at += 256) {
+      for (int32_t i = 0; i < 256; ++i) {
+        const int32_t n = at + i;
+        const T x = static_cast<T>(0.3 * std::sin(0.01 * n) + (n % 1000 == 0 ? 0.5 : 0.0));
+        b[0].pData[i] = x;
+        b[1].pData[i] = x;
+      }
+      m.process(b, 256, 2);
+      out.insert(out.end(), b[0].pData, b[0].pData + 256);
+    }
+    return out;
+  }
+  // The held convolver as its class, for its mix gains.
+  static const qelcFFTConvolver<T, Prec::P, 9, 512>& convolverOf(const Module& m) {
+    return dynamic_cast<const qelcFFTConvolver<T, Prec::P, 9, 512>&>(*m.fftConvolver());
   }
   // One stereo block of a constant through the module.
   std::vector<T> block(T value, int32_t frames) {
@@ -127,4 +161,114 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
 TYPED_TEST(ConvolutionReverb, NoConvolverPassesThrough) {
   const auto out = this->block(typename TestFixture::T(0.125), 64);
   for (auto v : out) ASSERT_EQ(v, typename TestFixture::T(0.125));
+}
+
+// A NaN or an infinity in a float reverb file reads as silence: the output is the one of
+// the same file with zeros there, and stays finite.
+TYPED_TEST(ConvolutionReverb, NonFiniteSamplesReadAsSilence) {
+  using T = typename TestFixture::T;
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string dir = qelTestDataDir() + "/reverbs/";
+  qelWriteTestImpulse(dir + "bad.wav",
+                      TestFixture::tailWith({{100, std::numeric_limits<float>::quiet_NaN()}, {200, inf}, {300, -inf}}),
+                      1, 48000);
+  qelWriteTestImpulse(dir + "zeroed.wav", TestFixture::tailWith({{100, 0.0f}, {200, 0.0f}, {300, 0.0f}}), 1, 48000);
+  typename TestFixture::Module bad(this->engine), zeroed(this->engine);
+  bad.setText(116, "bad.wav");
+  zeroed.setText(116, "zeroed.wav");
+  EXPECT_TRUE(this->engine.shown.empty());
+  const std::vector<T> got = TestFixture::run(bad, 10240);
+  const std::vector<T> want = TestFixture::run(zeroed, 10240);
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_TRUE(std::isfinite(got[i])) << i;
+    ASSERT_EQ(got[i], want[i]) << i;
+  }
+}
+
+// The amount control offers 0 to 100 (a mix of 0 to 10): a stored mix outside it is held
+// to its ends, from the setter and from a preset; inside it nothing changes.
+TYPED_TEST(ConvolutionReverb, MixIsHeldToTheControlRange) {
+  auto& m = *this->module;
+  struct Row {
+    float amount;
+    float stored;  // fMix
+    float read;    // the amount read back
+  };
+  const Row rows[] = {
+      {35.0f, 3.5f, 35.0f},  {0.0f, 0.0f, 0.0f},     {100.0f, 10.0f, 100.0f},
+      {250.0f, 10.0f, 100.0f}, {-20.0f, 0.0f, 0.0f}, {3e38f, 10.0f, 100.0f},
+  };
+  m.prepare();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.amount);
+    EXPECT_EQ(m.setFloat(162, row.amount), 1);
+    EXPECT_EQ(m.settings().convolver.fMix, row.stored);
+    float amount = -1.0f;
+    m.getFloat(162, &amount);
+    EXPECT_EQ(amount, row.read);
+    EXPECT_EQ(TestFixture::convolverOf(m).wet(), static_cast<float>(static_cast<double>(row.stored) * 0.1f));
+  }
+  // A preset's mix of 3e38 is read back, and loaded, as the full amount.
+  qelReverb3Settings s = m.settings();
+  s.convolver.fMix = 3e38f;
+  m.OnSetPreset(reinterpret_cast<const uint8_t*>(&s), sizeof s);
+  float amount = -1.0f;
+  m.getFloat(162, &amount);
+  EXPECT_EQ(amount, 100.0f);
+  m.unprepare();
+  m.prepare();
+  EXPECT_EQ(m.settings().convolver.fMix, 10.0f);
+  EXPECT_EQ(TestFixture::convolverOf(m).wet(), 1.0f);
+  for (auto v : TestFixture::run(m, 4096)) ASSERT_LT(std::fabs(static_cast<double>(v)), 100.0);
+}
+
+// Amount 35 mixes 0.35 of the reverb with 0.65 of the dry signal.
+TYPED_TEST(ConvolutionReverb, AmountSetsWetAndDry) {
+  using Module = typename TestFixture::Module;
+  Module mixed(this->engine), wet(this->engine), dry(this->engine);
+  const std::pair<Module*, float> amounts[] = {{&mixed, 35.0f}, {&wet, 100.0f}, {&dry, 0.0f}};
+  for (const auto& [m, amount] : amounts) {
+    m->setFloat(162, amount);
+    m->prepare();
+  }
+  EXPECT_EQ(TestFixture::convolverOf(mixed).wet(), 0.35f);
+  EXPECT_EQ(TestFixture::convolverOf(mixed).dry(), 0.65f);
+  const auto a = TestFixture::run(mixed, 4096);
+  const auto w = TestFixture::run(wet, 4096);
+  const auto d = TestFixture::run(dry, 4096);
+  double peak = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    peak = std::max(peak, std::fabs(static_cast<double>(w[i])));
+    ASSERT_NEAR(static_cast<double>(a[i]), 0.35 * static_cast<double>(w[i]) + 0.65 * static_cast<double>(d[i]), 1e-6)
+        << i;
+  }
+  EXPECT_GT(peak, 0.002);  // the reverb is heard (its level is about -55 dB RMS)
+}
+
+// A load that fails, before the convolver reads the file (missing) or inside it (no
+// usable rate), keeps the impulse playing and is shown once the engine lock is free.
+TYPED_TEST(ConvolutionReverb, FailedLoadKeepsTheImpulsePlaying) {
+  using Module = typename TestFixture::Module;
+  struct Row {
+    const char* name;
+    float rate;  // of the engine during the failing load
+    size_t boxes;
+  };
+  const Row rows[] = {{"missing.wav", 48000.0f, 2}, {"Default.ewav", 0.0f, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Module reference(this->engine), failed(this->engine);
+    reference.prepare();
+    failed.prepare();
+    TestFixture::run(failed, 2048);
+    TestFixture::run(reference, 2048);
+    this->engine.shown.clear();
+    this->engine.m_rate = row.rate;
+    EXPECT_EQ(failed.setText(116, row.name), 1);
+    this->engine.m_rate = 48000.0f;
+    ASSERT_EQ(this->engine.shown.size(), row.boxes);
+    EXPECT_EQ(this->engine.shown.back().text, "Could not load file " + qelTestDataDir() + "/reverbs/" + row.name);
+    for (const auto& box : this->engine.shown) EXPECT_FALSE(box.underLock);
+    EXPECT_EQ(TestFixture::run(failed, 4096), TestFixture::run(reference, 4096));
+  }
 }
