@@ -4,10 +4,13 @@
 // and the readings its tests share: a DI played through it in host-sized blocks and the
 // values its codes read back.
 
+#include "framework/II_miscTweakPages.h"
 #include "framework/qelAlignedBuffer.h"
+#include "modules/stages/II_qelcPowerSupply.h"
 #include "support/qelSignalLevel.h"
 #include "support/qelTestEngine.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTweakPageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,22 @@ double qelFinitePeak(const std::vector<T>& v) {
   return p;
 }
 
+// A model's running supply: its own view where it has one, else the supply its
+// power-supply Tweak page reads.
+template <typename Model>
+II_qelcPowerSupply* qelSupplyOf(Model& m) {
+  if constexpr (requires { m.powerSupply(); }) {
+    return &m.powerSupply();
+  } else {
+    qelTweakPageRecorder pages;
+    m.addTweakPages(&pages);
+    for (const qelRecordedTweakPage& p : pages.pages)
+      if (p.kind == TWEAK_PAGE_POWER_SUPPLY)
+        return const_cast<II_qelcPowerSupply*>(static_cast<const II_qelcPowerSupply*>(p.stage));
+    return nullptr;
+  }
+}
+
 // A model whose supply starts empty (drain factor 0, nothing drained) recharges it over
 // n samples of silence to 1 - (1 - R)^n, R = 0.0008 * 44100 / fs (the template-4 charge
 // rate, scaled to the rate). Rig is a double-precision qelModelRig of the model.
@@ -121,11 +140,31 @@ void qelExpectSupplyRechargesFromEmpty(float fs) {
   Rig r(fs);
   r.state().powerSupply.drainFactor = 0.0f;
   r.model->prepare();
-  EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0);
+  II_qelcPowerSupply* supply = qelSupplyOf(*r.model);
+  ASSERT_NE(supply, nullptr);
+  EXPECT_EQ(supply->getSupplyLevel(), 0.0);
   const int n = 1000;
   r.play(std::vector<double>(n, 0.0));
   const double R = 0.0008 * 44100.0 / fs;
-  EXPECT_NEAR(r.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
+  EXPECT_NEAR(supply->getSupplyLevel(), 1.0 - std::pow(1.0 - R, n), 1e-7) << fs;
+}
+
+// Each prepare writes the supply's dry factor into byte 36 of every tube record the
+// model owns: 0.95 from the default supply, 0.75 when its influence is marked unset.
+// Offsets are the records' places in the block.
+template <typename Rig>
+void qelExpectDryFactorInRecords(std::initializer_list<size_t> offsets) {
+  for (auto [marker, dry] : {std::pair{2006, 0.95f}, {0, 0.75f}}) {
+    Rig r;
+    r.state().powerSupply.influenceValid = marker;
+    r.model->prepare();
+    const auto* block = reinterpret_cast<const unsigned char*>(&r.state());
+    for (size_t offset : offsets) {
+      float v = 0.0f;
+      std::memcpy(&v, block + offset + 36, sizeof v);
+      EXPECT_EQ(v, dry) << "record at " << offset << ", influence marker " << marker;
+    }
+  }
 }
 
 // The share of a signal's energy above a corner (Hz), by a first-order split: a rough

@@ -101,6 +101,9 @@ TEST(FenmoreParams, KnobLaws) {
   r.model->setBool(180, true);
   r.model->setFloat(23, 0.0f);
   EXPECT_NEAR(r.model->rhythmPostGain(), 0.01, 1e-8);
+  r.model->setFloat(23, 10.0f);
+  EXPECT_NEAR(r.model->rhythmPostGain(), 1.0, 1e-7);
+  EXPECT_NEAR(r.model->leadPostGain(), std::pow(0.3, 1.9), 1e-6) << "the lead post as it was";
   r.model->setFloat(106, 7.0f);
   EXPECT_EQ(r.state().rhythmPre, 7.0f);
   EXPECT_EQ(r.state().leadPre, 0.0f);
@@ -148,6 +151,59 @@ TEST(FenmoreParams, ChannelSwitchReappliesTheKnobSet) {
   EXPECT_EQ(qelReadFloat(*r.model, 247), 0.5f);
 }
 
+// Every per-channel knob field written behind the hook's back reaches the live stages
+// (tone stack, gain, post gain, feedback network) when the channel switch is set to the
+// value it already has: the model then sounds as if the knob had been turned through its
+// code. The written field alone changes nothing that is heard.
+TEST(FenmoreParams, ChannelSwitchToItsOwnValueReappliesEachKnob) {
+  struct Row {
+    int32_t code;
+    size_t lead, rhythm;
+    float value;
+  };
+  using S = qelFenmoreParams;
+  constexpr size_t lt = offsetof(S, tonestackLead), rt = offsetof(S, tonestackRhythm);
+  const Row rows[] = {
+      {23, offsetof(S, leadPost), offsetof(S, rhythmPost), 4.0f},
+      {106, offsetof(S, leadPre), offsetof(S, rhythmPre), 9.0f},
+      {244, lt, rt, 1.0f},
+      {245, lt + 4, rt + 4, 9.5f},
+      {246, lt + 8, rt + 8, 0.5f},
+      {247, offsetof(S, leadPresence), offsetof(S, rhythmPresence), 9.5f},
+      {261, offsetof(S, leadResonance), offsetof(S, rhythmResonance), 1.0f},
+  };
+  const std::vector<double> di = qelPluckedStringDI(8192, 44100.0);
+  enum How { kThroughCode, kFieldOnly, kFieldThenSwitch };
+  for (bool rhythm : {false, true}) {
+    for (const Row& row : rows) {
+      auto played = [&](How how) {
+        Rig r;
+        r.state().rhythmOn = rhythm ? 2006 : 0;
+        r.model->prepare();
+        r.model->setFloat(248, 30.0f);
+        if (how == kThroughCode) {
+          r.model->setFloat(row.code, row.value);
+        } else {
+          std::memcpy(reinterpret_cast<uint8_t*>(&r.state()) + (rhythm ? row.rhythm : row.lead), &row.value, 4);
+          if (how == kFieldThenSwitch) r.model->setBool(180, rhythm);
+        }
+        return r.play(di);
+      };
+      SCOPED_TRACE(testing::Message() << "code " << row.code << (rhythm ? " rhythm" : " lead"));
+      const std::vector<float> turned = played(kThroughCode);
+      EXPECT_FALSE(played(kFieldOnly) == turned) << "the knob is heard";
+      EXPECT_TRUE(played(kFieldThenSwitch) == turned);
+    }
+  }
+}
+
+// Presence and resonance turned before any prepare.
+TEST(FenmoreParams, PresenceBeforeFirstPrepare) {
+  EXPECT_EQ(qelReadFloat(*Rig().model, 247), 5.0f);
+  qelExpectPresenceBeforeFirstPrepare<Rig>();
+  qelExpectPresenceBeforeFirstPrepare<RigD>();
+}
+
 TEST(FenmoreParams, RhythmVoicing) {
   RigD r;
   r.model->prepare();
@@ -192,6 +248,16 @@ TEST(FenmorePrepare, FeedbackGainAndDryFactor) {
   }
 }
 
+TEST(FenmorePrepare, DryFactorInEveryRecordAndSupply) {
+  using S = qelFenmoreParams;
+  qelExpectDryFactorInRecords<RigD>({offsetof(S, tubeV1A), offsetof(S, tubeV1B), offsetof(S, tubeV2A),
+                                     offsetof(S, tubeV2B), offsetof(S, tubeV5B), offsetof(S, tubeV5A),
+                                     offsetof(S, tubeTriode), offsetof(S, tubeV6B), offsetof(S, tubeV3A),
+                                     offsetof(S, tubeLtpPositive), offsetof(S, tubeLtpNegative),
+                                     offsetof(S, tubeOutput)});
+  for (float fs : {44100.0f, 96000.0f}) qelExpectSupplyRechargesFromEmpty<RigD>(fs);
+}
+
 TEST(FenmoreTweak, TwentyThreeEntries) {
   Rig r;
   qelTweakPageRecorder pages;
@@ -234,4 +300,12 @@ TEST(FenmoreSound, BothChannelsAndBypass) {
       EXPECT_EQ(r.model->powerSection().nfbState(0), 0.0f);
     }
   }
+}
+
+// A bypassed transformer (matching 0) is the 20 Hz one-pole high-pass of the output
+// stage's sample and feeds nothing back, even with ten times the feedback, also after
+// the amplifier has played.
+TEST(FenmoreSound, BypassedTransformerIsTheHighpass) {
+  qelExpectLtpBypassIsTheHighpass<Rig>(&qelFenmoreParams::nfbAmount);
+  qelExpectLtpBypassIsTheHighpass<RigD>(&qelFenmoreParams::nfbAmount);
 }

@@ -61,6 +61,20 @@ TEST(LorimerPower, PrepareWritesDryFactorAndLoadsNoReverb) {
   qelResetAppPaths();
 }
 
+// The default supply starts empty at every prepare and, with nothing drained, follows
+// 1 - (1 - R)^n.
+TEST(LorimerPower, SupplyRechargesFromEmpty) {
+  for (float fs : {44100.0f, 96000.0f}) qelExpectSupplyRechargesFromEmpty<RigD>(fs);
+  RigD r;
+  r.model->prepare();
+  EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0) << "the default block's supply";
+  r.play(std::vector<double>(64, 0.0));
+  EXPECT_GT(r.model->powerSupply().getSupplyLevel(), 0.04);
+  r.model->unprepare();
+  r.model->prepare();
+  EXPECT_EQ(r.model->powerSupply().getSupplyLevel(), 0.0) << "empty again after the next prepare";
+}
+
 // Each channel has its own supply: a loud channel 0 does not sag channel 1.
 TEST(LorimerPower, ChannelsSagApart) {
   RigD r;

@@ -172,6 +172,33 @@ TEST(Power01Sound, BypassAndDi) {
   }
 }
 
+namespace {
+
+// The power amp plays first; then a bypassed transformer (matching 0) is the 20 Hz
+// one-pole high-pass of what the first "Character" filter hands it. The last "Character"
+// filter is flat from the start, so the high-pass's output times the output gain is what
+// comes out.
+template <typename R>
+void expectBypassIsTheHighpass() {
+  R r;
+  r.state().character2.type = 0;
+  r.model->prepare();
+  const std::vector<double> di = qelPluckedStringDI(44100, 44100.0);
+  r.play(std::vector<double>(di.begin(), di.begin() + 11025));
+  r.model->unprepare();
+  r.state().transformer.iMatching = 0;
+  r.model->prepare();
+  qelExpectBypassIsTheHighpass(r, r.model->transformer(), std::vector<double>(di.begin() + 11025, di.end()),
+                               [] { return true; });
+}
+
+}  // namespace
+
+TEST(Power01Sound, BypassedTransformerIsTheHighpass) {
+  expectBypassIsTheHighpass<Rig>();
+  expectBypassIsTheHighpass<RigD>();
+}
+
 TEST(Power01Tweak, EightEntries) {
   Rig r;
   qelTweakPageRecorder pages;

@@ -60,18 +60,12 @@ TEST(TarnPrepare, SupplyRechargesFromEmpty) {
   for (float fs : {44100.0f, 48000.0f}) qelExpectSupplyRechargesFromEmpty<RigD>(fs);
 }
 
-// A bypassed transformer (matching 0) is the 20 Hz one-pole high-pass and feeds nothing
-// back, even with the loop gain ten times the design value.
+// A bypassed transformer (matching 0) is the 20 Hz one-pole high-pass of the output
+// stage's sample and feeds nothing back, even with the loop gain ten times the design
+// value, also after the model has played.
 TEST(TarnPrepare, BypassedTransformerFeedsNothingBack) {
-  Rig r;
-  r.state().transformer.iMatching = 0;
-  r.state().fNfbCoefficient = 10.0f;
-  r.model->prepare();
-  EXPECT_TRUE(r.model->powerSection().transformer().m_bBypass);
-  const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
-  EXPECT_EQ(r.model->powerSection().nfbState(0), 0.0f);
-  EXPECT_LT(qelFinitePeak(out), 2.0);
-  EXPECT_GT(qelRms(out), 1e-4);
+  qelExpectLtpBypassIsTheHighpass<Rig>(&amp_brennixTarnState::fNfbCoefficient);
+  qelExpectLtpBypassIsTheHighpass<RigD>(&amp_brennixTarnState::fNfbCoefficient);
 }
 
 // Presence and resonance turned before the first prepare design the network at 44100 Hz
@@ -89,6 +83,7 @@ TEST(TarnPrepare, PresenceBeforeFirstPrepare) {
   for (float v : {a.foPole, a.foGain, a.foZero, a.dryGain, b.foPole, b.foGain, b.foZero, b.dryGain})
     EXPECT_TRUE(std::isfinite(v));
   EXPECT_GT(a.frequency, 0.0f);
+  qelExpectPresenceBeforeFirstPrepare<Rig>();
 }
 
 TEST(TarnTweak, EighteenEntries) {

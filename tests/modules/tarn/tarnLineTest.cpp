@@ -15,6 +15,7 @@
 namespace {
 
 using Pre = qelTarnRig<float, 0, pre_brennixTarn>;
+using PreD = qelTarnRig<double, 1, pre_brennixTarn>;
 using Power = qelTarnRig<float, 0, power_brennixTarn>;
 using PowerD = qelTarnRig<double, 1, power_brennixTarn>;
 
@@ -51,6 +52,17 @@ TEST(TarnPre, DefaultsAndCodes) {
   EXPECT_EQ(p.model->setFloat(107, 10.0f), 1);
   EXPECT_EQ(p.model->gainPot().blend(), 1.0f);
   EXPECT_EQ(p.state().fPresence, 5.0f) << "kept as stored";
+}
+
+// The preamp owns all eleven tube records of the line and prepares its supply as the
+// amplifier does.
+TEST(TarnPre, DryFactorAndSupply) {
+  using S = amp_brennixTarnState;
+  qelExpectDryFactorInRecords<PreD>({offsetof(S, tubeV1A), offsetof(S, tubeV1BSmall), offsetof(S, tubeV1BLarge),
+                                     offsetof(S, tubeV2A), offsetof(S, tubeV2B), offsetof(S, tubeV5B),
+                                     offsetof(S, tubeV5A), offsetof(S, tubeV3A), offsetof(S, tubeLtpPositive),
+                                     offsetof(S, tubeLtpNegative), offsetof(S, tubeOutput)});
+  for (float fs : {44100.0f, 96000.0f}) qelExpectSupplyRechargesFromEmpty<PreD>(fs);
 }
 
 TEST(TarnPre, TweakLabels) {
@@ -161,14 +173,19 @@ TEST(TarnPower, PrepareAndFeedback) {
   EXPECT_NEAR(p.model->powerSupply().getSupplyLevel(), 1.0 - std::pow(1.0 - 0.0008, 500), 1e-7);
 }
 
+// A bypassed transformer (matching 0) is the 20 Hz one-pole high-pass of the output
+// stage's sample and feeds nothing back, even with the loop gain ten times the design
+// value, also after the power amp has played.
 TEST(TarnPower, BypassedTransformerFeedsNothingBack) {
+  qelExpectLtpBypassIsTheHighpass<Power>(&amp_brennixTarnState::fNfbCoefficient);
+  qelExpectLtpBypassIsTheHighpass<PowerD>(&amp_brennixTarnState::fNfbCoefficient);
+}
+
+TEST(TarnPower, PresenceBeforeFirstPrepare) {
   Power p;
-  p.state().transformer.iMatching = 0;
-  p.state().fNfbCoefficient = 10.0f;
-  p.model->prepare();
-  const auto out = p.play(qelPluckedStringDI(44100, 44100.0));
-  EXPECT_EQ(p.model->powerSection().nfbState(0), 0.0f);
-  EXPECT_LT(qelFinitePeak(out), 2.0);
+  EXPECT_EQ(qelReadFloat(*p.model, 247), 5.0f);
+  EXPECT_EQ(qelReadFloat(*p.model, 261), 10.0f);
+  qelExpectPresenceBeforeFirstPrepare<Power>();
 }
 
 TEST(TarnPower, TweakPages) {
