@@ -62,14 +62,6 @@ inline T qelLongTailFeedbackFactor(T gOut, T gPos, T gNeg, double k, float amoun
   return static_cast<T>(1.0 / static_cast<double>(d) * static_cast<double>(0.9f) * k * n);
 }
 
-// A stored output level (dB, clamped to the control's -32..32) as the linear factor that
-// is 1 at unityDb.
-inline double qelOutputLevelGain(float level, float unityDb) {
-  if (qelSafeFloat(level) == QEL_DB_SILENCE) return 0.0;
-  const float v = std::fmin(std::fmax(qelSafeFloat(level), -32.0f), 32.0f);
-  return qelDbToLinear(v - unityDb);
-}
-
 // The long-tail-pair phase inverter on supply level inverter (fed with the drive and the
 // feedback sample), then the push-pull output stage on supply level s. Returns the
 // output stage's sample, which the caller scales before it sags the supply.
