@@ -6,7 +6,7 @@
 #include "modules/kesh/qelKeshDefaults.h"
 #include "modules/kesh/qelKeshLines.h"
 #include "modules/stages/qelModelRecordWriters.h"
-#include "modules/stages/qelPowerSection.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelTweakLayout.h"
 

@@ -5,7 +5,7 @@
 #include "modules/oberlin/qelOberlinDefaults.h"
 #include "modules/stages/qelFilterDesign.h"
 #include "modules/stages/qelModelRecordWriters.h"
-#include "modules/stages/qelPowerSection.h"
+#include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelTweakLayout.h"
 

@@ -40,12 +40,12 @@ inline T qelTransformerStep(qelcTransformer<T, P>& transformer, T x, int c, T s,
 }
 
 // The feedback factor: numerator / ((1 + depth) * boost * stage gains), the numerator
-// alone when that product is 0, times the coefficient (its sign inverts the loop;
-// clamped to -10..10).
+// alone when that product is 0 or NaN (a stage record that yields no usable gain), times
+// the coefficient (its sign inverts the loop; clamped to -10..10).
 // boostDb is in the system's decibel; depth and coefficient are stored floats.
 inline double qelFeedbackFactor(double numerator, double boostDb, double stageGains, float depth, float coefficient) {
   const double p = (1.0 + static_cast<double>(qelSafeFloat(depth))) * std::exp(boostDb / 8.656) * stageGains;
-  const double f = p != 0.0 ? numerator / p : numerator;
+  const double f = (p == 0.0 || std::isnan(p)) ? numerator : numerator / p;
   // A coefficient beyond ten times the design value would only make the loop oscillate.
   const double c = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(coefficient)), -10.0), 10.0);
   return f * c;
@@ -60,14 +60,6 @@ inline T qelLongTailFeedbackFactor(T gOut, T gPos, T gNeg, double k, float amoun
   if (d == T(0)) d = T(1);
   const double n = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(amount)), -10.0), 10.0);
   return static_cast<T>(1.0 / static_cast<double>(d) * static_cast<double>(0.9f) * k * n);
-}
-
-// A stored output level (dB, clamped to the control's -32..32) as the linear factor that
-// is 1 at unityDb.
-inline double qelOutputLevelGain(float level, float unityDb) {
-  if (qelSafeFloat(level) == QEL_DB_SILENCE) return 0.0;
-  const float v = std::fmin(std::fmax(qelSafeFloat(level), -32.0f), 32.0f);
-  return qelDbToLinear(v - unityDb);
 }
 
 // The long-tail-pair phase inverter on supply level inverter (fed with the drive and the

@@ -100,7 +100,7 @@ class amp_brennixTarn : public qelcModelFrame<T, P, qelTarnAmpTraits> {
   qelcPowerSupply<T, P> m_powerSupply;
   T m_inputFactor = 0;
   qelcTube3<T, P> m_tubes[kTarnPreampTubes];
-  bool m_leadSelected = true;
+  bool m_leadSelected = false;
   T m_channelLevel = 0;
   qelcGenfilter<T, P> m_shape[kShapes];
   qelcSignalSplit<T, P> m_gainPot;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -152,11 +153,15 @@ TEST(KeshLine, LevelsDrivePresence) {
   };
   r.model->prepare();
   const double divider = 39000.0 / (39000.0 + 4700.0);  // the direct share per unit of position
-  for (const Case& c : {Case{248, 0, 0.00174}, {28, 32, 0.0702}, {23, 0, 0.09}, {23, 5, 0.3}, {23, 10, 1},
-                        {247, 0, 0}, {247, 5, 0.9 * divider}, {247, 10, 0.99 * divider}}) {
+  // The output level's unity is 55 dB, above the knob's top: the law holds beyond the knob.
+  for (const Case& c : {Case{248, 0, 0.00174}, {28, 32, 0.0702}, {248, 55, 1}, {28, -40, std::exp(-95 / 8.656)},
+                        {23, 0, 0.09}, {23, 5, 0.3}, {23, 10, 1}, {247, 0, 0}, {247, 5, 0.9 * divider},
+                        {247, 10, 0.99 * divider}}) {
     ASSERT_EQ(r.model->setFloat(c.code, c.value), 1);
     EXPECT_NEAR(read(c.code), c.expected, 2e-3 * c.expected + 1e-6) << c.code << " " << c.value;
   }
+  ASSERT_EQ(r.model->setFloat(248, -FLT_MAX), 1);
+  EXPECT_EQ(r.model->outputGain(), 0.0f);
   ASSERT_EQ(r.model->setFloat(23, std::numeric_limits<float>::quiet_NaN()), 1);
   EXPECT_TRUE(std::isnan(r.state().powerAmpDrive));
   EXPECT_NEAR(r.model->powerDrive(), std::pow(0.3, 1.9), 1e-6);

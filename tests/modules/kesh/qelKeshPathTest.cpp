@@ -2,8 +2,10 @@
 
 #include "modules/kesh/amp_brennixKesh.h"
 #include "modules/kesh/pre_brennixKesh.h"
+#include "modules/stages/qelcSignalIO.h"
 #include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
+#include "support/qelTransformerBypassExpect.h"
 #include "support/qelTweakPageExpect.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,50 @@ TEST(KeshPath, CleanLeavesTheDrivePathAlone) {
   EXPECT_NE(ultra.model->tube(kTubeV2A).m_fPrevInput2x[0], 0.0f);
 }
 
+// V1A's input: the shaped input times 0.95 * 1.9 on the clean channel and 0.95 on the
+// drive path. The first filter of the stage keeps the last two inputs it saw.
+TEST(KeshPath, V1AInputGainByChannel) {
+  const std::vector<double> di = qelPluckedStringDI(4096, 44100.0);
+  struct Case {
+    int32_t channelCode;
+    double level;
+  };
+  for (const Case& c : {Case{182, 0.95 * static_cast<double>(1.9f)}, {181, 0.95}, {180, 0.95}}) {
+    Amp r;
+    r.model->setBool(c.channelCode, true);
+    r.model->prepare();
+    r.play(di);
+    qelcSignalIO<float, 0> io;
+    io.prepare(44100.0f, r.state().signalIO);
+    float last = 0, before = 0;
+    for (double x : di) {
+      before = last;
+      last = io.processInput(static_cast<float>(x), 0);
+    }
+    ASSERT_GT(std::fabs(last), 1e-4f);
+    const qelcGenfilter<float, 0>& first = r.model->tube(kTubeV1A).m_voicingPre;
+    EXPECT_EQ(first.x1[0], static_cast<float>(static_cast<double>(last) * c.level)) << c.channelCode;
+    EXPECT_EQ(first.x2[0], static_cast<float>(static_cast<double>(before) * c.level)) << c.channelCode;
+  }
+}
+
+// V2A, V2B and V3A run at twice the rate in the amplifier and at the base rate in the
+// preamp: only the twice-rate step keeps its last grid signal.
+TEST(KeshPath, DriveTriodeRatePerModel) {
+  const std::vector<double> di = qelPluckedStringDI(4096, 44100.0);
+  Amp amp;
+  Pre pre;
+  amp.model->prepare();
+  pre.model->prepare();
+  amp.play(di);
+  pre.play(di);
+  for (int k : {kTubeV2A, kTubeV2B, kTubeV3A}) {
+    EXPECT_NE(amp.model->tube(k).m_fPrevInput2x[0], 0.0f) << k;
+    EXPECT_EQ(pre.model->tube(k).m_fPrevInput2x[0], 0.0f) << k;
+    EXPECT_NE(pre.model->tube(k).m_voicingPre.x1[0], 0.0f) << k << ": the preamp runs the stage";
+  }
+}
+
 // With every channel off the crunch path plays: the same output as crunch selected.
 TEST(KeshPath, NoChannelPlaysCrunch) {
   const std::vector<double> di = qelPluckedStringDI(8192, 44100.0);
@@ -92,18 +139,11 @@ TEST(KeshPath, NoChannelPlaysCrunch) {
   EXPECT_NE(a, c);
 }
 
-// A transformer in bypass gives no pickup: the tap stays 0 whatever the feedback
-// amount, and the output stays bounded.
+// A transformer in bypass gives no pickup: after the loop has carried a signal, the tap
+// stays 0 whatever the feedback amount, and the output stays bounded.
 TEST(KeshPath, BypassedTransformerFeedsNothingBack) {
-  Amp r;
-  r.state().transformer.iMatching = 0;
-  r.state().nfbAmount = 10.0f;
-  r.model->prepare();
-  const std::vector<float> out = r.play(qelPluckedStringDI(22050, 44100.0));
-  EXPECT_EQ(r.model->feedbackTap(0), 0.0f);
-  for (float v : out) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_LT(qelSignalPeak(out), 2.0);
-  EXPECT_GT(qelRms(out), 1e-6);
+  qelExpectBypassFeedsNothingBack<Amp>("amp");
+  qelExpectBypassFeedsNothingBack<Pre>("pre");
 }
 
 // The Noise Control before any prepare: the gate keeps a positive rate and stays finite.

@@ -57,7 +57,7 @@ TYPED_TEST(LorimerHook, GainNetworks) {
   }
 }
 
-// 248: exp((v - k) / 8.656) with v held to -32..32; a stored NaN counts as 0.5 dB.
+// 248: exp((v - k) / 8.656), also beyond the knob's -32..32; a stored NaN counts as 0.5 dB.
 TYPED_TEST(LorimerHook, OutputLevel) {
   typename TypeParam::RigD r;
   r.model->prepare();
@@ -65,7 +65,7 @@ TYPED_TEST(LorimerHook, OutputLevel) {
   EXPECT_NEAR(r.model->outputGain(), std::exp(-k / 8.656), 1e-9);
   for (float level : {0.0f, 32.0f, -32.0f, 40.0f, std::numeric_limits<float>::quiet_NaN()}) {
     r.model->setFloat(248, level);
-    const double v = std::isnan(level) ? 0.5 : std::fmin(std::fmax(level, -32.0f), 32.0f);
+    const double v = std::isnan(level) ? 0.5 : level;
     EXPECT_NEAR(r.model->outputGain(), std::exp((v - k) / 8.656), 1e-9) << level;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -134,12 +135,16 @@ TEST(OberlinAmp, LevelsAndDrive) {
     bool drive;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Levels beyond the knob's -32..32 keep the law.
   for (const Case& c : {Case{248, 0, 0.0248, false}, {28, 32, 1, false}, {248, -32, std::exp(-64 / 8.656), false},
-                        {23, 10, 1, true}, {23, nan, 0.05, true}, {23, 0, 0, true}}) {
+                        {248, 40, 2.52, false}, {28, -40, std::exp(-72 / 8.656), false}, {23, 10, 1, true},
+                        {23, nan, 0.05, true}, {23, 0, 0, true}}) {
     ASSERT_EQ(r.model->setFloat(c.code, c.value), 1);
     const double got = c.drive ? r.model->powerDrive() : r.model->outputGain();
     EXPECT_NEAR(got, c.expected, 1e-4 * c.expected + 1e-9) << c.code << " " << c.value;
   }
+  ASSERT_EQ(r.model->setFloat(248, -FLT_MAX), 1);
+  EXPECT_EQ(r.model->outputGain(), 0.0f);
   EXPECT_EQ(qelGetFloat(r, 23), 0.0f);
   ASSERT_EQ(r.model->setFloat(23, nan), 1);
   EXPECT_TRUE(std::isnan(r.state().powerAmpDrive));

@@ -3,6 +3,7 @@
 #include "modules/oberlin/amp_brennixOberlin.h"
 #include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
+#include "support/qelTransformerBypassExpect.h"
 #include "support/qelTweakPageExpect.h"
 
 #include <gtest/gtest.h>
@@ -149,15 +150,34 @@ TEST(OberlinSound, CleanLeavesTheDrivePathAlone) {
   EXPECT_EQ(probe(*r.model), probe(*fresh.model));
 }
 
-// A transformer in bypass feeds nothing back: the tap stays 0 and the output stays finite.
+// With no channel flag set the drive path plays the lead tone stack: only its histories
+// move, as only the crunch stack's move with crunch selected.
+TEST(OberlinSound, NoChannelPlaysTheLeadStack) {
+  const std::vector<double> di = qelPluckedStringDI(4096, 44100.0);
+  Rig none, crunch;
+  none.model->prepare();
+  crunch.model->prepare();
+  ASSERT_EQ(none.model->setBool(181, false), 1);
+  for (int k : {kAmpClean, kAmpCrunch, kAmpDrive}) ASSERT_FALSE(none.model->channelActive(k)) << k;
+  ASSERT_TRUE(crunch.model->channelActive(kAmpCrunch));
+  const std::vector<float> a = none.play(di), b = crunch.play(di);
+  auto moved = [](const qelcTonestack<float, 0>& t) {
+    for (int i = 0; i < t.m_iSections; ++i)
+      if (t.m_sections[i].m_first.x1[0] != 0.0f || t.m_sections[i].m_second.x1[0] != 0.0f) return true;
+    return false;
+  };
+  EXPECT_TRUE(moved(none.model->tonestack(kAmpDrive)));
+  EXPECT_FALSE(moved(none.model->tonestack(kAmpCrunch)));
+  EXPECT_FALSE(moved(none.model->tonestack(kAmpClean)));
+  EXPECT_TRUE(moved(crunch.model->tonestack(kAmpCrunch)));
+  EXPECT_FALSE(moved(crunch.model->tonestack(kAmpDrive)));
+  EXPECT_NE(a, b);
+}
+
+// A transformer in bypass feeds nothing back: after the loop has carried a signal, the
+// tap stays 0 whatever the feedback amount and the output stays finite.
 TEST(OberlinSound, BypassedTransformerFeedsNothingBack) {
-  Rig r;
-  r.state().transformer.iMatching = 0;
-  r.state().nfbAmount = 10.0f;
-  r.model->prepare();
-  const std::vector<float> out = r.play(qelPluckedStringDI(22050, 44100.0));
-  EXPECT_EQ(r.model->feedbackTap(0), 0.0f);
-  for (float v : out) ASSERT_TRUE(std::isfinite(v));
-  EXPECT_GT(qelRms(out), 1e-5);
+  qelExpectBypassFeedsNothingBack<Rig>("oberlin");
+  qelExpectBypassFeedsNothingBack<RigD>("oberlin double");
 }
 

@@ -229,6 +229,8 @@ TEST(TarnParams, KnobLaws) {
 // voicing filters each channel designs.
 TEST(TarnParams, ChannelVoicing) {
   RigD r;
+  EXPECT_FALSE(r.model->leadSelected()) << "unset until the prepare, like the other flags";
+  EXPECT_FALSE(r.model->rhythmSelected());
   r.model->prepare();
   EXPECT_TRUE(r.model->leadSelected());
   EXPECT_EQ(r.model->channelLevel(), std::exp(-0.3465804159641266));
