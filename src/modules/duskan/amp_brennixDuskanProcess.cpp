@@ -91,6 +91,9 @@ T amp_brennixDuskan<T, P>::back(T u, int c, int channels) {
   v = m_tubes[kDuskanV3B - 1].process2xFlushed(v, s2, c);
   v = m_voicing[15].processFirstOrder(m_voicing[14].processFirstOrder(v, c), c);
   const T o = m_tubes[kDuskanOutput - 1].processOutputStage(v, T(0), s0, c) * static_cast<T>(0.25f);
+  // A bypassed transformer has no feedback tap: the loop gets nothing back, instead of
+  // its last value scaled again every sample (which grows without bound above gain 1).
+  if (m_power.transformerBypassed()) m_nfbState[c] = T(0);
   return m_power.output(o, c, s0, m_nfbState[c], m_nfbFactor) * m_fOutputGain;
 }
 
