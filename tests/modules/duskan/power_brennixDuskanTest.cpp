@@ -162,7 +162,9 @@ TEST(DuskanPower, BypassedTransformerFeedsNothingBack) {
     for (size_t pos = 0; pos < di.size(); pos += 1024) {
       const std::vector<float> part = r.play(std::vector<double>(di.begin() + pos, di.begin() + pos + 1024));
       out.insert(out.end(), part.begin(), part.end());
-      if (checkTap) EXPECT_EQ(r.model->nfbState(0), 0.0f) << "after frame " << pos + 1024;
+      if (checkTap) {
+        EXPECT_EQ(r.model->nfbState(0), 0.0f) << "after frame " << pos + 1024;
+      }
     }
     return out;
   };
