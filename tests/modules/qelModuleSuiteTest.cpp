@@ -36,6 +36,9 @@ struct SuiteTypeRule {
 };
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
+    // Its input triode runs in the engine's precision: in the float engine the one-ulp steps
+    // of its settling plate current leave steps of about 3e-4 at the output until about 3.3 s.
+    {"pre_brennixDuskan", false, 1e-3, 3.5},
     {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
     {"power_brennixLorimer", false, 2e-2, 3.5},
     {"amp_brennixOberlin", false, 1e-3, 4.5},  // its start-up transient dies away after about four seconds
