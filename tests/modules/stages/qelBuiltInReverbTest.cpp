@@ -159,3 +159,27 @@ TEST_F(BuiltInReverb, EachChannelHearsWhatItHearsAlone) {
     expectChannelsApart<double, 1>(engine, half);
   }
 }
+
+// Switched off, the reverb forgets what it heard: switched on again it plays no tail of
+// the sound before.
+TEST_F(BuiltInReverb, SwitchingOffClearsTheTail) {
+  for (bool off : {false, true}) {
+    qelcFFTConvolverSettings s = named("Amps/Duskan.ewav");
+    s.iHalfRate = 0;
+    qelcBuiltInReverb<double, 1> r;
+    r.prepare(44100.0f, s, engine);
+    r.setAmount(5.0f);
+    for (int n = 0; n < 1500; ++n) r.processSample(std::sin(0.1 * n), 0, 1);
+    if (off) {
+      r.setAmount(0.02f);
+      r.setAmount(5.0f);
+    }
+    double peak = 0;
+    for (int n = 0; n < 4410; ++n) peak = std::fmax(peak, std::fabs(r.processSample(0.0, 0, 1)));
+    if (off) {
+      EXPECT_EQ(peak, 0.0);
+    } else {
+      EXPECT_GT(peak, 1e-3) << "the sound before has a tail to clear";
+    }
+  }
+}
