@@ -2,6 +2,7 @@
 // suite's reference module), so a new module is covered by its registration alone.
 
 #include "qelModuleSuiteKit.h"
+#include "framework/qelAppPaths.h"
 #include "support/alloc/qelAllocationCounter.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -35,9 +36,9 @@ struct SuiteTypeRule {
 };
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
-    {"amp_brennixDuskan", false, 2e-2},
-    {"pre_brennixDuskan", false, 2e-2},
-    {"power_brennixDuskan", false, 2e-2},
+    // Its input triode runs in the engine's precision: in the float engine the one-ulp steps
+    // of its settling plate current leave steps of about 3e-4 at the output until about 3.3 s.
+    {"pre_brennixDuskan", false, 1e-3, 3.5},
     {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
     {"power_brennixLorimer", false, 2e-2, 3.5},
     {"amp_brennixOberlin", false, 1e-3, 4.5},  // its start-up transient dies away after about four seconds
@@ -101,8 +102,15 @@ std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
   return bytes;
 }
 
+// The repository's data folder is the program's: the models' built-in reverbs and the
+// shipped impulses load, so every rule here covers their paths too.
 class ModuleSuite : public ::testing::TestWithParam<MODULE_CORE_INFO> {
  protected:
+  void SetUp() override {
+    qelSetInstallationDir(QEL_SOURCE_DIR);
+    qelSetDataDir("data");
+  }
+  void TearDown() override { qelResetAppPaths(); }
   const MODULE_CORE_INFO& type() const { return GetParam(); }
   qelTestMessagePresenter boxes;  // a module that reports a missing file must not block the run
 };

@@ -58,23 +58,23 @@ constexpr qelDuskanLine kAmpLine = {
 
 }  // namespace
 
-template <typename T, int P>
-amp_brennixDuskan<T, P>::amp_brennixDuskan(II_miscEngineServices& engine) : amp_brennixDuskan(engine, kAmpLine) {}
+template <typename T, int P, typename Forms>
+amp_brennixDuskan<T, P, Forms>::amp_brennixDuskan(II_miscEngineServices& engine) : amp_brennixDuskan(engine, kAmpLine) {}
 
-template <typename T, int P>
-amp_brennixDuskan<T, P>::amp_brennixDuskan(II_miscEngineServices& engine, const qelDuskanLine& line)
+template <typename T, int P, typename Forms>
+amp_brennixDuskan<T, P, Forms>::amp_brennixDuskan(II_miscEngineServices& engine, const qelDuskanLine& line)
     : Frame(engine), m_line(line) {
   // The frame built the record all zero; the stages wait for the first prepare.
   writeDefaults();
 }
 
-template <typename T, int P>
-void amp_brennixDuskan<T, P>::writeDefaults() {
+template <typename T, int P, typename Forms>
+void amp_brennixDuskan<T, P, Forms>::writeDefaults() {
   qelWriteDuskanDefaults(this->m_state, m_line.variant);
 }
 
-template <typename T, int P>
-int32_t amp_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
+template <typename T, int P, typename Forms>
+int32_t amp_brennixDuskan<T, P, Forms>::addTweakPages(II_miscTweakPages* pages) {
   if (pages == nullptr) return 0;
   qelDuskanState& s = this->m_state;
   const char* arrow = "tweak_arrow_right.png";
@@ -112,8 +112,8 @@ int32_t amp_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
   return 1;
 }
 
-template <typename T, int P>
-int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+template <typename T, int P, typename Forms>
+int32_t amp_brennixDuskan<T, P, Forms>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
   const qelParamRow* row = findParam(code, m_line.powerSection);
   if (row == nullptr) return 0;
   qelDuskanState& s = this->m_state;
@@ -140,16 +140,16 @@ int32_t amp_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, 
   return 1;
 }
 
-template <typename T, int P>
-int32_t amp_brennixDuskan<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+template <typename T, int P, typename Forms>
+int32_t amp_brennixDuskan<T, P, Forms>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
   const qelParamRow* row = findParam(code, m_line.powerSection);
   if (row == nullptr) return 0;
   qelReadParam(&this->m_state, *row, qelIsOn(this->m_state.cleanChannel) ? 0 : 1, value, boolValue);
   return 1;
 }
 
-template <typename T, int P>
-void amp_brennixDuskan<T, P>::updateControls() {
+template <typename T, int P, typename Forms>
+void amp_brennixDuskan<T, P, Forms>::updateControls() {
   const qelDuskanState& s = this->m_state;
   m_bGainBoost = qelIsOn(s.gainBoost);
   m_bClean = qelIsOn(s.cleanChannel);
@@ -200,3 +200,5 @@ void amp_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
 
 template class amp_brennixDuskan<float, 0>;
 template class amp_brennixDuskan<double, 1>;
+template class amp_brennixDuskan<float, 0, qelDuskanPreForms>;
+template class amp_brennixDuskan<double, 1, qelDuskanPreForms>;

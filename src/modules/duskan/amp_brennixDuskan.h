@@ -10,6 +10,7 @@
 #include "dsp/tonestack/qelcTonestack.h"
 #include "dsp/tube/qelcTube3.h"
 #include "modules/duskan/qelDuskanDefaults.h"
+#include "modules/duskan/qelDuskanForms.h"
 #include "modules/duskan/qelDuskanState.h"
 #include "modules/qelcModelFrame.h"
 #include "modules/stages/qelcBuiltInReverb.h"
@@ -28,6 +29,7 @@ struct qelDuskanAmpTraits {
   static constexpr int32_t kRegistryCategory = 4;
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Duskan 4x12/sm57 (b).ewav";
   static constexpr int32_t kChannels = 1;
+  using Forms = qelDuskanAmpForms;
 };
 
 // What the line's models built on the amplifier's preamp differ in.
@@ -38,12 +40,15 @@ struct qelDuskanLine {
   const char* prepareScope[2];  // float, double
 };
 
-template <typename T, int P>
+// Forms: the input triode's stage and the constants between the stages (the
+// amplifier's, or the preamp's built on it).
+template <typename T, int P, typename Forms = qelDuskanAmpTraits::Forms>
 class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   using Frame = qelcModelFrame<T, P, qelDuskanAmpTraits>;
 
  public:
   using Block = typename Frame::Block;
+  using InputTriode = typename Forms::template V1A<T, P>;
   static constexpr int kVoicing = 26;
 
   explicit amp_brennixDuskan(II_miscEngineServices& engine);
@@ -65,7 +70,7 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   const qelcBuiltInReverb<T, P>& reverb() const { return m_reverb; }
   const qelcGenfilter<T, P>& voicing(int k) const { return m_voicing[k]; }
   const qelcTonestack<T, P>& leadTonestack() const { return m_leadTonestack; }
-  const qelcTube3<double, 1>& tubeV1A() const { return m_tubeV1A; }
+  const InputTriode& tubeV1A() const { return m_tubeV1A; }
   const qelcTube3<T, P>& tube(int k) const { return m_tubes[k - 1]; }
 
  protected:
@@ -91,7 +96,7 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   qelcPowerSection<T, P> m_power;
   bool m_bClean = true, m_bBright = true, m_bGainBoost = false;
   qelcBuiltInReverb<T, P> m_reverb;
-  qelcTube3<double, 1> m_tubeV1A;
+  InputTriode m_tubeV1A;
   qelcTube3<T, P> m_tubes[kDuskanTubes - 1];  // V1B No Cap .. output stage
   qelcGenfilter<T, P> m_voicing[kVoicing];
   T m_fOutputGain = 1;
@@ -112,3 +117,5 @@ void amp_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores);
 
 extern template class amp_brennixDuskan<float, 0>;
 extern template class amp_brennixDuskan<double, 1>;
+extern template class amp_brennixDuskan<float, 0, qelDuskanPreForms>;
+extern template class amp_brennixDuskan<double, 1, qelDuskanPreForms>;

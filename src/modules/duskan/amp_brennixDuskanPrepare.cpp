@@ -40,14 +40,14 @@ constexpr qelFilterDesign kVoicingDesigns[] = {
 
 }  // namespace
 
-template <typename T, int P>
-void amp_brennixDuskan<T, P>::designVoicing(T fs) {
+template <typename T, int P, typename Forms>
+void amp_brennixDuskan<T, P, Forms>::designVoicing(T fs) {
   qelDesignFilters(m_voicing, fs, kVoicingDesigns);
   m_postGateFilter.setHighShelfCentred(fs, T(6000), T(-6), static_cast<T>(0.5));
 }
 
-template <typename T, int P>
-void amp_brennixDuskan<T, P>::OnPrepare() {
+template <typename T, int P, typename Forms>
+void amp_brennixDuskan<T, P, Forms>::OnPrepare() {
   QEL_SCOPE(m_line.prepareScope[P == 0 ? 0 : 1]);
   qelDuskanState& s = this->m_state;
   auto rate = [this] { return qelStageRate(this->getSampleRate()); };
@@ -90,6 +90,10 @@ void amp_brennixDuskan<T, P>::OnPrepare() {
 }
 
 template void amp_brennixDuskan<float, 0>::OnPrepare();
-template void amp_brennixDuskan<double, 1>::OnPrepare();
 template void amp_brennixDuskan<float, 0>::designVoicing(float);
+template void amp_brennixDuskan<double, 1>::OnPrepare();
 template void amp_brennixDuskan<double, 1>::designVoicing(double);
+template void amp_brennixDuskan<float, 0, qelDuskanPreForms>::OnPrepare();
+template void amp_brennixDuskan<float, 0, qelDuskanPreForms>::designVoicing(float);
+template void amp_brennixDuskan<double, 1, qelDuskanPreForms>::OnPrepare();
+template void amp_brennixDuskan<double, 1, qelDuskanPreForms>::designVoicing(double);

@@ -20,15 +20,14 @@ constexpr int32_t kRun = 64;
 
 }  // namespace
 
-template <typename T, int P>
-T amp_brennixDuskan<T, P>::front(T x, int c) {
+template <typename T, int P, typename Forms>
+T amp_brennixDuskan<T, P, Forms>::front(T x, int c) {
   const T a = m_power.input(x, c);
-  // The input triode runs in double precision in both engines.
-  const T t = static_cast<T>(m_tubeV1A.process(static_cast<double>(0.95f) * static_cast<double>(a), 1.0, c));
+  const T t = Forms::inputTriode(m_tubeV1A, a, c);
   qelcGenfilter<T, P>* F = m_voicing;
   if (m_bClean) {
     T u = F[0].processFirstOrder(t, c);
-    u = m_cleanTonestack.process(static_cast<T>(0.465f) * u, c);
+    u = m_cleanTonestack.process(Forms::cleanStackInput(u), c);
     u = F[22].processFirstOrder(F[21].processFirstOrder(F[13].processFirstOrder(u, c), c), c);
     u = m_bBright ? m_cleanGainSplit.process(u, c) : u * m_cleanGainFactor;
     return T(4) * u;
@@ -41,14 +40,14 @@ T amp_brennixDuskan<T, P>::front(T x, int c) {
   return u * m_leadGainFactor;
 }
 
-template <typename T, int P>
-T amp_brennixDuskan<T, P>::cleanChannel(T u, T s3, int c) {
+template <typename T, int P, typename Forms>
+T amp_brennixDuskan<T, P, Forms>::cleanChannel(T u, T s3, int c) {
   const T v = stage(kDuskanV1BNoCap, u, s3, c);
-  return m_voicing[1].processFirstOrder(v, c) * static_cast<T>(0.855015f) * static_cast<T>(0.69095179032f);
+  return Forms::cleanOutput(m_voicing[1].processFirstOrder(v, c));
 }
 
-template <typename T, int P>
-T amp_brennixDuskan<T, P>::leadChannel(T u, T s3, int c) {
+template <typename T, int P, typename Forms>
+T amp_brennixDuskan<T, P, Forms>::leadChannel(T u, T s3, int c) {
   qelcGenfilter<T, P>* F = m_voicing;
   T v = m_bGainBoost ? F[20].processFirstOrder(stage(kDuskanV1BCap, u, s3, c), c) : stage(kDuskanV1BNoCap, u, s3, c);
   v = F[12].processFirstOrder(v, c);
@@ -63,27 +62,27 @@ T amp_brennixDuskan<T, P>::leadChannel(T u, T s3, int c) {
   v = F[18].processFirstOrder(F[6].processFirstOrder(v, c), c);
   v = m_leadTonestack.process(v, c);
   v = F[25].processFirstOrder(F[24].processFirstOrder(F[23].processFirstOrder(v, c), c), c);
-  return v * m_leadVolumeFactor * static_cast<T>(0.66f);
+  return Forms::leadOutput(v, m_leadVolumeFactor);
 }
 
-template <typename T, int P>
-T amp_brennixDuskan<T, P>::preampBack(T u, int c, int channels) {
+template <typename T, int P, typename Forms>
+T amp_brennixDuskan<T, P, Forms>::preampBack(T u, int c, int channels) {
   const T d = m_bClean ? cleanChannel(u, T(1), c) : leadChannel(u, T(1), c);
-  const T w = m_reverb.processSample(d * static_cast<T>(0.32f) * static_cast<T>(0.66f), c, channels);
-  T s = (w + d) * static_cast<T>(0.242875949283f);
+  const T w = m_reverb.processSample(Forms::reverbInput(d), c, channels);
+  T s = Forms::reverbSum(w, d);
   s = m_voicing[8].processFirstOrder(m_voicing[7].processFirstOrder(s, c), c);
   return m_power.m_signalIO.processOutput(s, c) * m_fOutputGain;
 }
 
-template <typename T, int P>
-T amp_brennixDuskan<T, P>::back(T u, int c, int channels) {
+template <typename T, int P, typename Forms>
+T amp_brennixDuskan<T, P, Forms>::back(T u, int c, int channels) {
   if (!m_line.powerSection) return preampBack(u, c, channels);
   const typename qelcPowerSection<T, P>::Taps supply = m_power.taps(c);
   const T s0 = supply.level, s2 = supply.tap2, s3 = supply.tap3;
   const T d = m_bClean ? cleanChannel(u, s3, c) : leadChannel(u, s3, c);
 
-  const T w = m_reverb.processSample(d * static_cast<T>(0.32f) * static_cast<T>(0.66f), c, channels);
-  T s = (w + d) * static_cast<T>(0.242875949283f);
+  const T w = m_reverb.processSample(Forms::reverbInput(d), c, channels);
+  T s = Forms::reverbSum(w, d);
   s = m_voicing[8].processFirstOrder(m_voicing[7].processFirstOrder(s, c), c);
 
   const T drive = qelFeedbackReturn(m_presence, m_nfbState[c], s, c);
@@ -91,11 +90,14 @@ T amp_brennixDuskan<T, P>::back(T u, int c, int channels) {
   v = m_tubes[kDuskanV3B - 1].process2xFlushed(v, s2, c);
   v = m_voicing[15].processFirstOrder(m_voicing[14].processFirstOrder(v, c), c);
   const T o = m_tubes[kDuskanOutput - 1].processOutputStage(v, T(0), s0, c) * static_cast<T>(0.25f);
+  // A bypassed transformer has no feedback tap: the loop gets nothing back, instead of
+  // its last value scaled again every sample (which grows without bound above gain 1).
+  if (m_power.transformerBypassed()) m_nfbState[c] = T(0);
   return m_power.output(o, c, s0, m_nfbState[c], m_nfbFactor) * m_fOutputGain;
 }
 
-template <typename T, int P>
-void amp_brennixDuskan<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
+template <typename T, int P, typename Forms>
+void amp_brennixDuskan<T, P, Forms>::processBlock(Block block, int32_t frames, int32_t channels) {
   T run[kRun];
   for (int c = 0; c < channels; ++c) {
     T* io = block[c].pData;
@@ -114,14 +116,26 @@ void amp_brennixDuskan<T, P>::processBlock(Block block, int32_t frames, int32_t 
 }
 
 template void amp_brennixDuskan<float, 0>::processBlock(Block, int32_t, int32_t);
-template void amp_brennixDuskan<double, 1>::processBlock(Block, int32_t, int32_t);
 template float amp_brennixDuskan<float, 0>::front(float, int);
-template double amp_brennixDuskan<double, 1>::front(double, int);
 template float amp_brennixDuskan<float, 0>::back(float, int, int);
-template double amp_brennixDuskan<double, 1>::back(double, int, int);
 template float amp_brennixDuskan<float, 0>::preampBack(float, int, int);
-template double amp_brennixDuskan<double, 1>::preampBack(double, int, int);
 template float amp_brennixDuskan<float, 0>::cleanChannel(float, float, int);
-template double amp_brennixDuskan<double, 1>::cleanChannel(double, double, int);
 template float amp_brennixDuskan<float, 0>::leadChannel(float, float, int);
+template void amp_brennixDuskan<double, 1>::processBlock(Block, int32_t, int32_t);
+template double amp_brennixDuskan<double, 1>::front(double, int);
+template double amp_brennixDuskan<double, 1>::back(double, int, int);
+template double amp_brennixDuskan<double, 1>::preampBack(double, int, int);
+template double amp_brennixDuskan<double, 1>::cleanChannel(double, double, int);
 template double amp_brennixDuskan<double, 1>::leadChannel(double, double, int);
+template void amp_brennixDuskan<float, 0, qelDuskanPreForms>::processBlock(Block, int32_t, int32_t);
+template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::front(float, int);
+template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::back(float, int, int);
+template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::preampBack(float, int, int);
+template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::cleanChannel(float, float, int);
+template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::leadChannel(float, float, int);
+template void amp_brennixDuskan<double, 1, qelDuskanPreForms>::processBlock(Block, int32_t, int32_t);
+template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::front(double, int);
+template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::back(double, int, int);
+template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::preampBack(double, int, int);
+template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::cleanChannel(double, double, int);
+template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::leadChannel(double, double, int);

@@ -15,7 +15,7 @@ constexpr qelDuskanLine kPreLine = {
 
 template <typename T, int P>
 pre_brennixDuskan<T, P>::pre_brennixDuskan(II_miscEngineServices& engine)
-    : qelcPreampModel<amp_brennixDuskan<T, P>, qelDuskanPreTraits>(engine, kPreLine) {}
+    : qelcPreampModel<amp_brennixDuskan<T, P, qelDuskanPreTraits::Forms>, qelDuskanPreTraits>(engine, kPreLine) {}
 
 template <typename T, int P>
 int32_t pre_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {

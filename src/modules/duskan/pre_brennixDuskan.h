@@ -3,7 +3,8 @@
 // The Duskan preamp: the amplifier's input triode, clean and lead channels, noise gate
 // and built-in reverb, ending after the reverb sum and the output shaping. Its power
 // supply and last three stages are set up for their Tweak pages only. It keeps the
-// line's record and shares the amplifier's parameter hook and controls.
+// line's record and shares the amplifier's parameter hook and controls; its input
+// triode runs in the engine's precision and it forms its constants its own way.
 
 #include "modules/duskan/amp_brennixDuskan.h"
 #include "modules/qelModelTraits.h"
@@ -14,10 +15,11 @@
 
 struct qelDuskanPreTraits : qelPreampTraits<qelDuskanState> {
   static constexpr const char* kTypeName = "pre_brennixDuskan";
+  using Forms = qelDuskanPreForms;
 };
 
 template <typename T, int P>
-class pre_brennixDuskan : public qelcPreampModel<amp_brennixDuskan<T, P>, qelDuskanPreTraits> {
+class pre_brennixDuskan : public qelcPreampModel<amp_brennixDuskan<T, P, qelDuskanPreTraits::Forms>, qelDuskanPreTraits> {
  public:
   explicit pre_brennixDuskan(II_miscEngineServices& engine);
 

@@ -25,8 +25,11 @@ class qelcBuiltInReverb {
   // reverb plays only above 0.02 and is cleared when it stops.
   void setAmount(float mix);
 
-  // 0 while disabled, never loaded, or without a convolver.
-  T processSample(T x, int c, int channels) { return m_pConv ? m_pConv->processSample(x, c, channels) : T(0); }
+  // 0 while disabled, never loaded, or without a convolver. The convolver is always
+  // told two channels, the count its load sets it up for: each channel keeps its own
+  // history, so channel c of a two-channel run hears what it hears alone, and a model
+  // fed one channel does not make the convolver clear its history and fade in again.
+  T processSample(T x, int c, int /*channels*/) { return m_pConv ? m_pConv->processSample(x, c, 2) : T(0); }
 
   II_fftconv<T, P>* convolver() const { return m_pConv.get(); }
   int32_t loads() const { return m_iLoads; }

@@ -134,9 +134,22 @@ TEST(DuskanParams, ReverbAmount) {
   EXPECT_TRUE(conv->isEnabled());
   EXPECT_EQ(qelReadFloat(*r.model, 162), 50.0f);
   r.model->setFloat(162, 100.0f);
-  EXPECT_NEAR(conv->wet(), 1.0f, 1e-6);
+  EXPECT_EQ(conv->wet(), 1.0f);
+  EXPECT_LE(std::fabs(conv->dry()), std::ldexp(1.0f, -26)) << "dry 0 (the per-sample path never uses it)";
+  // Played, the reverb holds what it heard; at 0.2 it stops and forgets it.
+  r.play(qelPluckedStringDI(4096, 44100.0));
+  auto heard = [conv] {
+    double sum = 0;
+    for (int32_t age = 0; age < conv->partitionCount(); ++age)
+      for (int32_t i = 0; i < 512; ++i) sum += std::fabs(conv->inputSpectrum(0, age)[i]);
+    return sum;
+  };
+  EXPECT_GT(heard(), 0.0);
+  EXPECT_GT(conv->fadeGain(0), 0.0);
   r.model->setFloat(162, 0.2f);
   EXPECT_EQ(r.state().reverb.fMix, 0.02f);
   EXPECT_NEAR(conv->wet(), 0.0904f, 1e-4);
   EXPECT_FALSE(conv->isEnabled());
+  EXPECT_EQ(heard(), 0.0);
+  EXPECT_EQ(conv->fadeGain(0), 0.0);
 }

@@ -79,3 +79,27 @@ TEST(DuskanSound, FeedbackNeedsTheTransformer) {
   EXPECT_EQ(render(0, 1.0f), render(0, 0.0f));
   EXPECT_NE(render(5, 1.0f), render(5, 0.0f));
 }
+
+// Played, then switched to a bypassed transformer with a loop gain above 1 and prepared
+// again (the feedback network keeps its history across a prepare): the bypassed
+// transformer has no tap, so nothing circles in the loop and the output stays bounded.
+template <typename T, int P>
+void expectBypassAfterPlayingStaysBounded() {
+  qelDuskanRig<T, P> r;
+  r.model->prepare();
+  r.play(qelPluckedStringDI(8192, kRate));
+  r.state().transformer.iMatching = 0;
+  r.state().nfbDepth = -1.0f;  // gain 8 * coefficient
+  r.state().nfbCoefficient = 1.0f;
+  r.model->unprepare();
+  r.model->prepare();
+  EXPECT_EQ(r.model->nfbFactor(), T(8));
+  const std::vector<T> out = r.play(qelPluckedStringDI(16384, kRate));
+  EXPECT_LT(qelFinitePeak(out), 10.0);
+  EXPECT_GT(qelRms(out), 1e-4);
+}
+
+TEST(DuskanSound, BypassedTransformerAfterPlayingStaysBounded) {
+  expectBypassAfterPlayingStaysBounded<float, 0>();
+  expectBypassAfterPlayingStaysBounded<double, 1>();
+}

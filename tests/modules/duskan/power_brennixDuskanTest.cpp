@@ -140,19 +140,40 @@ TEST(DuskanPower, SupplyRechargesFromEmpty) {
   for (float fs : {44100.0f, 96000.0f}) qelExpectSupplyRechargesFromEmpty<RigD>(fs);
 }
 
-// A bypassed transformer (matching 0) has no feedback tap: even with the loop gain far
-// above 1 nothing comes back and the output stays bounded.
+// A bypassed transformer (matching 0) has no feedback tap. Played first, then bypassed
+// and prepared again (the feedback network keeps its history across a prepare), with
+// the loop gain far above 1: the tap stays 0 and the output is the bypass path's, the
+// 20 Hz one-pole high-pass of the output stage, sample for sample the same as with the
+// loop open.
 TEST(DuskanPower, BypassedTransformerFeedsNothingBack) {
-  Rig r;
-  r.state().transformer.iMatching = 0;
-  r.state().nfbCoefficient = 10.0f;
-  r.state().nfbDepth = -1.0f;  // gain 8 * 10
-  r.model->prepare();
-  r.model->setFloat(248, 16.0f);
-  const std::vector<float> out = r.play(qelPluckedStringDI(44100, 44100.0));
-  EXPECT_EQ(r.model->nfbState(0), 0.0f);
-  EXPECT_LT(qelFinitePeak(out), 10.0);
-  EXPECT_GT(qelRms(out), 1e-4);
+  auto render = [](float coefficient, bool checkTap) {
+    Rig r;
+    r.model->prepare();
+    r.play(qelPluckedStringDI(8192, 44100.0));
+    r.state().transformer.iMatching = 0;
+    r.state().nfbCoefficient = coefficient;
+    r.state().nfbDepth = -1.0f;  // gain 8 * coefficient
+    r.model->unprepare();
+    r.model->prepare();
+    r.model->setFloat(248, 16.0f);
+    EXPECT_EQ(r.model->nfbGain(), 8.0f * coefficient);
+    const std::vector<double> di = qelPluckedStringDI(16384, 44100.0);
+    std::vector<float> out;
+    for (size_t pos = 0; pos < di.size(); pos += 1024) {
+      const std::vector<float> part = r.play(std::vector<double>(di.begin() + pos, di.begin() + pos + 1024));
+      out.insert(out.end(), part.begin(), part.end());
+      if (checkTap) {
+        EXPECT_EQ(r.model->nfbState(0), 0.0f) << "after frame " << pos + 1024;
+      }
+    }
+    return out;
+  };
+  const std::vector<float> looped = render(10.0f, true);
+  const std::vector<float> open = render(0.0f, false);
+  EXPECT_LT(qelFinitePeak(looped), 10.0);
+  EXPECT_GT(qelRms(looped), 1e-4);
+  ASSERT_EQ(looped.size(), open.size());
+  for (size_t i = 0; i < looped.size(); ++i) ASSERT_EQ(looped[i], open[i]) << "frame " << i;
 }
 
 TEST(DuskanPower, TweakPages) {

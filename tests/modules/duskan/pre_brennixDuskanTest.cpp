@@ -4,6 +4,8 @@
 #include "qelDuskanTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
+#include "framework/qelModuleRegistry.h"
+#include "modules/qelModuleRegistrations.h"
 #include "support/qelTweakPageTable.h"
 
 #include <cmath>
@@ -41,6 +43,55 @@ TEST(DuskanPre, DefaultsReadBack) {
   EXPECT_EQ(s.tubes[kDuskanV3A].fRp, 400.0f);
   EXPECT_EQ(s.powerSupply.capacitor, 5.0f);
   EXPECT_EQ(std::string(s.reverb.szFileName), "Amps/Duskan.ewav");
+}
+
+// Each prepare writes the supply's dry factor (0.95 with the preamp's supply) into byte
+// 36 of all eight tube records, those of the stages set up for their pages included.
+TEST(DuskanPre, PrepareWritesTheDryFactorIntoEveryTubeRecord) {
+  for (int round = 0; round < 2; ++round) {
+    Rig r;
+    for (qelTubeStageParams& t : r.state().tubes) t.fSupplyScale = 0.123f;
+    r.model->prepare();
+    if (round == 1) {
+      for (qelTubeStageParams& t : r.state().tubes) t.fSupplyScale = 0.5f;
+      r.model->unprepare();
+      r.model->prepare();
+    }
+    const auto* block = reinterpret_cast<const uint8_t*>(&r.state());
+    for (int k = 0; k < kDuskanTubes; ++k) {
+      float v;
+      std::memcpy(&v, block + k * sizeof(qelTubeStageParams) + 36, 4);
+      EXPECT_EQ(v, 0.95f) << "tube " << k << " round " << round;
+    }
+  }
+}
+
+// The line's models sit at their registry slots (1-based): 13 and 14 the preamps, 17
+// and 18 the power amps, 40 the Lorimer amplifier; preamps in category 0, power amps 2,
+// amplifiers 4.
+TEST(DuskanPre, RegistrySlots) {
+  qelModuleRegistry::clearInstalled();
+  qelInstallModuleRegistrations();
+  std::vector<MODULE_CORE_INFO> cores;
+  qelModuleRegistry::loadModuleCoreList(cores);
+  qelModuleRegistry::clearInstalled();
+  struct Row {
+    size_t slot;
+    const char* name;
+    int32_t category;
+  };
+  const Row rows[] = {{13, "pre_brennixDuskan", 0},
+                      {14, "pre_brennixLorimer", 0},
+                      {17, "power_brennixDuskan", 2},
+                      {18, "power_brennixLorimer", 2},
+                      {40, "amp_brennixLorimer", 4}};
+  ASSERT_GE(cores.size(), 40u);
+  for (const Row& row : rows) {
+    const MODULE_CORE_INFO& core = cores[row.slot - 1];
+    EXPECT_EQ(core.sname, row.name) << "slot " << row.slot;
+    EXPECT_EQ(core.category, row.category) << "slot " << row.slot;
+    EXPECT_TRUE(core.available) << "slot " << row.slot;
+  }
 }
 
 TEST(DuskanPre, OutputLevelAndForeignCodes) {

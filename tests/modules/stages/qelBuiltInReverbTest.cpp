@@ -121,3 +121,65 @@ TEST_F(BuiltInReverb, RefusedAndMissingNamesArePostedOnce) {
   EXPECT_EQ(r.loads(), 0);
   EXPECT_EQ(engine.shown.size(), 1u);
 }
+
+// A model runs the reverb for one channel or two; each channel of a two-channel run
+// hears what it hears alone (the convolver is loaded for two and must not start over
+// when a model feeds it one), at the full rate and at half rate.
+template <typename T, int P>
+void expectChannelsApart(qelTestEngine& engine, bool halfRate) {
+  qelcFFTConvolverSettings s = named("Amps/Duskan.ewav");
+  s.iHalfRate = halfRate ? 2006 : 0;
+  auto input = [](int c, int n) {
+    return static_cast<T>(std::sin(0.05 * n * (c + 1)) * std::exp(-0.0005 * n) + (n % 97 == 0 ? 0.5 : 0.0));
+  };
+  const int frames = 4000;
+  qelcBuiltInReverb<T, P> both;
+  both.prepare(44100.0f, s, engine);
+  both.setAmount(8.0f);
+  std::vector<T> out[2];
+  for (int n = 0; n < frames; ++n)
+    for (int c = 0; c < 2; ++c) out[c].push_back(both.processSample(input(c, n), c, 2));
+  for (int c = 0; c < 2; ++c) {
+    qelcBuiltInReverb<T, P> alone;
+    alone.prepare(44100.0f, s, engine);
+    alone.setAmount(8.0f);
+    double energy = 0;
+    for (int n = 0; n < frames; ++n) {
+      const T y = alone.processSample(input(c, n), c, 1);
+      ASSERT_EQ(y, out[c][static_cast<size_t>(n)]) << "channel " << c << " frame " << n << " half " << halfRate;
+      energy += std::fabs(static_cast<double>(y));
+    }
+    EXPECT_GT(energy, 1.0) << "the reverb plays";
+  }
+}
+
+TEST_F(BuiltInReverb, EachChannelHearsWhatItHearsAlone) {
+  for (bool half : {false, true}) {
+    expectChannelsApart<float, 0>(engine, half);
+    expectChannelsApart<double, 1>(engine, half);
+  }
+}
+
+// Switched off, the reverb forgets what it heard: switched on again it plays no tail of
+// the sound before.
+TEST_F(BuiltInReverb, SwitchingOffClearsTheTail) {
+  for (bool off : {false, true}) {
+    qelcFFTConvolverSettings s = named("Amps/Duskan.ewav");
+    s.iHalfRate = 0;
+    qelcBuiltInReverb<double, 1> r;
+    r.prepare(44100.0f, s, engine);
+    r.setAmount(5.0f);
+    for (int n = 0; n < 1500; ++n) r.processSample(std::sin(0.1 * n), 0, 1);
+    if (off) {
+      r.setAmount(0.02f);
+      r.setAmount(5.0f);
+    }
+    double peak = 0;
+    for (int n = 0; n < 4410; ++n) peak = std::fmax(peak, std::fabs(r.processSample(0.0, 0, 1)));
+    if (off) {
+      EXPECT_EQ(peak, 0.0);
+    } else {
+      EXPECT_GT(peak, 1e-3) << "the sound before has a tail to clear";
+    }
+  }
+}
