@@ -195,7 +195,7 @@ void amp_brennixDuskan<T, P, Forms>::updateControls() {
 }
 
 void amp_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelDuskanAmpTraits>::registerModel<amp_brennixDuskan>(cores);
+  qelcModelFrame<float, 0, qelDuskanAmpTraits>::registerModel<qelDuskanAmplifier>(cores);
 }
 
 template class amp_brennixDuskan<float, 0>;

@@ -115,6 +115,11 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
 
 void amp_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores);
 
+// The amplifier with its own constants, in the two-parameter form that templates taking a
+// model expect (the defaulted third parameter does not match that form in every compiler).
+template <typename T, int P>
+using qelDuskanAmplifier = amp_brennixDuskan<T, P>;
+
 extern template class amp_brennixDuskan<float, 0>;
 extern template class amp_brennixDuskan<double, 1>;
 extern template class amp_brennixDuskan<float, 0, qelDuskanPreForms>;

@@ -31,5 +31,5 @@ class qelDuskanDataDir : public qelReverbDataDir {
 };
 
 // A model of the line (the amplifier unless told) on a test engine.
-template <typename T, int P, template <typename, int> class M = amp_brennixDuskan>
+template <typename T, int P, template <typename, int> class M = qelDuskanAmplifier>
 using qelDuskanRig = qelModelRig<T, P, M>;

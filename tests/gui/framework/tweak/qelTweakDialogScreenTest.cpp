@@ -28,7 +28,7 @@ TEST(TweakDialogOnScreen, ASyntheticClickOnADuskanTubePageOpensItsEditorByPointe
   if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
   qelSetInstallationDir(QEL_SOURCE_DIR);
   qelSetDataDir("data");
-  qelModelRig<float, 0, amp_brennixDuskan> rig;
+  qelModelRig<float, 0, qelDuskanAmplifier> rig;
   rig.model->prepare();
   qelRecordingModalRunner runner;
   qelTweakEditorFactory factory(runner);
