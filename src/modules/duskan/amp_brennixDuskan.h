@@ -80,9 +80,9 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   // One sample of channel c: front takes the input to the grid of V1B, back takes
   // that on through the rest of the amplifier.
   T front(T x, int c);
-  T back(T u, int c, int channels);
+  T back(T u, int c);
   // The preamp alone: the channel's output through the reverb and the output shaping.
-  T preampBack(T u, int c, int channels);
+  T preampBack(T u, int c);
   // Tube stage k (V1B No Cap and on): at twice the rate on supply s in the amplifier,
   // at the base rate on a steady supply in the preamp.
   T stage(int k, T x, T s, int c) {

@@ -66,22 +66,22 @@ T amp_brennixDuskan<T, P, Forms>::leadChannel(T u, T s3, int c) {
 }
 
 template <typename T, int P, typename Forms>
-T amp_brennixDuskan<T, P, Forms>::preampBack(T u, int c, int channels) {
+T amp_brennixDuskan<T, P, Forms>::preampBack(T u, int c) {
   const T d = m_bClean ? cleanChannel(u, T(1), c) : leadChannel(u, T(1), c);
-  const T w = m_reverb.processSample(Forms::reverbInput(d), c, channels);
+  const T w = m_reverb.processSample(Forms::reverbInput(d), c);
   T s = Forms::reverbSum(w, d);
   s = m_voicing[8].processFirstOrder(m_voicing[7].processFirstOrder(s, c), c);
   return m_power.m_signalIO.processOutput(s, c) * m_fOutputGain;
 }
 
 template <typename T, int P, typename Forms>
-T amp_brennixDuskan<T, P, Forms>::back(T u, int c, int channels) {
-  if (!m_line.powerSection) return preampBack(u, c, channels);
+T amp_brennixDuskan<T, P, Forms>::back(T u, int c) {
+  if (!m_line.powerSection) return preampBack(u, c);
   const typename qelcPowerSection<T, P>::Taps supply = m_power.taps(c);
   const T s0 = supply.level, s2 = supply.tap2, s3 = supply.tap3;
   const T d = m_bClean ? cleanChannel(u, s3, c) : leadChannel(u, s3, c);
 
-  const T w = m_reverb.processSample(Forms::reverbInput(d), c, channels);
+  const T w = m_reverb.processSample(Forms::reverbInput(d), c);
   T s = Forms::reverbSum(w, d);
   s = m_voicing[8].processFirstOrder(m_voicing[7].processFirstOrder(s, c), c);
 
@@ -108,7 +108,7 @@ void amp_brennixDuskan<T, P, Forms>::processBlock(Block block, int32_t frames, i
       for (int32_t i = 0; i < n; ++i) {
         const T u = next;
         if (start + i + 1 < frames) next = front(i + 1 < n ? run[i + 1] : io[start + i + 1], c);
-        run[i] = back(u, c, channels);
+        run[i] = back(u, c);
       }
       for (int32_t i = 0; i < n; ++i) io[start + i] = run[i];
     }
@@ -117,25 +117,25 @@ void amp_brennixDuskan<T, P, Forms>::processBlock(Block block, int32_t frames, i
 
 template void amp_brennixDuskan<float, 0>::processBlock(Block, int32_t, int32_t);
 template float amp_brennixDuskan<float, 0>::front(float, int);
-template float amp_brennixDuskan<float, 0>::back(float, int, int);
-template float amp_brennixDuskan<float, 0>::preampBack(float, int, int);
+template float amp_brennixDuskan<float, 0>::back(float, int);
+template float amp_brennixDuskan<float, 0>::preampBack(float, int);
 template float amp_brennixDuskan<float, 0>::cleanChannel(float, float, int);
 template float amp_brennixDuskan<float, 0>::leadChannel(float, float, int);
 template void amp_brennixDuskan<double, 1>::processBlock(Block, int32_t, int32_t);
 template double amp_brennixDuskan<double, 1>::front(double, int);
-template double amp_brennixDuskan<double, 1>::back(double, int, int);
-template double amp_brennixDuskan<double, 1>::preampBack(double, int, int);
+template double amp_brennixDuskan<double, 1>::back(double, int);
+template double amp_brennixDuskan<double, 1>::preampBack(double, int);
 template double amp_brennixDuskan<double, 1>::cleanChannel(double, double, int);
 template double amp_brennixDuskan<double, 1>::leadChannel(double, double, int);
 template void amp_brennixDuskan<float, 0, qelDuskanPreForms>::processBlock(Block, int32_t, int32_t);
 template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::front(float, int);
-template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::back(float, int, int);
-template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::preampBack(float, int, int);
+template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::back(float, int);
+template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::preampBack(float, int);
 template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::cleanChannel(float, float, int);
 template float amp_brennixDuskan<float, 0, qelDuskanPreForms>::leadChannel(float, float, int);
 template void amp_brennixDuskan<double, 1, qelDuskanPreForms>::processBlock(Block, int32_t, int32_t);
 template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::front(double, int);
-template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::back(double, int, int);
-template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::preampBack(double, int, int);
+template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::back(double, int);
+template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::preampBack(double, int);
 template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::cleanChannel(double, double, int);
 template double amp_brennixDuskan<double, 1, qelDuskanPreForms>::leadChannel(double, double, int);

@@ -74,7 +74,7 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   // One sample of channel c: with the power section (the tubes on the supply's taps,
   // V2B and V3A at twice the rate) or the preamp alone (a steady supply, the base rate).
   template <bool Power>
-  T sample(T x, int c, int channels);
+  T sample(T x, int c);
   void designFilters(T fs);
 
   const qelLorimerLine m_line;

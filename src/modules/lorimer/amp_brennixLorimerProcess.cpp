@@ -8,7 +8,7 @@
 
 template <typename T, int P>
 template <bool Power>
-T amp_brennixLorimer<T, P>::sample(T x, int c, int channels) {
+T amp_brennixLorimer<T, P>::sample(T x, int c) {
   // The amplifier keeps its path constants in the sample type; the preamp in single
   // precision.
   constexpr T kInputScale = Power ? static_cast<T>(0.91) : static_cast<T>(0.91f);
@@ -37,7 +37,7 @@ T amp_brennixLorimer<T, P>::sample(T x, int c, int channels) {
     g = F[kV2BB].processFirstOrder(F[kV2BA].processFirstOrder(u, c), c) * m_postGainLevel;
   }
 
-  const T w = m_reverb.processSample(g * m_reverbSend, c, channels);
+  const T w = m_reverb.processSample(g * m_reverbSend, c);
   T d = F[kDryA].processFirstOrder(g * kDryScale, c);
   d = F[kDryC].processFirstOrder(F[kDryB].processFirstOrder(d, c), c);
   T m = F[kMixB].processFirstOrder(F[kMixA].processFirstOrder(d + w, c), c);
@@ -60,9 +60,9 @@ T amp_brennixLorimer<T, P>::sample(T x, int c, int channels) {
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
   if (m_line.powerSection) {
-    qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample<true>(x, c, channels); });
+    qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample<true>(x, c); });
   } else {
-    qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample<false>(x, c, channels); });
+    qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample<false>(x, c); });
   }
 }
 

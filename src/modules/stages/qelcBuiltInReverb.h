@@ -29,7 +29,7 @@ class qelcBuiltInReverb {
   // told two channels, the count its load sets it up for: each channel keeps its own
   // history, so channel c of a two-channel run hears what it hears alone, and a model
   // fed one channel does not make the convolver clear its history and fade in again.
-  T processSample(T x, int c, int /*channels*/) { return m_pConv ? m_pConv->processSample(x, c, 2) : T(0); }
+  T processSample(T x, int c) { return m_pConv ? m_pConv->processSample(x, c, 2) : T(0); }
 
   II_fftconv<T, P>* convolver() const { return m_pConv.get(); }
   int32_t loads() const { return m_iLoads; }

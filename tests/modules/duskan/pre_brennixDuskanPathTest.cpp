@@ -77,7 +77,7 @@ class Reference {
       x = F(25, F(24, F(23, x)));
       o = x * m_divider * static_cast<T>(0.66f);
     }
-    const T w = m_reverb.processSample(wide<T>(static_cast<double>(o) * 0.32 * 0.66), c, 1);
+    const T w = m_reverb.processSample(wide<T>(static_cast<double>(o) * 0.32 * 0.66), c);
     T r = wide<T>((static_cast<double>(w) + static_cast<double>(o)) * 0.242875949283);
     r = F(8, F(7, r));
     return m_io.processOutput(r, c) * m_out;

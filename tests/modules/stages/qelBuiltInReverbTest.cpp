@@ -54,7 +54,7 @@ class BuiltInReverb : public ::testing::Test {
 
 TEST_F(BuiltInReverb, KeepsItsConvolverAndLoadsOnlyWhatChanged) {
   qelcBuiltInReverb<float, 0> r;
-  EXPECT_EQ(r.processSample(0.5f, 0, 1), 0.0f) << "no convolver before the first prepare";
+  EXPECT_EQ(r.processSample(0.5f, 0), 0.0f) << "no convolver before the first prepare";
   const qelcFFTConvolverSettings s = named("Amps/Duskan.ewav");
   r.prepare(44100.0f, s, engine);
   II_fftconv<float, 0>* first = r.convolver();
@@ -81,10 +81,10 @@ TEST_F(BuiltInReverb, AmountTaper) {
   EXPECT_TRUE(r.convolver()->isEnabled());
   // Enabled, a click comes back through the reverb; disabled, nothing does.
   double energy = 0;
-  for (int n = 0; n < 44100; ++n) energy += std::fabs(r.processSample(n == 0 ? 1.0 : 0.0, 0, 1));
+  for (int n = 0; n < 44100; ++n) energy += std::fabs(r.processSample(n == 0 ? 1.0 : 0.0, 0));
   EXPECT_GT(energy, 0.0);
   r.setAmount(0.0f);
-  for (int n = 0; n < 4410; ++n) EXPECT_EQ(r.processSample(0.5, 0, 1), 0.0);
+  for (int n = 0; n < 4410; ++n) EXPECT_EQ(r.processSample(0.5, 0), 0.0);
 }
 
 // Unsafe and missing names keep the reverb silent and are posted once, to be shown
@@ -107,7 +107,7 @@ TEST_F(BuiltInReverb, RefusedAndMissingNamesArePostedOnce) {
     engine.unlockEngine();
     EXPECT_EQ(r.loads(), 0) << name;
     r.setAmount(10.0f);
-    for (int n = 0; n < 2000; ++n) ASSERT_EQ(r.processSample(n == 0 ? 1.0f : 0.0f, 0, 1), 0.0f) << name;
+    for (int n = 0; n < 2000; ++n) ASSERT_EQ(r.processSample(n == 0 ? 1.0f : 0.0f, 0), 0.0f) << name;
     ASSERT_FALSE(engine.shown.empty()) << name;
     EXPECT_EQ(engine.shown.back().text.rfind("Could not load file", 0), 0u) << name;
     EXPECT_LE(engine.shown.size(), 2u) << "posted once: " << name;
@@ -138,14 +138,14 @@ void expectChannelsApart(qelTestEngine& engine, bool halfRate) {
   both.setAmount(8.0f);
   std::vector<T> out[2];
   for (int n = 0; n < frames; ++n)
-    for (int c = 0; c < 2; ++c) out[c].push_back(both.processSample(input(c, n), c, 2));
+    for (int c = 0; c < 2; ++c) out[c].push_back(both.processSample(input(c, n), c));
   for (int c = 0; c < 2; ++c) {
     qelcBuiltInReverb<T, P> alone;
     alone.prepare(44100.0f, s, engine);
     alone.setAmount(8.0f);
     double energy = 0;
     for (int n = 0; n < frames; ++n) {
-      const T y = alone.processSample(input(c, n), c, 1);
+      const T y = alone.processSample(input(c, n), c);
       ASSERT_EQ(y, out[c][static_cast<size_t>(n)]) << "channel " << c << " frame " << n << " half " << halfRate;
       energy += std::fabs(static_cast<double>(y));
     }
@@ -169,13 +169,13 @@ TEST_F(BuiltInReverb, SwitchingOffClearsTheTail) {
     qelcBuiltInReverb<double, 1> r;
     r.prepare(44100.0f, s, engine);
     r.setAmount(5.0f);
-    for (int n = 0; n < 1500; ++n) r.processSample(std::sin(0.1 * n), 0, 1);
+    for (int n = 0; n < 1500; ++n) r.processSample(std::sin(0.1 * n), 0);
     if (off) {
       r.setAmount(0.02f);
       r.setAmount(5.0f);
     }
     double peak = 0;
-    for (int n = 0; n < 4410; ++n) peak = std::fmax(peak, std::fabs(r.processSample(0.0, 0, 1)));
+    for (int n = 0; n < 4410; ++n) peak = std::fmax(peak, std::fabs(r.processSample(0.0, 0)));
     if (off) {
       EXPECT_EQ(peak, 0.0);
     } else {
