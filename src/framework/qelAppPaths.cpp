@@ -52,6 +52,17 @@ bool isDirectory(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+// Two names of one folder (the data directory may be the shipped folder itself).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // The user's application-data folder: $XDG_CONFIG_HOME, else ~/.config.
 std::string userAppDataFolder() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -134,6 +145,34 @@ std::string qelDataFilePath(const std::string& name) {
   const std::string dir = qelDataDir();
   if (dir.empty()) return std::string();
   return dir + name;
+}
+
+std::string qelShippedDataDir() {
+  const std::string program = qelExecutableDir();
+  return program.empty() ? std::string() : program + "/data";
+}
+
+std::string qelShippedFilePath(const std::string& name) {
+  const std::string own = qelDataFilePath(name);
+  if (!own.empty() && fileExists(own)) return own;
+  const std::string shippedDir = qelShippedDataDir();
+  if (shippedDir.empty()) return own;
+  const std::string shipped = shippedDir + name;
+  if (own.empty() || fileExists(shipped)) return shipped;
+  return own;
+}
+
+std::vector<std::string> qelShippedFolders(const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& base : {qelDataDir(), qelShippedDataDir()}) {
+    if (base.empty()) continue;
+    const std::string folder = joinPath(base, name);
+    if (!isDirectory(folder)) continue;
+    bool seen = false;
+    for (const std::string& known : out) seen = seen || sameFile(known, folder);
+    if (!seen) out.push_back(folder);
+  }
+  return out;
 }
 
 void qelSetInstallationDir(const std::string& dir) {

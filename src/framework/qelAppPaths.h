@@ -4,6 +4,7 @@
 // once at start-up and read by everything else. Text is UTF-8.
 
 #include <string>
+#include <vector>
 
 // Directory of the running program without trailing separator; stored and returned.
 std::string qelGetExecutableDir();
@@ -32,6 +33,21 @@ std::string qelUserDir();
 // The data directory followed by name (which begins with '/', e.g. "/options.ini").
 // Empty when the data directory is empty, so a data file never lands at the root.
 std::string qelDataFilePath(const std::string& name);
+
+// The shipped read-only data folder: "data" beside the program. Empty when the program's
+// folder is unknown.
+std::string qelShippedDataDir();
+
+// One lookup for every shipped read-only file (impulses, reverbs, skins, keys, the user
+// guide), named like qelDataFilePath ("/impulses/Default 4x12.ewav"): the per-user data
+// directory's file when it exists, so a user's own file of the same name wins; else the
+// shipped file when it exists; else the per-user path, the place a message names and a
+// user would put the file. Empty only when neither folder is known.
+std::string qelShippedFilePath(const std::string& name);
+
+// The folders a picker of shipped files shows for name ("/impulses"), per-user first;
+// folders that are unknown or do not exist are left out, and one folder is listed once.
+std::vector<std::string> qelShippedFolders(const std::string& name);
 
 // Sets the installation directory directly (tests, and hosts that know it already).
 void qelSetInstallationDir(const std::string& dir);

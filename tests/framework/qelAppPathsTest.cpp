@@ -113,4 +113,73 @@ TEST_F(qelAppPathsState, ExecutableAndUserDirs) {
   unsetenv("XDG_CONFIG_HOME");
 }
 
+// A per-user data folder and a program folder with shipped data beside it.
+class qelShippedFiles : public qelAppPathsState {
+ protected:
+  void SetUp() override {
+    qelAppPathsState::SetUp();
+    root = std::filesystem::temp_directory_path() /
+           ("qelShipped" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "user");
+    std::filesystem::create_directories(root / "prog/data/impulses/Cab");
+    touch(root / "prog/data/impulses/Cab/a.ewav");
+    touch(root / "prog/data/userguide.pdf");
+    qelSetExecutableDir((root / "prog").string());
+    qelSetInstallationDir((root / "user").string());
+    qelSetDataDir("");
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(root);
+    qelAppPathsState::TearDown();
+  }
+  static void touch(const std::filesystem::path& p) {
+    std::filesystem::create_directories(p.parent_path());
+    FILE* f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  std::string user(const char* rel) const { return (root / "user").string() + rel; }
+  std::string shipped(const char* rel) const { return (root / "prog/data").string() + rel; }
+  std::filesystem::path root;
+};
+
+TEST_F(qelShippedFiles, ShippedFileIsFoundFromAFreshDataDirectory) {
+  EXPECT_EQ(qelShippedFilePath("/impulses/Cab/a.ewav"), shipped("/impulses/Cab/a.ewav"));
+  EXPECT_EQ(qelShippedFilePath("/userguide.pdf"), shipped("/userguide.pdf"));
+}
+
+TEST_F(qelShippedFiles, UsersOwnFileOfTheSameNameWins) {
+  touch(user("/impulses/Cab/a.ewav"));
+  EXPECT_EQ(qelShippedFilePath("/impulses/Cab/a.ewav"), user("/impulses/Cab/a.ewav"));
+}
+
+TEST_F(qelShippedFiles, FileInNeitherPlaceNamesThePerUserPath) {
+  EXPECT_EQ(qelShippedFilePath("/impulses/none.ewav"), user("/impulses/none.ewav"));
+}
+
+TEST_F(qelShippedFiles, UnknownFoldersFallBackToTheOtherPlace) {
+  qelResetAppPaths();
+  qelSetExecutableDir((root / "prog").string());
+  EXPECT_EQ(qelShippedFilePath("/userguide.pdf"), shipped("/userguide.pdf"));
+  EXPECT_EQ(qelShippedFilePath("/none.pdf"), shipped("/none.pdf"));
+  qelResetAppPaths();
+  qelSetInstallationDir((root / "user").string());
+  qelSetDataDir("");
+  EXPECT_EQ(qelShippedFilePath("/userguide.pdf"), user("/userguide.pdf"));
+  qelResetAppPaths();
+  EXPECT_EQ(qelShippedFilePath("/userguide.pdf"), "");
+}
+
+TEST_F(qelShippedFiles, PickerFoldersListBothPlacesOnce) {
+  EXPECT_EQ(qelShippedFolders("/impulses"), std::vector<std::string>{shipped("/impulses")});
+  std::filesystem::create_directories(user("/impulses"));
+  EXPECT_EQ(qelShippedFolders("/impulses"), (std::vector<std::string>{user("/impulses"), shipped("/impulses")}));
+  // A data directory that is the shipped folder itself is listed once.
+  qelSetInstallationDir((root / "prog/data").string());
+  qelSetDataDir("");
+  EXPECT_EQ(qelShippedFolders("/impulses"), std::vector<std::string>{shipped("/impulses")});
+}
+
 }  // namespace

@@ -13,13 +13,6 @@ std::unique_ptr<qelBitmap> qelLoadSkinImage(const wxString& path) {
 }
 
 wxString qelSkinFilePath(const wxString& relative) {
-  const std::string data = qelDataDir();
-  const wxString own = wxString::FromUTF8(data) + "/" + relative;
-  // A file in the per-user data folder overrides the one shipped beside the program.
-  if (!data.empty() && wxFileExists(own)) return own;
-  const std::string program = qelExecutableDir();
-  if (program.empty()) return own;
-  const wxString shipped = wxString::FromUTF8(program) + "/data/" + relative;
-  if (data.empty() || wxFileExists(shipped)) return shipped;
-  return own;
+  const std::string name = "/" + std::string(relative.utf8_str());
+  return wxString::FromUTF8(qelShippedFilePath(name));
 }
