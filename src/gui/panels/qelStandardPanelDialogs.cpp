@@ -37,7 +37,7 @@ void qelStandardPanelDialogs::runTonestackEditor(wxWindow*, const wxString& capt
 
 bool qelStandardPanelDialogs::chooseImpulseFile(wxWindow* parent, const wxString& startFolder, wxString* path,
                                         wxString* folder) {
-  wxFileDialog dialog(parent, "Load impulse files", startFolder, wxEmptyString, "Impulse files (*.wav)|*.wav",
+  wxFileDialog dialog(parent, "Load impulse files", startFolder, wxEmptyString, kImpulseWildcard,
                       wxFD_OPEN);
   if (dialog.ShowModal() != wxID_OK) return false;
   *path = dialog.GetPath();

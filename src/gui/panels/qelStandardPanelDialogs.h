@@ -12,4 +12,7 @@ class qelStandardPanelDialogs : public II_miscPanelDialogs {
   void runTubeEditor(wxWindow* parent, const wxString& caption, II_miscCoreAccess& module) override;
   void runTonestackEditor(wxWindow* parent, const wxString& caption, II_miscCoreAccess& module) override;
   bool chooseImpulseFile(wxWindow* parent, const wxString& startFolder, wxString* path, wxString* folder) override;
+
+  // Plain and encoded impulses alike (the shipped collection is encoded).
+  static constexpr const char* kImpulseWildcard = "Impulse files (*.wav;*.ewav)|*.wav;*.ewav";
 };
