@@ -149,6 +149,6 @@ bool qelTweakEditorFactory::openBound(wxWindow* parent, II_miscCoreAccess& modul
   }
   m_runner.runModal(*editor);
   editor.reset();
-  if (qelTweakKindReprepares(kind)) qelReprepareModule(module);
+  // The panel re-prepares its module, once it knows the loop left both alive.
   return true;
 }
