@@ -215,4 +215,36 @@ TEST_F(AudioHostFixture, TheFirstStartSavesTheDeviceFingerprintWithTheChoices) {
   onDisk.setPath("");
 }
 
+// Without a stored configuration the dialog opens on the system's default ALSA devices
+// (no audio server runs in the tests), and the start-up does not try the stream again.
+TEST_F(AudioHostFixture, AFirstStartOffersTheDefaultDevicesAndTriesTheStreamOnce) {
+  ASSERT_EQ(Pa_Initialize(), paNoError);
+  const PaHostApiInfo* alsa = Pa_GetHostApiInfo(Pa_HostApiTypeIdToHostApiIndex(paALSA));
+  ASSERT_NE(alsa, nullptr);
+  const int32_t defaultIn = alsa->defaultInputDevice, defaultOut = alsa->defaultOutputDevice;
+  Pa_Terminate();
+  int32_t offeredIn = -2, offeredOut = -2, offeredTechnology = -2;
+  host.setHooks({nullptr, nullptr, [&] {
+                   ++dialogs;
+                   offeredTechnology = host.m_iTechnology;
+                   offeredIn = host.block().deviceIn;
+                   offeredOut = host.block().deviceOut;
+                 },
+                 nullptr});
+  prefs.setInt("audio tech", 3);
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(offeredTechnology, 8);
+  EXPECT_EQ(offeredIn, defaultIn);
+  EXPECT_EQ(offeredOut, defaultOut);
+  EXPECT_TRUE(host.startedByPrepare());
+}
+
+TEST_F(AudioHostFixture, AStoredConfigurationLeavesTheStartToTheCaller) {
+  prefs.setString("audio configuration md5", digest);
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_FALSE(host.startedByPrepare());
+}
+
 }  // namespace

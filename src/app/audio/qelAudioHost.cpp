@@ -1,5 +1,7 @@
 #include "app/audio/qelAudioHost.h"
 
+#include "app/audio/qelAudioDefaults.h"
+#include "app/audio/qelAudioLibraryMessages.h"
 #include "app/audio/qelAudioSettings.h"
 #include "app/audio/qelDeviceValue.h"
 #include "app/audio/qelHostApiNames.h"
@@ -89,6 +91,7 @@ bool qelAudioHost::prepareAudioSubSystem() {
   m_pStream = nullptr;
   m_pBlock->streamCopy = nullptr;
 
+  qelRouteAudioLibraryMessages();
   const PaError err = Pa_Initialize();
   if (err != paNoError) {
     qelMessage(kMessageError, "%s", tr("Could not init audio!").c_str());
@@ -132,12 +135,20 @@ bool qelAudioHost::prepareAudioSubSystem() {
   auto outside = [count](int32_t v) { return v != -1 && qelAudioSettings::checkedDeviceValue(v, count) == -1; };
   if (digest != stored || outside(m_pBlock->deviceIn) || outside(m_pBlock->deviceOut)) {
     QEL_LOG(QEL_LOG_WARNING, "MD5 does not match. New configuration, or PortAudio version. Reseting user data...");
-    m_pBlock->deviceIn = -1;
-    m_pBlock->deviceOut = -1;
+    // The dialog starts from the system's default devices, not from the first listed.
+    const qelAudioDefaults::Choice defaults = qelAudioDefaults::choose(
+        qelAudioDefaults::fromLibrary(), {m_iTechnology, -1, -1, m_pBlock->sampleRate}, stored.empty());
+    m_iTechnology = defaults.technology;
+    m_pBlock->deviceIn = defaults.deviceIn;
+    m_pBlock->deviceOut = defaults.deviceOut;
+    m_pBlock->sampleRate = defaults.sampleRate;
+    QEL_LOG(QEL_LOG_STATUS, "Offering %s, devices %d and %d at %d Hz", qelHostApiName(m_iTechnology).c_str(),
+            m_pBlock->deviceIn, m_pBlock->deviceOut, m_pBlock->sampleRate);
     if (!stored.empty())
       m_sDeviceNote =
           "Please select a device for audio input and output.\nThe number of available devices has changed.\n ";
     chooseDevices();
+    m_bStartedByPrepare = true;
     m_pref.setString("audio configuration md5", digest);
     // Saved with the digest at once: a run that ends abnormally must not ask again.
     m_pref.save();

@@ -52,6 +52,9 @@ class qelAudioHost {
   void storeChoices();
 
   bool isPrepared() const { return m_bPrepared; }
+  // True when the preparation already ran the devices dialog, which tried the stream:
+  // a second try would only repeat its message.
+  bool startedByPrepare() const { return m_bStartedByPrepare; }
   PaStream* stream() const { return m_pStream; }
   // The stream's CPU load in percent; only while a stream is open.
   double cpuLoadPercent() const;
@@ -81,5 +84,6 @@ class qelAudioHost {
   qelStreamCloser m_closer;
   bool m_bPrepared = false;
   bool m_bLost = false;
+  bool m_bStartedByPrepare = false;
   PaStream* m_pStream = nullptr;
 };
