@@ -41,6 +41,13 @@ constexpr const char* kDeviceLostText =
     "No: choose the audio devices.\n"
     "Cancel: stay without audio (File > Audio devices chooses them later).";
 
+constexpr int32_t kMessageRestart = wxYES_NO | wxICON_WARNING;
+constexpr const char* kRestartText =
+    "The audio cannot be reopened while the program runs: the audio library still holds its connection "
+    "to the audio server that stopped, and does not let go of it.\n\n"
+    "Yes: restart the program now; the chain is saved and comes back.\n"
+    "No: stay without audio.";
+
 // What a new stream needs of the old block's settings; the run-time state starts afresh.
 void copySettings(const qelAudioCallbackBlock& from, qelAudioCallbackBlock& to) {
   to.wrapper = from.wrapper;
@@ -178,7 +185,9 @@ void qelAudioHost::chooseDevices() {
 
 bool qelAudioHost::startAudio() {
   if (m_pStream) return true;
-  reopenAfterLoss();
+  m_bRestartOffered = false;
+  // A library that still holds a lost stream opens the other technologies, not the lost one.
+  const bool stale = !reopenAfterLoss();
   if (m_pBlock->deviceIn == -1 || m_pBlock->deviceOut == -1) {
     QEL_LOG(QEL_LOG_BUG, "No devices selected!");
     return false;
@@ -236,6 +245,12 @@ bool qelAudioHost::startAudio() {
   if (err != paNoError) {
     m_pStream = nullptr;
     m_pBlock->streamCopy = nullptr;
+    if (stale) {
+      QEL_LOG(QEL_LOG_ERROR, "Pa_OpenStream returns %s; the lost stream still holds the audio library",
+              Pa_GetErrorText(err));
+      offerRestart();
+      return false;
+    }
     const std::string api_name = qelHostApiName(m_iTechnology);
     const std::string inName = deviceName(in), outName = deviceName(out);
     QEL_LOG(QEL_LOG_ERROR, "Pa_OpenStream returns %s", Pa_GetErrorText(err));
@@ -323,24 +338,35 @@ bool qelAudioHost::checkStream() {
   // The stream is closed before the box opens, so the polling timer finds nothing more to say.
   const int32_t answer = qelMessage(kMessageDeviceLost, "%s", tr(kDeviceLostText).c_str());
   if (answer == wxYES) {
-    if (!startAudio()) chooseDevices();
+    // After the restart offer the user has decided; the dialog would only fail the same way.
+    if (!startAudio() && !m_bRestartOffered) chooseDevices();
   } else if (answer == wxNO) {
     chooseDevices();
   }
   return true;
 }
 
-void qelAudioHost::reopenAfterLoss() {
-  if (!m_bLost || !m_bPrepared) return;
-  m_bLost = false;
+bool qelAudioHost::reopenAfterLoss() {
+  if (!m_bLost || !m_bPrepared) return true;
+  // Terminating now would close the abandoned stream again and wait for it; the loss
+  // stays noted, so a later try reopens once that stream has let go.
   if (m_closer.hasPending()) {
     QEL_LOG(QEL_LOG_WARNING, "The lost audio stream is still closing; the audio library is not reopened");
-    return;
+    return false;
   }
+  m_bLost = false;
   QEL_LOG(QEL_LOG_STATUS, "Reopening the audio library after a lost device");
   Pa_Terminate();
   const PaError err = Pa_Initialize();
   if (err != paNoError) QEL_LOG(QEL_LOG_ERROR, "Audio could not initialize! %s", Pa_GetErrorText(err));
+  return true;
+}
+
+void qelAudioHost::offerRestart() {
+  m_bRestartOffered = true;
+  if (qelMessage(kMessageRestart, "%s", tr(kRestartText).c_str()) != wxYES) return;
+  QEL_LOG(QEL_LOG_STATUS, "Restarting the program to reopen the audio");
+  if (m_hooks.restartProgram) m_hooks.restartProgram();
 }
 
 bool qelAudioHost::unprepareAudioSubSystem() {

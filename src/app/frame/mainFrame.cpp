@@ -3,6 +3,7 @@
 #include "app/audio/qelHostApiNames.h"
 #include "app/dialogs/Audiodevices.h"
 #include "app/dialogs/Mididevices.h"
+#include "app/frame/qelProgramRestart.h"
 #include "app/frame/qelSystemsCheck.h"
 #include "app/main/MyApp.h"
 #include "app/midi/qelPortMidiInput.h"
@@ -66,7 +67,13 @@ mainFrame::mainFrame(const wxString& title)
     if (g_pQelSplash) g_pQelSplash->replaceLastLine(text);
   };
   // The title drops the load at once, not only after the user has answered.
-  m_audio.setHooks({addLine, replaceLastLine, [this] { chooseAudioDevices(); }, [this] { SetTitle(titleWithLoad(m_sTitle, -1.0, false, true)); }});
+  auto restart = [] {
+    g_pMyApp->saveChain();
+    g_pMyApp->m_preferences.save();
+    qelRestartProgram();
+  };
+  m_audio.setHooks({addLine, replaceLastLine, [this] { chooseAudioDevices(); },
+                    [this] { SetTitle(titleWithLoad(m_sTitle, -1.0, false, true)); }, restart});
   m_midi.setHooks({addLine, replaceLastLine});
   showStartupLines();
   qelSystemsCheck();
