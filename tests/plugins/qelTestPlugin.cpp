@@ -21,6 +21,7 @@
 #define QEL_TP_NAMELESS 8    // product and effect name empty
 #define QEL_TP_BAD_DATA 9    // negative counts, four inputs and six outputs, broken chunks
 #define QEL_TP_EDITOR 10     // the MIDI one with an editor of its own
+#define QEL_TP_MANY_PORTS 11 // the stereo gain with 98 outputs, more than the host takes
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
@@ -171,7 +172,7 @@ float getParameter(AEffect*, int32_t index) {
   g_effect.numParams = QEL_TP_KIND == QEL_TP_BAD_DATA ? -7 : QEL_TP_KIND == QEL_TP_MIDI ? 0 : 3;
   if (QEL_TP_KIND == QEL_TP_GAIN && g_mode >= QEL_TP_MODE_PARAM_COUNT) g_effect.numParams = g_mode - QEL_TP_MODE_PARAM_COUNT;
   g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? 1 : 2;
-  g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : 2;
+  g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : QEL_TP_KIND == QEL_TP_MANY_PORTS ? 98 : 2;
   g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? effFlagsProgramChunks : effFlagsCanMono);
   if (QEL_TP_KIND == QEL_TP_EDITOR) g_effect.flags |= effFlagsHasEditor;
   g_effect.uniqueID = 0x51744700 + QEL_TP_KIND;
