@@ -58,14 +58,21 @@ class qelVSTEditorProxy : public wxDialog {
   static wxString escapePercent(const wxString& text);
   // What a slider event does (also what tests drive).
   void parameterMoved(int32_t windowId);
+  // The plug-in asks for a new editor size: the client area takes it when it is sensible.
+  // From another thread the resize is posted to the GUI thread. True when taken.
+  bool resizeEditor(int width, int height);
 
  private:
   void OnClose(wxCloseEvent& event);
   void OnIdleTimer(wxTimerEvent& event);
   void OnParameterSlider(wxScrollEvent& event);
-  // Sizes and shows the window and opens the plug-in's editor in it; false when there is
-  // no X11 window to hand it.
+  // Sizes and shows the window and opens the plug-in's editor in it, then sizes it again
+  // to the rectangle the opened editor reports; false when there is no X11 window to hand it.
   bool openPluginEditor();
+  // Asks the plug-in for its editor rectangle and gives the client area that size. The
+  // first ask logs what it found; a later one acts only on a sensible new size.
+  void sizeToEditorRect(bool first);
+  static bool isSensibleEditorSize(int width, int height);
   void buildSimpleEditor();
   wxString askParamText(int32_t opcode, int32_t index);
 
