@@ -180,8 +180,9 @@ void qelVSThost::unloadPlugin() {
   closeGUI();
   if (m_pEffect != nullptr) {
     suspend();
-    dispatch(effClose);
+    // effClose frees the effect record in most plug-ins: nothing of it is touched after.
     m_pEffect->resvd1 = 0;
+    dispatch(effClose);
   }
   closeModule(m_hModule);
   m_hModule = nullptr;
