@@ -7,6 +7,7 @@
 #include "modules/vsthost/qelVSThost.h"
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/thread.h>
 
 #include <cstring>
@@ -138,8 +139,19 @@ void qelVSTEditorProxy::buildSimpleEditor() {
     slider->setMin(0.0f);
     slider->setValuePrintf(escapePercent(display));
     slider->setValue(value);
-    sizer->Add(slider, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name});
+    // The texts are shown as written: no mnemonics, no ellipsis.
+    auto* nameText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kNameWidth, -1),
+                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    nameText->SetLabelText(name);
+    auto* valueText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kValueWidth, -1),
+                                       wxALIGN_LEFT | wxST_NO_AUTORESIZE);
+    valueText->SetLabelText(display);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(nameText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    row->Add(slider, 0, wxALL, 5);
+    row->Add(valueText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
+    m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name, nameText, valueText});
   }
   Layout();
   sizer->Fit(this);
@@ -178,6 +190,7 @@ void qelVSTEditorProxy::parameterMoved(int32_t windowId) {
     entry.sDisplay = askParamText(effGetParamDisplay, entry.iIndex);
     entry.pSlider->setValuePrintf(escapePercent(entry.sDisplay));
     entry.pSlider->setValue(v);
+    entry.pValue->SetLabelText(entry.sDisplay);
     return;
   }
 }

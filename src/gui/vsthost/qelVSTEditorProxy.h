@@ -3,7 +3,8 @@
 // The window of a loaded plug-in's editor. A plug-in with an editor of its own draws it
 // into this window's X11 window and gets idle calls from a timer; a plug-in without one,
 // or any plug-in where there is no X11 window (Wayland), gets the simple editor: one
-// horizontal skinned slider per parameter, showing the plug-in's unit and display texts.
+// horizontal skinned slider per parameter, between the parameter's name and its current
+// value text, showing the plug-in's unit as its label.
 // The window registers itself in its host's editor slot and clears that slot as soon as
 // it lets go of the plug-in. GUI thread only.
 
@@ -18,15 +19,20 @@
 
 class qelSlider;
 class qelVSThost;
+class wxStaticText;
 
+// One row of the simple editor: the parameter's name, its slider (which shows the unit
+// as its label) and its current value text.
 struct qelVSTParameterEntry {
-  int32_t iId;        // window id of the slider
-  int32_t iIndex;     // plug-in parameter index
-  qelSlider* pSlider; // child window, owned by the dialog
-  float fValue;       // last value sent, 0..1
-  wxString sLabel;    // effGetParamLabel
-  wxString sDisplay;  // effGetParamDisplay
-  wxString sName;     // effGetParamName
+  int32_t iId;          // window id of the slider
+  int32_t iIndex;       // plug-in parameter index
+  qelSlider* pSlider;   // child window, owned by the dialog
+  float fValue;         // last value sent, 0..1
+  wxString sLabel;      // effGetParamLabel
+  wxString sDisplay;    // effGetParamDisplay
+  wxString sName;       // effGetParamName
+  wxStaticText* pName;  // the name, left of the slider; child window
+  wxStaticText* pValue; // the display text, right of the slider; child window
 };
 
 class qelVSTEditorProxy : public wxDialog {
@@ -34,6 +40,9 @@ class qelVSTEditorProxy : public wxDialog {
   static constexpr int kIdleTimerId = 100;
   static constexpr int kSliderWidth = 256;
   static constexpr int kSliderHeight = 16;
+  // Room for the name and the value text beside each slider.
+  static constexpr int kNameWidth = 120;
+  static constexpr int kValueWidth = 90;
 
   qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** ownerSlot, AEffect* effect, qelVSThost* host);
   ~qelVSTEditorProxy() override;

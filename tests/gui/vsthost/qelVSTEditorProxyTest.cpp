@@ -11,6 +11,7 @@
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestPlugin.h"
 
+#include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 #include <gdk/gdkx.h>
@@ -84,6 +85,39 @@ TEST_F(VSTEditorProxy, ThreeParametersGiveThreeSlidersWithUnitAndDisplay) {
   EXPECT_EQ(rows[0].sDisplay, "50 %");
   EXPECT_EQ(rows[0].pSlider->m_sValuePrintf, "50 %%");
   EXPECT_EQ(wxString::Format(rows[0].pSlider->m_sValuePrintf), "50 %");
+}
+
+// Each slider sits between its parameter's name and its value text, on one line; the
+// texts show exactly as the plug-in wrote them.
+TEST_F(VSTEditorProxy, EachRowShowsTheNameAndTheValueText) {
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  flushEvents();
+  const std::vector<qelVSTParameterEntry>& rows = editor->parameters();
+  ASSERT_EQ(rows.size(), 3u);
+  const char* displays[] = {"50 %", "25 %", "75 %"};
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const qelVSTParameterEntry& row = rows[k];
+    ASSERT_NE(row.pName, nullptr);
+    ASSERT_NE(row.pValue, nullptr);
+    EXPECT_EQ(row.pName->GetLabelText(), wxString::Format("Param %d", static_cast<int>(k)));
+    EXPECT_EQ(row.pValue->GetLabelText(), displays[k]);
+    EXPECT_TRUE(row.pName->IsShown() && row.pValue->IsShown());
+    const wxRect name = row.pName->GetRect();
+    const wxRect slider = row.pSlider->GetRect();
+    const wxRect value = row.pValue->GetRect();
+    EXPECT_LE(name.GetRight(), slider.GetLeft()) << "the name is left of the slider";
+    EXPECT_LE(slider.GetRight(), value.GetLeft()) << "the value is right of it";
+    EXPECT_TRUE(name.GetTop() <= slider.GetBottom() && slider.GetTop() <= name.GetBottom()) << "on one line";
+    EXPECT_TRUE(value.GetTop() <= slider.GetBottom() && slider.GetTop() <= value.GetBottom()) << "on one line";
+    EXPECT_TRUE(editor->GetClientRect().Contains(value)) << "the window is fitted to its rows";
+    EXPECT_EQ(row.pSlider->m_sLabel, "dB") << "the unit stays the slider's label";
+  }
+  rows[2].pSlider->setValue(0.1f);
+  editor->parameterMoved(rows[2].iId);
+  EXPECT_EQ(editor->parameters()[2].pValue->GetLabelText(), "10 %") << "the value text follows the slider";
 }
 
 TEST_F(VSTEditorProxy, MovingASliderSetsTheParameterAndRefreshesTheDisplay) {

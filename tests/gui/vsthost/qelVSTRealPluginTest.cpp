@@ -12,9 +12,14 @@
 #include "support/qelTestFiles.h"
 #include "support/qelTestMessagePresenter.h"
 
+#include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +40,21 @@ qelVSTEditorProxy* openEditor() {
     if (auto* e = dynamic_cast<qelVSTEditorProxy*>(w); e != nullptr && !w->IsBeingDeleted()) return e;
   return nullptr;
 }
+
+// What the plug-in's own editor and the OpenGL library it pulls in allocate on this thread
+// while it lives: some of it they never free, and once their libraries are unloaded the
+// leak checker cannot even name them, so no suppression by library can match.
+class PluginAllocationsNotChecked {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  PluginAllocationsNotChecked() { __lsan_disable(); }
+  ~PluginAllocationsNotChecked() { __lsan_enable(); }
+#else
+  PluginAllocationsNotChecked() = default;
+#endif
+  PluginAllocationsNotChecked(const PluginAllocationsNotChecked&) = delete;
+  PluginAllocationsNotChecked& operator=(const PluginAllocationsNotChecked&) = delete;
+};
 
 // Sum of squares of a stereo block.
 double energy(const std::vector<float>& left, const std::vector<float>& right) {
@@ -177,6 +197,7 @@ TEST_F(VSTRealPlugin, StateSavedWithTheModuleComesBackInAFreshOne) {
 }
 
 TEST_F(VSTRealPlugin, OwnEditorOpensSizedAndCloses) {
+  [[maybe_unused]] const PluginAllocationsNotChecked unchecked;
   qelVSThost host;
   ASSERT_TRUE(host.loadPlugin(kEqualiser));
   host.openGUI(nullptr);
@@ -218,6 +239,10 @@ TEST_F(VSTRealPlugin, SimpleEditorNamesEveryParameter) {
   for (const qelVSTParameterEntry& row : rows) {
     EXPECT_FALSE(row.sName.empty()) << row.iIndex;
     EXPECT_FALSE(row.sDisplay.empty()) << row.iIndex;
+    ASSERT_NE(row.pName, nullptr);
+    ASSERT_NE(row.pValue, nullptr);
+    EXPECT_EQ(row.pName->GetLabelText(), row.sName) << row.iIndex;
+    EXPECT_EQ(row.pValue->GetLabelText(), row.sDisplay) << row.iIndex;
   }
   host.closeGUI();
   flushEvents();
