@@ -81,12 +81,17 @@ void qelSkinPanelArt::dress(qelBitmap& image, const std::string& style, unsigned
   }
 }
 
-std::unique_ptr<qelBitmap> qelSkinPanelArt::background(const qelSkinPanel& panel) {
+std::unique_ptr<qelBitmap> qelSkinPanelArt::backdrop(const qelSkinPanel& panel) {
   auto image = face(panel.width, panel.height, seedOf(panel.id));
   dress(*image, panel.face, seedOf(panel.id));
   for (const qelSkinItem& item : panel.items) {
     if (item.kind == "plate") plate(*image, item.x, item.y, item.width, item.height);
   }
+  return image;
+}
+
+std::unique_ptr<qelBitmap> qelSkinPanelArt::background(const qelSkinPanel& panel) {
+  auto image = backdrop(panel);
   qelSkinPainter p(*image);
   for (const qelSkinPanelLayout::Text& t : qelSkinPanelLayout::texts(panel))
     p.text(t.text, t.x, t.y, t.capHeight, t.colour, t.align, t.weight);

@@ -1,12 +1,17 @@
 #include "skin/qelSkinDescription.h"
 #include "skin/qelSkinModuleArt.h"
+#include "skin/qelSkinPanelArt.h"
 #include "skin/qelSkinPanelLayout.h"
+
+#include "gui/skin/qelContrast.h"
 
 #include "support/qelTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,17 @@ qelSkinDescription shippedDescription() {
   for (const wxString& name : names) EXPECT_TRUE(d.parse(qelTestReadFile(name.utf8_string()), "p", error)) << error;
   EXPECT_TRUE(qelSkinModuleArt::describe(d, error)) << error;
   return d;
+}
+
+// The lowest contrast of a colour against the backdrop pixels of an area.
+double worstContrast(const qelBitmap& backdrop, const wxColour& colour, const qelSkinPanelLayout::Box& box) {
+  double worst = 21.0;
+  for (int y = std::max(0, static_cast<int>(box.top)); y < std::min(backdrop.m_iHeight, static_cast<int>(std::ceil(box.bottom))); ++y)
+    for (int x = std::max(0, static_cast<int>(box.left)); x < std::min(backdrop.m_iWidth, static_cast<int>(std::ceil(box.right))); ++x) {
+      uint8_t r = 0, g = 0, b = 0, a = 0;
+      if (backdrop.getPixel(x, y, r, g, b, a)) worst = std::min(worst, qelContrastRatio(colour, wxColour(r, g, b)));
+    }
+  return worst;
 }
 
 }  // namespace
@@ -87,6 +103,32 @@ TEST(SkinPanelLayout, AmpKnobRowsShareOneCaptionBaseline) {
       if (text.line == 0 || text.y > 110 || text.y < 90) continue;  // the upper row's captions only
       if (baseline < 0) baseline = text.y;
       EXPECT_EQ(text.y, baseline) << text.text;
+    }
+  }
+}
+
+// Every text the generator paints on a panel, and every text colour a layout gives a
+// control, reads on what lies under it.
+TEST(SkinPanelLayout, EveryTextColourReadsOnItsBackground) {
+  const qelSkinDescription d = shippedDescription();
+  for (const qelSkinPanel& panel : d.panels()) {
+    SCOPED_TRACE(panel.id);
+    const auto backdrop = qelSkinPanelArt::backdrop(panel);
+    for (const qelSkinPanelLayout::Text& text : qelSkinPanelLayout::texts(panel))
+      EXPECT_GE(worstContrast(*backdrop, text.colour, qelSkinPanelLayout::boxOf(text)), kQelMinTextContrast)
+          << text.text;
+    for (const qelSkinItem& item : panel.items) {
+      const std::string fg = item.param("fg");
+      if (fg.empty()) continue;
+      const wxColour text(wxString::FromUTF8(fg));
+      const std::string bg = item.param("bg");
+      if (!bg.empty()) {
+        EXPECT_GE(qelContrastRatio(text, wxColour(wxString::FromUTF8(bg))), kQelMinTextContrast) << item.name;
+      } else {
+        const qelSkinPanelLayout::Box box{item.name, static_cast<float>(item.x), static_cast<float>(item.y),
+                                          static_cast<float>(item.x + item.width), static_cast<float>(item.y + item.height)};
+        EXPECT_GE(worstContrast(*backdrop, text, box), kQelMinTextContrast) << item.name;
+      }
     }
   }
 }
