@@ -15,6 +15,7 @@
 #include "skin/qelSkinModuleArt.h"
 #include "skin/qelSkinOutput.h"
 #include "skin/qelSkinPanelArt.h"
+#include "skin/qelSkinPanelLayout.h"
 #include "skin/qelSkinStartupArt.h"
 #include "skin/qelSkinTubeConfigArt.h"
 #include "skin/qelSkinTweakArt.h"
@@ -43,6 +44,15 @@ bool readDescriptions(const std::string& folder, qelSkinDescription& description
   return true;
 }
 
+// Every panel's labels and controls must be readable and clear of each other.
+bool layoutSound(const qelSkinDescription& description, std::string& error) {
+  std::string faults;
+  for (const qelSkinPanel& panel : description.panels())
+    for (const std::string& fault : qelSkinPanelLayout::faults(panel)) faults += (faults.empty() ? "" : "\n") + fault;
+  if (!faults.empty()) error = faults;
+  return faults.empty();
+}
+
 }  // namespace
 
 bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string& outFolder,
@@ -53,6 +63,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   qelSkinDescription description;
   if (!readDescriptions(panelsFolder, description, error)) return false;
   if (!qelSkinModuleArt::describe(description, error)) return false;
+  if (!layoutSound(description, error)) return false;
   qelSkinOutput out(outFolder);
   out.text(kXrcName, qelSkinXrcWriter::write(description));
   for (const qelSkinPanel& panel : description.panels())

@@ -4,6 +4,7 @@
 
 #include "skin/qelSkinPainter.h"
 #include "skin/qelSkinPalette.h"
+#include "skin/qelSkinPanelLayout.h"
 
 using P = qelSkinPalette;
 
@@ -80,31 +81,19 @@ void qelSkinPanelArt::dress(qelBitmap& image, const std::string& style, unsigned
   }
 }
 
-std::unique_ptr<qelBitmap> qelSkinPanelArt::background(const qelSkinPanel& panel) {
+std::unique_ptr<qelBitmap> qelSkinPanelArt::backdrop(const qelSkinPanel& panel) {
   auto image = face(panel.width, panel.height, seedOf(panel.id));
   dress(*image, panel.face, seedOf(panel.id));
-  qelSkinPainter p(*image);
-  if (!panel.title.empty()) {
-    const int left = kEarWidth + (panel.face == "pedal" ? 20 : 12);
-    p.text(panel.title, static_cast<float>(left), 9.0f, 11.0f, panel.face == "amp" ? P::gold() : P::accent(),
-           qelSkinPainter::Align::Left, 1.2f);
-  }
   for (const qelSkinItem& item : panel.items) {
     if (item.kind == "plate") plate(*image, item.x, item.y, item.width, item.height);
   }
-  for (const qelSkinItem& item : panel.items) {
-    const float size = static_cast<float>(std::atof(item.param("size", "7").c_str()));
-    if (item.kind == "text") {
-      const std::string align = item.param("align", "left");
-      const auto a = align == "centre" ? qelSkinPainter::Align::Centre
-                     : align == "right" ? qelSkinPainter::Align::Right
-                                        : qelSkinPainter::Align::Left;
-      p.text(item.label, static_cast<float>(item.x), static_cast<float>(item.y), size,
-             item.param("colour") == "accent" ? P::accent() : P::label(), a);
-    } else if (!item.label.empty()) {
-      p.text(item.label, item.x + item.width / 2.0f, static_cast<float>(item.y + item.height + 4), 7.0f, P::label(),
-             qelSkinPainter::Align::Centre);
-    }
-  }
+  return image;
+}
+
+std::unique_ptr<qelBitmap> qelSkinPanelArt::background(const qelSkinPanel& panel) {
+  auto image = backdrop(panel);
+  qelSkinPainter p(*image);
+  for (const qelSkinPanelLayout::Text& t : qelSkinPanelLayout::texts(panel))
+    p.text(t.text, t.x, t.y, t.capHeight, t.colour, t.align, t.weight);
   return image;
 }

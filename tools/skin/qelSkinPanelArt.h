@@ -18,7 +18,9 @@ class qelSkinPanelArt {
 
   // The face of a panel of that size, without any text.
   static std::unique_ptr<qelBitmap> face(int width, int height, unsigned seed);
-  // The whole background of a described panel: face, title, plates, texts, captions.
+  // What the texts of a described panel are painted on: face, dress and plates.
+  static std::unique_ptr<qelBitmap> backdrop(const qelSkinPanel& panel);
+  // The whole background of a described panel: the backdrop, title, texts, captions.
   static std::unique_ptr<qelBitmap> background(const qelSkinPanel& panel);
   // The look of a kind of module over the face: "amp", "pedal", "speaker", "tool", or a
   // rack style ("preamp", "power", "effect") with its coloured stripe; empty for none.

@@ -2,9 +2,11 @@
 
 #include "gui/input/qelInputState.h"
 #include "gui/skin/qelBitmap.h"
+#include "gui/skin/qelContrast.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -39,6 +41,19 @@ int qelPopupMenu::rowHeight(wxItemKind kind) {
   }
 }
 
+wxPoint qelPopupMenu::placeOnScreen(const wxPoint& wanted, const wxSize& size, const wxPoint& pointer, int leftEdge) {
+  const int index = wxDisplay::GetFromPoint(pointer);
+  const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  wxPoint at = wanted;
+  // Like a native menu: upwards from the pointer when it does not fit below, to the left
+  // (of the pointer, or of the parent menu) when it does not fit to the right.
+  if (at.y + size.y > screen.GetBottom() + 1) at.y = pointer.y + 6 - size.y;
+  if (at.x + size.x > screen.GetRight() + 1) at.x = leftEdge + 2 - size.x;
+  at.x = std::clamp(at.x, screen.x, std::max(screen.x, screen.GetRight() + 1 - size.x));
+  at.y = std::clamp(at.y, screen.y, std::max(screen.y, screen.GetBottom() + 1 - size.y));
+  return at;
+}
+
 qelPopupMenu::qelPopupMenu() : m_pointer(0, 0) {}
 
 qelPopupMenu::~qelPopupMenu() {
@@ -58,9 +73,11 @@ void qelPopupMenu::create(wxWindow* parent, wxWindow* owner, qelPopupMenu* root,
   render();
 
   const wxPoint mouse = qelInputState::get().pointerOnScreen();
-  int x = mouse.x;
-  if (parent != owner) x = parent->GetScreenPosition().x + parent->GetSize().x;
-  SetSize(x - 2, mouse.y - 6, m_pNormal->m_iWidth, m_pNormal->m_iHeight);
+  const bool submenu = parent != owner;
+  const int x = submenu ? parent->GetScreenPosition().x + parent->GetSize().x : mouse.x;
+  const wxPoint at = placeOnScreen(wxPoint(x - 2, mouse.y - 6), wxSize(m_pNormal->m_iWidth, m_pNormal->m_iHeight),
+                                   mouse, submenu ? parent->GetScreenPosition().x : mouse.x);
+  SetSize(at.x, at.y, m_pNormal->m_iWidth, m_pNormal->m_iHeight);
   if (m_pRoot == this) {
     m_timer.SetOwner(this, kTimerId);
     m_timer.Stop();
@@ -104,7 +121,9 @@ void qelPopupMenu::render() {
     look.image->tintRect(wxSystemSettings::GetColour(look.background), 0, 0, 10000, 10000, 1.0f);
     look.image->m_iTextSize = kTextSize;
     look.image->m_bTextBold = false;
-    look.image->m_textColour = wxSystemSettings::GetColour(look.text);
+    // Some themes answer menu text colours that barely differ from the menu's background.
+    look.image->m_textColour =
+        qelReadableTextColour(wxSystemSettings::GetColour(look.text), wxSystemSettings::GetColour(look.background));
   }
   m_pNormal->drawBorder(*wxBLACK);
 

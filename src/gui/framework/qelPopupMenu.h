@@ -25,6 +25,10 @@ class qelPopupMenu : public wxPopupWindow {
   static qelPopupMenu* showPopupMenu(wxWindow* owner, wxMenu* menu);
   // Row height of an item kind: separators 2, normal and check items 26, others 0.
   static int rowHeight(wxItemKind kind);
+  // Top-left corner of a popup of that size: the wanted place, moved so that the popup
+  // stays on the pointer's screen. leftEdge is where a popup opening leftwards ends: the
+  // pointer, or the parent menu's left edge.
+  static wxPoint placeOnScreen(const wxPoint& wanted, const wxSize& size, const wxPoint& pointer, int leftEdge);
 
   qelPopupMenu();
   ~qelPopupMenu() override;

@@ -253,7 +253,7 @@ TEST(GraphPoints, ShortCurveGetsOnePointPerSample) {
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(c.pPoints[2 * k], xs[k]);
   EXPECT_FLOAT_EQ(c.pPoints[1], 210.0f);
   EXPECT_FLOAT_EQ(c.pPoints[3], 0.0f);
-  EXPECT_FLOAT_EQ(c.pPoints[5], -210.0f) << "above the range: above the plot";
+  EXPECT_FLOAT_EQ(c.pPoints[5], 0.0f) << "above the range: on the top edge";
   EXPECT_FLOAT_EQ(c.pPoints[7], 210.0f) << "below the range: on the bottom edge";
 }
 

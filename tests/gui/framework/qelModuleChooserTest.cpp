@@ -9,6 +9,7 @@
 #include "gui/framework/chooser/qelModuleChooserModel.h"
 #include "gui/framework/chooser/qelModuleDescription.h"
 #include "gui/framework/chooser/qelDialogModuleChooser.h"
+#include "gui/framework/chooser/qelVisibleScrollBar.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <wx/ffile.h>
@@ -163,3 +164,14 @@ TEST_F(ModuleChooser, MissingFilesAreReportedAndTheEntryStays) {
 }
 
 }  // namespace
+
+// A category longer than the list's 512 pixels shows its scroll bar beside the entries,
+// not as an overlay that appears only under the pointer.
+TEST_F(ModuleChooser, ALongListShowsItsScrollBar) {
+  std::vector<MODULE_CORE_INFO> many;
+  for (int i = 0; i < 30; ++i) many.push_back(module("A", 1));
+  chooseModuleDialog dialog(nullptr, 10004, "Modules");
+  dialog.setModuleCores(categories, many, 1);
+  EXPECT_GT(dialog.m_pListPanel->GetSize().y, dialog.m_pScrolledWindow->GetClientSize().y);
+  EXPECT_TRUE(qelVerticalScrollBarAlwaysShown(dialog.m_pScrolledWindow));
+}

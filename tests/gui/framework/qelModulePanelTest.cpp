@@ -9,6 +9,10 @@
 #include "gui/framework/panel/II_miscModuleChooser.h"
 #include "gui/framework/panel/qelGenericModulePanel.h"
 
+#include "gui/framework/panel/qelDragPreviewWindow.h"
+#include "support/qelPointerLock.h"
+
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
@@ -400,4 +404,87 @@ TEST_F(DebugButtons, WriteTheModulesSharedValues) {
   EXPECT_TRUE(engine->m_chain[0]->getDebugFlag());
   EXPECT_EQ(panel->lastParameterCode(), 260) << "the toggle also sets parameter 260";
   EXPECT_EQ(engine->m_chain[0]->getTweakAdjust(), 1.0f);
+}
+
+namespace {
+
+// Share of the picture's pixels that are not black.
+double litShare(const qelBitmap& picture) {
+  int lit = 0;
+  for (int y = 0; y < picture.m_iHeight; ++y)
+    for (int x = 0; x < picture.m_iWidth; ++x) {
+      uint8_t r = 0, g = 0, b = 0, a = 0;
+      picture.getPixel(x, y, r, g, b, a);
+      lit += r + g + b > 24 ? 1 : 0;
+    }
+  return static_cast<double>(lit) / (picture.m_iWidth * picture.m_iHeight);
+}
+
+bool isRed(const qelBitmap& picture, int x, int y) {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  picture.getPixel(x, y, r, g, b, a);
+  return r > 200 && g < 60 && b < 60;
+}
+
+int shownPreviewWindows(wxWindow* panel) {
+  int shown = 0;
+  for (wxWindow* child : panel->GetChildren()) shown += dynamic_cast<qelDragPreviewWindow*>(child) && child->IsShown();
+  return shown;
+}
+
+}  // namespace
+
+// A real drag by the left ear: the preview is the panel's own picture in a window of its
+// own that follows the pointer, framed in red with the move badge over another panel,
+// crossed out when pulled sideways, and gone after the drop.
+TEST_F(ModulePanel, DragPreviewFollowsThePointerAndLeavesNothingByPointer) {
+  qelPointerLock pointer;
+  engine->insertModuleLast(kTestGainCore);
+  engine->insertModuleLast(kTestAmpCore);
+  openWindow();
+  pump();
+  qelModulePanel* gain = panelOf(0);
+  ASSERT_NE(gain, nullptr);
+  frame->Raise();
+  for (int i = 0; i < 20; ++i) wxYield();
+  wxUIActionSimulator sim;
+  const wxPoint start = gain->ClientToScreen(wxPoint(10, 20));
+  const auto moveTo = [&](const wxPoint& to) {
+    sim.MouseMove(to);
+    for (int i = 0; i < 10; ++i) wxYield();
+  };
+  moveTo(start);
+  sim.MouseDown();
+  for (int i = 0; i < 10; ++i) wxYield();
+  ASSERT_TRUE(gain->isDragging());
+  const int ph = gain->GetSize().y;
+  for (int dy : {4, 40, 140}) {
+    SCOPED_TRACE(dy);
+    moveTo(start + wxPoint(0, dy));
+    const qelDragPreviewWindow* preview = gain->dragPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->IsShown());
+    EXPECT_EQ(preview->GetScreenPosition(), gain->ClientToScreen(wxPoint(0, dy)));
+    ASSERT_NE(gain->dragPreviewPicture(), nullptr);
+    EXPECT_EQ(gain->dragPreviewPicture()->m_iHeight, ph);
+    EXPECT_GT(litShare(*gain->dragPreviewPicture()), 0.5) << "the preview is not a black strip";
+  }
+  // Over the amp's panel: the move preview's red frame.
+  EXPECT_NE(gain->dropTarget(), gain);
+  EXPECT_TRUE(isRed(*gain->dragPreviewPicture(), 0, ph / 2));
+  EXPECT_FALSE(gain->dropDeletes());
+  // Pulled sideways: the crossed-out delete preview.
+  moveTo(start + wxPoint(760, 140));
+  EXPECT_TRUE(gain->dropDeletes());
+  EXPECT_TRUE(isRed(*gain->dragPreviewPicture(), 0, 0));
+  EXPECT_TRUE(isRed(*gain->dragPreviewPicture(), 749, 0));
+  // Back onto itself and let go: nothing moves and no preview stays.
+  moveTo(start + wxPoint(0, 4));
+  sim.MouseUp();
+  for (int i = 0; i < 20; ++i) wxYield();
+  pump();
+  EXPECT_FALSE(gain->isDragging());
+  EXPECT_EQ(gain->dragPreview(), nullptr);
+  EXPECT_EQ(shownPreviewWindows(gain), 0);
+  EXPECT_EQ(engine->m_chain.size(), 2u);
 }

@@ -1,10 +1,14 @@
 // The skinned popup menu: geometry, hover, choosing and closing.
 
 #include "gui/framework/qelPopupMenu.h"
+#include "gui/skin/qelContrast.h"
 #include "../controls/qelControlTestKit.h"
 
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+
+#include <iterator>
 
 namespace {
 
@@ -135,3 +139,44 @@ TEST_F(PopupMenu, HighlightImageDiffersFromNormal) {
 }
 
 }  // namespace
+
+// Near the screen's bottom or right edge the menu opens upwards or leftwards from the
+// pointer, as a native popup menu does; it never leaves the screen.
+TEST_F(PopupMenu, StaysOnTheScreenNearItsEdges) {
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  const wxSize size(180, 300);
+  const struct {
+    wxPoint pointer;
+    int leftEdge;  // the pointer's x for a root menu, the parent's left edge for a sub-menu
+    wxPoint at;
+  } rows[] = {
+      {{400, 300}, 400, {398, 294}},                                                     // room below and right
+      {{400, screen.GetBottom() - 20}, 400, {398, screen.GetBottom() - 20 + 6 - 300}},  // opens upwards
+      {{screen.GetRight() - 50, 300}, screen.GetRight() - 50, {screen.GetRight() - 50 + 2 - 180, 294}},
+      // A sub-menu that does not fit right of its parent opens left of it.
+      {{screen.GetRight() - 30, 300}, screen.GetRight() - 200, {screen.GetRight() - 200 + 2 - 180, 294}},
+      // Taller than the room above and below: pinned to the top.
+      {{400, screen.GetBottom() - 20}, 400, {398, screen.y}},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = rows[i];
+    const wxSize s = i == 4 ? wxSize(180, screen.height + 40) : size;
+    const wxPoint wanted(row.leftEdge == row.pointer.x ? row.pointer.x - 2 : screen.GetRight() - 2, row.pointer.y - 6);
+    EXPECT_EQ(qelPopupMenu::placeOnScreen(wanted, s, row.pointer, row.leftEdge), row.at);
+  }
+}
+
+// Menu texts read on their backgrounds whatever the theme's colours.
+TEST_F(PopupMenu, TextsReadOnTheirBackgrounds) {
+  auto* menu = new wxMenu;
+  menu->Append(11, "Delete module");
+  qelPopupMenu* popup = qelPopupMenu::showPopupMenu(panel, menu);
+  EXPECT_GE(qelContrastRatio(popup->normalImage()->m_textColour, wxSystemSettings::GetColour(wxSYS_COLOUR_MENU)),
+            kQelMinTextContrast);
+  EXPECT_GE(qelContrastRatio(popup->highlightImage()->m_textColour,
+                             wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)),
+            kQelMinTextContrast);
+  popup->closeAll();
+  flushEvents();
+}

@@ -4,6 +4,7 @@
 #include "gui/controls/qelSkinImage.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelColour.h"
+#include "gui/skin/qelContrast.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -197,9 +198,11 @@ bool qelDropDown::OnDoComposeBitmap() {
   if (m_fOpacity != 1.0f) snapshot = std::make_unique<qelBitmap>(m_pComposition);
   face.m_iTextSize = 12;
   face.m_bTextBold = false;
-  face.m_textColour = GetForegroundColour();
-  if (!selectedItem() && m_sCustomText.empty())
-    face.m_textColour = qelMixColours(GetForegroundColour(), GetBackgroundColour(), 0.5f);
+  // The stand-in text of an empty choice is dimmed, but stays readable.
+  const bool standIn = !selectedItem() && m_sCustomText.empty();
+  face.m_textColour = qelReadableTextColour(
+      standIn ? qelMixColours(GetForegroundColour(), GetBackgroundColour(), 0.7f) : GetForegroundColour(),
+      GetBackgroundColour());
   if (m_iTextHeight == 0) {
     int ow = 0;
     face.getTextExtent("O", &ow, &m_iTextHeight);

@@ -7,6 +7,7 @@
 #include "gui/input/qelInputState.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelColour.h"
+#include "gui/skin/qelContrast.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -84,8 +85,8 @@ void qelDropDownExpanded2::copyRows() {
 }
 
 void qelDropDownExpanded2::drawListImage(int w, int h) {
-  const wxColour fg = m_pOwner ? m_pOwner->GetForegroundColour() : *wxBLACK;
   const wxColour bg = m_pOwner ? m_pOwner->GetBackgroundColour() : *wxWHITE;
+  const wxColour fg = qelReadableTextColour(m_pOwner ? m_pOwner->GetForegroundColour() : *wxBLACK, bg);
   const wxColour stripe = qelMixColours(fg, bg, 0.1f);
   const bool numbered = m_pOwner && m_pOwner->m_bNumbered;
   const int textX = numbered ? 32 : 4;

@@ -29,10 +29,11 @@ void qelGraphModel::buildPointCache(int c, int s) {
   const int m = std::min(curve.iCount, pw);
   if (m <= 0 || !curve.hasSamples()) return;
   curve.pPoints.reserve(static_cast<size_t>(m_bEnvelope ? 4 * m : 2 * m));
-  // Below the range, and not a number, lie on the bottom edge; above is not limited.
+  // Below the range, and not a number, lie on the bottom edge; above it, on the top edge,
+  // so the curve never leaves the plot for the units and labels around it.
   auto yOf = [&](float v) {
     const float y = yToPixel(v, s);
-    return y <= ph ? held(y) : ph;
+    return y <= ph ? std::max(y, 0.0f) : ph;
   };
   auto append = [&](float x, float y) {
     curve.pPoints.push_back(x);

@@ -8,6 +8,7 @@
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/framework/chooser/qelModuleChooserModel.h"
 #include "gui/framework/chooser/qelModuleDescription.h"
+#include "gui/framework/chooser/qelVisibleScrollBar.h"
 #include "gui/framework/main/qelSkinFile.h"
 #include "gui/skin/qelBitmap.h"
 
@@ -61,6 +62,8 @@ void chooseModuleDialog::CreateControls() {
                                            wxBORDER_NONE | wxVSCROLL, "panel");
   m_pScrolledWindow->SetBackgroundColour(wxColour(255, 255, 255));
   m_pScrolledWindow->SetScrollbars(1, 1, 0, 0);
+  // A longer category than the list's height must show that it scrolls.
+  qelShowVerticalScrollBarAlways(m_pScrolledWindow);
   column->Add(m_pScrolledWindow, 0, wxEXPAND | wxALL, 5);
   column->Add(400, 1, 0, wxALIGN_CENTER_HORIZONTAL, 0);
 }

@@ -25,6 +25,7 @@
 class II_miscCoreAccess;
 class II_miscNativeAccess;
 class qelBitmap;
+class qelDragPreviewWindow;
 class qelFilmStripControl;
 class qelGenericGUI;
 class qelPushButton;
@@ -134,6 +135,9 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   void OnLeftUp(wxMouseEvent& event);
   bool isDragging() const { return m_bDragging; }
   qelModulePanel* dropTarget() const { return m_pDropTarget; }
+  // The drag preview's window and picture while a drag is on; null otherwise.
+  const qelDragPreviewWindow* dragPreview() const { return m_pDragPreview; }
+  const qelBitmap* dragPreviewPicture() const { return m_pDragBuffer.get(); }
   bool dropDeletes() const { return m_bDropDeletes; }
 
  protected:
@@ -172,8 +176,10 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   qelPushButton* m_pEnableButton = nullptr;
   qelPushButton* m_pTweakButton = nullptr;
   qelPushButton* m_pMonoStereoButton = nullptr;
-  std::unique_ptr<qelBitmap> m_pDragScreenshot;
-  std::unique_ptr<qelBitmap> m_pDragBuffer;
+  std::unique_ptr<qelBitmap> m_pDragScreenshot;  // the column at the drag's start
+  std::unique_ptr<qelBitmap> m_pDragPicture;     // this panel at the drag's start
+  std::unique_ptr<qelBitmap> m_pDragBuffer;      // the preview as shown
+  qelDragPreviewWindow* m_pDragPreview = nullptr;  // destroyed at the drop
   int32_t m_iLastParameterCode = kNoCode;
   bool m_bDebugState = false;                     // what the debug toggle shows
   std::atomic<bool> m_bReflectPending{false};     // a refresh was asked for from anywhere

@@ -10,32 +10,33 @@
 #include "gui/controls/qelControl.h"
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/panel/qelDragPreviewWindow.h"
 #include "gui/framework/panel/qelDragRules.h"
 #include "gui/skin/qelBitmap.h"
-
-#include <wx/dcclient.h>
 
 #include <algorithm>
 
 namespace {
 
-// The column as the user sees it, composed from the panels' own pictures: a client DC
-// cannot be read back on GTK 3.
+// A panel as the user sees it, from its own pictures: its face and every shown control.
+// A client DC cannot be read back on GTK 3.
+void drawPanel(qelBitmap& target, qelModulePanel& panel, const wxPoint& at) {
+  const qelBitmap* face = panel.background() != nullptr ? panel.background() : panel.fillerImage();
+  if (face != nullptr) target.drawBitmap(face, at.x, at.y, 1.0f);
+  for (wxWindow* child : panel.GetChildren()) {
+    auto* control = dynamic_cast<qelControl*>(child);
+    if (control == nullptr || !control->m_pComposition || !control->IsShown()) continue;
+    const wxPoint c = child->GetPosition();
+    target.drawBitmap(control->m_pComposition.get(), at.x + c.x, at.y + c.y, 1.0f);
+  }
+}
+
+// The column as the user sees it, composed from the panels' own pictures.
 std::unique_ptr<qelBitmap> pictureOfColumn(qelGenericGUI& gui) {
   const wxSize size = gui.GetClientSize();
   auto picture = std::make_unique<qelBitmap>(std::max(size.x, 1), std::max(size.y, 1));
   picture->fill(*wxBLACK, true);
-  for (qelModulePanel* panel : gui.columnPanels()) {
-    const wxPoint at = panel->GetPosition();
-    const qelBitmap* face = panel->background() != nullptr ? panel->background() : panel->fillerImage();
-    if (face != nullptr) picture->drawBitmap(face, at.x, at.y, 1.0f);
-    for (wxWindow* child : panel->GetChildren()) {
-      auto* control = dynamic_cast<qelControl*>(child);
-      if (control == nullptr || !control->m_pComposition || !control->IsShown()) continue;
-      const wxPoint c = child->GetPosition();
-      picture->drawBitmap(control->m_pComposition.get(), at.x + c.x, at.y + c.y, 1.0f);
-    }
-  }
+  for (qelModulePanel* panel : gui.columnPanels()) drawPanel(*picture, *panel, panel->GetPosition());
   return picture;
 }
 
@@ -60,9 +61,12 @@ void qelModulePanel::OnMouseDown(wxMouseEvent& event) {
     m_iDragStartY = event.GetY();
     if (!HasCapture()) CaptureMouse();
     m_pDragScreenshot = pictureOfColumn(*gui);
-    m_pDragBuffer = std::make_unique<qelBitmap>(*m_pDragScreenshot);
+    m_pDragPicture = std::make_unique<qelBitmap>(std::max(GetSize().x, 1), std::max(GetSize().y, 1));
+    m_pDragPicture->fill(*wxBLACK, true);
+    drawPanel(*m_pDragPicture, *this, wxPoint(0, 0));
+    m_pDragBuffer.reset();
     m_iPreviousTop = 0;
-    m_iPreviousBottom = m_pDragScreenshot->m_iHeight;
+    m_iPreviousBottom = 0;
     m_pMoveHere = std::make_unique<qelBitmap>(qelSkinFile("/skins/move_here.png"), wxBITMAP_TYPE_ANY);
     m_pDropTarget = nullptr;
     m_bDropDeletes = false;
@@ -92,42 +96,37 @@ void qelModulePanel::OnMotion(wxMouseEvent& event) {
 }
 
 void qelModulePanel::composeDragPreview(int32_t qy, int32_t) {
-  if (!m_pDragBuffer || !m_pDragScreenshot || m_pBackground == nullptr) return;
-  const int32_t width = m_pDragBuffer->m_iWidth;
-  const int32_t ph = GetSize().y;
-  const int32_t restoreTop = std::max(m_iPreviousTop, 0);
-  m_pDragBuffer->pasteBitmap(m_pDragScreenshot.get(), 0, restoreTop, width, m_iPreviousBottom - restoreTop, 0,
-                             restoreTop);
+  qelGenericGUI* gui = getMainGUI();
+  if (!m_pDragScreenshot || !m_pDragPicture || gui == nullptr) return;
+  const int32_t width = m_pDragScreenshot->m_iWidth;
+  const int32_t ph = m_pDragPicture->m_iHeight;
+  // The preview: the column's rows under it, and the panel's picture over them.
+  m_pDragBuffer = std::make_unique<qelBitmap>(width, ph);
+  m_pDragBuffer->fill(*wxBLACK, true);
+  m_pDragBuffer->pasteBitmap(m_pDragScreenshot.get(), 0, 0, width, ph, 0, qy);
   const wxColour red(255, 0, 0);
   const auto centred = [&](const qelBitmap* image) {
     if (image == nullptr || image->m_iWidth < 1) return;
-    m_pDragBuffer->drawBitmap(image, (m_pBackground->m_iWidth - image->m_iWidth) / 2,
-                              qy + (m_pBackground->m_iHeight - image->m_iHeight) / 2, 1.0f);
+    m_pDragBuffer->drawBitmap(image, (m_pDragPicture->m_iWidth - image->m_iWidth) / 2,
+                              (ph - image->m_iHeight) / 2, 1.0f);
   };
   const bool onItself = m_pDropTarget == this || (m_pDropTarget != nullptr && m_pDropTarget->getModule() == m_pModule);
   if (m_pDropTarget == nullptr || (!m_bDropDeletes && onItself)) {
-    m_pDragBuffer->drawBitmap(m_pBackground, 0, qy, 0.25f);
+    m_pDragBuffer->drawBitmap(m_pDragPicture.get(), 0, 0, 0.25f);
   } else if (m_bDropDeletes) {
-    m_pDragBuffer->drawBitmap(m_pBackground, 0, qy, 0.66f);
-    m_pDragBuffer->drawFrame(wxRect(0, qy, 750, ph), red);
-    m_pDragBuffer->drawLine(0.0f, static_cast<float>(qy), 749.0f, static_cast<float>(qy + ph - 1), red, 1.0f);
-    m_pDragBuffer->drawLine(749.0f, static_cast<float>(qy), 0.0f, static_cast<float>(qy + ph - 1), red, 1.0f);
+    m_pDragBuffer->drawBitmap(m_pDragPicture.get(), 0, 0, 0.66f);
+    m_pDragBuffer->drawFrame(wxRect(0, 0, 750, ph), red);
+    m_pDragBuffer->drawLine(0.0f, 0.0f, 749.0f, static_cast<float>(ph - 1), red, 1.0f);
+    m_pDragBuffer->drawLine(749.0f, 0.0f, 0.0f, static_cast<float>(ph - 1), red, 1.0f);
     centred(m_pDeleteImage);
   } else {
-    m_pDragBuffer->drawBitmap(m_pBackground, 0, qy, 0.66f);
+    m_pDragBuffer->drawBitmap(m_pDragPicture.get(), 0, 0, 0.66f);
     centred(m_pMoveHere.get());
-    m_pDragBuffer->drawFrame(wxRect(0, qy, 749, ph), red);
+    m_pDragBuffer->drawFrame(wxRect(0, 0, 749, ph), red);
   }
-  // Only the strip that covers the previous and the new preview reaches the screen.
-  const int32_t top = std::max(std::min(m_iPreviousTop, qy), 0);
-  const int32_t bottom = std::min(std::max(m_iPreviousBottom, qy + ph), m_pDragBuffer->m_iHeight);
-  qelGenericGUI* gui = getMainGUI();
-  if (gui != nullptr && bottom > top) {
-    qelBitmap strip(width, bottom - top);
-    strip.pasteBitmap(m_pDragBuffer.get(), 0, 0, width, bottom - top, 0, top);
-    wxClientDC dc(gui);
-    if (dc.IsOk()) dc.DrawBitmap(strip.toWxBitmap(), 0, top, false);
-  }
+  // A child of this panel, so it goes with the panel if the column is rebuilt during the drag.
+  if (m_pDragPreview == nullptr) m_pDragPreview = new qelDragPreviewWindow(this);
+  m_pDragPreview->showAt(*m_pDragBuffer, gui->ClientToScreen(wxPoint(0, qy)));
   m_iPreviousTop = qy;
   m_iPreviousBottom = qy + ph;
 }
@@ -136,8 +135,11 @@ void qelModulePanel::finishDrag() {
   m_bDragging = false;
   if (HasCapture()) ReleaseMouse();
   if (qelGenericGUI* gui = getMainGUI()) gui->Refresh(false);
+  if (m_pDragPreview != nullptr) m_pDragPreview->Destroy();
+  m_pDragPreview = nullptr;
   m_pDragBuffer.reset();
   m_pDragScreenshot.reset();
+  m_pDragPicture.reset();
   m_pMoveHere.reset();
 }
 
