@@ -25,8 +25,9 @@ QEL_EQ_HEIGHT=192
 QEL_EQ_TWEAK_X=84
 QEL_EQ_TWEAK_Y=133
 QEL_RACK_AFTER_EQ_SLOT_Y=$((QEL_RACK_FIRST_SLOT_Y + QEL_EQ_HEIGHT))
-# The panel context menu's "Tweak..." entry, from the menu's bottom edge.
+# The panel context menu's "Tweak..." and "Add a module at the end..." entries, from the menu's bottom edge.
 QEL_MENU_TWEAK_FROM_BOTTOM=-68
+QEL_MENU_ADD_AT_END_FROM_BOTTOM=-40
 # File menu: "Exit" is its last entry.
 QEL_MENU_EXIT_FROM_BOTTOM=-14
 
@@ -37,6 +38,7 @@ declare -A QEL_CHOOSER_SELECT=(
   [amps/tarn]="182 114" [amps/fenmore]="582 114" [amps/lorimer]="182 202" [amps/kesh]="582 202"
   [amps/oberlin]="182 290" [amps/duskan]="582 290"
   [effects/graphic-eq]="582 219" [effects/plate-reverb]="182 395" [effects/convolution-reverb]="582 395"
+  [stomps/mid-drive]="182 114" [stomps/crunch-box]="582 202" [stomps/tape-echo]="182 466"
 )
 
 qel_main_title() { qel_window_name "$(qel_windows "$QEL_MAIN_TITLE" | head -n 1)"; }
@@ -73,7 +75,7 @@ qel_wait_new_window() {
 qel_close_window() {
   xdotool windowfocus "$1" 2>/dev/null
   qel_geometry "$1"
-  xdotool mousemove --sync $((WX + WW / 2)) $((WY + 10)) key Escape
+  xdotool mousemove $((WX + WW / 2)) $((WY + 10)) sleep 0.1 key Escape
   qel_wait 10 bash -c "! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx $1"
 }
 
@@ -85,16 +87,29 @@ qel_open_context_menu() {
   qel_wait_new_window "$before" 20
 }
 
-# qel_insert_module MAIN SLOT-TOP PAGE NAME: the slot's "+" key, then the chooser's page and module.
-qel_insert_module() {
+# qel_choose_module PAGE NAME: in the open chooser, the page, then the module's "Select" key.
+qel_choose_module() {
   local chooser
-  qel_click "$1" "$QEL_SLOT_PLUS_X" $(($2 + QEL_SLOT_PLUS_DY))
   chooser=$(qel_wait_window '^Modules$' 30) || return 1
-  qel_click "$chooser" "${QEL_CHOOSER_PAGE_X[$3]}" "$QEL_CHOOSER_PAGE_Y"
+  qel_click "$chooser" "${QEL_CHOOSER_PAGE_X[$1]}" "$QEL_CHOOSER_PAGE_Y"
   sleep 0.5
   # shellcheck disable=SC2086  # "x y"
-  qel_click "$chooser" ${QEL_CHOOSER_SELECT[$3/$4]}
+  qel_click "$chooser" ${QEL_CHOOSER_SELECT[$1/$2]}
   qel_wait 30 bash -c "! xdotool search --onlyvisible --name '^Modules$' >/dev/null 2>&1"
+}
+
+# qel_insert_module MAIN SLOT-TOP PAGE NAME: an empty slot's "+" key, then the chooser.
+qel_insert_module() {
+  qel_click "$1" "$QEL_SLOT_PLUS_X" $(($2 + QEL_SLOT_PLUS_DY))
+  qel_choose_module "$3" "$4"
+}
+
+# qel_append_module MAIN PAGE NAME: "Add a module at the end..." from the first panel's menu.
+qel_append_module() {
+  local menu
+  menu=$(qel_open_context_menu "$1" "$QEL_RACK_FIRST_SLOT_Y") || return 1
+  qel_click "$menu" 40 "$QEL_MENU_ADD_AT_END_FROM_BOTTOM"
+  qel_choose_module "$2" "$3"
 }
 
 qel_file_exit() {

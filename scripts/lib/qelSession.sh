@@ -31,6 +31,7 @@ qel_begin() {
   QEL_OUT=$1
   mkdir -p "$QEL_OUT"
   trap qel_cleanup EXIT
+  trap "exit 143" TERM INT
   for tool in Xvfb jackd xdotool import; do
     command -v "$tool" >/dev/null || qel_die "$tool is missing (scripts/setup installs it)"
   done
@@ -127,11 +128,11 @@ qel_click() {
   local x=$2 y=$3
   ((x < 0)) && x=$((WW + x))
   ((y < 0)) && y=$((WH + y))
-  xdotool mousemove --sync $((WX + x)) $((WY + y)) click "${4:-1}"
+  xdotool mousemove $((WX + x)) $((WY + y)) sleep 0.1 click "${4:-1}"
 }
 
 # A click on the bare screen: closes an open popup menu without choosing from it.
-qel_dismiss_menu() { xdotool mousemove --sync 2 2 click 1; }
+qel_dismiss_menu() { xdotool mousemove 2 2 sleep 0.1 click 1; }
 
 # qel_shot NAME: the whole screen as NAME.png; qel_shot_window WINDOW NAME: one window only.
 qel_shot() { import -window root "$QEL_OUT/$1.png"; }
