@@ -12,6 +12,7 @@ class II_qelcTube;
 class II_miscTubeEditor {
  public:
   virtual ~II_miscTubeEditor() = default;
-  virtual void set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* stage, int32_t count,
-                   int32_t value) = 0;
+  // stages: the count stages that run from params; the editor's Apply sets each up.
+  virtual void set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* const* stages,
+                   int32_t count, int32_t value) = 0;
 };

@@ -1,5 +1,7 @@
 #include "framework/qelUnicode.h"
 
+#include <cstring>
+
 bool qelIsUnicodeScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 namespace {
@@ -88,5 +90,14 @@ void qelAppendUtf8(std::string& out, char32_t c) {
 std::u32string qelUtf8ToUtf32(const std::string& text) {
   std::u32string out;
   qelDecodeUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out, true);
+  return out;
+}
+
+std::string qelEightBitToUtf8(const char* field, size_t fieldSize) {
+  const size_t n = strnlen(field, fieldSize);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(field);
+  if (qelIsWellFormedUtf8(bytes, n)) return std::string(field, n);
+  std::string out;
+  for (size_t i = 0; i < n; ++i) qelAppendUtf8(out, static_cast<char32_t>(bytes[i]));
   return out;
 }

@@ -22,4 +22,9 @@ void qelAppendUtf8(std::string& out, char32_t c);
 
 std::u32string qelUtf8ToUtf32(const std::string& text);
 
+// An 8-bit text field (a plug-in's name, a stored reverb name) as UTF-8: read up to its
+// terminator or its end; kept as it stands when it is UTF-8, else taken byte by byte as
+// Latin-1, the single-byte encoding older files were written in.
+std::string qelEightBitToUtf8(const char* field, size_t fieldSize);
+
 bool qelIsUnicodeScalar(char32_t c);

@@ -34,6 +34,7 @@ inline void qelWriteTestSkin(const std::string& dataDir) {
          "  <object class=\"wxMenuItem\" name=\"IDS_FORCE_MONO\"><label>Mono</label><checkable>1</checkable></object>\n"
          "  <object class=\"wxMenuItem\" name=\"IDS_FORCE_STEREO\"><label>Stereo</label><checkable>1</checkable>"
          "</object>\n"
+         "  <object class=\"wxMenuItem\" name=\"IDS_TWEAK\"><label>Tweak</label></object>\n"
          " </object>\n"
          "</resource>\n";
   qelWriteTestImage(skins + "/chainHeader_background.jpg", 750, 64, 60);

@@ -28,9 +28,9 @@ class qelTweakEditorRecorder : public II_miscFilterEditor, public II_miscTubeEdi
   void set(qelFilterSettings* settings, qelcGenfilter<double, 1>* filters, int32_t count, int32_t options) override {
     bindings.push_back({0, settings, filters, nullptr, true, count, options});
   }
-  void set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* stage, int32_t count,
+  void set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* const* stages, int32_t count,
            int32_t value) override {
-    bindings.push_back({1, params, stage, module, false, count, value});
+    bindings.push_back({1, params, count > 0 ? stages[0] : nullptr, module, false, count, value});
   }
   void set(qelTonestackSettings* record) override { bindings.push_back({2, record, nullptr, nullptr, false, 0, 0}); }
 

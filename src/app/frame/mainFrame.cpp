@@ -11,13 +11,13 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
+#include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/main/qelSkinFile.h"
 
 #include <portaudio.h>
 #include <wx/dir.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
-#include <wx/mimetype.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -216,10 +216,9 @@ void mainFrame::OnAbout(wxCommandEvent&) {
 void mainFrame::OnMidiMap(wxCommandEvent&) { g_pMyApp->m_wrapper.openMidiMap(this, -1, -1); }
 
 void mainFrame::OnUserguide(wxCommandEvent&) {
-  const wxString path = wxString::FromUTF8(qelInstallationDir() + "/userguide.pdf");
-  std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension("pdf"));
-  if (!type) return;
-  wxLaunchDefaultApplication(path);
+  // The same guide, found and opened the same way as the chain header's HELP key.
+  II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine();
+  chainHeaderPanel::openUserGuide(engine != nullptr ? engine->getUserGuideName() : std::string("userguide.pdf"));
 }
 
 void mainFrame::OnWebsite(wxCommandEvent&) { wxLaunchDefaultBrowser(kWebsite); }

@@ -7,6 +7,7 @@
 #include "engine/preset/qelLivePreset.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelGuiNotifier.h"
+#include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
@@ -58,7 +59,8 @@ bool MyApp::OnInit() {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
 
   m_pPresenter = std::make_unique<qelWxMessagePresenter>();
-  qelMessageSetPresenter(m_pPresenter.get());
+  m_pHeldPresenter = std::make_unique<qelHeldMessagePresenter>(*m_pPresenter);
+  qelMessageSetPresenter(m_pHeldPresenter.get());
   qelMessageSetTitle("Tessaron Jyx");
   m_pNotifier = std::make_unique<qelWxGuiNotifier>(m_wrapper);
   qelInstallGuiNotifier(m_pNotifier.get());
@@ -85,6 +87,11 @@ bool MyApp::OnInit() {
   const qelGuiSize size = engine->getGUISize();
   const std::string title = engine->getTitle();
   auto* frame = new mainFrame(wxString::FromUTF8(title));
+  // What the restored chain and the first preparation had to say waits for the window.
+  frame->Bind(wxEVT_SHOW, [this, frame](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown()) frame->CallAfter([this] { m_pHeldPresenter->release(); });
+  });
   frame->SetClientSize(size.width, size.height);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   frame->SetSizer(sizer);

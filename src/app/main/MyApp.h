@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class qelHeldMessagePresenter;
 class qelWxGuiNotifier;
 class qelWxMessagePresenter;
 
@@ -29,6 +30,7 @@ class MyApp : public wxApp {
 
  private:
   std::unique_ptr<qelWxMessagePresenter> m_pPresenter;
+  std::unique_ptr<qelHeldMessagePresenter> m_pHeldPresenter;  // boxes wait until the main window is up
   std::unique_ptr<qelWxGuiNotifier> m_pNotifier;
   bool m_bChainSaved = false;
   bool m_bLivePresetUnreadable = false;  // kept aside before it is overwritten

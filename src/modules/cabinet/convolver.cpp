@@ -173,8 +173,10 @@ void convolver<T, P>::loadImpulse() {
   // The new impulse is complete before the old one goes; a failed load keeps the old.
   auto loaded = std::make_unique<qelcConvolver<T, P>>(path, rate, trim);
   if (!loaded->failure().empty()) {
-    this->getEngine().postMessage(kMessageStyle, loaded->failure());
+    m_report.failed(this->getEngine(), path, {loaded->failure()});
     if (m_pConvolver) return;
+  } else {
+    m_report.forget();
   }
   m_pConvolver = std::move(loaded);
 }
@@ -224,6 +226,7 @@ int32_t convolver<T, P>::OnSetText(int32_t code, const std::string& text) {
   if (code != kCodeImpulse) return 0;
   if (nameRefused(text)) return 1;
   qelStringToUtf32Buffer(text, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+  m_report.forget();  // a name the user picks is reported again when it fails
   loadImpulse();
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelcModuleCore.h"
 #include "modules/cabinet/qelCabinetSettings.h"
+#include "modules/cabinet/qelImpulseReport.h"
 #include "modules/cabinet/qelcConvolver.h"
 #include "modules/cabinet/speaker_dist.h"
 
@@ -85,6 +86,7 @@ class convolver : public qelcModuleCore<T, P> {
   qelcGenfilter<T, P> m_trebleFilter;
   speaker_dist<T, P> m_speakerDist;
   qelCabinetSettings m_params;
+  qelImpulseReport m_report;
   bool m_bDownsample = false;  // mirror of iForceDownsampling
 };
 

@@ -1,10 +1,13 @@
 #include "modules/cabinet/qelImpulseName.h"
 
-#include "framework/II_miscEngineServices.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
 #include "framework/qelUnicode.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -26,7 +29,23 @@ bool qelHasParentComponent(const std::string& name) {
 
 std::string qelComposeImpulsePath(const std::string& name, const char* folder, bool relative) {
   if (!relative) return name;
-  return qelDataFilePath(std::string(folder) + name);
+  return qelShippedFilePath(std::string(folder) + name);
+}
+
+qelReverbImpulseTarget qelLocateReverbImpulse(const qelcFFTConvolverSettings& record) {
+  qelReverbImpulseTarget target;
+  target.name = qelEightBitToUtf8(record.szFileName, sizeof record.szFileName);
+  const bool relative = qelIsOn(record.iRelativePath);
+  target.path = qelComposeImpulsePath(target.name, "/reverbs/", relative);
+  // The lookup gives the chosen folder followed by the name.
+  if (relative && target.path.size() >= target.name.size())
+    target.folder = target.path.substr(0, target.path.size() - target.name.size());
+  target.settings = record;
+  // A name that no longer fits its field once converted is refused by the owner's check.
+  std::memset(target.settings.szFileName, 0, sizeof target.settings.szFileName);
+  std::memcpy(target.settings.szFileName, target.name.data(),
+              std::min(target.name.size(), sizeof target.settings.szFileName - 1));
+  return target;
 }
 
 bool qelIsRegularFile(const std::string& path) {
@@ -34,21 +53,15 @@ bool qelIsRegularFile(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool qelReverbImpulseUsable(const std::string& name, size_t fieldSize, const std::string& path,
-                            II_miscEngineServices& engine) {
-  constexpr int32_t kStyle = 0x204;  // OK button, error icon
+std::vector<std::string> qelReverbImpulseProblems(const std::string& name, size_t fieldSize,
+                                                  const std::string& path) {
   // A name that fills its field has no terminator: it would run into the next field.
   if (name.size() >= fieldSize || qelHasParentComponent(name)) {
     QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name refused: %s", name.c_str());
-    engine.postMessage(kStyle, "Could not load file " + path);
-    return false;
+    return {"Could not load file " + path};
   }
   // The file is checked first, so a failed load never leaves a box for under the lock,
   // and a FIFO or device never blocks the engine.
-  if (!qelIsRegularFile(path)) {
-    engine.postMessage(kStyle, qelFile::openErrorText(path.c_str()));
-    engine.postMessage(kStyle, "Could not load file " + path);
-    return false;
-  }
-  return true;
+  if (!qelIsRegularFile(path)) return {qelFile::openErrorText(path.c_str()), "Could not load file " + path};
+  return {};
 }

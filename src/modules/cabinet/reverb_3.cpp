@@ -82,21 +82,28 @@ void reverb_3<T, P>::loadReverbImpulse() {
     if (!m_pFFTConvolver) return;
     m_iConvolverLog2Size = wanted;
   }
-  const std::string name = impulseName();
-  const bool relative = qelIsOn(m_params.convolver.iRelativePath);
-  const std::string path = qelComposeImpulsePath(name, "/reverbs/", relative);
+  const qelReverbImpulseTarget target = qelLocateReverbImpulse(m_params.convolver);
+  const std::string& path = target.path;
   II_miscEngineServices& engine = this->getEngine();
-  if (!qelReverbImpulseUsable(name, sizeof m_params.convolver.szFileName, path, engine)) return;
-  qelcImpulseReader<T> probe;
-  if (probe.read(wxString::FromUTF8(path.c_str())) != qelcImpulseReader<T>::Outcome::kRead) {
-    engine.postMessage(kMessageStyle, "Could not load file " + path);
+  const std::vector<std::string> problems =
+      qelReverbImpulseProblems(target.name, sizeof m_params.convolver.szFileName, path);
+  if (!problems.empty()) {
+    m_report.failed(engine, path, problems);
     return;
   }
-  const std::string folder = relative ? qelDataFilePath("/reverbs/") : std::string();
-  m_pFFTConvolver->loadImpulseFile(rate, &m_params.convolver, wxString::FromUTF8(folder.c_str()));
+  qelcImpulseReader<T> probe;
+  if (probe.read(wxString::FromUTF8(path.c_str())) != qelcImpulseReader<T>::Outcome::kRead) {
+    m_report.failed(engine, path, {"Could not load file " + path});
+    return;
+  }
+  m_pFFTConvolver->loadImpulseFile(rate, &target.settings, wxString::FromUTF8(target.folder.c_str()));
   // The convolver keeps its previous impulse and only records why (no memory, no usable
   // rate); the engine shows it once its lock is free.
-  if (m_pFFTConvolver->loadFailurePending()) engine.postMessage(kMessageStyle, "Could not load file " + path);
+  if (m_pFFTConvolver->loadFailurePending()) {
+    m_report.failed(engine, path, {"Could not load file " + path});
+    return;
+  }
+  m_report.forget();
 }
 
 template <typename T, int P>
@@ -119,6 +126,7 @@ int32_t reverb_3<T, P>::OnSetText(int32_t code, const std::string& text) {
   }
   std::memset(m_params.convolver.szFileName, 0, sizeof m_params.convolver.szFileName);
   std::memcpy(m_params.convolver.szFileName, text.data(), text.size());
+  m_report.forget();  // a name the user picks is reported again when it fails
   loadReverbImpulse();
   return 1;
 }

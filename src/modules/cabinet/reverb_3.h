@@ -7,6 +7,7 @@
 #include "convolver/II_fftconv.h"
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelcModuleCore.h"
+#include "modules/cabinet/qelImpulseReport.h"
 #include "modules/cabinet/qelReverb3Settings.h"
 
 #include <memory>
@@ -54,6 +55,7 @@ class reverb_3 : public qelcModuleCore<T, P> {
   std::unique_ptr<II_fftconv<T, P>> m_pFFTConvolver;  // null until the first load
   int32_t m_iConvolverLog2Size = 0;                   // of the held convolver; 0 = none
   qelReverb3Settings m_params;
+  qelImpulseReport m_report;
 };
 
 extern template class reverb_3<float, 0>;

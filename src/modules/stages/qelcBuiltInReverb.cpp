@@ -33,9 +33,9 @@ void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& 
   }
 
   // The name field need not hold its terminator.
-  const std::string name(settings.szFileName, strnlen(settings.szFileName, sizeof settings.szFileName));
-  const bool relative = qelIsOn(settings.iRelativePath);
-  const std::string path = qelComposeImpulsePath(name, "/reverbs/", relative);
+  const qelReverbImpulseTarget target = qelLocateReverbImpulse(settings);
+  const std::string& name = target.name;
+  const std::string& path = target.path;
   const std::string key = path + '\n' + std::to_string(qelIsOn(settings.iHalfRate)) + '\n' +
                           std::to_string(static_cast<double>(fs));
   if (key == m_lastKey) return;
@@ -44,10 +44,13 @@ void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& 
     engine.postMessage(kMessageStyle, "Could not load file " + path);
     return;
   }
-  if (!qelReverbImpulseUsable(name, sizeof settings.szFileName, path, engine)) return;
+  const std::vector<std::string> problems = qelReverbImpulseProblems(name, sizeof settings.szFileName, path);
+  if (!problems.empty()) {
+    for (const std::string& text : problems) engine.postMessage(kMessageStyle, text);
+    return;
+  }
   ++m_iLoads;
-  const std::string folder = relative ? qelDataFilePath("/reverbs/") : std::string();
-  m_pConv->loadImpulseFile(fs, &settings, wxString::FromUTF8(folder.c_str()));
+  m_pConv->loadImpulseFile(fs, &target.settings, wxString::FromUTF8(target.folder.c_str()));
   if (m_pConv->loadFailurePending()) engine.postMessage(kMessageStyle, "Could not load file " + path);
 }
 

@@ -8,6 +8,7 @@
 #include "modules/utility/qelAdjustGain.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -84,7 +85,9 @@ int32_t utl_tube<T, P>::addTweakPages(II_miscTweakPages* pages) {
 
 template <typename T, int P>
 void utl_tube<T, P>::setupTubeTweak(II_miscTubeEditor* editor, int32_t) {
-  if (editor != nullptr) editor->set(&this->m_state.tubeParams, this, &m_stage, 1, 1);
+  if (editor == nullptr) return;
+  II_qelcTube* const stages[] = {&m_stage};
+  editor->set(&this->m_state.tubeParams, this, stages, static_cast<int32_t>(std::size(stages)), 1);
 }
 
 template <typename T, int P>

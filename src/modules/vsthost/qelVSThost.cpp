@@ -64,14 +64,7 @@ std::string qelVSThost::baseName(const std::string& path) {
   return file;
 }
 
-std::string qelVSThost::pluginText(const char* buffer) {
-  const size_t n = strnlen(buffer, kTextBufferSize);
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(buffer);
-  if (qelIsWellFormedUtf8(bytes, n)) return std::string(buffer, n);
-  std::string out;
-  for (size_t i = 0; i < n; ++i) qelAppendUtf8(out, static_cast<char32_t>(bytes[i]));
-  return out;
-}
+std::string qelVSThost::pluginText(const char* buffer) { return qelEightBitToUtf8(buffer, kTextBufferSize); }
 
 std::string qelVSThost::askText(AEffect* effect, int32_t opcode, int32_t index) {
   // One byte more than the plug-in is told about keeps a terminator whatever it writes.

@@ -9,9 +9,11 @@
 #include "engine/preset/qelPresetManager.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/qelMainGuiTestKit.h"
+#include "support/qelTestDataDir.h"
 
 #include <wx/xrc/xmlres.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -219,6 +221,51 @@ TEST_F(ChainHeader, UserGuideOpensTheLanguagesOwnOrThePlainOneOrSaysWhy) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "Could not open the help file: userguide.pdf\n\nPlease install an appropriate reader.");
   chainHeaderPanel::setDocumentOpener(previous);
+}
+
+TEST_F(ChainHeader, UserGuideIsFoundInTheDataFolderOrBesideTheProgramOrNamedMissing) {
+  const std::string data = qelDataDir();
+  const std::string program = qelTestMakeTempDir("program");
+  const std::string previousProgram = qelExecutableDir();
+  qelSetExecutableDir(program);
+  const std::string shipped = program + "/data";
+  std::filesystem::create_directories(shipped);
+  const auto place = [](const std::string& dir, const char* file, bool present) {
+    if (present)
+      std::ofstream(dir + "/" + file) << "%PDF";
+    else
+      std::filesystem::remove(dir + "/" + file);
+  };
+  struct Row {
+    bool own, beside;
+    std::string opens;  // empty: none, and the box names the guide as missing
+  };
+  const chainHeaderPanel::DocumentOpener previous = chainHeaderPanel::setDocumentOpener(&recordOpen);
+  for (const Row& r : {Row{true, false, data + "/userguide.pdf"}, Row{false, true, shipped + "/userguide.pdf"},
+                       Row{true, true, data + "/userguide.pdf"}, Row{false, false, ""}}) {
+    SCOPED_TRACE(r.own * 2 + r.beside);
+    place(data, "userguide.pdf", r.own);
+    place(shipped, "userguide.pdf", r.beside);
+    opened.clear();
+    boxes.shown.clear();
+    EXPECT_EQ(chainHeaderPanel::openUserGuide("userguide.pdf"), !r.opens.empty());
+    if (!r.opens.empty()) {
+      EXPECT_EQ(opened, std::vector<std::string>{r.opens});
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      EXPECT_TRUE(opened.empty()) << "no reader is asked to open a file that is not there";
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].text,
+                "The user guide userguide.pdf is missing.\n\nIt was looked for in:\n" + data + "\n" + shipped);
+    }
+  }
+  // The language's own guide beside the program wins over the plain one in the data folder.
+  place(data, "userguide.pdf", true);
+  place(shipped, "userguide_fr.pdf", true);
+  EXPECT_EQ(chainHeaderPanel::userGuideFor("userguide.pdf", "fr_FR"), shipped + "/userguide_fr.pdf");
+  EXPECT_EQ(chainHeaderPanel::userGuideFor("userguide.pdf", "es_ES"), data + "/userguide.pdf");
+  chainHeaderPanel::setDocumentOpener(previous);
+  qelSetExecutableDir(previousProgram);
 }
 
 }  // namespace

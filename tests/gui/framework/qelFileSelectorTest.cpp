@@ -156,3 +156,40 @@ TEST_F(FileSelectorDialog, RowsFieldAndVerdicts) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::string> inOrder(const std::vector<qelFileSelectorModel::Row>& rows) {
+  std::vector<std::string> out;
+  for (const auto& r : rows) out.push_back(r.text.utf8_string() + (r.icon == qelFileSelectorModel::kFolderIcon ? "/" : ""));
+  return out;
+}
+}  // namespace
+
+// The impulse picker: the user's impulses over the shipped collection, one tree sorted by
+// name; a file of either place is chosen where it lies, the user's own of the same name first.
+TEST_F(FileSelectorModel, MergedRootsListOneSortedTreeTheRootsOwnWinning) {
+  const wxString shipped = wxString::FromUTF8(qelTestMakeTempDir("qel-shipped"));
+  const wxString user = wxString::FromUTF8(qelTestMakeTempDir("qel-user"));
+  touch(shipped + "/Default 4x12.ewav");
+  touch(shipped + "/Collection/Duskan 4x12/sm57 (b).ewav");
+  touch(shipped + "/Collection/Tarn 2x12/u87.ewav");
+  touch(user + "/Mine.wav");
+  touch(user + "/Default 4x12.ewav");
+  touch(user + "/Collection/Duskan 4x12/Own.ewav");
+  wxArrayString others;
+  others.Add(shipped);
+  model.setMergedRoots(others);
+  model.setUpModel(user, wxString(), list({"wav", "ewav"}), true);
+  EXPECT_EQ(inOrder(model.rows()), (std::vector<std::string>{"Collection/", "Default 4x12.ewav", "Mine.wav"}));
+  model.enterDirectory("Collection");
+  EXPECT_EQ(inOrder(model.rows()), (std::vector<std::string>{"Duskan 4x12/", "Tarn 2x12/"}));
+  model.enterDirectory("Duskan 4x12");
+  EXPECT_EQ(inOrder(model.rows()), (std::vector<std::string>{"Own.ewav", "sm57 (b).ewav"}));
+  EXPECT_EQ(model.choose("sm57 (b).ewav"), qelFileSelectorModel::Verdict::Accept);
+  EXPECT_EQ(model.m_chosenPath, shipped + "/Collection/Duskan 4x12/sm57 (b).ewav");
+  EXPECT_EQ(model.choose("Own.ewav"), qelFileSelectorModel::Verdict::Accept);
+  EXPECT_EQ(model.m_chosenPath, user + "/Collection/Duskan 4x12/Own.ewav");
+  model.goToRoot();
+  EXPECT_EQ(model.choose("Default 4x12.ewav"), qelFileSelectorModel::Verdict::Accept);
+  EXPECT_EQ(model.m_chosenPath, user + "/Default 4x12.ewav") << "the user's file of the same name wins";
+}

@@ -110,3 +110,39 @@ TEST(ImpulseList, PickSendsTheListedItemOrThePickedFileOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+// The user's tree under "/user/", the shipped one under "/ship/".
+class TwoTrees : public qelDirectoryLister {
+ public:
+  TwoTrees(std::vector<std::string> user, std::vector<std::string> shipped) : user_(user), shipped_(shipped) {}
+  std::vector<Entry> list(const std::string& folder) const override {
+    for (auto [prefix, tree] : {std::pair{"/user/", &user_}, std::pair{"/ship/", &shipped_}})
+      if (folder.rfind(prefix, 0) == 0) return tree->list("/imp/" + folder.substr(std::string(prefix).size()));
+    return {};
+  }
+
+ private:
+  FakeLister user_, shipped_;
+};
+}  // namespace
+
+TEST(ImpulseList, TheUsersAndTheShippedTreesMergeIntoOneSortedList) {
+  TwoTrees trees({"Mine.wav", "Default 4x12.ewav", "Collection/", "Collection/Duskan/", "Collection/Duskan/Own.ewav"},
+                 {"Default 4x12.ewav", "Collection/", "Collection/Duskan/", "Collection/Duskan/sm57 (b).ewav",
+                  "Collection/Tarn/", "Collection/Tarn/u87.ewav"});
+  EXPECT_EQ(rows(qelImpulseList::build(std::vector<std::string>{"/user", "/ship"}, trees)),
+            (Rows{{"Collection | Duskan | Own", "Collection/Duskan/Own.ewav"},
+                  {"Collection | Duskan | sm57 (b)", "Collection/Duskan/sm57 (b).ewav"},
+                  {"Collection | Tarn | u87", "Collection/Tarn/u87.ewav"},
+                  {"Default 4x12", "Default 4x12.ewav"},
+                  {"Mine.wav", "Mine.wav"}}))
+      << "each relative path once, folders merged level by level";
+}
+
+TEST(ImpulseList, ASameNamedEntryOfTheUsersTreeDecidesWhatItIs) {
+  // The user's "Cab" is a file, the shipped one a folder: the user's entry stands.
+  TwoTrees trees({"Cab.wav"}, {"Cab.wav/", "Cab.wav/inner.wav"});
+  EXPECT_EQ(rows(qelImpulseList::build(std::vector<std::string>{"/user", "/ship"}, trees)),
+            (Rows{{"Cab.wav", "Cab.wav"}}));
+}

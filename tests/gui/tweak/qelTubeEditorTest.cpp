@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -42,7 +43,8 @@ class TubeEditor : public qelControlWindowTest {
     stage.setup(44100.0f, &record);
     editor.reset();
     editor = std::make_unique<TweakModuleTubeV2>(frame, -1, "Tube");
-    editor->set(&record, &module, &stage, 1, 0);
+    II_qelcTube* const stages[] = {&stage};
+    editor->set(&record, &module, stages, 1, 0);
   }
   void command(wxEventType type, int id) {
     wxCommandEvent e(type, id);
@@ -212,6 +214,33 @@ TEST_F(TubeEditor, InternalsKeepStockConstantsAndShowPicofarads) {
   wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, 10005);
   dialog.GetEventHandler()->ProcessEvent(e);
   EXPECT_EQ(p.fCgp, 3.3f * 1e-12f);
+}
+
+TEST_F(TubeEditor, ApplySetsUpEveryStageItWasGiven) {
+  qelTubeDefaultParams(1, record);
+  qelcTube3<float, 0> second;
+  stage.setup(44100.0f, &record);
+  second.setup(44100.0f, &record);
+  struct Row {
+    std::vector<II_qelcTube*> stages;
+    bool applies;
+  };
+  const Row rows[] = {{{&stage, &second}, true}, {{&stage, nullptr, &second}, true}, {{}, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.stages.size());
+    editor.reset();
+    editor = std::make_unique<TweakModuleTubeV2>(frame, -1, "Tube");
+    editor->set(&record, &module, r.stages.data(), static_cast<int32_t>(r.stages.size()), 0);
+    EXPECT_EQ(editor->m_pApply->IsEnabled(), r.applies);
+    const float volts = 200.0f + static_cast<float>(r.stages.size());
+    editor->m_pVpp->setValue(volts);
+    EXPECT_EQ(record.fSupplyVolt, volts) << "the edit is in the record at once";
+    const float before = stage.m_params.fSupplyVolt;
+    command(wxEVT_BUTTON, 10018);
+    const float expected = r.applies ? volts : before;
+    EXPECT_EQ(stage.m_params.fSupplyVolt, expected);
+    EXPECT_EQ(second.m_params.fSupplyVolt, expected) << "the second stage is set up too";
+  }
 }
 
 TEST_F(TubeEditor, ApplyInARealModelsEditorSetsItsStageUp) {

@@ -25,23 +25,32 @@ TEST(CabinetEngineMessages, MissingImpulseReportsOnceWithTheEngineFree) {
   struct Row {
     const char* name;
     void (*run)(KeloNative_jyx<float, 0>&);
+    size_t boxes;  // a file already reported is not reported again at the next prepare
   };
   const Row rows[] = {
-      {"insert", [](KeloNative_jyx<float, 0>& e) { e.insertModuleLast(e.findCoreIndex("convolver")); }},
+      {"insert", [](KeloNative_jyx<float, 0>& e) { e.insertModuleLast(e.findCoreIndex("convolver")); }, 1},
       {"prepare", [](KeloNative_jyx<float, 0>& e) {
          e.unprepareProcessing();
          e.prepareProcessing();
-       }},
+       }, 0},
       {"set text", [](KeloNative_jyx<float, 0>& e) {
          e.findModule("convolver")->setText(116, "Brennix Collection/Duskan 4x12/sm57 (b).ewav");
-       }},
+       }, 1},
+      {"prepare after set text", [](KeloNative_jyx<float, 0>& e) {
+         e.unprepareProcessing();
+         e.prepareProcessing();
+       }, 0},
+      {"the same name picked again", [](KeloNative_jyx<float, 0>& e) {
+         e.findModule("convolver")->setText(116, "Brennix Collection/Duskan 4x12/sm57 (b).ewav");
+       }, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     boxes.shown.clear();
     boxes.lockFree.clear();
     row.run(*engine);
-    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_EQ(boxes.shown.size(), row.boxes);
+    if (row.boxes == 0) continue;
     EXPECT_EQ(boxes.shown[0].text.rfind("The file ", 0), 0u) << boxes.shown[0].text;
     EXPECT_TRUE(boxes.lockFree[0]);
   }

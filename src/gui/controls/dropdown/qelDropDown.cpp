@@ -93,10 +93,21 @@ bool qelDropDown::selectByText(const wxString& text) { return applySearch(findBy
 
 bool qelDropDown::selectByExtra(const wxString& path) { return applySearch(findByExtra(path)); }
 
+namespace {
+wxString withSeparator(const wxString& directory) {
+  if (directory.empty() || directory.EndsWith("/") || directory.EndsWith("\\")) return directory;
+  return directory + wxFileName::GetPathSeparator();
+}
+}  // namespace
+
 void qelDropDown::setFileDirectory(const wxString& directory) {
-  m_sFileDirectory = directory;
-  if (!m_sFileDirectory.empty() && !m_sFileDirectory.EndsWith("/") && !m_sFileDirectory.EndsWith("\\"))
-    m_sFileDirectory += wxFileName::GetPathSeparator();
+  m_sFileDirectory = withSeparator(directory);
+  m_otherFileDirectories.clear();
+}
+
+void qelDropDown::setFileDirectories(const wxArrayString& directories) {
+  setFileDirectory(directories.empty() ? wxString() : directories[0]);
+  for (size_t i = 1; i < directories.size(); ++i) m_otherFileDirectories.Add(withSeparator(directories[i]));
 }
 
 void qelDropDown::setEditable(bool on) {
@@ -110,6 +121,8 @@ void qelDropDown::setNumbered(bool on) {
 }
 
 wxString qelDropDown::getChosenFileRelative() const {
+  for (const wxString& other : m_otherFileDirectories)
+    if (!other.empty() && m_sChosenFile.StartsWith(other)) return m_sChosenFile.Mid(other.length());
   return m_sChosenFile.length() >= m_sFileDirectory.length() ? m_sChosenFile.Mid(m_sFileDirectory.length())
                                                              : wxString();
 }

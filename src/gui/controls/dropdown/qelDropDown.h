@@ -9,6 +9,8 @@
 #include "gui/controls/dropdown/qelDropDownList.h"
 #include "gui/controls/qelControl.h"
 
+#include <wx/arrstr.h>
+
 #include <memory>
 
 class qelDropDownExpanded2;
@@ -36,6 +38,9 @@ class qelDropDown : public qelControl, public qelDropDownList {
   bool selectByText(const wxString& text);
   bool selectByExtra(const wxString& path);
   void setFileDirectory(const wxString& directory);
+  // A file drop-down over several folders merged as one tree (the user's impulses over the
+  // shipped ones); the first is the file directory, a same-named entry of it winning.
+  void setFileDirectories(const wxArrayString& directories);
   void editSelectedItem();
   void setEditable(bool on);
   void setNumbered(bool on);
@@ -73,6 +78,7 @@ class qelDropDown : public qelControl, public qelDropDownList {
   bool m_bNextPressed = false;
   wxString m_sChosenFile;     // full path last returned by the file selector
   wxString m_sFileDirectory;  // non-empty: a file drop-down; ends in a separator
+  wxArrayString m_otherFileDirectories;  // merged below the file directory; each ends in a separator
   wxString m_sFileStart;      // where the file selector starts next time
 
  private:

@@ -85,6 +85,7 @@ wxString qelDropDown::runFileSelector() {
   extensions.Add("wav");
   extensions.Add("ewav");
   // The selector starts where it was left the last time.
+  selector.setMergedRoots(m_otherFileDirectories);
   selector.setUpForOpen(m_sFileDirectory, m_sFileStart, extensions, "Please pick Impulse Response");
   selector.ShowModal();
   m_sFileStart = selector.m_startDirectory;

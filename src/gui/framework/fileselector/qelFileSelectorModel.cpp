@@ -40,20 +40,45 @@ wxString qelFileSelectorModel::inCurrent(const wxString& name) const {
                                                : m_currentDirectory + wxFileName::GetPathSeparator() + name;
 }
 
+wxArrayString qelFileSelectorModel::currentFolders() const {
+  wxArrayString folders;
+  folders.Add(m_currentDirectory);
+  if (m_otherRoots.empty() || !m_currentDirectory.StartsWith(m_rootDirectory)) return folders;
+  wxString relative = m_currentDirectory.Mid(m_rootDirectory.length());
+  while (relative.StartsWith("/") || relative.StartsWith("\\")) relative.Remove(0, 1);
+  for (const wxString& other : m_otherRoots) {
+    if (other.empty()) continue;
+    if (relative.empty() || endsWithSeparator(other))
+      folders.Add(other + relative);
+    else
+      folders.Add(other + wxFileName::GetPathSeparator() + relative);
+  }
+  return folders;
+}
+
 void qelFileSelectorModel::listDirectory() {
   m_directoryNames.clear();
   m_fileNames.clear();
-  if (wxDir::Exists(m_currentDirectory)) {
-    wxDir dir(m_currentDirectory);
+  for (const wxString& folder : currentFolders()) {
+    if (!wxDir::Exists(folder)) continue;
+    wxDir dir(folder);
     wxString name;
+    const wxString prefix = endsWithSeparator(folder) ? folder : folder + wxFileName::GetPathSeparator();
     // Hidden entries, "." and ".." are left out; the file system's order is kept.
     for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS); more;
          more = dir.GetNext(&name)) {
-      if (wxDirExists(inCurrent(name)))
+      // A name already listed (from the root's own folder) keeps its entry.
+      if (m_directoryNames.Index(name) != wxNOT_FOUND || m_fileNames.Index(name) != wxNOT_FOUND) continue;
+      if (wxDirExists(prefix + name))
         m_directoryNames.Add(name);
       else if (matchesExtension(name))
         m_fileNames.Add(name);
     }
+  }
+  // Merged folders have no one order of their own.
+  if (m_bSortByName) {
+    m_directoryNames.Sort();
+    m_fileNames.Sort();
   }
   fillList(wxString());
   m_startDirectory = m_currentDirectory;
@@ -114,6 +139,14 @@ qelFileSelectorModel::Verdict qelFileSelectorModel::choose(const wxString& name)
     return Verdict::Refuse;
   }
   m_chosenPath = inCurrent(fileName);
+  // A file of a merged folder is chosen where it lies.
+  for (const wxString& folder : currentFolders()) {
+    const wxString there = endsWithSeparator(folder) ? folder + fileName
+                                                     : folder + wxFileName::GetPathSeparator() + fileName;
+    if (!wxFileExists(there)) continue;
+    m_chosenPath = there;
+    break;
+  }
   const bool exists = wxFileExists(m_chosenPath);
   if (m_bMustExist) {
     if (exists) return Verdict::Accept;

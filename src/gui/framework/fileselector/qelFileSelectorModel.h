@@ -20,6 +20,13 @@ class qelFileSelectorModel {
 
   virtual ~qelFileSelectorModel() = default;
 
+  // Folders listed as one tree with the root: a directory below the root shows the same
+  // relative directory of each of them too, a name of the root's own winning, and every
+  // listing is sorted by name. Set before setUpModel.
+  void setMergedRoots(const wxArrayString& others) {
+    m_otherRoots = others;
+    m_bSortByName = true;
+  }
   // Sets root, start folder and extensions and lists the start folder (or the root).
   void setUpModel(const wxString& root, const wxString& start, const wxArrayString& extensions, bool mustExist);
   wxString infoText() const;
@@ -36,6 +43,9 @@ class qelFileSelectorModel {
   void enterDirectory(const wxString& name);
   // Sets the chosen path from a file name and judges it.
   Verdict choose(const wxString& name);
+  // The folders that hold the current directory's entries: the current directory first,
+  // then the same relative directory below each merged root.
+  wxArrayString currentFolders() const;
 
   const std::vector<Row>& rows() const { return m_rows; }
   size_t directoryCount() const { return m_directoryNames.size(); }
@@ -51,6 +61,8 @@ class qelFileSelectorModel {
   wxArrayString m_extensions;
   wxString m_defaultExtension;  // with its '.', only while the default extension is hidden
   bool m_bMustExist = true;
+  wxArrayString m_otherRoots;
+  bool m_bSortByName = false;
 
  private:
   wxArrayString m_fileNames;

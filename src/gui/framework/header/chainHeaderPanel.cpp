@@ -192,16 +192,17 @@ bool chainHeaderPanel::isNormalizePressed(bool input) {
 }
 
 std::string chainHeaderPanel::userGuideFor(const std::string& name, const std::string& language) {
+  // The language's own guide is looked for where the plain one is: the per-user data
+  // folder first (a guide put there wins), then the shipped data.
   const auto exists = [](const std::string& path) { return wxFileExists(wxString::FromUTF8(path)); };
-  // The per-user data folder first (a guide put there wins), then the shipped one.
-  std::string fallback;
-  for (const std::string& dir : {qelDataDir(), qelExecutableDir() + "/data"}) {
-    if (dir.empty() || dir == "/data") continue;
-    const std::string path = qelChainHeaderLogic::userGuidePath(dir, name, language, exists);
+  const std::string local = qelChainHeaderLogic::userGuidePath("", name, language, [](const std::string&) {
+    return true;
+  });
+  if (local != "/" + name) {
+    const std::string path = qelShippedFilePath(local);
     if (exists(path)) return path;
-    if (fallback.empty()) fallback = dir + "/" + name;
   }
-  return fallback;
+  return qelShippedFilePath("/" + name);
 }
 
 namespace {
@@ -222,14 +223,26 @@ bool chainHeaderPanel::openWithDesktop(const std::string& path) {
   return wxLaunchDefaultApplication(file);
 }
 
-void chainHeaderPanel::OnHelpFile(wxCommandEvent&) {
-  const std::string name = m_pEngine->getUserGuideName();
+bool chainHeaderPanel::openUserGuide(const std::string& name) {
   const wxString language = wxLocale::GetLanguageCanonicalName(wxLocale::GetSystemLanguage());
   QEL_LOG(QEL_LOG_STATUS, "Canonical language code is %s", language.utf8_str().data());
   const std::string path = userGuideFor(name, language.ToStdString(wxConvUTF8));
-  if (path.empty() || !(g_opener != nullptr ? g_opener : &openWithDesktop)(path))
-    qelMessage(wxOK, "Could not open the help file: %s\n\nPlease install an appropriate reader.", name.c_str());
+  if (path.empty() || !wxFileExists(wxString::FromUTF8(path))) {
+    // A guide that is not there is named as missing: no reader could open it.
+    std::string places;
+    for (const std::string& dir : {qelDataDir(), qelShippedDataDir()})
+      if (!dir.empty()) places += "\n" + dir;
+    QEL_LOG(QEL_LOG_WARNING, "User guide %s not found", name.c_str());
+    qelMessage(wxOK | wxICON_ERROR, "The user guide %s is missing.\n\nIt was looked for in:%s", name.c_str(),
+               places.c_str());
+    return false;
+  }
+  if ((g_opener != nullptr ? g_opener : &openWithDesktop)(path)) return true;
+  qelMessage(wxOK, "Could not open the help file: %s\n\nPlease install an appropriate reader.", name.c_str());
+  return false;
 }
+
+void chainHeaderPanel::OnHelpFile(wxCommandEvent&) { openUserGuide(m_pEngine->getUserGuideName()); }
 
 void chainHeaderPanel::OnAbout(wxCommandEvent&) { m_pEngine->OnOpenAbout(this); }
 

@@ -54,9 +54,14 @@ class chainHeaderPanel : public qelModulePanel, public qelChainHeaderView {
   void OnAbout(wxCommandEvent& event);
   void OnButtonOptions(wxCommandEvent& event);
 
-  // The user guide for the language ("es_ES" and the like): the language's own guide in
-  // the per-user data folder or beside the program when there is one, else the plain guide.
+  // The user guide for the language ("es_ES" and the like), through the lookup of shipped
+  // files: the language's own guide in the per-user data folder or the shipped data when
+  // there is one, else the plain guide (its per-user path when it is nowhere).
   static std::string userGuideFor(const std::string& name, const std::string& language);
+  // Opens the guide for the system's language (HELP and the Help menu): a missing guide
+  // is reported as missing, naming the file and where it was looked for; a guide that no
+  // reader opens, as before. True when a reader took it.
+  static bool openUserGuide(const std::string& name);
 
   qelChainHeaderLogic& logic() { return m_logic; }
   wxTimer* meterTimer() const { return m_pMeterTimer.get(); }

@@ -10,6 +10,7 @@
 #include "gui/framework/tweak/tweakModuleDialog.h"
 #include "gui/panels/qelAmpPanels.h"
 #include "gui/panels/qelEffectPanels.h"
+#include "gui/panels/qelStandardPanelDialogs.h"
 
 #include <wx/toplevel.h>
 
@@ -51,6 +52,7 @@ namespace {
 qelMainGuiFactory g_mainGuiFactory;
 qelModulePanelFactory g_panelFactory;
 qelShowModalRunner g_modalRunner;
+qelStandardPanelDialogs g_panelDialogs;
 
 // The editors register once, on first installation.
 qelTweakEditorFactory& programEditors() {
@@ -69,10 +71,15 @@ void qelInstallGuiFactories() {
   qelInstallMainGuiFactory(&g_mainGuiFactory);
   qelInstallPanelFactory(&g_panelFactory);
   qelInstallTweakEditorFactory(&programEditors());
+  // The panels' editor keys open their editors through the factory above.
+  qelInstallPanelDialogs(&g_panelDialogs);
 }
 
 void qelRemoveGuiFactories() {
   qelInstallMainGuiFactory(nullptr);
   qelInstallPanelFactory(nullptr);
   qelInstallTweakEditorFactory(nullptr);
+  // Dialogs someone else installed meanwhile stay.
+  II_miscPanelDialogs* previous = qelInstallPanelDialogs(nullptr);
+  if (previous != &g_panelDialogs) qelInstallPanelDialogs(previous);
 }

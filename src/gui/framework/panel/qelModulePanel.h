@@ -29,6 +29,7 @@ class qelFilmStripControl;
 class qelGenericGUI;
 class qelPushButton;
 class wxDropTarget;
+class wxMenu;
 
 class qelModulePanel : public wxPanel, public II_miscModulePanel {
  public:
@@ -96,6 +97,9 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   qelPushButton* monoStereoButton() const { return m_pMonoStereoButton; }
   qelPushButton* tweakButton() const { return m_pTweakButton; }
   int32_t getFaceButtonsAllowed();
+  // Whether the context menu offers Tweak: a module whose panel asks for the Tweak
+  // dialog gets it there even when the engine keeps the button off the face.
+  bool offersTweak();
 
   // Face (their events are bound at construction).
   void OnEnableModule(wxCommandEvent& event);
@@ -113,6 +117,9 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   void OnDeleteModule(wxCommandEvent& event);
   void OnDeleteAllModules(wxCommandEvent& event);
   void showContextMenu();
+  // The face's context menu as shown, its entries checked and enabled; null when the
+  // skin has none or the panel has no module. The caller owns it.
+  wxMenu* buildContextMenu();
   // MIDI learn on the control whose menu was opened last.
   int32_t findParameterOfControl();
   void OnMidiLearn(wxCommandEvent& event);

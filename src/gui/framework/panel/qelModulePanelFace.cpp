@@ -25,6 +25,10 @@ int32_t qelModulePanel::getFaceButtonsAllowed() {
   return qelFaceButtons::allowed(getFaceButtons(), tweak);
 }
 
+bool qelModulePanel::offersTweak() {
+  return m_pModule != nullptr && m_pEngine != nullptr && (getFaceButtons() & qelFaceButtons::kTweak) != 0;
+}
+
 void qelModulePanel::createFaceButtons(int32_t x, int32_t y) {
   if (m_pModule == nullptr) return;
   if (wxWindow* placeholder = FindWindow(XRCID("IDS_BUTTON_GROUP_PLACEHOLDER"))) {
@@ -148,16 +152,19 @@ void qelModulePanel::OnTweakButton(wxCommandEvent&) {
 }
 
 void qelModulePanel::OnTweakMenu(wxCommandEvent&) {
-  if (m_pModule == nullptr || (getFaceButtonsAllowed() & qelFaceButtons::kTweak) == 0) return;
+  if (!offersTweak()) return;
   if (m_pTweakButton != nullptr) m_pTweakButton->setPressed(true, false);
-  if (m_pEngine->isFaceTweakAllowed()) m_pEngine->openModuleTweak(m_pModule);
-  if (m_pTweakButton != nullptr) m_pTweakButton->setPressed(false, false);
+  // The dialog runs a nested loop that may rebuild the column and destroy this panel.
+  wxWeakRef<qelModulePanel> self(this);
+  m_pEngine->openModuleTweak(m_pModule);
+  if (self && m_pTweakButton != nullptr) m_pTweakButton->setPressed(false, false);
 }
 
-void qelModulePanel::showContextMenu() {
-  if (m_pModule == nullptr || wxXmlResource::Get()->GetResourceNode("IDS_POPUP_ON_MODULE_FACE") == nullptr) return;
+wxMenu* qelModulePanel::buildContextMenu() {
+  if (m_pModule == nullptr || wxXmlResource::Get()->GetResourceNode("IDS_POPUP_ON_MODULE_FACE") == nullptr)
+    return nullptr;
   wxMenu* menu = wxXmlResource::Get()->LoadMenu("IDS_POPUP_ON_MODULE_FACE");
-  if (menu == nullptr) return;
+  if (menu == nullptr) return nullptr;
   const int32_t mask = getFaceButtonsAllowed();
   const auto set = [menu](const char* name, bool enable) {
     if (wxMenuItem* item = menu->FindItem(XRCID(name))) item->Enable(enable);
@@ -168,13 +175,17 @@ void qelModulePanel::showContextMenu() {
   };
   check("IDS_FORCE_MONO", m_pModule->getChannels() == 1);
   check("IDS_FORCE_STEREO", m_pModule->getChannels() == 2);
-  set("IDS_TWEAK", (mask & qelFaceButtons::kTweak) != 0);
+  set("IDS_TWEAK", offersTweak());
   set("IDS_LOAD_PRESET", (mask & qelFaceButtons::kLoad) != 0);
   set("IDS_SAVE_PRESET", (mask & qelFaceButtons::kSave) != 0);
   const bool ordinary = m_pModule->getChainRole() == 0;
   set("IDS_FORCE_MONO", ordinary);
   set("IDS_FORCE_STEREO", ordinary);
-  qelPopupMenu::showPopupMenu(this, menu);
+  return menu;
+}
+
+void qelModulePanel::showContextMenu() {
+  if (wxMenu* menu = buildContextMenu()) qelPopupMenu::showPopupMenu(this, menu);
 }
 
 // Chain commands.

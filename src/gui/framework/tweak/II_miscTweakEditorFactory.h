@@ -30,8 +30,9 @@ class II_miscTweakEditorFactory {
                         const std::function<void()>& afterRun) = 0;
 
   // A panel's editor button: the editor titled caption, bound by the module's
-  // setupFilterTweak, setupTonestackTweak or setupTubeTweak with index. Tone stack and
-  // tube re-prepare the module afterwards, the filter editor does not.
+  // setupFilterTweak, setupTonestackTweak or setupTubeTweak with index. The module is
+  // not re-prepared here: the editor's loop may remove the panel and its module, so the
+  // panel re-prepares (tone stack and tube) only when it is still there.
   virtual bool openBound(wxWindow* parent, II_miscCoreAccess& module, qelTweakBinder binder, int32_t index,
                          const wxString& caption) = 0;
 };

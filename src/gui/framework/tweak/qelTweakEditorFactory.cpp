@@ -79,8 +79,9 @@ bool qelTweakEditorFactory::bindByInterface(wxDialog& editor, const tweakPageEnt
     case TWEAK_PAGE_TUBE: {
       auto* tube = dynamic_cast<II_miscTubeEditor*>(&editor);
       if (tube == nullptr) return false;
-      tube->set(static_cast<qelTubeStageParams*>(page.object), module, static_cast<II_qelcTube*>(page.iface), 1,
-                page.value);
+      // A tube page carries one stage (none: nothing for Apply to set up).
+      II_qelcTube* const stage = static_cast<II_qelcTube*>(page.iface);
+      tube->set(static_cast<qelTubeStageParams*>(page.object), module, &stage, stage != nullptr ? 1 : 0, page.value);
       return true;
     }
     case TWEAK_PAGE_TONESTACK: {
@@ -149,6 +150,6 @@ bool qelTweakEditorFactory::openBound(wxWindow* parent, II_miscCoreAccess& modul
   }
   m_runner.runModal(*editor);
   editor.reset();
-  if (qelTweakKindReprepares(kind)) qelReprepareModule(module);
+  // The panel re-prepares its module, once it knows the loop left both alive.
   return true;
 }

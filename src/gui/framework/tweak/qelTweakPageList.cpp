@@ -3,8 +3,8 @@
 #include "dsp/tube/qelTubeStageParams.h"
 #include "dsp/tube/qelTubeTypes.h"
 #include "framework/II_miscCoreAccess.h"
-#include "framework/qelAppPaths.h"
 #include "framework/qelLog.h"
+#include "gui/framework/main/qelSkinFile.h"
 #include "gui/skin/qelBitmap.h"
 #include "modules/stages/qelMikingSettings.h"
 #include "modules/stages/qelSpeakerSettings.h"
@@ -62,14 +62,14 @@ std::string qelTweakPageList::iconFile(const tweakPageEntry& page, const std::st
 }
 
 qelBitmap* qelTweakPageList::loadIcon(const std::string& file) {
-  const std::string path = qelDataDir() + "/skins/" + file;
-  if (file.empty() || !wxFileExists(wxString::FromUTF8(path))) {
+  const wxString path = file.empty() ? wxString() : qelSkinFile("/skins/" + file);
+  if (file.empty() || !wxFileExists(path)) {
     // A missing icon is a 0 x 0 icon: placed, never drawn, never hit.
     if (m_missingLogged.insert(file).second)
-      QEL_LOG(QEL_LOG_WARNING, "Tweak icon %s is missing", path.c_str());
+      QEL_LOG(QEL_LOG_WARNING, "Tweak icon %s is missing", file.empty() ? "(none)" : path.utf8_str().data());
     return nullptr;
   }
-  return new qelBitmap(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY);
+  return new qelBitmap(path, wxBITMAP_TYPE_ANY);
 }
 
 tweakPageEntry& qelTweakPageList::append(int32_t kind, void* object, const char* label, int32_t column, int32_t x,

@@ -96,7 +96,8 @@ class qelTweakPageList : public II_miscTweakPages {
   // An automatic page with its companion objects (filters, stage, gain arrays).
   tweakPageEntry& addObjects(int32_t kind, void* object, const char* label, void* iface, void* extra, int32_t count,
                              int32_t value);
-  // The icon from "<data>/skins/<file>"; null (logged once per file) when it is missing.
+  // The icon from the skin folder (a user's own copy first, then the shipped one); null
+  // (logged once per file) when it is missing.
   qelBitmap* loadIcon(const std::string& file);
 
   std::set<std::string> m_missingLogged;

@@ -1,10 +1,10 @@
 #include "gui/framework/tweak/tweakModuleDialog.h"
 
 #include "framework/II_miscCoreAccess.h"
-#include "framework/qelAppPaths.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/qelDottedFrame.h"
+#include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/tweak/II_miscTweakEditorFactory.h"
 #include "gui/framework/tweak/qelTweakEditorFrame.h"
 #include "gui/skin/qelBitmap.h"
@@ -78,7 +78,7 @@ wxPoint tweakModuleDialog::pictureOrigin() const {
 
 const qelBitmap& tweakModuleDialog::getPicture() {
   if (!picture) {
-    const wxString path = wxString::FromUTF8(qelDataDir()) + "/skins/circuitboard.jpg";
+    const wxString path = qelSkinFile("/skins/circuitboard.jpg");
     if (wxFileExists(path)) picture = std::make_unique<qelBitmap>(path, wxBITMAP_TYPE_ANY);
     if (!picture || picture->m_iWidth <= 0 || picture->m_iHeight <= 0) {
       // Without the board the pages still need a place to sit on.

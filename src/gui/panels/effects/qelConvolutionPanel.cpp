@@ -11,7 +11,12 @@
 #include "gui/panels/qelLiteralTip.h"
 #include "gui/panels/qelPanelGuard.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 using B = qelPanelBinding;
@@ -39,6 +44,15 @@ const qelDirectoryLister*& installedLister() {
 }
 
 wxString installationFolder(const char* name) { return wxString::FromUTF8(qelInstallationDir()) + "/" + name; }
+
+// The folders a panel lists: the user's own and the shipped ones, the user's first; the
+// user's folder alone when neither exists yet.
+wxArrayString impulseFolders(const char* name) {
+  wxArrayString folders;
+  for (const std::string& folder : qelShippedFolders(std::string("/") + name)) folders.Add(wxString::FromUTF8(folder));
+  if (folders.empty()) folders.Add(installationFolder(name));
+  return folders;
+}
 }  // namespace
 
 qelConvolutionPanel::qelConvolutionPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
@@ -74,18 +88,36 @@ bool qelConvolutionPanel::OnCreatePanelAndControls() {
   const bool loaded = qelEffectPanel::OnCreatePanelAndControls();
   if (qelControl* load = member("IDS_LOAD"))
     load->setTipFormat(qelLiteralTip(qelLoadTipText(m_bCabinet, wxString::FromUTF8(qelDataDir()))), false);
-  fillFileDropDown(installationFolder(m_bCabinet ? "impulses" : "reverbs"));
+  fillFileDropDown(impulseFolders(m_bCabinet ? "impulses" : "reverbs"));
   return loaded;
 }
 
-void qelConvolutionPanel::fillFileDropDown(const wxString& folder) {
+void qelConvolutionPanel::fillFileDropDown(const wxArrayString& folders) {
   auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"));
   if (list == nullptr) return;
-  list->setFileDirectory(folder);
+  list->setFileDirectories(folders);
   static const qelDirectoryLister disk;
   const qelDirectoryLister& lister = installedLister() != nullptr ? *installedLister() : disk;
-  for (const qelImpulseList::Item& item : qelImpulseList::build(folder.utf8_string(), lister))
+  std::vector<std::string> roots;
+  for (const wxString& folder : folders) roots.push_back(folder.utf8_string());
+  for (const qelImpulseList::Item& item : qelImpulseList::build(roots, lister))
     list->addItem(item.text, item.extra, 0, false);
+}
+
+wxString qelConvolutionPanel::loadStartFolder() {
+  bool relative = true;
+  getParameterBool(118, &relative);
+  wxString name;
+  getParameterString(116, &name);
+  if (!name.empty()) {
+    const std::string folder = m_bCabinet ? "/impulses/" : "/reverbs/";
+    const std::string path = relative ? qelShippedFilePath(folder + name.utf8_string()) : name.utf8_string();
+    const wxString current = wxFileName(wxString::FromUTF8(path)).GetPath();
+    if (!current.empty() && wxDirExists(current)) return current;
+  }
+  const std::string shipped = qelShippedDataDir() + "/impulses";
+  if (!qelShippedDataDir().empty() && wxDirExists(wxString::FromUTF8(shipped))) return wxString::FromUTF8(shipped);
+  return installationFolder("impulses");
 }
 
 void qelConvolutionPanel::onCustomEvent(int row, wxEvent&) {
@@ -109,7 +141,7 @@ void qelConvolutionPanel::pickFromList() {
 
 void qelConvolutionPanel::loadFile() {
   wxString& lastDir = lastLoadDir(m_bCabinet);
-  if (lastDir.empty()) lastDir = installationFolder("impulses");
+  if (lastDir.empty()) lastDir = loadStartFolder();
   wxString path, folder;
   qelPanelGuard guard(*this);
   const bool chosen = qelPanelDialogs().chooseImpulseFile(this, lastDir, &path, &folder);

@@ -9,6 +9,8 @@
 
 #include "gui/panels/qelEffectPanel.h"
 
+#include <wx/arrstr.h>
+
 class qelDirectoryLister;
 
 class qelConvolutionPanel : public qelEffectPanel {
@@ -31,7 +33,10 @@ class qelConvolutionPanel : public qelEffectPanel {
   void onCustomEvent(int row, wxEvent& event) override;
 
  private:
-  void fillFileDropDown(const wxString& folder);
+  void fillFileDropDown(const wxArrayString& folders);
+  // Where the Load dialog first opens: the current impulse's folder, else the shipped
+  // impulse collection.
+  wxString loadStartFolder();
   void pickFromList();
   void loadFile();
 

@@ -15,16 +15,30 @@ bool endsWithNoCase(const std::string& name, const std::string& suffix) {
   });
 }
 
-// Appends the relative paths of the matching files below folder (walk order of the list).
-void collect(const qelDirectoryLister& lister, const std::string& root, const std::string& relative,
+// One level of the merged trees: each name once, the first root's entry winning.
+std::vector<qelDirectoryLister::Entry> mergedLevel(const qelDirectoryLister& lister,
+                                                   const std::vector<std::string>& roots, const std::string& relative) {
+  std::vector<qelDirectoryLister::Entry> entries;
+  for (const std::string& root : roots) {
+    for (qelDirectoryLister::Entry& e : lister.list(root + relative)) {
+      const bool known = std::any_of(entries.begin(), entries.end(),
+                                     [&](const qelDirectoryLister::Entry& k) { return k.name == e.name; });
+      if (!known) entries.push_back(std::move(e));
+    }
+  }
+  return entries;
+}
+
+// Appends the relative paths of the matching files below the roots (walk order of the list).
+void collect(const qelDirectoryLister& lister, const std::vector<std::string>& roots, const std::string& relative,
              const std::string& suffix, int depth, std::vector<std::string>& out) {
-  std::vector<qelDirectoryLister::Entry> entries = lister.list(root + relative);
+  std::vector<qelDirectoryLister::Entry> entries = mergedLevel(lister, roots, relative);
   std::sort(entries.begin(), entries.end(),
             [](const qelDirectoryLister::Entry& a, const qelDirectoryLister::Entry& b) { return a.name < b.name; });
   if (depth < qelImpulseList::kMaxDepth) {
     for (const qelDirectoryLister::Entry& e : entries)
       if (e.isDirectory && !e.isLink && e.name != "." && e.name != "..")
-        collect(lister, root, relative + e.name + "/", suffix, depth + 1, out);
+        collect(lister, roots, relative + e.name + "/", suffix, depth + 1, out);
   }
   for (const qelDirectoryLister::Entry& e : entries)
     if (!e.isDirectory && endsWithNoCase(e.name, suffix)) out.push_back(relative + e.name);
@@ -33,11 +47,19 @@ void collect(const qelDirectoryLister& lister, const std::string& root, const st
 }  // namespace
 
 std::vector<qelImpulseList::Item> qelImpulseList::build(const std::string& folder, const qelDirectoryLister& lister) {
-  std::string root = folder;
-  if (root.empty() || (root.back() != '/' && root.back() != '\\')) root += '/';
+  return build(std::vector<std::string>{folder}, lister);
+}
+
+std::vector<qelImpulseList::Item> qelImpulseList::build(const std::vector<std::string>& folders,
+                                                        const qelDirectoryLister& lister) {
+  std::vector<std::string> roots;
+  for (std::string root : folders) {
+    if (root.empty() || (root.back() != '/' && root.back() != '\\')) root += '/';
+    roots.push_back(root);
+  }
   std::vector<std::string> paths;
-  collect(lister, root, std::string(), ".ewav", 0, paths);
-  collect(lister, root, std::string(), ".wav", 0, paths);
+  collect(lister, roots, std::string(), ".ewav", 0, paths);
+  collect(lister, roots, std::string(), ".wav", 0, paths);
   std::vector<Item> items;
   items.reserve(paths.size());
   for (const std::string& p : paths) {

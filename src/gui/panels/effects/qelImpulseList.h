@@ -23,6 +23,9 @@ class qelImpulseList {
 
   // The items of the folder (with or without a trailing separator).
   static std::vector<Item> build(const std::string& folder, const qelDirectoryLister& lister);
+  // The items of several folders merged as one tree (the user's impulses over the shipped
+  // collection): a relative path is listed once, an entry of the first folder winning.
+  static std::vector<Item> build(const std::vector<std::string>& folders, const qelDirectoryLister& lister);
   // The drop-down text of a relative path.
   static wxString itemText(const wxString& relative);
   // What a pick from the drop-down sends as the impulse name: the listed item's relative

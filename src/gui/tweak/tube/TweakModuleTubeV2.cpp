@@ -204,12 +204,15 @@ void TweakModuleTubeV2::CreateControls() {
   right->Add(m_pDisable, 0, wxALIGN_RIGHT | wxALL, 5);
 }
 
-void TweakModuleTubeV2::set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* stage, int32_t count,
-                            int32_t value) {
+void TweakModuleTubeV2::set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* const* stages,
+                            int32_t count, int32_t value) {
   m_pParams = params;
   m_pCore = module;
-  m_pStages = stage;
-  m_iStageCount = count;
+  m_stages.clear();
+  for (int32_t i = 0; stages != nullptr && i < count; ++i)
+    if (stages[i] != nullptr) m_stages.push_back(stages[i]);
+  m_pStages = m_stages.empty() ? nullptr : m_stages.front();
+  m_iStageCount = static_cast<int32_t>(m_stages.size());
   m_iOptions = value;
   setModule(module);
   refresh();
@@ -432,9 +435,8 @@ void TweakModuleTubeV2::OnApplyClick(wxCommandEvent&) {
   // The lock is released before the bracket closes, as for every offline run.
   qelSkipBracket bracket(*m_pCore);
   qelCoreLock lock(*m_pCore);
-  // One interface reaches one stage: every caller binds a count of 1.
-  if (m_iStageCount > 0 && m_pStages) {
-    m_pStages->setup(m_pCore->getSampleRate(), m_pParams);
+  if (!m_stages.empty()) {
+    for (II_qelcTube* stage : m_stages) stage->setup(m_pCore->getSampleRate(), m_pParams);
     showBypassCut(true);
     showMillerFrequency(true);
   }

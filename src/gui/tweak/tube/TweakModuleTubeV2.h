@@ -9,6 +9,7 @@
 #include "gui/framework/tweak/qelTweakEditorFrame.h"
 
 #include <cstdint>
+#include <vector>
 
 class II_miscCoreAccess;
 class II_qelcTube;
@@ -29,7 +30,8 @@ class TweakModuleTubeV2 : public qelTweakEditorFrame, public II_miscTubeEditor {
   void Init() override;
   void CreateControls() override;
 
-  void set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* stage, int32_t count,
+  // Keeps its own list of the stages (the caller's array may be a temporary).
+  void set(qelTubeStageParams* params, II_miscCoreAccess* module, II_qelcTube* const* stages, int32_t count,
            int32_t value) override;
   void refresh();
   void storeCharacter();
@@ -61,7 +63,8 @@ class TweakModuleTubeV2 : public qelTweakEditorFrame, public II_miscTubeEditor {
 
   // The binding.
   qelTubeStageParams* m_pParams = nullptr;
-  II_qelcTube* m_pStages = nullptr;
+  std::vector<II_qelcTube*> m_stages;  // every stage Apply sets up
+  II_qelcTube* m_pStages = nullptr;    // the first of them: the read-outs describe it
   int32_t m_iStageCount = 0;
   II_miscCoreAccess* m_pCore = nullptr;
   int32_t m_iOptions = 0;

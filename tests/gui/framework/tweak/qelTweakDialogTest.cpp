@@ -3,15 +3,18 @@
 
 #include "../../controls/qelControlTestKit.h"
 #include "../qelModalTestKit.h"
+#include "framework/qelAppPaths.h"
 #include "gui/framework/main/qelMainGuiFactory.h"
 #include "gui/framework/tweak/tweakModuleDialog.h"
 #include "gui/skin/qelBitmap.h"
 #include "modules/stages/qelSpeakerSettings.h"
 #include "qelTweakEditorTestKit.h"
 #include "support/qelCountingModule.h"
+#include "support/qelTestDataDir.h"
 
 #include <wx/frame.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -170,6 +173,33 @@ TEST_F(TweakDialog, EditedSpeakerCountReplacesTheIconInPlace) {
   ASSERT_TRUE(d->getPicture().getPixel(600 + 25, 300, r, g, b, a));
   EXPECT_EQ(wxColour(r, g, b), kIcon) << "the picture was composed again with the wider icon";
   EXPECT_EQ(module.calls, (std::vector<std::string>{"unprepare", "prepare"}));
+}
+
+TEST_F(TweakDialog, AFreshDataDirectoryShowsTheShippedBoardAndIcons) {
+  const wxColour shippedBoard(10, 20, 200), shippedIcon(220, 210, 10);
+  std::filesystem::remove_all(qelDataDir() + "/skins");
+  const std::string program = qelTestMakeTempDir("program");
+  const std::string previousProgram = qelExecutableDir();
+  const std::string data = qelInstallationDir();
+  // The writer targets the data directory: point it at the shipped folder for the writes.
+  qelSetInstallationDir(program + "/data");
+  qelSetDataDir("");
+  qelWriteSkinImage("skins/circuitboard.jpg", 750, 402, shippedBoard);
+  qelWriteSkinImage("skins/tweak_genfilter.png", 40, 30, shippedIcon);
+  qelSetInstallationDir(data);
+  qelSetDataDir("");
+  qelSetExecutableDir(program);
+  {
+    auto d = open();
+    const tweakPageEntry& p = d->pages.pages[static_cast<size_t>(indexOf(*d, TWEAK_PAGE_FILTER_F))];
+    EXPECT_EQ(p.iconWidth(), 40);
+    uint8_t r, g, b, a;
+    ASSERT_TRUE(d->getPicture().getPixel(p.x, p.y, r, g, b, a));
+    EXPECT_EQ(wxColour(r, g, b), shippedIcon);
+    ASSERT_TRUE(d->getPicture().getPixel(5, 200, r, g, b, a));
+    EXPECT_EQ(wxColour(r, g, b), shippedBoard);
+  }
+  qelSetExecutableDir(previousProgram);
 }
 
 TEST_F(TweakDialog, TheEngineHookShowsTheModulesDialogModally) {

@@ -194,7 +194,9 @@ TEST_F(TweakEditorFrame, InterfaceKindsAreBoundFromThePageThenRunThenRefreshedTh
   EXPECT_EQ(module.calls, (std::vector<std::string>{"run", "afterRun", "run", "afterRun", "unprepare", "prepare"}));
 }
 
-TEST_F(TweakEditorFrame, PanelButtonsBindThroughTheModuleAndReprepareTonestackAndTube) {
+// The panel re-prepares tone stack and tube itself, guarded (one rebuild, never of a
+// module its loop removed): the factory leaves every module as the editor left it.
+TEST_F(TweakEditorFrame, PanelButtonsBindThroughTheModuleAndLeaveRepreparingToThePanel) {
   struct Row {
     qelTweakBinder binder;
     int32_t index;
@@ -202,8 +204,8 @@ TEST_F(TweakEditorFrame, PanelButtonsBindThroughTheModuleAndReprepareTonestackAn
     bool reprepares;
   };
   const Row rows[] = {{qelTweakBinder::filter, 3, "setupFilterTweak 3", false},
-                      {qelTweakBinder::tonestack, 0, "setupTonestackTweak 0", true},
-                      {qelTweakBinder::tube, 0, "setupTubeTweak 0", true}};
+                      {qelTweakBinder::tonestack, 0, "setupTonestackTweak 0", false},
+                      {qelTweakBinder::tube, 0, "setupTubeTweak 0", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.setup);
     qelRecordingModalRunner runner;
