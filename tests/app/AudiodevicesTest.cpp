@@ -74,7 +74,11 @@ TEST_F(DialogFixture, ATechnologyNotOfferedLeavesEverythingAsItWas) {
   out = 6;
   dialog->setValues(&technology, &in, &out, &rate, &multiplier, "");
   EXPECT_EQ(choice(10001)->GetSelection(), wxNOT_FOUND);
-  EXPECT_EQ(choice(10002)->GetCount(), 0u);
+  for (int id : {10002, 10003}) {
+    ASSERT_EQ(choice(id)->GetCount(), 1u);
+    EXPECT_EQ(choice(id)->GetString(0), "(no device)");
+    EXPECT_FALSE(choice(id)->IsEnabled());
+  }
   EXPECT_EQ(in, 5);
   EXPECT_EQ(out, 6);
 }

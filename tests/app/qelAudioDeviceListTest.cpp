@@ -99,11 +99,14 @@ TEST(AudioDeviceList, WholeDeviceTechnologiesListDevicesWithChannels) {
   }
 }
 
-TEST(AudioDeviceList, EmptyListWritesZero) {
-  const auto r = qelAudioDeviceList::build(kHostApiAlsa, {{0, "playback only", 0, 2}}, true, 0, 9);
-  EXPECT_TRUE(r.entries.empty());
-  EXPECT_EQ(r.selection, -1);
-  EXPECT_EQ(r.value, 0);
+// Device 0 may belong to another technology: an empty list chooses nothing.
+TEST(AudioDeviceList, EmptyListChoosesNoDevice) {
+  for (int technology : {kHostApiAlsa, kHostApiJack, kHostApiAsio}) {
+    const auto r = qelAudioDeviceList::build(technology, {{0, "playback only", 0, 2}}, true, 0, 9);
+    EXPECT_TRUE(r.entries.empty());
+    EXPECT_EQ(r.selection, -1);
+    EXPECT_EQ(r.value, -1);
+  }
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ class FakeStreams {
     c.open = [this](PaStream** s, const PaStreamParameters*, const PaStreamParameters*, double, unsigned long,
                     PaStreamFlags, PaStreamCallback*, void*) {
       std::lock_guard<std::mutex> guard(m_lock);
+      // As the library answers for a client of an audio server that has gone.
+      if (refuseOpen) return PaError{paInsufficientMemory};
       *s = &m_objects.at(opened++);
-      return paNoError;
+      return PaError{paNoError};
     };
     c.start = [](PaStream*) { return paNoError; };
     c.stop = [this](PaStream*) {
@@ -62,6 +64,7 @@ class FakeStreams {
 
   int opened = 0, stops = 0, closes = 0;
   bool hangStop = false;
+  bool refuseOpen = false;
   std::set<PaStream*> dead;
 
  private:
@@ -92,7 +95,7 @@ struct AudioHostFixture : ::testing::Test {
     prefs.setInt("audio device out", out);
     prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
     host.setStreamCalls(streams.calls());
-    host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, [this] { lostBeforeAsking = presenter.shown.empty(); }});
+    host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, [this] { lostBeforeAsking = presenter.shown.empty(); }, nullptr});
   }
   void TearDown() override {
     streams.release();
@@ -204,7 +207,7 @@ TEST_F(AudioHostFixture, TheFirstStartSavesTheDeviceFingerprintWithTheChoices) {
                    host.storeChoices();
                    host.startAudio();
                  },
-                 nullptr});
+                 nullptr, nullptr});
   ASSERT_TRUE(host.prepareAudioSubSystem());
   EXPECT_EQ(dialogs, 1);
   ASSERT_NE(host.stream(), nullptr);
@@ -213,6 +216,75 @@ TEST_F(AudioHostFixture, TheFirstStartSavesTheDeviceFingerprintWithTheChoices) {
   EXPECT_EQ(onDisk.getString("audio configuration md5", ""), digest);
   EXPECT_EQ(onDisk.getInt("audio device in", -1), in);
   onDisk.setPath("");
+}
+
+// Without a stored configuration the dialog opens on the system's default ALSA devices
+// (no audio server runs in the tests), and the start-up does not try the stream again.
+TEST_F(AudioHostFixture, AFirstStartOffersTheDefaultDevicesAndTriesTheStreamOnce) {
+  ASSERT_EQ(Pa_Initialize(), paNoError);
+  const PaHostApiInfo* alsa = Pa_GetHostApiInfo(Pa_HostApiTypeIdToHostApiIndex(paALSA));
+  ASSERT_NE(alsa, nullptr);
+  const int32_t defaultIn = alsa->defaultInputDevice, defaultOut = alsa->defaultOutputDevice;
+  Pa_Terminate();
+  int32_t offeredIn = -2, offeredOut = -2, offeredTechnology = -2;
+  host.setHooks({nullptr, nullptr, [&] {
+                   ++dialogs;
+                   offeredTechnology = host.m_iTechnology;
+                   offeredIn = host.block().deviceIn;
+                   offeredOut = host.block().deviceOut;
+                 },
+                 nullptr, nullptr});
+  prefs.setInt("audio tech", 3);
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(offeredTechnology, 8);
+  EXPECT_EQ(offeredIn, defaultIn);
+  EXPECT_EQ(offeredOut, defaultOut);
+  EXPECT_TRUE(host.startedByPrepare());
+}
+
+TEST_F(AudioHostFixture, AStoredConfigurationLeavesTheStartToTheCaller) {
+  prefs.setString("audio configuration md5", digest);
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_FALSE(host.startedByPrepare());
+}
+
+// The audio server died and its stream's stop never returns: the library keeps its
+// client of the dead server, so a retry says so plainly and offers a new start instead
+// of the library's "Insufficient memory"; once the stream has let go, a retry reopens.
+TEST_F(AudioHostFixture, ARetryUnderAStreamThatHoldsTheLibraryOffersARestart) {
+  for (int32_t restartAnswer : {wxYES, wxNO}) {
+    SCOPED_TRACE(restartAnswer == wxYES ? "restart" : "stay");
+    int restarts = 0;
+    host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, nullptr, [&] { ++restarts; }});
+    if (!host.isPrepared()) startStream();
+    else ASSERT_TRUE(host.startAudio());
+    host.setCloseWait(std::chrono::milliseconds(50));
+    streams.hangStop = true;
+    streams.refuseOpen = true;
+    streams.dead.insert(host.stream());
+    presenter.shown.clear();
+    presenter.answers = {wxYES, restartAnswer};
+    EXPECT_TRUE(host.checkStream());
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_NE(presenter.shown[1].text.find("cannot be reopened while the program runs"), std::string::npos);
+    EXPECT_EQ(presenter.shown[1].text.find("Insufficient memory"), std::string::npos);
+    EXPECT_EQ(presenter.shown[1].style, wxYES_NO | wxICON_WARNING);
+    EXPECT_EQ(restarts, restartAnswer == wxYES ? 1 : 0);
+    EXPECT_EQ(dialogs, 0);  // the device dialog would fail the same way
+    EXPECT_EQ(host.stream(), nullptr);
+
+    // The abandoned stop returns at last: the next try reopens the library and runs.
+    streams.release();
+    for (int i = 0; i < 2000 && streams.closed() < streams.stops; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    streams.refuseOpen = false;
+    presenter.shown.clear();
+    EXPECT_TRUE(host.startAudio());
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_NE(host.stream(), nullptr);
+  }
 }
 
 }  // namespace

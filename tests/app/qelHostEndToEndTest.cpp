@@ -10,6 +10,7 @@
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/panel/qelModulePanel.h"
 #include "platform/qelProduct.h"
+#include "qelHostProgramDataDir.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelAlsaTestDevices.h"
 #include "support/qelTestDataDir.h"
@@ -464,11 +465,7 @@ void storeConfiguration(const std::string& dataDir, int32_t& in, int32_t& out, s
     prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
     prefs.setString("audio configuration md5", digest);
   }
-  std::filesystem::create_directories(dataDir + "/skins");
-  qelWriteTestSkin(dataDir);
-  std::filesystem::copy_file(std::string(QEL_SOURCE_DIR) + "/data/skins/splash.jpg", dataDir + "/skins/splash.jpg");
-  std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
-                                          << "/data/keys\r\n";
+  qelPrepareProgramDataDir(dataDir);
 }
 
 TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {

@@ -12,21 +12,26 @@ struct TitleRow {
   const char* name;
   double load;
   bool open;
+  bool tried;
   const char* expected;
 };
 
+void PrintTo(const TitleRow& row, std::ostream* os) { *os << row.name; }
+
 class FrameTitle : public ::testing::TestWithParam<TitleRow> {};
 
-TEST_P(FrameTitle, ShowsTheLoadOnlyWithAStream) {
-  EXPECT_EQ(mainFrame::titleWithLoad("Brennix Electronics Tessaron Jyx", GetParam().load, GetParam().open),
+TEST_P(FrameTitle, ShowsTheLoadWithAStreamAndNoAudioWithout) {
+  EXPECT_EQ(mainFrame::titleWithLoad("Brennix Electronics Tessaron Jyx", GetParam().load, GetParam().open,
+                                    GetParam().tried),
             GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, FrameTitle,
-    ::testing::Values(TitleRow{"NoStream", -1.0, false, "Brennix Electronics Tessaron Jyx"},
-                      TitleRow{"OneDecimal", 12.34, true, "Brennix Electronics Tessaron Jyx - CPU: 12.3 %"},
-                      TitleRow{"Idle", 0.0, true, "Brennix Electronics Tessaron Jyx - CPU: 0.0 %"}),
+    ::testing::Values(TitleRow{"BeforeTheAudioStarts", -1.0, false, false, "Brennix Electronics Tessaron Jyx"},
+                      TitleRow{"NoStream", -1.0, false, true, "Brennix Electronics Tessaron Jyx - no audio"},
+                      TitleRow{"OneDecimal", 12.34, true, true, "Brennix Electronics Tessaron Jyx - CPU: 12.3 %"},
+                      TitleRow{"Idle", 0.0, true, true, "Brennix Electronics Tessaron Jyx - CPU: 0.0 %"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SystemsCheck, FindsTheFirstDenormalOfEachPrecision) {

@@ -77,6 +77,7 @@ qelAudioDeviceList::Result qelAudioDeviceList::build(int technology,
     }
   }
   if (r.selection < 0 && !r.entries.empty()) r.selection = 0;
-  r.value = r.selection >= 0 ? r.entries[static_cast<size_t>(r.selection)].value : 0;
+  // Nothing to choose is no choice: device 0 may belong to another technology.
+  r.value = r.selection >= 0 ? r.entries[static_cast<size_t>(r.selection)].value : -1;
   return r;
 }

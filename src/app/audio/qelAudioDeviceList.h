@@ -21,13 +21,16 @@ struct qelAudioDeviceEntry {
 // Builds the input or output list of the audio devices dialog.
 class qelAudioDeviceList {
  public:
+  // What an empty list shows instead of a blank box.
+  static constexpr const char* kNoDevice = "(no device)";
+
   // Channel names a driver gives for per-channel technologies (input or output side).
   using ChannelNamer = std::function<std::string(int32_t deviceIndex, int32_t channel, bool input)>;
 
   struct Result {
     std::vector<qelAudioDeviceEntry> entries;
     int selection = -1;  // index into entries, -1 when the list is empty
-    int32_t value = 0;   // the value to write back: the selected entry's, or 0
+    int32_t value = -1;  // the value to write back: the selected entry's, or -1 (none)
   };
 
   // technology: host-API type id; devices: the devices of that technology;

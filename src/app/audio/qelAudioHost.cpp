@@ -1,5 +1,7 @@
 #include "app/audio/qelAudioHost.h"
 
+#include "app/audio/qelAudioDefaults.h"
+#include "app/audio/qelAudioLibraryMessages.h"
 #include "app/audio/qelAudioSettings.h"
 #include "app/audio/qelDeviceValue.h"
 #include "app/audio/qelHostApiNames.h"
@@ -38,6 +40,13 @@ constexpr const char* kDeviceLostText =
     "Yes: try the same devices again.\n"
     "No: choose the audio devices.\n"
     "Cancel: stay without audio (File > Audio devices chooses them later).";
+
+constexpr int32_t kMessageRestart = wxYES_NO | wxICON_WARNING;
+constexpr const char* kRestartText =
+    "The audio cannot be reopened while the program runs: the audio library still holds its connection "
+    "to the audio server that stopped, and does not let go of it.\n\n"
+    "Yes: restart the program now; the chain is saved and comes back.\n"
+    "No: stay without audio.";
 
 // What a new stream needs of the old block's settings; the run-time state starts afresh.
 void copySettings(const qelAudioCallbackBlock& from, qelAudioCallbackBlock& to) {
@@ -89,6 +98,7 @@ bool qelAudioHost::prepareAudioSubSystem() {
   m_pStream = nullptr;
   m_pBlock->streamCopy = nullptr;
 
+  qelRouteAudioLibraryMessages();
   const PaError err = Pa_Initialize();
   if (err != paNoError) {
     qelMessage(kMessageError, "%s", tr("Could not init audio!").c_str());
@@ -132,12 +142,20 @@ bool qelAudioHost::prepareAudioSubSystem() {
   auto outside = [count](int32_t v) { return v != -1 && qelAudioSettings::checkedDeviceValue(v, count) == -1; };
   if (digest != stored || outside(m_pBlock->deviceIn) || outside(m_pBlock->deviceOut)) {
     QEL_LOG(QEL_LOG_WARNING, "MD5 does not match. New configuration, or PortAudio version. Reseting user data...");
-    m_pBlock->deviceIn = -1;
-    m_pBlock->deviceOut = -1;
+    // The dialog starts from the system's default devices, not from the first listed.
+    const qelAudioDefaults::Choice defaults = qelAudioDefaults::choose(
+        qelAudioDefaults::fromLibrary(), {m_iTechnology, -1, -1, m_pBlock->sampleRate}, stored.empty());
+    m_iTechnology = defaults.technology;
+    m_pBlock->deviceIn = defaults.deviceIn;
+    m_pBlock->deviceOut = defaults.deviceOut;
+    m_pBlock->sampleRate = defaults.sampleRate;
+    QEL_LOG(QEL_LOG_STATUS, "Offering %s, devices %d and %d at %d Hz", qelHostApiName(m_iTechnology).c_str(),
+            m_pBlock->deviceIn, m_pBlock->deviceOut, m_pBlock->sampleRate);
     if (!stored.empty())
       m_sDeviceNote =
           "Please select a device for audio input and output.\nThe number of available devices has changed.\n ";
     chooseDevices();
+    m_bStartedByPrepare = true;
     m_pref.setString("audio configuration md5", digest);
     // Saved with the digest at once: a run that ends abnormally must not ask again.
     m_pref.save();
@@ -167,7 +185,9 @@ void qelAudioHost::chooseDevices() {
 
 bool qelAudioHost::startAudio() {
   if (m_pStream) return true;
-  reopenAfterLoss();
+  m_bRestartOffered = false;
+  // A library that still holds a lost stream opens the other technologies, not the lost one.
+  const bool stale = !reopenAfterLoss();
   if (m_pBlock->deviceIn == -1 || m_pBlock->deviceOut == -1) {
     QEL_LOG(QEL_LOG_BUG, "No devices selected!");
     return false;
@@ -225,6 +245,12 @@ bool qelAudioHost::startAudio() {
   if (err != paNoError) {
     m_pStream = nullptr;
     m_pBlock->streamCopy = nullptr;
+    if (stale) {
+      QEL_LOG(QEL_LOG_ERROR, "Pa_OpenStream returns %s; the lost stream still holds the audio library",
+              Pa_GetErrorText(err));
+      offerRestart();
+      return false;
+    }
     const std::string api_name = qelHostApiName(m_iTechnology);
     const std::string inName = deviceName(in), outName = deviceName(out);
     QEL_LOG(QEL_LOG_ERROR, "Pa_OpenStream returns %s", Pa_GetErrorText(err));
@@ -312,24 +338,35 @@ bool qelAudioHost::checkStream() {
   // The stream is closed before the box opens, so the polling timer finds nothing more to say.
   const int32_t answer = qelMessage(kMessageDeviceLost, "%s", tr(kDeviceLostText).c_str());
   if (answer == wxYES) {
-    if (!startAudio()) chooseDevices();
+    // After the restart offer the user has decided; the dialog would only fail the same way.
+    if (!startAudio() && !m_bRestartOffered) chooseDevices();
   } else if (answer == wxNO) {
     chooseDevices();
   }
   return true;
 }
 
-void qelAudioHost::reopenAfterLoss() {
-  if (!m_bLost || !m_bPrepared) return;
-  m_bLost = false;
+bool qelAudioHost::reopenAfterLoss() {
+  if (!m_bLost || !m_bPrepared) return true;
+  // Terminating now would close the abandoned stream again and wait for it; the loss
+  // stays noted, so a later try reopens once that stream has let go.
   if (m_closer.hasPending()) {
     QEL_LOG(QEL_LOG_WARNING, "The lost audio stream is still closing; the audio library is not reopened");
-    return;
+    return false;
   }
+  m_bLost = false;
   QEL_LOG(QEL_LOG_STATUS, "Reopening the audio library after a lost device");
   Pa_Terminate();
   const PaError err = Pa_Initialize();
   if (err != paNoError) QEL_LOG(QEL_LOG_ERROR, "Audio could not initialize! %s", Pa_GetErrorText(err));
+  return true;
+}
+
+void qelAudioHost::offerRestart() {
+  m_bRestartOffered = true;
+  if (qelMessage(kMessageRestart, "%s", tr(kRestartText).c_str()) != wxYES) return;
+  QEL_LOG(QEL_LOG_STATUS, "Restarting the program to reopen the audio");
+  if (m_hooks.restartProgram) m_hooks.restartProgram();
 }
 
 bool qelAudioHost::unprepareAudioSubSystem() {

@@ -24,6 +24,9 @@ class qelAudioHost {
     std::function<void(const std::string&)> replaceLastLine;  // replaces the last status line
     std::function<void()> chooseDevices;  // the devices dialog, storing the choices and starting the stream
     std::function<void()> streamLost;     // the lost stream is closed; the user is asked next
+    // Keeps the chain and the choices and starts the program afresh; returns only when
+    // that failed.
+    std::function<void()> restartProgram;
   };
 
   qelAudioHost(qelPref& preferences, qelFormatWrapper& wrapper);
@@ -46,12 +49,17 @@ class qelAudioHost {
   // the same devices or to choose others. True when it found the stream lost.
   bool checkStream();
   // After a lost stream, opens the audio library again so that it finds a restarted
-  // audio server and the devices present now; nothing otherwise.
-  void reopenAfterLoss();
+  // audio server and the devices present now; nothing otherwise. False while the lost
+  // stream still holds the library (its server's stop may not return for minutes):
+  // the library then keeps its connection to the dead server.
+  bool reopenAfterLoss();
   // Stores the dialog's choices in the preferences.
   void storeChoices();
 
   bool isPrepared() const { return m_bPrepared; }
+  // True when the preparation already ran the devices dialog, which tried the stream:
+  // a second try would only repeat its message.
+  bool startedByPrepare() const { return m_bStartedByPrepare; }
   PaStream* stream() const { return m_pStream; }
   // The stream's CPU load in percent; only while a stream is open.
   double cpuLoadPercent() const;
@@ -72,6 +80,8 @@ class qelAudioHost {
   void logStreamDetails() const;
   void closeStream();
   void chooseDevices();
+  // Says plainly that only a new start reopens the audio, and offers one.
+  void offerRestart();
 
   qelPref& m_pref;
   qelFormatWrapper& m_wrapper;
@@ -81,5 +91,7 @@ class qelAudioHost {
   qelStreamCloser m_closer;
   bool m_bPrepared = false;
   bool m_bLost = false;
+  bool m_bStartedByPrepare = false;
+  bool m_bRestartOffered = false;  // by the last startAudio
   PaStream* m_pStream = nullptr;
 };

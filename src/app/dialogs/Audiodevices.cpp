@@ -112,7 +112,11 @@ void Audiodevices::fillDeviceList(bool input) {
   wxChoice* choice = input ? m_pInputChoice : m_pOutputChoice;
   int32_t* target = input ? m_pDeviceIn : m_pDeviceOut;
   choice->Clear();
-  if (m_pTechnologyChoice->GetSelection() == wxNOT_FOUND) return;
+  choice->Enable(true);
+  if (m_pTechnologyChoice->GetSelection() == wxNOT_FOUND) {
+    showNoDevice(choice);
+    return;
+  }
   const int32_t technology = clientValue(m_pTechnologyChoice);
   const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(technology));
   std::vector<qelAudioDeviceDescription> devices;
@@ -124,7 +128,15 @@ void Audiodevices::fillDeviceList(bool input) {
   const auto list = qelAudioDeviceList::build(technology, devices, input, *m_pDeviceIn, *target);
   for (const auto& entry : list.entries) choice->Append(wxString::FromUTF8(entry.label), asClientData(entry.value));
   if (list.selection >= 0) choice->SetSelection(list.selection);
+  else showNoDevice(choice);
   *target = list.value;
+}
+
+// A blank box would look like a fault of the dialog; nothing can be picked from it.
+void Audiodevices::showNoDevice(wxChoice* choice) {
+  choice->Append(_(qelAudioDeviceList::kNoDevice), asClientData(-1));
+  choice->SetSelection(0);
+  choice->Enable(false);
 }
 
 void Audiodevices::fillSampleRateList() {

@@ -25,6 +25,7 @@ class Audiodevices : public wxDialog {
   void CreateControls();
   void refreshLists();
   void fillDeviceList(bool input);
+  void showNoDevice(wxChoice* choice);
   void fillSampleRateList();
   void OnTechnologySelected(wxCommandEvent& event);
   void OnInputSelected(wxCommandEvent& event);

@@ -3,6 +3,7 @@
 #include "app/audio/qelHostApiNames.h"
 #include "app/dialogs/Audiodevices.h"
 #include "app/dialogs/Mididevices.h"
+#include "app/frame/qelProgramRestart.h"
 #include "app/frame/qelSystemsCheck.h"
 #include "app/main/MyApp.h"
 #include "app/midi/qelPortMidiInput.h"
@@ -66,7 +67,13 @@ mainFrame::mainFrame(const wxString& title)
     if (g_pQelSplash) g_pQelSplash->replaceLastLine(text);
   };
   // The title drops the load at once, not only after the user has answered.
-  m_audio.setHooks({addLine, replaceLastLine, [this] { chooseAudioDevices(); }, [this] { SetTitle(m_sTitle); }});
+  auto restart = [] {
+    g_pMyApp->saveChain();
+    g_pMyApp->m_preferences.save();
+    qelRestartProgram();
+  };
+  m_audio.setHooks({addLine, replaceLastLine, [this] { chooseAudioDevices(); },
+                    [this] { SetTitle(titleWithLoad(m_sTitle, -1.0, false, true)); }, restart});
   m_midi.setHooks({addLine, replaceLastLine});
   showStartupLines();
   qelSystemsCheck();
@@ -131,8 +138,8 @@ void mainFrame::showStartupLines() {
   }
 }
 
-wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, bool streamOpen) {
-  if (!streamOpen) return title;
+wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioTried) {
+  if (!streamOpen) return audioTried ? title + " - no audio" : title;
   return title + wxString::Format(" - CPU: %.1f %%", loadPercent);
 }
 
@@ -142,13 +149,13 @@ void mainFrame::OnTimerCpu(wxTimerEvent&) {
   const bool open = m_audio.stream() != nullptr;
   const double load = open ? m_audio.cpuLoadPercent() : -1.0;
   if (engine) engine->showCPULoad(static_cast<float>(load));
-  SetTitle(titleWithLoad(m_sTitle, load, open));
+  SetTitle(titleWithLoad(m_sTitle, load, open, m_audio.isPrepared()));
 }
 
 void mainFrame::OnTimerStartAudio(wxTimerEvent&) {
   m_pStartAudioTimer.reset();
   m_audio.prepareAudioSubSystem();
-  m_audio.startAudio();
+  if (!m_audio.startedByPrepare()) m_audio.startAudio();
   m_midi.prepareMidiSubSystem();
   startMidi();
 }

@@ -21,8 +21,9 @@ class mainFrame : public wxFrame {
   qelMidiHost& midi() { return m_midi; }
 
   void OnAudioDevices(wxCommandEvent& event);
-  // The title with the load of a running stream; the plain title when none runs.
-  static wxString titleWithLoad(const wxString& title, double loadPercent, bool streamOpen);
+  // The title with the load of a running stream; without one, " - no audio" once the
+  // audio was tried (audioTried), the plain title before.
+  static wxString titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioTried);
 
  private:
   void OnQuit(wxCommandEvent& event);

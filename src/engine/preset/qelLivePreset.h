@@ -17,7 +17,8 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, boo
 enum class qelLivePresetResult {
   None,        // no file, or an empty one: the normal first run
   Applied,     // the engine took the chunk
-  Unreadable,  // a file that could not be read or that the engine refused
+  Unreadable,  // not read whole: the file could not be read, the engine refused it, or
+               // module records were skipped (the rest is applied, and the user told once)
 };
 // Applies the file as a chunk that did not come from a bank.
 qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path);

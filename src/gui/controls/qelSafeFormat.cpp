@@ -52,10 +52,17 @@ bool parse(const std::wstring& f, size_t start, Conversion& c) {
 }
 
 std::string printfPattern(const Conversion& c, const char* length) {
-  std::string conversion = "%" + c.flags;
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on an inlined "text" + string.
+  std::string conversion(1, '%');
+  conversion += c.flags;
   if (c.width >= 0) conversion += std::to_string(c.width);
-  if (c.precision >= 0) conversion += "." + std::to_string(c.precision);
-  return conversion + length + c.type;
+  if (c.precision >= 0) {
+    conversion += '.';
+    conversion += std::to_string(c.precision);
+  }
+  conversion += length;
+  conversion += c.type;
+  return conversion;
 }
 
 template <typename T>

@@ -13,6 +13,8 @@ std::unique_ptr<qelBitmap> qelLoadSkinImage(const wxString& path) {
 }
 
 wxString qelSkinFilePath(const wxString& relative) {
-  const std::string name = "/" + std::string(relative.utf8_str());
+  // Appended: GCC 12 warns falsely (-Wrestrict) on an inlined "text" + string.
+  std::string name(1, '/');
+  name += relative.utf8_str();
   return wxString::FromUTF8(qelShippedFilePath(name));
 }
