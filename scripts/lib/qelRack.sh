@@ -49,7 +49,9 @@ qel_click_done() { qel_click "$1" -65 -28; }
 
 # Answers a message box with its first key (OK), bottom centre.
 qel_answer_box() {
-  qel_geometry "$1"
+  # Without a window manager a box can open under the main window: raise it first.
+  xdotool windowraise "$1" 2>/dev/null
+  qel_geometry "$1" || return 0
   qel_click "$1" $((WW / 2)) -17
   qel_wait 10 bash -c "! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx $1"
 }
@@ -71,12 +73,17 @@ qel_wait_new_window() {
   qel_new_window "$1"
 }
 
-# Closes a dialog as its Escape key does; false when it stays.
+# Closes one of the program's dialogs with its "Done" key, centred at the bottom (or, in
+# the measurement dialogs, at the top); false when it stays.
+qel_window_gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
 qel_close_window() {
-  xdotool windowfocus "$1" 2>/dev/null
-  qel_geometry "$1"
-  xdotool mousemove $((WX + WW / 2)) $((WY + 10)) sleep 0.1 key Escape
-  qel_wait 10 bash -c "! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx $1"
+  local y
+  for y in -28 27; do
+    qel_geometry "$1" || return 0
+    qel_click "$1" $((WW / 2)) "$y"
+    qel_wait 5 qel_window_gone "$1" && return 0
+  done
+  return 1
 }
 
 # qel_open_context_menu MAIN PANEL-TOP: right-clicks a panel's title strip; prints the menu's id.

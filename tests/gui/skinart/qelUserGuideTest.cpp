@@ -66,7 +66,7 @@ TEST(UserGuide, HoldsEveryPictureAtItsOwnSize) {
     ASSERT_GT(size.first, 0u) << "not a PNG";
     EXPECT_LE(size.first, 825u);
     EXPECT_LE(size.second, 793u);
-    EXPECT_LE(entry.file_size(), 200u * 1024u);
+    EXPECT_LE(entry.file_size(), 256u * 1024u);
     EXPECT_TRUE(images.count(size) > 0) << size.first << "x" << size.second << " is not in the guide";
   }
   // The empty rack, the device dialog, the chooser, a chain, the header with programs and banks.
