@@ -91,6 +91,7 @@ qel_wait 10 qel_has_window "$QEL_BOX_TITLE"
 qel_shot 2-chain
 
 # 3. No modal box at all.
+qel_shot 3-no-box
 if no_box 3 && ! qel_log_has "$data" '\(User clicks'; then
   pass "3 no message box"
 else
@@ -102,6 +103,7 @@ fi
 # the old one, loads the new one and shows nothing.)
 loaded=$(qel_log_lines "$data" 'Loading impulse file with [1-9][0-9]* impulses' | wc -l)
 missing=$(qel_log_lines "$data" 'does not seem to exist|Could not load file' | head -3)
+qel_shot 4-impulses
 if ((loaded >= 2)) && [[ -z "$missing" ]]; then
   pass "4 cabinet and reverb impulses loaded ($loaded loads)"
 else
@@ -112,10 +114,17 @@ fi
 client=$(jack_lsp 2>/dev/null | grep -v -e '^system:' -e '^qelToneProbe:' | head -n 1 | cut -d: -f1)
 if [[ -z "$client" ]]; then
   fail 5 "the program has no JACK ports"
-elif ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$probe" "$client:" 2 >"$out/5-tone.txt" 2>&1; then
-  pass "5 tone through the chain: $(tail -n 1 "$out/5-tone.txt")"
 else
-  fail 5 "$(tr '\n' ' ' <"$out/5-tone.txt")"
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$probe" "$client:" 2 >"$out/5-tone.txt" 2>&1 &
+  tone=$!
+  # The header's meters while the tone plays (the probe measures after half a second).
+  sleep 1.5
+  qel_shot 5-tone
+  if wait "$tone"; then
+    pass "5 tone through the chain: $(tail -n 1 "$out/5-tone.txt")"
+  else
+    fail 5 "$(tr '\n' ' ' <"$out/5-tone.txt")"
+  fi
 fi
 
 # 6. Tweak from the amp panel's context menu opens the Tweak dialog.
