@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   }
   uint32_t uniqueID = 0;
   std::string name;
-  const bool answer = qelVSThost::queryFileTry(argv[1], uniqueID, name);
-  const std::string reply = qelVSThost::probeReply(answer, uniqueID, name);
+  std::string reason;
+  const bool answer = qelVSThost::queryFileTry(argv[1], uniqueID, name, &reason);
+  const std::string reply = qelVSThost::probeReply(answer, uniqueID, name, reason);
   size_t done = 0;
   while (done < reply.size()) {
     const ssize_t wrote = write(STDOUT_FILENO, reply.data() + done, reply.size() - done);

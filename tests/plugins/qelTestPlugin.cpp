@@ -21,6 +21,7 @@
 #define QEL_TP_NAMELESS 8    // product and effect name empty
 #define QEL_TP_BAD_DATA 9    // negative counts, four inputs and six outputs, broken chunks
 #define QEL_TP_EDITOR 10     // the MIDI one with an editor of its own
+#define QEL_TP_MANY_PORTS 11 // the stereo gain with 98 outputs, more than the host takes
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
@@ -36,6 +37,8 @@ float g_params[3] = {0.5f, 0.25f, 0.75f};
 unsigned char g_chunk[64] = {'c', 'h', 'u', 'n', 'k'};
 int32_t g_chunkSize = 5;
 AEffect g_effect;
+audioMasterCallback g_host = nullptr;
+bool g_editorOpen = false;
 
 qelTestPluginCall& record(int32_t opcode, int32_t index, int64_t value, float opt) {
   static qelTestPluginCall overflow;
@@ -117,8 +120,11 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
     case effEditGetRect: {
       static ERect rect;
       if (QEL_TP_KIND != QEL_TP_EDITOR || g_mode == QEL_TP_MODE_EDITOR_NO_RECT) return 0;
+      const bool late = g_editorOpen && (g_mode == QEL_TP_MODE_EDITOR_LATE_RECT || g_mode == QEL_TP_MODE_EDITOR_SIZE_REQUEST);
+      if (g_mode == QEL_TP_MODE_EDITOR_LATE_RECT && !late) return 0;
       rect = g_mode == QEL_TP_MODE_EDITOR_ABSURD_RECT ? ERect{50, 10, -400, 32000}
-                                                      : ERect{10, 20, 10 + QEL_TP_EDITOR_HEIGHT, 20 + QEL_TP_EDITOR_WIDTH};
+             : late ? ERect{0, 0, QEL_TP_EDITOR_LATE_HEIGHT, QEL_TP_EDITOR_LATE_WIDTH}
+                    : ERect{10, 20, 10 + QEL_TP_EDITOR_HEIGHT, 20 + QEL_TP_EDITOR_WIDTH};
       *static_cast<ERect**>(ptr) = &rect;
       return 1;
     }
@@ -126,8 +132,15 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
       const auto window = reinterpret_cast<uintptr_t>(ptr);
       c.detail[0] = static_cast<int32_t>(window & 0xFFFFFFFFu);
       c.detail[1] = static_cast<int32_t>(static_cast<uint64_t>(window) >> 32);
+      g_editorOpen = QEL_TP_KIND == QEL_TP_EDITOR;
+      if (g_editorOpen && g_mode == QEL_TP_MODE_EDITOR_SIZE_REQUEST && g_host != nullptr)
+        c.detail[2] = static_cast<int32_t>(
+            g_host(&g_effect, audioMasterSizeWindow, QEL_TP_EDITOR_LATE_WIDTH, QEL_TP_EDITOR_LATE_HEIGHT, nullptr, 0.0f));
       return QEL_TP_KIND == QEL_TP_EDITOR ? 1 : 0;
     }
+    case effEditClose:
+      g_editorOpen = false;
+      return 0;
     default:
       return 0;
   }
@@ -159,6 +172,7 @@ float getParameter(AEffect*, int32_t index) {
 
 [[maybe_unused]] AEffect* makeEffect(audioMasterCallback host) {
   record(-100, 0, host != nullptr ? host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) : 0, 0.0f);
+  g_host = host;
   if (QEL_TP_KIND == QEL_TP_NULL_ENTRY) return nullptr;
   while (QEL_TP_KIND == QEL_TP_HANG) pause();
   std::memset(&g_effect, 0, sizeof g_effect);
@@ -171,7 +185,7 @@ float getParameter(AEffect*, int32_t index) {
   g_effect.numParams = QEL_TP_KIND == QEL_TP_BAD_DATA ? -7 : QEL_TP_KIND == QEL_TP_MIDI ? 0 : 3;
   if (QEL_TP_KIND == QEL_TP_GAIN && g_mode >= QEL_TP_MODE_PARAM_COUNT) g_effect.numParams = g_mode - QEL_TP_MODE_PARAM_COUNT;
   g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? 1 : 2;
-  g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : 2;
+  g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : QEL_TP_KIND == QEL_TP_MANY_PORTS ? 98 : 2;
   g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? effFlagsProgramChunks : effFlagsCanMono);
   if (QEL_TP_KIND == QEL_TP_EDITOR) g_effect.flags |= effFlagsHasEditor;
   g_effect.uniqueID = 0x51744700 + QEL_TP_KIND;

@@ -18,7 +18,7 @@ struct qelTestPluginCall {
   float opt;
   // effProcessEvents: numEvents, byteSize, flags, deltaFrames and the three MIDI bytes.
   // QEL_TP_PROCESS: a bit per non-null channel entry (0..7), and in[1][0] as opt.
-  // effEditOpen: the window pointer, low and high 32 bits.
+  // effEditOpen: the window pointer, low and high 32 bits, and the host's answer to a size request.
   int32_t detail[7];
 };
 
@@ -40,6 +40,10 @@ inline constexpr int32_t QEL_TP_MODE_PARAM_COUNT = 100000;   // gain: mode - thi
 // Switches of the plug-in with an editor: its rectangle is 300 x 120 unless one of these is set.
 inline constexpr int32_t QEL_TP_MODE_EDITOR_NO_RECT = 4;      // effEditGetRect leaves the pointer null
 inline constexpr int32_t QEL_TP_MODE_EDITOR_ABSURD_RECT = 5;  // bottom above top, right far past left
+inline constexpr int32_t QEL_TP_MODE_EDITOR_LATE_RECT = 6;     // no rectangle until open, then the late size
+inline constexpr int32_t QEL_TP_MODE_EDITOR_SIZE_REQUEST = 7;  // asks the host for the late size while it opens
+inline constexpr int QEL_TP_EDITOR_LATE_WIDTH = 972;
+inline constexpr int QEL_TP_EDITOR_LATE_HEIGHT = 525;
 inline constexpr int QEL_TP_EDITOR_WIDTH = 300;
 inline constexpr int QEL_TP_EDITOR_HEIGHT = 120;
 

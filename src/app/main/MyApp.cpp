@@ -14,6 +14,7 @@
 #include "gui/framework/chooser/qelDialogModuleChooser.h"
 #include "gui/framework/main/qelMainGuiFactory.h"
 #include "gui/vsthost/VSTpluginsgui.h"
+#include "gui/vsthost/qelVSTBusyCursor.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
 #include "modules/qelModuleRegistrations.h"
 
@@ -70,6 +71,7 @@ bool MyApp::OnInit() {
   qelInstallModuleRegistrations();
   qelVSTEditorProxy::installHooks();
   VSTpluginsgui::installManager();
+  qelVSTBusyCursor::install();
 
   m_wrapper.createEngine();
   m_wrapper.setOutputLimiter(true);

@@ -147,8 +147,8 @@ void VSTpluginsgui::initialise() {
 void VSTpluginsgui::scanForPlugins() {
   wxBusyCursor busy;
   const bool changed = m_list.scanForPlugins(
-      [](const std::string& path, uint32_t& uniqueID, std::string& name) {
-        return qelVSThost::queryFile(path, uniqueID, name);
+      [](const std::string& path, uint32_t& uniqueID, std::string& name, std::string& reason) {
+        return qelVSThost::queryFile(path, uniqueID, name, qelVSThost::kProbeTimeoutMs, &reason);
       });
   m_pChangesText->SetLabel(changed ? _("(Changes were found!)") : wxString());
 }
@@ -170,6 +170,7 @@ void VSTpluginsgui::fillPluginList() {
     if (!e.bEnabled) label += "DISABLED - ";
     if (e.iID == qelVSThost::kIdCrashed) label += "CRASHED - ";
     label += name;
+    if (!e.sReason.empty()) label += " (" + wxString::FromUTF8(e.sReason) + ")";
     m_pPluginList->Append(label, reinterpret_cast<void*>(i));
   }
   m_pCountText->SetLabel(wxString::Format(_("Number of items in list: %d"), static_cast<int>(m_pPluginList->GetCount())));

@@ -7,6 +7,8 @@
 #include "modules/vsthost/qelVSThost.h"
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/thread.h>
 
 #include <cstring>
 
@@ -62,21 +64,30 @@ wxString qelVSTEditorProxy::escapePercent(const wxString& text) {
   return out;
 }
 
-bool qelVSTEditorProxy::openPluginEditor() {
+bool qelVSTEditorProxy::isSensibleEditorSize(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxEditorSide && height <= kMaxEditorSide;
+}
+
+void qelVSTEditorProxy::sizeToEditorRect(bool first) {
   ERect* rect = nullptr;
   m_pEffect->dispatcher(m_pEffect, effEditGetRect, 0, 0, &rect, 0.0f);
   if (rect == nullptr) {
-    QEL_LOG(QEL_LOG_VERBOSE, "Unknown size of VST editor");
-  } else {
-    const int width = rect->right - rect->left;
-    const int height = rect->bottom - rect->top;
-    if (width > 0 && height > 0 && width <= kMaxEditorSide && height <= kMaxEditorSide) {
-      SetClientSize(width, height);
-      QEL_LOG(QEL_LOG_VERBOSE, "Size of VST editor is %d x %d", width, height);
-    } else {
-      QEL_LOG(QEL_LOG_WARNING, "Ignoring the VST editor's size %d x %d", width, height);
-    }
+    if (first) QEL_LOG(QEL_LOG_VERBOSE, "Unknown size of VST editor");
+    return;
   }
+  const int width = rect->right - rect->left;
+  const int height = rect->bottom - rect->top;
+  if (!isSensibleEditorSize(width, height)) {
+    if (first) QEL_LOG(QEL_LOG_WARNING, "Ignoring the VST editor's size %d x %d", width, height);
+    return;
+  }
+  if (!first && GetClientSize() == wxSize(width, height)) return;
+  SetClientSize(width, height);
+  QEL_LOG(QEL_LOG_VERBOSE, "Size of VST editor is %d x %d", width, height);
+}
+
+bool qelVSTEditorProxy::openPluginEditor() {
+  sizeToEditorRect(true);
   Show();
   // The plug-in draws into an X11 window; under Wayland there is none to hand it.
   const uintptr_t windowId = qelX11WindowId::of(this);
@@ -85,6 +96,22 @@ bool qelVSTEditorProxy::openPluginEditor() {
     return false;
   }
   m_pEffect->dispatcher(m_pEffect, effEditOpen, 0, 0, reinterpret_cast<void*>(windowId), 0.0f);
+  // Many editors know their size only once they are open.
+  sizeToEditorRect(false);
+  return true;
+}
+
+bool qelVSTEditorProxy::resizeEditor(int width, int height) {
+  if (!isSensibleEditorSize(width, height)) {
+    QEL_LOG(QEL_LOG_WARNING, "Ignoring the VST editor's size request %d x %d", width, height);
+    return false;
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "VST editor asks for %d x %d", width, height);
+  if (!wxIsMainThread()) {
+    CallAfter([this, width, height] { SetClientSize(width, height); });
+    return true;
+  }
+  SetClientSize(width, height);
   return true;
 }
 
@@ -112,8 +139,19 @@ void qelVSTEditorProxy::buildSimpleEditor() {
     slider->setMin(0.0f);
     slider->setValuePrintf(escapePercent(display));
     slider->setValue(value);
-    sizer->Add(slider, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name});
+    // The texts are shown as written: no mnemonics, no ellipsis.
+    auto* nameText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kNameWidth, -1),
+                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    nameText->SetLabelText(name);
+    auto* valueText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kValueWidth, -1),
+                                       wxALIGN_LEFT | wxST_NO_AUTORESIZE);
+    valueText->SetLabelText(display);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(nameText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    row->Add(slider, 0, wxALL, 5);
+    row->Add(valueText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
+    m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name, nameText, valueText});
   }
   Layout();
   sizer->Fit(this);
@@ -152,6 +190,7 @@ void qelVSTEditorProxy::parameterMoved(int32_t windowId) {
     entry.sDisplay = askParamText(effGetParamDisplay, entry.iIndex);
     entry.pSlider->setValuePrintf(escapePercent(entry.sDisplay));
     entry.pSlider->setValue(v);
+    entry.pValue->SetLabelText(entry.sDisplay);
     return;
   }
 }
@@ -163,5 +202,8 @@ void qelVSTEditorProxy::installHooks() {
     new qelVSTEditorProxy(dynamic_cast<wxWindow*>(panel), slot, effect, host);
   };
   hooks.destroy = [](qelVSTEditorProxy* editor) { editor->Destroy(); };
+  hooks.resize = [](qelVSTEditorProxy* editor, int32_t width, int32_t height) {
+    return editor->resizeEditor(width, height);
+  };
   qelVSThost::setEditorHooks(std::move(hooks));
 }

@@ -3,7 +3,8 @@
 // The window of a loaded plug-in's editor. A plug-in with an editor of its own draws it
 // into this window's X11 window and gets idle calls from a timer; a plug-in without one,
 // or any plug-in where there is no X11 window (Wayland), gets the simple editor: one
-// horizontal skinned slider per parameter, showing the plug-in's unit and display texts.
+// horizontal skinned slider per parameter, between the parameter's name and its current
+// value text, showing the plug-in's unit as its label.
 // The window registers itself in its host's editor slot and clears that slot as soon as
 // it lets go of the plug-in. GUI thread only.
 
@@ -18,15 +19,20 @@
 
 class qelSlider;
 class qelVSThost;
+class wxStaticText;
 
+// One row of the simple editor: the parameter's name, its slider (which shows the unit
+// as its label) and its current value text.
 struct qelVSTParameterEntry {
-  int32_t iId;        // window id of the slider
-  int32_t iIndex;     // plug-in parameter index
-  qelSlider* pSlider; // child window, owned by the dialog
-  float fValue;       // last value sent, 0..1
-  wxString sLabel;    // effGetParamLabel
-  wxString sDisplay;  // effGetParamDisplay
-  wxString sName;     // effGetParamName
+  int32_t iId;          // window id of the slider
+  int32_t iIndex;       // plug-in parameter index
+  qelSlider* pSlider;   // child window, owned by the dialog
+  float fValue;         // last value sent, 0..1
+  wxString sLabel;      // effGetParamLabel
+  wxString sDisplay;    // effGetParamDisplay
+  wxString sName;       // effGetParamName
+  wxStaticText* pName;  // the name, left of the slider; child window
+  wxStaticText* pValue; // the display text, right of the slider; child window
 };
 
 class qelVSTEditorProxy : public wxDialog {
@@ -34,6 +40,9 @@ class qelVSTEditorProxy : public wxDialog {
   static constexpr int kIdleTimerId = 100;
   static constexpr int kSliderWidth = 256;
   static constexpr int kSliderHeight = 16;
+  // Room for the name and the value text beside each slider.
+  static constexpr int kNameWidth = 120;
+  static constexpr int kValueWidth = 90;
 
   qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** ownerSlot, AEffect* effect, qelVSThost* host);
   ~qelVSTEditorProxy() override;
@@ -58,14 +67,21 @@ class qelVSTEditorProxy : public wxDialog {
   static wxString escapePercent(const wxString& text);
   // What a slider event does (also what tests drive).
   void parameterMoved(int32_t windowId);
+  // The plug-in asks for a new editor size: the client area takes it when it is sensible.
+  // From another thread the resize is posted to the GUI thread. True when taken.
+  bool resizeEditor(int width, int height);
 
  private:
   void OnClose(wxCloseEvent& event);
   void OnIdleTimer(wxTimerEvent& event);
   void OnParameterSlider(wxScrollEvent& event);
-  // Sizes and shows the window and opens the plug-in's editor in it; false when there is
-  // no X11 window to hand it.
+  // Sizes and shows the window and opens the plug-in's editor in it, then sizes it again
+  // to the rectangle the opened editor reports; false when there is no X11 window to hand it.
   bool openPluginEditor();
+  // Asks the plug-in for its editor rectangle and gives the client area that size. The
+  // first ask logs what it found; a later one acts only on a sensible new size.
+  void sizeToEditorRect(bool first);
+  static bool isSensibleEditorSize(int width, int height);
   void buildSimpleEditor();
   wxString askParamText(int32_t opcode, int32_t index);
 

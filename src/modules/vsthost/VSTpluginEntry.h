@@ -10,4 +10,5 @@ struct VSTpluginEntry {
   std::string sPath;       // full path of the library file
   uint32_t iID = 0;        // VST unique id; 0xFFFFFFFF probe crashed, 0xFFFFFFFE no plug-in
   bool bEnabled = false;   // the probe succeeded: usable without asking
+  std::string sReason{};   // why a plug-in that opened cannot be used; empty for every other outcome
 };

@@ -28,6 +28,7 @@ void copyOrEmpty(const VSTpluginEntry* found, VSTpluginEntry& entry) {
   entry.sName.clear();
   entry.sPath.clear();
   entry.iID = 0;
+  entry.sReason.clear();
 }
 
 }  // namespace
@@ -89,6 +90,7 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     entry.sPath = file.findValue(prefix + "path", "");
     entry.iID = parseNumber(id, false);
     entry.bEnabled = equalsIgnoringAsciiCase(file.findValue(prefix + "enabled", ""), "yes");
+    entry.sReason = file.findValue(prefix + "reason", "");
     m_aPlugins.push_back(std::move(entry));
   }
   m_iCRC = static_cast<int32_t>(parseNumber(file.findValue("CRC", "0"), true));
@@ -106,6 +108,9 @@ bool qelVSTPluginList::writePluginList() const {
     text += std::to_string(i) + "_name = " + stripControls(e.sName) + "\r\n";
     text += std::to_string(i) + "_path = " + stripControls(e.sPath) + "\r\n";
     text += std::to_string(i) + "_enabled = " + (e.bEnabled ? "yes" : "no") + "\r\n";
+    // Only where there is one: older readers skip the key, and a list without reasons stays as it was.
+    const std::string reason = stripControls(e.sReason);
+    if (!reason.empty()) text += std::to_string(i) + "_reason = " + reason + "\r\n";
   }
   std::snprintf(line, sizeof line, "CRC = %d\r\nVersion = %d\r\n", m_iCRC, kListVersion);
   text += line;
@@ -184,9 +189,10 @@ bool qelVSTPluginList::scanForPlugins(const Probe& probe) {
     QEL_LOG(QEL_LOG_STATUS, "Quering plug-in with file name %s.", path.c_str());
     uint32_t id = 0;
     std::string name;
-    const bool usable = probe(path, id, name);
+    std::string reason;
+    const bool usable = probe(path, id, name, reason);
     QEL_LOG(QEL_LOG_STATUS, "Scanned %s", name.c_str());
-    scanned.push_back({name, path, id, usable});
+    scanned.push_back({name, path, id, usable, usable ? std::string() : reason});
   }
   m_aPlugins = std::move(scanned);
   m_iCRC = crc;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The plug-in manager's two files in the data directory: "/vst_plugins.ini", every
-// library file the last scan found with its probe outcome and the checksum of the file
-// set, and "/vst_paths.ini", the search folders. The manager dialog owns one; the host
+// library file the last scan found with its probe outcome (and, for a plug-in this host
+// cannot run, why, as "<i>_reason") and the checksum of the file set, and
+// "/vst_paths.ini", the search folders. The manager dialog owns one; the host
 // object builds one to look a plug-in up by its unique id without showing the dialog.
 // GUI thread only.
 
@@ -36,8 +37,10 @@ class qelVSTPluginList {
   // Empties the list and deletes the list file; the folders stay.
   void forgetPluginList();
 
-  // Probes one library file: (path, unique id out, name out) -> usable.
-  using Probe = std::function<bool(const std::string& path, uint32_t& uniqueID, std::string& name)>;
+  // Probes one library file: (path, unique id out, name out, reason out) -> usable; the
+  // reason says why a plug-in that opened cannot be used.
+  using Probe =
+      std::function<bool(const std::string& path, uint32_t& uniqueID, std::string& name, std::string& reason)>;
   // Every "*.so" file (any case) under the folders, at any depth, hidden ones included,
   // without following symbolic links to folders; in listing order, duplicates kept.
   static std::vector<std::string> listLibraries(const std::vector<std::string>& folders);

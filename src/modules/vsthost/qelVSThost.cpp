@@ -11,8 +11,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
+
+// OK button with the error icon.
+constexpr int32_t kErrorBox = 0x204;
+
+std::mutex g_busyLock;
+qelVSThost::BusyIndicator g_busyIndicator;
+
+std::shared_ptr<void> showBusy() {
+  qelVSThost::BusyIndicator indicator;
+  {
+    std::lock_guard<std::mutex> guard(g_busyLock);
+    indicator = g_busyIndicator;
+  }
+  return indicator ? indicator() : nullptr;
+}
 
 // A symbol counts only when it lies inside the library itself, not in one it pulled in.
 void* ownSymbol(void* handle, const char* name) {
@@ -82,25 +98,50 @@ intptr_t qelVSThost::dispatch(int32_t opcode, int32_t index, intptr_t value, voi
   return m_pEffect->dispatcher(m_pEffect, opcode, index, value, ptr, opt);
 }
 
+std::string qelVSThost::unusableReason(const AEffect* effect) {
+  if (effect->numInputs <= kMaxPorts && effect->numOutputs <= kMaxPorts) return std::string();
+  return std::to_string(effect->numInputs) + " inputs and " + std::to_string(effect->numOutputs) +
+         " outputs; this host takes at most " + std::to_string(kMaxPorts) + " of each";
+}
+
+void qelVSThost::setBusyIndicator(BusyIndicator indicator) {
+  std::lock_guard<std::mutex> guard(g_busyLock);
+  g_busyIndicator = std::move(indicator);
+}
+
 bool qelVSThost::loadPlugin(const std::string& path) {
   QEL_SCOPE("qelVSThost::loadPlugin");
   unloadPlugin();
   if (path.empty()) return false;
+  std::string refusal;
+  {
+    const std::shared_ptr<void> busy = showBusy();
+    if (openEffect(path, refusal)) return true;
+  }
+  // The box waits until the busy cursor has gone.
+  if (!refusal.empty()) showMessage(kErrorBox, refusal);
+  return false;
+}
+
+bool qelVSThost::openEffect(const std::string& path, std::string& refusal) {
   m_hModule = openModule(path);
   if (m_hModule == nullptr) return false;
   m_pMainEntry = getMainEntry(m_hModule);
   if (m_pMainEntry != nullptr) m_pEffect = m_pMainEntry(HostCallback);
-  if (m_pEffect != nullptr && portCount(m_pEffect) > kMaxPorts) {
-    QEL_LOG(QEL_LOG_ERROR, "%s has %d inputs and %d outputs; not loaded", path.c_str(), m_pEffect->numInputs,
-            m_pEffect->numOutputs);
-    m_pEffect = nullptr;
-  }
   if (m_pEffect == nullptr) {
     unloadPlugin();
     return false;
   }
   dispatch(effOpen);
   askName(path);
+  const std::string reason = unusableReason(m_pEffect);
+  if (!reason.empty()) {
+    QEL_LOG(QEL_LOG_ERROR, "%s has %s; not loaded", path.c_str(), reason.c_str());
+    refusal = "The VST plug-in " + m_sName + " cannot be used: it has " + reason + ".";
+    // The instance is closed again like any other, so the plug-in frees what it holds.
+    unloadPlugin();
+    return false;
+  }
   m_iBlockSize = 0;
   m_iChannels = 0;
   m_bResumed = false;
@@ -132,8 +173,9 @@ void qelVSThost::unloadPlugin() {
   closeGUI();
   if (m_pEffect != nullptr) {
     suspend();
-    dispatch(effClose);
+    // effClose frees the effect record in most plug-ins: nothing of it is touched after.
     m_pEffect->resvd1 = 0;
+    dispatch(effClose);
   }
   closeModule(m_hModule);
   m_hModule = nullptr;

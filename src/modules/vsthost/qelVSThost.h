@@ -34,7 +34,8 @@ class qelVSThost {
   static constexpr int32_t kMidiQueueCapacity = 1024;
   // Text buffers handed to the plug-in: far above the 64 bytes plug-ins are allowed.
   static constexpr int32_t kTextBufferSize = 512;
-  // Plug-ins with more ports than this are refused (their channel array would be absurd).
+  // Plug-ins with more inputs or outputs than this are refused: the probe lists them as
+  // unusable and a load closes them again, each saying why.
   static constexpr int32_t kMaxPorts = 64;
 
   qelVSThost();
@@ -48,6 +49,9 @@ class qelVSThost {
   // Runs the plug-in manager modally over parent and answers the path chosen there
   // (empty for none); the GUI installs it. Without one no manager can be shown.
   using ManagerRunner = std::function<std::string(qelWindowHandle parent, bool* autoScan)>;
+  // Shows that a load is under way (a busy cursor) until the object it answers goes; the
+  // GUI installs it. Without one a load shows nothing.
+  using BusyIndicator = std::function<std::shared_ptr<void>()>;
 
   // Loading and lifetime.
   bool loadPlugin(const std::string& path);
@@ -58,13 +62,16 @@ class qelVSThost {
   std::string managePlugins(qelWindowHandle parent, bool load);
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
   static void setManagerRunner(ManagerRunner runner);
+  static void setBusyIndicator(BusyIndicator indicator);
   void setAutoScanFlag(bool* flag) { m_pbAutoScanVSTs = flag; }
 
   // The editor window lives in the GUI, which installs how it is opened and destroyed.
   // The window registers itself in the slot it is given and clears it when it lets go.
+  // resize answers the plug-in's request for a new editor size; true when the window took it.
   struct EditorHooks {
     std::function<void(qelWindowHandle parent, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost* host)> open;
     std::function<void(qelVSTEditorProxy* editor)> destroy;
+    std::function<bool(qelVSTEditorProxy* editor, int32_t width, int32_t height)> resize;
   };
   static void setEditorHooks(EditorHooks hooks);
   // Opens the editor window once; answers true.
@@ -73,6 +80,9 @@ class qelVSThost {
   bool closeGUI();
   bool toggleGUI(qelWindowHandle parent);
   bool isEditorOpen() const { return m_pEditor != nullptr; }
+  // The plug-in asks for a new editor size (audioMasterSizeWindow); true when the open
+  // window took it.
+  bool resizeEditor(int32_t width, int32_t height);
   void unloadPlugin();
   bool isLoaded() const { return m_pEffect != nullptr; }
   uint32_t getUniqueID() const;
@@ -108,20 +118,27 @@ class qelVSThost {
   // The host callback every plug-in receives.
   static intptr_t HostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
-  // Probes one file in this process, without a guard.
-  static bool queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name);
+  // Probes one file in this process, without a guard. A plug-in that opens but cannot be
+  // used answers false with its id and name, and why it cannot in reason.
+  static bool queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name,
+                           std::string* reason = nullptr);
   // Probes one file in the helper process beside the program's executable. A crash, a
   // signal or no answer within the timeout gives (false, kIdCrashed, the base name).
   static bool queryFile(const std::string& path, uint32_t& uniqueID, std::string& name,
-                        int32_t timeoutMs = kProbeTimeoutMs);
+                        int32_t timeoutMs = kProbeTimeoutMs, std::string* reason = nullptr);
   static constexpr int32_t kProbeTimeoutMs = 10000;
   static constexpr const char* kProbeHelperName = "tessaron-jyx-vstprobe";
   static std::string probeHelperPath();
   // The helper's reply for one outcome (what the helper writes, what queryFile reads).
-  static std::string probeReply(bool answer, uint32_t uniqueID, const std::string& name);
+  static std::string probeReply(bool answer, uint32_t uniqueID, const std::string& name,
+                                const std::string& reason = std::string());
+  // Why this host cannot run the effect ("2 inputs and 98 outputs; ..."); empty when it can.
+  static std::string unusableReason(const AEffect* effect);
 
  private:
   intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+  // Opens the library and its effect; a refusal leaves nothing loaded and says why in refusal.
+  bool openEffect(const std::string& path, std::string& refusal);
   void processSlice(float** channels, int32_t frames, int32_t channelCount, float sampleRate);
   void reconfigure(int32_t frames, int32_t channelCount, float sampleRate);
   void allocateChannels();
@@ -133,7 +150,7 @@ class qelVSThost {
   static int32_t portCount(const AEffect* effect);
   // False when the helper could not run, crashed, timed out or answered nonsense.
   static bool runProbeHelper(const std::string& path, int32_t timeoutMs, bool& answer, uint32_t& uniqueID,
-                             std::string& name);
+                             std::string& name, std::string& reason);
 
   void showMessage(int32_t style, const std::string& text);
 

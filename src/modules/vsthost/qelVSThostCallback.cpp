@@ -4,6 +4,9 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/vsthost/qelVSThost.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -48,7 +51,7 @@ const VstTimeInfo* qelVSThost::fillTimeInfo() {
   return &m_TimeInfo;
 }
 
-intptr_t qelVSThost::HostCallback(AEffect* effect, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+intptr_t qelVSThost::HostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float) {
   if (effect != nullptr && effect->magic != kEffectMagic) return 0;
   qelVSThost* host = effect != nullptr ? reinterpret_cast<qelVSThost*>(effect->resvd1) : nullptr;
   switch (opcode) {
@@ -64,6 +67,12 @@ intptr_t qelVSThost::HostCallback(AEffect* effect, int32_t opcode, int32_t, intp
     }
     case audioMasterGetVendorVersion:
       return 2;
+    case audioMasterSizeWindow:
+      // A plug-in asks for the editor size it needs; index is the width, value the height.
+      if (host != nullptr && host->isEditorOpen())
+        return host->resizeEditor(index, static_cast<int32_t>(std::clamp<intptr_t>(value, INT32_MIN, INT32_MAX))) ? 1 : 0;
+      QEL_LOG(QEL_LOG_VERBOSE, "HostCallback: Unhandled opcode = %d", opcode);
+      return 0;
     case audioMasterCanDo: {
       if (ptr == nullptr) {
         QEL_LOG(QEL_LOG_ERROR, "Plug-in sent NULL pointer as string");
@@ -81,10 +90,11 @@ intptr_t qelVSThost::HostCallback(AEffect* effect, int32_t opcode, int32_t, intp
   }
 }
 
-bool qelVSThost::queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name) {
+bool qelVSThost::queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name, std::string* reason) {
   QEL_SCOPE("qelVSThost::queryFileTry");
   uniqueID = 0;
   name.clear();
+  if (reason != nullptr) reason->clear();
   QEL_LOG(QEL_LOG_TEXTDUMP, "Testing file %s for being a VST plug-in...", path.c_str());
   void* handle = openModule(path);
   if (handle == nullptr) {
@@ -98,6 +108,7 @@ bool qelVSThost::queryFileTry(const std::string& path, uint32_t& uniqueID, std::
     return false;
   }
   AEffect* effect = entry(HostCallback);
+  std::string unusable;
   if (effect != nullptr) {
     {
       QEL_SCOPE("qelVSThost::queryFileTry effOpen");
@@ -112,11 +123,17 @@ bool qelVSThost::queryFileTry(const std::string& path, uint32_t& uniqueID, std::
     }
     name = !product.empty() ? product : !effectName.empty() ? effectName : baseName(path);
     uniqueID = static_cast<uint32_t>(effect->uniqueID);
+    unusable = unusableReason(effect);
     {
       QEL_SCOPE("qelVSThost::queryFileTry effClose");
       effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     }
   }
   closeModule(handle);
+  if (!unusable.empty()) {
+    QEL_LOG(QEL_LOG_STATUS, "%s cannot be used: %s", path.c_str(), unusable.c_str());
+    if (reason != nullptr) *reason = unusable;
+    return false;
+  }
   return effect != nullptr;
 }

@@ -45,6 +45,12 @@ bool qelVSThost::closeGUI() {
   return true;
 }
 
+bool qelVSThost::resizeEditor(int32_t width, int32_t height) {
+  if (m_pEditor == nullptr) return false;
+  const EditorHooks hooks = editorHooks();
+  return hooks.resize && hooks.resize(m_pEditor, width, height);
+}
+
 bool qelVSThost::toggleGUI(qelWindowHandle parent) {
   if (m_pEditor != nullptr) return closeGUI();
   return openGUI(parent);

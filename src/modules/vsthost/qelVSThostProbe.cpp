@@ -26,11 +26,13 @@ extern char** environ;
 
 namespace {
 
-// The helper's answer: "QELPROBE <answer> <id>\n<name>"; the name is cut at this size.
+// The helper's answer: "QELPROBE <answer> <id>\n<name>", for a plug-in that opens but
+// cannot be used followed by a NUL byte (which no name holds) and the reason; the whole
+// reply is cut at this size.
 constexpr size_t kMaxReply = 4096;
 constexpr const char* kReplyTag = "QELPROBE ";
 
-bool parseReply(const std::string& reply, bool& answer, uint32_t& uniqueID, std::string& name) {
+bool parseReply(const std::string& reply, bool& answer, uint32_t& uniqueID, std::string& name, std::string& reason) {
   const size_t tag = std::strlen(kReplyTag);
   if (reply.compare(0, tag, kReplyTag) != 0) return false;
   const size_t eol = reply.find('\n', tag);
@@ -43,6 +45,11 @@ bool parseReply(const std::string& reply, bool& answer, uint32_t& uniqueID, std:
   answer = flag == 1;
   uniqueID = static_cast<uint32_t>(id);
   name = reply.substr(eol + 1);
+  reason.clear();
+  if (const size_t nul = name.find('\0'); nul != std::string::npos) {
+    reason = name.substr(nul + 1);
+    name.erase(nul);
+  }
   return true;
 }
 
@@ -93,7 +100,7 @@ std::string qelVSThost::probeHelperPath() {
 }
 
 bool qelVSThost::runProbeHelper(const std::string& path, int32_t timeoutMs, bool& answer, uint32_t& uniqueID,
-                                std::string& name) {
+                                std::string& name, std::string& reason) {
   const std::string helper = probeHelperPath();
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -121,21 +128,29 @@ bool qelVSThost::runProbeHelper(const std::string& path, int32_t timeoutMs, bool
   close(fds[0]);
   const bool exitedCleanly = reapChild(pid, timedOut ? std::chrono::steady_clock::now() : deadline);
   if (timedOut) QEL_LOG(QEL_LOG_WARNING, "The probe of %s did not finish in %d ms", path.c_str(), timeoutMs);
-  return exitedCleanly && parseReply(reply, answer, uniqueID, name);
+  return exitedCleanly && parseReply(reply, answer, uniqueID, name, reason);
 }
 
-bool qelVSThost::queryFile(const std::string& path, uint32_t& uniqueID, std::string& name, int32_t timeoutMs) {
+bool qelVSThost::queryFile(const std::string& path, uint32_t& uniqueID, std::string& name, int32_t timeoutMs,
+                           std::string* reason) {
   QEL_SCOPE("qelVSThost::queryFile");
   bool answer = false;
   uniqueID = 0;
   name.clear();
-  if (runProbeHelper(path, timeoutMs, answer, uniqueID, name)) return answer;
+  std::string why;
+  if (reason != nullptr) reason->clear();
+  if (runProbeHelper(path, timeoutMs, answer, uniqueID, name, why)) {
+    if (reason != nullptr) *reason = why;
+    return answer;
+  }
   uniqueID = kIdCrashed;
   name = baseName(path);
   QEL_LOG(QEL_LOG_BUG, "queryFile crashed with file %s", path.c_str());
   return false;
 }
 
-std::string qelVSThost::probeReply(bool answer, uint32_t uniqueID, const std::string& name) {
-  return std::string(kReplyTag) + (answer ? "1 " : "0 ") + std::to_string(uniqueID) + "\n" + name;
+std::string qelVSThost::probeReply(bool answer, uint32_t uniqueID, const std::string& name, const std::string& reason) {
+  std::string reply = std::string(kReplyTag) + (answer ? "1 " : "0 ") + std::to_string(uniqueID) + "\n" + name;
+  if (!reason.empty()) reply += std::string(1, '\0') + reason;
+  return reply;
 }

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,25 @@ TEST_F(VSTManagerDialog, LabelsMarkDisabledAndCrashedAndHideNoPlugin) {
   wxCommandEvent clear(wxEVT_BUTTON, VSTpluginsgui::ID_CLEAR_SEARCH);
   d.OnClearSearchClick(clear);
   EXPECT_EQ(labels(d).size(), 3u);
+}
+
+// A plug-in that opened but cannot be used shows why beside its name, after a scan and
+// when the stored list is read again.
+TEST_F(VSTManagerDialog, UnusablePluginShowsItsReason) {
+  std::filesystem::copy_file(qelTestPlugin::path("many_ports"), pluginDir + "/many_ports.so");
+  const std::vector<wxString> expected{
+      "DISABLED - Qel Test Product (2 inputs and 98 outputs; this host takes at most 64 of each)", "Qel Test Product"};
+  for (int round = 0; round < 2; ++round) {
+    ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+    d.initialise();
+    if (round == 0) {
+      wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
+      d.OnRefreshNowClick(click);
+    }
+    std::vector<wxString> shown = labels(d);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected) << "round " << round;
+  }
 }
 
 TEST_F(VSTManagerDialog, ChoosingAnEnabledEntryEndsWithItsPathAndSavesFolders) {

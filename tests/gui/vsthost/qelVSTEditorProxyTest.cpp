@@ -11,6 +11,7 @@
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestPlugin.h"
 
+#include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 #include <gdk/gdkx.h>
@@ -84,6 +85,39 @@ TEST_F(VSTEditorProxy, ThreeParametersGiveThreeSlidersWithUnitAndDisplay) {
   EXPECT_EQ(rows[0].sDisplay, "50 %");
   EXPECT_EQ(rows[0].pSlider->m_sValuePrintf, "50 %%");
   EXPECT_EQ(wxString::Format(rows[0].pSlider->m_sValuePrintf), "50 %");
+}
+
+// Each slider sits between its parameter's name and its value text, on one line; the
+// texts show exactly as the plug-in wrote them.
+TEST_F(VSTEditorProxy, EachRowShowsTheNameAndTheValueText) {
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  flushEvents();
+  const std::vector<qelVSTParameterEntry>& rows = editor->parameters();
+  ASSERT_EQ(rows.size(), 3u);
+  const char* displays[] = {"50 %", "25 %", "75 %"};
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const qelVSTParameterEntry& row = rows[k];
+    ASSERT_NE(row.pName, nullptr);
+    ASSERT_NE(row.pValue, nullptr);
+    EXPECT_EQ(row.pName->GetLabelText(), wxString::Format("Param %d", static_cast<int>(k)));
+    EXPECT_EQ(row.pValue->GetLabelText(), displays[k]);
+    EXPECT_TRUE(row.pName->IsShown() && row.pValue->IsShown());
+    const wxRect name = row.pName->GetRect();
+    const wxRect slider = row.pSlider->GetRect();
+    const wxRect value = row.pValue->GetRect();
+    EXPECT_LE(name.GetRight(), slider.GetLeft()) << "the name is left of the slider";
+    EXPECT_LE(slider.GetRight(), value.GetLeft()) << "the value is right of it";
+    EXPECT_TRUE(name.GetTop() <= slider.GetBottom() && slider.GetTop() <= name.GetBottom()) << "on one line";
+    EXPECT_TRUE(value.GetTop() <= slider.GetBottom() && slider.GetTop() <= value.GetBottom()) << "on one line";
+    EXPECT_TRUE(editor->GetClientRect().Contains(value)) << "the window is fitted to its rows";
+    EXPECT_EQ(row.pSlider->m_sLabel, "dB") << "the unit stays the slider's label";
+  }
+  rows[2].pSlider->setValue(0.1f);
+  editor->parameterMoved(rows[2].iId);
+  EXPECT_EQ(editor->parameters()[2].pValue->GetLabelText(), "10 %") << "the value text follows the slider";
 }
 
 TEST_F(VSTEditorProxy, MovingASliderSetsTheParameterAndRefreshesTheDisplay) {
@@ -163,9 +197,10 @@ TEST_F(VSTEditorProxy, PluginEditorOpensInTheWindowsX11Window) {
   EXPECT_EQ(editor->GetTitle(), "Qel Test Product");
   EXPECT_EQ(editor->GetClientSize(), wxSize(QEL_TP_EDITOR_WIDTH, QEL_TP_EDITOR_HEIGHT));
   EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "Size of VST editor is 300 x 120"), 1);
-  EXPECT_EQ(watch.opcodesSince(from), (std::vector<int32_t>{effEditGetRect, effEditOpen}));
+  // The rectangle is read again once the editor is open; the same size changes nothing.
+  EXPECT_EQ(watch.opcodesSince(from), (std::vector<int32_t>{effEditGetRect, effEditOpen, effEditGetRect}));
   const std::vector<qelTestPluginCall> calls = watch.callsSince(from);
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 3u);
   const uint64_t windowId = static_cast<uint32_t>(calls[1].detail[0]) | static_cast<uint64_t>(static_cast<uint32_t>(calls[1].detail[1])) << 32;
   ASSERT_NE(windowId, 0u);
   // The id names the server's window of the editor's size.
@@ -251,11 +286,70 @@ TEST_F(VSTEditorProxy, EditorRectangleSizesTheWindowOnlyWhenSensible) {
     EXPECT_EQ(log.count(c.level, c.log), 1) << c.log;
     EXPECT_EQ(editor->GetClientSize(), defaultSize) << c.log;
     EXPECT_TRUE(editor->showsPluginEditor()) << "opened all the same";
-    EXPECT_EQ(watch.opcodesSince(from), (std::vector<int32_t>{effEditGetRect, effEditOpen})) << c.log;
+    EXPECT_EQ(watch.opcodesSince(from), (std::vector<int32_t>{effEditGetRect, effEditOpen, effEditGetRect})) << c.log;
     watch.setMode(QEL_TP_MODE_CHUNK_NULL);
     host.unloadPlugin();
     flushEvents();
   }
+}
+
+// Editors that know their size only once open: one reports it when asked again after the
+// open, one asks the host for it while it opens. Either way the window takes the size.
+TEST_F(VSTEditorProxy, EditorSizedAfterOpeningGetsItsSize) {
+  struct Case {
+    int32_t mode;
+    int32_t requestAnswer;  // the host's answer to the size request made while opening
+    const char* log;
+  };
+  for (const Case& c : {Case{QEL_TP_MODE_EDITOR_LATE_RECT, 0, "Size of VST editor is 972 x 525"},
+                        Case{QEL_TP_MODE_EDITOR_SIZE_REQUEST, 1, "VST editor asks for 972 x 525"}}) {
+    qelTestLogRecorder log;
+    qelTestPlugin watch("editor");
+    watch.setMode(c.mode);
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor")));
+    const int32_t from = watch.mark();
+    host.openGUI(nullptr);
+    qelVSTEditorProxy* editor = firstEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->showsPluginEditor());
+    EXPECT_EQ(editor->GetClientSize(), wxSize(QEL_TP_EDITOR_LATE_WIDTH, QEL_TP_EDITOR_LATE_HEIGHT)) << c.mode;
+    const std::vector<qelTestPluginCall> calls = watch.callsSince(from);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].opcode, effEditOpen);
+    EXPECT_EQ(calls[1].detail[2], c.requestAnswer) << c.mode;
+    EXPECT_EQ(log.count(QEL_LOG_VERBOSE, c.log), 1) << c.mode;
+    watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+    host.unloadPlugin();
+    flushEvents();
+  }
+}
+
+// A size request while the editor is open resizes the window and is answered 1; a
+// senseless one, or one with no window open, is answered 0 and changes nothing.
+TEST_F(VSTEditorProxy, SizeRequestResizesTheOpenEditor) {
+  qelTestPlugin watch("editor");
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor")));
+  AEffect* effect = watch.effect();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(qelVSThost::HostCallback(effect, audioMasterSizeWindow, 640, 480, nullptr, 0.0f), 0) << "no window yet";
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(qelVSThost::HostCallback(effect, audioMasterSizeWindow, 640, 480, nullptr, 0.0f), 1);
+  EXPECT_EQ(editor->GetClientSize(), wxSize(640, 480));
+  flushEvents();
+  EXPECT_EQ(editor->GetClientSize(), wxSize(640, 480));
+  struct Bad {
+    int32_t width;
+    intptr_t height;
+  };
+  for (const Bad& b : {Bad{0, 480}, Bad{640, -1}, Bad{9000, 100}, Bad{100, intptr_t{1} << 40}}) {
+    EXPECT_EQ(qelVSThost::HostCallback(effect, audioMasterSizeWindow, b.width, b.height, nullptr, 0.0f), 0)
+        << b.width << " x " << b.height;
+    EXPECT_EQ(editor->GetClientSize(), wxSize(640, 480));
+  }
+  host.closeGUI();
+  EXPECT_EQ(qelVSThost::HostCallback(effect, audioMasterSizeWindow, 500, 300, nullptr, 0.0f), 0) << "window closed";
 }
 
 TEST_F(VSTEditorProxy, PluginWithoutEditorIsNeverAskedForOne) {

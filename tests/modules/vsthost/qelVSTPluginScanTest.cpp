@@ -48,7 +48,7 @@ class qelVSTPluginScan : public ::testing::Test {
 
   // Records what it is asked and answers from the file name.
   qelVSTPluginList::Probe recorder() {
-    return [this](const std::string& path, uint32_t& id, std::string& name) {
+    return [this](const std::string& path, uint32_t& id, std::string& name, std::string&) {
       probed_.push_back(path);
       name = qelVSThost::baseName(path);
       id = name == "gain" ? 42u : qelVSThost::kIdNoPlugin;
@@ -118,7 +118,9 @@ TEST_F(qelVSTPluginScan, NestedSearchFolderListsItsFilesTwice) {
 
 TEST_F(qelVSTPluginScan, GuardedProbeMarksTheCrashAndGoesOn) {
   EXPECT_TRUE(list_.scanForPlugins(
-      [](const std::string& path, uint32_t& id, std::string& name) { return qelVSThost::queryFile(path, id, name); }));
+      [](const std::string& path, uint32_t& id, std::string& name, std::string&) {
+        return qelVSThost::queryFile(path, id, name);
+      }));
   VSTpluginEntry e;
   ASSERT_TRUE(list_.findPluginByPath(root_ + "/crash_open.so", e));
   EXPECT_EQ(e.iID, 0xFFFFFFFFu);
@@ -129,6 +131,39 @@ TEST_F(qelVSTPluginScan, GuardedProbeMarksTheCrashAndGoesOn) {
   EXPECT_TRUE(e.bEnabled);
   ASSERT_TRUE(list_.findPluginByPath(root_ + "/.hidden.so", e));
   EXPECT_EQ(e.iID, 0xFFFFFFFEu);
+}
+
+// A plug-in with more ports than the host takes is listed as unusable with the reason,
+// which the list file keeps; entries without a reason write no such line.
+TEST_F(qelVSTPluginScan, PluginWithTooManyPortsIsListedUnusableWithTheReason) {
+  fs::copy_file(qelTestPlugin::path("many_ports"), root_ + "/many_ports.so");
+  EXPECT_TRUE(list_.scanForPlugins([](const std::string& path, uint32_t& id, std::string& name, std::string& reason) {
+    return qelVSThost::queryFile(path, id, name, qelVSThost::kProbeTimeoutMs, &reason);
+  }));
+  const std::string why = "2 inputs and 98 outputs; this host takes at most 64 of each";
+  VSTpluginEntry e;
+  ASSERT_TRUE(list_.findPluginByPath(root_ + "/many_ports.so", e));
+  EXPECT_FALSE(e.bEnabled);
+  EXPECT_EQ(e.iID, 0x5174470Bu);
+  EXPECT_EQ(e.sName, "Qel Test Product");
+  EXPECT_EQ(e.sReason, why);
+  ASSERT_TRUE(list_.findPluginByPath(root_ + "/crash_open.so", e));
+  EXPECT_EQ(e.sReason, "") << "a crash has no reason line";
+
+  const std::string written = readAll(list_.listFilePath());
+  size_t reasons = 0;
+  for (size_t at = written.find("_reason = "); at != std::string::npos; at = written.find("_reason = ", at + 1)) ++reasons;
+  EXPECT_EQ(reasons, 1u);
+  EXPECT_NE(written.find("_reason = " + why + "\r\n"), std::string::npos);
+
+  qelVSTPluginList reread(dir_);
+  reread.readPluginList();
+  ASSERT_TRUE(reread.findPluginByPath(root_ + "/many_ports.so", e));
+  EXPECT_EQ(e.sReason, why);
+  EXPECT_FALSE(e.bEnabled);
+  ASSERT_TRUE(reread.findPluginByPath(root_ + "/gain.so", e));
+  EXPECT_EQ(e.sReason, "");
+  EXPECT_TRUE(e.bEnabled);
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ TEST(qelVSThostGuardedProbe, PathIsPassedAsOneArgumentNeverThroughAShell) {
 TEST(qelVSThostGuardedProbe, ReplyRoundTripsMarkersAndNames) {
   EXPECT_EQ(qelVSThost::probeReply(false, 0xFFFFFFFEu, ""), "QELPROBE 0 4294967294\n");
   EXPECT_EQ(qelVSThost::probeReply(true, 42u, "A\nB"), "QELPROBE 1 42\nA\nB");
+  // The reason of a plug-in that cannot be used follows a NUL byte, which no name holds.
+  EXPECT_EQ(qelVSThost::probeReply(false, 7u, "N", "why"), std::string("QELPROBE 0 7\nN\0why", 18));
 }
 
 }  // namespace

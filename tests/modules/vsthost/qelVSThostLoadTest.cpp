@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,7 +120,10 @@ struct ProbeCase {
   bool answer;
   uint32_t id;
   const char* name;
+  const char* reason = "";
 };
+
+constexpr const char* kTooManyPorts = "2 inputs and 98 outputs; this host takes at most 64 of each";
 
 class qelVSThostProbeTest : public ::testing::TestWithParam<ProbeCase> {};
 
@@ -126,10 +133,14 @@ TEST_P(qelVSThostProbeTest, ProbeOutcome) {
   for (const bool guarded : {false, true}) {
     uint32_t id = 7;
     std::string name = "old";
+    std::string reason = "old";
     const std::string path = qelTestPlugin::path(c.plugin);
-    EXPECT_EQ(guarded ? qelVSThost::queryFile(path, id, name) : qelVSThost::queryFileTry(path, id, name), c.answer);
+    EXPECT_EQ(guarded ? qelVSThost::queryFile(path, id, name, qelVSThost::kProbeTimeoutMs, &reason)
+                      : qelVSThost::queryFileTry(path, id, name, &reason),
+              c.answer);
     EXPECT_EQ(id, c.id) << "guarded " << guarded;
     EXPECT_EQ(name, c.name) << "guarded " << guarded;
+    EXPECT_EQ(reason, c.reason) << "guarded " << guarded;
     EXPECT_FALSE(qelTestPlugin::isResident(c.plugin)) << "the probe keeps nothing loaded";
   }
 }
@@ -141,7 +152,77 @@ INSTANTIATE_TEST_SUITE_P(Variants, qelVSThostProbeTest,
                                            ProbeCase{"gain", true, 0x51744700u, "Qel Test Product"},
                                            ProbeCase{"midi", true, 0x51744701u, "Test Effect"},
                                            ProbeCase{"Fuzz", true, 0x51744708u, "Fuzz"},
-                                           ProbeCase{"only_main", true, 0x51744706u, "Qel Test Product"}));
+                                           ProbeCase{"only_main", true, 0x51744706u, "Qel Test Product"},
+                                           ProbeCase{"many_ports", false, 0x5174470Bu, "Qel Test Product",
+                                                     kTooManyPorts}));
+
+// A plug-in with more ports than the host takes: opened, closed again at once, the library
+// freed, and one box that names it and says why.
+TEST(qelVSThostLoad, TooManyPortsClosesTheInstanceAndSaysWhy) {
+  qelTestPlugin watch("many_ports");
+  qelTestLogRecorder log;
+  std::vector<std::pair<int32_t, std::string>> boxes;
+  qelVSThost host;
+  host.setMessageSink([&](int32_t style, const std::string& text) { boxes.emplace_back(style, text); });
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  const int32_t from = watch.mark();
+  EXPECT_FALSE(host.loadPlugin(qelTestPlugin::path("many_ports")));
+  EXPECT_FALSE(host.isLoaded());
+  EXPECT_EQ(host.name(), "");
+  EXPECT_EQ(host.getUniqueID(), 0u);
+  EXPECT_FALSE(qelTestPlugin::isResident("gain"));
+  const std::vector<int32_t> ops = watch.opcodesSince(from);
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops.back(), effClose) << "the instance is closed";
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), effOpen), 1);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), effCanDo), 0) << "nothing more is asked of a refused plug-in";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, 0x204) << "OK button, error icon";
+  EXPECT_EQ(boxes[0].second, std::string("The VST plug-in Qel Test Product cannot be used: it has ") + kTooManyPorts + ".");
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "not loaded"), 1);
+  // The next load works as ever.
+  EXPECT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The load runs inside the busy indicator the GUI installs: taken once before the plug-in's
+// entry runs, released after the effect is set up, and released before a refusal's box.
+TEST(qelVSThostLoad, BusyIndicatorSpansTheLoadOnly) {
+  struct Case {
+    const char* plugin;
+    bool loads;
+  };
+  for (const Case& c : {Case{"midi", true}, Case{"many_ports", false}, Case{"missing", false}}) {
+    qelTestPlugin watch(std::string(c.plugin) == "missing" ? "midi" : c.plugin);
+    std::vector<std::string> events;
+    int32_t takenAt = -1;
+    int32_t releasedAt = -1;
+    qelVSThost::setBusyIndicator([&]() -> std::shared_ptr<void> {
+      events.push_back("busy");
+      takenAt = watch.mark();
+      return std::shared_ptr<void>(nullptr, [&](void*) {
+        events.push_back("idle");
+        releasedAt = watch.mark();
+      });
+    });
+    qelVSThost host;
+    host.setMessageSink([&](int32_t, const std::string&) { events.push_back("box"); });
+    const int32_t before = watch.mark();
+    EXPECT_EQ(host.loadPlugin(qelTestPlugin::path(c.plugin)), c.loads) << c.plugin;
+    if (c.loads) {
+      EXPECT_EQ(takenAt, before) << "before the entry runs";
+      EXPECT_EQ(releasedAt, watch.mark()) << "after the last call of the load";
+    }
+    const std::vector<std::string> expected = std::string(c.plugin) == "many_ports"
+                                                   ? std::vector<std::string>{"busy", "idle", "box"}
+                                                   : std::vector<std::string>{"busy", "idle"};
+    EXPECT_EQ(events, expected) << c.plugin;
+    events.clear();
+    EXPECT_FALSE(host.loadPlugin("")) << "an empty path loads nothing and shows nothing";
+    EXPECT_TRUE(events.empty());
+    qelVSThost::setBusyIndicator({});
+  }
+}
 
 TEST(qelVSThostProbe, ProbeNeverResumesOrConfigures) {
   qelTestPlugin watch("gain");
