@@ -1,0 +1,136 @@
+# The program's own window layout, for scripts that drive it with the pointer: where the
+# rack's slots, the header's keys, the module chooser's pages and the menus are, and the
+# session log's lines that tell what the program did. Source after qelSession.sh.
+#
+# Points are in pixels from the top-left corner of the window they name. The rack's
+# column is the skin's fixed layout (750 pixels wide, rows of 64 pixels); the chooser's
+# rows follow the lengths of its descriptions, so a new module or description moves them.
+
+# The main window: the menu bar is 25 pixels high, the chain header ends at 153.
+QEL_MENU_FILE_X=18
+QEL_MENU_Y=12
+QEL_RACK_FIRST_SLOT_Y=153
+QEL_HEADER_KEYS_Y=40
+QEL_HEADER_HELP_X=578
+QEL_HEADER_OPTIONS_X=683
+QEL_HEADER_PROGRAM_Y=80
+QEL_HEADER_BANK_Y=124
+# An empty slot's "+" key, from the slot's top; a panel's title strip, from the panel's top.
+QEL_SLOT_PLUS_X=374
+QEL_SLOT_PLUS_DY=31
+QEL_PANEL_TITLE_X=300
+QEL_PANEL_TITLE_DY=17
+# The graphic EQ's panel: three rows, its first TWEAK key.
+QEL_EQ_HEIGHT=192
+QEL_EQ_TWEAK_X=84
+QEL_EQ_TWEAK_Y=133
+QEL_RACK_AFTER_EQ_SLOT_Y=$((QEL_RACK_FIRST_SLOT_Y + QEL_EQ_HEIGHT))
+# The panel context menu's "Tweak..." and "Add a module at the end..." entries, from the menu's bottom edge.
+QEL_MENU_TWEAK_FROM_BOTTOM=-68
+QEL_MENU_ADD_AT_END_FROM_BOTTOM=-40
+# File menu: "Exit" is its last entry.
+QEL_MENU_EXIT_FROM_BOTTOM=-14
+
+# The chooser ("Modules"): its page keys, then each module's "Select" key.
+declare -A QEL_CHOOSER_PAGE_X=([stomps]=220 [amps]=284 [preamps]=348 [poweramps]=412 [speakers]=476 [effects]=540 [tools]=604)
+QEL_CHOOSER_PAGE_Y=36
+declare -A QEL_CHOOSER_SELECT=(
+  [amps/tarn]="182 114" [amps/fenmore]="582 114" [amps/lorimer]="182 202" [amps/kesh]="582 202"
+  [amps/oberlin]="182 290" [amps/duskan]="582 290"
+  [effects/graphic-eq]="582 219" [effects/plate-reverb]="182 395" [effects/convolution-reverb]="582 395"
+  [stomps/mid-drive]="182 114" [stomps/crunch-box]="582 202" [stomps/tape-echo]="182 466"
+)
+
+qel_main_title() { qel_window_name "$(qel_windows "$QEL_MAIN_TITLE" | head -n 1)"; }
+qel_title_shows_load() { qel_main_title | grep -q ' - CPU'; }
+
+# The device dialog's "Done" key sits in its bottom-right corner.
+qel_click_done() { qel_click "$1" -65 -28; }
+
+# Answers a message box with its first key (OK), bottom centre.
+qel_answer_box() {
+  # Without a window manager a box can open under the main window: raise it first.
+  xdotool windowraise "$1" 2>/dev/null
+  qel_geometry "$1" || return 0
+  qel_click "$1" $((WW / 2)) -17
+  qel_wait 10 bash -c "! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx $1"
+}
+
+# qel_wait_new_window BEFORE [SECONDS]: the id of a visible named window that is not in the
+# list BEFORE (ids, one a line) and is not a message box.
+qel_new_window() {
+  local w
+  for w in $(qel_windows .); do
+    grep -qx "$w" <<<"$1" && continue
+    qel_window_name "$w" | grep -Eq -- "$QEL_BOX_TITLE" && continue
+    echo "$w"
+    return 0
+  done
+  return 1
+}
+qel_wait_new_window() {
+  qel_wait "${2:-30}" qel_new_window "$1" >/dev/null || return 1
+  qel_new_window "$1"
+}
+
+# Closes one of the program's dialogs with its "Done" key, centred at the bottom (or, in
+# the measurement dialogs, at the top); false when it stays.
+qel_window_gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
+qel_close_window() {
+  local y
+  for y in -28 27; do
+    qel_geometry "$1" || return 0
+    qel_click "$1" $((WW / 2)) "$y"
+    qel_wait 5 qel_window_gone "$1" && return 0
+  done
+  return 1
+}
+
+# qel_open_context_menu MAIN PANEL-TOP: right-clicks a panel's title strip; prints the menu's id.
+qel_open_context_menu() {
+  local before
+  before=$(qel_windows .)
+  qel_click "$1" "$QEL_PANEL_TITLE_X" $(($2 + QEL_PANEL_TITLE_DY)) 3
+  qel_wait_new_window "$before" 20
+}
+
+# qel_choose_module PAGE NAME: in the open chooser, the page, then the module's "Select" key.
+qel_choose_module() {
+  local chooser
+  chooser=$(qel_wait_window '^Modules$' 30) || return 1
+  qel_click "$chooser" "${QEL_CHOOSER_PAGE_X[$1]}" "$QEL_CHOOSER_PAGE_Y"
+  sleep 0.5
+  # shellcheck disable=SC2086  # "x y"
+  qel_click "$chooser" ${QEL_CHOOSER_SELECT[$1/$2]}
+  qel_wait 30 bash -c "! xdotool search --onlyvisible --name '^Modules$' >/dev/null 2>&1"
+}
+
+# qel_insert_module MAIN SLOT-TOP PAGE NAME: an empty slot's "+" key, then the chooser.
+qel_insert_module() {
+  qel_click "$1" "$QEL_SLOT_PLUS_X" $(($2 + QEL_SLOT_PLUS_DY))
+  qel_choose_module "$3" "$4"
+}
+
+# qel_append_module MAIN PAGE NAME: "Add a module at the end..." from the first panel's menu.
+qel_append_module() {
+  local menu
+  menu=$(qel_open_context_menu "$1" "$QEL_RACK_FIRST_SLOT_Y") || return 1
+  qel_click "$menu" 40 "$QEL_MENU_ADD_AT_END_FROM_BOTTOM"
+  qel_choose_module "$2" "$3"
+}
+
+qel_file_exit() {
+  local before menu
+  before=$(qel_windows .)
+  qel_click "$1" "$QEL_MENU_FILE_X" "$QEL_MENU_Y"
+  menu=$(qel_wait_new_window "$before" 20) || return 1
+  qel_click "$menu" 40 "$QEL_MENU_EXIT_FROM_BOTTOM"
+}
+
+# The session log (Session.htm of a data folder): lines matching an extended regex.
+qel_log_lines() { qel_session_log "$1" | grep -E -- "$2"; }
+qel_log_has() { qel_log_lines "$1" "$2" >/dev/null; }
+# The modules the engine created, in order, by their internal names.
+qel_log_modules() { qel_log_lines "$1" 'createNewModule: Index = ' | sed -e 's/.*Name = \([^ ]*\).*/\1/'; }
+# The texts of the message boxes shown, as the log keeps them.
+qel_log_boxes() { qel_log_lines "$1" 'Status +0 +"' | sed -e 's/.*Status *0 *//'; }

@@ -1,0 +1,145 @@
+# Shared by the end-to-end test (tests/e2e/firstSession.sh) and the guide's picture script
+# (scripts/guide-pictures): runs the Release program as ./run builds it under a private Xvfb
+# server with a private JACK dummy server, finds its windows and drives it with xdotool.
+# Source it from bash; every helper fails loudly and nothing outlives the sourcing script.
+#
+# QEL_TIMEOUT_SCALE multiplies every wait (default 1), for a slow or loaded machine.
+
+QEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+QEL_PROGRAM=${QEL_PROGRAM:-$QEL_ROOT/build/release/tessaron-jyx}
+QEL_MAIN_TITLE='^Brennix Electronics Tessaron Jyx'
+# The caption of the program's message boxes (and of the toolkit's own, should one slip through).
+QEL_BOX_TITLE='^(Tessaron Jyx|Message|Error|Warning|Information)$'
+QEL_PIDS=()
+
+qel_say() { printf '%s %s\n' "$(date +%H:%M:%S)" "$*"; }
+qel_die() { qel_say "FATAL: $*" >&2; exit 1; }
+
+qel_cleanup() {
+  local i
+  for ((i = ${#QEL_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${QEL_PIDS[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#QEL_PIDS[@]} - 1; i >= 0; i--)); do
+    wait "${QEL_PIDS[i]}" 2>/dev/null || true
+  done
+  QEL_PIDS=()
+}
+
+# qel_begin OUTDIR: where logs and screenshots go; everything started later stops on exit.
+qel_begin() {
+  QEL_OUT=$1
+  mkdir -p "$QEL_OUT"
+  trap qel_cleanup EXIT
+  trap "exit 143" TERM INT
+  for tool in Xvfb jackd xdotool import; do
+    command -v "$tool" >/dev/null || qel_die "$tool is missing (scripts/setup installs it)"
+  done
+  [[ -x "$QEL_PROGRAM" ]] || qel_die "$QEL_PROGRAM is missing: build it with ./run or the release build of ./test"
+  export GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 JACK_NO_START_SERVER=1
+}
+
+# qel_wait SECONDS COMMAND...: polls COMMAND every 0.2 s until it succeeds; false on timeout.
+qel_wait() {
+  local limit
+  limit=$(awk -v s="$1" -v k="${QEL_TIMEOUT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 5 }')
+  shift
+  local i
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+
+# An X server of its own, so no other test's window takes the pointer.
+qel_start_xvfb() {
+  local displayfile="$QEL_OUT/.display"
+  : >"$displayfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >"$QEL_OUT/xvfb.log" 2>&1 &
+  QEL_PIDS+=($!)
+  qel_wait 20 test -s "$displayfile" || qel_die "Xvfb did not start"
+  export DISPLAY=":$(cat "$displayfile")"
+  qel_say "Xvfb on $DISPLAY"
+}
+
+qel_jack_running() { jack_lsp >/dev/null 2>&1; }
+
+# A JACK dummy server under a name of its own at RATE (48000 by default).
+qel_start_jack() {
+  export JACK_DEFAULT_SERVER="qel-$$-$RANDOM"
+  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "${1:-48000}" -p 256 >"$QEL_OUT/jackd.log" 2>&1 &
+  QEL_JACK_PID=$!
+  QEL_PIDS+=($QEL_JACK_PID)
+  qel_wait 30 qel_jack_running || qel_die "jackd did not start (see $QEL_OUT/jackd.log)"
+  qel_say "JACK server $JACK_DEFAULT_SERVER"
+}
+
+# qel_start_program DATADIR LOGNAME: starts the program on that data folder; sets QEL_PROGRAM_PID.
+qel_start_program() {
+  TESSARON_JYX_DATA_DIR=$1 "$QEL_PROGRAM" >"$QEL_OUT/$2.log" 2>&1 &
+  QEL_PROGRAM_PID=$!
+  QEL_PIDS+=($QEL_PROGRAM_PID)
+  qel_say "program started (pid $QEL_PROGRAM_PID, data $1)"
+}
+
+qel_program_running() { kill -0 "$QEL_PROGRAM_PID" 2>/dev/null; }
+
+# Waits for the program to end by itself; false when it is still running after SECONDS.
+qel_wait_program_exit() {
+  qel_wait "${1:-30}" bash -c "! kill -0 $QEL_PROGRAM_PID 2>/dev/null" || return 1
+  wait "$QEL_PROGRAM_PID" 2>/dev/null || true
+}
+
+# Visible top-level windows whose name matches REGEX, one id a line.
+qel_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    xdotool getwindowname "$w" 2>/dev/null | grep -Eq -- "$1" && echo "$w"
+  done
+  return 0
+}
+
+qel_has_window() { [[ -n "$(qel_windows "$1")" ]]; }
+
+# qel_wait_window REGEX [SECONDS]: prints the id of the first visible window whose name matches.
+qel_wait_window() {
+  qel_wait "${2:-60}" qel_has_window "$1" || return 1
+  qel_windows "$1" | head -n 1
+}
+
+qel_window_name() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# The ids of the message boxes on screen, one a line; empty when there is none.
+qel_boxes() { qel_windows "$QEL_BOX_TITLE"; }
+
+# qel_geometry WINDOW: sets WX, WY, WW, WH (screen position and size).
+qel_geometry() {
+  local X= Y= WIDTH= HEIGHT= SCREEN= WINDOW=
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+  WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+  [[ -n "$WW" ]]
+}
+
+# qel_click WINDOW X Y [BUTTON]: clicks at a point of the window; negative X or Y count
+# from its right or bottom edge.
+qel_click() {
+  qel_geometry "$1" || return 1
+  local x=$2 y=$3
+  ((x < 0)) && x=$((WW + x))
+  ((y < 0)) && y=$((WH + y))
+  xdotool mousemove $((WX + x)) $((WY + y)) sleep 0.1 click "${4:-1}"
+}
+
+# A click on the bare screen: closes an open popup menu without choosing from it.
+qel_dismiss_menu() { xdotool mousemove 2 2 sleep 0.1 click 1; }
+
+# qel_shot NAME: the whole screen as NAME.png; qel_shot_window WINDOW NAME: one window only.
+qel_shot() { import -window root "$QEL_OUT/$1.png"; }
+qel_shot_window() {
+  qel_geometry "$1" || return 1
+  import -window root -crop "${WW}x${WH}+${WX}+${WY}" +repage "$2"
+}
+
+# The session log of a data folder, tags stripped, one entry a line.
+qel_session_log() { [[ -f "$1/Session.htm" ]] && sed -e 's/<[^>]*>/ /g' "$1/Session.htm"; }
