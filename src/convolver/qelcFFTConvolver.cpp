@@ -71,6 +71,8 @@ void qelcFFTConvolver<T, P, log2N, N>::reset() {
     m_outFifo[c].clearStorage();
     m_fadeGain[c] = T(0);
   }
+  // The half-rate filters still ring with what they last heard.
+  m_halfRate.reset();
 }
 
 template <typename T, int P, int log2N, int N>
