@@ -178,8 +178,8 @@ void convolver<T, P>::loadImpulse() {
     loaded = std::make_unique<qelcConvolver<T, P>>(path, rate, trim);
   } catch (const std::bad_alloc&) {
     QEL_LOG(QEL_LOG_ERROR, "Out of memory while loading the impulse file %s", path.c_str());
-    this->getEngine().postMessage(kMessageStyle,
-                                  qelFile::openErrorText(path.c_str()) + "\nThere is not enough memory to load it.");
+    m_report.failed(this->getEngine(), path,
+                    {qelFile::openErrorText(path.c_str()) + "\nThere is not enough memory to load it."});
     return;
   }
   if (!loaded->failure().empty()) {
