@@ -20,8 +20,7 @@
 namespace {
 
 // True when the file's data chunk is present, whole and empty. The reader returns no
-// samples for it just as for a missing or unreadable chunk; only an empty one is a file
-// without an impulse rather than a broken file.
+// samples for it just as for a missing or unreadable chunk; the user is told which.
 bool holdsEmptyDataChunk(const std::string& path) {
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
   std::unique_ptr<uint8_t[]> payload;
@@ -44,26 +43,26 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
     return;
   }
   // Every refusal of a file that opens shows the same first line, then why.
-  const std::string refused = qelFile::openErrorText(path.c_str());
+  const auto refused = [&path] { return qelFile::openErrorText(path.c_str()); };
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
   const int32_t channels = file.isOpen() ? file.getChannels() : 0;
   const int32_t fileRate = file.isOpen() ? file.getSampleRate() : 0;
   // A rate of 0 would make the resampling ratio undefined.
   if (!file.isOpen() || (channels != 1 && channels != 2) || fileRate <= 0 || !(processingRate > 0.0f) ||
       !std::isfinite(processingRate)) {
-    fail(refused + qelImpulseFormat::problemOf(file));
+    fail(refused() + qelImpulseFormat::problemOf(file));
     return;
   }
   int32_t frames = 0;
   std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
   if (!raw && holdsEmptyDataChunk(path)) {
     QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", 0);
-    fail(refused + "\nIts data chunk holds no samples, so it holds no impulse.");
+    fail(refused() + "\nIts data chunk holds no samples, so it holds no impulse.");
     return;
   }
   if (!raw || frames < 0 || frames > kMaxFrames) {
     QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
-    fail(refused + qelImpulseFormat::problemOf(file));
+    fail(refused() + qelImpulseFormat::problemOf(file));
     return;
   }
   QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", frames);
@@ -82,7 +81,7 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   // prepareImpulse says why it stored no impulse: name the file above it.
   const std::string reason = m_sFailure;
   m_sFailure.clear();
-  fail(refused + "\n" + reason);
+  fail(refused() + "\n" + reason);
 }
 
 template <typename T, int P>
