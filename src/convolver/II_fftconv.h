@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 
 template <typename T, int P>
 class II_fftconv {
@@ -38,6 +39,9 @@ class II_fftconv {
   virtual bool showLoadFailure() = 0;
   // The last load failed and showLoadFailure has not shown it yet.
   virtual bool loadFailurePending() const = 0;
+  // Why the last load failed, as lines to add below "Could not load file ...", each
+  // starting with "\n"; empty when there is nothing to add.
+  virtual const std::string& loadFailureDetail() const = 0;
   // The per-sample path works only while enabled (the built-in reverbs switch it).
   virtual void setEnabled(bool enabled) = 0;
   virtual bool isEnabled() const = 0;

@@ -15,6 +15,19 @@ qelQuickDoubleHalf<T, P>::~qelQuickDoubleHalf() {
 }
 
 template <typename T, int P>
+void qelQuickDoubleHalf<T, P>::reset() {
+  m_upFilter.clear();
+  m_downFilter.clear();
+  m_lowpass.clearHistory();
+  for (int32_t c = 0; c < 2; ++c) {
+    m_downCarry[c] = T(0);
+    m_upCarry[c] = T(0);
+    m_bDownPending[c] = true;
+    m_bUpPending[c] = false;
+  }
+}
+
+template <typename T, int P>
 int32_t qelQuickDoubleHalf<T, P>::downsample(T* buf, int32_t count, int32_t channel) {
   if (count <= 0) return 0;
   // The sequence is the carried sample (when pending) followed by buf; writes never

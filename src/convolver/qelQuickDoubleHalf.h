@@ -25,6 +25,9 @@ class qelQuickDoubleHalf {
   // Turns halfCount half-rate samples at buf into count samples in place; buf holds count.
   void upsample(T* buf, int32_t halfCount, int32_t count, int32_t channel);
 
+  // Back to the state of a new object: silent filters, nothing carried or owed.
+  void reset();
+
   bool downPending(int32_t channel) const { return m_bDownPending[channel]; }
   bool upPending(int32_t channel) const { return m_bUpPending[channel]; }
 

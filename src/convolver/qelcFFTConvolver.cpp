@@ -71,6 +71,8 @@ void qelcFFTConvolver<T, P, log2N, N>::reset() {
     m_outFifo[c].clearStorage();
     m_fadeGain[c] = T(0);
   }
+  // The half-rate filters still ring with what they last heard.
+  m_halfRate.reset();
 }
 
 template <typename T, int P, int log2N, int N>
@@ -252,10 +254,11 @@ void qelcFFTConvolver<T, P, log2N, N>::prepareImpulse(const T* data, int32_t* fr
 }
 
 template <typename T, int P, int log2N, int N>
-void qelcFFTConvolver<T, P, log2N, N>::recordFailure(const wxString& path) {
+void qelcFFTConvolver<T, P, log2N, N>::recordFailure(const wxString& path, const std::string& detail) {
   m_bLoadFailed = true;
   m_bOpenFailed = false;
   m_sFailedPath = path;
+  m_sFailureDetail = detail;
   QEL_LOG(QEL_LOG_ERROR, "Could not load file %s", path.utf8_str().data());
 }
 
@@ -265,7 +268,7 @@ bool qelcFFTConvolver<T, P, log2N, N>::showLoadFailure() {
   m_bLoadFailed = false;
   if (m_bOpenFailed) qelFile::reportOpenError(m_sFailedPath.utf8_str().data());
   m_bOpenFailed = false;
-  qelMessage(4, "Could not load file %s", m_sFailedPath.utf8_str().data());
+  qelMessage(4, "Could not load file %s%s", m_sFailedPath.utf8_str().data(), m_sFailureDetail.c_str());
   return true;
 }
 
@@ -274,6 +277,7 @@ void qelcFFTConvolver<T, P, log2N, N>::loadImpulseFile(float sampleRate, const q
                                                        const wxString& directory) {
   m_settings = *settings;
   m_bLoadFailed = false;
+  m_sFailureDetail.clear();
 
   // A name that fills its field without a terminator would run into the next field.
   const size_t nameLength = strnlen(m_settings.szFileName, sizeof m_settings.szFileName);
@@ -305,7 +309,7 @@ void qelcFFTConvolver<T, P, log2N, N>::loadImpulseFile(float sampleRate, const q
     qelcImpulseReader<T> reader;
     const typename qelcImpulseReader<T>::Outcome outcome = reader.read(path);
     if (outcome != qelcImpulseReader<T>::Outcome::kRead) {
-      recordFailure(path);
+      recordFailure(path, reader.problem());
       m_bOpenFailed = outcome == qelcImpulseReader<T>::Outcome::kCannotOpen;
       return;
     }

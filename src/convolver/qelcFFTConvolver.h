@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 template <typename T, int P, int log2N, int N>
 class qelcFFTConvolver : public II_fftconv<T, P> {
@@ -68,6 +69,7 @@ class qelcFFTConvolver : public II_fftconv<T, P> {
   const qelcFFTConvolverSettings& settings() const { return m_settings; }
   const T* window() const { return m_window.pData; }
   bool loadFailurePending() const override { return m_bLoadFailed; }
+  const std::string& loadFailureDetail() const override { return m_sFailureDetail; }
   const wxString& failedPath() const { return m_sFailedPath; }
 
  private:
@@ -75,7 +77,7 @@ class qelcFFTConvolver : public II_fftconv<T, P> {
   void convolvePartitions(T* out, int32_t channel);
   void processSlice(T** blocks, int32_t offset, int32_t count, int32_t channelCount);
   void setUpFifos();
-  void recordFailure(const wxString& path);
+  void recordFailure(const wxString& path, const std::string& detail = std::string());
   T* inputSlot(int32_t channel, int32_t age) const;
 
   int32_t m_iLog2Size;                    // log2N of this instantiation
@@ -104,6 +106,7 @@ class qelcFFTConvolver : public II_fftconv<T, P> {
   bool m_bLoadFailed = false;             // a failed load waits to be shown
   bool m_bOpenFailed = false;             // ... and it failed because the file would not open
   wxString m_sFailedPath;                 // the name that failed to load
+  std::string m_sFailureDetail;           // why, below the first line of its message
 };
 
 extern template class qelcFFTConvolver<float, 0, 7, 128>;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 template <typename T>
 class qelcImpulseReader {
@@ -24,6 +25,10 @@ class qelcImpulseReader {
   // the file reader would tell the user: the caller reports it when it is safe to.
   Outcome read(const wxString& path);
 
+  // Why a refused file cannot be an impulse, for the user ("\n" + what it holds + "\n" +
+  // what is supported); empty when the reason is not its format.
+  const std::string& problem() const { return m_sProblem; }
+
   const T* samples() const { return m_samples.get(); }
   int32_t frames() const { return m_iFrames; }
   int32_t channels() const { return m_iChannels; }
@@ -34,6 +39,7 @@ class qelcImpulseReader {
   int32_t m_iFrames = 0;
   int32_t m_iChannels = 0;
   int32_t m_iSampleRate = 0;
+  std::string m_sProblem;
 };
 
 extern template class qelcImpulseReader<float>;

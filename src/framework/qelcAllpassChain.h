@@ -22,6 +22,11 @@ class qelcAllpassChain {
     return x;
   }
 
+  // Silent histories in every section.
+  void clear() {
+    for (int32_t i = 0; i < iCount; ++i) pSections[i].clear();
+  }
+
   int32_t count() const { return iCount; }
   const qelcAllpassSection<T, P>& section(int32_t i) const { return pSections[i]; }
 

@@ -31,6 +31,11 @@ struct qelcAllpassSection {
   T y1[2] = {T(0), T(0)};
   T y2[2] = {T(0), T(0)};
 
+  // Silent histories on both channels; the coefficient stays.
+  void clear() {
+    for (T* h : {x0, x1, x2, y0, y1, y2}) h[0] = h[1] = T(0);
+  }
+
   inline T processSample(T x, int32_t c) {
     x2[c] = x1[c];
     x1[c] = x0[c];

@@ -20,6 +20,13 @@ class qelcHalfbandFilter {
   // Drops both chains; the filter must be created again before use.
   void release();
 
+  // Silent histories on both channels, as after create.
+  void clear() {
+    if (pChainA) pChainA->clear();
+    if (pChainB) pChainB->clear();
+    previousB[0] = previousB[1] = T(0);
+  }
+
   // One low-passed output sample for one input sample of channel 0 or 1.
   inline T processSample(T x, int32_t c) {
     const T a = pChainA->processSample(x, c);

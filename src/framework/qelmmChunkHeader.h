@@ -32,3 +32,18 @@ struct qelWaveFormatRecord {
   int16_t bitsPerSample;
 };
 static_assert(sizeof(qelWaveFormatRecord) == 16);
+
+// What follows the first 16 bytes of a "fmt " payload whose format tag is 0xFFFE
+// (extensible): the sub-format GUID's first four bytes hold the format tag proper
+// (1 = PCM, 3 = IEEE float) when its other twelve are qelWaveSubFormatTail.
+struct qelWaveFormatExtension {
+  uint16_t extensionSize;  // at least 22
+  uint16_t validBitsPerSample;
+  uint32_t channelMask;
+  uint8_t subFormat[16];
+};
+static_assert(sizeof(qelWaveFormatExtension) == 24);
+
+inline constexpr int16_t qelWaveFormatExtensible = -2;  // 0xFFFE read as a signed 16-bit value
+inline constexpr uint8_t qelWaveSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                                     0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};

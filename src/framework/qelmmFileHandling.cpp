@@ -1,5 +1,6 @@
 #include "framework/qelmmFileHandling.h"
 
+#include "framework/qelAudioFileKind.h"
 #include "framework/qelEncodingKeys.h"
 #include "framework/qelLog.h"
 #include "framework/qelmmChunkHeader.h"
@@ -192,6 +193,9 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   }
   if (!idsMatch(m_riffId, chunkId(qelChunkIndex::kRiff))) {
     QEL_LOG(QEL_LOG_WARNING, "File %s is not a riff file...", forLog(name).c_str());
+    uint8_t head[12] = {};
+    const int64_t got = seekTo(0) ? readBytes(head, sizeof head) : 0;
+    m_sFormatProblem = "It is " + qelAudioFileKind::describe(head, static_cast<size_t>(got)) + ".";
     return false;
   }
   clearChunk();

@@ -121,6 +121,11 @@ class qelmmFileHandling {
   int32_t getSizeofMMID() const;
   qelMMID chunkId(int32_t index) const;  // table entry of this object's container kind
 
+  // Why the file's samples cannot be read, for the user: what the file was found to be
+  // or hold ("It is a FLAC file.", "Its samples are 12-bit PCM."); empty while nothing
+  // about its format was refused.
+  const std::string& formatProblem() const { return m_sFormatProblem; }
+
   int32_t encodingInteger() const { return m_iEncodingInteger; }
   const wxString& encodingString() const { return m_sEncodingString; }
 
@@ -136,6 +141,7 @@ class qelmmFileHandling {
   void clearChunk();
   void discardTemporary();
   int32_t sampleFormatCode() const;
+  void readExtensibleFormat();
 
   int64_t m_llFileLength = 0;
   wxString m_sFileName;
@@ -163,5 +169,6 @@ class qelmmFileHandling {
   int32_t m_iSampleRate = 0;
   int64_t m_llFrameCount = 0;
   int32_t m_iBitsPerSample = 0;
-  int32_t m_iFormatTag = 0;
+  int32_t m_iFormatTag = 0;      // an extensible file's sub-format when it is PCM or IEEE float
+  std::string m_sFormatProblem;
 };

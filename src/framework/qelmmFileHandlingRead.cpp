@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +21,22 @@ bool isKnownBitDepth(int32_t bits) {
 
 // 20- and 22-bit samples fill a three-byte container.
 int32_t containerBits(int32_t bits) { return bits == 20 || bits == 22 ? 24 : bits; }
+
+// The sample format of a tag and width, as a user would name it.
+std::string sampleFormatName(int32_t tag, int32_t bits) {
+  switch (tag) {
+    case 1: return std::to_string(bits) + "-bit PCM";
+    case 2: return "Microsoft ADPCM";
+    case 3: return std::to_string(bits) + "-bit IEEE float";
+    case 6: return "A-law";
+    case 7: return "mu-law";
+    case 0x11: return "IMA ADPCM";
+    case 0x50: return "MPEG";
+    case 0x55: return "MP3";
+    case qelWaveFormatExtensible: return "of an extensible format with an unknown sub-format";
+  }
+  return "of format " + std::to_string(tag & 0xFFFF) + " (" + std::to_string(bits) + " bit)";
+}
 
 }  // namespace
 
@@ -58,14 +75,23 @@ void qelmmFileHandling::parseFormat() {
     m_iChannels = format.channels;
     m_iSampleRate = static_cast<int32_t>(format.sampleRate);
     m_iBitsPerSample = format.bitsPerSample;
+    if (m_iFormatTag == qelWaveFormatExtensible) readExtensibleFormat();
     // Every size below is computed from these: refuse what no reader can handle.
     if (m_iChannels < 1 || m_iChannels > kMaxChannels || !isKnownBitDepth(m_iBitsPerSample) || m_iSampleRate <= 0) {
       QEL_LOG(QEL_LOG_ERROR, "Unsupported format in %s: %d channels, %d bps, %u Hz", forLog(m_sFileName).c_str(),
               m_iChannels, m_iBitsPerSample, format.sampleRate);
+      if (m_iChannels < 1 || m_iChannels > kMaxChannels)
+        m_sFormatProblem = "It has " + std::to_string(m_iChannels) + " channels.";
+      else if (m_iSampleRate <= 0)
+        m_sFormatProblem = "Its sample rate of " + std::to_string(format.sampleRate) + " Hz is not usable.";
+      else
+        m_sFormatProblem = "Its samples are " + sampleFormatName(m_iFormatTag, m_iBitsPerSample) + ".";
       m_iChannels = m_iSampleRate = 0;
       m_llFrameCount = 0;
       return;
     }
+    if (sampleFormatCode() == 0)
+      m_sFormatProblem = "Its samples are " + sampleFormatName(m_iFormatTag, m_iBitsPerSample) + ".";
   }
   if (m_iChannels < 1 || m_iBitsPerSample < 1) return;
   if (findChunkByIndex(qelChunkIndex::kData)) {
@@ -73,6 +99,28 @@ void qelmmFileHandling::parseFormat() {
     const int64_t bitsPerFrame = int64_t{containerBits(m_iBitsPerSample)} * m_iChannels;
     m_llFrameCount = static_cast<int64_t>(m_chunkSize) * 8 / bitsPerFrame;
   }
+}
+
+// Reads the extension after the first 16 bytes of an extensible "fmt " payload and takes
+// its sub-format as the format tag when it is PCM or IEEE float. The sample width stays
+// the container's (bits per sample): a 24-bit sample in a 32-bit container reads as the
+// 32-bit integer it is stored as.
+void qelmmFileHandling::readExtensibleFormat() {
+  qelWaveFormatExtension extension{};
+  constexpr uint64_t kFull = sizeof(qelWaveFormatRecord) + sizeof extension;
+  if (m_chunkSize < kFull || readBytes(&extension, sizeof extension) != static_cast<int64_t>(sizeof extension) ||
+      extension.extensionSize < sizeof extension - sizeof extension.extensionSize) {
+    QEL_LOG(QEL_LOG_ERROR, "Extensible format chunk of %s is too short", forLog(m_sFileName).c_str());
+    return;
+  }
+  uint32_t subFormat = 0;
+  std::memcpy(&subFormat, extension.subFormat, sizeof subFormat);
+  if (std::memcmp(extension.subFormat + 4, qelWaveSubFormatTail, sizeof qelWaveSubFormatTail) != 0 ||
+      (subFormat != 1 && subFormat != 3)) {
+    QEL_LOG(QEL_LOG_ERROR, "Extensible format of %s has sub-format %u", forLog(m_sFileName).c_str(), subFormat);
+    return;
+  }
+  m_iFormatTag = static_cast<int32_t>(subFormat);
 }
 
 int32_t qelmmFileHandling::sampleFormatCode() const {

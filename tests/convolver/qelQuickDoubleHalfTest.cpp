@@ -122,4 +122,26 @@ TYPED_TEST(HalfRate, ConstantSettlesToTheSameConstantAndSilenceToZero) {
   for (T v : buf) EXPECT_EQ(v, T(0));
 }
 
+// After reset the converter answers as a new one: no ringing, nothing carried or owed.
+TYPED_TEST(HalfRate, ResetStartsAfresh) {
+  using T = typename TestFixture::T;
+  std::vector<T> x(301);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<T>(std::sin(0.3 * static_cast<double>(i)));
+  auto run = [](qelQuickDoubleHalf<T, TestFixture::P>& h, std::vector<T> buf) {
+    for (int32_t ch : {0, 1}) {
+      std::vector<T> b = buf;
+      const int32_t m = h.downsample(b.data(), static_cast<int32_t>(b.size()), ch);
+      h.upsample(b.data(), m, static_cast<int32_t>(b.size()), ch);
+      if (ch == 0) buf = b;
+    }
+    return buf;
+  };
+  qelQuickDoubleHalf<T, TestFixture::P> used, fresh;
+  run(used, x);  // an odd count leaves a sample carried and a copy owed
+  used.reset();
+  EXPECT_TRUE(used.downPending(0));
+  EXPECT_FALSE(used.upPending(1));
+  EXPECT_EQ(run(used, x), run(fresh, x));
+}
+
 }  // namespace

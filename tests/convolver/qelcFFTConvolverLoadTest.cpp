@@ -4,6 +4,8 @@
 
 #include "qelConvolverRecorders.h"
 #include "qelcFFTConvolverTestSupport.h"
+#include "convolver/qelImpulseFormat.h"
+#include "framework/qelWaveTestFiles.h"
 #include "support/qelTestDataDir.h"
 
 #include <cmath>
@@ -218,6 +220,7 @@ TYPED_TEST(Loading, BrokenFilesKeepThePreviousImpulse) {
     const char* name;
     std::string bytes;     // file content; empty: no file at all
     const char* logged;    // a log record the failure must leave, or null
+    std::string detail;    // what the box says below its first line
   };
   auto wav = [](auto change) {
     WavFile w;
@@ -225,17 +228,26 @@ TYPED_TEST(Loading, BrokenFilesKeepThePreviousImpulse) {
     change(w);
     return w.bytes();
   };
+  // A refused format names what was found, then what impulse files may be.
+  auto found = [](const std::string& what) { return "\n" + what + "\n" + qelImpulseFormat::supported(); };
   const Row rows[] = {
-      {"missing file", "", nullptr},
-      {"empty file", std::string("\0", 0) + "x", nullptr},
-      {"not a RIFF file", wav([](WavFile& w) { w.magic = "RIFX"; }), "is not a riff file"},
-      {"header cut short", wav([](WavFile&) {}).substr(0, 10), nullptr},
-      {"three channels", wav([](WavFile& w) { w.channels = 3; w.samples.resize(99); }), "channels"},
-      {"no channels", wav([](WavFile& w) { w.channels = 0; }), nullptr},
-      {"rate below 8 kHz", wav([](WavFile& w) { w.rate = 4000; }), "sample rate of 4000 Hz"},
-      {"rate above 384 kHz", wav([](WavFile& w) { w.rate = 400000; }), "sample rate of 400000 Hz"},
-      {"no data chunk", wav([](WavFile& w) { w.withData = false; }), "No impulse file loaded."},
-      {"unsupported sample format", wav([](WavFile& w) { w.format = 2; w.bits = 4; }), nullptr},
+      {"missing file", "", nullptr, ""},
+      {"empty file", std::string("\0", 0) + "x", nullptr, ""},
+      {"not a RIFF file", wav([](WavFile& w) { w.magic = "RIFX"; }), "is not a riff file",
+       found("It is a big-endian RIFF file.")},
+      {"AIFF file", wav([](WavFile& w) { w.magic = "FORM"; }).replace(8, 4, "AIFF"), "is not a riff file",
+       found("It is an AIFF file.")},
+      {"header cut short", wav([](WavFile&) {}).substr(0, 10), nullptr, ""},
+      {"three channels", wav([](WavFile& w) { w.channels = 3; w.samples.resize(99); }), "channels",
+       found("It has 3 channels.")},
+      {"no channels", wav([](WavFile& w) { w.channels = 0; }), nullptr, found("It has 0 channels.")},
+      {"rate below 8 kHz", wav([](WavFile& w) { w.rate = 4000; }), "sample rate of 4000 Hz",
+       "\nIts sample rate of 4000 Hz lies outside 8000 to 384000 Hz."},
+      {"rate above 384 kHz", wav([](WavFile& w) { w.rate = 400000; }), "sample rate of 400000 Hz",
+       "\nIts sample rate of 400000 Hz lies outside 8000 to 384000 Hz."},
+      {"no data chunk", wav([](WavFile& w) { w.withData = false; }), "No impulse file loaded.", ""},
+      {"unsupported sample format", wav([](WavFile& w) { w.format = 2; w.bits = 4; }), nullptr,
+       found("Its samples are Microsoft ADPCM.")},
   };
   for (const Row& row : rows) {
     WavFile good;
@@ -267,7 +279,7 @@ TYPED_TEST(Loading, BrokenFilesKeepThePreviousImpulse) {
     if (reason) {
       EXPECT_EQ(boxes.texts[0], "The file " + this->dir + "/bad.wav\ndoes not seem to exist.") << row.name;
     }
-    EXPECT_EQ(boxes.texts[reason], "Could not load file " + this->dir + "/bad.wav") << row.name;
+    EXPECT_EQ(boxes.texts[reason], "Could not load file " + this->dir + "/bad.wav" + row.detail) << row.name;
     EXPECT_FALSE(conv.showLoadFailure()) << row.name << ": shown once";
     std::remove((this->dir + "/bad.wav").c_str());
   }
@@ -327,6 +339,41 @@ TYPED_TEST(Loading, DataShorterThanAnnouncedLoadsWhatIsThere) {
   conv.loadImpulseFile(44100.0f, &s, wxString::FromUTF8(this->dir + "/"));
   EXPECT_FALSE(conv.loadFailurePending());
   EXPECT_EQ(conv.partitionCount(), 2);
+}
+
+// Most tools write the extensible header for 24 and 32 bits: a stereo 96 kHz file with it
+// loads exactly as the same samples under the plain header, in every width.
+TYPED_TEST(Loading, ExtensibleHeaderLoadsAsThePlainOne) {
+  using namespace qelWaveTest;
+  std::vector<float> frames;
+  for (int i = 0; i < 700; ++i) {
+    frames.push_back(0.8f * std::pow(0.99f, static_cast<float>(i)) * (i % 3 == 0 ? 1.0f : -0.5f));
+    frames.push_back(-0.6f * std::pow(0.985f, static_cast<float>(i)));
+  }
+  const struct {
+    int16_t tag, bits;
+  } widths[] = {{1, 16}, {1, 24}, {1, 32}, {3, 32}};
+  for (const auto& w : widths) {
+    SCOPED_TRACE(w.bits);
+    const Bytes data = sampleBytes(frames, 2, w.tag, w.bits);
+    qelWaveTest::writeFile(this->dir + "/plain.wav",
+                           riffFile({{"fmt ", formatPayload(w.tag, 2, 96000, w.bits)}, {"data", data}}));
+    qelWaveTest::writeFile(this->dir + "/ext.wav",
+                           riffFile({{"fmt ", extensiblePayload(w.tag, 2, 96000, w.bits, w.bits)}, {"data", data}}));
+    typename TestFixture::Conv plain, ext;
+    const wxString directory = wxString::FromUTF8(this->dir + "/");
+    const qelcFFTConvolverSettings p = settingsFor("plain.wav", true, false, 10.0f);
+    const qelcFFTConvolverSettings e = settingsFor("ext.wav", true, false, 10.0f);
+    plain.loadImpulseFile(44100.0f, &p, directory);
+    ext.loadImpulseFile(44100.0f, &e, directory);
+    ASSERT_FALSE(ext.loadFailurePending());
+    ASSERT_GT(plain.partitionCount(), 1);
+    ASSERT_EQ(ext.partitionCount(), plain.partitionCount());
+    for (int32_t c = 0; c < 2; ++c)
+      for (int32_t k = 0; k < plain.partitionCount(); ++k)
+        for (int32_t i = 0; i < TestFixture::N; ++i)
+          ASSERT_EQ(ext.impulseSpectrum(c, k)[i], plain.impulseSpectrum(c, k)[i]) << c << " " << k << " " << i;
+  }
 }
 
 TYPED_TEST(Loading, SixteenBitStereoLoads) {

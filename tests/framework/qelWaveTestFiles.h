@@ -3,6 +3,7 @@
 // Builds RIFF/WAVE and Wave64 byte layouts for the audio file tests, so that no binary
 // fixture is ever committed.
 
+#include "framework/qelDitherSamples.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 
@@ -52,6 +53,34 @@ inline Bytes formatPayload(int16_t tag, int16_t channels, uint32_t rate, int16_t
   put<int16_t>(b, align);
   put<int16_t>(b, bits);
   b.resize(b.size() + extra, 0);
+  return b;
+}
+
+// A "fmt " payload with the extensible header (tag 0xFFFE, 22 bytes of extension) whose
+// sub-format GUID starts with subTag; tail replaces the GUID's other twelve bytes when given.
+inline Bytes extensiblePayload(int16_t subTag, int16_t channels, uint32_t rate, int16_t bits, int16_t validBits,
+                               uint16_t extensionSize = 22, const Bytes* tail = nullptr) {
+  Bytes b = formatPayload(static_cast<int16_t>(0xFFFE), channels, rate, bits);
+  put<uint16_t>(b, extensionSize);
+  put<uint16_t>(b, static_cast<uint16_t>(validBits));
+  put<uint32_t>(b, channels == 2 ? 3u : 4u);  // front left and right, or front centre
+  put<uint32_t>(b, static_cast<uint32_t>(static_cast<uint16_t>(subTag)));
+  const Bytes base = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  const Bytes& rest = tail ? *tail : base;
+  b.insert(b.end(), rest.begin(), rest.end());
+  return b;
+}
+
+// Interleaved floats as the sample bytes of a tag (1 PCM, 3 IEEE float) and width.
+inline Bytes sampleBytes(const std::vector<float>& samples, int16_t channels, int16_t tag, int16_t bits) {
+  int32_t code = qelSampleFormat::kFloat;
+  if (tag == 1 && bits == 16) code = qelSampleFormat::kInt16;
+  if (tag == 1 && bits == 24) code = qelSampleFormat::kInt24;
+  if (tag == 1 && bits == 32) code = qelSampleFormat::kInt32;
+  if (tag == 3 && bits == 64) code = qelSampleFormat::kDouble;
+  Bytes b(samples.size() * static_cast<size_t>(qelDitherSamples::bytesPerSample(code)));
+  const int32_t frames = static_cast<int32_t>(samples.size()) / channels;
+  qelDitherSamples(qelSampleFormat::kFloat, code).convert(samples.data(), b.data(), frames, channels);
   return b;
 }
 

@@ -37,6 +37,7 @@ std::vector<MalformedCase> malformedCases() {
   const Chunk fmtChunk{"fmt ", fmt};
   const Chunk dataChunk{"data", twoFrames};
   const auto withFormat = [&](Bytes format) { return riffFile({{"fmt ", format}, dataChunk}); };
+  const Bytes foreign(12, 0x5A);
   return {
       {"well formed", 1, riffFile({fmtChunk, dataChunk}), true, 1, 2, 2, nullptr},
       {"empty file", 1, {}, false, 0, 0, -1, "qelmmFileHandling::Open iReadBytes != getSizeofMMSUBCHUNKHEADER()"},
@@ -70,6 +71,21 @@ std::vector<MalformedCase> malformedCases() {
        "is too short"},
       {"extensible tag", 1, withFormat(formatPayload(static_cast<int16_t>(65534), 1, 8000, 24)), true, 1, 1, -1,
        "Wrong m_iFormatTag, -2, 24 bps"},
+      {"extensible PCM 24", 1, withFormat(extensiblePayload(1, 1, 8000, 24, 24)), true, 1, 1, 1, nullptr},
+      {"extensible 24 valid bits in 32", 1, withFormat(extensiblePayload(1, 1, 8000, 32, 24)), true, 1, 1, 1, nullptr},
+      {"extensible without room for its extension", 1,
+       withFormat(formatPayload(static_cast<int16_t>(65534), 1, 8000, 24, 10)), true, 1, 1, -1,
+       "Extensible format chunk of"},
+      {"extensible with a short extension size", 1, withFormat(extensiblePayload(1, 1, 8000, 24, 24, 10)), true, 1, 1,
+       -1, "Wrong m_iFormatTag, -2, 24 bps"},
+      {"extensible A-law", 1, withFormat(extensiblePayload(6, 1, 8000, 8, 8)), true, 1, 4, -1,
+       "has sub-format 6"},
+      {"extensible with a foreign sub-format GUID", 1, withFormat(extensiblePayload(1, 1, 8000, 16, 16, 22, &foreign)),
+       true, 1, 2, -1, "has sub-format 1"},
+      {"extensible 16-bit float", 1, withFormat(extensiblePayload(3, 1, 8000, 16, 16)), true, 1, 2, -1,
+       "Wrong m_iFormatTag, 3, 16 bps"},
+      {"extensible 25 channels", 1, withFormat(extensiblePayload(1, 25, 8000, 16, 16)), true, 0, 0, -1,
+       "Unsupported format"},
       {"64-bit PCM", 1, riffFile({{"fmt ", formatPayload(1, 1, 8000, 64)}, {"data", Bytes(16, 0)}}), true, 1, 2, -1,
        "Wrong m_iFormatTag, 1, 64 bps"},
       {"16-bit float", 1, withFormat(formatPayload(3, 1, 8000, 16)), true, 1, 2, -1, "Wrong m_iFormatTag, 3, 16 bps"},
@@ -124,6 +140,42 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
     for (int i = 0; i < 8 && r.nextChunk(payload, size, index); ++i) {
       ASSERT_LE(static_cast<size_t>(size), c.file.size()) << c.name;
     }
+  }
+}
+
+// A refused file is named for the user: what it was found to be or hold.
+TEST(WaveMalformedFiles, NamesWhatItFound) {
+  const Bytes data = {0, 0, 0, 0};
+  const auto withFormat = [&](Bytes format) { return riffFile({{"fmt ", format}, {"data", data}}); };
+  Bytes aiff = {'F', 'O', 'R', 'M', 0, 0, 0, 0x20, 'A', 'I', 'F', 'F', 'C', 'O', 'M', 'M'};
+  aiff.resize(40, 0);
+  Bytes flac = text("fLaC");
+  flac.resize(40, 0);
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* problem;
+  } rows[] = {
+      {"AIFF", aiff, "It is an AIFF file."},
+      {"FLAC", flac, "It is a FLAC file."},
+      {"Ogg", withTail(text("OggS"), Bytes(40, 0), false), "It is an Ogg file."},
+      {"text", text("just some words in a file"), "It is not an audio file this program reads."},
+      {"12-bit PCM", withFormat(formatPayload(1, 1, 8000, 12)), "Its samples are 12-bit PCM."},
+      {"A-law", withFormat(formatPayload(6, 1, 8000, 8)), "Its samples are A-law."},
+      {"64-bit PCM", withFormat(formatPayload(1, 1, 8000, 64)), "Its samples are 64-bit PCM."},
+      {"extensible A-law", withFormat(extensiblePayload(6, 1, 8000, 8, 8)),
+       "Its samples are of an extensible format with an unknown sub-format."},
+      {"30 channels", withFormat(formatPayload(1, 30, 8000, 16)), "It has 30 channels."},
+      {"0 Hz", withFormat(formatPayload(1, 1, 0, 16)), "Its sample rate of 0 Hz is not usable."},
+      {"well formed", withFormat(formatPayload(1, 1, 8000, 16)), ""},
+      {"extensible float", withFormat(extensiblePayload(3, 2, 96000, 32, 32)), ""},
+  };
+  for (const auto& row : rows) {
+    const std::string path = qelTestDataDir() + "/named.wav";
+    writeFile(path, row.file);
+    qelmmFileHandling r(path, 1, false);
+    r.getChannels();
+    EXPECT_EQ(r.formatProblem(), row.problem) << row.name;
   }
 }
 

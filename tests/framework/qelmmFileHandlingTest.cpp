@@ -130,21 +130,28 @@ TEST(WaveReading, ReadsEverySampleFormat) {
       {"f32", 3, 32, 1, floatBytes({0.125f, -2.0f}), {0.125f, -2.0f}},
       {"f64", 3, 64, 1, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}, {0.5f}},
   };
+  // The extensible header gives the same samples: most tools write it for 24 and 32 bits.
   for (int32_t kind : kKinds) {
     for (const SampleBytesCase& c : cases) {
-      const std::string path = pathIn("in.wav");
-      writeFile(path, fileFor(kind, {{"fmt ", formatPayload(c.tag, c.channels, 22050, c.bits)}, {"data", c.data}}));
-      qelmmFileHandling r(path, kind, false);
-      ASSERT_TRUE(r.isOpen()) << c.name;
-      const int64_t frames = static_cast<int64_t>(c.expected.size()) / c.channels;
-      EXPECT_EQ(r.getChannels(), c.channels) << c.name;
-      EXPECT_EQ(r.getSampleRate(), 22050) << c.name;
-      EXPECT_EQ(r.getFrameCount(), frames) << c.name;
-      int32_t framesRead = -1;
-      std::unique_ptr<float[]> s = r.readFloatSamples(1000, framesRead, qelChunkIndex::kData);
-      ASSERT_NE(s, nullptr) << c.name << " kind " << kind;
-      ASSERT_EQ(framesRead, frames) << c.name;
-      for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(s[i], c.expected[i]) << c.name << " " << i;
+      for (bool extensible : {false, true}) {
+        SCOPED_TRACE(extensible ? "extensible" : "plain");
+        const Bytes format = extensible ? extensiblePayload(c.tag, c.channels, 22050, c.bits, c.bits)
+                                        : formatPayload(c.tag, c.channels, 22050, c.bits);
+        const std::string path = pathIn("in.wav");
+        writeFile(path, fileFor(kind, {{"fmt ", format}, {"data", c.data}}));
+        qelmmFileHandling r(path, kind, false);
+        ASSERT_TRUE(r.isOpen()) << c.name;
+        EXPECT_EQ(r.formatProblem(), "") << c.name;
+        const int64_t frames = static_cast<int64_t>(c.expected.size()) / c.channels;
+        EXPECT_EQ(r.getChannels(), c.channels) << c.name;
+        EXPECT_EQ(r.getSampleRate(), 22050) << c.name;
+        EXPECT_EQ(r.getFrameCount(), frames) << c.name;
+        int32_t framesRead = -1;
+        std::unique_ptr<float[]> s = r.readFloatSamples(1000, framesRead, qelChunkIndex::kData);
+        ASSERT_NE(s, nullptr) << c.name << " kind " << kind;
+        ASSERT_EQ(framesRead, frames) << c.name;
+        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(s[i], c.expected[i]) << c.name << " " << i;
+      }
     }
   }
 }

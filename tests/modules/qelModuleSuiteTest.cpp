@@ -41,7 +41,11 @@ constexpr SuiteTypeRule kRules[] = {
     {"pre_brennixDuskan", false, 1e-3, 3.5},
     {"amp_brennixLorimer", false, 2e-2, 3.5},  // its tubes follow the supply's slow taps as it charges
     {"power_brennixLorimer", false, 2e-2, 3.5},
-    {"amp_brennixOberlin", false, 1e-3, 4.5},  // its start-up transient dies away after about four seconds
+    // Their tube stages start with the idle plate current stepping into a cathode loop at
+    // rest, which swings and settles (the first triode's output starts near 14 and falls by
+    // about three every 0.25 s); in the float engine the drive stages then ring on at about
+    // -55 dB until about four seconds.
+    {"amp_brennixOberlin", false, 1e-3, 4.5},
     {"amp_brennixKesh", false, 1e-3, 4.5},     // likewise
     {"pre_brennixKesh", false, 1e-3, 5.0},     // likewise, a little later
     {"amp_brennixTarn", false, 2e-2, 3.5},  // likewise, while its supply taps charge

@@ -1,6 +1,7 @@
 #include "modules/cabinet/convolver.h"
 
 #include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -171,7 +173,15 @@ void convolver<T, P>::loadImpulse() {
   const float trim = qelIsOn(m_params.iHiRes) ? -48.0f : -32.0f;
   const float rate = m_bDownsample ? this->getSampleRate() * 0.5f : this->getSampleRate();
   // The new impulse is complete before the old one goes; a failed load keeps the old.
-  auto loaded = std::make_unique<qelcConvolver<T, P>>(path, rate, trim);
+  std::unique_ptr<qelcConvolver<T, P>> loaded;
+  try {
+    loaded = std::make_unique<qelcConvolver<T, P>>(path, rate, trim);
+  } catch (const std::bad_alloc&) {
+    QEL_LOG(QEL_LOG_ERROR, "Out of memory while loading the impulse file %s", path.c_str());
+    m_report.failed(this->getEngine(), path,
+                    {qelFile::openErrorText(path.c_str()) + "\nThere is not enough memory to load it."});
+    return;
+  }
   if (!loaded->failure().empty()) {
     m_report.failed(this->getEngine(), path, {loaded->failure()});
     if (m_pConvolver) return;

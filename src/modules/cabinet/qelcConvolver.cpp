@@ -1,5 +1,6 @@
 #include "modules/cabinet/qelcConvolver.h"
 
+#include "convolver/qelImpulseFormat.h"
 #include "convolver/qelImpulseSample.h"
 #include "convolver/qelResample.h"
 #include "framework/qelFile.h"
@@ -13,13 +14,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace {
 
 // True when the file's data chunk is present, whole and empty. The reader returns no
-// samples for it just as for a missing or unreadable chunk; only an empty one is a file
-// without an impulse rather than a broken file.
+// samples for it just as for a missing or unreadable chunk; the user is told which.
 bool holdsEmptyDataChunk(const std::string& path) {
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
   std::unique_ptr<uint8_t[]> payload;
@@ -41,24 +42,27 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
     fail(qelFile::openErrorText(path.c_str()));
     return;
   }
+  // Every refusal of a file that opens shows the same first line, then why.
+  const auto refused = [&path] { return qelFile::openErrorText(path.c_str()); };
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
   const int32_t channels = file.isOpen() ? file.getChannels() : 0;
   const int32_t fileRate = file.isOpen() ? file.getSampleRate() : 0;
   // A rate of 0 would make the resampling ratio undefined.
   if (!file.isOpen() || (channels != 1 && channels != 2) || fileRate <= 0 || !(processingRate > 0.0f) ||
       !std::isfinite(processingRate)) {
-    fail(qelFile::openErrorText(path.c_str()));
+    fail(refused() + qelImpulseFormat::problemOf(file));
     return;
   }
   int32_t frames = 0;
   std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
   if (!raw && holdsEmptyDataChunk(path)) {
     QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", 0);
+    fail(refused() + "\nIts data chunk holds no samples, so it holds no impulse.");
     return;
   }
   if (!raw || frames < 0 || frames > kMaxFrames) {
     QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
-    fail(qelFile::openErrorText(path.c_str()));
+    fail(refused() + qelImpulseFormat::problemOf(file));
     return;
   }
   QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", frames);
@@ -74,10 +78,15 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   }
   prepareImpulse(samples, frames, channels, static_cast<float>(fileRate), processingRate, trimLevel);
   if (m_sFailure.empty()) return;
-  // prepareImpulse refused the length: name the file.
+  // prepareImpulse says why it stored no impulse: name the file above it.
   const std::string reason = m_sFailure;
   m_sFailure.clear();
-  fail("The impulse file " + path + "\n" + reason);
+  fail(refused() + "\n" + reason);
+}
+
+template <typename T, int P>
+void qelcConvolver<T, P>::setMemoryLimit(int64_t bytes) {
+  s_llMemoryLimit = bytes;
 }
 
 template <typename T, int P>
@@ -115,7 +124,16 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
   while (first < n && !loud(first)) ++first;
   int32_t last = n - 1;
   while (last >= first && !loud(last)) --last;
-  if (first >= last) return;
+  // Passing the signal on unconvolved (and louder) would pass for a loaded cabinet.
+  if (first >= last) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%s above the trim threshold of %g dB, so it holds no impulse.",
+                  first == last ? "Only one of its samples rises" : "None of its samples rises",
+                  static_cast<double>(trimLevel));
+    QEL_LOG(QEL_LOG_ERROR, "Impulse with no two samples above %g dB refused", static_cast<double>(trimLevel));
+    m_sFailure = text;
+    return;
+  }
   n = last - first + 1;
   QEL_LOG(QEL_LOG_VERBOSE, "Triming impulse file to %d samples", n);
   for (int32_t c = 0; c < 2; ++c)
@@ -127,15 +145,25 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
   const double cap = kMaxSeconds * static_cast<double>(processingRate);
   if (static_cast<double>(wanted) > cap) {
     char text[160];
-    std::snprintf(text, sizeof text, "is longer than %g seconds at %g Hz.", kMaxSeconds,
+    std::snprintf(text, sizeof text, "It is longer than %g seconds at %g Hz.", kMaxSeconds,
                   static_cast<double>(processingRate));
     QEL_LOG(QEL_LOG_ERROR, "Impulse of %lld samples refused", static_cast<long long>(wanted));
     m_sFailure = text;
     return;
   }
+  // Both channels, the stored taps and the line hold about this much: beyond the limit the
+  // load fails as an allocation would.
+  const int64_t bytes = 4 * static_cast<int64_t>(sizeof(T)) * std::max<int64_t>(wanted, n);
+  if (bytes > s_llMemoryLimit) throw std::bad_alloc();
   int32_t length = 0;
   for (int32_t c = 0; c < 2; ++c) resampler.resample(x[c], n, length);
-  if (length <= 0) return;
+  if (length <= 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, "It is too short to resample to %g Hz, so it holds no impulse.",
+                  static_cast<double>(processingRate));
+    m_sFailure = text;
+    return;
+  }
 
   for (int32_t c = 0; c < 2; ++c) {
     T* v = x[c].pData;

@@ -88,6 +88,11 @@ class qelcConvolver {
     return x;
   }
 
+  // The most memory, in bytes, one load may take for its conditioned impulse; a longer
+  // impulse fails the load as the allocation would (std::bad_alloc). Unlimited unless set:
+  // tests set it to meet that failure without exhausting the machine.
+  static void setMemoryLimit(int64_t bytes);
+
   // The user-facing reason of a failed load; empty when the load did not fail.
   const std::string& failure() const { return m_sFailure; }
 
@@ -112,6 +117,7 @@ class qelcConvolver {
   qelAlignedBuffer<T> m_line[2];     // m_iTaps - 1 inputs of history, then up to kLine newer ones
   int32_t m_iTaps = 0;               // directly summed taps: m_iLength rounded up to kTapGroup, or the head
   std::string m_sFailure;
+  static inline int64_t s_llMemoryLimit = INT64_MAX;
 };
 
 extern template class qelcConvolver<float, 0>;

@@ -93,14 +93,14 @@ void reverb_3<T, P>::loadReverbImpulse() {
   }
   qelcImpulseReader<T> probe;
   if (probe.read(wxString::FromUTF8(path.c_str())) != qelcImpulseReader<T>::Outcome::kRead) {
-    m_report.failed(engine, path, {"Could not load file " + path});
+    m_report.failed(engine, path, {"Could not load file " + path + probe.problem()});
     return;
   }
   m_pFFTConvolver->loadImpulseFile(rate, &target.settings, wxString::FromUTF8(target.folder.c_str()));
   // The convolver keeps its previous impulse and only records why (no memory, no usable
   // rate); the engine shows it once its lock is free.
   if (m_pFFTConvolver->loadFailurePending()) {
-    m_report.failed(engine, path, {"Could not load file " + path});
+    m_report.failed(engine, path, {"Could not load file " + path + m_pFFTConvolver->loadFailureDetail()});
     return;
   }
   m_report.forget();

@@ -51,7 +51,8 @@ void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& 
   }
   ++m_iLoads;
   m_pConv->loadImpulseFile(fs, &target.settings, wxString::FromUTF8(target.folder.c_str()));
-  if (m_pConv->loadFailurePending()) engine.postMessage(kMessageStyle, "Could not load file " + path);
+  if (m_pConv->loadFailurePending())
+    engine.postMessage(kMessageStyle, "Could not load file " + path + m_pConv->loadFailureDetail());
 }
 
 template <typename T, int P>

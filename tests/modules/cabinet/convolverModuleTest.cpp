@@ -1,11 +1,13 @@
 #include "modules/cabinet/convolver.h"
 
+#include "convolver/qelImpulseFormat.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "modules/cabinet/qelSpeakerRun.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelSamplePrecision.h"
+#include "support/qelTestFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,6 +282,62 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
     EXPECT_EQ(this->module->impulse(), good);
     EXPECT_EQ(this->storedName(), row.stored);
   }
+}
+
+// An impulse that cannot play keeps the one playing: a file of a format the reader does
+// not take, a file without a sample above the trim threshold, an empty one, and one whose
+// conditioned impulse needs more memory than there is (the limit set here stands in for
+// the allocation that fails). Each says why below the load-failure line, after the lock.
+TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
+  using Module = typename TestFixture::Module;
+  using Loader = qelcConvolver<typename TestFixture::T, TypeParam::P>;
+  this->writeCabinet("good.wav");
+  this->writeCabinet("quiet.wav", 0.02f);  // -34 dB
+  this->writeCabinet("big.wav");
+  qelWriteTestImpulse(this->impulsePath("empty.wav"), {}, 1, 48000);
+  qelWriteTestImpulse(this->impulsePath("six.wav"), std::vector<float>(60, 0.5f), 6, 48000);
+  qelTestWriteFile(this->impulsePath("hall.flac"), std::string("fLaC") + std::string(60, '\0'));
+  this->module->prepare();
+  this->module->setText(Module::kCodeImpulse, "good.wav");
+  const auto* good = this->module->impulse();
+  ASSERT_GT(good->m_iLength, 0);
+  struct Row {
+    const char* name;
+    int64_t memoryLimit;  // bytes one load may take
+    std::string cause;    // the lines below the first
+    const char* logged;
+  };
+  const std::string supported = std::string("\n") + qelImpulseFormat::supported();
+  const Row rows[] = {
+      {"quiet.wav", INT64_MAX, "None of its samples rises above the trim threshold of -32 dB, so it holds no impulse.",
+       "Impulse with no two samples above -32 dB refused"},
+      {"empty.wav", INT64_MAX, "Its data chunk holds no samples, so it holds no impulse.", nullptr},
+      {"six.wav", INT64_MAX, "It has 6 channels." + supported, nullptr},
+      {"hall.flac", INT64_MAX, "It is a FLAC file." + supported, "is not a riff file"},
+      {"big.wav", 100, "There is not enough memory to load it.", "Out of memory while loading the impulse file"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    this->engine.shown.clear();
+    qelTestLogRecorder log;
+    Loader::setMemoryLimit(row.memoryLimit);
+    this->module->setText(Module::kCodeImpulse, row.name);
+    Loader::setMemoryLimit(INT64_MAX);
+    ASSERT_EQ(this->engine.shown.size(), 1u);
+    EXPECT_EQ(this->engine.shown[0].text,
+              "Unknown error opening file " + this->impulsePath(row.name) + "\n" + row.cause);
+    EXPECT_FALSE(this->engine.shown[0].underLock);
+    EXPECT_EQ(this->module->impulse(), good) << "the previous impulse keeps playing";
+    EXPECT_GT(good->m_iLength, 0);
+    if (row.logged) {
+      EXPECT_GT(log.count(QEL_LOG_ERROR, row.logged) + log.count(QEL_LOG_WARNING, row.logged), 0);
+    }
+  }
+  // The limit met, the same file loads.
+  this->engine.shown.clear();
+  this->module->setText(Module::kCodeImpulse, "big.wav");
+  EXPECT_TRUE(this->engine.shown.empty());
+  EXPECT_NE(this->module->impulse(), good);
 }
 
 // A preset's name field of 1024 bytes holding 256 characters has no terminator: refused

@@ -191,11 +191,7 @@ TEST_F(ImpulseLookup, ABadCabinetImpulseGivesOneBoxPerFileAndLoad) {
     m.prepare();
     m.unprepare();
     m.prepare();
-    if (std::string(name) == "Fault header.ewav") {
-      // An empty data chunk is a file without an impulse, not a broken one.
-      EXPECT_TRUE(fresh.shown.empty());
-      continue;
-    }
+    // An empty data chunk leaves no impulse: a failed load like the others.
     ASSERT_EQ(fresh.shown.size(), 1u) << "the load and two preparations of one file";
     m.setText(116, name);
     EXPECT_EQ(fresh.shown.size(), 2u) << "picking it again is a new load";

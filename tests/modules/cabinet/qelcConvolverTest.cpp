@@ -1,5 +1,6 @@
 #include "modules/cabinet/qelcConvolver.h"
 
+#include "framework/qelWaveTestFiles.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -75,15 +77,70 @@ TYPED_TEST(ConvolverLoad, ThresholdAndNormalisationOracles) {
   }
 }
 
-// A strict threshold: one sample above it (or none) stores nothing, and says nothing.
-TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndNoMessage) {
+// A strict threshold: one sample above it (or none) stores nothing. Played unconvolved the
+// signal would pass for a loaded cabinet, so the load fails and says why; the hi-res trim
+// level keeps quieter files.
+TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndSaysWhy) {
   using T = typename TypeParam::T;
-  const std::string path = this->impulsePath("quiet.wav");
-  qelWriteTestImpulse(path, {0.0f, 0.02f, 0.5f, 0.02f, 0.0f}, 1, 48000);
-  qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
-  EXPECT_EQ(conv.m_iLength, 0);
-  EXPECT_TRUE(conv.failure().empty());
-  EXPECT_EQ(conv.m_pImpulse[0], nullptr);
+  struct Row {
+    const char* name;
+    std::vector<float> samples;
+    float trimLevel;
+    int32_t length;
+    const char* cause;  // the failure's second line; null: none
+  };
+  const Row rows[] = {
+      {"one loud sample", {0.0f, 0.02f, 0.5f, 0.02f, 0.0f}, -32.0f, 0,
+       "Only one of its samples rises above the trim threshold of -32 dB, so it holds no impulse."},
+      {"peak at -34 dB", {0.0f, 0.02f, 0.019f, 0.02f, 0.0f}, -32.0f, 0,
+       "None of its samples rises above the trim threshold of -32 dB, so it holds no impulse."},
+      {"silence", {0.0f, 0.0f, 0.0f}, -32.0f, 0,
+       "None of its samples rises above the trim threshold of -32 dB, so it holds no impulse."},
+      {"peak at -34 dB, hi-res", {0.0f, 0.02f, 0.019f, 0.02f, 0.0f}, -48.0f, 3, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = this->impulsePath("quiet.wav");
+    qelWriteTestImpulse(path, row.samples, 1, 48000);
+    qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, row.trimLevel);
+    EXPECT_EQ(conv.m_iLength, row.length);
+    if (row.cause) {
+      EXPECT_EQ(conv.failure(), "Unknown error opening file " + path + "\n" + row.cause);
+      EXPECT_EQ(conv.m_pImpulse[0], nullptr);
+    } else {
+      EXPECT_EQ(conv.failure(), "");
+    }
+  }
+}
+
+// Most tools write the extensible header for 24 and 32 bits: a stereo 96 kHz file with it
+// loads exactly as the same samples under the plain header, in every width.
+TYPED_TEST(ConvolverLoad, ExtensibleHeaderLoadsAsThePlainOne) {
+  using T = typename TypeParam::T;
+  using namespace qelWaveTest;
+  std::vector<float> frames;
+  for (int i = 0; i < 300; ++i) {
+    frames.push_back(0.8f * std::pow(0.98f, static_cast<float>(i)) * (i % 3 == 0 ? 1.0f : -0.5f));
+    frames.push_back(-0.6f * std::pow(0.97f, static_cast<float>(i)));
+  }
+  const struct {
+    int16_t tag, bits;
+  } widths[] = {{1, 16}, {1, 24}, {1, 32}, {3, 32}};
+  std::filesystem::create_directories(this->impulsePath(""));
+  for (const auto& w : widths) {
+    SCOPED_TRACE(w.bits);
+    const Bytes data = sampleBytes(frames, 2, w.tag, w.bits);
+    writeFile(this->impulsePath("plain.wav"),
+              riffFile({{"fmt ", formatPayload(w.tag, 2, 96000, w.bits)}, {"data", data}}));
+    writeFile(this->impulsePath("ext.wav"),
+              riffFile({{"fmt ", extensiblePayload(w.tag, 2, 96000, w.bits, w.bits)}, {"data", data}}));
+    qelcConvolver<T, TypeParam::P> plain(this->impulsePath("plain.wav"), 48000.0f, -32.0f);
+    qelcConvolver<T, TypeParam::P> ext(this->impulsePath("ext.wav"), 48000.0f, -32.0f);
+    EXPECT_EQ(ext.failure(), "");
+    ASSERT_GT(plain.m_iLength, 50);
+    ASSERT_EQ(ext.m_iLength, plain.m_iLength);
+    for (int32_t c = 0; c < 2; ++c) EXPECT_EQ(taps(ext, c), taps(plain, c)) << c;
+  }
 }
 
 TYPED_TEST(ConvolverLoad, ReadsAtMostHundredThousandFrames) {
@@ -169,7 +226,7 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
       {"missing.wav", 0, "The file "},
       {"", 0, "Tried to open file "},
       {"nan.wav", 3, nullptr},  // NaN and infinity read as silence: 0.5, 0, 0.25
-      {"empty.wav", 0, nullptr},  // an empty data chunk: no impulse, no error
+      {"empty.wav", 0, "Unknown error opening file "},  // an empty data chunk holds no impulse either
       {"nodata.wav", 0, "Unknown error opening file "},
   };
   for (const Row& row : rows) {

@@ -1,8 +1,10 @@
 #include "modules/cabinet/reverb_3.h"
 
 #include "convolver/qelcFFTConvolver.h"
+#include "convolver/qelImpulseFormat.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "support/qelSamplePrecision.h"
+#include "support/qelTestFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +156,19 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
     ASSERT_EQ(this->engine.shown.size(), row.boxes);
     EXPECT_EQ(this->engine.shown.back().text.rfind(row.last, 0), 0u) << this->engine.shown.back().text;
     for (const auto& box : this->engine.shown) EXPECT_FALSE(box.underLock);
+  }
+  // A format the reader does not take is named, with what impulse files may be.
+  qelTestWriteFile(dir + "/hall.aif", std::string("FORM\0\0\0\x40" "AIFFCOMM", 16) + std::string(64, '\0'));
+  const std::string supported = std::string("\n") + qelImpulseFormat::supported();
+  const struct {
+    const char* name;
+    std::string found;
+  } formats[] = {{"three.wav", "It has 3 channels."}, {"hall.aif", "It is an AIFF file."}};
+  for (const auto& f : formats) {
+    this->engine.shown.clear();
+    m.setText(116, f.name);
+    ASSERT_EQ(this->engine.shown.size(), 1u) << f.name;
+    EXPECT_EQ(this->engine.shown[0].text, "Could not load file " + dir + "/" + f.name + "\n" + f.found + supported);
   }
 }
 

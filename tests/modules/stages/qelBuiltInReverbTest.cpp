@@ -161,25 +161,33 @@ TEST_F(BuiltInReverb, EachChannelHearsWhatItHearsAlone) {
 }
 
 // Switched off, the reverb forgets what it heard: switched on again it plays no tail of
-// the sound before.
-TEST_F(BuiltInReverb, SwitchingOffClearsTheTail) {
+// the sound before, neither from the convolution nor from the half-rate filters around it.
+template <typename T, int P>
+void expectTailCleared(qelTestEngine& engine, bool halfRate) {
   for (bool off : {false, true}) {
     qelcFFTConvolverSettings s = named("Amps/Duskan.ewav");
-    s.iHalfRate = 0;
-    qelcBuiltInReverb<double, 1> r;
+    s.iHalfRate = halfRate ? 2006 : 0;
+    qelcBuiltInReverb<T, P> r;
     r.prepare(44100.0f, s, engine);
     r.setAmount(5.0f);
-    for (int n = 0; n < 1500; ++n) r.processSample(std::sin(0.1 * n), 0);
+    for (int n = 0; n < 1500; ++n) r.processSample(static_cast<T>(std::sin(0.1 * n)), 0);
     if (off) {
       r.setAmount(0.02f);
       r.setAmount(5.0f);
     }
     double peak = 0;
-    for (int n = 0; n < 4410; ++n) peak = std::fmax(peak, std::fabs(r.processSample(0.0, 0)));
+    for (int n = 0; n < 4410; ++n) peak = std::fmax(peak, std::fabs(static_cast<double>(r.processSample(T(0), 0))));
     if (off) {
-      EXPECT_EQ(peak, 0.0);
+      EXPECT_EQ(peak, 0.0) << "half rate " << halfRate;
     } else {
-      EXPECT_GT(peak, 1e-3) << "the sound before has a tail to clear";
+      EXPECT_GT(peak, 1e-3) << "the sound before has a tail to clear; half rate " << halfRate;
     }
+  }
+}
+
+TEST_F(BuiltInReverb, SwitchingOffClearsTheTail) {
+  for (bool half : {false, true}) {
+    expectTailCleared<float, 0>(engine, half);
+    expectTailCleared<double, 1>(engine, half);
   }
 }
