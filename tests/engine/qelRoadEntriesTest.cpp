@@ -6,6 +6,7 @@
 #include "support/qelTestLogRecorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -162,9 +163,14 @@ TYPED_TEST(RoadEntries, MutedBlockStaysOffTheEngineLock) {
     release.get_future().wait();
   });
   locked.get_future().wait();
-  this->block(256, 0.5f, 0.5f);  // would wait for the holder if it took the lock
+  // A block that took the lock would wait for the holder: it runs apart, and the holder lets
+  // go only after the wait, so a fault fails here instead of hanging the run.
+  auto muted = std::async(std::launch::async, [this] { this->block(256, 0.5f, 0.5f); });
+  const bool done = muted.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   release.set_value();
+  muted.get();
   holder.join();
+  EXPECT_TRUE(done) << "the muted block waited for the engine lock";
   this->engine->dontSkipProcessing();
 }
 

@@ -28,19 +28,14 @@
 #include "dsp/tube/qelTubeTypes.h"
 #include "dsp/tube/qelcTube3.h"
 #include "engine/KeloNative_jyx.h"
+#include "qelFingerprintTable.h"
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,24 +44,7 @@ namespace {
 const char* const kFile = QEL_SOURCE_DIR "/tests/data/kernel_fingerprints.txt";
 constexpr double kRate = 48000.0;
 
-// FNV-1a over the bytes of every value rendered.
-class Hash {
- public:
-  template <typename T>
-  void add(T v) {
-    unsigned char b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));
-    for (unsigned char c : b) m_h = (m_h ^ c) * 1099511628211ull;
-  }
-  template <typename T>
-  void add(const std::vector<T>& v) {
-    for (T x : v) add(x);
-  }
-  uint64_t value() const { return m_h; }
-
- private:
-  uint64_t m_h = 1469598103934665603ull;
-};
+using Hash = qelFingerprintHash;
 
 // The test signal: two sines, a burst at 2.5 times full scale and white noise from a
 // fixed integer generator, so it is the same on every platform.
@@ -85,7 +63,7 @@ std::vector<T> signal(int32_t n, double scale = 1.0) {
   return x;
 }
 
-using Renderer = std::function<uint64_t()>;
+using Renderer = qelFingerprintRenderer;
 
 template <typename T>
 uint64_t fft(int32_t N) {
@@ -359,45 +337,12 @@ std::map<std::string, Renderer> allCases() {
   return cases;
 }
 
-std::map<std::string, uint64_t> readFile() {
-  std::map<std::string, uint64_t> stored;
-  std::ifstream in(kFile);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, hex;
-    if (fields >> name >> hex) stored[name] = std::strtoull(hex.c_str(), nullptr, 16);
-  }
-  return stored;
-}
-
 }  // namespace
 
 TEST(KernelFingerprint, EveryKernelRendersItsCommittedResult) {
-  const std::map<std::string, Renderer> cases = allCases();
-  if (const char* write = std::getenv("QEL_WRITE_FINGERPRINTS"); write && *write == '1') {
-    std::ofstream out(kFile);
-    out << "# Bit fingerprints of the numeric kernels (FNV-1a 64 of every output value).\n"
-           "# Written by QEL_WRITE_FINGERPRINTS=1 modules_tests --gtest_filter='KernelFingerprint.*';\n"
-           "# see tests/modules/qelKernelFingerprintTest.cpp before regenerating.\n";
-    for (const auto& [name, render] : cases) {
-      char hex[17];
-      std::snprintf(hex, sizeof hex, "%016" PRIx64, render());
-      out << name << ' ' << hex << '\n';
-    }
-    ASSERT_TRUE(out.good()) << kFile;
-    GTEST_SKIP() << "fingerprints written to " << kFile;
-  }
-  const std::map<std::string, uint64_t> stored = readFile();
-  ASSERT_FALSE(stored.empty()) << "no fingerprints in " << kFile;
-  for (const auto& [name, render] : cases) {
-    const auto found = stored.find(name);
-    if (found == stored.end()) {
-      ADD_FAILURE() << name << " has no committed fingerprint";
-      continue;
-    }
-    EXPECT_EQ(render(), found->second) << name << " renders different bits";
-  }
-  for (const auto& [name, hash] : stored) EXPECT_TRUE(cases.count(name)) << name << " is no longer rendered";
+  qelExpectCommittedFingerprints(kFile,
+                                 "# Bit fingerprints of the numeric kernels (FNV-1a 64 of every output value).\n"
+                                 "# Written by QEL_WRITE_FINGERPRINTS=1 modules_tests --gtest_filter='KernelFingerprint.*';\n"
+                                 "# see tests/modules/qelKernelFingerprintTest.cpp before regenerating.\n",
+                                 allCases());
 }

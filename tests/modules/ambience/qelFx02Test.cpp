@@ -4,7 +4,7 @@
 #include "modules/ambience/fx_02.h"
 #include "qelTankTestKit.h"
 #include "support/qelTweakEditorRecorder.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cfloat>
 
@@ -119,20 +119,16 @@ TEST(Fx02, TweakPagesAndEditors) {
   Rig r;
   qelTweakPageRecorder rec;
   EXPECT_EQ(r.module->addTweakPages(&rec), 1);
+  const int32_t B = TWEAK_PAGE_BITMAP, D = TWEAK_PAGE_FILTER_D;
+  const qelTweakPageRow rows[] = {{B, "Allpass taps", -1, 2, "tweak_taps.png"},
+                                  {B, "Comb taps", -1, 2, "tweak_taps.png"},
+                                  {B, "", -1, 3, "tweak_arrow_right.png"},
+                                  {D, "Character 1 control", 12, 4},
+                                  {D, "Character 2 control", 48, 4},
+                                  {D, "Character 3 control", 84, 4}};
+  qelExpectTweakPages(rec, &r.module->state(), 200, rows);
   ASSERT_EQ(rec.pages.size(), 6u);
-  const char* labels[] = {"Allpass taps", "Comb taps", "", "Character 1 control", "Character 2 control",
-                          "Character 3 control"};
-  const int32_t columns[] = {2, 2, 3, 4, 4, 4};
-  for (size_t k = 0; k < 6; ++k) {
-    EXPECT_EQ(rec.pages[k].label, labels[k]) << k;
-    EXPECT_EQ(rec.pages[k].column, columns[k]) << k;
-    EXPECT_EQ(rec.pages[k].kind, k < 3 ? TWEAK_PAGE_BITMAP : TWEAK_PAGE_FILTER_D) << k;
-  }
-  EXPECT_EQ(rec.pages[0].file, "tweak_taps.png");
-  EXPECT_EQ(rec.pages[1].file, "tweak_taps.png");
-  EXPECT_EQ(rec.pages[2].file, "tweak_arrow_right.png");
   for (size_t k = 3; k < 6; ++k) {
-    EXPECT_EQ(rec.pages[k].offsetIn(&r.module->state(), 200), static_cast<int64_t>(12 + 36 * (k - 3)));
     EXPECT_EQ(rec.pages[k].stage, &r.module->tank().character[k - 3]);
     EXPECT_EQ(rec.pages[k].options, 0);
   }

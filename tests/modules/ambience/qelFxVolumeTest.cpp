@@ -3,7 +3,7 @@
 
 #include "modules/ambience/fx_volume.h"
 #include "qelTankTestKit.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <limits>
 
@@ -135,28 +135,22 @@ TEST(FxVolume, TweakPages) {
   Rig r;
   qelTweakPageRecorder rec;
   EXPECT_EQ(r.module->addTweakPages(&rec), 1);
+  const int32_t D = TWEAK_PAGE_FILTER_D;
+  const qelTweakPageRow rows[] = {{D, "Stereo, Lows, coloring", 8, 1},
+                                  {D, "Stereo, Highs, coloring", 44, 1},
+                                  {TWEAK_PAGE_BITMAP, "", -1, 2, "tweak_arrow_right.png"},
+                                  {D, "Ambience coloring A", 96, 3},
+                                  {D, "Ambience coloring B", 132, 3},
+                                  {D, "Ambience coloring C", 168, 3}};
+  qelExpectTweakPages(rec, &r.module->state(), 332, rows);
   ASSERT_EQ(rec.pages.size(), 6u);
-  const struct {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t options, column;
-  } pages[] = {{TWEAK_PAGE_FILTER_D, "Stereo, Lows, coloring", 8, 0x2000a, 1},
-               {TWEAK_PAGE_FILTER_D, "Stereo, Highs, coloring", 44, 0x2000a, 1},
-               {TWEAK_PAGE_BITMAP, "", -1, 0, 2},
-               {TWEAK_PAGE_FILTER_D, "Ambience coloring A", 96, 0, 3},
-               {TWEAK_PAGE_FILTER_D, "Ambience coloring B", 132, 0, 3},
-               {TWEAK_PAGE_FILTER_D, "Ambience coloring C", 168, 0, 3}};
+  // The filter pages' options (the stereo pair shows its own range) and counts.
+  const int32_t options[] = {0x2000a, 0x2000a, 0, 0, 0, 0};
   for (size_t k = 0; k < 6; ++k) {
-    EXPECT_EQ(rec.pages[k].kind, pages[k].kind) << k;
-    EXPECT_EQ(rec.pages[k].label, pages[k].label) << k;
-    EXPECT_EQ(rec.pages[k].column, pages[k].column) << k;
-    if (pages[k].offset < 0) continue;
-    EXPECT_EQ(rec.pages[k].offsetIn(&r.module->state(), 332), pages[k].offset) << k;
-    EXPECT_EQ(rec.pages[k].options, pages[k].options) << k;
+    if (rec.pages[k].kind != D) continue;
+    EXPECT_EQ(rec.pages[k].options, options[k]) << k;
     EXPECT_EQ(rec.pages[k].count, 1);
   }
-  EXPECT_EQ(rec.pages[2].file, "tweak_arrow_right.png");
   EXPECT_EQ(rec.pages[0].stage, &r.module->voice(0).m_filter);
 }
 

@@ -4,7 +4,7 @@
 #include "modules/ambience/reverb_2.h"
 #include "qelTankTestKit.h"
 #include "support/qelTweakEditorRecorder.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 namespace {
 
@@ -137,10 +137,14 @@ TEST(Reverb2, TweakPagesAndEditors) {
   Rig r;
   qelTweakPageRecorder rec;
   EXPECT_EQ(r.module->addTweakPages(&rec), 1);
-  ASSERT_EQ(rec.pages.size(), 6u);
-  EXPECT_EQ(rec.pages[1].label, "Comb taps");
-  EXPECT_EQ(rec.pages[5].label, "Character 3 control");
-  EXPECT_EQ(rec.pages[5].offsetIn(&r.module->state(), 160), 84);
+  const int32_t B = TWEAK_PAGE_BITMAP, D = TWEAK_PAGE_FILTER_D;
+  const qelTweakPageRow rows[] = {{B, "Allpass taps", -1, 2, "tweak_taps.png"},
+                                  {B, "Comb taps", -1, 2, "tweak_taps.png"},
+                                  {B, "", -1, 3, "tweak_arrow_right.png"},
+                                  {D, "Character 1 control", 12, 4},
+                                  {D, "Character 2 control", 48, 4},
+                                  {D, "Character 3 control", 84, 4}};
+  qelExpectTweakPages(rec, &r.module->state(), 160, rows);
   EXPECT_EQ(rec.getColumn(), 4);
   qelTweakEditorRecorder editors;
   r.module->setupFilterTweak(&editors, 1);

@@ -3,7 +3,7 @@
 
 #include "modules/delay/delay.h"
 #include "modules/modulation/qelModulationTestKit.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cstring>
 #include <limits>
@@ -176,18 +176,13 @@ TEST(Delay2, TweakPagesPerControlledTap) {
   DRig r;
   qelTweakPageRecorder rec;
   EXPECT_EQ(r.module->addTweakPages(&rec), 1);
-  ASSERT_EQ(rec.pages.size(), 4u);
-  const char* labels[] = {"Direct tap filter (1st)", "Direct tap filter (2nd)", "Tap 1 filter (1st)",
-                          "Tap 1 filter (2nd)"};
-  const int64_t offsets[] = {28, 208, 64, 244};
-  const int32_t columns[] = {1, 1, 2, 2};
-  for (size_t k = 0; k < 4; ++k) {
-    EXPECT_EQ(rec.pages[k].label, labels[k]);
-    EXPECT_EQ(rec.pages[k].kind, TWEAK_PAGE_FILTER_D);
-    EXPECT_EQ(rec.pages[k].offsetIn(&r.module->state(), 460), offsets[k]);
-    EXPECT_EQ(rec.pages[k].column, columns[k]);
-    EXPECT_EQ(rec.pages[k].count, 1);
-  }
+  const int32_t D = TWEAK_PAGE_FILTER_D;
+  const qelTweakPageRow rows[] = {{D, "Direct tap filter (1st)", 28, 1},
+                                  {D, "Direct tap filter (2nd)", 208, 1},
+                                  {D, "Tap 1 filter (1st)", 64, 2},
+                                  {D, "Tap 1 filter (2nd)", 244, 2}};
+  qelExpectTweakPages(rec, &r.module->state(), 460, rows);
+  for (const qelRecordedTweakPage& p : rec.pages) EXPECT_EQ(p.count, 1);
   EXPECT_EQ(rec.getColumn(), 3);
 }
 

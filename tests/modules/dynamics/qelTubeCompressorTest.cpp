@@ -4,7 +4,7 @@
 
 #include "modules/dynamics/compressor_tube.h"
 #include "modules/modulation/qelModulationTestKit.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <limits>
 
@@ -138,21 +138,10 @@ TEST(TubeCompressor, TweakPages) {
   Rig r;
   qelTweakPageRecorder rec;
   EXPECT_EQ(r.module->addTweakPages(&rec), 1);
-  ASSERT_EQ(rec.pages.size(), 3u);
-  const struct {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-    int32_t column;
-  } pages[] = {{TWEAK_PAGE_TUBE, "Input stage", 16, 1},
-               {TWEAK_PAGE_TUBE, "Output stage", 196, 2},
-               {TWEAK_PAGE_TRANSFORMER, "Output transformer", 376, 3}};
-  for (size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(rec.pages[k].kind, pages[k].kind);
-    EXPECT_EQ(rec.pages[k].label, pages[k].label);
-    EXPECT_EQ(rec.pages[k].offsetIn(&r.module->state(), 592), pages[k].offset);
-    EXPECT_EQ(rec.pages[k].column, pages[k].column);
-  }
+  const qelTweakPageRow rows[] = {{TWEAK_PAGE_TUBE, "Input stage", 16, 1},
+                                  {TWEAK_PAGE_TUBE, "Output stage", 196, 2},
+                                  {TWEAK_PAGE_TRANSFORMER, "Output transformer", 376, 3}};
+  qelExpectTweakPages(rec, &r.module->state(), 592, rows);
   EXPECT_EQ(rec.pages[0].stage, static_cast<const II_qelcTube*>(&r.module->inputStage()));
 }
 

@@ -6,7 +6,7 @@
 #include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
 #include "support/qelTransformerBypassExpect.h"
-#include "support/qelTweakPageExpect.h"
+#include "support/qelTweakPageRows.h"
 
 #include <gtest/gtest.h>
 
@@ -167,19 +167,22 @@ void expectKeshPages(R& r) {
   ASSERT_EQ(r.model->addTweakPages(&rec), 1);
   const int32_t B = TWEAK_PAGE_BITMAP, U = TWEAK_PAGE_TUBE, S = TWEAK_PAGE_TONESTACK;
   auto tube = [](int k) { return static_cast<int64_t>(4 + 180 * k); };
-  const qelExpectedTweakPage expected[] = {
+  const char* const kArrow = "tweak_arrow_right.png";
+  const char* const kGain = "tweak_gain.png";
+  const char* const kMerge = "tweak_add_2.png";
+  const qelTweakPageRow expected[] = {
       {U, "Triode (V1A)", tube(0), 1},          {S, "Tonestack Clean", 1624, 2},
-      {B, "Crunch & Ultra Gain", -1, 2},        {B, "Clean Gain", -1, 3},
-      {B, "", -1, 3},                           {U, "Triode (V1B)", tube(1), 4},
-      {B, "", -1, 5},                           {U, "Triode (V2A)", tube(2), 5},
-      {B, "", -1, 6},                           {B, "", -1, 6},
-      {B, "", -1, 7},                           {U, "Triode (V2B)", tube(3), 7},
-      {B, "", -1, 8},                           {S, "Tonestack Ultra", 1920, 8},
-      {B, "", -1, 9},                           {S, "Tonestack Crunch", 1772, 9},
-      {B, "", -1, 10},                          {B, "Ultra & Crunch Volume", -1, 10},
-      {B, "", -1, 11},                          {U, "Triode (V3A)", tube(4), 11},
-      {B, "Channel merge", -1, 12},             {U, "Triode (V3B)", tube(5), 13},
-      {B, "Master Volume", -1, 14},             {U, "LTP (Positive input)", tube(6), 15},
+      {B, "Crunch & Ultra Gain", -1, 2, kGain}, {B, "Clean Gain", -1, 3, kGain},
+      {B, "", -1, 3, kArrow},                   {U, "Triode (V1B)", tube(1), 4},
+      {B, "", -1, 5, kArrow},                   {U, "Triode (V2A)", tube(2), 5},
+      {B, "", -1, 6, kArrow},                   {B, "", -1, 6, kArrow},
+      {B, "", -1, 7, kArrow},                   {U, "Triode (V2B)", tube(3), 7},
+      {B, "", -1, 8, kArrow},                   {S, "Tonestack Ultra", 1920, 8},
+      {B, "", -1, 9, kArrow},                   {S, "Tonestack Crunch", 1772, 9},
+      {B, "", -1, 10, kArrow},                  {B, "Ultra & Crunch Volume", -1, 10, kGain},
+      {B, "", -1, 11, kArrow},                  {U, "Triode (V3A)", tube(4), 11},
+      {B, "Channel merge", -1, 12, kMerge},     {U, "Triode (V3B)", tube(5), 13},
+      {B, "Master Volume", -1, 14, kGain},      {U, "LTP (Positive input)", tube(6), 15},
       {U, "LTP (Negative input)", tube(7), 15}, {U, "Output stage", tube(8), 16},
       {TWEAK_PAGE_POWER_SUPPLY, "Power supply", 2100, 17},
       {TWEAK_PAGE_TRANSFORMER, "Output transformer", 2188, 17},
@@ -187,6 +190,7 @@ void expectKeshPages(R& r) {
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2348, 17},
   };
   qelExpectTweakPages(rec, &r.state(), sizeof(qelKeshParams), expected);
+  qelExpectPentodeOnlyOnTheOutputStage(rec);
 }
 
 TEST(KeshTweak, PagesInColumns) {

@@ -3,7 +3,7 @@
 
 #include "modules/modulation/chorus.h"
 #include "qelModulationTestKit.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cstring>
 #include <limits>
@@ -155,14 +155,13 @@ TEST(Chorus, TweakPagesAreVoiceZerosColourFilters) {
   auto check = [](auto& r, int32_t kind) {
     qelTweakPageRecorder rec;
     EXPECT_EQ(r.module->addTweakPages(&rec), 1);
+    const qelTweakPageRow rows[] = {{kind, "Filter coloring 1", 32, 1},
+                                    {kind, "Filter coloring 2", 68, 1},
+                                    {kind, "Filter coloring 3", 104, 1}};
+    qelExpectTweakPages(rec, &r.module->state(), 384, rows);
     ASSERT_EQ(rec.pages.size(), 3u);
-    const char* labels[] = {"Filter coloring 1", "Filter coloring 2", "Filter coloring 3"};
-    const int64_t offsets[] = {32, 68, 104};
     for (int k = 0; k < 3; ++k) {
       const qelRecordedTweakPage& p = rec.pages[static_cast<size_t>(k)];
-      EXPECT_EQ(p.kind, kind);
-      EXPECT_EQ(p.label, labels[k]);
-      EXPECT_EQ(p.offsetIn(&r.module->state(), 384), offsets[k]);
       EXPECT_EQ(p.stage, &r.module->voice(0).m_colour[k]);
       EXPECT_EQ(p.count, 1);
       EXPECT_EQ(p.options, 0);

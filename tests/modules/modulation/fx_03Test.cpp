@@ -3,7 +3,7 @@
 
 #include "modules/modulation/fx_03.h"
 #include "qelModulationTestKit.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cstring>
 #include <limits>
@@ -129,11 +129,10 @@ TEST(Fx03, TweakPageIsTheColourFilter) {
   auto check = [](auto& r, int32_t kind) {
     qelTweakPageRecorder rec;
     EXPECT_EQ(r.module->addTweakPages(&rec), 1);
+    const qelTweakPageRow rows[] = {{kind, "Color", 36, 1}};
+    qelExpectTweakPages(rec, &r.module->state(), 120, rows);
     ASSERT_EQ(rec.pages.size(), 1u);
-    EXPECT_EQ(rec.pages[0].kind, kind);
-    EXPECT_EQ(rec.pages[0].label, "Color");
     EXPECT_EQ(rec.pages[0].options, 0x2000a);
-    EXPECT_EQ(rec.pages[0].offsetIn(&r.module->state(), 120), 36);
     EXPECT_EQ(rec.pages[0].stage, &r.module->phaser().m_filter);
     EXPECT_EQ(rec.pages[0].count, 1);
   };

@@ -2,7 +2,7 @@
 
 #include "modules/pedals/qelPedalLaws.h"
 #include "qelPedalTestKit.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -198,29 +198,18 @@ TYPED_TEST(Guvnor, TweakPagesStandLeftToRight) {
   qelTweakPageRecorder pages;
   const int32_t first = pages.getColumn();
   EXPECT_EQ(m.addTweakPages(&pages), 1);
-  ASSERT_EQ(pages.pages.size(), 5u);
   const int32_t filterKind = TypeParam::P == 0 ? TWEAK_PAGE_FILTER_F : TWEAK_PAGE_FILTER_D;
-  struct Want {
-    int32_t kind;
-    const char* label;
-    int64_t offset;
-  };
-  const Want want[] = {{filterKind, "Stage 1 pre-shape filter", 0},
-                       {TWEAK_PAGE_BITMAP, "", -1},
-                       {TWEAK_PAGE_TONESTACK, "Tonestack", 184},
-                       {TWEAK_PAGE_BITMAP, "", -1},
-                       {filterKind, "Post filter", 112}};
-  for (size_t i = 0; i < 5; ++i) {
-    const qelRecordedTweakPage& p = pages.pages[i];
-    EXPECT_EQ(p.kind, want[i].kind) << i;
-    EXPECT_EQ(p.label, want[i].label) << i;
-    EXPECT_EQ(p.offsetIn(&m.settings(), sizeof(qelGuvnorSettings)), want[i].offset) << i;
-    EXPECT_EQ(p.column, first + static_cast<int32_t>(i)) << i;
-    if (p.kind == TWEAK_PAGE_BITMAP) {
-      EXPECT_EQ(p.file, "tweak_arrow_right.png");
-      EXPECT_EQ(p.x, -1);
-      EXPECT_EQ(p.y, -1);
-    }
+  const char* const arrow = "tweak_arrow_right.png";
+  const qelTweakPageRow rows[] = {{filterKind, "Stage 1 pre-shape filter", 0, first},
+                                  {TWEAK_PAGE_BITMAP, "", -1, first + 1, arrow},
+                                  {TWEAK_PAGE_TONESTACK, "Tonestack", 184, first + 2},
+                                  {TWEAK_PAGE_BITMAP, "", -1, first + 3, arrow},
+                                  {filterKind, "Post filter", 112, first + 4}};
+  qelExpectTweakPages(pages, &m.settings(), sizeof(qelGuvnorSettings), rows);
+  for (const qelRecordedTweakPage& p : pages.pages) {
+    if (p.kind != TWEAK_PAGE_BITMAP) continue;
+    EXPECT_EQ(p.x, -1);
+    EXPECT_EQ(p.y, -1);
   }
   EXPECT_EQ(pages.pages[0].stage, &m.preShapeFilter());
   EXPECT_EQ(pages.pages[4].stage, &m.postFilter());

@@ -5,7 +5,7 @@
 
 #include "modules/utility/utl_tonestack.h"
 #include "support/qelTweakEditorRecorder.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -134,15 +134,13 @@ TEST(UtilityTonestack, TweakPage) {
   StackRig<float, 0> r;
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.module->addTweakPages(&pages), 1);
+  const qelTweakPageRow rows[] = {{TWEAK_PAGE_TONESTACK, "Tonestack", 0, 1}};
+  qelExpectTweakPages(pages, &r.module->state(), sizeof(qelTonestackModuleState), rows);
   ASSERT_EQ(pages.pages.size(), 1u);
   const qelRecordedTweakPage& p = pages.pages[0];
-  EXPECT_EQ(p.kind, TWEAK_PAGE_TONESTACK);
-  EXPECT_EQ(p.label, "Tonestack");
-  EXPECT_EQ(p.offsetIn(&r.module->state(), sizeof(qelTonestackModuleState)), 0);
   EXPECT_EQ(p.value, 0);
   EXPECT_EQ(p.x, -1);
   EXPECT_EQ(p.y, -1);
-  EXPECT_EQ(p.column, 1);
   EXPECT_EQ(pages.getColumn(), 2);
   EXPECT_EQ(r.module->addTweakPages(nullptr), 0);
 }

@@ -5,7 +5,7 @@
 
 #include "modules/utility/utl_tube.h"
 #include "support/qelTweakEditorRecorder.h"
-#include "support/qelTweakPageRecorder.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cfloat>
 #include <cmath>
@@ -159,14 +159,12 @@ TEST(UtilityTube, TweakPageAndEditor) {
   TubeRig<float, 0> r;
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.module->addTweakPages(&pages), 1);
+  const qelTweakPageRow rows[] = {{TWEAK_PAGE_TUBE, "Single tube stage", 4, 1}};
+  qelExpectTweakPages(pages, &r.module->state(), sizeof(qelTubeModuleState), rows);
   ASSERT_EQ(pages.pages.size(), 1u);
   const qelRecordedTweakPage& p = pages.pages[0];
-  EXPECT_EQ(p.kind, TWEAK_PAGE_TUBE);
-  EXPECT_EQ(p.label, "Single tube stage");
-  EXPECT_EQ(p.offsetIn(&r.module->state(), sizeof(qelTubeModuleState)), 4);
   EXPECT_EQ(p.stage, static_cast<const II_qelcTube*>(&r.module->stage()));
   EXPECT_EQ(p.value, 0);
-  EXPECT_EQ(p.column, 1);
   EXPECT_EQ(pages.getColumn(), 2);
   EXPECT_EQ(r.module->addTweakPages(nullptr), 0);
 
