@@ -341,7 +341,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void logOutgoingAutomation(int32_t index, double value, double minimum, double maximum);
   // The first chain module's value of the code, by the record's kind.
   bool readFromChain(const qelStockParameter& r, int32_t code, float* out);
-  // Loads the preset keys from "preset keys folder" or the shipped folder.
+  // Loads the preset keys from "preset keys folder", else from the user's keys folder and
+  // the shipped one, the user's key of a number first.
   void loadPresetKeys();
 
   // The lowest bank id the preset manager holds, -1 when it holds none.

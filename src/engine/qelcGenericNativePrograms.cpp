@@ -11,14 +11,25 @@
 #include "framework/qelLog.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 template <typename T, int P>
 void qelcGenericNative<T, P>::loadPresetKeys() {
   qelTextFile* file = openOptionsFile(false);
   std::string folder = getOptionString(file, qelPresetKeyStore::kFolderOption, "");
   closeOptionsFile(file);
-  if (folder.empty()) folder = qelExecutableDir() + "/data/" + qelPresetKeyStore::kShippedFolder;
-  m_presetKeys.loadFolder(folder);
+  if (!folder.empty()) {
+    m_presetKeys.loadFolder(folder);
+    return;
+  }
+  // A keys folder of the user's own is read before the shipped one, so the user's key of
+  // a number is the one found while the shipped keys still read every stored program.
+  const std::string name = std::string("/") + qelPresetKeyStore::kShippedFolder;
+  std::vector<std::string> folders = qelShippedFolders(name);
+  // Neither folder there: the try names the place the keys belong.
+  if (folders.empty()) folders.push_back(qelShippedFilePath(name));
+  for (const std::string& each : folders) m_presetKeys.loadFolder(each);
 }
 
 template <typename T, int P>

@@ -3,6 +3,8 @@
 // result of a choice or of closing.
 
 #include "../controls/qelControlTestKit.h"
+#include "framework/qelAppPaths.h"
+#include "support/qelTestDataDir.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/framework/chooser/chooseModuleDialog.h"
@@ -75,6 +77,35 @@ TEST_F(ModuleChooser, DescriptionSignsAndDefaults) {
   EXPECT_EQ(blank.description, "No description available");
   const auto none = qelModuleDescription::read("none", "none", "x");
   EXPECT_FALSE(none.exists);
+}
+
+// A module's description is a shipped file: the user's data folder first, then the data
+// beside the program.
+TEST_F(ModuleChooser, DescriptionFoundInTheUsersFolderOrTheShippedData) {
+  const std::string previous = qelExecutableDir();
+  const std::string program = qelTestMakeTempDir("program");
+  qelSetExecutableDir(program);
+  const auto ship = [&](const std::string& relative, const std::string& text) {
+    const wxString path = wxString::FromUTF8(program + "/data/" + relative);
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFFile(path, "wb").Write(text.data(), text.size());
+  };
+  ship("skins/shippedOnly.ini", "Module name=From the program\r\n");
+  ship("skins/both.ini", "Module name=Shipped\r\n");
+  writeText("skins/both.ini", "Module name=The user's\r\n");
+  writeText("skins/userOnly.ini", "Module name=Own\r\n");
+  struct Row {
+    const char* type;
+    bool exists;
+    const char* name;
+  };
+  for (const Row& row : {Row{"shippedOnly", true, "From the program"}, Row{"both", true, "The user's"},
+                         Row{"userOnly", true, "Own"}, Row{"neither", false, ""}}) {
+    const auto read = qelModuleDescription::read(row.type, "", "x");
+    EXPECT_EQ(read.exists, row.exists) << row.type;
+    EXPECT_EQ(read.name, row.name) << row.type;
+  }
+  qelSetExecutableDir(previous);
 }
 
 TEST_F(ModuleChooser, ResultIsTheIndexInTheGivenList) {

@@ -17,9 +17,13 @@
 #include "gui/panels/effects/vsthost_gui.h"
 #include "gui/panels/effects/wah_gui.h"
 #include "framework/qelAppPaths.h"
+#include "gui/framework/fileselector/qelFileSelectorModel.h"
+#include "support/qelTestDataDir.h"
 
 #include <cfloat>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -384,6 +388,99 @@ TEST_F(EffectPanels, LoadDialogThatOutlivesItsPanelChangesNothing) {
   EXPECT_TRUE(module.calls.empty());
   EXPECT_TRUE(module.textCalls.empty());
   qelConvolutionPanel::setDirectoryLister(nullptr);
+}
+
+// The per-user data folder is the test's data directory, the shipped data lies in "data"
+// beside a stand-in program, and the panels list the disk.
+class ImpulseFolders : public EffectPanels {
+ protected:
+  void SetUp() override {
+    qelSetInstallationDir(qelTestDataDir());
+    qelSetDataDir("");
+    program = qelTestMakeTempDir("program");
+    qelSetExecutableDir(program);
+    qelConvolutionPanel::lastLoadDir(true).clear();
+    qelConvolutionPanel::lastLoadDir(false).clear();
+  }
+  void TearDown() override { qelResetAppPaths(); }
+  std::string user(const std::string& name) const { return qelTestDataDir() + name; }
+  std::string shipped(const std::string& name) const { return program + "/data" + name; }
+  static void touch(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "x";
+  }
+  // The rows the drop-down's picker shows at its root, over the same folders.
+  static std::vector<std::string> pickerRows(const qelDropDown& list) {
+    qelFileSelectorModel model;
+    wxArrayString extensions;
+    extensions.Add("wav");
+    extensions.Add("ewav");
+    model.setMergedRoots(list.m_otherFileDirectories);
+    model.setUpModel(list.m_sFileDirectory, wxString(), extensions, true);
+    std::vector<std::string> rows;
+    for (const auto& row : model.rows()) rows.push_back(row.text.utf8_string());
+    return rows;
+  }
+  std::string program;
+};
+
+// A new user has no impulses folder of their own; one made while the program runs shows
+// in the picker of a panel built before it, beside the shipped collection.
+TEST_F(ImpulseFolders, PickerShowsTheUsersFolderMadeAfterThePanel) {
+  touch(shipped("/impulses/Default 4x12.ewav"));
+  auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, "convolver");
+  auto* list = dynamic_cast<qelDropDown*>(qelPanelRig::control(*panel, "IDS_DROPDOWN_FILES"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(pickerRows(*list), std::vector<std::string>{"Default 4x12.ewav"});
+  touch(user("/impulses/Mine.ewav"));
+  EXPECT_EQ(pickerRows(*list), (std::vector<std::string>{"Default 4x12.ewav", "Mine.ewav"}));
+  panel->Destroy();
+}
+
+// Load opens in the folder of the current impulse, wherever the resolver finds it, else in
+// the shipped collection, else in the installation's impulses folder.
+TEST_F(ImpulseFolders, LoadStartsAtTheCurrentImpulseOrTheShippedCollection) {
+  const std::string elsewhere = qelTestMakeTempDir("elsewhere");
+  touch(shipped("/impulses/Collection/Duskan 4x12/a.ewav"));
+  touch(shipped("/reverbs/Amps/Duskan.ewav"));
+  touch(user("/impulses/Mine/b.wav"));
+  touch(elsewhere + "/Own/c.wav");
+  struct Row {
+    const char* type;
+    bool relative;
+    std::string name;
+    std::string start;
+  };
+  const std::vector<Row> rows = {
+      {"convolver", true, "Collection/Duskan 4x12/a.ewav", shipped("/impulses/Collection/Duskan 4x12")},
+      {"convolver", true, "Mine/b.wav", user("/impulses/Mine")},
+      {"convolver", false, elsewhere + "/Own/c.wav", elsewhere + "/Own"},
+      {"convolver", true, "", shipped("/impulses")},
+      {"convolver", true, "Gone/d.ewav", shipped("/impulses")},
+      {"reverb_3", true, "Amps/Duskan.ewav", shipped("/reverbs/Amps")},
+  };
+  for (const Row& row : rows) {
+    const bool cabinet = std::strcmp(row.type, "convolver") == 0;
+    qelConvolutionPanel::lastLoadDir(cabinet).clear();
+    module.bools[118] = row.relative;
+    module.texts[116] = row.name;
+    dialogs.opened.clear();
+    auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, row.type);
+    qelPanelRig::click(*panel, "IDS_LOAD");
+    ASSERT_EQ(dialogs.opened.size(), 1u) << row.name;
+    EXPECT_EQ(dialogs.opened[0].startFolder.utf8_string(), row.start) << row.type << " " << row.name;
+    panel->Destroy();
+  }
+  // Nothing shipped and no current impulse: the installation's impulses folder.
+  std::filesystem::remove_all(program + "/data");
+  module.texts[116] = "";
+  qelConvolutionPanel::lastLoadDir(true).clear();
+  dialogs.opened.clear();
+  auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, "convolver");
+  qelPanelRig::click(*panel, "IDS_LOAD");
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(dialogs.opened[0].startFolder.utf8_string(), qelTestDataDir() + "/impulses");
+  panel->Destroy();
 }
 
 TEST_F(EffectPanels, CharacterButtonsOpenTheirFilter) {

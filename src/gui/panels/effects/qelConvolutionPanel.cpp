@@ -45,11 +45,17 @@ const qelDirectoryLister*& installedLister() {
 
 wxString installationFolder(const char* name) { return wxString::FromUTF8(qelInstallationDir()) + "/" + name; }
 
-// The folders a panel lists: the user's own and the shipped ones, the user's first; the
-// user's folder alone when neither exists yet.
+// The folders a panel lists: the user's own and the shipped ones, the user's first. The
+// user's folder leads even before it exists, so that impulses the user puts there while
+// the program runs show in the picker; the installation folder stands in when no folder
+// is known.
 wxArrayString impulseFolders(const char* name) {
+  const std::string relative = std::string("/") + name;
+  const std::string own = qelDataFilePath(relative);
   wxArrayString folders;
-  for (const std::string& folder : qelShippedFolders(std::string("/") + name)) folders.Add(wxString::FromUTF8(folder));
+  if (!own.empty()) folders.Add(wxString::FromUTF8(own));
+  for (const std::string& folder : qelShippedFolders(relative))
+    if (folder != own) folders.Add(wxString::FromUTF8(folder));
   if (folders.empty()) folders.Add(installationFolder(name));
   return folders;
 }
