@@ -67,6 +67,13 @@ class LoggingModule : public qelTestModule<float, 0> {
     callLog().push_back("module.setText " + std::to_string(code));
     return qelTestModule<float, 0>::setText(code, t);
   }
+  // 116 answers yes, as the convolvers do; 252 writes and answers 0, as the plug-in host
+  // and the tuners do; any other code is not the module's.
+  int32_t getText(int32_t code, std::string* out) override {
+    if (code != 116 && code != 252) return 0;
+    *out = code == 116 ? "Room \xc3\xa9.wav" : "Fuzz";
+    return code == 116 ? 1 : 0;
+  }
 };
 
 class CountingPanel : public qelModulePanel {
@@ -142,6 +149,25 @@ TEST_F(PanelProtocol, GettersAskTheModuleOrTheEngine) {
   float buffer[2] = {7.0f, 7.0f};
   EXPECT_EQ(header.getParameterBuffer(1, buffer, 2), 0);
   EXPECT_EQ(buffer[0], 7.0f);
+}
+
+TEST_F(PanelProtocol, TextGetterTakesWhatTheModuleWroteWhateverItAnswers) {
+  struct Row {
+    int32_t code;
+    bool answer;
+    wxString text;
+  };
+  const Row rows[] = {
+      {116, true, wxString::FromUTF8("Room \xc3\xa9.wav")},
+      {252, false, "Fuzz"},
+      {999, false, wxString::FromUTF8("kept \xc3\xa9")},  // not the module's: left as the caller set it
+  };
+  qelModulePanel panel(nullptr, module.get(), &engine, wxPoint(0, 0));
+  for (const Row& r : rows) {
+    wxString text = wxString::FromUTF8("kept \xc3\xa9");
+    EXPECT_EQ(panel.getParameterString(r.code, &text), r.answer) << r.code;
+    EXPECT_EQ(text, r.text) << r.code;
+  }
 }
 
 TEST_F(PanelProtocol, RefreshesFromOtherThreadsWaitForTheGuiThread) {

@@ -139,6 +139,38 @@ TEST_F(vsthostModule, ProgramNameQueryIsUsedOnce) {
   m.setInt(139, 1);
 }
 
+// What the panel reads right after the manager closed, with no preset captured in between.
+TEST_F(vsthostModule, PluginChosenInTheManagerIsNamedAtOnce) {
+  struct Case {
+    std::string chosen;  // what the manager answers; empty: the user cancelled
+    bool loaded;
+    std::string name;
+    std::string firstProgram;
+  };
+  const Case cases[] = {
+      {qelTestPlugin::path("gain"), true, "Qel Test Product", "First"},
+      {"", true, "Qel Test Product", "First"},  // cancelled: the plug-in stays
+      {qelTestPlugin::path("midi"), true, "Test Effect", "First"},  // no product string: the effect name
+  };
+  vsthost<float, 0> m(engine_);
+  std::string chosen;
+  qelVSThost::setManagerRunner([&chosen](qelWindowHandle, bool*) { return chosen; });
+  for (const Case& c : cases) {
+    chosen = c.chosen;
+    m.setBool(147, true);
+    bool loaded = false;
+    m.getBool(251, &loaded);
+    EXPECT_EQ(loaded, c.loaded) << c.chosen;
+    std::string text = "stale";
+    EXPECT_EQ(m.getText(252, &text), 0) << "the text codes answer 0 and still write";
+    EXPECT_EQ(text, c.name) << c.chosen;
+    m.setInt(253, 0);
+    m.getText(254, &text);
+    EXPECT_EQ(text, c.firstProgram) << c.chosen;
+  }
+  qelVSThost::setManagerRunner(nullptr);
+}
+
 TEST_F(vsthostModule, CaptureStoresTheChunkPlainOrCompressed) {
   qelTestPlugin watch("midi");
   vsthost<float, 0> m(engine_);

@@ -237,10 +237,13 @@ bool qelModulePanel::getParameterBool(int32_t code, bool* out) {
 
 bool qelModulePanel::getParameterString(int32_t code, wxString* out) {
   if (m_pModule == nullptr || out == nullptr) return false;
-  std::string text;
-  if (m_pModule->getText(code, &text) == 0) return false;
+  // The module writes into the caller's text as the other getters do: some modules (the
+  // plug-in host, the tuners) answer 0 for a text they did write, and a code that is not
+  // the module's leaves the text as the caller set it.
+  std::string text = out->utf8_string();
+  const int32_t answer = m_pModule->getText(code, &text);
   *out = wxString::FromUTF8(text);
-  return true;
+  return answer != 0;
 }
 
 int32_t qelModulePanel::getParameterBuffer(int32_t code, float* dst, int32_t count) {
