@@ -248,6 +248,12 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
     return removeLatch(y, m_bDcLatched, m_fDcLatch);
   }
   void sanitiseCopy();
+  // True when the copy's plate-current law stays finite and usable over the table range
+  // that computeLoadLine, computePlateVoltage and the cut-off search left, and the stage
+  // gain (and a pentode's scale) with it.
+  bool lawStaysFinite(T gain);
+  // Tube constants of the copy outside their ranges act as the ranges' ends.
+  void constantsAtRangeEnds();
   void buildRow(int row, T G, double w);
   void designFilters(T fs, const qelTubeStageParams& caller, T G, T Gopen, T Gdeg);
 };
