@@ -224,7 +224,7 @@ TYPED_TEST(Chorus, VoiceStep) {
   using T = typename TypeParam::T;
   constexpr int P = TypeParam::P;
   qelcChorus<T, P> idle;
-  EXPECT_EQ(idle.processSample(T(0.1)), T(0.1f));  // passes, through single precision
+  EXPECT_EQ(idle.processSample(T(0.1)), T(0.1));  // passes unchanged, in the engine's precision
 
   qelChorusVoiceSettings s = qelChorusVoiceSettings::defaults();
   s.depth = 0;

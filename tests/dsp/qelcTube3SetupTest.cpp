@@ -276,11 +276,12 @@ TYPED_TEST(TubeSetup, UnusableResistancesFallBackToTypeDefaults) {
     qelTestLogRecorder log;
     t.setup(44100, &p);
     const auto logged = log.rows();
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].level, QEL_LOG_WARNING);
+    // An unknown type acts as the table's nearest end, 17, and says so in a line of its own.
+    ASSERT_EQ(logged.size(), row.type == 40 ? 2u : 1u);
+    for (const auto& line : logged) EXPECT_EQ(line.level, QEL_LOG_WARNING);
     EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);  // the caller's record is not rewritten
     qelTubeStageParams d;
-    qelTubeDefaultParams(row.type == 40 ? 1 : row.type, d);
+    qelTubeDefaultParams(row.type == 40 ? 17 : row.type, d);
     EXPECT_EQ(t.m_params.*row.field, d.*row.field);
     EXPECT_TRUE(std::isfinite(static_cast<double>(t.m_fGain)));
     EXPECT_TRUE(std::isfinite(static_cast<double>(t.m_fXMax)));

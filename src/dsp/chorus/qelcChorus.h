@@ -36,8 +36,8 @@ class qelcChorus {
   void setWidth(float width);        // voice 1 only: moves its phase by the change
   void setColoring(float coloring);
 
-  // Steps 1 to 6 of the voice: the modulated line. Returns the delayed sample.
-  float delayStep(float x) {
+  // Steps 1 to 5 of the voice: the modulated line, in the sample type. Returns the delayed sample.
+  T delayStep(T x) {
     const int32_t L = m_iLength;
     T p = m_phase + m_phaseInc;
     if (p >= T(256)) p -= T(256);
@@ -49,41 +49,39 @@ class qelcChorus {
     const T d = p - kf;
     const int k0 = static_cast<int>(kf);
     const int k1 = k0 == 255 ? 0 : k0 + 1;
-    const auto mod = static_cast<float>(m_lfo.table[k0] * (T(1) - d) + m_lfo.table[k1] * d);
-    const float e = static_cast<float>(m_iWritePos) - 1.0f - mod - m_fBaseDelay;
-    const float g = std::floor(e);
-    const float f = e - g;
+    const T mod = m_lfo.table[k0] * (T(1) - d) + m_lfo.table[k1] * d;
+    const T e = static_cast<T>(m_iWritePos) - T(1) - mod - static_cast<T>(m_fBaseDelay);
+    const T g = std::floor(e);
+    const T f = e - g;
     int32_t i = static_cast<int32_t>(g);
     if (i >= L) i -= L;
     if (i < 0) i += L;
     int32_t j = i + 1;
     if (j >= L) j -= L;
     T* line = m_buffer.pData;
-    const float h = static_cast<float>(line[i]) * (1.0f - f) + static_cast<float>(line[j]) * f;
-    line[m_iWritePos] = static_cast<T>(x - m_fFeedback * h);
+    const T h = line[i] * (T(1) - f) + line[j] * f;
+    line[m_iWritePos] = x - static_cast<T>(m_fFeedback) * h;
     if (++m_iWritePos >= L) m_iWritePos = 0;
     return h;
   }
 
   // The chorus form of the voice: delay, colouring and mix.
   T processSample(T input) {
-    const float x = static_cast<float>(input);
-    if (m_iLength <= 0) return static_cast<T>(x);
-    const float h = delayStep(x);
-    T c = static_cast<T>(h);
-    for (auto& filter : m_colour) c = filter.processBiquad(static_cast<T>(static_cast<float>(c)), 0);
-    const float wet = h * (1.0f - m_fColour) + static_cast<float>(c) * m_fColour;
+    if (m_iLength <= 0) return input;
+    const T h = delayStep(input);
+    T c = h;
+    for (auto& filter : m_colour) c = filter.processBiquad(c, 0);
+    const T wet = h * static_cast<T>(1.0f - m_fColour) + c * static_cast<T>(m_fColour);
     // The dry share keeps the input's own precision: a mix of 0 returns it unchanged.
-    return input * static_cast<T>(1.0f - m_fMix) + static_cast<T>(wet * m_fMix);
+    return input * static_cast<T>(1.0f - m_fMix) + wet * static_cast<T>(m_fMix);
   }
 
   // The flanger form of the voice: the delayed signal ten times louder through the voice's
   // tone stack, mixed with the input.
   T processFlangerSample(T input) {
-    const float x = static_cast<float>(input);
-    if (m_iLength <= 0) return static_cast<T>(x);
-    const float h = delayStep(x);
-    const T w = m_tonestack.process(static_cast<T>(10.0f * h), 0);
+    if (m_iLength <= 0) return input;
+    const T h = delayStep(input);
+    const T w = m_tonestack.process(static_cast<T>(10.0f) * h, 0);
     return input * static_cast<T>(1.0f - m_fMix) + w * static_cast<T>(m_fMix);
   }
 

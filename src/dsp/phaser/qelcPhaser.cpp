@@ -98,15 +98,25 @@ void qelcPhaser<T, P>::setDelay(T ms) {
   }
 }
 
+namespace {
+
+// A sweep frequency that keeps the allpass stable as it is; one below zero as the range's end.
+template <typename T>
+T stableSweep(T hz, float lowest, float highest) {
+  return hz >= T(0) ? hz : std::clamp(hz, static_cast<T>(lowest), static_cast<T>(highest));
+}
+
+}  // namespace
+
 template <typename T, int P>
 void qelcPhaser<T, P>::setFromFrequency(T hz, bool rebuild) {
-  m_fMinSweep = hz / (m_fSampleRate * T(0.5f));
+  m_fMinSweep = stableSweep(hz, kFromLowest, kFromHighest) / (m_fSampleRate * T(0.5f));
   if (rebuild) rebuildTables();
 }
 
 template <typename T, int P>
 void qelcPhaser<T, P>::setToFrequency(T hz, bool rebuild) {
-  m_fMaxSweep = hz / (m_fSampleRate * T(0.5f));
+  m_fMaxSweep = stableSweep(hz, kToLowest, kToHighest) / (m_fSampleRate * T(0.5f));
   if (rebuild) rebuildTables();
 }
 

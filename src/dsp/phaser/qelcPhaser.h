@@ -18,6 +18,11 @@ template <typename T, int P>
 class qelcPhaser : public qelcLutTransferFunction<T, P> {
  public:
   static constexpr float kTwoPi = 6.283185f;
+  // The sweep controls' ranges (Hz). Below zero a sweep frequency would put the allpass
+  // coefficient beyond +-1 (at minus half the rate it divides by zero): such a stored
+  // frequency acts as its range's lower end.
+  static constexpr float kFromLowest = 100.0f, kFromHighest = 500.0f;
+  static constexpr float kToLowest = 200.0f, kToHighest = 2000.0f;
 
   qelcPhaser();
   ~qelcPhaser() override = default;

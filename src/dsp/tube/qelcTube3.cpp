@@ -17,9 +17,6 @@ T safe(float field) {
   return static_cast<T>(qelSafeFloat(field));
 }
 
-// A record whose type is unknown borrows its fallback values from this type.
-constexpr int kFallbackTubeType = 1;
-
 struct Voicing {
   int type;
   float freq, gain, q;
@@ -157,6 +154,12 @@ void qelcTube3<T, P>::sanitiseCopy() {
   // A stored record with a zero or negative divisor would make the stage's gains and
   // curve non-finite; such fields take the values of the tube type's default record.
   qelTubeStageParams& p = m_params;
+  // A type outside the table has no law: it acts as the table's nearest end.
+  if (qelTubeType(p.iTubeType) == nullptr) {
+    QEL_LOG(QEL_LOG_WARNING, "Tube stage record holds tube type %d; using type %d", static_cast<int>(p.iTubeType),
+            p.iTubeType < 0 ? 0 : QEL_TUBE_TYPE_COUNT - 1);
+    p.iTubeType = p.iTubeType < 0 ? 0 : QEL_TUBE_TYPE_COUNT - 1;
+  }
   auto bad = [](float v, bool zeroAllowed) {
     const float s = qelSafeFloat(v);
     return zeroAllowed ? s < 0.0f : s <= 0.0f;
@@ -165,7 +168,7 @@ void qelcTube3<T, P>::sanitiseCopy() {
                       bad(p.fRpInternal, false) || bad(p.fRk, true) || bad(p.fRg, true);
   if (!broken) return;
   qelTubeStageParams d;
-  qelTubeDefaultParams(qelTubeType(p.iTubeType) ? p.iTubeType : kFallbackTubeType, d);
+  qelTubeDefaultParams(p.iTubeType, d);
   QEL_LOG(QEL_LOG_WARNING,
           "Tube stage record (type %d) holds a zero or negative resistance or tube constant; using defaults",
           static_cast<int>(p.iTubeType));
@@ -176,6 +179,62 @@ void qelcTube3<T, P>::sanitiseCopy() {
   if (bad(p.fRpInternal, false)) p.fRpInternal = d.fRpInternal;
   if (bad(p.fRk, true)) p.fRk = d.fRk;
   if (bad(p.fRg, true)) p.fRg = d.fRg;
+}
+
+namespace {
+
+// The ranges the tube editor offers for the five constants of the plate-current law.
+struct ConstantRange {
+  float qelTubeStageParams::*field;
+  float low, high;
+};
+constexpr ConstantRange kConstantRanges[] = {
+    {&qelTubeStageParams::fMu, 2.0f, 150.0f},    {&qelTubeStageParams::fEx, 1.0f, 3.0f},
+    {&qelTubeStageParams::fKg1, 100.0f, 3000.0f}, {&qelTubeStageParams::fKp, 20.0f, 3000.0f},
+    {&qelTubeStageParams::fKvb, 10.0f, 2000.0f},
+};
+
+// Far above any plate current a tube draws (amperes) and any stage gain, yet far below
+// where the table's scaling and the stages after it would overflow or vanish.
+constexpr double kLargestCurrent = 1e3;
+constexpr double kLargestGain = 1e6;
+constexpr double kLargestGridSpan = 1e5;  // volts
+
+}  // namespace
+
+template <typename T, int P>
+bool qelcTube3<T, P>::lawStaysFinite(T gain) {
+  const T values[] = {m_fXMin, m_fXMax, m_fPlateVoltage, m_fPlateCurrent, m_fCurveLimit, m_fSupply};
+  for (T v : values)
+    if (!std::isfinite(static_cast<double>(v))) return false;
+  for (T g : {gain, m_fPentodeScale})
+    if (!(std::fabs(static_cast<double>(g)) <= kLargestGain && std::fabs(static_cast<double>(g)) >= 1 / kLargestGain))
+      return false;
+  // A range too narrow to hold a signal, or a tube that never conducts, gives silence; one
+  // far wider than any grid swing leaves the table no resolution where the signal is.
+  if (!(m_fXMax - m_fXMin > T(1) && m_fXMax - m_fXMin < T(kLargestGridSpan))) return false;
+  // Probed from the cut-off to a grid at the cathode's voltage, where stages work: above
+  // it the table's knee replaces whatever the law gives.
+  const T top = m_fXMax < T(0) ? m_fXMax : T(0);
+  double largest = 0;
+  constexpr int kProbes = 64;
+  for (int k = 0; k <= kProbes; ++k) {
+    const T x = m_fXMin + (top - m_fXMin) * static_cast<T>(k) / static_cast<T>(kProbes);
+    const double i = static_cast<double>(this->transfer(x));
+    if (!std::isfinite(i) || std::fabs(i) > kLargestCurrent) return false;
+    largest = std::fmax(largest, i);
+  }
+  return largest > 0;
+}
+
+template <typename T, int P>
+void qelcTube3<T, P>::constantsAtRangeEnds() {
+  for (const ConstantRange& r : kConstantRanges) {
+    float& v = m_params.*r.field;
+    const float s = qelSafeFloat(v);
+    if (s >= r.low && s <= r.high) continue;
+    v = s < r.low ? r.low : r.high;
+  }
 }
 
 template <typename T, int P>
@@ -190,44 +249,61 @@ void qelcTube3<T, P>::setup(float sampleRate, qelTubeStageParams* params) {
   const float storedShift = params->fBiasShiftHz;
   if (std::isfinite(storedShift) && storedShift <= 0.02f) params->fBiasShiftHz = 25.0f;
 
-  m_bTriode = isTriode();
-  m_bPentode = !m_bTriode;
-  m_iMode = qelReadInt(m_params.iCircuit);
-  m_bSingleEnded = m_iMode == 3;
+  // The law and its table range from the copy; a copy whose law would not stay finite is
+  // set up once more with its tube constants at their ranges' ends, and kept so when that
+  // gives a finite law (when other fields still stand in the way, the stored constants stay).
+  const qelTubeStageParams stored = m_params;
   const T fs = static_cast<T>(sampleRate);
   m_fSampleRate = fs;
   m_bDisabled = qelIsOn(m_params.iDisabled);
+  T G = 0, Gopen = 0, Gdeg = 0;
+  for (int attempt = 0;; ++attempt) {
+    m_bTriode = isTriode();
+    m_bPentode = !m_bTriode;
+    m_iMode = qelReadInt(m_params.iCircuit);
+    m_bSingleEnded = m_iMode == 3;
 
-  const T mu = safe<T>(m_params.fMu);
-  const T rp = safe<T>(m_params.fRp);
-  const T rk = safe<T>(m_params.fRk);
-  const T rpi = safe<T>(m_params.fRpInternal);
-  const bool noCap = qelIsOn(m_params.iNoCathodeCap);
-  const T c = noCap ? rk * (mu + 1) : T(0);
-  const T G = mu * rp / (rp + c + rpi);
-  const T Gopen = mu * rp / (rp + rpi);
-  const T Gdeg = mu * rp / (rp + rpi + rk * (mu + 1));
+    const T mu = safe<T>(m_params.fMu);
+    const T rp = safe<T>(m_params.fRp);
+    const T rk = safe<T>(m_params.fRk);
+    const T rpi = safe<T>(m_params.fRpInternal);
+    const bool noCap = qelIsOn(m_params.iNoCathodeCap);
+    const T c = noCap ? rk * (mu + 1) : T(0);
+    G = mu * rp / (rp + c + rpi);
+    Gopen = mu * rp / (rp + rpi);
+    Gdeg = mu * rp / (rp + rpi + rk * (mu + 1));
 
-  m_fPentodeScale = m_bPentode ? mu * static_cast<T>(0.005f) * rp * 1000 : T(1);
-  const T supplyVolt = safe<T>(m_params.fSupplyVolt);
-  if (m_bTriode) {
-    const T clip = safe<T>(m_params.fClipLimit);
-    m_fXMax = 10 * (c / 300 + 1) * (static_cast<T>(0.5) * clip + static_cast<T>(0.5)) * (100 / mu) * (supplyVolt / 250);
-  } else {
-    m_fXMax = supplyVolt * static_cast<T>(2.5) / mu + 150;
-  }
-  m_fOutputLevel = static_cast<T>(qelDbToLinear(qelSafeFloat(m_params.fAttenuationDb)));
+    m_fPentodeScale = m_bPentode ? mu * static_cast<T>(0.005f) * rp * 1000 : T(1);
+    const T supplyVolt = safe<T>(m_params.fSupplyVolt);
+    if (m_bTriode) {
+      const T clip = safe<T>(m_params.fClipLimit);
+      m_fXMax =
+          10 * (c / 300 + 1) * (static_cast<T>(0.5) * clip + static_cast<T>(0.5)) * (100 / mu) * (supplyVolt / 250);
+    } else {
+      m_fXMax = supplyVolt * static_cast<T>(2.5) / mu + 150;
+    }
+    m_fOutputLevel = static_cast<T>(qelDbToLinear(qelSafeFloat(m_params.fAttenuationDb)));
 
-  computeLoadLine();
-  computePlateVoltage();
-  // The table starts one volt below the first whole grid voltage at which the tube is cut off.
-  m_fXMin = -201;
-  for (int n = 0; n >= -199; --n) {
-    const T i = this->transfer(static_cast<T>(n));
-    if (!(i > 0)) {
-      m_fXMin = static_cast<T>(n - 1);
+    computeLoadLine();
+    computePlateVoltage();
+    // The table starts one volt below the first whole grid voltage at which the tube is cut off.
+    m_fXMin = -201;
+    for (int n = 0; n >= -199; --n) {
+      const T i = this->transfer(static_cast<T>(n));
+      if (!(i > 0)) {
+        m_fXMin = static_cast<T>(n - 1);
+        break;
+      }
+    }
+    if (attempt == 2) break;
+    if (lawStaysFinite(G)) {
+      if (attempt == 1)
+        QEL_LOG(QEL_LOG_WARNING, "Tube stage record (type %d) holds tube constants whose law is not finite; using "
+                "their ranges' ends", static_cast<int>(m_params.iTubeType));
       break;
     }
+    if (attempt == 0) constantsAtRangeEnds();
+    else m_params = stored;
   }
   const double w = static_cast<double>(0.99f) / qelLn(200.0f);
 

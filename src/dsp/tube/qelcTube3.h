@@ -165,6 +165,9 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   T processOutputStage(T first, T second, T supply, int channel);
   // The long-tail-pair phase inverter: this stage is the positive half, m_pPartner the negative.
   void processLongTailPair(T drive, T feedback, T& positive, T& negative, T supply, int channel);
+  // As processLongTailPair, with the halves' inputs formed by the caller (each is flushed
+  // here): for a model whose inverter forms them in an order of its own.
+  void processLongTailPairInputs(T first, T second, T& positive, T& negative, T supply, int channel);
 
   // Used by setup only.
   void computeLoadLine();
@@ -245,6 +248,12 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
     return removeLatch(y, m_bDcLatched, m_fDcLatch);
   }
   void sanitiseCopy();
+  // True when the copy's plate-current law stays finite and usable over the table range
+  // that computeLoadLine, computePlateVoltage and the cut-off search left, and the stage
+  // gain (and a pentode's scale) with it.
+  bool lawStaysFinite(T gain);
+  // Tube constants of the copy outside their ranges act as the ranges' ends.
+  void constantsAtRangeEnds();
   void buildRow(int row, T G, double w);
   void designFilters(T fs, const qelTubeStageParams& caller, T G, T Gopen, T Gdeg);
 };
@@ -537,8 +546,14 @@ inline void qelcTube3<T, P>::processOutputStageStereo(const T (&first)[2], const
 template <typename T, int P>
 inline void qelcTube3<T, P>::processLongTailPair(T drive, T feedback, T& positive, T& negative, T supply, int c) {
   // The positive half takes twice the feedback sample; the negative half its difference to the drive.
-  const T u = qelFlush<T>(static_cast<T>(0.157f) * (drive - static_cast<T>(2) * feedback));
-  const T w = qelFlush<T>(feedback - drive);
+  processLongTailPairInputs(static_cast<T>(0.157f) * (drive - static_cast<T>(2) * feedback), feedback - drive, positive,
+                            negative, supply, c);
+}
+
+template <typename T, int P>
+inline void qelcTube3<T, P>::processLongTailPairInputs(T first, T second, T& positive, T& negative, T supply, int c) {
+  const T u = qelFlush<T>(first);
+  const T w = qelFlush<T>(second);
   // The halves share nothing: each phase runs for one and then the other, so that the
   // processor works on both feedback loops at once. Each half's arithmetic is that of
   // process2x, in the same order.

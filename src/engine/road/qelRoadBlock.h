@@ -3,8 +3,10 @@
 // Single passes over one channel of a block, shared by the block entries and the
 // chain walk. Each takes plain pointers so the compiler can vectorise it.
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace qelRoadBlock {
 
@@ -44,9 +46,19 @@ inline void fromHost(T* __restrict d, const float* __restrict s, int32_t n, int3
   }
 }
 
+// Engine samples out. A double sample beyond the float range reaches the host as the
+// range's end, never as an infinity (callers clear non-finite samples first).
 template <typename T>
 inline void toHost(float* __restrict d, const T* __restrict s, int32_t n, int32_t stride) {
-  for (int32_t i = 0; i < n; ++i) d[i * stride] = static_cast<float>(s[i]);
+  if constexpr (std::is_same_v<T, float>) {
+    for (int32_t i = 0; i < n; ++i) d[i * stride] = s[i];
+  } else {
+    constexpr T kMax = static_cast<T>(FLT_MAX);
+    for (int32_t i = 0; i < n; ++i) {
+      const T v = s[i] > kMax ? kMax : s[i] < -kMax ? -kMax : s[i];
+      d[i * stride] = static_cast<float>(v);
+    }
+  }
 }
 
 // Largest magnitude. Four running maxima, so the comparisons do not wait for each

@@ -76,9 +76,19 @@ void compressor_tube<T, P>::setupStage(qelcTube3<T, P>& stage, const qelTubeStag
             static_cast<double>(mu), static_cast<double>(d.fMu));
     mu = d.fMu;
   }
-  const double ratio = 2.0 / static_cast<double>(mu);
-  copy.fAttenuationDb = ratio > 0.0 ? static_cast<float>(QEL_DB_FACTOR * std::log(ratio)) : QEL_DB_SILENCE;
+  auto attenuation = [](float factor) {
+    const double ratio = 2.0 / static_cast<double>(factor);
+    return ratio > 0.0 ? static_cast<float>(QEL_DB_FACTOR * std::log(ratio)) : QEL_DB_SILENCE;
+  };
+  copy.fAttenuationDb = attenuation(mu);
   stage.setup(this->getSampleRate(), &copy);
+  // A factor whose law would not stay finite acts as its range's end in the stage: the
+  // attenuation takes back the factor the stage works with.
+  const float acting = qelSafeFloat(stage.m_params.fMu);
+  if (acting != mu) {
+    copy.fAttenuationDb = attenuation(acting);
+    stage.setup(this->getSampleRate(), &copy);
+  }
 }
 
 template <typename T, int P>

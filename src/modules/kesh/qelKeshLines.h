@@ -15,6 +15,9 @@ struct qelKeshAmpLine {
   static constexpr int32_t kChannels = 1;
   static constexpr float kOutputBias = 0.99f;
   static constexpr bool kTwiceRateDrive = true;
+  // The inverter's positive half takes the drive less the feedback twice, one subtraction
+  // after the other; the preamp subtracts twice the feedback at once (the last bit differs).
+  static constexpr bool kFeedbackSubtractedTwice = true;
   static constexpr const char* kPrepareScope[2] = {"amp_brennixKesh<float, 0>::OnPrepare",
                                                    "amp_brennixKesh<double, 1>::OnPrepare"};
 };
@@ -28,6 +31,7 @@ struct qelKeshPreLine {
   static constexpr int32_t kChannels = 1;
   static constexpr float kOutputBias = 0.25f;
   static constexpr bool kTwiceRateDrive = false;
+  static constexpr bool kFeedbackSubtractedTwice = false;
   static constexpr const char* kPrepareScope[2] = {"pre_brennixKesh<float, 0>::OnPrepare",
                                                    "pre_brennixKesh<double, 1>::OnPrepare"};
 };

@@ -49,7 +49,15 @@ T qelcKeshModel<T, P, Line>::sample(T x, int c) {
   // The feedback of the previous sample through the presence divider and the resonance shelf.
   T& tap = m_feedbackTap[c];
   const T r = m_resonanceFilter.processFirstOrder(m_presenceSplit.processDivider(tap, c), c);
-  const T w = qelPushPullSection(m_tubeLtpPositive, m_tubeOutput, m, r, s1, s0, c);
+  T w;
+  if constexpr (Line::kFeedbackSubtractedTwice) {
+    T positive, negative;
+    m_tubeLtpPositive.processLongTailPairInputs((m - r - r) * static_cast<T>(0.157f), r - m, positive, negative, s1,
+                                                c);
+    w = m_tubeOutput.processOutputStage(positive, negative, s0, c);
+  } else {
+    w = qelPushPullSection(m_tubeLtpPositive, m_tubeOutput, m, r, s1, s0, c);
+  }
   qelSag(m_powerSupply, w, c);
   // A bypassed transformer gives no pickup: nothing of the output enters the loop then.
   tap = T(0);

@@ -79,6 +79,7 @@ constexpr qelFilterDesign kBrightOff[] = {{14, qelFilterShape::Flat, 0, 0, 0}, {
 constexpr qelTarnLine kAmpLine = {
     kTarnAmpVariant,
     true,
+    false,
     {"Input stage (V1A)", "Triode (V1B, small cap)", "Triode (V1B, large cap)", "Triode (V2A)", "Triode (V2B)",
      "Triode (V5B)", "Triode (V5A)", "Triode (V3A)", "Output stage"},
     {"amp_brennixTarn<float, 0>::OnPrepare", "amp_brennixTarn<double, 1>::OnPrepare"}};

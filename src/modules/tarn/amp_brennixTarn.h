@@ -47,6 +47,7 @@ enum qelTarnTube : int32_t {
 struct qelTarnLine {
   qelTarnVariant variant;           // defaults of the record
   bool fullRate;                    // lead V1B, V2A, V2B and V5B at twice the rate; presence in the loop
+  bool groupedChannelFactor;        // channel level times +0.5 dB first, rounded once to T, then the signal
   const char* tubeLabels[kTarnPreampTubes + 1];  // the preamp stages, then the output stage
   const char* prepareScope[2];      // float, double
 };
@@ -78,6 +79,7 @@ class amp_brennixTarn : public qelcModelFrame<T, P, qelTarnAmpTraits> {
   bool leadSelected() const { return m_leadSelected; }
   bool rhythmSelected() const { return m_rhythmSelected; }
   const qelcGenfilter<T, P>& shape(int k) const { return m_shape[k]; }
+  const qelcTube3<T, P>& tube(int k) const { return m_tubes[k]; }
   const qelcGenfilter<T, P>& leadShape() const { return m_leadShape; }
   const qelcSignalSplit<T, P>& gainPot() const { return m_gainPot; }
   const qelcLtpPowerSection<T, P>& powerSection() const { return m_power; }

@@ -30,7 +30,10 @@ T amp_brennixTarn<T, P>::sample(T x, int c) {
     v = stage(m_tubes[kTarnV1BSmall], v, t3, c);
   else
     v = m_tubes[kTarnV1BLarge].process(v, t3, c);
-  v = v * m_channelLevel * static_cast<T>(1.059464);
+  // +0.5 dB on the channel level: the amplifier scales by one and then the other, the preamp
+  // by their product.
+  if (m_line.groupedChannelFactor) v = v * static_cast<T>(m_channelLevel * 1.059464);
+  else v = v * m_channelLevel * static_cast<T>(1.059464);
   if (!m_rhythmSelected) v = F[12].processFirstOrder(F[11].processFirstOrder(v, c), c);
   v = stage(m_tubes[kTarnV2A], v, t3, c);
   v = m_v2aShape.processFirstOrder(v, c);

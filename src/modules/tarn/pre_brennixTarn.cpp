@@ -5,6 +5,7 @@ namespace {
 constexpr qelTarnLine kPreLine = {
     kTarnPreVariant,
     false,
+    true,
     {"Input stage", "Triode smallcap", "Triode largecap", "Triode", "Triode", "Triode", "Triode", "Triode",
      "Output stage"},
     {"pre_brennixTarn<float, 0>::OnPrepare", "pre_brennixTarn<double, 1>::OnPrepare"}};
