@@ -1,6 +1,7 @@
 #include "framework/qelHeldMessagePresenter.h"
 
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 
 #include <wx/defs.h>
 
@@ -13,7 +14,7 @@ int32_t qelHeldMessagePresenter::showModal(const std::string& text, const std::s
       for (const Held& h : m_held) known = known || (h.text == text && h.caption == caption);
       if (!known) m_held.push_back({text, caption, style});
       QEL_LOG(QEL_LOG_STATUS, "Box held until the main window is up");
-      return wxOK;
+      return kHeld;
     }
   }
   return m_inner.showModal(text, caption, style);
@@ -27,7 +28,7 @@ void qelHeldMessagePresenter::release() {
     m_bHolding = false;
     held.swap(m_held);
   }
-  for (const Held& h : held) m_inner.showModal(h.text, h.caption, h.style);
+  for (const Held& h : held) qelMessageShowHeld(m_inner, h.text, h.caption, h.style);
 }
 
 bool qelHeldMessagePresenter::holding() const {

@@ -44,6 +44,26 @@ int32_t logAnswer(int32_t result) {
   }
 }
 
+// Shows the box through presenter (none: no box, answer 0) while it counts as open, the
+// allergic window removed first. False when the presenter threw.
+bool showCounted(qelMessagePresenter* presenter, const std::string& text, const std::string& caption,
+                 int32_t style, int32_t& result) {
+  {
+    std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+    ++g_openBoxes;
+    removeAllergicWindow(presenter);
+  }
+  bool failed = false;
+  try {
+    if (presenter) result = presenter->showModal(text, caption, style);
+  } catch (...) {
+    failed = true;
+  }
+  std::lock_guard<std::recursive_mutex> guard(g_messageLock);
+  --g_openBoxes;
+  return !failed;
+}
+
 }  // namespace
 
 int32_t qelMessage(int32_t style, const char* format, ...) {
@@ -64,25 +84,27 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
   std::string caption;
   {
     std::lock_guard<std::recursive_mutex> guard(g_messageLock);
-    ++g_openBoxes;
     presenter = g_presenter;
     caption = g_title;
-    removeAllergicWindow(presenter);
   }
   int32_t result = 0;
-  bool failed = false;
-  try {
-    if (presenter) result = presenter->showModal(text, caption, style);
-  } catch (...) {
-    failed = true;
-  }
-  {
-    std::lock_guard<std::recursive_mutex> guard(g_messageLock);
-    --g_openBoxes;
-  }
-  if (failed) {
+  if (!showCounted(presenter, text, caption, style, result)) {
     QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format);
     return wxYES_NO;
+  }
+  // A held box only informs: the caller goes on as after OK, and the click is logged
+  // when the box is really answered.
+  if (result == qelMessagePresenter::kHeld) return wxOK;
+  return logAnswer(result);
+}
+
+int32_t qelMessageShowHeld(qelMessagePresenter& screen, const std::string& text, const std::string& caption,
+                           int32_t style) {
+  QEL_LOG(QEL_LOG_STATUS, "Showing held box \"%s\"", qelHtmlEscape(text).c_str());
+  int32_t result = 0;
+  if (!showCounted(&screen, text, caption, style, result)) {
+    QEL_LOG(QEL_LOG_ERROR, "Exception! The held box could not be shown");
+    return 0;
   }
   return logAnswer(result);
 }

@@ -11,6 +11,12 @@
 
 int32_t qelMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Shows a box that a presenter held back, through the presenter that puts it on the
+// screen, as qelMessage shows one: counted as open while it is up, the user's answer
+// logged. Returns the answer.
+int32_t qelMessageShowHeld(qelMessagePresenter& screen, const std::string& text, const std::string& caption,
+                           int32_t style);
+
 // True while a box is open (nested boxes count twice).
 bool qelMessageIsShowing();
 

@@ -38,6 +38,10 @@ no_box() {
   return $shown
 }
 
+# The session log shows every box that reached the screen: a held start-up box when it is
+# shown, any box when it is answered.
+box_logged() { qel_log_has "$data" '\(User clicks|Showing held box'; }
+
 # The desktop's document viewer stands in as a recorder of what it was asked to open.
 viewer="$out/viewer"
 mkdir -p "$viewer/bin" "$viewer/share/mime"
@@ -92,7 +96,7 @@ qel_shot 2-chain
 
 # 3. No modal box at all.
 qel_shot 3-no-box
-if no_box 3 && ! qel_log_has "$data" '\(User clicks'; then
+if no_box 3 && ! box_logged; then
   pass "3 no message box"
 else
   fail 3 "boxes were shown: $(qel_log_boxes "$data" | head -5 | tr '\n' '|')"
@@ -193,7 +197,7 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_l
   qel_log_modules "$data" >"$out/modules-second.txt"
   if ! cmp -s "$out/modules-first.txt" "$out/modules-second.txt"; then
     fail 9 "chain not restored: '$(tr '\n' ' ' <"$out/modules-first.txt")' became '$(tr '\n' ' ' <"$out/modules-second.txt")'"
-  elif no_box 9 && ! qel_log_has "$data" '\(User clicks'; then
+  elif no_box 9 && ! box_logged; then
     pass "9 the chain is restored on the second start, without a box"
   else
     fail 9 "boxes at the second start: $(qel_log_boxes "$data" | head -5 | tr '\n' '|')"

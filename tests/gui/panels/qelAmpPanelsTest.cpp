@@ -22,7 +22,10 @@
 #include "gui/panels/pre_brennixTarn_gui.h"
 #include "support/qelTestLogRecorder.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -30,36 +33,49 @@ class AmpPanels : public ::testing::Test {
  protected:
   void SetUp() override { qelUseTestDataDir(); }
 
-  // Every knob of a panel sends its own code, unconverted and notified.
+  // A panel's knobs, written out from its design rather than taken from its binding
+  // table: each control (XRC id and parameter, in member order) and the parameters its
+  // refresh reads, in the order it reads them.
+  struct Knob {
+    const char* id;
+    int32_t code;
+  };
+  struct PanelKnobs {
+    std::vector<Knob> controls;
+    std::vector<int32_t> refreshOrder;
+  };
+
+  // The panel binds exactly these knobs, each sends its own code unconverted and
+  // notified, and a refresh shows each knob's parameter, reads them in the given order
+  // and sets nothing.
   template <typename Panel>
-  void expectKnobCodes(const std::vector<std::pair<const char*, int32_t>>& knobs) {
+  void expectKnobs(const PanelKnobs& knobs) {
     Panel* panel = rig.build<Panel>();
-    for (const auto& [id, code] : knobs) {
+    std::set<std::pair<std::string, int32_t>> bound, expected;
+    for (const qelPanelBinding& row : panel->layout().rows)
+      if (row.kind == qelBindKind::Knob) bound.insert({row.xrcId, row.code});
+    for (const Knob& k : knobs.controls) expected.insert({k.id, k.code});
+    EXPECT_EQ(bound, expected) << "the panel's knobs";
+    for (const Knob& k : knobs.controls) {
       module.calls.clear();
-      qelPanelRig::turn(*panel, id, 3.25f);
-      EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', code, 3.25f, true}})) << id;
+      qelPanelRig::turn(*panel, k.id, 3.25f);
+      EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', k.code, 3.25f, true}})) << k.id;
     }
     panel->Destroy();
-  }
 
-  // A refresh shows each knob's parameter, reads in the given order and sets nothing.
-  template <typename Panel>
-  void expectKnobRefresh(const std::vector<std::pair<const char*, int32_t>>& knobsInOrder) {
-    for (const auto& [id, code] : knobsInOrder) module.floats[code] = static_cast<float>(code % 9) + 0.5f;
-    Panel* panel = rig.build<Panel>();
+    // A value of its own for every knob, inside the test knobs' range 0 to 10, so that
+    // two knobs shown swapped are seen.
+    const auto shown = [](size_t i) { return 0.5f + 0.75f * static_cast<float>(i); };
+    for (size_t i = 0; i < knobs.controls.size(); ++i) module.floats[knobs.controls[i].code] = shown(i);
+    panel = rig.build<Panel>();
     rig.engine.calls.clear();
     panel->OnReflectPresetOnGUI();
     std::vector<int32_t> floatReads;
-    for (int32_t code : module.reads) {
-      for (const auto& knob : knobsInOrder)
-        if (knob.second == code) floatReads.push_back(code);
-    }
-    std::vector<int32_t> expected;
-    for (const auto& [id, code] : knobsInOrder) {
-      expected.push_back(code);
-      EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, id)->m_fValue, static_cast<float>(code % 9) + 0.5f) << id;
-    }
-    EXPECT_EQ(floatReads, expected);
+    for (int32_t code : module.reads)
+      if (std::count(knobs.refreshOrder.begin(), knobs.refreshOrder.end(), code) != 0) floatReads.push_back(code);
+    EXPECT_EQ(floatReads, knobs.refreshOrder);
+    for (size_t i = 0; i < knobs.controls.size(); ++i)
+      EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, knobs.controls[i].id)->m_fValue, shown(i)) << knobs.controls[i].id;
     EXPECT_TRUE(module.calls.empty());
     EXPECT_TRUE(rig.engine.calls.empty());
     panel->Destroy();
@@ -85,68 +101,103 @@ class AmpPanels : public ::testing::Test {
   qelScriptedInput input;
 };
 
-const std::vector<std::pair<const char*, int32_t>> kTarnAmpKnobs = {
-    {"IDS_LEAD_GAIN", 106}, {"IDS_LEAD_POST", 23}, {"IDS_RYTHM_GAIN", 107}, {"IDS_RYTHM_POST", 250},
-    {"IDS_BASS", 244},      {"IDS_MID", 245},      {"IDS_TREBLE", 246},     {"IDS_RESONANCE", 261},
-    {"IDS_PRESENCE", 247},  {"IDS_OUTPUT_ADJUST", 248}};
-
 }  // namespace
 
 // Knob codes and refresh order of every panel.
 
 TEST_F(AmpPanels, KnobCodesAndRefreshOrder) {
-  const std::vector<std::pair<const char*, int32_t>> tarnPre = {
-      {"IDS_LEAD_GAIN", 106}, {"IDS_LEAD_POST", 23}, {"IDS_RYTHM_GAIN", 107}, {"IDS_RYTHM_POST", 250},
-      {"IDS_BASS", 244},      {"IDS_MID", 245},      {"IDS_TREBLE", 246},     {"IDS_OUTPUT_ADJUST", 248}};
-  const std::vector<std::pair<const char*, int32_t>> fenmore = {
-      {"IDS_PRE", 106},    {"IDS_POST", 23},       {"IDS_BASS", 244},     {"IDS_MID", 245},
-      {"IDS_TREBLE", 246}, {"IDS_RESONANCE", 261}, {"IDS_PRESENCE", 247}, {"IDS_OUTPUT_ADJUST", 248}};
-  const std::vector<std::pair<const char*, int32_t>> duskanAmp = {
-      {"IDS_FIRST_GAIN", 106}, {"IDS_SECOND_GAIN", 107}, {"IDS_BASS", 244},         {"IDS_MID", 245},
-      {"IDS_TREBLE", 246},     {"IDS_RESONANCE", 261},   {"IDS_PRESENCE", 247},     {"IDS_OUTPUT_ADJUST", 248},
-      {"IDS_REVERB", 162}};
-  const std::vector<std::pair<const char*, int32_t>> duskanPre = {
-      {"IDS_FIRST_GAIN", 106}, {"IDS_SECOND_GAIN", 107},   {"IDS_BASS", 244}, {"IDS_MID", 245},
-      {"IDS_TREBLE", 246},     {"IDS_OUTPUT_ADJUST", 248}, {"IDS_REVERB", 162}};
-  const std::vector<std::pair<const char*, int32_t>> oberlin = {
-      {"IDS_FIRST_GAIN", 106}, {"IDS_SECOND_GAIN", 107}, {"IDS_MASTER", 23},        {"IDS_BASS", 244},
-      {"IDS_MID", 245},        {"IDS_TREBLE", 246},      {"IDS_OUTPUT_ADJUST", 248}};
-  const std::vector<std::pair<const char*, int32_t>> keshAmp = {
-      {"IDS_FIRST_GAIN", 106}, {"IDS_SECOND_GAIN", 107}, {"IDS_MASTER", 23},         {"IDS_BASS", 244},
-      {"IDS_MID", 245},        {"IDS_TREBLE", 246},      {"IDS_RESONANCE", 261},     {"IDS_PRESENCE", 247},
-      {"IDS_OUTPUT_ADJUST", 248}, {"IDS_NOISE_GATE", 205}};
-  const std::vector<std::pair<const char*, int32_t>> keshPre = {
-      {"IDS_FIRST_GAIN", 106}, {"IDS_SECOND_GAIN", 107},   {"IDS_MASTER", 23},     {"IDS_BASS", 244},
-      {"IDS_MID", 245},        {"IDS_TREBLE", 246},        {"IDS_OUTPUT_ADJUST", 248}, {"IDS_NOISE_GATE", 205}};
-  const std::vector<std::pair<const char*, int32_t>> power01 = {{"IDS_DRIVE", 23}, {"IDS_OUTPUT_ADJUST", 248}};
-  const std::vector<std::pair<const char*, int32_t>> stage = {
-      {"IDS_RESONANCE", 261}, {"IDS_PRESENCE", 247}, {"IDS_OUTPUT_ADJUST", 248}};
-  const std::vector<std::pair<const char*, int32_t>> output = {{"IDS_OUTPUT_ADJUST", 248}};
+  const PanelKnobs tarnAmp = {{{"IDS_OUTPUT_ADJUST", 248},
+                               {"IDS_LEAD_GAIN", 106},
+                               {"IDS_LEAD_POST", 23},
+                               {"IDS_RYTHM_GAIN", 107},
+                               {"IDS_RYTHM_POST", 250},
+                               {"IDS_BASS", 244},
+                               {"IDS_MID", 245},
+                               {"IDS_TREBLE", 246},
+                               {"IDS_RESONANCE", 261},
+                               {"IDS_PRESENCE", 247}},
+                              {106, 23, 107, 250, 244, 245, 246, 261, 247, 248}};
+  const PanelKnobs tarnPre = {{{"IDS_OUTPUT_ADJUST", 248},
+                               {"IDS_LEAD_GAIN", 106},
+                               {"IDS_LEAD_POST", 23},
+                               {"IDS_RYTHM_GAIN", 107},
+                               {"IDS_RYTHM_POST", 250},
+                               {"IDS_BASS", 244},
+                               {"IDS_MID", 245},
+                               {"IDS_TREBLE", 246}},
+                              {106, 23, 107, 250, 244, 245, 246, 248}};
+  const PanelKnobs fenmore = {{{"IDS_OUTPUT_ADJUST", 248},
+                               {"IDS_PRE", 106},
+                               {"IDS_POST", 23},
+                               {"IDS_BASS", 244},
+                               {"IDS_MID", 245},
+                               {"IDS_TREBLE", 246},
+                               {"IDS_RESONANCE", 261},
+                               {"IDS_PRESENCE", 247}},
+                              {106, 23, 244, 245, 246, 261, 247, 248}};
+  const PanelKnobs duskanAmp = {{{"IDS_OUTPUT_ADJUST", 248},
+                                 {"IDS_FIRST_GAIN", 106},
+                                 {"IDS_SECOND_GAIN", 107},
+                                 {"IDS_BASS", 244},
+                                 {"IDS_MID", 245},
+                                 {"IDS_TREBLE", 246},
+                                 {"IDS_REVERB", 162},
+                                 {"IDS_RESONANCE", 261},
+                                 {"IDS_PRESENCE", 247}},
+                                {106, 107, 244, 245, 246, 261, 247, 248, 162}};
+  const PanelKnobs duskanPre = {{{"IDS_FIRST_GAIN", 106},
+                                 {"IDS_SECOND_GAIN", 107},
+                                 {"IDS_REVERB", 162},
+                                 {"IDS_BASS", 244},
+                                 {"IDS_MID", 245},
+                                 {"IDS_TREBLE", 246},
+                                 {"IDS_OUTPUT_ADJUST", 248}},
+                                {106, 107, 244, 245, 246, 248, 162}};
+  const PanelKnobs oberlin = {{{"IDS_OUTPUT_ADJUST", 248},
+                               {"IDS_FIRST_GAIN", 106},
+                               {"IDS_SECOND_GAIN", 107},
+                               {"IDS_MASTER", 23},
+                               {"IDS_BASS", 244},
+                               {"IDS_MID", 245},
+                               {"IDS_TREBLE", 246}},
+                              {106, 107, 23, 244, 245, 246, 248}};
+  const PanelKnobs keshAmp = {{{"IDS_OUTPUT_ADJUST", 248},
+                               {"IDS_FIRST_GAIN", 106},
+                               {"IDS_SECOND_GAIN", 107},
+                               {"IDS_MASTER", 23},
+                               {"IDS_NOISE_GATE", 205},
+                               {"IDS_BASS", 244},
+                               {"IDS_MID", 245},
+                               {"IDS_TREBLE", 246},
+                               {"IDS_RESONANCE", 261},
+                               {"IDS_PRESENCE", 247}},
+                              {106, 107, 23, 244, 245, 246, 261, 247, 248, 205}};
+  const PanelKnobs keshPre = {{{"IDS_OUTPUT_ADJUST", 248},
+                               {"IDS_FIRST_GAIN", 106},
+                               {"IDS_SECOND_GAIN", 107},
+                               {"IDS_MASTER", 23},
+                               {"IDS_NOISE_GATE", 205},
+                               {"IDS_BASS", 244},
+                               {"IDS_MID", 245},
+                               {"IDS_TREBLE", 246}},
+                              {106, 107, 23, 244, 245, 246, 248, 205}};
+  const PanelKnobs power01 = {{{"IDS_DRIVE", 23}, {"IDS_OUTPUT_ADJUST", 248}}, {23, 248}};
+  const PanelKnobs powerStage = {{{"IDS_OUTPUT_ADJUST", 248}, {"IDS_RESONANCE", 261}, {"IDS_PRESENCE", 247}},
+                                 {261, 247, 248}};
+  const PanelKnobs powerLorimer = {{{"IDS_OUTPUT_ADJUST", 248}}, {248}};
 
-  expectKnobCodes<amp_brennixTarn_gui>(kTarnAmpKnobs);
-  expectKnobRefresh<amp_brennixTarn_gui>(kTarnAmpKnobs);
-  expectKnobCodes<pre_brennixTarn_gui>(tarnPre);
-  expectKnobRefresh<pre_brennixTarn_gui>(tarnPre);
-  expectKnobCodes<amp_brennixFenmore_gui>(fenmore);
-  expectKnobRefresh<amp_brennixFenmore_gui>(fenmore);
-  expectKnobCodes<amp_brennixDuskan_gui>(duskanAmp);
-  expectKnobRefresh<amp_brennixDuskan_gui>(duskanAmp);
-  expectKnobCodes<pre_brennixDuskan_gui>(duskanPre);
-  expectKnobRefresh<pre_brennixDuskan_gui>(duskanPre);
-  expectKnobCodes<amp_brennixOberlin_gui>(oberlin);
-  expectKnobRefresh<amp_brennixOberlin_gui>(oberlin);
-  expectKnobCodes<amp_brennixKesh_gui>(keshAmp);
-  expectKnobRefresh<amp_brennixKesh_gui>(keshAmp);
-  expectKnobCodes<pre_brennixKesh_gui>(keshPre);
-  expectKnobRefresh<pre_brennixKesh_gui>(keshPre);
-  expectKnobCodes<power_01_gui>(power01);
-  expectKnobRefresh<power_01_gui>(power01);  // 23, then 248
-  expectKnobCodes<power_brennixTarn_gui>(stage);
-  expectKnobRefresh<power_brennixTarn_gui>(stage);  // 261, 247, 248
-  expectKnobCodes<power_brennixDuskan_gui>(stage);
-  expectKnobRefresh<power_brennixDuskan_gui>(stage);
-  expectKnobCodes<power_brennixLorimer_gui>(output);
-  expectKnobRefresh<power_brennixLorimer_gui>(output);
+  expectKnobs<amp_brennixTarn_gui>(tarnAmp);
+  expectKnobs<pre_brennixTarn_gui>(tarnPre);
+  expectKnobs<amp_brennixFenmore_gui>(fenmore);
+  expectKnobs<amp_brennixDuskan_gui>(duskanAmp);
+  expectKnobs<pre_brennixDuskan_gui>(duskanPre);
+  expectKnobs<amp_brennixOberlin_gui>(oberlin);
+  expectKnobs<amp_brennixKesh_gui>(keshAmp);
+  expectKnobs<pre_brennixKesh_gui>(keshPre);
+  expectKnobs<power_01_gui>(power01);
+  expectKnobs<power_brennixTarn_gui>(powerStage);
+  expectKnobs<power_brennixDuskan_gui>(powerStage);
+  expectKnobs<power_brennixLorimer_gui>(powerLorimer);
 }
 
 // Tarn amp and preamp.

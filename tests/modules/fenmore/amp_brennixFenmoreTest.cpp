@@ -5,11 +5,15 @@
 #include "modules/fenmore/amp_brennixFenmore.h"
 
 #include "framework/II_miscTweakPages.h"
+#include "dsp/tube/qelcTube3.h"
 #include "modules/tarn/qelTarnTestKit.h"
+#include "support/qelBlockFields.h"
 #include "support/qelPluckedString.h"
 #include "support/qelTweakPageRows.h"
 
 #include <cmath>
+#include <variant>
+#include <vector>
 #include <cstring>
 #include <limits>
 
@@ -21,43 +25,70 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 }  // namespace
 
+// The default record as stored: every field the defaults write, at its byte offset, and
+// the bytes they leave alone, zero in a new module.
 TEST(FenmoreState, DefaultBlock) {
   Rig r;
-  const qelFenmoreParams& s = r.state();
   EXPECT_EQ(r.model->getChunkSize(), 3028);
   EXPECT_EQ(r.model->getCategory(), 4);
   EXPECT_EQ(r.model->getDefaultCabinet(), "Brennix Collection/Tarn 4x12/sm7 (b).ewav");
-  EXPECT_EQ(s.leadPre, 5.0f);
-  EXPECT_EQ(s.rhythmPre, 5.0f);
-  EXPECT_EQ(s.leadPost, 10.0f);
-  EXPECT_EQ(s.rhythmPost, 10.0f);
-  EXPECT_EQ(s.tonestackLead.iType, 13);
-  EXPECT_EQ(s.tonestackRhythm.iType, 14);
-  EXPECT_EQ(s.signalIO.inputLevel, 0.25f);
-  EXPECT_EQ(s.powerSupply.capacitor, 5.0f);
-  EXPECT_EQ(s.transformer.iMatching, 5);
-  EXPECT_EQ(s.transformer.fMatching, -1.0f);
-  EXPECT_EQ(s.rhythmOn, 0);
-  EXPECT_EQ(s.brightOn, 0);
-  EXPECT_EQ(s.crunchOn, 0);
-  EXPECT_EQ(s.leadPresence, 5.0f);
-  EXPECT_EQ(s.leadResonance, 10.0f);
-  EXPECT_EQ(s.rhythmPresence, 5.0f);
-  EXPECT_EQ(s.rhythmResonance, 10.0f);
-  EXPECT_EQ(s.nfbAmount, 1.0f);
+  const std::vector<uint8_t> b = r.model->OnGetPreset();
+  ASSERT_EQ(b.size(), 3028u);
+  constexpr size_t lead = 2168, rhythm = 2316, supply = 2480, transformer = 2568, signalIO = 2656;
+  std::vector<qelBlockField> fields = {
+      {"lead pre", 360, 5.0f},
+      {"rhythm pre", 364, 5.0f},
+      {"lead tone stack bass", lead, 5.0f},
+      {"lead tone stack mid", lead + 4, 5.0f},
+      {"lead tone stack treble", lead + 8, 5.0f},
+      {"lead tone stack model", lead + 16, 13},
+      {"rhythm tone stack bass", rhythm, 5.0f},
+      {"rhythm tone stack mid", rhythm + 4, 5.0f},
+      {"rhythm tone stack treble", rhythm + 8, 5.0f},
+      {"rhythm tone stack model", rhythm + 16, 14},
+      {"lead post", 2464, 10.0f},
+      {"rhythm post", 2468, 10.0f},
+      {"rhythm presence", 2472, 5.0f},
+      {"rhythm resonance", 2476, 10.0f},
+      {"supply template", supply, 4},
+      {"supply start charged", supply + 4, 0},
+      {"supply drain", supply + 8, 0.02f},
+      {"supply charge speed", supply + 12, 0.0008f},
+      {"supply capacitor", supply + 16, 5.0f},
+      {"supply influence marker", supply + 20, 2006},
+      {"supply influence", supply + 24, 0.1f},
+      {"feedback amount", 2560, 1.0f},
+      {"output level", 2564, 0.0f},
+      {"transformer matching integer", transformer, 5},
+      {"transformer primary high-pass", transformer + 4, 10.0f},
+      {"transformer upper corner", transformer + 8, 12000.0f},
+      {"transformer direct gain", transformer + 12, 0.05f},
+      {"transformer matching coefficient (unset)", transformer + 16, -1.0f},
+      {"transformer leak", transformer + 20, 0.0003f},
+      {"rhythm channel switch", 2644, 0},
+      {"bright switch", 2648, 0},
+      {"crunch switch", 2652, 0},
+      {"lead presence", 2900, 5.0f},
+      {"lead resonance", 2904, 10.0f},
+  };
+  const std::vector<qelBlockField> io = qelSignalIOFields(signalIO, 0.25f, kDefaultSignalIOSlots);
+  fields.insert(fields.end(), io.begin(), io.end());
+  qelExpectBlockFields(b, fields);
+  const qelBlockZeros zeros[] = {{"lead tone stack bytes 12 to 15", lead + 12, 4},
+                                 {"lead tone stack bytes 20 to 147", lead + 20, 128},
+                                 {"rhythm tone stack bytes 12 to 15", rhythm + 12, 4},
+                                 {"rhythm tone stack bytes 20 to 147", rhythm + 20, 128},
+                                 {"reserved after the supply", supply + 28, 52},
+                                 {"reserved after the transformer", transformer + 24, 52},
+                                 {"reserved tail", 2908, 120}};
+  qelExpectBlockZeros(b, zeros);
+
   // The two computed attenuations: the levels of 2/3 and 22/69.
-  EXPECT_NEAR(s.tubeV1B.fAttenuationDb, 8.656 * std::log(0.6666667f), 1e-6);
-  EXPECT_NEAR(s.tubeTriode.fAttenuationDb, 8.656 * std::log(0.3188406f), 1e-6);
-  EXPECT_EQ(s.tubeV1B.fAttenuationDb, -3.5097058f);
-  EXPECT_EQ(s.tubeTriode.fAttenuationDb, -9.8943624f);
-  EXPECT_EQ(s.tubeV1A.fTrebleBoost, 0.83f);
-  EXPECT_EQ(s.tubeV2A.iNoCathodeCap, 2006);
-  EXPECT_EQ(s.tubeV6B.fClipSoftness, 0.4f);
-  EXPECT_EQ(s.tubeOutput.iTubeType, 10);
-  EXPECT_EQ(s.tubeOutput.fRp, 6.0f);
-  EXPECT_EQ(s.tubeOutput.fBiasClass, 0.99f);
-  EXPECT_EQ(s.tubeOutput.iCircuit, 2);
-  EXPECT_TRUE(qelAllZero(s.reserved2908, sizeof s.reserved2908));
+  float attenuation;
+  std::memcpy(&attenuation, &b[180 + 116], 4);
+  EXPECT_NEAR(attenuation, 8.656 * std::log(0.6666667f), 1e-6);
+  std::memcpy(&attenuation, &b[1088 + 116], 4);
+  EXPECT_NEAR(attenuation, 8.656 * std::log(0.3188406f), 1e-6);
 
   // A reset keeps the switches it does not name and the reserved bytes.
   r.state().brightOn = 2006;
@@ -67,6 +98,82 @@ TEST(FenmoreState, DefaultBlock) {
   EXPECT_EQ(r.state().brightOn, 2006);
   EXPECT_EQ(r.state().reserved2908[7], 0x5c);
   EXPECT_EQ(r.state().rhythmOn, 0);
+}
+
+// Each tube record is its type's defaults with the model's own fields written over them,
+// and nothing else: compared whole, word by word.
+TEST(FenmoreState, TubeRecords) {
+  struct Row {
+    const char* name;
+    size_t offset;
+    int32_t type;
+    std::vector<qelBlockField> fields;  // offsets within the 180-byte record
+  };
+  // Tube-stage record fields by their byte in the record.
+  enum : size_t {
+    kCo = 24, kVpp = 40, kClass = 56, kCircuit = 60, kDynBias = 72, kTreble = 76, kSoftness = 84,
+    kRk = 88, kCk = 92, kRp = 96, kRg = 112, kAtt = 116, kNoCk = 124,
+  };
+  const Row rows[] = {
+      {"V1A", 0, 1,
+       {{"VPP", kVpp, 340.0f}, {"Rp", kRp, 210.0f}, {"Rk", kRk, 1.82f}, {"Ck", kCk, 1.0f}, {"Rg", kRg, 34.0f},
+        {"Co", kCo, 18.0f}, {"treble boost", kTreble, 0.83f}}},
+      {"V1B", 180, 1,
+       {{"VPP", kVpp, 340.0f}, {"Rp", kRp, 100.0f}, {"Rk", kRk, 1.82f}, {"Ck", kCk, 2.0f}, {"Rg", kRg, 470.0f},
+        {"Co", kCo, 100.0f}, {"dynamic bias", kDynBias, 0.0f}, {"Att", kAtt, -3.5097058f},
+        {"treble boost", kTreble, 1.17f}}},
+      {"V2A", 368, 1,
+       {{"VPP", kVpp, 340.0f}, {"Rp", kRp, 100.0f}, {"Rk", kRk, 39.0f}, {"Rg", kRg, 0.0f}, {"Co", kCo, 30.0f},
+        {"no Ck", kNoCk, 2006}, {"dynamic bias", kDynBias, 2.0f}}},
+      {"V2B", 548, 1,
+       {{"VPP", kVpp, 380.0f}, {"Rp", kRp, 220.0f}, {"Rk", kRk, 1.82f}, {"Ck", kCk, 1.0f}, {"Rg", kRg, 220.0f},
+        {"Co", kCo, 20.0f}, {"Att", kAtt, -21.0f}, {"dynamic bias", kDynBias, 0.0f}}},
+      {"V5B", 728, 1,
+       {{"VPP", kVpp, 380.0f}, {"Rp", kRp, 220.0f}, {"Rk", kRk, 2.2f}, {"Rg", kRg, 0.0f}, {"Co", kCo, 6.0f},
+        {"no Ck", kNoCk, 2006}, {"Att", kAtt, -8.0f}, {"dynamic bias", kDynBias, 2.0f}}},
+      {"V5A", 908, 1,
+       {{"VPP", kVpp, 380.0f}, {"Rp", kRp, 100.0f}, {"Rk", kRk, 2.2f}, {"Rg", kRg, 300.0f}, {"Co", kCo, 5.5f},
+        {"no Ck", kNoCk, 2006}, {"Att", kAtt, -6.0f}, {"dynamic bias", kDynBias, 2.0f}}},
+      {"Triode", 1088, 1,
+       {{"VPP", kVpp, 340.0f}, {"Rp", kRp, 220.0f}, {"Rk", kRk, 2.2f}, {"Ck", kCk, 0.5f}, {"Rg", kRg, 1.0f},
+        {"Co", kCo, 12.0f}, {"Att", kAtt, -9.8943624f}}},
+      {"V6B", 1268, 1,
+       {{"VPP", kVpp, 340.0f}, {"Rp", kRp, 220.0f}, {"Rk", kRk, 2.2f}, {"Ck", kCk, 2.2f}, {"Rg", kRg, 100.0f},
+        {"Co", kCo, 12.0f}, {"Att", kAtt, 0.0f}, {"clip softness", kSoftness, 0.4f}, {"dynamic bias", kDynBias, 0.0f},
+        {"treble boost", kTreble, 0.55f}}},
+      {"V3A", 1448, 1,
+       {{"VPP", kVpp, 380.0f}, {"Rp", kRp, 68.0f}, {"Rk", kRk, 3.3f}, {"Ck", kCk, 0.01f}, {"Rg", kRg, 0.0f},
+        {"Co", kCo, 4.5f}, {"Att", kAtt, -8.3f}, {"treble boost", kTreble, 0.25f}}},
+      {"LTP positive", 1628, 1,
+       {{"VPP", kVpp, 480.0f}, {"Rp", kRp, 82.0f}, {"Rk", kRk, 1.0f}, {"Rg", kRg, 27.0f}, {"Co", kCo, 19.5f},
+        {"clip softness", kSoftness, 1.0f}, {"no Ck", kNoCk, 2006}, {"dynamic bias", kDynBias, 2.0f}}},
+      {"LTP negative", 1808, 1,
+       {{"VPP", kVpp, 480.0f}, {"Rp", kRp, 100.0f}, {"Rk", kRk, 1.0f}, {"Rg", kRg, 27.0f}, {"Co", kCo, 10.5f},
+        {"clip softness", kSoftness, 1.0f}, {"no Ck", kNoCk, 2006}, {"dynamic bias", kDynBias, 2.0f}}},
+      {"Output", 1988, 10,
+       {{"VPP", kVpp, 480.0f}, {"Z", kRp, 6.0f}, {"Rk", kRk, 0.0f}, {"Ck", kCk, 0.01f}, {"circuit", kCircuit, 2},
+        {"class", kClass, 0.99f}}},
+  };
+  Rig r;
+  const std::vector<uint8_t> b = r.model->OnGetPreset();
+  ASSERT_EQ(b.size(), 3028u);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    qelTubeStageParams defaults;
+    qelcTube3<float, 0>::getDefaultParams(row.type, defaults);
+    std::vector<uint8_t> expected(sizeof defaults);
+    std::memcpy(expected.data(), &defaults, sizeof defaults);
+    for (const qelBlockField& f : row.fields) {
+      if (const int32_t* word = std::get_if<int32_t>(&f.value)) std::memcpy(&expected[f.offset], word, 4);
+      else std::memcpy(&expected[f.offset], &std::get<float>(f.value), 4);
+    }
+    int32_t type;
+    std::memcpy(&type, &b[row.offset], 4);
+    EXPECT_EQ(type, row.type);
+    qelExpectBlockFields(std::vector<uint8_t>(b.begin() + row.offset, b.begin() + row.offset + 180), row.fields);
+    for (size_t w = 0; w < expected.size(); w += 4)
+      EXPECT_EQ(std::memcmp(&b[row.offset + w], &expected[w], 4), 0) << "record byte " << w;
+  }
 }
 
 TEST(FenmoreParams, KnobLaws) {

@@ -4,7 +4,9 @@
 #include "qelTarnTestKit.h"
 
 #include "dsp/tube/qelcTube3.h"
+#include "support/qelBlockFields.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,44 +26,60 @@ V at(const std::vector<uint8_t>& b, size_t offset) {
 
 }  // namespace
 
+// The default record as stored: every field the defaults write, at its byte offset, and
+// the bytes they leave alone, zero in a new module.
 TEST(TarnState, DefaultBlock) {
   Rig r;
-  const amp_brennixTarnState& s = r.state();
   EXPECT_EQ(r.model->getChunkSize(), 2704);
   EXPECT_EQ(r.model->getCategory(), 4);
   EXPECT_EQ(r.model->getDefaultCabinet(), "Brennix Collection/Tarn 4x12/md441 (a).ewav");
-  EXPECT_EQ(s.iLowInput, 2006);
-  EXPECT_EQ(s.fLeadGain, 5.0f);
-  EXPECT_EQ(s.fRhythmGain, 5.0f);
-  EXPECT_EQ(s.fLeadPost, 7.0f);
-  EXPECT_EQ(s.fRhythmPost, 10.0f);
-  EXPECT_EQ(s.fPresence, 5.0f);
-  EXPECT_EQ(s.fResonance, 10.0f);
-  EXPECT_EQ(s.fNfbCoefficient, 1.0f);
-  EXPECT_EQ(s.fOutputAdjust, 0.0f);
-  EXPECT_EQ(s.tonestack.iType, 11);
-  EXPECT_EQ(s.tonestack.iReservedSwitch, 2006);
-  EXPECT_EQ(s.tonestack.fReserved2, 5.0f);
-  EXPECT_EQ(s.powerSupply.templateIndex, 4);
-  EXPECT_EQ(s.powerSupply.capacitor, 5.0f);
-  EXPECT_EQ(s.powerSupply.influenceValid, 2006);
-  EXPECT_EQ(s.powerSupply.influence, 0.1f);
-  const qelTransformerSettings t = s.transformer;
-  EXPECT_EQ(t.iMatching, 5);
-  EXPECT_EQ(t.fPrimaryHighpassHz, 10.0f);
-  EXPECT_EQ(t.fSecondaryLowpassHz, 14000.0f);
-  EXPECT_EQ(t.fDirectContribution, 0.05f);
-  EXPECT_EQ(t.fMatching, 0.5f);
-  EXPECT_EQ(t.fFluxLeakage, 0.0003f);
-  EXPECT_EQ(s.signalIO.inputLevel, 1.0f);
-  const qelFilterSettings o = s.signalIO.outputSection[0].settings;
-  EXPECT_EQ(o.frequency, 200.0f);
-  EXPECT_EQ(o.gain, 4.0f);
-  EXPECT_EQ(o.type, 2);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(s.signalIO.outputOn[k], 0);
-  EXPECT_TRUE(qelAllZero(s.reserved2268, sizeof s.reserved2268));
-  EXPECT_TRUE(qelAllZero(s.reserved2576, sizeof s.reserved2576));
-  EXPECT_TRUE(qelAllZero(s.powerSupply.reserved, sizeof s.powerSupply.reserved));
+  const std::vector<uint8_t> b = r.model->OnGetPreset();
+  ASSERT_EQ(b.size(), 2704u);
+  constexpr size_t tone = 1992, supply = 2156, transformer = 2244, signalIO = 2332;
+  std::vector<qelBlockField> fields = {
+      {"low input switch", 0, 2006},
+      {"lead gain", 544, 5.0f},
+      {"rhythm gain", 548, 5.0f},
+      {"tone stack bass", tone, 5.0f},
+      {"tone stack mid", tone + 4, 5.0f},
+      {"tone stack treble", tone + 8, 5.0f},
+      {"tone stack type", tone + 16, 11},
+      {"tone stack switch word", tone + 20, 2006},
+      {"tone stack fourth control", tone + 24, 5.0f},
+      {"lead post", 2140, 7.0f},
+      {"rhythm post", 2144, 10.0f},
+      {"presence", 2148, 5.0f},
+      {"resonance", 2152, 10.0f},
+      {"supply template", supply, 4},
+      {"supply start charged", supply + 4, 0},
+      {"supply drain", supply + 8, 0.02f},
+      {"supply charge speed", supply + 12, 0.0008f},
+      {"supply capacitor", supply + 16, 5.0f},
+      {"supply influence marker", supply + 20, 2006},
+      {"supply influence", supply + 24, 0.1f},
+      {"feedback coefficient", 2236, 1.0f},
+      {"output adjust", 2240, 0.0f},
+      {"transformer matching integer", transformer, 5},
+      {"transformer primary high-pass", transformer + 4, 10.0f},
+      {"transformer upper corner", transformer + 8, 14000.0f},
+      {"transformer direct gain", transformer + 12, 0.05f},
+      {"transformer matching coefficient", transformer + 16, 0.5f},
+      {"transformer leak", transformer + 20, 0.0003f},
+      {"rhythm channel switch", 2320, 0},
+      {"bright switch", 2324, 0},
+      {"crunch switch", 2328, 0},
+  };
+  std::array<qelSignalIOSlot, 6> slots = kDefaultSignalIOSlots;
+  slots[3] = {200.0f, 4.0f, 0.5f, 0.0f, 2};
+  const std::vector<qelBlockField> io = qelSignalIOFields(signalIO, 1.0f, slots);
+  fields.insert(fields.end(), io.begin(), io.end());
+  qelExpectBlockFields(b, fields);
+  const qelBlockZeros zeros[] = {{"tone stack bytes 12 to 15", tone + 12, 4},
+                                 {"tone stack bytes 28 to 147", tone + 28, 120},
+                                 {"reserved after the supply", 2184, 52},
+                                 {"reserved after the transformer", 2268, 52},
+                                 {"reserved tail", 2576, 128}};
+  qelExpectBlockZeros(b, zeros);
 }
 
 // The tube records: the type's defaults with the model's fields over them.
