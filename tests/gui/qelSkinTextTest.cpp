@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 class SkinText : public ::testing::Test {
@@ -86,6 +89,32 @@ TEST_F(SkinText, AtlasHoldsCoverageOnlyAndIsSharedPerSizeAndWeight) {
     for (int x = w.iX; x < w.iX + w.iWidth; ++x) cellInk += at(b, x, y)[3] > 0;
   EXPECT_GT(cellInk, 0);
   EXPECT_GT(atlas->glyphs[0xe9].iWidth, 0);  // characters above 127 have their own glyphs
+}
+
+// Black text is black: the stems of the menu's 14-pixel text reach full coverage in both
+// weights, while the curves keep their antialiased edges.
+TEST_F(SkinText, StemsOfBlackTextAreBlackAndEdgesStaySoft) {
+  for (bool bold : {false, true})
+    for (char glyph : {'l', 'H', 'E', 'm', 'o'}) {
+      SCOPED_TRACE(std::string(1, glyph) + (bold ? " bold" : " regular"));
+      qelBitmap b = solid(30, 20, grey(255));
+      b.m_iTextSize = 14;
+      b.m_bTextBold = bold;
+      b.m_textColour = *wxBLACK;
+      b.drawText(wxString(glyph), 2, 2, 1.0f);
+      int darkest = 255, soft = 0;
+      for (int y = 0; y < b.m_iHeight; ++y)
+        for (int x = 0; x < b.m_iWidth; ++x) {
+          const int v = at(b, x, y)[1];
+          darkest = std::min(darkest, v);
+          soft += v > 0 && v < 255;
+        }
+      if (glyph == 'o') {
+        EXPECT_GT(soft, 0);
+      } else {
+        EXPECT_LE(darkest, 10);
+      }
+    }
 }
 
 TEST_F(SkinText, LargeSizesAreDrawnAcrossTheWholeAtlas) {

@@ -33,10 +33,9 @@ wxFont* qelFontBunch::getFont(int height, bool bold) {
   if (!slot) {
     wxFontInfo info(wxSize(0, height));
     info.Family(wxFONTFAMILY_DEFAULT).AntiAliased(true).FaceName(m_faceName);
-    if (bold)
-      info.Bold();
-    else
-      info.Light();
+    // Not bold is the face's regular weight: a light request finds the extra-light cut
+    // where one is installed, whose half-pixel stems draw black text as pale grey.
+    if (bold) info.Bold();
     slot = std::make_unique<wxFont>(info);
   }
   return slot.get();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Fonts of one face by pixel height, light and bold, made on first request.
+// Fonts of one face by pixel height, regular and bold, made on first request.
 // A face the system lacks (the Windows faces skins may name) gives way to the
 // default GUI font; fonts are always made at the requested pixel height.
 
@@ -28,7 +28,7 @@ class qelFontBunch {
   int weight() const { return m_iWeight; }
 
  private:
-  std::unique_ptr<wxFont> m_fonts[kHeights][2];  // per pixel height, light and bold
+  std::unique_ptr<wxFont> m_fonts[kHeights][2];  // per pixel height, regular and bold
   int m_iFamily = wxFONTFAMILY_DEFAULT;
   int m_iStyle = wxFONTSTYLE_NORMAL;
   int m_iWeight = wxFONTWEIGHT_LIGHT;

@@ -14,7 +14,7 @@ struct qelGlyphAtlas {
   };
 
   int iPixelSize = 0;                  // text size in pixels
-  bool bBold = false;                  // bold or light
+  bool bBold = false;                  // bold or regular
   std::unique_ptr<qelBitmap> pBitmap;  // 768 x size by 3 x size pixels
   Glyph glyphs[256];                   // per byte value
 };

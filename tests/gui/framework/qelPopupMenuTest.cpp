@@ -2,6 +2,7 @@
 
 #include "gui/framework/qelPopupMenu.h"
 #include "gui/skin/qelContrast.h"
+#include "../qelDrawnTextContrast.h"
 #include "../controls/qelControlTestKit.h"
 
 #include <wx/display.h>
@@ -167,16 +168,23 @@ TEST_F(PopupMenu, StaysOnTheScreenNearItsEdges) {
   }
 }
 
-// Menu texts read on their backgrounds whatever the theme's colours.
+// Menu texts read on their backgrounds whatever the theme's colours, in the colours asked
+// for and in the pixels drawn (inside the normal look's border).
 TEST_F(PopupMenu, TextsReadOnTheirBackgrounds) {
   auto* menu = new wxMenu;
   menu->Append(11, "Delete module");
   qelPopupMenu* popup = qelPopupMenu::showPopupMenu(panel, menu);
-  EXPECT_GE(qelContrastRatio(popup->normalImage()->m_textColour, wxSystemSettings::GetColour(wxSYS_COLOUR_MENU)),
-            kQelMinTextContrast);
-  EXPECT_GE(qelContrastRatio(popup->highlightImage()->m_textColour,
-                             wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)),
-            kQelMinTextContrast);
+  const struct {
+    const qelBitmap* image;
+    wxColour background;
+  } looks[] = {{popup->normalImage(), wxSystemSettings::GetColour(wxSYS_COLOUR_MENU)},
+               {popup->highlightImage(), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)}};
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.background.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
+    EXPECT_GE(qelContrastRatio(look.image->m_textColour, look.background), kQelMinTextContrast);
+    const wxRect inside(2, 2, look.image->m_iWidth - 4, look.image->m_iHeight - 4);
+    EXPECT_GE(qelStemContrast(*look.image, inside, look.background), kQelMinTextContrast);
+  }
   popup->closeAll();
   flushEvents();
 }
