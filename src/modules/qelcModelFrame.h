@@ -11,12 +11,18 @@
 //     static constexpr int32_t kRegistryCategory; // the category the chooser lists it under
 //     static constexpr const char* kDefaultCabinet; // "" for none
 //     static constexpr int32_t kChannels;         // getDefaultChannels
+//     static constexpr bool kGuardedRecord = true; // optional: guard words around the record
 //   };
 //
 // The frame keeps the record as the first member after the module core, answers the
 // constant slots, copies presets in (never more than the record) and out, and forwards
 // process to the model's block routine with the channel count clamped to two. The
 // panel comes from the installed panel factory under the type name.
+//
+// A guarded record has a guard word right before and right after it, on the core's
+// guard pointers 00 and 01, so a copy that runs past either end is reported; 02 and 03
+// stay free for the model's own seams. Without the trait the record stands alone and
+// the frame adds no byte.
 
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelcModuleCore.h"
@@ -25,13 +31,31 @@
 #include <string>
 #include <vector>
 
+// One guard word beside a model frame's record: a word when guarded, else nothing.
+template <bool Guarded, int Side>
+struct qelFrameGuard {
+  uint32_t word = QEL_GUARD_BYTES;
+  uint32_t* pointer() { return &word; }
+};
+template <int Side>
+struct qelFrameGuard<false, Side> {
+  uint32_t* pointer() { return nullptr; }
+};
+
+// True when the traits ask for guard words around the record.
+template <typename Traits>
+inline constexpr bool qelFrameGuardsRecord = requires { requires Traits::kGuardedRecord; };
+
 template <typename T, int P, typename Traits>
 class qelcModelFrame : public qelcModuleCore<T, P> {
  public:
   using State = typename Traits::State;
   using Block = typename qelcModuleCore<T, P>::Block;
 
-  explicit qelcModelFrame(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {}
+  explicit qelcModelFrame(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
+    this->pCheckGuardBytes00 = m_guardBeforeState.pointer();
+    this->pCheckGuardBytes01 = m_guardAfterState.pointer();
+  }
 
   const char* getTypeName() override { return Traits::kTypeName; }
   int32_t getCategory() override { return Traits::kCategory; }
@@ -70,5 +94,12 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   virtual void processBlock(Block block, int32_t frames, int32_t channels) = 0;
   void* stateBlock() override { return &m_state; }
 
+ private:
+  [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 0> m_guardBeforeState;
+
+ protected:
   State m_state{};
+
+ private:
+  [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 1> m_guardAfterState;
 };

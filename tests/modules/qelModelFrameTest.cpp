@@ -2,9 +2,13 @@
 
 #include "qelSuiteFakeModule.h"
 #include "support/qelTestEngine.h"
+#include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 TEST(ModelFrame, ConstantSlotsFromTheTraits) {
@@ -41,4 +45,57 @@ TEST(ModelFrame, ProcessClampsChannelsAndIgnoresEmptyBlocks) {
   m.process(block, 16, 0);
   m.process(nullptr, 16, 2);
   EXPECT_EQ(block[0].pData[0], kept);
+}
+
+namespace {
+
+struct GuardedFakeTraits : qelSuiteFakeTraits {
+  static constexpr bool kGuardedRecord = true;
+};
+
+// Reaches the record and the core's guard pointers of a frame model.
+template <typename Traits>
+class GuardProbe : public qelcModelFrame<float, 0, Traits> {
+ public:
+  using qelcModelFrame<float, 0, Traits>::qelcModelFrame;
+  const uint8_t* record() { return static_cast<const uint8_t*>(this->stateBlock()); }
+  uint32_t* guard(int k) {
+    uint32_t* const guards[4] = {this->pCheckGuardBytes00, this->pCheckGuardBytes01, this->pCheckGuardBytes02,
+                                 this->pCheckGuardBytes03};
+    return guards[k];
+  }
+
+ protected:
+  void writeDefaults() override {}
+  void processBlock(typename qelcModelFrame<float, 0, Traits>::Block, int32_t, int32_t) override {}
+};
+
+}  // namespace
+
+// A guarded record's words touch it on both sides, so a copy one byte past either end
+// hits a word; the model's own seams keep guard pointers 02 and 03.
+TEST(ModelFrame, GuardedRecordHasAWordAtEachEnd) {
+  qelTestEngine engine;
+  GuardProbe<GuardedFakeTraits> m(engine);
+  ASSERT_NE(m.guard(0), nullptr);
+  ASSERT_NE(m.guard(1), nullptr);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(m.guard(0)) + sizeof(uint32_t), m.record());
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(m.guard(1)), m.record() + sizeof(qelSuiteFakeState));
+  EXPECT_EQ(m.guard(2), nullptr);
+  EXPECT_EQ(m.guard(3), nullptr);
+  qelTestLogRecorder log;
+  qelTestMessagePresenter messages;
+  EXPECT_TRUE(m.checkGuardBytes("intact"));
+  *m.guard(1) = 0;
+  EXPECT_FALSE(m.checkGuardBytes("overrun"));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("suite_fake"), std::string::npos);
+}
+
+// Without the trait the frame keeps no guard word and the core checks none.
+TEST(ModelFrame, PlainRecordHasNoGuardWords) {
+  qelTestEngine engine;
+  GuardProbe<qelSuiteFakeTraits> m(engine);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(m.guard(k), nullptr) << k;
+  EXPECT_TRUE(m.checkGuardBytes("plain"));
 }

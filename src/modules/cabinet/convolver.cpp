@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -55,8 +54,7 @@ const std::vector<typename convolver<T, P>::Rename>& convolver<T, P>::renameTabl
 
 template <typename T, int P>
 convolver<T, P>::convolver(II_miscEngineServices& engine)
-    : qelcModuleCore<T, P>(engine), m_bassFilter(1, T(44100)), m_trebleFilter(1, T(44100)) {
-  std::memset(&m_params, 0, sizeof m_params);
+    : Frame(engine), m_bassFilter(1, T(44100)), m_trebleFilter(1, T(44100)) {
   writeDefaults();
 }
 
@@ -65,51 +63,41 @@ convolver<T, P>::~convolver() = default;
 
 template <typename T, int P>
 void convolver<T, P>::writeDefaults() {
-  qelStringToUtf32Buffer("Default 4x12.ewav", m_params.szImpulseFile, sizeof m_params.szImpulseFile);
-  qelSetOn(m_params.iRelativePath, true);
-  qelSetOn(m_params.iForceDownsampling, false);
-  qelSetOn(m_params.iHiRes, false);
-  m_params.fBass = 0.0f;
-  m_params.fTreble = 0.0f;
-  m_params.fTypeA = 1.2f;
-  m_params.fTypeB = 2.4f;
-  m_params.iSpare1 = 0;
-  m_params.iSpare2 = 0;
-  m_params.fBassFrequency = 80.0f;
-  m_params.fTrebleFrequency = 4150.0f;
-  m_params.fSpareFrequency1 = 7000.0f;
-  m_params.fSpareFrequency2 = 80.0f;
-}
-
-template <typename T, int P>
-int32_t convolver<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
-  if (block == nullptr) {
-    writeDefaults();
-    return 1;
-  }
-  this->copyIntoStateBlock(block, size);
-  return 1;
+  qelStringToUtf32Buffer("Default 4x12.ewav", m_state.szImpulseFile, sizeof m_state.szImpulseFile);
+  qelSetOn(m_state.iRelativePath, true);
+  qelSetOn(m_state.iForceDownsampling, false);
+  qelSetOn(m_state.iHiRes, false);
+  m_state.fBass = 0.0f;
+  m_state.fTreble = 0.0f;
+  m_state.fTypeA = 1.2f;
+  m_state.fTypeB = 2.4f;
+  m_state.iSpare1 = 0;
+  m_state.iSpare2 = 0;
+  m_state.fBassFrequency = 80.0f;
+  m_state.fTrebleFrequency = 4150.0f;
+  m_state.fSpareFrequency1 = 7000.0f;
+  m_state.fSpareFrequency2 = 80.0f;
 }
 
 template <typename T, int P>
 std::string convolver<T, P>::impulseName() const {
   std::string name;
-  qelUtf32BufferToString(name, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+  qelUtf32BufferToString(name, m_state.szImpulseFile, sizeof m_state.szImpulseFile);
   return name;
 }
 
 template <typename T, int P>
 void convolver<T, P>::OnPrepare() {
   QEL_SCOPE(scopeName<P>(true));
-  m_bDownsample = qelIsOn(m_params.iForceDownsampling);
-  repairCorner(m_params.fBassFrequency, 80.0f);
-  repairCorner(m_params.fTrebleFrequency, 4150.0f);
-  repairCorner(m_params.fSpareFrequency1, 7000.0f);
-  repairCorner(m_params.fSpareFrequency2, 80.0f);
+  m_bDownsample = qelIsOn(m_state.iForceDownsampling);
+  repairCorner(m_state.fBassFrequency, 80.0f);
+  repairCorner(m_state.fTrebleFrequency, 4150.0f);
+  repairCorner(m_state.fSpareFrequency1, 7000.0f);
+  repairCorner(m_state.fSpareFrequency2, 80.0f);
   loadImpulse();
   setupToneFilters();
-  this->setFloat(kCodeStressA, qelSafeFloat(m_params.fTypeA));
-  this->setFloat(kCodeStressB, qelSafeFloat(m_params.fTypeB));
+  this->setFloat(kCodeStressA, qelSafeFloat(m_state.fTypeA));
+  this->setFloat(kCodeStressB, qelSafeFloat(m_state.fTypeB));
 }
 
 template <typename T, int P>
@@ -119,7 +107,7 @@ void convolver<T, P>::OnUnprepare() {
 
 template <typename T, int P>
 std::string convolver<T, P>::findImpulsePath() {
-  const bool relative = qelIsOn(m_params.iRelativePath);
+  const bool relative = qelIsOn(m_state.iRelativePath);
   const std::string name = impulseName();
   const std::string path = qelComposeImpulsePath(name, "/impulses/", relative);
   if (qelIsRegularFile(path)) return path;
@@ -133,7 +121,7 @@ std::string convolver<T, P>::findImpulsePath() {
     // A longer microphone name may no longer fit the field: storing it cut would name another file.
     if (nameRefused(renamed)) continue;
     QEL_LOG(QEL_LOG_WARNING, "Found file: %s", candidate.c_str());
-    qelStringToUtf32Buffer(renamed, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+    qelStringToUtf32Buffer(renamed, m_state.szImpulseFile, sizeof m_state.szImpulseFile);
     return candidate;
   }
   return path;
@@ -170,7 +158,7 @@ void convolver<T, P>::loadImpulse() {
   // A field from a preset that holds 256 characters has no terminator.
   if (nameRefused(name)) return;
   const std::string path = findImpulsePath();
-  const float trim = qelIsOn(m_params.iHiRes) ? -48.0f : -32.0f;
+  const float trim = qelIsOn(m_state.iHiRes) ? -48.0f : -32.0f;
   const float rate = m_bDownsample ? this->getSampleRate() * 0.5f : this->getSampleRate();
   // The new impulse is complete before the old one goes; a failed load keeps the old.
   std::unique_ptr<qelcConvolver<T, P>> loaded;
@@ -195,15 +183,15 @@ template <typename T, int P>
 void convolver<T, P>::setupToneFilters() {
   const T fs = static_cast<T>(this->getSampleRate());
   m_bassFilter.setSampleRate(fs);
-  m_bassFilter.setFrequency(static_cast<T>(qelSafeFloat(m_params.fBassFrequency)));
+  m_bassFilter.setFrequency(static_cast<T>(qelSafeFloat(m_state.fBassFrequency)));
   m_bassFilter.setType(2);
   m_bassFilter.setQ(T(0.25));
-  m_bassFilter.setGain(static_cast<T>(shelfGainOf(m_params.fBass)));
+  m_bassFilter.setGain(static_cast<T>(shelfGainOf(m_state.fBass)));
   m_trebleFilter.setSampleRate(fs);
-  m_trebleFilter.setFrequency(static_cast<T>(qelSafeFloat(m_params.fTrebleFrequency)));
+  m_trebleFilter.setFrequency(static_cast<T>(qelSafeFloat(m_state.fTrebleFrequency)));
   m_trebleFilter.setType(3);
   m_trebleFilter.setQ(T(0.25));
-  m_trebleFilter.setGain(static_cast<T>(shelfGainOf(m_params.fTreble)));
+  m_trebleFilter.setGain(static_cast<T>(shelfGainOf(m_state.fTreble)));
 }
 
 template <typename T, int P>
@@ -215,9 +203,7 @@ void convolver<T, P>::loadDefaultCabinet(const std::string& name) {
 }
 
 template <typename T, int P>
-void convolver<T, P>::process(Block block, int32_t frames, int32_t channels) {
-  channels = std::min(channels, 2);
-  if (frames <= 0 || channels < 1) return;
+void convolver<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
   int32_t count[2] = {frames, frames};
   if (m_bDownsample)
     for (int32_t c = 0; c < channels; ++c) count[c] = this->downsampleChannel(block[c].pData, frames, c);
@@ -235,7 +221,7 @@ template <typename T, int P>
 int32_t convolver<T, P>::OnSetText(int32_t code, const std::string& text) {
   if (code != kCodeImpulse) return 0;
   if (nameRefused(text)) return 1;
-  qelStringToUtf32Buffer(text, m_params.szImpulseFile, sizeof m_params.szImpulseFile);
+  qelStringToUtf32Buffer(text, m_state.szImpulseFile, sizeof m_state.szImpulseFile);
   m_report.forget();  // a name the user picks is reported again when it fails
   loadImpulse();
   return 1;
@@ -252,30 +238,30 @@ template <typename T, int P>
 int32_t convolver<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
   switch (code) {
     case kCodeDownsample:
-      qelSetOn(m_params.iForceDownsampling, b);
-      m_bDownsample = qelIsOn(m_params.iForceDownsampling);
+      qelSetOn(m_state.iForceDownsampling, b);
+      m_bDownsample = qelIsOn(m_state.iForceDownsampling);
       loadImpulse();
       return 1;
-    case kCodeRelativePath: qelSetOn(m_params.iRelativePath, b); return 1;
+    case kCodeRelativePath: qelSetOn(m_state.iRelativePath, b); return 1;
     case kCodeHiRes:
-      qelSetOn(m_params.iHiRes, b);
+      qelSetOn(m_state.iHiRes, b);
       loadImpulse();
       return 1;
     case kCodeBass:
-      m_params.fBass = f;
+      m_state.fBass = f;
       m_bassFilter.setGain(static_cast<T>(shelfGainOf(f)));
       return 1;
     case kCodeTreble:
-      m_params.fTreble = f;
+      m_state.fTreble = f;
       m_trebleFilter.setGain(static_cast<T>(shelfGainOf(f)));
       return 1;
     case kCodeStressA:
-      m_params.fTypeA = f;
-      m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_params.fTypeA);
+      m_state.fTypeA = f;
+      m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_state.fTypeA);
       return 1;
     case kCodeStressB:
-      m_params.fTypeB = f;
-      m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_params.fTypeA);
+      m_state.fTypeB = f;
+      m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_state.fTypeA);
       return 1;
     default: return 0;
   }
@@ -284,13 +270,13 @@ int32_t convolver<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
 template <typename T, int P>
 int32_t convolver<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
   switch (code) {
-    case kCodeDownsample: *b = qelIsOn(m_params.iForceDownsampling); return 1;
-    case kCodeRelativePath: *b = qelIsOn(m_params.iRelativePath); return 1;
-    case kCodeHiRes: *b = qelIsOn(m_params.iHiRes); return 1;
-    case kCodeBass: *f = qelSafeFloat(m_params.fBass); return 1;
-    case kCodeTreble: *f = qelSafeFloat(m_params.fTreble); return 1;
-    case kCodeStressA: *f = qelSafeFloat(m_params.fTypeA); return 1;
-    case kCodeStressB: *f = qelSafeFloat(m_params.fTypeB); return 1;
+    case kCodeDownsample: *b = qelIsOn(m_state.iForceDownsampling); return 1;
+    case kCodeRelativePath: *b = qelIsOn(m_state.iRelativePath); return 1;
+    case kCodeHiRes: *b = qelIsOn(m_state.iHiRes); return 1;
+    case kCodeBass: *f = qelSafeFloat(m_state.fBass); return 1;
+    case kCodeTreble: *f = qelSafeFloat(m_state.fTreble); return 1;
+    case kCodeStressA: *f = qelSafeFloat(m_state.fTypeA); return 1;
+    case kCodeStressB: *f = qelSafeFloat(m_state.fTypeB); return 1;
     default: return 0;
   }
 }
@@ -299,5 +285,5 @@ template class convolver<float, 0>;
 template class convolver<double, 1>;
 
 void convolver_register(std::vector<MODULE_CORE_INFO>& cores) {
-  cores.push_back(qelMakeModuleCoreInfo<convolver>("convolver", 3));
+  convolver<float, 0>::template registerModel<convolver>(cores);
 }

@@ -4,21 +4,32 @@
 // (direct convolution, optionally at half rate), the speaker's distortion and a bass
 // and a treble shelf. Mono; the impulse lives under the data folder's "/impulses/".
 
-#include "framework/MODULE_CORE_INFO.h"
-#include "framework/qelcModuleCore.h"
+#include "framework/qelModuleCategory.h"
 #include "modules/cabinet/qelCabinetSettings.h"
 #include "modules/cabinet/qelImpulseReport.h"
 #include "modules/cabinet/qelcConvolver.h"
 #include "modules/cabinet/speaker_dist.h"
+#include "modules/qelcModelFrame.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+struct qelConvolverTraits {
+  using State = qelCabinetSettings;
+  static constexpr const char* kTypeName = "convolver";
+  static constexpr int32_t kCategory = QEL_CATEGORY_SPEAKERS;
+  static constexpr int32_t kRegistryCategory = QEL_CATEGORY_SPEAKERS;
+  static constexpr const char* kDefaultCabinet = "";
+  static constexpr int32_t kChannels = 1;
+};
+
 template <typename T, int P>
-class convolver : public qelcModuleCore<T, P> {
+class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
+  using Frame = qelcModelFrame<T, P, qelConvolverTraits>;
+
  public:
-  using Block = typename qelcModuleCore<T, P>::Block;
+  using Block = typename Frame::Block;
 
   // Parameter codes.
   static constexpr int32_t kCodeImpulse = 116;
@@ -40,20 +51,14 @@ class convolver : public qelcModuleCore<T, P> {
   explicit convolver(II_miscEngineServices& engine);
   ~convolver() override;
 
-  const char* getTypeName() override { return "convolver"; }
-  int32_t getCategory() override { return 3; }
   bool canLoadCabinet() override { return true; }
   void loadDefaultCabinet(const std::string& name) override;
   void OnPrepare() override;
   void OnUnprepare() override;
-  void process(Block block, int32_t frames, int32_t channels) override;
-  int32_t OnSetPreset(const uint8_t* block, int32_t size) override;
-  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelCabinetSettings)); }
   int32_t OnSetText(int32_t code, const std::string& text) override;
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
   int32_t OnGetText(int32_t code, std::string* out) override;
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
-  int32_t getDefaultChannels() override { return 1; }
 
   // Builds a convolver for the block's impulse (with the rename search when the file is
   // missing) and swaps it in; a failed load keeps the impulse held, and its reason
@@ -62,7 +67,7 @@ class convolver : public qelcModuleCore<T, P> {
   // Designs both shelves from the block at the module rate.
   void setupToneFilters();
 
-  const qelCabinetSettings& settings() const { return m_params; }
+  const qelCabinetSettings& settings() const { return m_state; }
   const qelcConvolver<T, P>* impulse() const { return m_pConvolver.get(); }
   const speaker_dist<T, P>& speakerStage() const { return m_speakerDist; }
   const qelcGenfilter<T, P>& bassFilter() const { return m_bassFilter; }
@@ -70,14 +75,15 @@ class convolver : public qelcModuleCore<T, P> {
   bool downsampling() const { return m_bDownsample; }
 
  protected:
-  void* stateBlock() override { return &m_params; }
+  using Frame::m_state;
+  void writeDefaults() override;
+  void processBlock(Block block, int32_t frames, int32_t channels) override;
 
  private:
   std::string impulseName() const;
   // True, after logging and posting why, for a name the field cannot hold whole: more
   // than 255 characters, or a zero character.
   bool nameRefused(const std::string& name);
-  void writeDefaults();
   // The path of the name, or of the first renamed name that exists (stored back).
   std::string findImpulsePath();
 
@@ -85,7 +91,6 @@ class convolver : public qelcModuleCore<T, P> {
   qelcGenfilter<T, P> m_bassFilter;
   qelcGenfilter<T, P> m_trebleFilter;
   speaker_dist<T, P> m_speakerDist;
-  qelCabinetSettings m_params;
   qelImpulseReport m_report;
   bool m_bDownsample = false;  // mirror of iForceDownsampling
 };

@@ -35,33 +35,27 @@ const char* prepareScope() {
 }  // namespace
 
 template <typename T, int P>
-reverb_3<T, P>::reverb_3(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
-  std::memset(&m_params, 0, sizeof m_params);
-  OnSetPreset(nullptr, 0);
+reverb_3<T, P>::reverb_3(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
 }
 
 template <typename T, int P>
 reverb_3<T, P>::~reverb_3() = default;
 
 template <typename T, int P>
-int32_t reverb_3<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
-  if (block != nullptr) {
-    this->copyIntoStateBlock(block, size);
-    return 1;
-  }
+void reverb_3<T, P>::writeDefaults() {
   // Only the name and its terminator: the bytes behind it keep what they held.
-  std::memcpy(m_params.convolver.szFileName, kDefaultName, std::strlen(kDefaultName) + 1);
-  qelSetOn(m_params.convolver.iRelativePath, true);
-  qelSetOn(m_params.convolver.iHalfRate, true);
-  m_params.convolver.fMix = 1.0f;
-  m_params.convolver.iReserved = 0;
-  return 1;
+  std::memcpy(m_state.convolver.szFileName, kDefaultName, std::strlen(kDefaultName) + 1);
+  qelSetOn(m_state.convolver.iRelativePath, true);
+  qelSetOn(m_state.convolver.iHalfRate, true);
+  m_state.convolver.fMix = 1.0f;
+  m_state.convolver.iReserved = 0;
 }
 
 template <typename T, int P>
 std::string reverb_3<T, P>::impulseName() const {
-  const char* field = m_params.convolver.szFileName;
-  return std::string(field, strnlen(field, sizeof m_params.convolver.szFileName));
+  const char* field = m_state.convolver.szFileName;
+  return std::string(field, strnlen(field, sizeof m_state.convolver.szFileName));
 }
 
 template <typename T, int P>
@@ -72,9 +66,9 @@ void reverb_3<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void reverb_3<T, P>::loadReverbImpulse() {
-  m_params.convolver.fMix = limitedMix(m_params.convolver.fMix);
+  m_state.convolver.fMix = limitedMix(m_state.convolver.fMix);
   const float rate = this->getSampleRate();
-  const int32_t wanted = chooseFFTConvolverSize(rate, &m_params.convolver);
+  const int32_t wanted = chooseFFTConvolverSize(rate, &m_state.convolver);
   if (m_iConvolverLog2Size != wanted || !m_pFFTConvolver) {
     m_pFFTConvolver.reset();
     m_iConvolverLog2Size = 0;
@@ -82,11 +76,11 @@ void reverb_3<T, P>::loadReverbImpulse() {
     if (!m_pFFTConvolver) return;
     m_iConvolverLog2Size = wanted;
   }
-  const qelReverbImpulseTarget target = qelLocateReverbImpulse(m_params.convolver);
+  const qelReverbImpulseTarget target = qelLocateReverbImpulse(m_state.convolver);
   const std::string& path = target.path;
   II_miscEngineServices& engine = this->getEngine();
   const std::vector<std::string> problems =
-      qelReverbImpulseProblems(target.name, sizeof m_params.convolver.szFileName, path);
+      qelReverbImpulseProblems(target.name, sizeof m_state.convolver.szFileName, path);
   if (!problems.empty()) {
     m_report.failed(engine, path, problems);
     return;
@@ -107,10 +101,9 @@ void reverb_3<T, P>::loadReverbImpulse() {
 }
 
 template <typename T, int P>
-void reverb_3<T, P>::process(Block block, int32_t frames, int32_t channels) {
-  channels = std::min(channels, 2);
+void reverb_3<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
   // Without a convolver (no memory for it) the signal passes unchanged.
-  if (!m_pFFTConvolver || frames <= 0 || channels < 1) return;
+  if (!m_pFFTConvolver) return;
   T* pointers[2] = {block[0].pData, block[1].pData};
   m_pFFTConvolver->processBlock(pointers, frames, channels);
 }
@@ -119,13 +112,13 @@ template <typename T, int P>
 int32_t reverb_3<T, P>::OnSetText(int32_t code, const std::string& text) {
   if (code != kCodeImpulse) return 0;
   // A name that does not fit is refused whole: a cut name would load another file.
-  if (text.size() >= sizeof m_params.convolver.szFileName || text.find('\0') != std::string::npos) {
+  if (text.size() >= sizeof m_state.convolver.szFileName || text.find('\0') != std::string::npos) {
     QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name of %zu bytes refused", text.size());
     this->getEngine().postMessage(kMessageStyle, "The impulse name\n" + text + "\nis longer than 255 characters.");
     return 1;
   }
-  std::memset(m_params.convolver.szFileName, 0, sizeof m_params.convolver.szFileName);
-  std::memcpy(m_params.convolver.szFileName, text.data(), text.size());
+  std::memset(m_state.convolver.szFileName, 0, sizeof m_state.convolver.szFileName);
+  std::memcpy(m_state.convolver.szFileName, text.data(), text.size());
   m_report.forget();  // a name the user picks is reported again when it fails
   loadReverbImpulse();
   return 1;
@@ -141,12 +134,12 @@ int32_t reverb_3<T, P>::OnGetText(int32_t code, std::string* out) {
 template <typename T, int P>
 int32_t reverb_3<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
   if (code == kCodeRelativePath) {
-    qelSetOn(m_params.convolver.iRelativePath, b);
+    qelSetOn(m_state.convolver.iRelativePath, b);
     return 1;
   }
   if (code == kCodeAmount) {
-    m_params.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(f) * 0.1));
-    if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_params.convolver.fMix));
+    m_state.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(f) * 0.1));
+    if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_state.convolver.fMix));
     return 1;
   }
   return 0;
@@ -155,11 +148,11 @@ int32_t reverb_3<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
 template <typename T, int P>
 int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
   if (code == kCodeRelativePath) {
-    *b = qelIsOn(m_params.convolver.iRelativePath);
+    *b = qelIsOn(m_state.convolver.iRelativePath);
     return 1;
   }
   if (code == kCodeAmount) {
-    *f = qelSafeFloat(limitedMix(m_params.convolver.fMix)) * 10.0f;
+    *f = qelSafeFloat(limitedMix(m_state.convolver.fMix)) * 10.0f;
     return 1;
   }
   return 0;
@@ -169,5 +162,5 @@ template class reverb_3<float, 0>;
 template class reverb_3<double, 1>;
 
 void reverb_3_register(std::vector<MODULE_CORE_INFO>& cores) {
-  cores.push_back(qelMakeModuleCoreInfo<reverb_3>("reverb_3", 1));
+  reverb_3<float, 0>::template registerModel<reverb_3>(cores);
 }

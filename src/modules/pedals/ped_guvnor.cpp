@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -72,45 +71,39 @@ T rail(T v) {
 }  // namespace
 
 template <typename T, int P>
-ped_guvnor<T, P>::ped_guvnor(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
-  std::memset(&m_settings, 0, sizeof m_settings);
-  OnSetPreset(nullptr, 0);
+ped_guvnor<T, P>::ped_guvnor(II_miscEngineServices& engine) : Frame(engine) {
+  writeDefaults();
 }
 
 template <typename T, int P>
-int32_t ped_guvnor<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
-  if (block != nullptr) {
-    this->copyIntoStateBlock(block, size);
-    return 1;
-  }
-  writeSlot(m_settings.preShape, 723.0f, 5);
-  m_settings.fGain = 3.0f;
-  writeSlot(m_settings.gainLowpass, 1023.0f, 4);
-  writeSlot(m_settings.gainHighpass, 100.0f, 5);
-  writeSlot(m_settings.postFilter, 190.0f, 2);
-  writeSlot(m_settings.spareFilter, 783.0f, 5);
-  m_settings.tonestack.fBass = 5.0f;
-  m_settings.tonestack.fMid = 5.0f;
-  m_settings.tonestack.fTreble = 5.0f;
-  m_settings.tonestack.iType = 2;
-  m_settings.fLevel = 0.0f;
-  m_settings.fMix = 100.0f;
-  return 1;
+void ped_guvnor<T, P>::writeDefaults() {
+  writeSlot(m_state.preShape, 723.0f, 5);
+  m_state.fGain = 3.0f;
+  writeSlot(m_state.gainLowpass, 1023.0f, 4);
+  writeSlot(m_state.gainHighpass, 100.0f, 5);
+  writeSlot(m_state.postFilter, 190.0f, 2);
+  writeSlot(m_state.spareFilter, 783.0f, 5);
+  m_state.tonestack.fBass = 5.0f;
+  m_state.tonestack.fMid = 5.0f;
+  m_state.tonestack.fTreble = 5.0f;
+  m_state.tonestack.iType = 2;
+  m_state.fLevel = 0.0f;
+  m_state.fMix = 100.0f;
 }
 
 template <typename T, int P>
 void ped_guvnor<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  this->setFloat(kCodeGain, qelSafeFloat(m_settings.fGain));
-  this->setFloat(kCodeLevel, qelSafeFloat(m_settings.fLevel));
-  this->setFloat(kCodeMix, qelSafeFloat(m_settings.fMix));
+  this->setFloat(kCodeGain, qelSafeFloat(m_state.fGain));
+  this->setFloat(kCodeLevel, qelSafeFloat(m_state.fLevel));
+  this->setFloat(kCodeMix, qelSafeFloat(m_state.fMix));
   const auto fs = [this] { return static_cast<T>(this->getSampleRate()); };
-  m_tonestack.prepare(fs(), m_settings.tonestack);
+  m_tonestack.prepare(fs(), m_state.tonestack);
   const std::pair<qelcGenfilter<T, P>*, const qelFilterSettingsSlot*> slots[] = {
-      {&m_preShapeFilter, &m_settings.preShape},
-      {&m_gainLowpass, &m_settings.gainLowpass},
-      {&m_gainHighpass, &m_settings.gainHighpass},
-      {&m_postFilter, &m_settings.postFilter},
+      {&m_preShapeFilter, &m_state.preShape},
+      {&m_gainLowpass, &m_state.gainLowpass},
+      {&m_gainHighpass, &m_state.gainHighpass},
+      {&m_postFilter, &m_state.postFilter},
   };
   for (const auto& [filter, slot] : slots) {
     filter->sampleRate = fs();
@@ -123,15 +116,15 @@ void ped_guvnor<T, P>::OnPrepare() {
 
 template <typename T, int P>
 int32_t ped_guvnor<T, P>::addTweakPages(II_miscTweakPages* pages) {
-  pages->addGenfilter(&m_settings.preShape.settings, &m_preShapeFilter, 1, "Stage 1 pre-shape filter", 0);
+  pages->addGenfilter(&m_state.preShape.settings, &m_preShapeFilter, 1, "Stage 1 pre-shape filter", 0);
   pages->nextColumn();
   pages->addBitmap("tweak_arrow_right.png", nullptr, -1, -1);
   pages->nextColumn();
-  pages->addTonestack(&m_settings.tonestack, "Tonestack", 0, -1, -1);
+  pages->addTonestack(&m_state.tonestack, "Tonestack", 0, -1, -1);
   pages->nextColumn();
   pages->addBitmap("tweak_arrow_right.png", nullptr, -1, -1);
   pages->nextColumn();
-  pages->addGenfilter(&m_settings.postFilter.settings, &m_postFilter, 1, "Post filter", 0);
+  pages->addGenfilter(&m_state.postFilter.settings, &m_postFilter, 1, "Post filter", 0);
   pages->nextColumn();
   return 1;
 }
@@ -165,7 +158,7 @@ template <typename T, int P>
 int32_t ped_guvnor<T, P>::OnSetValue(int32_t code, float f, int32_t, bool) {
   const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
-  qelSetPedalField(&m_settings, *row, f);
+  qelSetPedalField(&m_state, *row, f);
   applyLaw(row->law, qelSafeFloat(f));
   return 1;
 }
@@ -174,14 +167,12 @@ template <typename T, int P>
 int32_t ped_guvnor<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool*) {
   const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
-  *f = qelSafeFloat(qelPedalField(&m_settings, *row));
+  *f = qelSafeFloat(qelPedalField(&m_state, *row));
   return 1;
 }
 
 template <typename T, int P>
-void ped_guvnor<T, P>::process(Block block, int32_t frames, int32_t channels) {
-  if (block == nullptr || frames <= 0 || channels <= 0) return;
-  if (channels > 2) channels = 2;
+void ped_guvnor<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
   const T in = m_fInputGain, wet = m_fWet, dry = m_fDry, out = m_fOutputGain;
   const auto& lut = m_diode.m_lut;
   for (int c = 0; c < channels; ++c) {
@@ -205,5 +196,5 @@ template class ped_guvnor<float, 0>;
 template class ped_guvnor<double, 1>;
 
 void ped_guvnor_register(std::vector<MODULE_CORE_INFO>& cores) {
-  cores.push_back(qelMakeModuleCoreInfo<ped_guvnor>("ped_guvnor", 5));
+  ped_guvnor<float, 0>::template registerModel<ped_guvnor>(cores);
 }

@@ -8,17 +8,28 @@
 #include "dsp/filter/qelcGenfilter.h"
 #include "dsp/misc/qelcDiode.h"
 #include "dsp/tonestack/qelcTonestack.h"
-#include "framework/MODULE_CORE_INFO.h"
-#include "framework/qelcModuleCore.h"
+#include "framework/qelModuleCategory.h"
 #include "modules/pedals/qelGuvnorSettings.h"
+#include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
+struct qelGuvnorTraits {
+  using State = qelGuvnorSettings;
+  static constexpr const char* kTypeName = "ped_guvnor";
+  static constexpr int32_t kCategory = QEL_CATEGORY_STOMP_BOXES;
+  static constexpr int32_t kRegistryCategory = QEL_CATEGORY_STOMP_BOXES;
+  static constexpr const char* kDefaultCabinet = "";
+  static constexpr int32_t kChannels = 1;
+};
+
 template <typename T, int P>
-class ped_guvnor : public qelcModuleCore<T, P> {
+class ped_guvnor : public qelcModelFrame<T, P, qelGuvnorTraits> {
+  using Frame = qelcModelFrame<T, P, qelGuvnorTraits>;
+
  public:
-  using Block = typename qelcModuleCore<T, P>::Block;
+  using Block = typename Frame::Block;
 
   static constexpr int32_t kCodeGain = 149;
   static constexpr int32_t kCodeLevel = 28;
@@ -26,18 +37,12 @@ class ped_guvnor : public qelcModuleCore<T, P> {
 
   explicit ped_guvnor(II_miscEngineServices& engine);
 
-  const char* getTypeName() override { return "ped_guvnor"; }
-  int32_t getCategory() override { return 5; }
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  void process(Block block, int32_t frames, int32_t channels) override;
-  int32_t OnSetPreset(const uint8_t* block, int32_t size) override;
-  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelGuvnorSettings)); }
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
-  int32_t getDefaultChannels() override { return 1; }
 
-  const qelGuvnorSettings& settings() const { return m_settings; }
+  const qelGuvnorSettings& settings() const { return m_state; }
   const qelcDiode<T, P>& diode() const { return m_diode; }
   const qelcTonestack<T, P>& tonestack() const { return m_tonestack; }
   const qelcGenfilter<T, P>& gainHighpass() const { return m_gainHighpass; }
@@ -51,7 +56,9 @@ class ped_guvnor : public qelcModuleCore<T, P> {
   T dry() const { return m_fDry; }
 
  protected:
-  void* stateBlock() override { return &m_settings; }
+  using Frame::m_state;
+  void writeDefaults() override;
+  void processBlock(Block block, int32_t frames, int32_t channels) override;
 
  private:
   void applyLaw(int32_t law, float v);
@@ -59,7 +66,6 @@ class ped_guvnor : public qelcModuleCore<T, P> {
   T m_fInputGain = T(0);
   T m_fOutputGain = T(0);
   qelcTonestack<T, P> m_tonestack;
-  qelGuvnorSettings m_settings;
   qelcGenfilter<T, P> m_preShapeFilter;
   qelcGenfilter<T, P> m_gainLowpass;
   qelcGenfilter<T, P> m_gainHighpass;

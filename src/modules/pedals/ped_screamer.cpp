@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -54,13 +53,10 @@ const char* prepareScope() {
 }  // namespace
 
 template <typename T, int P>
-ped_screamer<T, P>::ped_screamer(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
-  std::memset(&m_settings, 0, sizeof m_settings);
-  this->pCheckGuardBytes00 = &m_guardBytes00;
-  this->pCheckGuardBytes01 = &m_guardBytes01;
+ped_screamer<T, P>::ped_screamer(II_miscEngineServices& engine) : Frame(engine) {
   this->pCheckGuardBytes02 = &m_guardBytes02;
   this->pCheckGuardBytes03 = &m_guardBytes03;
-  OnSetPreset(nullptr, 0);
+  writeDefaults();
 }
 
 template <typename T, int P>
@@ -69,19 +65,14 @@ ped_screamer<T, P>::~ped_screamer() {
 }
 
 template <typename T, int P>
-int32_t ped_screamer<T, P>::OnSetPreset(const uint8_t* block, int32_t size) {
-  if (block != nullptr) {
-    this->copyIntoStateBlock(block, size);
-    return 1;
-  }
-  m_settings.fDrive = 2.0f;
-  m_settings.fTone = 5.0f;
-  m_settings.fVolume = 0.0f;
-  m_settings.iGermanium = 0;
-  m_settings.fMix = 100.0f;
-  m_settings.fBass = 0.0f;
-  m_settings.fMid = 0.0f;
-  return 1;
+void ped_screamer<T, P>::writeDefaults() {
+  m_state.fDrive = 2.0f;
+  m_state.fTone = 5.0f;
+  m_state.fVolume = 0.0f;
+  m_state.iGermanium = 0;
+  m_state.fMix = 100.0f;
+  m_state.fBass = 0.0f;
+  m_state.fMid = 0.0f;
 }
 
 template <typename T, int P>
@@ -96,14 +87,14 @@ void ped_screamer<T, P>::toneLaw(float knob, float* cornerHz, float* gainDb) {
 
 template <typename T, int P>
 void ped_screamer<T, P>::rebuildDiode() {
-  qelSetupDiodeType(m_diode, static_cast<T>(this->getSampleRate()), qelIsOn(m_settings.iGermanium) ? 2 : 1);
+  qelSetupDiodeType(m_diode, static_cast<T>(this->getSampleRate()), qelIsOn(m_state.iGermanium) ? 2 : 1);
 }
 
 template <typename T, int P>
 void ped_screamer<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   rebuildDiode();
-  this->setFloat(kCodeDrive, qelSafeFloat(m_settings.fDrive));
+  this->setFloat(kCodeDrive, qelSafeFloat(m_state.fDrive));
   const T fs = static_cast<T>(this->getSampleRate());
   m_clipHighpass.setHighpass(fs, static_cast<T>(kClipHighpassHz), T(0.5));
   m_postLowpass.setLowpass(fs, static_cast<T>(kPostLowpassHz), T(0.5));
@@ -111,10 +102,10 @@ void ped_screamer<T, P>::OnPrepare() {
   m_toneShelf.setType(3);
   m_bassShelf.setLowShelf(fs, T(190), T(0), T(0.5));
   m_midPeak.setPeaking(fs, T(450), T(0), T(0.5));
-  this->setFloat(kCodeTone, qelSafeFloat(m_settings.fTone));
-  this->setFloat(kCodeMix, qelSafeFloat(m_settings.fMix));
-  this->setFloat(kCodeBass, qelSafeFloat(m_settings.fBass));
-  this->setFloat(kCodeMid, qelSafeFloat(m_settings.fMid));
+  this->setFloat(kCodeTone, qelSafeFloat(m_state.fTone));
+  this->setFloat(kCodeMix, qelSafeFloat(m_state.fMix));
+  this->setFloat(kCodeBass, qelSafeFloat(m_state.fBass));
+  this->setFloat(kCodeMid, qelSafeFloat(m_state.fMid));
 }
 
 template <typename T, int P>
@@ -123,11 +114,11 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
   switch (law) {
     case Drive: {
       m_fDriveGain = static_cast<T>(qelFiniteLaw(v, 0.0f, 10.0f, [](float d) { return (d + 1.0f) * 10.0f; }));
-      this->setFloat(kCodeVolume, qelSafeFloat(m_settings.fVolume));
+      this->setFloat(kCodeVolume, qelSafeFloat(m_state.fVolume));
       break;
     }
     case Volume: {
-      const float drive = qelSafeFloat(m_settings.fDrive);
+      const float drive = qelSafeFloat(m_state.fDrive);
       auto level = [](float volume, float d) { return std::exp((volume - 16.0f - 0.25f * d) / 8.656f); };
       float gain = level(v, drive);
       if (!std::isfinite(gain)) gain = level(std::clamp(v, -32.0f, 32.0f), std::clamp(drive, 0.0f, 10.0f));
@@ -160,12 +151,12 @@ int32_t ped_screamer<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
   const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
   if (row->law == Germanium) {
-    qelSetOn(m_settings.iGermanium, b);
+    qelSetOn(m_state.iGermanium, b);
     rebuildDiode();
     return 1;
   }
   const float stored = (row->law == BassKnob || row->law == MidKnob) ? f * kKnobDbPerUnit - kKnobDbOffset : f;
-  qelSetPedalField(&m_settings, *row, stored);
+  qelSetPedalField(&m_state, *row, stored);
   applyLaw(row->law, stored);
   return 1;
 }
@@ -175,18 +166,16 @@ int32_t ped_screamer<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b
   const qelPedalCode* row = qelFindPedalCode(kCodes, code);
   if (row == nullptr) return 0;
   if (row->law == Germanium) {
-    *b = qelIsOn(m_settings.iGermanium);
+    *b = qelIsOn(m_state.iGermanium);
     return 1;
   }
-  const float v = qelSafeFloat(qelPedalField(&m_settings, *row));
+  const float v = qelSafeFloat(qelPedalField(&m_state, *row));
   *f = (row->law == BassKnob || row->law == MidKnob) ? (v + kKnobDbOffset) / kKnobDbPerUnit : v;
   return 1;
 }
 
 template <typename T, int P>
-void ped_screamer<T, P>::process(Block block, int32_t frames, int32_t channels) {
-  if (block == nullptr || frames <= 0 || channels <= 0) return;
-  if (channels > 2) channels = 2;
+void ped_screamer<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
   const T drive = m_fDriveGain, wet = m_fWet, dry = m_fDry, out = m_fOutputGain;
   const auto& lut = m_diode.m_lut;
   for (int c = 0; c < channels; ++c) {
@@ -209,5 +198,5 @@ template class ped_screamer<float, 0>;
 template class ped_screamer<double, 1>;
 
 void ped_screamer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  cores.push_back(qelMakeModuleCoreInfo<ped_screamer>("ped_screamer", 5));
+  ped_screamer<float, 0>::template registerModel<ped_screamer>(cores);
 }

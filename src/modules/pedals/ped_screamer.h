@@ -2,21 +2,34 @@
 
 // The overdrive pedal: the driven, high-passed input bent by a soft diode curve and added
 // back to the clean input, then a low-pass, a tone shelf, a bass shelf and a mid peak,
-// mixed with the dry input at a level. Guard words stand at the object's seams.
+// mixed with the dry input at a level. Guard words stand at the object's seams: the
+// frame's on both sides of the record, the pedal's own between and after its stages.
 
 #include "dsp/filter/qelcGenfilter.h"
 #include "dsp/misc/qelcDiode.h"
-#include "framework/MODULE_CORE_INFO.h"
-#include "framework/qelcModuleCore.h"
+#include "framework/qelModuleCategory.h"
 #include "modules/pedals/qelScreamerSettings.h"
+#include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
+struct qelScreamerTraits {
+  using State = qelScreamerSettings;
+  static constexpr const char* kTypeName = "ped_screamer";
+  static constexpr int32_t kCategory = QEL_CATEGORY_STOMP_BOXES;
+  static constexpr int32_t kRegistryCategory = QEL_CATEGORY_STOMP_BOXES;
+  static constexpr const char* kDefaultCabinet = "";
+  static constexpr int32_t kChannels = 1;
+  static constexpr bool kGuardedRecord = true;
+};
+
 template <typename T, int P>
-class ped_screamer : public qelcModuleCore<T, P> {
+class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
+  using Frame = qelcModelFrame<T, P, qelScreamerTraits>;
+
  public:
-  using Block = typename qelcModuleCore<T, P>::Block;
+  using Block = typename Frame::Block;
 
   static constexpr int32_t kCodeDrive = 51;
   static constexpr int32_t kCodeTone = 52;
@@ -29,20 +42,14 @@ class ped_screamer : public qelcModuleCore<T, P> {
   explicit ped_screamer(II_miscEngineServices& engine);
   ~ped_screamer() override;
 
-  const char* getTypeName() override { return "ped_screamer"; }
-  int32_t getCategory() override { return 5; }
   void OnPrepare() override;
-  void process(Block block, int32_t frames, int32_t channels) override;
-  int32_t OnSetPreset(const uint8_t* block, int32_t size) override;
-  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelScreamerSettings)); }
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
-  int32_t getDefaultChannels() override { return 1; }
 
   // The tone knob's shelf corner (Hz) and gain (dB).
   static void toneLaw(float knob, float* cornerHz, float* gainDb);
 
-  const qelScreamerSettings& settings() const { return m_settings; }
+  const qelScreamerSettings& settings() const { return m_state; }
   const qelcDiode<T, P>& diode() const { return m_diode; }
   const qelcGenfilter<T, P>& toneShelf() const { return m_toneShelf; }
   const qelcGenfilter<T, P>& bassShelf() const { return m_bassShelf; }
@@ -53,20 +60,19 @@ class ped_screamer : public qelcModuleCore<T, P> {
   T dry() const { return m_fDry; }
 
  protected:
-  void* stateBlock() override { return &m_settings; }
+  using Frame::m_state;
+  void writeDefaults() override;
+  void processBlock(Block block, int32_t frames, int32_t channels) override;
 
  private:
   void applyLaw(int32_t action, float stored);
   void rebuildDiode();
 
-  uint32_t m_guardBytes00 = QEL_GUARD_BYTES;
   qelcGenfilter<T, P> m_clipHighpass;
   qelcGenfilter<T, P> m_postLowpass;
   qelcGenfilter<T, P> m_toneShelf;
   T m_fDriveGain = T(0);
   T m_fOutputGain = T(0);
-  uint32_t m_guardBytes01 = QEL_GUARD_BYTES;
-  qelScreamerSettings m_settings;
   uint32_t m_guardBytes02 = QEL_GUARD_BYTES;
   qelcDiode<T, P> m_diode;
   T m_fWet = T(1);
