@@ -8,7 +8,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
 #include "modules/stages/qelStageRate.h"
-#include "modules/stages/qelTubeRecordGuard.h"
+#include "modules/stages/qelTubeStageSetup.h"
 
 namespace {
 
@@ -52,13 +52,14 @@ void amp_brennixFenmore<T, P>::OnPrepare() {
 
   m_powerSupply.prepare(fs, s.powerSupply);
   m_signalIO.prepare(fs, s.signalIO);
-  const float dry = static_cast<float>(m_powerSupply.getDryFactor());
+  qelTubeStageParams* records[kFenmorePreampTubes];
+  II_qelcTube* stages[kFenmorePreampTubes];
   for (int k = 0; k < kFenmorePreampTubes; ++k) {
-    tubeRecord(k).fSupplyScale = dry;
-    qelGuardTubeRecord(tubeRecord(k));
-    static_cast<II_qelcTube&>(m_tubes[k]).setup(static_cast<float>(fs), &tubeRecord(k));
+    records[k] = &tubeRecord(k);
+    stages[k] = &m_tubes[k];
   }
-  for (qelTubeStageParams* t : {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput}) t->fSupplyScale = dry;
+  qelSetupTubeStages(static_cast<float>(fs), static_cast<float>(m_powerSupply.getDryFactor()), records, stages,
+                     kFenmorePreampTubes);
   m_power.prepare(fs, {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput, &s.transformer}, m_powerSupply,
                   s.nfbAmount, kNfbNormaliser);
 

@@ -1,20 +1,11 @@
 #pragma once
 
-// The two models of the Kesh line: what sets them apart, as traits of one class.
-
-#include "modules/kesh/qelKeshParams.h"
-
-#include <cstdint>
+// The two lines of the Kesh circuit: what the amplifier and the preamp built on it differ
+// in, fixed at compile time because the drive stages' rate sits in the per-sample path.
 
 struct qelKeshAmpLine {
-  using State = qelKeshParams;
-  static constexpr const char* kTypeName = "amp_brennixKesh";
-  static constexpr int32_t kCategory = 4;
-  static constexpr int32_t kRegistryCategory = 4;
-  static constexpr const char* kDefaultCabinet = "Brennix Collection/Kesh 4x12/bo bm3 (b).ewav";
-  static constexpr int32_t kChannels = 1;
-  static constexpr float kOutputBias = 0.99f;
-  static constexpr bool kTwiceRateDrive = true;
+  static constexpr float kOutputBias = 0.99f;  // the output stage's bias class default
+  static constexpr bool kTwiceRateDrive = true;  // V2A, V2B, V3A at twice the rate
   // The inverter's positive half takes the drive less the feedback twice, one subtraction
   // after the other; the preamp subtracts twice the feedback at once (the last bit differs).
   static constexpr bool kFeedbackSubtractedTwice = true;
@@ -23,12 +14,6 @@ struct qelKeshAmpLine {
 };
 
 struct qelKeshPreLine {
-  using State = qelKeshParams;
-  static constexpr const char* kTypeName = "pre_brennixKesh";
-  static constexpr int32_t kCategory = 0;
-  static constexpr int32_t kRegistryCategory = 0;
-  static constexpr const char* kDefaultCabinet = "";
-  static constexpr int32_t kChannels = 1;
   static constexpr float kOutputBias = 0.25f;
   static constexpr bool kTwiceRateDrive = false;
   static constexpr bool kFeedbackSubtractedTwice = false;
@@ -36,7 +21,8 @@ struct qelKeshPreLine {
                                                    "pre_brennixKesh<double, 1>::OnPrepare"};
 };
 
-// Explicit instantiations of the line's class template, for its source files.
+// Explicit instantiations of the amplifier's class template on both lines, for its
+// source files.
 #define QEL_KESH_INSTANTIATE(what)               \
   what(float, 0, qelKeshAmpLine);                \
   what(double, 1, qelKeshAmpLine);               \

@@ -10,7 +10,7 @@
 #include "modules/stages/qelStageRate.h"
 #include "modules/stages/qelStageRecordDefaults.h"
 #include "modules/stages/qelTubeOverride.h"
-#include "modules/stages/qelTubeRecordGuard.h"
+#include "modules/stages/qelTubeStageSetup.h"
 
 #include <cmath>
 #include <cstddef>
@@ -122,19 +122,14 @@ void power_01<T, P>::OnPrepare() {
   power_01State& s = this->m_state;
   const T fs = qelStageRate(static_cast<T>(this->getSampleRate()));
   m_powerSupply.prepare(fs, s.powerSupply);
-  const float dry = static_cast<float>(m_powerSupply.getDryFactor());
-  for (qelTubeStageParams* t : {&s.inputStage, &s.triodeStage, &s.outputStage}) {
-    t->fSupplyScale = dry;
-    qelGuardTubeRecord(*t);
-  }
+  qelTubeStageParams* const records[] = {&s.inputStage, &s.triodeStage, &s.outputStage};
+  II_qelcTube* const stages[] = {&m_inputStage, &m_triode, &m_outputStage};
+  qelSetupTubeStages(static_cast<float>(fs), static_cast<float>(m_powerSupply.getDryFactor()), records, stages, 3);
   for (qelcSimpleCompressor<T, P>& c : m_compressor) c.setup(fs, s.compressor, true);
   m_character2.sampleRate = fs;
   m_character2.applySettings(s.character2);
   m_character1.sampleRate = fs;
   m_character1.applySettings(s.character1);
-  static_cast<II_qelcTube&>(m_inputStage).setup(static_cast<float>(fs), &s.inputStage);
-  static_cast<II_qelcTube&>(m_triode).setup(static_cast<float>(fs), &s.triodeStage);
-  static_cast<II_qelcTube&>(m_outputStage).setup(static_cast<float>(fs), &s.outputStage);
   m_bSingleEnded = s.outputStage.iCircuit == 3;
   m_transformer.setup(fs, s.transformer, m_bSingleEnded, static_cast<float>(m_powerSupply.getInfluence()));
   this->setFloat(23, qelSafeFloat(s.fDrive));

@@ -9,5 +9,9 @@
 
 #include <cstddef>
 
+// records[k] is the record of stages[k].
 void qelSetupTubeStages(float fs, float dryFactor, qelTubeStageParams* records, II_qelcTube* const* stages,
+                        size_t count);
+// The same for records that do not lie side by side in the model's record.
+void qelSetupTubeStages(float fs, float dryFactor, qelTubeStageParams* const* records, II_qelcTube* const* stages,
                         size_t count);

@@ -1,7 +1,7 @@
 #include "modules/stages/qelcLtpPowerSection.h"
 
 #include "modules/stages/qelPowerSection.h"
-#include "modules/stages/qelTubeRecordGuard.h"
+#include "modules/stages/qelTubeStageSetup.h"
 
 template <typename T, int P>
 qelcLtpPowerSection<T, P>::qelcLtpPowerSection(const qelPresenceParts& parts) : m_parts(parts) {
@@ -24,11 +24,10 @@ void qelcLtpPowerSection<T, P>::loadParts(T fs) {
 template <typename T, int P>
 void qelcLtpPowerSection<T, P>::prepare(T fs, const qelLtpPowerRecords& records, qelcPowerSupply<T, P>& supply,
                                         float nfbCoefficient, double normaliser) {
-  for (qelTubeStageParams* r : {records.positive, records.negative, records.output}) qelGuardTubeRecord(*r);
-  static_cast<II_qelcTube&>(m_tubeLtpPositive).setup(static_cast<float>(fs), records.positive);
-  static_cast<II_qelcTube&>(m_tubeLtpNegative).setup(static_cast<float>(fs), records.negative);
+  qelTubeStageParams* const tubes[] = {records.positive, records.negative, records.output};
+  II_qelcTube* const stages[] = {&m_tubeLtpPositive, &m_tubeLtpNegative, &m_tubeOutput};
+  qelSetupTubeStages(static_cast<float>(fs), static_cast<float>(supply.getDryFactor()), tubes, stages, 3);
   m_tubeLtpPositive.setupLongTailPair(&m_tubeLtpNegative, T(16000));
-  static_cast<II_qelcTube&>(m_tubeOutput).setup(static_cast<float>(fs), records.output);
   m_transformer.setup(fs, *records.transformer, false, static_cast<float>(supply.getInfluence()));
 
   const double gains = static_cast<double>(m_tubeOutput.getStageGain()) *

@@ -33,9 +33,9 @@ class qelcLtpPowerSection {
   // the first prepare designs a usable network.
   explicit qelcLtpPowerSection(const qelPresenceParts& parts);
 
-  // Sets the stages up from the records at fs (the supply already prepared and its dry
-  // factor written into the records), couples the inverter halves at 16 kHz, builds
-  // the transformer, clears the feedback and computes the loop gain:
+  // Sets the stages up from the records at fs with the prepared supply's dry factor
+  // (qelSetupTubeStages), couples the inverter halves at 16 kHz, builds the
+  // transformer, clears the feedback and computes the loop gain:
   // 0.9 normaliser / (output gain x (sum of the halves' gains)) x coefficient.
   void prepare(T fs, const qelLtpPowerRecords& records, qelcPowerSupply<T, P>& supply, float nfbCoefficient,
                double normaliser);

@@ -7,7 +7,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
 #include "modules/stages/qelStageRate.h"
-#include "modules/stages/qelTubeRecordGuard.h"
+#include "modules/stages/qelTubeStageSetup.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ void amp_brennixTarn<T, P>::OnPrepare() {
 
   m_powerSupply.prepare(fs, s.powerSupply);
   m_signalIO.prepare(fs, s.signalIO);
-  // The supply's coupling goes into every tube record before the stages read them.
-  const float dry = static_cast<float>(m_powerSupply.getDryFactor());
+  qelTubeStageParams* records[kTarnPreampTubes];
+  II_qelcTube* stages[kTarnPreampTubes];
   for (int k = 0; k < kTarnPreampTubes; ++k) {
-    tubeRecord(k).fSupplyScale = dry;
-    qelGuardTubeRecord(tubeRecord(k));
-    static_cast<II_qelcTube&>(m_tubes[k]).setup(static_cast<float>(fs), &tubeRecord(k));
+    records[k] = &tubeRecord(k);
+    stages[k] = &m_tubes[k];
   }
-  for (qelTubeStageParams* t : {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput}) t->fSupplyScale = dry;
+  qelSetupTubeStages(static_cast<float>(fs), static_cast<float>(m_powerSupply.getDryFactor()), records, stages,
+                     kTarnPreampTubes);
   m_power.prepare(fs, {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput, &s.transformer}, m_powerSupply,
                   s.fNfbCoefficient, kNfbNormaliser);
 

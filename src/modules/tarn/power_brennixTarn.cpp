@@ -87,8 +87,6 @@ void power_brennixTarn<T, P>::OnPrepare() {
   m_powerSupply.prepare(fs, s.powerSupply);
   m_signalIO.prepare(fs, s.signalIO);
   // Only the power stages' records are this model's; the preamp's stay as stored.
-  const float dry = static_cast<float>(m_powerSupply.getDryFactor());
-  for (qelTubeStageParams* t : {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput}) t->fSupplyScale = dry;
   m_power.prepare(fs, {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput, &s.transformer}, m_powerSupply,
                   s.fNfbCoefficient, kNfbNormaliser);
   this->setFloat(247, qelSafeFloat(s.fPresence));

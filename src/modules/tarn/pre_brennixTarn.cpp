@@ -13,11 +13,11 @@ constexpr qelTarnLine kPreLine = {
 }  // namespace
 
 template <typename T, int P>
-pre_brennixTarn<T, P>::pre_brennixTarn(II_miscEngineServices& engine) : amp_brennixTarn<T, P>(engine, kPreLine) {}
+pre_brennixTarn<T, P>::pre_brennixTarn(II_miscEngineServices& engine)
+    : qelcPreampModel<amp_brennixTarn<T, P>, qelTarnPreTraits>(engine, kPreLine) {}
 
 void pre_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
-  cores.push_back(qelMakeModuleCoreInfo<pre_brennixTarn>(pre_brennixTarn<float, 0>::kTypeName,
-                                                         pre_brennixTarn<float, 0>::kCategory));
+  pre_brennixTarn<float, 0>::registerModel<pre_brennixTarn>(cores);
 }
 
 template class pre_brennixTarn<float, 0>;

@@ -2,11 +2,10 @@
 // rate, the feedback taps cleared, then the stored channel, levels, presence and
 // resonance applied again through the parameter hook.
 
-#include "modules/kesh/qelcKeshModel.h"
+#include "modules/kesh/amp_brennixKesh.h"
 
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/kesh/qelKeshLines.h"
 #include "modules/stages/qelFilterDesign.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
@@ -43,7 +42,7 @@ constexpr double kFeedbackScale = 1.5;
 }  // namespace
 
 template <typename T, int P, typename Line>
-void qelcKeshModel<T, P, Line>::OnPrepare() {
+void amp_brennixKesh<T, P, Line>::OnPrepare() {
   QEL_SCOPE(Line::kPrepareScope[P == 0 ? 0 : 1]);
   qelKeshParams& s = this->m_state;
   const float fs = qelStageRate(this->getSampleRate());
@@ -79,5 +78,5 @@ void qelcKeshModel<T, P, Line>::OnPrepare() {
   applyControls();
 }
 
-#define QEL_KESH_PREPARE(T, P, L) template void qelcKeshModel<T, P, L>::OnPrepare()
+#define QEL_KESH_PREPARE(T, P, L) template void amp_brennixKesh<T, P, L>::OnPrepare()
 QEL_KESH_INSTANTIATE(QEL_KESH_PREPARE);

@@ -1,14 +1,13 @@
 // A Kesh model's signal path: every stage for one sample, then the next sample, channel
 // after channel, in place.
 
-#include "modules/kesh/qelcKeshModel.h"
+#include "modules/kesh/amp_brennixKesh.h"
 
-#include "modules/kesh/qelKeshLines.h"
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelSampleRuns.h"
 
 template <typename T, int P, typename Line>
-T qelcKeshModel<T, P, Line>::drivePath(T v, T s3, int c) {
+T amp_brennixKesh<T, P, Line>::drivePath(T v, T s3, int c) {
   qelcGenfilter<T, P>* F = m_interstage;
   v = F[12].processFirstOrder(F[11].processFirstOrder(F[10].processFirstOrder(v, c), c), c);
   const T g = F[5].processFirstOrder(driveStage(m_tubeV2A, v, s3, c), c);
@@ -21,7 +20,7 @@ T qelcKeshModel<T, P, Line>::drivePath(T v, T s3, int c) {
 }
 
 template <typename T, int P, typename Line>
-T qelcKeshModel<T, P, Line>::sample(T x, int c) {
+T amp_brennixKesh<T, P, Line>::sample(T x, int c) {
   qelcGenfilter<T, P>* F = m_interstage;
   const T in = m_signalIO.processInput(x, c);
   const T s0 = m_powerSupply.getTapVoltage(0, c);
@@ -66,12 +65,12 @@ T qelcKeshModel<T, P, Line>::sample(T x, int c) {
 }
 
 template <typename T, int P, typename Line>
-void qelcKeshModel<T, P, Line>::processBlock(Block block, int32_t frames, int32_t channels) {
+void amp_brennixKesh<T, P, Line>::processBlock(Block block, int32_t frames, int32_t channels) {
   qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
 }
 
 #define QEL_KESH_PROCESS(T, P, L)                                              \
-  template void qelcKeshModel<T, P, L>::processBlock(Block, int32_t, int32_t); \
-  template T qelcKeshModel<T, P, L>::sample(T, int);                            \
-  template T qelcKeshModel<T, P, L>::drivePath(T, T, int)
+  template void amp_brennixKesh<T, P, L>::processBlock(Block, int32_t, int32_t); \
+  template T amp_brennixKesh<T, P, L>::sample(T, int);                            \
+  template T amp_brennixKesh<T, P, L>::drivePath(T, T, int)
 QEL_KESH_INSTANTIATE(QEL_KESH_PROCESS);
