@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,18 +27,31 @@ std::pair<uint32_t, uint32_t> pngSize(const std::string& bytes) {
   return {bigEndian32(bytes, 16), bigEndian32(bytes, 20)};
 }
 
+// The number after a name such as "/Width" in a PDF dictionary; 0 when it is absent.
+uint32_t dictionaryNumber(const std::string& dictionary, const std::string& key) {
+  for (size_t at = dictionary.find(key); at != std::string::npos; at = dictionary.find(key, at + 1)) {
+    size_t digit = at + key.size();
+    if (digit >= dictionary.size() || !std::isspace(static_cast<unsigned char>(dictionary[digit]))) continue;
+    while (digit < dictionary.size() && std::isspace(static_cast<unsigned char>(dictionary[digit]))) ++digit;
+    uint32_t value = 0;
+    bool any = false;
+    for (; digit < dictionary.size() && std::isdigit(static_cast<unsigned char>(dictionary[digit])); ++digit, any = true)
+      value = value * 10 + static_cast<uint32_t>(dictionary[digit] - '0');
+    if (any) return value;
+  }
+  return 0;
+}
+
 // The sizes of the image objects in a PDF: each image dictionary names its /Width and
 // /Height near its /Subtype /Image (the guide's PDF keeps its dictionaries as plain text).
 std::multiset<std::pair<uint32_t, uint32_t>> pdfImageSizes(const std::string& pdf) {
   std::multiset<std::pair<uint32_t, uint32_t>> sizes;
-  const std::regex width(R"(/Width\s+(\d+))"), height(R"(/Height\s+(\d+))");
   for (size_t at = pdf.find("/Subtype /Image"); at != std::string::npos; at = pdf.find("/Subtype /Image", at + 1)) {
     const size_t open = pdf.rfind("<<", at), close = pdf.find(">>", at);
     if (open == std::string::npos || close == std::string::npos) continue;
     const std::string dictionary = pdf.substr(open, close - open);
-    std::smatch w, h;
-    if (std::regex_search(dictionary, w, width) && std::regex_search(dictionary, h, height))
-      sizes.emplace(static_cast<uint32_t>(std::stoul(w[1])), static_cast<uint32_t>(std::stoul(h[1])));
+    const uint32_t width = dictionaryNumber(dictionary, "/Width"), height = dictionaryNumber(dictionary, "/Height");
+    if (width != 0 && height != 0) sizes.emplace(width, height);
   }
   return sizes;
 }
