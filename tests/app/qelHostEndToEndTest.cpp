@@ -319,15 +319,9 @@ class QuittingApp : public MyApp {
 // Runs only inside the process that the end-to-end test starts.
 TEST(HostProgram, RunsAsChild) {
   if (!std::getenv(kChildFlag)) GTEST_SKIP() << "started by HostEndToEnd";
-  setenv(qelProduct::kDataDirEnv, std::getenv(kChildDataDir), 1);
   auto* app = new QuittingApp;
-  wxApp::SetInstance(app);
-  static char name[] = "tessaron-jyx";
-  static char* argv[] = {name, nullptr};
-  int argc = 1;
-  ASSERT_TRUE(wxEntryStart(argc, argv));
-  ASSERT_TRUE(app->CallOnInit());
-  app->OnRun();
+  qelRunProgramAsChild(app, kChildDataDir);
+  if (::testing::Test::HasFatalFailure()) return;
   const bool sawOutput = app->sawOutput;
   const size_t fileMenuItems = app->fileMenuItems;
   const wxString title = app->titleWhileRunning;

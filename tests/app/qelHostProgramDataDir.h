@@ -1,7 +1,13 @@
 #pragma once
 
+#include "platform/qelProduct.h"
 #include "support/qelTestSkin.h"
 
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,4 +21,17 @@ inline void qelPrepareProgramDataDir(const std::string& dataDir) {
                              std::filesystem::copy_options::overwrite_existing);
   std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
                                           << "/data/keys\r\n";
+}
+
+// The child process of a program test: the program's application runs in this process on
+// the data directory its parent named in dataDirVariable, until it quits by itself.
+inline void qelRunProgramAsChild(wxApp* app, const char* dataDirVariable) {
+  setenv(qelProduct::kDataDirEnv, std::getenv(dataDirVariable), 1);
+  wxApp::SetInstance(app);
+  static char name[] = "tessaron-jyx";
+  static char* argv[] = {name, nullptr};
+  int argc = 1;
+  ASSERT_TRUE(wxEntryStart(argc, argv));
+  ASSERT_TRUE(app->CallOnInit());
+  app->OnRun();
 }

@@ -165,15 +165,9 @@ class RestartingApp : public MyApp {
 
 TEST(HostJackRestart, RunsAsChild) {
   if (!std::getenv(kChildFlag)) GTEST_SKIP() << "started by HostJackRestart";
-  setenv(qelProduct::kDataDirEnv, std::getenv(kChildDataDir), 1);
   auto* app = new RestartingApp;
-  wxApp::SetInstance(app);
-  static char name[] = "tessaron-jyx";
-  static char* argv[] = {name, nullptr};
-  int argc = 1;
-  ASSERT_TRUE(wxEntryStart(argc, argv));
-  ASSERT_TRUE(app->CallOnInit());
-  app->OnRun();
+  qelRunProgramAsChild(app, kChildDataDir);
+  if (::testing::Test::HasFatalFailure()) return;
   const bool soundAgain = app->soundAgain;
   const std::string chain = app->chainAfter;
   const wxString title = app->title;
