@@ -198,21 +198,30 @@ void qelSkinControlArt::writeFilmStrips(qelSkinOutput& out) {
 }
 
 void qelSkinControlArt::writeSliders(qelSkinOutput& out) {
-  // Type 1: a small fader cap; the top picture shows at the top of the range, the bottom one at the bottom.
-  for (int vertical = 0; vertical < 2; ++vertical) {
-    const int w = vertical ? 20 : 10, h = vertical ? 10 : 16;
-    for (int top = 0; top < 2; ++top) {
-      qelBitmap cap(w, h);
-      qelSkinPainter p(cap);
-      p.roundRect({0, 0, w, h}, 2.0f, wxColour(190, 192, 198));
-      p.bevel({0, 0, w, h}, 2.0f, *wxWHITE, wxColour(60, 60, 64), 0.8f);
-      if (vertical)
-        p.fillRect({2, h / 2, w - 4, 1}, top ? P::accent() : wxColour(30, 30, 30));
-      else
-        p.fillRect({w / 2, 2, 1, h - 4}, top ? P::accent() : wxColour(30, 30, 30));
-      out.png(std::string("slider_1") + (vertical ? "" : "_h") + (top ? "_top.png" : "_bottom.png"), cap);
+  // A small fader cap; the top picture shows at the top (or right end) of the range, the bottom one at the
+  // bottom (or left end), the control crossfades between them. Type 1 serves the program's own sliders,
+  // type 2 the plug-in host's editor for plug-ins without their own, whose sliders are 16 high: its
+  // horizontal cap fills that height. A labelled slider there starts its track below the 12-pixel label
+  // line, so only the cap's top shows: the grip line starts at the cap's top edge, so that part still reads
+  // as the thumb.
+  for (int type = 1; type <= 2; ++type)
+    for (int vertical = 0; vertical < 2; ++vertical) {
+      const int w = vertical ? 20 : 10, h = vertical ? 10 : 16;
+      for (int top = 0; top < 2; ++top) {
+        qelBitmap cap(w, h);
+        qelSkinPainter p(cap);
+        p.roundRect({0, 0, w, h}, 2.0f, wxColour(190, 192, 198));
+        p.bevel({0, 0, w, h}, 2.0f, *wxWHITE, wxColour(60, 60, 64), 0.8f);
+        const wxColour grip = top ? P::accent() : wxColour(30, 30, 30);
+        if (vertical)
+          p.fillRect({2, h / 2, w - 4, 1}, grip);
+        else if (type == 1)
+          p.fillRect({w / 2, 2, 1, h - 4}, grip);
+        else
+          p.fillRect({w / 2 - 1, 1, 2, h - 2}, grip);
+        out.png("slider_" + std::to_string(type) + (vertical ? "" : "_h") + (top ? "_top.png" : "_bottom.png"), cap);
+      }
     }
-  }
 }
 
 void qelSkinControlArt::writeMeters(qelSkinOutput& out) {

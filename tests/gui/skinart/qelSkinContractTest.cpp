@@ -103,6 +103,9 @@ const char* const kImages[] = {
     "pushbutton_off_81.png", "pushbutton_off_82.png",
     // The debug knob and the options dialog's module height slider.
     "filmstrip_34.png", "slider_1_h_top.png", "slider_1_h_bottom.png",
+    // The plug-in host's simple editor: its horizontal thumbs, and the vertical pair loaded before the
+    // slider turns horizontal.
+    "slider_2_h_top.png", "slider_2_h_bottom.png", "slider_2_top.png", "slider_2_bottom.png",
     // The chooser's stand-in logo.
     "no_logo.jpg",
     // The Tarn and Fenmore channel lamps.

@@ -7,6 +7,8 @@
 #include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSThost.h"
 #include "../controls/qelControlTestKit.h"
+#include "../qelShippedSkin.h"
+#include "../qelSkinTestUtil.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestPlugin.h"
@@ -85,6 +87,28 @@ TEST_F(VSTEditorProxy, ThreeParametersGiveThreeSlidersWithUnitAndDisplay) {
   EXPECT_EQ(rows[0].sDisplay, "50 %");
   EXPECT_EQ(rows[0].pSlider->m_sValuePrintf, "50 %%");
   EXPECT_EQ(wxString::Format(rows[0].pSlider->m_sValuePrintf), "50 %");
+}
+
+// The simple editor's sliders take their thumb from the shipped skin: a cap as high as the
+// slider, whose top still shows below the unit label, where the track starts 12 pixels down.
+TEST_F(VSTEditorProxy, SlidersShowTheirThumbFromTheShippedSkin) {
+  ASSERT_TRUE(qelLoadShippedSkin());
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  for (const qelVSTParameterEntry& row : editor->parameters()) {
+    qelSlider* slider = row.pSlider;
+    EXPECT_EQ(slider->m_iImageWidth, 10) << row.iIndex;
+    EXPECT_EQ(slider->m_iImageHeight, 16) << row.iIndex;
+    ASSERT_TRUE(slider->composeIfDirty()) << row.iIndex;
+    ASSERT_EQ(slider->m_track.y, 12) << "labelled with its unit";
+    const int thumb = slider->thumbCenter(slider->getValue());
+    const int away = thumb < 128 ? thumb + 64 : thumb - 64;
+    for (int y = 13; y < 16; ++y)
+      EXPECT_NE(at(*slider->m_pComposition, thumb - 3, y), at(*slider->m_pComposition, away, y))
+          << "the thumb stands out from the track at row " << y << " of parameter " << row.iIndex;
+  }
 }
 
 // Each slider sits between its parameter's name and its value text, on one line; the
