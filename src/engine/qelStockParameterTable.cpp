@@ -1,5 +1,7 @@
 #include "engine/qelStockParameterTable.h"
 
+#include "engine/qelParamCodes.h"
+
 #include <iterator>
 #include <string>
 #include <vector>
@@ -141,6 +143,23 @@ constexpr int32_t kAutomatable[] = {234, 235, 236, 237, 238, 239, 240, 241, 0,  
                                     108, 244, 245, 246, 247, 4,   23,  28,  166, 167, 180,
                                     181, 182, 183, 198, 162, 24,  242, 243, 248, 249, 250};
 static_assert(sizeof(kAutomatable) / sizeof(kAutomatable[0]) == 33);
+
+// A named code the table holds, of the kind its users treat it as.
+constexpr bool holds(int32_t code, int32_t kind) {
+  for (const qelStockParameterRow& r : kRows)
+    if (r.code == code) return r.iKind == kind;
+  return false;
+}
+constexpr bool lacks(int32_t code) {
+  for (const qelStockParameterRow& r : kRows)
+    if (r.code == code) return false;
+  return true;
+}
+
+namespace pc = qelParamCode;
+static_assert(holds(pc::kFromFrequency, kF) && holds(pc::kToFrequency, kF) && holds(pc::kLfoRate, kF));
+static_assert(holds(pc::kFeedback, kF) && holds(pc::kDepth, kF) && holds(pc::kStereoWidth, kF));
+static_assert(holds(pc::kFilterAmount, kF) && lacks(pc::kSineSweep));
 }  // namespace
 
 std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }

@@ -4,12 +4,19 @@
 // word or a float, where it lives in the model's record (one place, or one per channel
 // for knobs the channel switch shares), the divisor the stored value carries and what
 // the model recomputes after a change. OnSetValue and OnGetValue look the code up and
-// read or write the field; the model then runs the row's action.
+// read or write the field; the model then runs the row's action. Most switches store a
+// switch word; a few older records keep a number instead, which the row's store names.
 
 #include "framework/qelNumeric.h"
 
 #include <cstdint>
 #include <cstring>
+
+// How a switch is kept in the record.
+enum class qelSwitchStore : int32_t {
+  kWord,         // QEL_SWITCH_ON / QEL_SWITCH_OFF
+  kZeroWhenOn,   // 0 when on, 1 when off (a choice whose first entry the switch selects)
+};
 
 struct qelParamRow {
   int32_t code;
@@ -17,6 +24,7 @@ struct qelParamRow {
   int32_t offset[2];    // byte offset in the record: [0] clean / only place, [1] the other channel's
   float divisor;        // stored value = value / divisor (1 for most)
   int32_t action;       // the model's own action number
+  qelSwitchStore store = qelSwitchStore::kWord;
 };
 
 // The row of a code, or null.
@@ -31,7 +39,7 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
 inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
   auto* at = static_cast<unsigned char*>(record) + row.offset[channel];
   if (row.isSwitch) {
-    const int32_t word = on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
+    const int32_t word = row.store == qelSwitchStore::kZeroWhenOn ? (on ? 0 : 1) : on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
     std::memcpy(at, &word, 4);
   } else {
     const float stored = row.divisor == 1.0f ? value : value / row.divisor;
@@ -45,7 +53,7 @@ inline void qelReadParam(const void* record, const qelParamRow& row, int channel
   if (row.isSwitch) {
     int32_t word;
     std::memcpy(&word, at, 4);
-    *on = qelIsOn(word);
+    *on = row.store == qelSwitchStore::kZeroWhenOn ? word == 0 : qelIsOn(word);
   } else {
     float stored;
     std::memcpy(&stored, at, 4);

@@ -27,13 +27,13 @@ const char* const kOnTable[] = {
     "amp_brennixDuskan", "power_brennixDuskan", "pre_brennixDuskan",   "amp_brennixLorimer", "power_brennixLorimer",
     "pre_brennixLorimer", "amp_brennixTarn",    "pre_brennixTarn",     "power_brennixTarn",  "amp_brennixFenmore",
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
-    "utl_tonestack",      "utl_fanalyzer",
+    "utl_tonestack",      "utl_fanalyzer",      "fx_03",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
-    "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate", "flanger", "fx_03",
+    "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate", "flanger",
     "wah", "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "compressor_tube", "stereo_delay", "fx_volume", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",

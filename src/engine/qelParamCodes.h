@@ -1,0 +1,21 @@
+#pragma once
+
+// Parameter codes by name: the one place a module, a panel or a test takes a code
+// from. Codes the stock parameter table holds are checked against it when that table
+// is compiled; the rest are a module's own.
+
+#include <cstdint>
+
+namespace qelParamCode {
+
+// Sweeps and modulation.
+inline constexpr int32_t kFromFrequency = 29;
+inline constexpr int32_t kToFrequency = 30;
+inline constexpr int32_t kLfoRate = 31;
+inline constexpr int32_t kFeedback = 142;
+inline constexpr int32_t kDepth = 144;
+inline constexpr int32_t kStereoWidth = 145;
+inline constexpr int32_t kFilterAmount = 163;
+inline constexpr int32_t kSineSweep = 185;  // a module's own: sine (on) or triangle sweep
+
+}  // namespace qelParamCode
