@@ -17,5 +17,14 @@ inline constexpr int32_t kDepth = 144;
 inline constexpr int32_t kStereoWidth = 145;
 inline constexpr int32_t kFilterAmount = 163;
 inline constexpr int32_t kSineSweep = 185;  // a module's own: sine (on) or triangle sweep
+inline constexpr int32_t kDepth2 = 165;
+inline constexpr int32_t kFilter2Amount = 164;
+
+// Ambience and reverb.
+inline constexpr int32_t kEnhancerFrequency = 127;
+inline constexpr int32_t kEnhancerDelay = 128;
+inline constexpr int32_t kReverbLength = 24;
+inline constexpr int32_t kReverbAmount = 162;
+inline constexpr int32_t kMix = 141;
 
 }  // namespace qelParamCode

@@ -160,6 +160,9 @@ namespace pc = qelParamCode;
 static_assert(holds(pc::kFromFrequency, kF) && holds(pc::kToFrequency, kF) && holds(pc::kLfoRate, kF));
 static_assert(holds(pc::kFeedback, kF) && holds(pc::kDepth, kF) && holds(pc::kStereoWidth, kF));
 static_assert(holds(pc::kFilterAmount, kF) && lacks(pc::kSineSweep));
+static_assert(holds(pc::kDepth2, kF) && holds(pc::kFilter2Amount, kF));
+static_assert(holds(pc::kEnhancerFrequency, kF) && holds(pc::kEnhancerDelay, kF));
+static_assert(holds(pc::kReverbLength, kF) && holds(pc::kReverbAmount, kF) && holds(pc::kMix, kF));
 }  // namespace
 
 std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }

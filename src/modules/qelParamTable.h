@@ -4,18 +4,20 @@
 // word or a float, where it lives in the model's record (one place, or one per channel
 // for knobs the channel switch shares), the divisor the stored value carries and what
 // the model recomputes after a change. OnSetValue and OnGetValue look the code up and
-// read or write the field; the model then runs the row's action. Most switches store a
-// switch word; a few older records keep a number instead, which the row's store names.
+// read or write the field; the model then runs the row's action. Most codes keep the
+// value itself (a switch as a switch word); a few older records keep another form of
+// it, which the row's store names.
 
 #include "framework/qelNumeric.h"
 
 #include <cstdint>
 #include <cstring>
 
-// How a switch is kept in the record.
-enum class qelSwitchStore : int32_t {
-  kWord,         // QEL_SWITCH_ON / QEL_SWITCH_OFF
-  kZeroWhenOn,   // 0 when on, 1 when off (a choice whose first entry the switch selects)
+// How a value is kept in the record.
+enum class qelParamStore : int32_t {
+  kPlain,         // the value / divisor, a switch as QEL_SWITCH_ON / QEL_SWITCH_OFF
+  kZeroWhenOn,    // a switch as 0 when on, 1 when off (a choice whose first entry it selects)
+  kHundredMinus,  // 100 minus the value (a percentage kept as its complement)
 };
 
 struct qelParamRow {
@@ -24,7 +26,7 @@ struct qelParamRow {
   int32_t offset[2];    // byte offset in the record: [0] clean / only place, [1] the other channel's
   float divisor;        // stored value = value / divisor (1 for most)
   int32_t action;       // the model's own action number
-  qelSwitchStore store = qelSwitchStore::kWord;
+  qelParamStore store = qelParamStore::kPlain;
 };
 
 // The row of a code, or null.
@@ -39,10 +41,12 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
 inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
   auto* at = static_cast<unsigned char*>(record) + row.offset[channel];
   if (row.isSwitch) {
-    const int32_t word = row.store == qelSwitchStore::kZeroWhenOn ? (on ? 0 : 1) : on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
+    const int32_t word = row.store == qelParamStore::kZeroWhenOn ? (on ? 0 : 1) : on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
     std::memcpy(at, &word, 4);
   } else {
-    const float stored = row.divisor == 1.0f ? value : value / row.divisor;
+    const float stored = row.store == qelParamStore::kHundredMinus ? 100.0f - value
+                         : row.divisor == 1.0f                     ? value
+                                                                   : value / row.divisor;
     std::memcpy(at, &stored, 4);
   }
 }
@@ -53,10 +57,12 @@ inline void qelReadParam(const void* record, const qelParamRow& row, int channel
   if (row.isSwitch) {
     int32_t word;
     std::memcpy(&word, at, 4);
-    *on = row.store == qelSwitchStore::kZeroWhenOn ? word == 0 : qelIsOn(word);
+    *on = row.store == qelParamStore::kZeroWhenOn ? word == 0 : qelIsOn(word);
   } else {
     float stored;
     std::memcpy(&stored, at, 4);
-    *value = row.divisor == 1.0f ? qelSafeFloat(stored) : qelSafeFloat(stored) * row.divisor;
+    *value = row.store == qelParamStore::kHundredMinus ? 100.0f - qelSafeFloat(stored)
+             : row.divisor == 1.0f                     ? qelSafeFloat(stored)
+                                                       : qelSafeFloat(stored) * row.divisor;
   }
 }

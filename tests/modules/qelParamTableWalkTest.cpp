@@ -27,7 +27,7 @@ const char* const kOnTable[] = {
     "amp_brennixDuskan", "power_brennixDuskan", "pre_brennixDuskan",   "amp_brennixLorimer", "power_brennixLorimer",
     "pre_brennixLorimer", "amp_brennixTarn",    "pre_brennixTarn",     "power_brennixTarn",  "amp_brennixFenmore",
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
-    "utl_tonestack",      "utl_fanalyzer",      "fx_03",
+    "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
@@ -35,7 +35,7 @@ const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate", "flanger",
     "wah", "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
-    "compressor_tube", "stereo_delay", "fx_volume", "fx_02", "reverb_2", "vsthost",
+    "compressor_tube", "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
 
@@ -57,6 +57,8 @@ const StateOnlyCode kStateOnly[] = {
     {"amp_brennixLorimer", 250}, {"pre_brennixLorimer", 250}, {"amp_brennixTarn", 250}, {"pre_brennixTarn", 250},
     // The width sets the second channel apart; the default run has one.
     {"chorus", 145},
+    // The lows voice it colours is silent at its default depth of 0.
+    {"fx_volume", 163},
     // The analyzer shows its settings; its output is its input.
     {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
 };

@@ -28,7 +28,7 @@ const qelParamRow kParams[] = {
     row(pc::kStereoWidth, offsetof(qelPhaserSettings, fStereoWidth), kWidth),
     row(pc::kFilterAmount, offsetof(qelPhaserSettings, colorFilter) + offsetof(qelFilterSettings, gain), kColorGain),
     {pc::kSineSweep, true, {at(offsetof(qelPhaserSettings, iShape)), at(offsetof(qelPhaserSettings, iShape))}, 1.0f,
-     kShape, qelSwitchStore::kZeroWhenOn},
+     kShape, qelParamStore::kZeroWhenOn},
 };
 
 template <int P>
