@@ -8,13 +8,19 @@
 
 namespace qelParamCode {
 
+// Levels.
+inline constexpr int32_t kEffectOutput = 113;  // an effect's output level, dB
+
 // Sweeps and modulation.
 inline constexpr int32_t kFromFrequency = 29;
 inline constexpr int32_t kToFrequency = 30;
 inline constexpr int32_t kLfoRate = 31;
+inline constexpr int32_t kDelay = 140;
 inline constexpr int32_t kFeedback = 142;
+inline constexpr int32_t kSpeed = 143;
 inline constexpr int32_t kDepth = 144;
 inline constexpr int32_t kStereoWidth = 145;
+inline constexpr int32_t kFilterColoring = 146;
 inline constexpr int32_t kFilterAmount = 163;
 inline constexpr int32_t kSineSweep = 185;  // a module's own: sine (on) or triangle sweep
 inline constexpr int32_t kDepth2 = 165;
@@ -26,5 +32,6 @@ inline constexpr int32_t kEnhancerDelay = 128;
 inline constexpr int32_t kReverbLength = 24;
 inline constexpr int32_t kReverbAmount = 162;
 inline constexpr int32_t kMix = 141;
+inline constexpr int32_t kMix2 = 203;
 
 }  // namespace qelParamCode

@@ -163,6 +163,8 @@ static_assert(holds(pc::kFilterAmount, kF) && lacks(pc::kSineSweep));
 static_assert(holds(pc::kDepth2, kF) && holds(pc::kFilter2Amount, kF));
 static_assert(holds(pc::kEnhancerFrequency, kF) && holds(pc::kEnhancerDelay, kF));
 static_assert(holds(pc::kReverbLength, kF) && holds(pc::kReverbAmount, kF) && holds(pc::kMix, kF));
+static_assert(holds(pc::kEffectOutput, kF) && holds(pc::kDelay, kF) && holds(pc::kSpeed, kF));
+static_assert(holds(pc::kFilterColoring, kF) && holds(pc::kMix2, kF));
 }  // namespace
 
 std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }

@@ -18,13 +18,14 @@ enum class qelParamStore : int32_t {
   kPlain,         // the value / divisor, a switch as QEL_SWITCH_ON / QEL_SWITCH_OFF
   kZeroWhenOn,    // a switch as 0 when on, 1 when off (a choice whose first entry it selects)
   kHundredMinus,  // 100 minus the value (a percentage kept as its complement)
+  kScaled,        // the value times the row's divisor field, read back divided by it
 };
 
 struct qelParamRow {
   int32_t code;
   bool isSwitch;        // switch word (bool argument) or float
   int32_t offset[2];    // byte offset in the record: [0] clean / only place, [1] the other channel's
-  float divisor;        // stored value = value / divisor (1 for most)
+  float divisor;        // stored value = value / divisor (1 for most; a scaled row's factor)
   int32_t action;       // the model's own action number
   qelParamStore store = qelParamStore::kPlain;
 };
@@ -45,6 +46,7 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
     std::memcpy(at, &word, 4);
   } else {
     const float stored = row.store == qelParamStore::kHundredMinus ? 100.0f - value
+                         : row.store == qelParamStore::kScaled     ? row.divisor * value
                          : row.divisor == 1.0f                     ? value
                                                                    : value / row.divisor;
     std::memcpy(at, &stored, 4);
@@ -62,6 +64,7 @@ inline void qelReadParam(const void* record, const qelParamRow& row, int channel
     float stored;
     std::memcpy(&stored, at, 4);
     *value = row.store == qelParamStore::kHundredMinus ? 100.0f - qelSafeFloat(stored)
+             : row.store == qelParamStore::kScaled     ? qelSafeFloat(stored) / row.divisor
              : row.divisor == 1.0f                     ? qelSafeFloat(stored)
                                                        : qelSafeFloat(stored) * row.divisor;
   }

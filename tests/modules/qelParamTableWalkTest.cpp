@@ -28,12 +28,13 @@ const char* const kOnTable[] = {
     "pre_brennixLorimer", "amp_brennixTarn",    "pre_brennixTarn",     "power_brennixTarn",  "amp_brennixFenmore",
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
+    "flanger",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
-    "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate", "flanger",
+    "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate",
     "wah", "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "compressor_tube", "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
@@ -56,7 +57,9 @@ const StateOnlyCode kStateOnly[] = {
     // The second drive acts in the other channel only.
     {"amp_brennixLorimer", 250}, {"pre_brennixLorimer", 250}, {"amp_brennixTarn", 250}, {"pre_brennixTarn", 250},
     // The width sets the second channel apart; the default run has one.
-    {"chorus", 145},
+    {"chorus", 145}, {"flanger", 145},
+    // The flanger form of its voices leaves the colour filters out; the knob is kept.
+    {"flanger", 146},
     // The lows voice it colours is silent at its default depth of 0.
     {"fx_volume", 163},
     // The analyzer shows its settings; its output is its input.
