@@ -34,4 +34,16 @@ inline constexpr int32_t kReverbAmount = 162;
 inline constexpr int32_t kMix = 141;
 inline constexpr int32_t kMix2 = 203;
 
+// The wah: its sweep corners take the first two equaliser bands' codes.
+inline constexpr int32_t kWahMinFrequency = 11;
+inline constexpr int32_t kWahMinQ = 13;
+inline constexpr int32_t kWahResponse = 14;  // int: 0 low-pass, 1 band-pass, 2 high-pass
+inline constexpr int32_t kWahMaxFrequency = 15;
+inline constexpr int32_t kWahMaxQ = 17;
+inline constexpr int32_t kWahMode = 185;  // a module's own: int, how the sweep is driven
+inline constexpr int32_t kOvertones = 178;
+inline constexpr int32_t kAmount = 186;
+inline constexpr int32_t kWahPosition = 242;
+inline constexpr int32_t kWahMix = 243;
+
 }  // namespace qelParamCode

@@ -165,6 +165,13 @@ static_assert(holds(pc::kEnhancerFrequency, kF) && holds(pc::kEnhancerDelay, kF)
 static_assert(holds(pc::kReverbLength, kF) && holds(pc::kReverbAmount, kF) && holds(pc::kMix, kF));
 static_assert(holds(pc::kEffectOutput, kF) && holds(pc::kDelay, kF) && holds(pc::kSpeed, kF));
 static_assert(holds(pc::kFilterColoring, kF) && holds(pc::kMix2, kF));
+static_assert(holds(pc::kOvertones, kF) && holds(pc::kAmount, kF) && lacks(pc::kWahMode));
+static_assert(holds(pc::kWahPosition, kF) && holds(pc::kWahMix, kF));
+
+// A code of the equaliser family: band (0 = 1st), column in kColumns.
+constexpr bool bandHolds(int32_t code, size_t band, size_t column) { return kBands[band].codes[column] == code; }
+static_assert(bandHolds(pc::kWahMinFrequency, 0, 0) && bandHolds(pc::kWahMinQ, 0, 2) && bandHolds(pc::kWahResponse, 0, 3));
+static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1, 2));
 }  // namespace
 
 std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }

@@ -19,6 +19,8 @@ enum class qelParamStore : int32_t {
   kZeroWhenOn,    // a switch as 0 when on, 1 when off (a choice whose first entry it selects)
   kHundredMinus,  // 100 minus the value (a percentage kept as its complement)
   kScaled,        // the value times the row's divisor field, read back divided by it
+  kInt,           // an int word, set and read through the int argument
+  kByModel,       // kept by the model's own rule (its action stores, its getter reads)
 };
 
 struct qelParamRow {
@@ -41,6 +43,7 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
 // Stores a setter's argument into the record; channel selects the offset.
 inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
   auto* at = static_cast<unsigned char*>(record) + row.offset[channel];
+  if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
   if (row.isSwitch) {
     const int32_t word = row.store == qelParamStore::kZeroWhenOn ? (on ? 0 : 1) : on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
     std::memcpy(at, &word, 4);
@@ -56,6 +59,7 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
 // Reads a parameter back: a switch as a bool, a float made safe and times the divisor.
 inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value, bool* on) {
   const auto* at = static_cast<const unsigned char*>(record) + row.offset[channel];
+  if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
   if (row.isSwitch) {
     int32_t word;
     std::memcpy(&word, at, 4);
@@ -68,4 +72,20 @@ inline void qelReadParam(const void* record, const qelParamRow& row, int channel
              : row.divisor == 1.0f                     ? qelSafeFloat(stored)
                                                        : qelSafeFloat(stored) * row.divisor;
   }
+}
+
+// The same for tables with int rows: an int row takes and gives the int argument.
+inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, int32_t intValue, bool on) {
+  if (row.store == qelParamStore::kInt)
+    std::memcpy(static_cast<unsigned char*>(record) + row.offset[channel], &intValue, 4);
+  else
+    qelStoreParam(record, row, channel, value, on);
+}
+
+inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value, int32_t* intValue,
+                         bool* on) {
+  if (row.store == qelParamStore::kInt)
+    std::memcpy(intValue, static_cast<const unsigned char*>(record) + row.offset[channel], 4);
+  else
+    qelReadParam(record, row, channel, value, on);
 }

@@ -28,14 +28,14 @@ const char* const kOnTable[] = {
     "pre_brennixLorimer", "amp_brennixTarn",    "pre_brennixTarn",     "power_brennixTarn",  "amp_brennixFenmore",
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
-    "flanger",
+    "flanger",            "wah",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate",
-    "wah", "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
+    "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "compressor_tube", "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
@@ -97,14 +97,14 @@ float otherValue(int32_t code, float current) {
 struct Answer {
   bool answered = false;
   float value = 0.0f;
+  int32_t word = 0;
   bool on = false;
 };
 
 template <typename T, int P>
 Answer readCode(qelSuiteRunner<T, P>& r, int32_t code) {
   Answer a;
-  int32_t i = 0;
-  a.answered = r.module->OnGetValue(code, &a.value, &i, &a.on) == 1;
+  a.answered = r.module->OnGetValue(code, &a.value, &a.word, &a.on) == 1;
   return a;
 }
 
@@ -134,7 +134,8 @@ void expectCodeReachesProcessing(const MODULE_CORE_INFO& type, int32_t code) {
   const Answer before = readCode(moved, code);
   const std::vector<uint8_t> stateBefore = moved.module->OnGetPreset();
   const float target = otherValue(code, before.value);
-  if (moved.module->OnSetValue(code, target, 0, !before.on) != 1) {
+  // Every argument differs from what the code reads now: a float, an int or a switch.
+  if (moved.module->OnSetValue(code, target, before.word + 1, !before.on) != 1) {
     EXPECT_EQ(moved.module->OnGetPreset(), stateBefore) << "reading " << code << " changed the state";
     return;
   }
@@ -142,10 +143,11 @@ void expectCodeReachesProcessing(const MODULE_CORE_INFO& type, int32_t code) {
   ASSERT_TRUE(after.answered) << "code " << code;
   const bool flipped = after.on == !before.on;
   const bool valueHeld = std::fabs(after.value - target) <= 1e-4f * std::fmax(1.0f, std::fabs(target));
+  const bool wordHeld = after.word == before.word + 1;
   switch (stockKind(code)) {
     case qelStockParameter::kKindSwitch: EXPECT_TRUE(flipped) << "switch " << code; break;
     case qelStockParameter::kKindFloat: EXPECT_TRUE(valueHeld) << "code " << code << " reads " << after.value; break;
-    default: EXPECT_TRUE(flipped || valueHeld) << "code " << code << " reads " << after.value; break;
+    default: EXPECT_TRUE(flipped || valueHeld || wordHeld) << "code " << code << " reads " << after.value; break;
   }
   const qelSuiteSignal<T> in = qelSuiteDI<T>(base.channels(), kFrames, kRate);
   const bool outputMoved = base.run(in, {256}) != moved.run(in, {256});
