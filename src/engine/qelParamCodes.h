@@ -11,6 +11,17 @@ namespace qelParamCode {
 // Levels.
 inline constexpr int32_t kEffectOutput = 113;  // an effect's output level, dB
 
+// Switches a module gives its own meaning.
+inline constexpr int32_t kFeature1 = 19;
+
+// Dynamics.
+inline constexpr int32_t kCompression = 110;  // the ratio r of r:1
+inline constexpr int32_t kThreshold = 111;
+inline constexpr int32_t kReduction = 120;  // a module's own: the gain reduction reading
+inline constexpr int32_t kAttackMs = 206;
+inline constexpr int32_t kReleaseMs = 207;
+inline constexpr int32_t kSaturation = 208;
+
 // Sweeps and modulation.
 inline constexpr int32_t kFromFrequency = 29;
 inline constexpr int32_t kToFrequency = 30;

@@ -167,6 +167,9 @@ static_assert(holds(pc::kEffectOutput, kF) && holds(pc::kDelay, kF) && holds(pc:
 static_assert(holds(pc::kFilterColoring, kF) && holds(pc::kMix2, kF));
 static_assert(holds(pc::kOvertones, kF) && holds(pc::kAmount, kF) && lacks(pc::kWahMode));
 static_assert(holds(pc::kWahPosition, kF) && holds(pc::kWahMix, kF));
+static_assert(holds(pc::kFeature1, kB) && holds(pc::kCompression, kF) && holds(pc::kThreshold, kF));
+static_assert(lacks(pc::kReduction) && holds(pc::kAttackMs, kF) && holds(pc::kReleaseMs, kF));
+static_assert(holds(pc::kSaturation, kF));
 
 // A code of the equaliser family: band (0 = 1st), column in kColumns.
 constexpr bool bandHolds(int32_t code, size_t band, size_t column) { return kBands[band].codes[column] == code; }

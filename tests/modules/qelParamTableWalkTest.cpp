@@ -28,7 +28,7 @@ const char* const kOnTable[] = {
     "pre_brennixLorimer", "amp_brennixTarn",    "pre_brennixTarn",     "power_brennixTarn",  "amp_brennixFenmore",
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
-    "flanger",            "wah",
+    "flanger",            "wah",                "compressor_tube",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
@@ -36,7 +36,7 @@ const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
-    "compressor_tube", "stereo_delay", "fx_02", "reverb_2", "vsthost",
+    "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
 
