@@ -22,6 +22,18 @@ inline constexpr int32_t kAttackMs = 206;
 inline constexpr int32_t kReleaseMs = 207;
 inline constexpr int32_t kSaturation = 208;
 
+// The noise gate: the closed gains of bands 2 to 4 take the equaliser bands' gain codes.
+inline constexpr int32_t kGateBand2Db = 16;
+inline constexpr int32_t kGateBand3Db = 65;
+inline constexpr int32_t kGateBand4Db = 78;
+inline constexpr int32_t kGateRange = 45;    // a module's own
+inline constexpr int32_t kGateNothing = 47;  // a module's own: answered, does nothing
+inline constexpr int32_t kGateLearn = 48;    // a module's own: switch, on starts learning
+inline constexpr int32_t kThreshold1 = 168;  // to kThreshold1 + 3
+inline constexpr int32_t kGateFrequency = 172;
+inline constexpr int32_t kGateGain1 = 251;  // a module's own: readings, to kGateGain1 + 3
+inline constexpr int32_t kGateBusy = 255;   // a module's own: reading
+
 // Sweeps and modulation.
 inline constexpr int32_t kFromFrequency = 29;
 inline constexpr int32_t kToFrequency = 30;

@@ -175,6 +175,11 @@ static_assert(holds(pc::kSaturation, kF));
 constexpr bool bandHolds(int32_t code, size_t band, size_t column) { return kBands[band].codes[column] == code; }
 static_assert(bandHolds(pc::kWahMinFrequency, 0, 0) && bandHolds(pc::kWahMinQ, 0, 2) && bandHolds(pc::kWahResponse, 0, 3));
 static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1, 2));
+static_assert(bandHolds(pc::kGateBand2Db, 1, 1) && bandHolds(pc::kGateBand3Db, 2, 1) &&
+              bandHolds(pc::kGateBand4Db, 3, 1));
+static_assert(lacks(pc::kGateRange) && lacks(pc::kGateNothing) && lacks(pc::kGateLearn));
+static_assert(holds(pc::kThreshold1, kF) && holds(pc::kThreshold1 + 3, kF) && holds(pc::kGateFrequency, kF));
+static_assert(lacks(pc::kGateGain1) && lacks(pc::kGateGain1 + 3) && lacks(pc::kGateBusy));
 }  // namespace
 
 std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }

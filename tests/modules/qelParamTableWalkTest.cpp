@@ -29,12 +29,13 @@ const char* const kOnTable[] = {
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
+    "fx_noisegate",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
-    "ped_guvnor", "compressor_simple", "limiter", "fx_noisegate",
+    "ped_guvnor", "compressor_simple", "limiter",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
@@ -60,17 +61,26 @@ const StateOnlyCode kStateOnly[] = {
     {"chorus", 145}, {"flanger", 145},
     // The flanger form of its voices leaves the colour filters out; the knob is kept.
     {"flanger", 146},
+    // The fourth band's gate closes to 0 dB in the default record: its threshold cannot show.
+    {"fx_noisegate", 171},
     // The lows voice it colours is silent at its default depth of 0.
     {"fx_volume", 163},
     // The analyzer shows its settings; its output is its input.
     {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
 };
 
-bool stateOnly(const std::string& type, int32_t code) {
-  for (const StateOnlyCode& c : kStateOnly)
+// Codes answered but not kept: one kept for old callers that acts on nothing, and a
+// momentary switch (it starts an action and reads back off). Only their answer is checked.
+const StateOnlyCode kUnkept[] = {{"fx_noisegate", 47}, {"fx_noisegate", 48}};
+
+template <size_t N>
+bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t code) {
+  for (const StateOnlyCode& c : codes)
     if (type == c.type && code == c.code) return true;
   return false;
 }
+
+bool stateOnly(const std::string& type, int32_t code) { return among(kStateOnly, type, code); }
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const std::string& name) {
@@ -141,6 +151,7 @@ void expectCodeReachesProcessing(const MODULE_CORE_INFO& type, int32_t code) {
   }
   const Answer after = readCode(moved, code);
   ASSERT_TRUE(after.answered) << "code " << code;
+  if (among(kUnkept, type.sname, code)) return;
   const bool flipped = after.on == !before.on;
   const bool valueHeld = std::fabs(after.value - target) <= 1e-4f * std::fmax(1.0f, std::fabs(target));
   const bool wordHeld = after.word == before.word + 1;
