@@ -1,5 +1,7 @@
 #include "engine/qelStockParameterTable.h"
 
+#include "engine/qelParamCodes.h"
+
 #include <iterator>
 #include <string>
 #include <vector>
@@ -141,6 +143,43 @@ constexpr int32_t kAutomatable[] = {234, 235, 236, 237, 238, 239, 240, 241, 0,  
                                     108, 244, 245, 246, 247, 4,   23,  28,  166, 167, 180,
                                     181, 182, 183, 198, 162, 24,  242, 243, 248, 249, 250};
 static_assert(sizeof(kAutomatable) / sizeof(kAutomatable[0]) == 33);
+
+// A named code the table holds, of the kind its users treat it as.
+constexpr bool holds(int32_t code, int32_t kind) {
+  for (const qelStockParameterRow& r : kRows)
+    if (r.code == code) return r.iKind == kind;
+  return false;
+}
+constexpr bool lacks(int32_t code) {
+  for (const qelStockParameterRow& r : kRows)
+    if (r.code == code) return false;
+  return true;
+}
+
+namespace pc = qelParamCode;
+static_assert(holds(pc::kFromFrequency, kF) && holds(pc::kToFrequency, kF) && holds(pc::kLfoRate, kF));
+static_assert(holds(pc::kFeedback, kF) && holds(pc::kDepth, kF) && holds(pc::kStereoWidth, kF));
+static_assert(holds(pc::kFilterAmount, kF) && lacks(pc::kSineSweep));
+static_assert(holds(pc::kDepth2, kF) && holds(pc::kFilter2Amount, kF));
+static_assert(holds(pc::kEnhancerFrequency, kF) && holds(pc::kEnhancerDelay, kF));
+static_assert(holds(pc::kReverbLength, kF) && holds(pc::kReverbAmount, kF) && holds(pc::kMix, kF));
+static_assert(holds(pc::kEffectOutput, kF) && holds(pc::kDelay, kF) && holds(pc::kSpeed, kF));
+static_assert(holds(pc::kFilterColoring, kF) && holds(pc::kMix2, kF));
+static_assert(holds(pc::kOvertones, kF) && holds(pc::kAmount, kF) && lacks(pc::kWahMode));
+static_assert(holds(pc::kWahPosition, kF) && holds(pc::kWahMix, kF));
+static_assert(holds(pc::kFeature1, kB) && holds(pc::kCompression, kF) && holds(pc::kThreshold, kF));
+static_assert(lacks(pc::kReduction) && holds(pc::kAttackMs, kF) && holds(pc::kReleaseMs, kF));
+static_assert(holds(pc::kSaturation, kF));
+
+// A code of the equaliser family: band (0 = 1st), column in kColumns.
+constexpr bool bandHolds(int32_t code, size_t band, size_t column) { return kBands[band].codes[column] == code; }
+static_assert(bandHolds(pc::kWahMinFrequency, 0, 0) && bandHolds(pc::kWahMinQ, 0, 2) && bandHolds(pc::kWahResponse, 0, 3));
+static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1, 2));
+static_assert(bandHolds(pc::kGateBand2Db, 1, 1) && bandHolds(pc::kGateBand3Db, 2, 1) &&
+              bandHolds(pc::kGateBand4Db, 3, 1));
+static_assert(lacks(pc::kGateRange) && lacks(pc::kGateNothing) && lacks(pc::kGateLearn));
+static_assert(holds(pc::kThreshold1, kF) && holds(pc::kThreshold1 + 3, kF) && holds(pc::kGateFrequency, kF));
+static_assert(lacks(pc::kGateGain1) && lacks(pc::kGateGain1 + 3) && lacks(pc::kGateBusy));
 }  // namespace
 
 std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }

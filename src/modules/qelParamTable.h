@@ -4,19 +4,32 @@
 // word or a float, where it lives in the model's record (one place, or one per channel
 // for knobs the channel switch shares), the divisor the stored value carries and what
 // the model recomputes after a change. OnSetValue and OnGetValue look the code up and
-// read or write the field; the model then runs the row's action.
+// read or write the field; the model then runs the row's action. Most codes keep the
+// value itself (a switch as a switch word); a few older records keep another form of
+// it, which the row's store names.
 
 #include "framework/qelNumeric.h"
 
 #include <cstdint>
 #include <cstring>
 
+// How a value is kept in the record.
+enum class qelParamStore : int32_t {
+  kPlain,         // the value / divisor, a switch as QEL_SWITCH_ON / QEL_SWITCH_OFF
+  kZeroWhenOn,    // a switch as 0 when on, 1 when off (a choice whose first entry it selects)
+  kHundredMinus,  // 100 minus the value (a percentage kept as its complement)
+  kScaled,        // the value times the row's divisor field, read back divided by it
+  kInt,           // an int word, set and read through the int argument
+  kByModel,       // kept by the model's own rule (its action stores, its getter reads)
+};
+
 struct qelParamRow {
   int32_t code;
   bool isSwitch;        // switch word (bool argument) or float
   int32_t offset[2];    // byte offset in the record: [0] clean / only place, [1] the other channel's
-  float divisor;        // stored value = value / divisor (1 for most)
+  float divisor;        // stored value = value / divisor (1 for most; a scaled row's factor)
   int32_t action;       // the model's own action number
+  qelParamStore store = qelParamStore::kPlain;
 };
 
 // The row of a code, or null.
@@ -30,11 +43,15 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
 // Stores a setter's argument into the record; channel selects the offset.
 inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
   auto* at = static_cast<unsigned char*>(record) + row.offset[channel];
+  if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
   if (row.isSwitch) {
-    const int32_t word = on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
+    const int32_t word = row.store == qelParamStore::kZeroWhenOn ? (on ? 0 : 1) : on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
     std::memcpy(at, &word, 4);
   } else {
-    const float stored = row.divisor == 1.0f ? value : value / row.divisor;
+    const float stored = row.store == qelParamStore::kHundredMinus ? 100.0f - value
+                         : row.store == qelParamStore::kScaled     ? row.divisor * value
+                         : row.divisor == 1.0f                     ? value
+                                                                   : value / row.divisor;
     std::memcpy(at, &stored, 4);
   }
 }
@@ -42,13 +59,33 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
 // Reads a parameter back: a switch as a bool, a float made safe and times the divisor.
 inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value, bool* on) {
   const auto* at = static_cast<const unsigned char*>(record) + row.offset[channel];
+  if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
   if (row.isSwitch) {
     int32_t word;
     std::memcpy(&word, at, 4);
-    *on = qelIsOn(word);
+    *on = row.store == qelParamStore::kZeroWhenOn ? word == 0 : qelIsOn(word);
   } else {
     float stored;
     std::memcpy(&stored, at, 4);
-    *value = row.divisor == 1.0f ? qelSafeFloat(stored) : qelSafeFloat(stored) * row.divisor;
+    *value = row.store == qelParamStore::kHundredMinus ? 100.0f - qelSafeFloat(stored)
+             : row.store == qelParamStore::kScaled     ? qelSafeFloat(stored) / row.divisor
+             : row.divisor == 1.0f                     ? qelSafeFloat(stored)
+                                                       : qelSafeFloat(stored) * row.divisor;
   }
+}
+
+// The same for tables with int rows: an int row takes and gives the int argument.
+inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, int32_t intValue, bool on) {
+  if (row.store == qelParamStore::kInt)
+    std::memcpy(static_cast<unsigned char*>(record) + row.offset[channel], &intValue, 4);
+  else
+    qelStoreParam(record, row, channel, value, on);
+}
+
+inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value, int32_t* intValue,
+                         bool* on) {
+  if (row.store == qelParamStore::kInt)
+    std::memcpy(intValue, static_cast<const unsigned char*>(record) + row.offset[channel], 4);
+  else
+    qelReadParam(record, row, channel, value, on);
 }

@@ -1,25 +1,40 @@
 #include "modules/ambience/fx_volume.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelBoundedFilterRecord.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kCodeDepth1 = 144;
-constexpr int32_t kCodeDepth2 = 165;
-constexpr int32_t kCodeColoring1 = 163;
-constexpr int32_t kCodeColoring2 = 164;
-constexpr int32_t kCodeEnhancerFrequency = 127;
-constexpr int32_t kCodeEnhancerDelay = 128;
-constexpr int32_t kCodeLength = 24;
-constexpr int32_t kCodeAmount = 162;
-constexpr int32_t kCodeMix = 141;
+enum Action : int32_t { kGains, kLowsColoring, kHighsColoring, kEnhancerFrequency, kEnhancerDelay, kLength };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, 1.0f, action, store};
+}
+
+constexpr size_t kGainInSlot = offsetof(qelFilterSettingsSlot, settings) + offsetof(qelFilterSettings, gain);
+
+namespace pc = qelParamCode;
+const qelParamRow kParams[] = {
+    row(pc::kDepth, offsetof(qelFxVolumeBlock, depth1), kGains),
+    row(pc::kDepth2, offsetof(qelFxVolumeBlock, depth2), kGains),
+    row(pc::kFilterAmount, offsetof(qelFxVolumeBlock, stereoLowsColoring) + kGainInSlot, kLowsColoring),
+    row(pc::kFilter2Amount, offsetof(qelFxVolumeBlock, stereoHighsColoring) + kGainInSlot, kHighsColoring),
+    row(pc::kEnhancerFrequency, offsetof(qelFxVolumeBlock, enhancerFrequency), kEnhancerFrequency),
+    row(pc::kEnhancerDelay, offsetof(qelFxVolumeBlock, enhancerDelay), kEnhancerDelay),
+    row(pc::kReverbLength, offsetof(qelFxVolumeBlock, reverbLength), kLength),
+    row(pc::kReverbAmount, offsetof(qelFxVolumeBlock, reverbAmount), kGains),
+    row(pc::kMix, offsetof(qelFxVolumeBlock, dryAmount), kGains, qelParamStore::kHundredMinus),
+};
 
 constexpr float kEnhancerLineSeconds = 0.1f;
 constexpr float kMaxChainGain = 1e6f;
@@ -126,58 +141,38 @@ void fx_volume<T, P>::OnPrepare() {
   }
   setEnhancerDelay(qelSafeFloat(b.enhancerDelay));
   applyGains();
-  this->setFloat(kCodeLength, qelSafeFloat(b.reverbLength));
-  this->setFloat(kCodeMix, 100.0f - qelSafeFloat(b.dryAmount));
+  this->setFloat(qelParamCode::kReverbLength, qelSafeFloat(b.reverbLength));
+  this->setFloat(qelParamCode::kMix, 100.0f - qelSafeFloat(b.dryAmount));
 }
 
 template <typename T, int P>
 int32_t fx_volume<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  qelFxVolumeBlock& b = this->m_state;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, false);
   const float s = qelSafeFloat(value);
-  switch (code) {
-    case kCodeDepth1: b.depth1 = value; applyGains(); return 1;
-    case kCodeDepth2: b.depth2 = value; applyGains(); return 1;
-    case kCodeColoring1:
-      b.stereoLowsColoring.settings.gain = value;
-      m_stereoLows.setFilterGain(static_cast<T>(s));
-      return 1;
-    case kCodeColoring2:
-      b.stereoHighsColoring.settings.gain = value;
-      m_stereoHighs.setFilterGain(static_cast<T>(s));
-      return 1;
-    case kCodeEnhancerFrequency:
-      b.enhancerFrequency = value;
-      m_enhancerHighpass.setFrequency(static_cast<T>(s));
-      return 1;
-    case kCodeEnhancerDelay: b.enhancerDelay = value; setEnhancerDelay(s); return 1;
-    case kCodeLength: {
-      b.reverbLength = value;
+  switch (row->action) {
+    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(s)); break;
+    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(s)); break;
+    case kEnhancerFrequency: m_enhancerHighpass.setFrequency(static_cast<T>(s)); break;
+    case kEnhancerDelay: setEnhancerDelay(s); break;
+    case kLength: {
       const T decay = qelcReverbchannel<T, P>::decayFromLength(s);
       for (auto& tank : m_ambience)
         if (tank.comb[0]) tank.setDecay(decay);
-      return 1;
+      break;
     }
-    case kCodeAmount: b.reverbAmount = value; applyGains(); return 1;
-    case kCodeMix: b.dryAmount = 100.0f - value; applyGains(); return 1;
-    default: return 0;
+    default: applyGains(); break;
   }
+  return 1;
 }
 
 template <typename T, int P>
-int32_t fx_volume<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelFxVolumeBlock& b = this->m_state;
-  switch (code) {
-    case kCodeDepth1: *value = qelSafeFloat(b.depth1); return 1;
-    case kCodeDepth2: *value = qelSafeFloat(b.depth2); return 1;
-    case kCodeColoring1: *value = qelSafeFloat(b.stereoLowsColoring.settings.gain); return 1;
-    case kCodeColoring2: *value = qelSafeFloat(b.stereoHighsColoring.settings.gain); return 1;
-    case kCodeEnhancerFrequency: *value = qelSafeFloat(b.enhancerFrequency); return 1;
-    case kCodeEnhancerDelay: *value = qelSafeFloat(b.enhancerDelay); return 1;
-    case kCodeLength: *value = qelSafeFloat(b.reverbLength); return 1;
-    case kCodeAmount: *value = qelSafeFloat(b.reverbAmount); return 1;
-    case kCodeMix: *value = 100.0f - qelSafeFloat(b.dryAmount); return 1;
-    default: return 0;
-  }
+int32_t fx_volume<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
 }
 
 template <typename T, int P>

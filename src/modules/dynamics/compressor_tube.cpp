@@ -1,22 +1,40 @@
 #include "modules/dynamics/compressor_tube.h"
 
 #include "dsp/tube/qelTubeTypes.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/dynamics/qelRmsCompressorControls.h"
 #include "modules/qelFiniteLaw.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelTubeOverride.h"
 #include "modules/stages/qelTubeRecordGuard.h"
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
-constexpr int32_t kCodeBassCut = 19;
-constexpr int32_t kCodeSaturation = 208;
+enum Action : int32_t { kBassCut, kSaturation, kOutput, kDetector };
+
+constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, isSwitch, {at, at}, 1.0f, action};
+}
+
+namespace pc = qelParamCode;
+const qelParamRow kParams[] = {
+    row(pc::kFeature1, true, offsetof(qelTubeCompressorBlock, bassCut), kBassCut),
+    row(pc::kSaturation, false, offsetof(qelTubeCompressorBlock, saturation), kSaturation),
+    row(pc::kEffectOutput, false, offsetof(qelTubeCompressorBlock, outputLevel), kOutput),
+    row(pc::kAttackMs, false, offsetof(qelTubeCompressorBlock, attack), kDetector),
+    row(pc::kReleaseMs, false, offsetof(qelTubeCompressorBlock, release), kDetector),
+    row(pc::kThreshold, false, offsetof(qelTubeCompressorBlock, threshold), kDetector),
+    row(pc::kCompression, false, offsetof(qelTubeCompressorBlock, compression), kDetector),
+};
 constexpr int32_t kTubeType = 1;
 constexpr float kMakeupDb = 12.0f;  // the output level's 0 dB is four times the signal
 // Freshly set-up tube stages swing far from rest for their first tens of milliseconds
@@ -111,63 +129,49 @@ void compressor_tube<T, P>::OnPrepare() {
   m_transformer.setup(static_cast<T>(this->getSampleRate()), b.transformer, false, 1.0f);
   m_bassCut.setHighpass(static_cast<T>(this->getSampleRate()), T(10), T(0.5f));
   settleStages(static_cast<int32_t>(kSettleSeconds * this->getSampleRate()));
-  this->setBool(kCodeBassCut, qelIsOn(b.bassCut));
-  this->setFloat(kCodeSaturation, qelSafeFloat(b.saturation));
+  this->setBool(pc::kFeature1, qelIsOn(b.bassCut));
+  this->setFloat(pc::kSaturation, qelSafeFloat(b.saturation));
   qelPrepareRmsCore(m_compressor, this->getSampleRate(), b.attack, b.release, b.compression, b.threshold);
   this->setFloat(kQelRmsCodeOutput, qelSafeFloat(b.outputLevel));
 }
 
 template <typename T, int P>
 int32_t compressor_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  qelTubeCompressorBlock& b = this->m_state;
-  switch (code) {
-    case kCodeBassCut:
-      qelSetOn(b.bassCut, boolValue);
-      m_bassCut.setFrequency(boolValue ? T(200) : T(10));
-      return 1;
-    case kCodeSaturation: {
-      b.saturation = value;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
+  switch (row->action) {
+    case kBassCut: m_bassCut.setFrequency(boolValue ? T(200) : T(10)); break;
+    case kSaturation: {
       // Below 0 the drive would reach 0 and its inverse infinity.
       const float s = qelSafeFloat(value);
       const float drive = (s > 0.0f ? s : 0.0f) + 0.1f;
       m_drive = static_cast<T>(drive);
       m_driveInverse = T(1) / m_drive;
-      return 1;
+      break;
     }
-    case kQelRmsCodeOutput:
-      b.outputLevel = value;
+    case kOutput:
       // A level whose factor overflows sounds at the end of the control's range.
       m_outputGain = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -16.0f, 16.0f, [](float v) {
         return static_cast<float>(qelDbToLinear(v + kMakeupDb));
       }));
-      return 1;
-    case kQelRmsCodeAttack: b.attack = value; break;
-    case kQelRmsCodeRelease: b.release = value; break;
-    case kQelRmsCodeThreshold: b.threshold = value; break;
-    case kQelRmsCodeRatio: b.compression = value; break;
-    default: return 0;
+      break;
+    default: qelApplyRmsCode(m_compressor, code, value); break;
   }
-  qelApplyRmsCode(m_compressor, code, value);
   return 1;
 }
 
 template <typename T, int P>
 int32_t compressor_tube<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelTubeCompressorBlock& b = this->m_state;
-  switch (code) {
-    case kCodeBassCut: *boolValue = qelIsOn(b.bassCut); return 1;
-    case kCodeSaturation: *value = qelSafeFloat(b.saturation); return 1;
-    case kQelRmsCodeOutput: *value = qelSafeFloat(b.outputLevel); return 1;
-    case kQelRmsCodeAttack: *value = qelSafeFloat(b.attack); return 1;
-    case kQelRmsCodeRelease: *value = qelSafeFloat(b.release); return 1;
-    case kQelRmsCodeThreshold: *value = qelSafeFloat(b.threshold); return 1;
-    case kQelRmsCodeRatio: *value = qelSafeFloat(b.compression); return 1;
-    case kQelRmsCodeReduction:
-      // The meter's reading is written, and the code still answers "not handled".
-      *value = static_cast<float>(m_compressor.getReductionReading());
-      return 0;
-    default: return 0;
+  if (code == pc::kReduction) {
+    // The meter's reading is written, and the code still answers "not handled".
+    *value = static_cast<float>(m_compressor.getReductionReading());
+    return 0;
   }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
 }
 
 template <typename T, int P>

@@ -1,18 +1,41 @@
 #include "modules/dynamics/fx_noisegate.h"
 
 #include "dsp/filter/qelFlush.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kCodeDb2 = 16, kCodeRange = 45, kCodeNothing = 47, kCodeLearn = 48, kCodeDb3 = 65, kCodeDb4 = 78;
-constexpr int32_t kCodeThreshold1 = 168, kCodeThreshold4 = 171, kCodeFrequency = 172;
-constexpr int32_t kCodeGateGain1 = 251, kCodeGateGain4 = 254, kCodeBusy = 255;
+enum Action : int32_t { kThreshold, kClosedGain, kRange, kNothing, kLearn, kFrequency };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, action == kLearn, {at, at}, 1.0f, action, store};
+}
+
+namespace pc = qelParamCode;
+using Gate = qelNoiseGateSettings;
+constexpr size_t kFloat = sizeof(float);
+const qelParamRow kParams[] = {
+    row(pc::kThreshold1, offsetof(Gate, fThreshold), kThreshold),
+    row(pc::kThreshold1 + 1, offsetof(Gate, fThreshold) + kFloat, kThreshold),
+    row(pc::kThreshold1 + 2, offsetof(Gate, fThreshold) + 2 * kFloat, kThreshold),
+    row(pc::kThreshold1 + 3, offsetof(Gate, fThreshold) + 3 * kFloat, kThreshold),
+    row(pc::kGateBand2Db, offsetof(Gate, fDb) + kFloat, kClosedGain),
+    row(pc::kGateBand3Db, offsetof(Gate, fDb) + 2 * kFloat, kClosedGain),
+    row(pc::kGateBand4Db, offsetof(Gate, fDb) + 3 * kFloat, kClosedGain),
+    row(pc::kGateRange, offsetof(Gate, fRange), kRange),
+    row(pc::kGateFrequency, offsetof(Gate, fFrequency), kFrequency),
+    row(pc::kGateNothing, 0, kNothing, qelParamStore::kByModel),
+    row(pc::kGateLearn, 0, kLearn, qelParamStore::kByModel),  // a momentary switch: reads off
+};
 
 // The band design table.
 constexpr float kBandFreq[4] = {10000, 750, 200, 1000};
@@ -82,7 +105,7 @@ template <typename T, int P>
 void fx_noisegate<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   writeDesignTable();
-  for (int k = 0; k < kBands; ++k) this->setFloat(kCodeThreshold1 + k, qelSafeFloat(this->m_state.fThreshold[k]));
+  for (int k = 0; k < kBands; ++k) this->setFloat(pc::kThreshold1 + k, qelSafeFloat(this->m_state.fThreshold[k]));
   openGates();
   for (int ch = 0; ch < 2; ++ch)
     for (int k = 0; k < kBands; ++k) {
@@ -121,7 +144,7 @@ void fx_noisegate<T, P>::learn() {
                                          std::log(ceiling / floor));
     s.fThreshold[k] = k < 3 ? 0.5f * qelSafeFloat(knob) : knob;
   }
-  for (int k = 0; k < kBands; ++k) this->setFloat(kCodeThreshold1 + k, qelSafeFloat(s.fThreshold[k]));
+  for (int k = 0; k < kBands; ++k) this->setFloat(pc::kThreshold1 + k, qelSafeFloat(s.fThreshold[k]));
   s.fRange = 10.0f;
   setupFilters(-1);
 }
@@ -188,53 +211,41 @@ void fx_noisegate<T, P>::setupFilters(int band) {
 
 template <typename T, int P>
 int32_t fx_noisegate<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  qelNoiseGateSettings& s = this->m_state;
-  if (code >= kCodeThreshold1 && code <= kCodeThreshold4) {
-    s.fThreshold[code - kCodeThreshold1] = f;
-    applyThreshold(code - kCodeThreshold1, qelSafeFloat(f));
-    return 1;
-  }
-  switch (code) {
-    case kCodeDb2: s.fDb[1] = f; setupFilters(-1); return 1;
-    case kCodeDb3: s.fDb[2] = f; setupFilters(-1); return 1;
-    case kCodeDb4: s.fDb[3] = f; setupFilters(-1); return 1;
-    case kCodeRange: s.fRange = f; setupFilters(0); return 1;
-    case kCodeNothing: return 1;
-    case kCodeLearn:
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, f, b);
+  switch (row->action) {
+    case kThreshold: applyThreshold(code - pc::kThreshold1, qelSafeFloat(f)); break;
+    case kClosedGain: setupFilters(-1); break;
+    case kRange: setupFilters(0); break;
+    case kNothing: break;
+    case kLearn:
       if (b) learn();
-      return 1;
-    case kCodeFrequency:
-      s.fFrequency = f;
+      break;
+    default:
       m_iBusySamples = static_cast<int32_t>(2.0f * this->getSampleRate());
       setupFilters(3);
-      return 1;
-    default: return 0;
+      break;
   }
+  return 1;
 }
 
 template <typename T, int P>
 int32_t fx_noisegate<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelNoiseGateSettings& s = this->m_state;
-  if (code >= kCodeThreshold1 && code <= kCodeThreshold4) {
-    *f = qelSafeFloat(s.fThreshold[code - kCodeThreshold1]);
-    return 1;
-  }
-  if (code >= kCodeGateGain1 && code <= kCodeGateGain4) {
+  if (code >= pc::kGateGain1 && code <= pc::kGateGain1 + 3) {
     // Meters, not settings: written, yet not reported as handled.
-    *f = static_cast<float>(m_gateGain[0][code - kCodeGateGain1]);
+    *f = static_cast<float>(m_gateGain[0][code - pc::kGateGain1]);
     return 0;
   }
-  switch (code) {
-    case kCodeDb2: *f = qelSafeFloat(s.fDb[1]); return 1;
-    case kCodeDb3: *f = qelSafeFloat(s.fDb[2]); return 1;
-    case kCodeDb4: *f = qelSafeFloat(s.fDb[3]); return 1;
-    case kCodeRange: *f = qelSafeFloat(s.fRange); return 1;
-    case kCodeFrequency: *f = qelSafeFloat(s.fFrequency); return 1;
-    case kCodeNothing: return 1;
-    case kCodeLearn: *b = false; return 1;
-    case kCodeBusy: *b = m_iBusySamples > 0; return 0;
-    default: return 0;
+  if (code == pc::kGateBusy) {
+    *b = m_iBusySamples > 0;
+    return 0;
   }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  if (row->action == kLearn) *b = false;
+  qelReadParam(&this->m_state, *row, 0, f, b);
+  return 1;
 }
 
 template <typename T, int P>

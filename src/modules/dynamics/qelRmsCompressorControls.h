@@ -3,17 +3,18 @@
 // The controls both RMS compressors share: codes, the ratio's floor and the reading.
 
 #include "dsp/compressor/qelCompressorRMS.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 
 #include <algorithm>
 #include <cstdint>
 
-inline constexpr int32_t kQelRmsCodeRatio = 110;
-inline constexpr int32_t kQelRmsCodeThreshold = 111;
-inline constexpr int32_t kQelRmsCodeOutput = 113;
-inline constexpr int32_t kQelRmsCodeReduction = 120;
-inline constexpr int32_t kQelRmsCodeAttack = 206;
-inline constexpr int32_t kQelRmsCodeRelease = 207;
+inline constexpr int32_t kQelRmsCodeRatio = qelParamCode::kCompression;
+inline constexpr int32_t kQelRmsCodeThreshold = qelParamCode::kThreshold;
+inline constexpr int32_t kQelRmsCodeOutput = qelParamCode::kEffectOutput;
+inline constexpr int32_t kQelRmsCodeReduction = qelParamCode::kReduction;
+inline constexpr int32_t kQelRmsCodeAttack = qelParamCode::kAttackMs;
+inline constexpr int32_t kQelRmsCodeRelease = qelParamCode::kReleaseMs;
 
 // The slope of a stored ratio: 1 / r, a ratio not above 0.01 (or not a number) taken as 0.01.
 template <typename T>

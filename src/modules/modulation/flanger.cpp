@@ -1,18 +1,48 @@
 #include "modules/modulation/flanger.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kCodeOutput = 113;
 constexpr float kLevelOffsetDb = 3.0f;  // the output level sits 3 dB below the knob
 constexpr float kOutputCutoff = 5500.0f;
 constexpr float kMaxLevelDb = 16.0f;
+
+enum Action : int32_t { kOutput, kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth, kColoring, kMix2 };
+
+constexpr int32_t kStage1 = offsetof(qelFlangerBlock, stage1);
+constexpr int32_t kStage2 = offsetof(qelFlangerBlock, stage2);
+
+// A knob of one stage; a scaled row stores the knob times its factor.
+constexpr qelParamRow row(int32_t code, int32_t stage, size_t field, Action action, float scale = 0.0f) {
+  const int32_t at = stage + static_cast<int32_t>(field);
+  return scale == 0.0f ? qelParamRow{code, false, {at, at}, 1.0f, action}
+                       : qelParamRow{code, false, {at, at}, scale, action, qelParamStore::kScaled};
+}
+
+using Stage = qelChorusVoiceSettings;
+using Shape = flanger<float, 0>;  // the ratios and scales do not depend on the precision
+namespace pc = qelParamCode;
+const qelParamRow kParams[] = {
+    {pc::kEffectOutput, false, {offsetof(qelFlangerBlock, outputLevel), offsetof(qelFlangerBlock, outputLevel)}, 1.0f,
+     kOutput},
+    row(pc::kDelay, kStage1, offsetof(Stage, delay), kDelay),
+    row(pc::kMix, kStage1, offsetof(Stage, mix), kMix),
+    row(pc::kFeedback, kStage1, offsetof(Stage, feedback), kFeedback, Shape::kFeedbackScale),
+    row(pc::kSpeed, kStage1, offsetof(Stage, speed), kSpeed, Shape::kSpeedScale),
+    row(pc::kDepth, kStage1, offsetof(Stage, depth), kDepth),
+    row(pc::kStereoWidth, kStage1, offsetof(Stage, width), kWidth),
+    row(pc::kFilterColoring, kStage1, offsetof(Stage, coloring), kColoring),
+    row(pc::kMix2, kStage2, offsetof(Stage, mix), kMix2),
+};
 
 template <int P>
 const char* prepareScope() {
@@ -106,74 +136,57 @@ void flanger<T, P>::processBlock(Block block, int32_t frames, int32_t channels) 
 
 template <typename T, int P>
 int32_t flanger<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
   qelFlangerBlock& b = this->m_state;
+  qelStoreParam(&b, *row, 0, value, false);
   qelChorusVoiceSettings& s1 = b.stage1;
   qelChorusVoiceSettings& s2 = b.stage2;
-  switch (code) {
-    case kCodeOutput:
-      b.outputLevel = value;
-      applyOutputLevel();
-      return 1;
-    case 140:
-      s1.delay = value;
+  // The second stage follows the first at its own ratio.
+  switch (row->action) {
+    case kOutput: applyOutputLevel(); break;
+    case kDelay:
       s2.delay = kDelayRatio * value;
       eachStage([this](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) {
         v.setBaseDelay(qelSafeFloat(s.delay) * this->getSampleRate() / 1000.0f);
       });
-      return 1;
-    case 141:
-      s1.mix = value;
+      break;
+    case kMix:
       for (auto& v : m_stage1) v.setMix(s1.mix);
-      return 1;
-    case 142:
-      s1.feedback = kFeedbackScale * value;
+      break;
+    case kFeedback:
       s2.feedback = kFeedbackRatio * kFeedbackScale * value;
       eachStage([](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) { v.setFeedback(s.feedback); });
-      return 1;
-    case 143:
-      s1.speed = kSpeedScale * value;
+      break;
+    case kSpeed:
       s2.speed = kSpeedRatio * kSpeedScale * value;
       eachStage([](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) { v.setSpeed(s.speed); });
-      return 1;
-    case 144:
-      s1.depth = value;
+      break;
+    case kDepth:
       s2.depth = kDepthRatio * value;
       eachStage([](qelcChorus<T, P>& v, const qelChorusVoiceSettings& s) {
         v.setDepthAmplitude(v.m_fSampleRate * 5.0f / 44100.0f * qelSafeFloat(s.depth));
       });
-      return 1;
-    case 145:
-      s1.width = value;
+      break;
+    case kWidth:
       for (auto& v : m_stage1) v.setWidth(s1.width);
-      return 1;
-    case 146:
-      s1.coloring = value;
+      break;
+    case kColoring:
       for (auto& v : m_stage1) v.setColoring(s1.coloring);
-      return 1;
-    case 203:
-      s2.mix = value;
-      for (auto& v : m_stage2) v.setMix(s2.mix);
-      return 1;
+      break;
     default:
-      return 0;
+      for (auto& v : m_stage2) v.setMix(s2.mix);
+      break;
   }
+  return 1;
 }
 
 template <typename T, int P>
-int32_t flanger<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelFlangerBlock& b = this->m_state;
-  switch (code) {
-    case kCodeOutput: *value = qelSafeFloat(b.outputLevel); return 1;
-    case 140: *value = qelSafeFloat(b.stage1.delay); return 1;
-    case 141: *value = qelSafeFloat(b.stage1.mix); return 1;
-    case 142: *value = qelSafeFloat(b.stage1.feedback) / kFeedbackScale; return 1;
-    case 143: *value = qelSafeFloat(b.stage1.speed) / kSpeedScale; return 1;
-    case 144: *value = qelSafeFloat(b.stage1.depth); return 1;
-    case 145: *value = qelSafeFloat(b.stage1.width); return 1;
-    case 146: *value = qelSafeFloat(b.stage1.coloring); return 1;
-    case 203: *value = qelSafeFloat(b.stage2.mix); return 1;
-    default: return 0;
-  }
+int32_t flanger<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
 }
 
 template class flanger<float, 0>;

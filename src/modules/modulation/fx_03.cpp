@@ -1,21 +1,35 @@
 #include "modules/modulation/fx_03.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kCodeFrom = 29;
-constexpr int32_t kCodeTo = 30;
-constexpr int32_t kCodeRate = 31;
-constexpr int32_t kCodeFeedback = 142;
-constexpr int32_t kCodeDepth = 144;
-constexpr int32_t kCodeWidth = 145;
-constexpr int32_t kCodeColorGain = 163;
-constexpr int32_t kCodeSine = 185;
+enum Action : int32_t { kFrom, kTo, kRate, kFeedback, kDepth, kWidth, kColorGain, kShape };
+
+constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
+  return {code, false, {at(offset), at(offset)}, 1.0f, action};
+}
+
+namespace pc = qelParamCode;
+const qelParamRow kParams[] = {
+    row(pc::kFromFrequency, offsetof(qelPhaserSettings, fFromFrequency), kFrom),
+    row(pc::kToFrequency, offsetof(qelPhaserSettings, fToFrequency), kTo),
+    row(pc::kLfoRate, offsetof(qelPhaserSettings, fRate), kRate),
+    row(pc::kFeedback, offsetof(qelPhaserSettings, fFeedback), kFeedback),
+    row(pc::kDepth, offsetof(qelPhaserSettings, fDepth), kDepth),
+    row(pc::kStereoWidth, offsetof(qelPhaserSettings, fStereoWidth), kWidth),
+    row(pc::kFilterAmount, offsetof(qelPhaserSettings, colorFilter) + offsetof(qelFilterSettings, gain), kColorGain),
+    {pc::kSineSweep, true, {at(offsetof(qelPhaserSettings, iShape)), at(offsetof(qelPhaserSettings, iShape))}, 1.0f,
+     kShape, qelParamStore::kZeroWhenOn},
+};
 
 template <int P>
 const char* prepareScope() {
@@ -62,41 +76,30 @@ void fx_03<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 
 template <typename T, int P>
 int32_t fx_03<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
   qelPhaserSettings& s = this->m_state.phaser;
+  qelStoreParam(&s, *row, 0, value, boolValue);
   const auto v = static_cast<T>(qelSafeFloat(value));
-  switch (code) {
-    case kCodeFrom: s.fFromFrequency = value; m_phaser.setFromFrequency(v, true); return 1;
-    case kCodeTo: s.fToFrequency = value; m_phaser.setToFrequency(v, true); return 1;
-    case kCodeRate: s.fRate = value; m_phaser.setRate(v); return 1;
-    case kCodeFeedback: s.fFeedback = value; m_phaser.setFeedback(v); return 1;
-    case kCodeDepth: s.fDepth = value; m_phaser.setDepth(v); return 1;
-    case kCodeWidth: s.fStereoWidth = value; m_phaser.setStereoWidth(v); return 1;
-    case kCodeColorGain:
-      s.colorFilter.gain = value;
-      m_phaser.setFilterGain(static_cast<T>(value));
-      return 1;
-    case kCodeSine:
-      s.iShape = boolValue ? 0 : 1;
-      m_phaser.setShape(s.iShape, true);
-      return 1;
-    default: return 0;
+  switch (row->action) {
+    case kFrom: m_phaser.setFromFrequency(v, true); break;
+    case kTo: m_phaser.setToFrequency(v, true); break;
+    case kRate: m_phaser.setRate(v); break;
+    case kFeedback: m_phaser.setFeedback(v); break;
+    case kDepth: m_phaser.setDepth(v); break;
+    case kWidth: m_phaser.setStereoWidth(v); break;
+    case kColorGain: m_phaser.setFilterGain(static_cast<T>(value)); break;
+    default: m_phaser.setShape(s.iShape, true); break;
   }
+  return 1;
 }
 
 template <typename T, int P>
 int32_t fx_03<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelPhaserSettings& s = this->m_state.phaser;
-  switch (code) {
-    case kCodeFrom: *value = qelSafeFloat(s.fFromFrequency); return 1;
-    case kCodeTo: *value = qelSafeFloat(s.fToFrequency); return 1;
-    case kCodeRate: *value = qelSafeFloat(s.fRate); return 1;
-    case kCodeFeedback: *value = qelSafeFloat(s.fFeedback); return 1;
-    case kCodeDepth: *value = qelSafeFloat(s.fDepth); return 1;
-    case kCodeWidth: *value = qelSafeFloat(s.fStereoWidth); return 1;
-    case kCodeColorGain: *value = qelSafeFloat(s.colorFilter.gain); return 1;
-    case kCodeSine: *boolValue = s.iShape == 0; return 1;
-    default: return 0;
-  }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state.phaser, *row, 0, value, boolValue);
+  return 1;
 }
 
 template <typename T, int P>

@@ -2,25 +2,40 @@
 
 #include "dsp/filter/qelFlush.h"
 #include "dsp/filter/qelFilterSettings.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kCodeMinFrequency = 11;
-constexpr int32_t kCodeMinQ = 13;
-constexpr int32_t kCodeResponse = 14;
-constexpr int32_t kCodeMaxFrequency = 15;
-constexpr int32_t kCodeMaxQ = 17;
-constexpr int32_t kCodeOvertones = 178;
-constexpr int32_t kCodeMode = 185;
-constexpr int32_t kCodeAmount = 186;
-constexpr int32_t kCodeAmountPanel = 242;
-constexpr int32_t kCodeMix = 141;
-constexpr int32_t kCodeMixPanel = 243;
+enum Action : int32_t { kSweep, kMode, kAmount, kOvertones, kMix };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, 1.0f, action, store};
+}
+
+// The Amount and the mix answer the panel's codes as well.
+namespace pc = qelParamCode;
+const qelParamRow kParams[] = {
+    row(pc::kWahMinFrequency, offsetof(qelWahBlock, minFrequency), kSweep),
+    row(pc::kWahMinQ, offsetof(qelWahBlock, minQ), kSweep),
+    row(pc::kWahMaxFrequency, offsetof(qelWahBlock, maxFrequency), kSweep),
+    row(pc::kWahMaxQ, offsetof(qelWahBlock, maxQ), kSweep),
+    row(pc::kWahResponse, offsetof(qelWahBlock, responseType), kSweep, qelParamStore::kInt),
+    row(pc::kWahMode, offsetof(qelWahBlock, controlMode), kMode, qelParamStore::kInt),
+    // Each mode keeps its own Amount.
+    row(pc::kAmount, offsetof(qelWahBlock, amountBpm), kAmount, qelParamStore::kByModel),
+    row(pc::kWahPosition, offsetof(qelWahBlock, amountBpm), kAmount, qelParamStore::kByModel),
+    row(pc::kOvertones, offsetof(qelWahBlock, overtones), kOvertones),
+    row(pc::kMix, offsetof(qelWahBlock, mix), kMix),
+    row(pc::kWahMix, offsetof(qelWahBlock, mix), kMix),
+};
 
 enum Mode : int32_t { kBpm = 0, kMidi = 1, kSmart = 2, kAuto = 3 };
 
@@ -81,9 +96,9 @@ void wah<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   const qelWahBlock& b = this->m_state;
   // The setters' own rules, without rewriting the stored words.
-  OnSetValue(kCodeOvertones, b.overtones, 0, false);
+  OnSetValue(pc::kOvertones, b.overtones, 0, false);
   switchMode(b.controlMode);
-  OnSetValue(kCodeMixPanel, b.mix, 0, false);
+  OnSetValue(pc::kWahMix, b.mix, 0, false);
   const auto fs = static_cast<T>(this->getSampleRate());
   m_envelopeFilter.setLowpass(fs, T(kEnvelopeCorner), T(0.5));
   buildSweepTables();
@@ -243,54 +258,35 @@ void wah<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 
 template <typename T, int P>
 int32_t wah<T, P>::OnSetValue(int32_t code, float value, int32_t intValue, bool) {
-  qelWahBlock& b = this->m_state;
-  switch (code) {
-    case kCodeMinFrequency: b.minFrequency = value; break;
-    case kCodeMinQ: b.minQ = value; break;
-    case kCodeMaxFrequency: b.maxFrequency = value; break;
-    case kCodeMaxQ: b.maxQ = value; break;
-    case kCodeResponse: b.responseType = intValue; break;
-    case kCodeMode: switchMode(intValue); return 1;
-    case kCodeAmount:
-    case kCodeAmountPanel: setAmount(value); return 1;
-    case kCodeOvertones:
-      b.overtones = value;
-      m_overtoneGain = static_cast<T>(0.1f * qelSafeFloat(value));
-      return 1;
-    case kCodeMix:
-    case kCodeMixPanel:
-      b.mix = value;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, intValue, false);
+  switch (row->action) {
+    case kSweep: buildSweepTables(); break;
+    case kMode: switchMode(intValue); break;
+    case kAmount: setAmount(value); break;
+    case kOvertones: m_overtoneGain = static_cast<T>(0.1f * qelSafeFloat(value)); break;
+    default:
       m_wetGain = static_cast<T>(0.01f * qelSafeFloat(value));
       m_dryGain = T(1) - m_wetGain;
-      return 1;
-    default: return 0;
+      break;
   }
-  buildSweepTables();
   return 1;
 }
 
 template <typename T, int P>
-int32_t wah<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValue, bool*) {
-  const qelWahBlock& b = this->m_state;
-  switch (code) {
-    case kCodeMinFrequency: *value = qelSafeFloat(b.minFrequency); return 1;
-    case kCodeMinQ: *value = qelSafeFloat(b.minQ); return 1;
-    case kCodeMaxFrequency: *value = qelSafeFloat(b.maxFrequency); return 1;
-    case kCodeMaxQ: *value = qelSafeFloat(b.maxQ); return 1;
-    case kCodeResponse: *intValue = b.responseType; return 1;
-    case kCodeMode: *intValue = b.controlMode; return 1;
-    case kCodeOvertones: *value = qelSafeFloat(b.overtones); return 1;
-    case kCodeMix:
-    case kCodeMixPanel: *value = qelSafeFloat(b.mix); return 1;
-    case kCodeAmount:
-    case kCodeAmountPanel: {
-      const float amounts[] = {b.amountBpm, b.amountMidi, b.amountSmart, b.amountAuto};
-      // A mode outside the four has no Amount: it reads 0.
-      *value = b.controlMode >= kBpm && b.controlMode <= kAuto ? qelSafeFloat(amounts[b.controlMode]) : 0.0f;
-      return 1;
-    }
-    default: return 0;
+int32_t wah<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  if (row->action != kAmount) {
+    qelReadParam(&this->m_state, *row, 0, value, intValue, boolValue);
+    return 1;
   }
+  const qelWahBlock& b = this->m_state;
+  const float amounts[] = {b.amountBpm, b.amountMidi, b.amountSmart, b.amountAuto};
+  // A mode outside the four has no Amount: it reads 0.
+  *value = b.controlMode >= kBpm && b.controlMode <= kAuto ? qelSafeFloat(amounts[b.controlMode]) : 0.0f;
+  return 1;
 }
 
 template class wah<float, 0>;
