@@ -451,14 +451,7 @@ void storeConfiguration(const std::string& dataDir, int32_t& in, int32_t& out, s
   Pa_Terminate();
   ASSERT_GE(in, 0);
   ASSERT_GE(out, 0);
-  {
-    qelPref prefs(dataDir + "/preferences.dat");
-    prefs.setInt("audio tech", 8);
-    prefs.setInt("audio device in", in);
-    prefs.setInt("audio device out", out);
-    prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
-    prefs.setString("audio configuration md5", digest);
-  }
+  qelStoreAudioChoice(dataDir, 8, in, out, qelAlsaTestDevices::kRate, digest);
   qelPrepareProgramDataDir(dataDir);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/prefs/qelPref.h"
 #include "platform/qelProduct.h"
 #include "support/qelTestSkin.h"
 
@@ -7,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,18 @@ inline void qelPrepareProgramDataDir(const std::string& dataDir) {
                              std::filesystem::copy_options::overwrite_existing);
   std::ofstream(dataDir + "/options.ini") << "[options]\r\npreset keys folder = " << QEL_SOURCE_DIR
                                           << "/data/keys\r\n";
+}
+
+// The stored device choice of an earlier run (technology, devices, rate and the device
+// list's fingerprint), so the program opens those devices without its dialog.
+inline void qelStoreAudioChoice(const std::string& dataDir, int32_t tech, int32_t in, int32_t out, int32_t rate,
+                                const std::string& digest) {
+  qelPref prefs(dataDir + "/preferences.dat");
+  prefs.setInt("audio tech", tech);
+  prefs.setInt("audio device in", in);
+  prefs.setInt("audio device out", out);
+  prefs.setInt("audio samplerate", rate);
+  prefs.setString("audio configuration md5", digest);
 }
 
 // The child process of a program test: the program's application runs in this process on

@@ -252,14 +252,7 @@ TEST(HostJackRestart, AKilledServerStartedAgainBringsTheSoundBack) {
   Pa_Terminate();
   ASSERT_GE(in, 0);
   ASSERT_GE(out, 0);
-  {
-    qelPref prefs(dataDir + "/preferences.dat");
-    prefs.setInt("audio tech", 12);
-    prefs.setInt("audio device in", in);
-    prefs.setInt("audio device out", out);
-    prefs.setInt("audio samplerate", 48000);
-    prefs.setString("audio configuration md5", digest);
-  }
+  qelStoreAudioChoice(dataDir, 12, in, out, 48000, digest);
   qelPrepareProgramDataDir(dataDir);
   qelWriteTestImage(dataDir + "/skins/" + kModule + "_background.jpg", 750, 128, 90);
 
