@@ -81,3 +81,14 @@ inline std::vector<qelBlockField> qelSignalIOFields(size_t offset, float inputLe
   }
   return fields;
 }
+
+// The power supply record as the amps' defaults write it, at base.
+inline std::vector<qelBlockField> qelPowerSupplyDefaultFields(size_t base) {
+  return {{"supply template", base, 4},
+          {"supply start charged", base + 4, 0},
+          {"supply drain", base + 8, 0.02f},
+          {"supply charge speed", base + 12, 0.0008f},
+          {"supply capacitor", base + 16, 5.0f},
+          {"supply influence marker", base + 20, 2006},
+          {"supply influence", base + 24, 0.1f}};
+}

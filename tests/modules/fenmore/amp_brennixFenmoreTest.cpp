@@ -50,13 +50,6 @@ TEST(FenmoreState, DefaultBlock) {
       {"rhythm post", 2468, 10.0f},
       {"rhythm presence", 2472, 5.0f},
       {"rhythm resonance", 2476, 10.0f},
-      {"supply template", supply, 4},
-      {"supply start charged", supply + 4, 0},
-      {"supply drain", supply + 8, 0.02f},
-      {"supply charge speed", supply + 12, 0.0008f},
-      {"supply capacitor", supply + 16, 5.0f},
-      {"supply influence marker", supply + 20, 2006},
-      {"supply influence", supply + 24, 0.1f},
       {"feedback amount", 2560, 1.0f},
       {"output level", 2564, 0.0f},
       {"transformer matching integer", transformer, 5},
@@ -71,6 +64,8 @@ TEST(FenmoreState, DefaultBlock) {
       {"lead presence", 2900, 5.0f},
       {"lead resonance", 2904, 10.0f},
   };
+  const std::vector<qelBlockField> supplyFields = qelPowerSupplyDefaultFields(supply);
+  fields.insert(fields.end(), supplyFields.begin(), supplyFields.end());
   const std::vector<qelBlockField> io = qelSignalIOFields(signalIO, 0.25f, kDefaultSignalIOSlots);
   fields.insert(fields.end(), io.begin(), io.end());
   qelExpectBlockFields(b, fields);

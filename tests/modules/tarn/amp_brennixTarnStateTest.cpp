@@ -50,13 +50,6 @@ TEST(TarnState, DefaultBlock) {
       {"rhythm post", 2144, 10.0f},
       {"presence", 2148, 5.0f},
       {"resonance", 2152, 10.0f},
-      {"supply template", supply, 4},
-      {"supply start charged", supply + 4, 0},
-      {"supply drain", supply + 8, 0.02f},
-      {"supply charge speed", supply + 12, 0.0008f},
-      {"supply capacitor", supply + 16, 5.0f},
-      {"supply influence marker", supply + 20, 2006},
-      {"supply influence", supply + 24, 0.1f},
       {"feedback coefficient", 2236, 1.0f},
       {"output adjust", 2240, 0.0f},
       {"transformer matching integer", transformer, 5},
@@ -71,6 +64,8 @@ TEST(TarnState, DefaultBlock) {
   };
   std::array<qelSignalIOSlot, 6> slots = kDefaultSignalIOSlots;
   slots[3] = {200.0f, 4.0f, 0.5f, 0.0f, 2};
+  const std::vector<qelBlockField> supplyFields = qelPowerSupplyDefaultFields(supply);
+  fields.insert(fields.end(), supplyFields.begin(), supplyFields.end());
   const std::vector<qelBlockField> io = qelSignalIOFields(signalIO, 1.0f, slots);
   fields.insert(fields.end(), io.begin(), io.end());
   qelExpectBlockFields(b, fields);
