@@ -50,8 +50,8 @@ int expectInverterOrder(const char* name, bool subtractedTwice) {
 // The two groupings differ in the last bit on some samples of the DI in both engines, so
 // the checks tell them apart.
 TEST(KeshInverter, AmplifierSubtractsTheFeedbackTwiceInTurn) {
-  EXPECT_GT((expectInverterOrder<float, 0, amp_brennixKesh>("amp float", true)), 0);
-  EXPECT_GT((expectInverterOrder<double, 1, amp_brennixKesh>("amp double", true)), 0);
+  EXPECT_GT((expectInverterOrder<float, 0, qelKeshAmplifier>("amp float", true)), 0);
+  EXPECT_GT((expectInverterOrder<double, 1, qelKeshAmplifier>("amp double", true)), 0);
 }
 
 TEST(KeshInverter, PreampSubtractsTwiceTheFeedbackAtOnce) {

@@ -14,8 +14,8 @@
 
 namespace {
 
-using Amp = qelModelRig<float, 0, amp_brennixKesh>;
-using AmpD = qelModelRig<double, 1, amp_brennixKesh>;
+using Amp = qelModelRig<float, 0, qelKeshAmplifier>;
+using AmpD = qelModelRig<double, 1, qelKeshAmplifier>;
 using Pre = qelModelRig<float, 0, pre_brennixKesh>;
 
 template <typename R>
