@@ -168,8 +168,7 @@ TEST_F(ModalStack, ABoxEndedWithoutAButtonRefuses) {
 
 TEST_F(ModalStack, LongTextIsCutTo1022Characters) {
   qelTestLogRecorder log;
-  std::string shown;
-  qelAnswerNextMessage("Ok", [&shown](qelMessageDialog&) {});
+  qelAnswerNextMessage("Ok");
   const std::string text(1500, 'x');
   EXPECT_EQ(qelModalWindowStack::qelMessage(gui, wxOK, "%s", text.c_str()), wxOK);
   EXPECT_TRUE(log.hasMessage("&quot;" + std::string(1022, 'x') + "&quot;", QEL_LOG_STATUS) ||
