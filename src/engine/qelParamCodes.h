@@ -1,72 +1,171 @@
 #pragma once
 
 // Parameter codes by name: the one place a module, a panel or a test takes a code
-// from. Codes the stock parameter table holds are checked against it when that table
-// is compiled; the rest are a module's own.
+// from. The stock codes are the vocabulary the stock parameter table describes (its
+// rows are written with these names); each comment is the code's long name there.
+// Below them stand the names a module gives a stock code of its own meaning, and the
+// codes only a module answers; the stock table's source checks each of those against
+// the table when it is compiled.
 
 #include <cstdint>
 
 namespace qelParamCode {
 
-// Levels.
-inline constexpr int32_t kEffectOutput = 113;  // an effect's output level, dB
+// The stock codes, in the table's order.
+inline constexpr int32_t kPreampGain = 0;  // "Preamp Gain"
+inline constexpr int32_t kBass = 1;  // "Bass (tone control)"
+inline constexpr int32_t kMid = 2;  // "Mid (tone control)"
+inline constexpr int32_t kTreble = 3;  // "Treble (tone control)"
+inline constexpr int32_t kClean = 4;  // "Clean"
+inline constexpr int32_t kFeature1 = 19;  // "Enable or disable feature 1"
+inline constexpr int32_t kFeature2 = 20;  // "Enable or disable feature 2"
+inline constexpr int32_t kFeature3 = 21;  // "Enable or disable feature 3"
+inline constexpr int32_t kFeature4 = 22;  // "Enable or disable feature 4"
+inline constexpr int32_t kPowerDrive = 23;  // "Power amp drive"
+inline constexpr int32_t kReverbLength = 24;  // "Reverb length"
+inline constexpr int32_t kOutputLevel = 28;  // "Output level"
+inline constexpr int32_t kFromFrequency = 29;  // "From frequency"
+inline constexpr int32_t kToFrequency = 30;  // "To frequency"
+inline constexpr int32_t kLfoRate = 31;  // "LFO rate"
+inline constexpr int32_t kEchoAmount = 72;  // "Echo amount"
+inline constexpr int32_t kGain1 = 106;  // "Gain type 1"
+inline constexpr int32_t kGain2 = 107;  // "Gain type 2"
+inline constexpr int32_t kGain3 = 108;  // "Gain type 3"
+inline constexpr int32_t kCompression = 110;  // "Compression"
+inline constexpr int32_t kThreshold = 111;  // "Threshold"
+inline constexpr int32_t kAttack = 112;  // "Attack"
+inline constexpr int32_t kEffectOutput = 113;  // "Output level"
+inline constexpr int32_t kModuleOn = 114;  // "Enable or disable module"
+inline constexpr int32_t kBlend1 = 122;  // "Blend type 1"
+inline constexpr int32_t kBlend2 = 123;  // "Blend type 2"
+inline constexpr int32_t kBlend3 = 124;  // "Blend type 3"
+inline constexpr int32_t kEnhancerFrequency = 127;  // "Enhancer frequency"
+inline constexpr int32_t kEnhancerDelay = 128;  // "Enhancer delay"
+inline constexpr int32_t kDelay = 140;  // "Delay"
+inline constexpr int32_t kMix = 141;  // "Dry/wet mix"
+inline constexpr int32_t kFeedback = 142;  // "Feedback"
+inline constexpr int32_t kSpeed = 143;  // "Speed"
+inline constexpr int32_t kDepth = 144;  // "Depth"
+inline constexpr int32_t kStereoWidth = 145;  // "Stereo width"
+inline constexpr int32_t kFilterColoring = 146;  // "Filter coloring"
+inline constexpr int32_t kBassAdjust = 150;  // "Bass adjust"
+inline constexpr int32_t kMidAdjust = 151;  // "Mid adjust"
+inline constexpr int32_t kTrebleAdjust = 152;  // "Treble adjust"
+inline constexpr int32_t kBlend = 158;  // "Blend type"
+inline constexpr int32_t kTriggerDelay = 159;  // "Trigger delay"
+inline constexpr int32_t kSensitivity = 160;  // "Sensitivity"
+inline constexpr int32_t kFilterColoringDb = 161;  // "Filter coloring"
+inline constexpr int32_t kReverbAmount = 162;  // "Reverb amount"
+inline constexpr int32_t kFilterAmount = 163;  // "Filter amount"
+inline constexpr int32_t kFilter2Amount = 164;  // "Filter 2 amount"
+inline constexpr int32_t kDepth2 = 165;  // "Depth 2"
+inline constexpr int32_t kTremoloDepth = 166;  // "Tremolo depth"
+inline constexpr int32_t kTremoloSpeed = 167;  // "Tremolo speed"
+inline constexpr int32_t kThreshold1 = 168;  // "Threshold 1"
+inline constexpr int32_t kThreshold2 = 169;  // "Threshold 2"
+inline constexpr int32_t kThreshold3 = 170;  // "Threshold 3"
+inline constexpr int32_t kThreshold4 = 171;  // "Threshold 4"
+inline constexpr int32_t kGateFrequency = 172;  // "Custom gate frequency"
+inline constexpr int32_t kStressA = 173;  // "Stress, Type A"
+inline constexpr int32_t kStressB = 174;  // "Stress, Type B"
+inline constexpr int32_t kOvertones = 178;  // "Overtones"
+inline constexpr int32_t kPedalControl = 179;  // "Pedal control"
+inline constexpr int32_t kTypeA = 180;  // "Type A"
+inline constexpr int32_t kTypeB = 181;  // "Type B"
+inline constexpr int32_t kTypeC = 182;  // "Type C"
+inline constexpr int32_t kTypeD = 183;  // "Type D"
+inline constexpr int32_t kPhase = 184;  // "Phase"
+inline constexpr int32_t kAmount = 186;  // "Amount"
+inline constexpr int32_t kSpeedUp = 187;  // "Speed up"
+inline constexpr int32_t kSpeedDown = 188;  // "Speed down"
+inline constexpr int32_t kDelayAmount = 189;  // "Delay"
+inline constexpr int32_t kDelayMs = 190;  // "Delay"
+inline constexpr int32_t kDirectTap = 191;  // "Direct tap"
+inline constexpr int32_t kTap1 = 192;  // "Tap 1"
+inline constexpr int32_t kTap2 = 193;  // "Tap 2"
+inline constexpr int32_t kTap3 = 194;  // "Tap 3"
+inline constexpr int32_t kTap4 = 195;  // "Tap 4"
+inline constexpr int32_t kMonoStereo = 196;  // "Mono / stereo"
+inline constexpr int32_t kTapTempo = 197;  // "Tap tempo"
+inline constexpr int32_t kTypeE = 198;  // "Type E"
+inline constexpr int32_t kPresence = 199;  // "Presence"
+inline constexpr int32_t kNormalizeInput = 200;  // "Normalize input"
+inline constexpr int32_t kNormalizeInput2 = 201;  // "Normalize input"
+inline constexpr int32_t kInputLevel = 202;  // "Input level"
+inline constexpr int32_t kMix2 = 203;  // "Dry/wet mix (No 2)"
+inline constexpr int32_t kNoiseControl = 205;  // "Noise Control"
+inline constexpr int32_t kAttackMs = 206;  // "Attack"
+inline constexpr int32_t kReleaseMs = 207;  // "Release"
+inline constexpr int32_t kSaturation = 208;  // "Saturation"
+inline constexpr int32_t kOutputLevel2 = 229;  // "Output level 2"
+inline constexpr int32_t kPanA = 230;  // "Pan chain A"
+inline constexpr int32_t kPanB = 231;  // "Pan chain B"
+inline constexpr int32_t kDelay2 = 232;  // "Delay 2"
+inline constexpr int32_t kFeedbackSigned = 233;  // "Feedback"
+inline constexpr int32_t kPedalGain = 234;  // "Distpedal Gain"
+inline constexpr int32_t kPedalGain2 = 235;  // "Distpedal Gain2"
+inline constexpr int32_t kPedalOutput = 236;  // "Distpedal Output volume"
+inline constexpr int32_t kPedalBass = 237;  // "Distpedal Bass"
+inline constexpr int32_t kPedalMid = 238;  // "Distpedal Mid"
+inline constexpr int32_t kPedalTreble = 239;  // "Distpedal Treble"
+inline constexpr int32_t kPedalTone = 240;  // "Distpedal Tone"
+inline constexpr int32_t kPedalMix = 241;  // "Distpedal Mix"
+inline constexpr int32_t kWahPosition = 242;  // "Wow-Wah Amount/Position"
+inline constexpr int32_t kWahMix = 243;  // "Wow-Wah Mix"
+inline constexpr int32_t kAmpBass = 244;  // "Amp Bass (tone control)"
+inline constexpr int32_t kAmpMid = 245;  // "Amp Mid (tone control)"
+inline constexpr int32_t kAmpTreble = 246;  // "Amp Treble (tone control)"
+inline constexpr int32_t kAmpPresence = 247;  // "Amp Presence"
+inline constexpr int32_t kPowerOutput = 248;  // "Poweramp Output level"
+inline constexpr int32_t kPreampOutput = 249;  // "Preamp Output level"
+inline constexpr int32_t kPowerDrive2 = 250;  // "Power amp drive 2"
+inline constexpr int32_t kAmpResonance = 261;  // "Amp Resonance"
+inline constexpr int32_t kAttackSpeedMs = 262;  // "Attack speed (ms)"
 
-// Switches a module gives its own meaning.
-inline constexpr int32_t kFeature1 = 19;
+// The equaliser family: one code per band (1st to 8th) and column.
+inline constexpr int32_t kEqFrequency[8] = {11, 15, 64, 77, 83, 89, 95, 101};
+inline constexpr int32_t kEqGain[8] = {12, 16, 65, 78, 84, 90, 96, 102};
+inline constexpr int32_t kEqQ[8] = {13, 17, 66, 79, 85, 91, 97, 103};
+inline constexpr int32_t kEqType[8] = {14, 18, 67, 80, 86, 92, 98, 104};
+inline constexpr int32_t kEqOn[8] = {61, 62, 63, 76, 82, 88, 94, 100};
+inline constexpr int32_t kEqSecondOrder[8] = {73, 74, 75, 81, 87, 93, 99, 105};
+
+// ---- A module's own names and codes, by family. ----
 
 // Dynamics.
-inline constexpr int32_t kCompression = 110;  // the ratio r of r:1
-inline constexpr int32_t kThreshold = 111;
 inline constexpr int32_t kReduction = 120;  // a module's own: the gain reduction reading
-inline constexpr int32_t kAttackMs = 206;
-inline constexpr int32_t kReleaseMs = 207;
-inline constexpr int32_t kSaturation = 208;
 
 // The noise gate: the closed gains of bands 2 to 4 take the equaliser bands' gain codes.
-inline constexpr int32_t kGateBand2Db = 16;
-inline constexpr int32_t kGateBand3Db = 65;
-inline constexpr int32_t kGateBand4Db = 78;
+inline constexpr int32_t kGateBand2Db = kEqGain[1];
+inline constexpr int32_t kGateBand3Db = kEqGain[2];
+inline constexpr int32_t kGateBand4Db = kEqGain[3];
 inline constexpr int32_t kGateRange = 45;    // a module's own
 inline constexpr int32_t kGateNothing = 47;  // a module's own: answered, does nothing
 inline constexpr int32_t kGateLearn = 48;    // a module's own: switch, on starts learning
-inline constexpr int32_t kThreshold1 = 168;  // to kThreshold1 + 3
-inline constexpr int32_t kGateFrequency = 172;
 inline constexpr int32_t kGateGain1 = 251;  // a module's own: readings, to kGateGain1 + 3
 inline constexpr int32_t kGateBusy = 255;   // a module's own: reading
 
 // Sweeps and modulation.
-inline constexpr int32_t kFromFrequency = 29;
-inline constexpr int32_t kToFrequency = 30;
-inline constexpr int32_t kLfoRate = 31;
-inline constexpr int32_t kDelay = 140;
-inline constexpr int32_t kFeedback = 142;
-inline constexpr int32_t kSpeed = 143;
-inline constexpr int32_t kDepth = 144;
-inline constexpr int32_t kStereoWidth = 145;
-inline constexpr int32_t kFilterColoring = 146;
-inline constexpr int32_t kFilterAmount = 163;
 inline constexpr int32_t kSineSweep = 185;  // a module's own: sine (on) or triangle sweep
-inline constexpr int32_t kDepth2 = 165;
-inline constexpr int32_t kFilter2Amount = 164;
-
-// Ambience and reverb.
-inline constexpr int32_t kEnhancerFrequency = 127;
-inline constexpr int32_t kEnhancerDelay = 128;
-inline constexpr int32_t kReverbLength = 24;
-inline constexpr int32_t kReverbAmount = 162;
-inline constexpr int32_t kMix = 141;
-inline constexpr int32_t kMix2 = 203;
 
 // The wah: its sweep corners take the first two equaliser bands' codes.
-inline constexpr int32_t kWahMinFrequency = 11;
-inline constexpr int32_t kWahMinQ = 13;
-inline constexpr int32_t kWahResponse = 14;  // int: 0 low-pass, 1 band-pass, 2 high-pass
-inline constexpr int32_t kWahMaxFrequency = 15;
-inline constexpr int32_t kWahMaxQ = 17;
+inline constexpr int32_t kWahMinFrequency = kEqFrequency[0];
+inline constexpr int32_t kWahMinQ = kEqQ[0];
+inline constexpr int32_t kWahResponse = kEqType[0];  // int: 0 low-pass, 1 band-pass, 2 high-pass
+inline constexpr int32_t kWahMaxFrequency = kEqFrequency[1];
+inline constexpr int32_t kWahMaxQ = kEqQ[1];
 inline constexpr int32_t kWahMode = 185;  // a module's own: int, how the sweep is driven
-inline constexpr int32_t kOvertones = 178;
-inline constexpr int32_t kAmount = 186;
-inline constexpr int32_t kWahPosition = 242;
-inline constexpr int32_t kWahMix = 243;
+
+// The Duskan, Lorimer, Tarn and Fenmore lines and the power amps.
+
+// The Kesh and Oberlin lines.
+
+// Cabinets, the convolution reverb and the pedals.
+
+// Compressors, the limiter and the delays.
+
+// Equalisers and ambience.
+
+// The plug-in host, tuners, meters and utilities.
 
 }  // namespace qelParamCode

@@ -7,120 +7,122 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
+
 constexpr int32_t kF = qelStockParameter::kKindFloat;
 constexpr int32_t kB = qelStockParameter::kKindSwitch;
 constexpr int32_t kI = qelStockParameter::kKindInt;
 
 constexpr qelStockParameterRow kRows[] = {
-    {0, "Preamp Gain", "Pre Gain", 0.0f, 10.0f, kF},
-    {1, "Bass (tone control)", "Bass", 0.0f, 10.0f, kF},
-    {2, "Mid (tone control)", "Mid", 0.0f, 10.0f, kF},
-    {3, "Treble (tone control)", "Treble", 0.0f, 10.0f, kF},
-    {4, "Clean", "CleanDrt", 0.0f, 1.0f, kB},
-    {19, "Enable or disable feature 1", nullptr, 0.0f, 1.0f, kB},
-    {20, "Enable or disable feature 2", nullptr, 0.0f, 1.0f, kB},
-    {21, "Enable or disable feature 3", nullptr, 0.0f, 1.0f, kB},
-    {22, "Enable or disable feature 4", nullptr, 0.0f, 1.0f, kB},
-    {23, "Power amp drive", "Drive", 0.0f, 10.0f, kF},
-    {24, "Reverb length", "RevrbLen", 0.0f, 3000.0f, kF},
-    {28, "Output level", "Out Vol", -32.0f, 32.0f, kF},
-    {29, "From frequency", nullptr, 100.0f, 500.0f, kF},
-    {30, "To frequency", nullptr, 200.0f, 2000.0f, kF},
-    {31, "LFO rate", nullptr, 0.0f, 10.0f, kF},
-    {72, "Echo amount", nullptr, -24.0f, 0.0f, kF},
-    {106, "Gain type 1", "Pre 1", 0.0f, 10.0f, kF},
-    {107, "Gain type 2", "Pre 2", 0.0f, 10.0f, kF},
-    {108, "Gain type 3", "Pre 3", 0.0f, 10.0f, kF},
-    {110, "Compression", nullptr, 0.0f, 10.0f, kF},
-    {111, "Threshold", nullptr, -48.0f, 0.0f, kF},
-    {112, "Attack", nullptr, 0.0f, 10.0f, kF},
-    {113, "Output level", nullptr, -16.0f, 16.0f, kF},
-    {114, "Enable or disable module", nullptr, 0.0f, 1.0f, kB},
-    {122, "Blend type 1", nullptr, 0.0f, 10.0f, kF},
-    {123, "Blend type 2", nullptr, 0.0f, 10.0f, kF},
-    {124, "Blend type 3", nullptr, 0.0f, 10.0f, kF},
-    {127, "Enhancer frequency", nullptr, 1000.0f, 3000.0f, kF},
-    {128, "Enhancer delay", nullptr, 0.0f, 20.0f, kF},
-    {140, "Delay", nullptr, 0.0f, 100.0f, kF},
-    {141, "Dry/wet mix", nullptr, 0.0f, 100.0f, kF},
-    {142, "Feedback", nullptr, 0.0f, 10.0f, kF},
-    {143, "Speed", nullptr, 0.0f, 10.0f, kF},
-    {144, "Depth", nullptr, 0.0f, 10.0f, kF},
-    {145, "Stereo width", nullptr, 0.0f, 10.0f, kF},
-    {146, "Filter coloring", nullptr, 0.0f, 10.0f, kF},
-    {150, "Bass adjust", nullptr, -16.0f, 16.0f, kF},
-    {151, "Mid adjust", nullptr, -16.0f, 16.0f, kF},
-    {152, "Treble adjust", nullptr, -16.0f, 16.0f, kF},
-    {158, "Blend type", nullptr, 0.0f, 100.0f, kF},
-    {159, "Trigger delay", nullptr, -20.0f, 20.0f, kF},
-    {160, "Sensitivity", nullptr, 0.0f, 10.0f, kF},
-    {161, "Filter coloring", nullptr, -32.0f, 32.0f, kF},
-    {162, "Reverb amount", "RevrbMix", 0.0f, 100.0f, kF},
-    {163, "Filter amount", nullptr, -16.0f, 16.0f, kF},
-    {164, "Filter 2 amount", nullptr, -16.0f, 16.0f, kF},
-    {165, "Depth 2", nullptr, 0.0f, 10.0f, kF},
-    {166, "Tremolo depth", "TremDpt", 0.0f, 10.0f, kF},
-    {167, "Tremolo speed", "TremSpd", 0.0f, 10.0f, kF},
-    {168, "Threshold 1", nullptr, 0.0f, 10.0f, kF},
-    {169, "Threshold 2", nullptr, 0.0f, 10.0f, kF},
-    {170, "Threshold 3", nullptr, 0.0f, 10.0f, kF},
-    {171, "Threshold 4", nullptr, 0.0f, 10.0f, kF},
-    {172, "Custom gate frequency", nullptr, 10.0f, 22000.0f, kF},
-    {173, "Stress, Type A", nullptr, 0.0f, 10.0f, kF},
-    {174, "Stress, Type B", nullptr, 0.0f, 10.0f, kF},
-    {178, "Overtones", nullptr, 0.0f, 10.0f, kF},
-    {179, "Pedal control", nullptr, 0.0f, 10.0f, kF},
-    {180, "Type A", "Type A", 0.0f, 1.0f, kB},
-    {181, "Type B", "Type B", 0.0f, 1.0f, kB},
-    {182, "Type C", "Type C", 0.0f, 1.0f, kB},
-    {183, "Type D", "Type D", 0.0f, 1.0f, kB},
-    {184, "Phase", nullptr, 0.0f, 10.0f, kF},
-    {186, "Amount", nullptr, 0.0f, 10.0f, kF},
-    {187, "Speed up", nullptr, 0.0f, 10.0f, kF},
-    {188, "Speed down", nullptr, 0.0f, 10.0f, kF},
-    {189, "Delay", nullptr, 0.0f, 10.0f, kF},
-    {190, "Delay", nullptr, 1.0f, 1000.0f, kF},
-    {191, "Direct tap", nullptr, 0.0f, 10.0f, kF},
-    {192, "Tap 1", nullptr, 0.0f, 10.0f, kF},
-    {193, "Tap 2", nullptr, 0.0f, 10.0f, kF},
-    {194, "Tap 3", nullptr, 0.0f, 10.0f, kF},
-    {195, "Tap 4", nullptr, 0.0f, 10.0f, kF},
-    {196, "Mono / stereo", nullptr, 0.0f, 1.0f, kB},
-    {197, "Tap tempo", nullptr, 0.0f, 1.0f, kB},
-    {198, "Type E", "Type E", 0.0f, 1.0f, kB},
-    {199, "Presence", "Presence", 0.0f, 10.0f, kF},
-    {200, "Normalize input", nullptr, 0.0f, 1.0f, kB},
-    {201, "Normalize input", nullptr, 0.0f, 1.0f, kB},
-    {202, "Input level", nullptr, -32.0f, 32.0f, kF},
-    {203, "Dry/wet mix (No 2)", nullptr, 0.0f, 100.0f, kF},
-    {205, "Noise Control", nullptr, 0.0f, 10.0f, kF},
-    {206, "Attack", nullptr, 1.0f, 100.0f, kF},
-    {207, "Release", nullptr, 1.0f, 1000.0f, kF},
-    {208, "Saturation", nullptr, 0.0f, 10.0f, kF},
-    {229, "Output level 2", nullptr, -32.0f, 32.0f, kF},
-    {230, "Pan chain A", nullptr, 0.0f, 100.0f, kF},
-    {231, "Pan chain B", nullptr, 0.0f, 100.0f, kF},
-    {232, "Delay 2", nullptr, 0.0f, 100.0f, kF},
-    {233, "Feedback", nullptr, -1.0f, 1.0f, kF},
-    {234, "Distpedal Gain", "Ped Gain", 0.0f, 10.0f, kF},
-    {235, "Distpedal Gain2", "Ped Gai2", 0.0f, 10.0f, kF},
-    {236, "Distpedal Output volume", "Ped Out", -32.0f, 32.0f, kF},
-    {237, "Distpedal Bass", "Ped Bass", 0.0f, 10.0f, kF},
-    {238, "Distpedal Mid", "Ped Mid", 0.0f, 10.0f, kF},
-    {239, "Distpedal Treble", "Ped Treb", 0.0f, 10.0f, kF},
-    {240, "Distpedal Tone", "Ped Tone", 0.0f, 10.0f, kF},
-    {241, "Distpedal Mix", "Ped Mix", 0.0f, 100.0f, kF},
-    {242, "Wow-Wah Amount/Position", "Wah Pos", 0.0f, 10.0f, kF},
-    {243, "Wow-Wah Mix", "Wah Mix", 0.0f, 100.0f, kF},
-    {244, "Amp Bass (tone control)", "AmpBass", 0.0f, 10.0f, kF},
-    {245, "Amp Mid (tone control)", "AmpMid", 0.0f, 10.0f, kF},
-    {246, "Amp Treble (tone control)", "AmpTreb", 0.0f, 10.0f, kF},
-    {247, "Amp Presence", "AmpPres", 0.0f, 10.0f, kF},
-    {248, "Poweramp Output level", "Amp Out", -32.0f, 32.0f, kF},
-    {249, "Preamp Output level", "Pre Out", -32.0f, 32.0f, kF},
-    {250, "Power amp drive 2", "Drive", 0.0f, 10.0f, kF},
-    {261, "Amp Resonance", "AmpRes", 0.0f, 10.0f, kF},
-    {262, "Attack speed (ms)", "Attack", 1.0f, 500.0f, kF},
+    {pc::kPreampGain, "Preamp Gain", "Pre Gain", 0.0f, 10.0f, kF},
+    {pc::kBass, "Bass (tone control)", "Bass", 0.0f, 10.0f, kF},
+    {pc::kMid, "Mid (tone control)", "Mid", 0.0f, 10.0f, kF},
+    {pc::kTreble, "Treble (tone control)", "Treble", 0.0f, 10.0f, kF},
+    {pc::kClean, "Clean", "CleanDrt", 0.0f, 1.0f, kB},
+    {pc::kFeature1, "Enable or disable feature 1", nullptr, 0.0f, 1.0f, kB},
+    {pc::kFeature2, "Enable or disable feature 2", nullptr, 0.0f, 1.0f, kB},
+    {pc::kFeature3, "Enable or disable feature 3", nullptr, 0.0f, 1.0f, kB},
+    {pc::kFeature4, "Enable or disable feature 4", nullptr, 0.0f, 1.0f, kB},
+    {pc::kPowerDrive, "Power amp drive", "Drive", 0.0f, 10.0f, kF},
+    {pc::kReverbLength, "Reverb length", "RevrbLen", 0.0f, 3000.0f, kF},
+    {pc::kOutputLevel, "Output level", "Out Vol", -32.0f, 32.0f, kF},
+    {pc::kFromFrequency, "From frequency", nullptr, 100.0f, 500.0f, kF},
+    {pc::kToFrequency, "To frequency", nullptr, 200.0f, 2000.0f, kF},
+    {pc::kLfoRate, "LFO rate", nullptr, 0.0f, 10.0f, kF},
+    {pc::kEchoAmount, "Echo amount", nullptr, -24.0f, 0.0f, kF},
+    {pc::kGain1, "Gain type 1", "Pre 1", 0.0f, 10.0f, kF},
+    {pc::kGain2, "Gain type 2", "Pre 2", 0.0f, 10.0f, kF},
+    {pc::kGain3, "Gain type 3", "Pre 3", 0.0f, 10.0f, kF},
+    {pc::kCompression, "Compression", nullptr, 0.0f, 10.0f, kF},
+    {pc::kThreshold, "Threshold", nullptr, -48.0f, 0.0f, kF},
+    {pc::kAttack, "Attack", nullptr, 0.0f, 10.0f, kF},
+    {pc::kEffectOutput, "Output level", nullptr, -16.0f, 16.0f, kF},
+    {pc::kModuleOn, "Enable or disable module", nullptr, 0.0f, 1.0f, kB},
+    {pc::kBlend1, "Blend type 1", nullptr, 0.0f, 10.0f, kF},
+    {pc::kBlend2, "Blend type 2", nullptr, 0.0f, 10.0f, kF},
+    {pc::kBlend3, "Blend type 3", nullptr, 0.0f, 10.0f, kF},
+    {pc::kEnhancerFrequency, "Enhancer frequency", nullptr, 1000.0f, 3000.0f, kF},
+    {pc::kEnhancerDelay, "Enhancer delay", nullptr, 0.0f, 20.0f, kF},
+    {pc::kDelay, "Delay", nullptr, 0.0f, 100.0f, kF},
+    {pc::kMix, "Dry/wet mix", nullptr, 0.0f, 100.0f, kF},
+    {pc::kFeedback, "Feedback", nullptr, 0.0f, 10.0f, kF},
+    {pc::kSpeed, "Speed", nullptr, 0.0f, 10.0f, kF},
+    {pc::kDepth, "Depth", nullptr, 0.0f, 10.0f, kF},
+    {pc::kStereoWidth, "Stereo width", nullptr, 0.0f, 10.0f, kF},
+    {pc::kFilterColoring, "Filter coloring", nullptr, 0.0f, 10.0f, kF},
+    {pc::kBassAdjust, "Bass adjust", nullptr, -16.0f, 16.0f, kF},
+    {pc::kMidAdjust, "Mid adjust", nullptr, -16.0f, 16.0f, kF},
+    {pc::kTrebleAdjust, "Treble adjust", nullptr, -16.0f, 16.0f, kF},
+    {pc::kBlend, "Blend type", nullptr, 0.0f, 100.0f, kF},
+    {pc::kTriggerDelay, "Trigger delay", nullptr, -20.0f, 20.0f, kF},
+    {pc::kSensitivity, "Sensitivity", nullptr, 0.0f, 10.0f, kF},
+    {pc::kFilterColoringDb, "Filter coloring", nullptr, -32.0f, 32.0f, kF},
+    {pc::kReverbAmount, "Reverb amount", "RevrbMix", 0.0f, 100.0f, kF},
+    {pc::kFilterAmount, "Filter amount", nullptr, -16.0f, 16.0f, kF},
+    {pc::kFilter2Amount, "Filter 2 amount", nullptr, -16.0f, 16.0f, kF},
+    {pc::kDepth2, "Depth 2", nullptr, 0.0f, 10.0f, kF},
+    {pc::kTremoloDepth, "Tremolo depth", "TremDpt", 0.0f, 10.0f, kF},
+    {pc::kTremoloSpeed, "Tremolo speed", "TremSpd", 0.0f, 10.0f, kF},
+    {pc::kThreshold1, "Threshold 1", nullptr, 0.0f, 10.0f, kF},
+    {pc::kThreshold2, "Threshold 2", nullptr, 0.0f, 10.0f, kF},
+    {pc::kThreshold3, "Threshold 3", nullptr, 0.0f, 10.0f, kF},
+    {pc::kThreshold4, "Threshold 4", nullptr, 0.0f, 10.0f, kF},
+    {pc::kGateFrequency, "Custom gate frequency", nullptr, 10.0f, 22000.0f, kF},
+    {pc::kStressA, "Stress, Type A", nullptr, 0.0f, 10.0f, kF},
+    {pc::kStressB, "Stress, Type B", nullptr, 0.0f, 10.0f, kF},
+    {pc::kOvertones, "Overtones", nullptr, 0.0f, 10.0f, kF},
+    {pc::kPedalControl, "Pedal control", nullptr, 0.0f, 10.0f, kF},
+    {pc::kTypeA, "Type A", "Type A", 0.0f, 1.0f, kB},
+    {pc::kTypeB, "Type B", "Type B", 0.0f, 1.0f, kB},
+    {pc::kTypeC, "Type C", "Type C", 0.0f, 1.0f, kB},
+    {pc::kTypeD, "Type D", "Type D", 0.0f, 1.0f, kB},
+    {pc::kPhase, "Phase", nullptr, 0.0f, 10.0f, kF},
+    {pc::kAmount, "Amount", nullptr, 0.0f, 10.0f, kF},
+    {pc::kSpeedUp, "Speed up", nullptr, 0.0f, 10.0f, kF},
+    {pc::kSpeedDown, "Speed down", nullptr, 0.0f, 10.0f, kF},
+    {pc::kDelayAmount, "Delay", nullptr, 0.0f, 10.0f, kF},
+    {pc::kDelayMs, "Delay", nullptr, 1.0f, 1000.0f, kF},
+    {pc::kDirectTap, "Direct tap", nullptr, 0.0f, 10.0f, kF},
+    {pc::kTap1, "Tap 1", nullptr, 0.0f, 10.0f, kF},
+    {pc::kTap2, "Tap 2", nullptr, 0.0f, 10.0f, kF},
+    {pc::kTap3, "Tap 3", nullptr, 0.0f, 10.0f, kF},
+    {pc::kTap4, "Tap 4", nullptr, 0.0f, 10.0f, kF},
+    {pc::kMonoStereo, "Mono / stereo", nullptr, 0.0f, 1.0f, kB},
+    {pc::kTapTempo, "Tap tempo", nullptr, 0.0f, 1.0f, kB},
+    {pc::kTypeE, "Type E", "Type E", 0.0f, 1.0f, kB},
+    {pc::kPresence, "Presence", "Presence", 0.0f, 10.0f, kF},
+    {pc::kNormalizeInput, "Normalize input", nullptr, 0.0f, 1.0f, kB},
+    {pc::kNormalizeInput2, "Normalize input", nullptr, 0.0f, 1.0f, kB},
+    {pc::kInputLevel, "Input level", nullptr, -32.0f, 32.0f, kF},
+    {pc::kMix2, "Dry/wet mix (No 2)", nullptr, 0.0f, 100.0f, kF},
+    {pc::kNoiseControl, "Noise Control", nullptr, 0.0f, 10.0f, kF},
+    {pc::kAttackMs, "Attack", nullptr, 1.0f, 100.0f, kF},
+    {pc::kReleaseMs, "Release", nullptr, 1.0f, 1000.0f, kF},
+    {pc::kSaturation, "Saturation", nullptr, 0.0f, 10.0f, kF},
+    {pc::kOutputLevel2, "Output level 2", nullptr, -32.0f, 32.0f, kF},
+    {pc::kPanA, "Pan chain A", nullptr, 0.0f, 100.0f, kF},
+    {pc::kPanB, "Pan chain B", nullptr, 0.0f, 100.0f, kF},
+    {pc::kDelay2, "Delay 2", nullptr, 0.0f, 100.0f, kF},
+    {pc::kFeedbackSigned, "Feedback", nullptr, -1.0f, 1.0f, kF},
+    {pc::kPedalGain, "Distpedal Gain", "Ped Gain", 0.0f, 10.0f, kF},
+    {pc::kPedalGain2, "Distpedal Gain2", "Ped Gai2", 0.0f, 10.0f, kF},
+    {pc::kPedalOutput, "Distpedal Output volume", "Ped Out", -32.0f, 32.0f, kF},
+    {pc::kPedalBass, "Distpedal Bass", "Ped Bass", 0.0f, 10.0f, kF},
+    {pc::kPedalMid, "Distpedal Mid", "Ped Mid", 0.0f, 10.0f, kF},
+    {pc::kPedalTreble, "Distpedal Treble", "Ped Treb", 0.0f, 10.0f, kF},
+    {pc::kPedalTone, "Distpedal Tone", "Ped Tone", 0.0f, 10.0f, kF},
+    {pc::kPedalMix, "Distpedal Mix", "Ped Mix", 0.0f, 100.0f, kF},
+    {pc::kWahPosition, "Wow-Wah Amount/Position", "Wah Pos", 0.0f, 10.0f, kF},
+    {pc::kWahMix, "Wow-Wah Mix", "Wah Mix", 0.0f, 100.0f, kF},
+    {pc::kAmpBass, "Amp Bass (tone control)", "AmpBass", 0.0f, 10.0f, kF},
+    {pc::kAmpMid, "Amp Mid (tone control)", "AmpMid", 0.0f, 10.0f, kF},
+    {pc::kAmpTreble, "Amp Treble (tone control)", "AmpTreb", 0.0f, 10.0f, kF},
+    {pc::kAmpPresence, "Amp Presence", "AmpPres", 0.0f, 10.0f, kF},
+    {pc::kPowerOutput, "Poweramp Output level", "Amp Out", -32.0f, 32.0f, kF},
+    {pc::kPreampOutput, "Preamp Output level", "Pre Out", -32.0f, 32.0f, kF},
+    {pc::kPowerDrive2, "Power amp drive 2", "Drive", 0.0f, 10.0f, kF},
+    {pc::kAmpResonance, "Amp Resonance", "AmpRes", 0.0f, 10.0f, kF},
+    {pc::kAttackSpeedMs, "Attack speed (ms)", "Attack", 1.0f, 500.0f, kF},
 };
 
 constexpr qelEqualiserColumn kColumns[] = {
@@ -133,53 +135,79 @@ constexpr qelEqualiserColumn kColumns[] = {
 };
 
 constexpr qelEqualiserBandCodes kBands[] = {
-    {"1st", {11, 12, 13, 14, 61, 73}},   {"2nd", {15, 16, 17, 18, 62, 74}},
-    {"3rd", {64, 65, 66, 67, 63, 75}},   {"4th", {77, 78, 79, 80, 76, 81}},
-    {"5th", {83, 84, 85, 86, 82, 87}},   {"6th", {89, 90, 91, 92, 88, 93}},
-    {"7th", {95, 96, 97, 98, 94, 99}},   {"8th", {101, 102, 103, 104, 100, 105}},
+    {"1st", {pc::kEqFrequency[0], pc::kEqGain[0], pc::kEqQ[0], pc::kEqType[0], pc::kEqOn[0], pc::kEqSecondOrder[0]}},
+    {"2nd", {pc::kEqFrequency[1], pc::kEqGain[1], pc::kEqQ[1], pc::kEqType[1], pc::kEqOn[1], pc::kEqSecondOrder[1]}},
+    {"3rd", {pc::kEqFrequency[2], pc::kEqGain[2], pc::kEqQ[2], pc::kEqType[2], pc::kEqOn[2], pc::kEqSecondOrder[2]}},
+    {"4th", {pc::kEqFrequency[3], pc::kEqGain[3], pc::kEqQ[3], pc::kEqType[3], pc::kEqOn[3], pc::kEqSecondOrder[3]}},
+    {"5th", {pc::kEqFrequency[4], pc::kEqGain[4], pc::kEqQ[4], pc::kEqType[4], pc::kEqOn[4], pc::kEqSecondOrder[4]}},
+    {"6th", {pc::kEqFrequency[5], pc::kEqGain[5], pc::kEqQ[5], pc::kEqType[5], pc::kEqOn[5], pc::kEqSecondOrder[5]}},
+    {"7th", {pc::kEqFrequency[6], pc::kEqGain[6], pc::kEqQ[6], pc::kEqType[6], pc::kEqOn[6], pc::kEqSecondOrder[6]}},
+    {"8th", {pc::kEqFrequency[7], pc::kEqGain[7], pc::kEqQ[7], pc::kEqType[7], pc::kEqOn[7], pc::kEqSecondOrder[7]}},
 };
 
-constexpr int32_t kAutomatable[] = {234, 235, 236, 237, 238, 239, 240, 241, 0,   106, 107,
-                                    108, 244, 245, 246, 247, 4,   23,  28,  166, 167, 180,
-                                    181, 182, 183, 198, 162, 24,  242, 243, 248, 249, 250};
+constexpr int32_t kAutomatable[] = {
+    pc::kPedalGain, pc::kPedalGain2, pc::kPedalOutput, pc::kPedalBass, pc::kPedalMid, pc::kPedalTreble,
+    pc::kPedalTone, pc::kPedalMix, pc::kPreampGain, pc::kGain1, pc::kGain2, pc::kGain3, pc::kAmpBass,
+    pc::kAmpMid, pc::kAmpTreble, pc::kAmpPresence, pc::kClean, pc::kPowerDrive, pc::kOutputLevel,
+    pc::kTremoloDepth, pc::kTremoloSpeed, pc::kTypeA, pc::kTypeB, pc::kTypeC, pc::kTypeD, pc::kTypeE,
+    pc::kReverbAmount, pc::kReverbLength, pc::kWahPosition, pc::kWahMix, pc::kPowerOutput, pc::kPreampOutput,
+    pc::kPowerDrive2,
+};
 static_assert(sizeof(kAutomatable) / sizeof(kAutomatable[0]) == 33);
 
-// A named code the table holds, of the kind its users treat it as.
+// The table's codes are unique and ascending, so a name stands for one row.
+constexpr bool ascending() {
+  for (size_t i = 1; i < std::size(kRows); ++i)
+    if (kRows[i - 1].code >= kRows[i].code) return false;
+  return true;
+}
+static_assert(ascending());
+
+// A code the table holds, of the kind its users treat it as.
 constexpr bool holds(int32_t code, int32_t kind) {
   for (const qelStockParameterRow& r : kRows)
     if (r.code == code) return r.iKind == kind;
   return false;
 }
+// A code no stock row or equaliser band names: a module's own.
 constexpr bool lacks(int32_t code) {
   for (const qelStockParameterRow& r : kRows)
     if (r.code == code) return false;
+  for (const qelEqualiserBandCodes& b : kBands)
+    for (int32_t c : b.codes)
+      if (c == code) return false;
   return true;
 }
-
-namespace pc = qelParamCode;
-static_assert(holds(pc::kFromFrequency, kF) && holds(pc::kToFrequency, kF) && holds(pc::kLfoRate, kF));
-static_assert(holds(pc::kFeedback, kF) && holds(pc::kDepth, kF) && holds(pc::kStereoWidth, kF));
-static_assert(holds(pc::kFilterAmount, kF) && lacks(pc::kSineSweep));
-static_assert(holds(pc::kDepth2, kF) && holds(pc::kFilter2Amount, kF));
-static_assert(holds(pc::kEnhancerFrequency, kF) && holds(pc::kEnhancerDelay, kF));
-static_assert(holds(pc::kReverbLength, kF) && holds(pc::kReverbAmount, kF) && holds(pc::kMix, kF));
-static_assert(holds(pc::kEffectOutput, kF) && holds(pc::kDelay, kF) && holds(pc::kSpeed, kF));
-static_assert(holds(pc::kFilterColoring, kF) && holds(pc::kMix2, kF));
-static_assert(holds(pc::kOvertones, kF) && holds(pc::kAmount, kF) && lacks(pc::kWahMode));
-static_assert(holds(pc::kWahPosition, kF) && holds(pc::kWahMix, kF));
-static_assert(holds(pc::kFeature1, kB) && holds(pc::kCompression, kF) && holds(pc::kThreshold, kF));
-static_assert(lacks(pc::kReduction) && holds(pc::kAttackMs, kF) && holds(pc::kReleaseMs, kF));
-static_assert(holds(pc::kSaturation, kF));
-
 // A code of the equaliser family: band (0 = 1st), column in kColumns.
 constexpr bool bandHolds(int32_t code, size_t band, size_t column) { return kBands[band].codes[column] == code; }
-static_assert(bandHolds(pc::kWahMinFrequency, 0, 0) && bandHolds(pc::kWahMinQ, 0, 2) && bandHolds(pc::kWahResponse, 0, 3));
-static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1, 2));
+
+// Each module's own names: a stock code it gives its own meaning keeps that code's
+// kind; a code of its own is one the table leaves free.
+
+// Dynamics and the noise gate.
+static_assert(lacks(pc::kReduction));
 static_assert(bandHolds(pc::kGateBand2Db, 1, 1) && bandHolds(pc::kGateBand3Db, 2, 1) &&
               bandHolds(pc::kGateBand4Db, 3, 1));
 static_assert(lacks(pc::kGateRange) && lacks(pc::kGateNothing) && lacks(pc::kGateLearn));
-static_assert(holds(pc::kThreshold1, kF) && holds(pc::kThreshold1 + 3, kF) && holds(pc::kGateFrequency, kF));
 static_assert(lacks(pc::kGateGain1) && lacks(pc::kGateGain1 + 3) && lacks(pc::kGateBusy));
+
+// Sweeps, modulation and the wah.
+static_assert(lacks(pc::kSineSweep) && lacks(pc::kWahMode));
+static_assert(bandHolds(pc::kWahMinFrequency, 0, 0) && bandHolds(pc::kWahMinQ, 0, 2) && bandHolds(pc::kWahResponse, 0, 3));
+static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1, 2));
+
+// The Duskan, Lorimer, Tarn and Fenmore lines and the power amps.
+
+// The Kesh and Oberlin lines.
+
+// Cabinets, the convolution reverb and the pedals.
+
+// Compressors, the limiter and the delays.
+
+// Equalisers and ambience.
+
+// The plug-in host, tuners, meters and utilities.
+
 }  // namespace
 
 std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }
