@@ -161,6 +161,10 @@ inline constexpr int32_t kWahMode = 185;  // a module's own: int, how the sweep 
 // The Kesh and Oberlin lines.
 
 // Cabinets, the convolution reverb and the pedals.
+inline constexpr int32_t kImpulseName = 116;        // a module's own: text, the impulse file's name
+inline constexpr int32_t kForceDownsampling = 117;  // a module's own: switch, the convolution at half rate
+inline constexpr int32_t kRelativePath = 118;       // a module's own: switch, the name is under the impulse folder
+inline constexpr int32_t kHiRes = 119;              // a module's own: switch, the impulse trimmed at -48 dB
 
 // Compressors, the limiter and the delays.
 

@@ -201,6 +201,8 @@ static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1
 // The Kesh and Oberlin lines.
 
 // Cabinets, the convolution reverb and the pedals.
+static_assert(lacks(pc::kImpulseName) && lacks(pc::kForceDownsampling) && lacks(pc::kRelativePath) &&
+              lacks(pc::kHiRes));
 
 // Compressors, the limiter and the delays.
 

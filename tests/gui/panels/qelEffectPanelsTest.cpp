@@ -4,6 +4,7 @@
 
 #include "gui/panels/qelEffectPanelTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/panels/effects/delay2_gui.h"
@@ -26,6 +27,8 @@
 #include <fstream>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 const qelPanelLayout& plain(const char* type) {
   for (const qelPanelLayout& l : qelPlainEffectLayouts())
@@ -336,8 +339,9 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   EXPECT_EQ(list->getSelectedExtra(), "Sub/Plate.ewav");
   wxCommandEvent pick(wxEVT_COMBOBOX, list->GetId());
   list->GetEventHandler()->ProcessEvent(pick);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 118, 1.0f, false}}));
-  EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{116, "Sub/Plate.ewav"}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kRelativePath, 1.0f, false}}));
+  EXPECT_EQ(module.textCalls,
+            (std::vector<std::pair<int32_t, std::string>>{{pc::kImpulseName, "Sub/Plate.ewav"}}));
   // Nothing selected and nothing picked: nothing goes out.
   module.calls.clear();
   module.textCalls.clear();
@@ -348,11 +352,13 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   // A file copied in after the panel was built: picked in the selector, not in the list.
   list->m_sChosenFile = list->m_sFileDirectory + "New.wav";
   list->GetEventHandler()->ProcessEvent(pick);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 118, 1.0f, false}}));
-  EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{116, "New.wav"}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kRelativePath, 1.0f, false}}));
+  EXPECT_EQ(module.textCalls,
+            (std::vector<std::pair<int32_t, std::string>>{{pc::kImpulseName, "New.wav"}}));
   module.calls.clear();
   module.textCalls.clear();
-  // Load, OK: 118 off, then 116 the full path; the drop-down shows it.
+  // Load, OK: the relative-path switch off, then the full path as the name; the drop-down
+  // shows it.
   dialogs.confirm = true;
   dialogs.path = "/home/u/x.wav";
   dialogs.folder = "/home/u";
@@ -360,8 +366,9 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   qelPanelRig::click(*panel, "IDS_LOAD");
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(dialogs.opened[0].startFolder, "/opt/tj/impulses");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 118, 0.0f, false}}));
-  EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{116, "/home/u/x.wav"}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kRelativePath, 0.0f, false}}));
+  EXPECT_EQ(module.textCalls,
+            (std::vector<std::pair<int32_t, std::string>>{{pc::kImpulseName, "/home/u/x.wav"}}));
   EXPECT_EQ(list->faceText(), "/home/u/x.wav");
   EXPECT_EQ(qelConvolutionPanel::lastLoadDir(true), "/home/u");
   // A stress edit restarts the fade-in: mute and resume at once.
@@ -462,8 +469,8 @@ TEST_F(ImpulseFolders, LoadStartsAtTheCurrentImpulseOrTheShippedCollection) {
   for (const Row& row : rows) {
     const bool cabinet = std::strcmp(row.type, "convolver") == 0;
     qelConvolutionPanel::lastLoadDir(cabinet).clear();
-    module.bools[118] = row.relative;
-    module.texts[116] = row.name;
+    module.bools[pc::kRelativePath] = row.relative;
+    module.texts[pc::kImpulseName] = row.name;
     dialogs.opened.clear();
     auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, row.type);
     qelPanelRig::click(*panel, "IDS_LOAD");
@@ -473,7 +480,7 @@ TEST_F(ImpulseFolders, LoadStartsAtTheCurrentImpulseOrTheShippedCollection) {
   }
   // Nothing shipped and no current impulse: the installation's impulses folder.
   std::filesystem::remove_all(program + "/data");
-  module.texts[116] = "";
+  module.texts[pc::kImpulseName] = "";
   qelConvolutionPanel::lastLoadDir(true).clear();
   dialogs.opened.clear();
   auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, "convolver");
