@@ -31,13 +31,13 @@ const char* const kOnTable[] = {
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",
-    "convolver",          "reverb_3",
+    "convolver",          "reverb_3",           "ped_screamer",       "ped_guvnor",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
-    "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
-    "ped_guvnor", "compressor_simple", "limiter",
+    "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh",
+    "compressor_simple", "limiter",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",

@@ -58,7 +58,7 @@ TEST_F(EffectPanels, KnobFamilyOnAPedal) {
     input.ctrl = c.ctrl;
     qelPanelRig::turn(*panel, "IDS_DRIVE", c.value);
     input.ctrl = false;
-    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 234, c.sent, true}})) << c.value;
+    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kPedalGain, c.sent, true}})) << c.value;
     module.calls.clear();
     panel->Destroy();
   }
@@ -71,19 +71,20 @@ TEST_F(EffectPanels, KnobFamilyOnAPedal) {
   gain->m_fValue = 3.0f;
   wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, gain->GetId());
   gain->GetEventHandler()->ProcessEvent(event);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 234, 7.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kPedalGain, 7.0f, true}}));
   panel->Destroy();
 }
 
 TEST_F(EffectPanels, ScreamerRefreshesInItsOrderWithoutWriting) {
   auto* panel = rig.buildWith<qelEffectPanel>(plain("ped_screamer"));
-  module.bools[60] = true;
+  module.bools[pc::kScreamerGermanium] = true;
   panel->OnReflectPresetOnGUI();
-  EXPECT_EQ(module.reads, (std::vector<int32_t>{234, 240, 236, 60, 237, 238, 241}));
+  EXPECT_EQ(module.reads, (std::vector<int32_t>{pc::kPedalGain, pc::kPedalTone, pc::kPedalOutput,
+                                                pc::kScreamerGermanium, pc::kPedalBass, pc::kPedalMid, pc::kPedalMix}));
   EXPECT_TRUE(module.calls.empty());
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_GERMANIUM")->m_bPressed);
   qelPanelRig::click(*panel, "IDS_GERMANIUM");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 60, 0.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kScreamerGermanium, 0.0f, false}}));
   panel->Destroy();
 }
 
