@@ -161,6 +161,23 @@ inline constexpr int32_t kWahMode = 185;  // a module's own: int, how the sweep 
 // The Kesh and Oberlin lines.
 
 // Cabinets, the convolution reverb and the pedals.
+inline constexpr int32_t kImpulseName = 116;        // a module's own: text, the impulse file's name
+inline constexpr int32_t kForceDownsampling = 117;  // a module's own: switch, the convolution at half rate
+inline constexpr int32_t kRelativePath = 118;       // a module's own: switch, the name is under the impulse folder
+inline constexpr int32_t kHiRes = 119;              // a module's own: switch, the impulse trimmed at -48 dB
+
+// The overdrive pedal: its first codes, which preparation applies; the panel's pedal
+// codes behave the same. Its bass and mid in dB take the first two equaliser bands'
+// gain codes.
+inline constexpr int32_t kScreamerDrive = 51;       // a module's own
+inline constexpr int32_t kScreamerTone = 52;        // a module's own
+inline constexpr int32_t kScreamerGermanium = 60;   // a module's own: switch, germanium diodes
+inline constexpr int32_t kScreamerVolume = 109;     // a module's own: dB
+inline constexpr int32_t kScreamerBassDb = kEqGain[0];
+inline constexpr int32_t kScreamerMidDb = kEqGain[1];
+
+// The distortion pedal's gain as preparation applies it.
+inline constexpr int32_t kGuvnorGain = 149;  // a module's own
 
 // Compressors, the limiter and the delays.
 

@@ -201,6 +201,11 @@ static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1
 // The Kesh and Oberlin lines.
 
 // Cabinets, the convolution reverb and the pedals.
+static_assert(lacks(pc::kImpulseName) && lacks(pc::kForceDownsampling) && lacks(pc::kRelativePath) &&
+              lacks(pc::kHiRes));
+static_assert(lacks(pc::kScreamerDrive) && lacks(pc::kScreamerTone) && lacks(pc::kScreamerGermanium) &&
+              lacks(pc::kScreamerVolume) && lacks(pc::kGuvnorGain));
+static_assert(bandHolds(pc::kScreamerBassDb, 0, 1) && bandHolds(pc::kScreamerMidDb, 1, 1));
 
 // Compressors, the limiter and the delays.
 

@@ -1,5 +1,6 @@
 #include "modules/cabinet/convolver.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
@@ -8,12 +9,36 @@
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelImpulseName.h"
 #include "modules/cabinet/qelSpeakerRun.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <new>
 
 namespace {
+
+namespace pc = qelParamCode;
+
+// What a new value sets going: the impulse reloaded (the half-rate switch first sets
+// the rate it loads at), a shelf redesigned, a stress table rebuilt, or nothing until
+// the next load (the relative-path switch).
+enum Action : int32_t { kDownsample, kNextLoad, kReload, kBassGain, kTrebleGain, kStressA, kStressB };
+
+constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, isSwitch, {at, at}, 1.0f, action};
+}
+
+constexpr qelParamRow kParams[] = {
+    row(pc::kForceDownsampling, true, offsetof(qelCabinetSettings, iForceDownsampling), kDownsample),
+    row(pc::kRelativePath, true, offsetof(qelCabinetSettings, iRelativePath), kNextLoad),
+    row(pc::kHiRes, true, offsetof(qelCabinetSettings, iHiRes), kReload),
+    row(pc::kBassAdjust, false, offsetof(qelCabinetSettings, fBass), kBassGain),
+    row(pc::kTrebleAdjust, false, offsetof(qelCabinetSettings, fTreble), kTrebleGain),
+    row(pc::kStressA, false, offsetof(qelCabinetSettings, fTypeA), kStressA),
+    row(pc::kStressB, false, offsetof(qelCabinetSettings, fTypeB), kStressB),
+};
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
 constexpr size_t kMaxNameCharacters = 255;
@@ -96,8 +121,8 @@ void convolver<T, P>::OnPrepare() {
   repairCorner(m_state.fSpareFrequency2, 80.0f);
   loadImpulse();
   setupToneFilters();
-  this->setFloat(kCodeStressA, qelSafeFloat(m_state.fTypeA));
-  this->setFloat(kCodeStressB, qelSafeFloat(m_state.fTypeB));
+  this->setFloat(pc::kStressA, qelSafeFloat(m_state.fTypeA));
+  this->setFloat(pc::kStressB, qelSafeFloat(m_state.fTypeB));
 }
 
 template <typename T, int P>
@@ -197,8 +222,8 @@ void convolver<T, P>::setupToneFilters() {
 template <typename T, int P>
 void convolver<T, P>::loadDefaultCabinet(const std::string& name) {
   QEL_SCOPE(scopeName<P>(false));
-  this->setBool(kCodeRelativePath, true);
-  this->setText(kCodeImpulse, name);
+  this->setBool(pc::kRelativePath, true);
+  this->setText(pc::kImpulseName, name);
   this->refreshGUI();
 }
 
@@ -219,7 +244,7 @@ void convolver<T, P>::processBlock(Block block, int32_t frames, int32_t channels
 
 template <typename T, int P>
 int32_t convolver<T, P>::OnSetText(int32_t code, const std::string& text) {
-  if (code != kCodeImpulse) return 0;
+  if (code != pc::kImpulseName) return 0;
   if (nameRefused(text)) return 1;
   qelStringToUtf32Buffer(text, m_state.szImpulseFile, sizeof m_state.szImpulseFile);
   m_report.forget();  // a name the user picks is reported again when it fails
@@ -229,56 +254,38 @@ int32_t convolver<T, P>::OnSetText(int32_t code, const std::string& text) {
 
 template <typename T, int P>
 int32_t convolver<T, P>::OnGetText(int32_t code, std::string* out) {
-  if (code != kCodeImpulse) return 0;
+  if (code != pc::kImpulseName) return 0;
   *out = impulseName();
   return 1;
 }
 
 template <typename T, int P>
 int32_t convolver<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  switch (code) {
-    case kCodeDownsample:
-      qelSetOn(m_state.iForceDownsampling, b);
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&m_state, *row, 0, f, b);
+  switch (row->action) {
+    case kDownsample:
       m_bDownsample = qelIsOn(m_state.iForceDownsampling);
       loadImpulse();
-      return 1;
-    case kCodeRelativePath: qelSetOn(m_state.iRelativePath, b); return 1;
-    case kCodeHiRes:
-      qelSetOn(m_state.iHiRes, b);
-      loadImpulse();
-      return 1;
-    case kCodeBass:
-      m_state.fBass = f;
-      m_bassFilter.setGain(static_cast<T>(shelfGainOf(f)));
-      return 1;
-    case kCodeTreble:
-      m_state.fTreble = f;
-      m_trebleFilter.setGain(static_cast<T>(shelfGainOf(f)));
-      return 1;
-    case kCodeStressA:
-      m_state.fTypeA = f;
-      m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_state.fTypeA);
-      return 1;
-    case kCodeStressB:
-      m_state.fTypeB = f;
-      m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_state.fTypeA);
-      return 1;
-    default: return 0;
+      break;
+    case kReload: loadImpulse(); break;
+    case kBassGain: m_bassFilter.setGain(static_cast<T>(shelfGainOf(f))); break;
+    case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(shelfGainOf(f))); break;
+    case kStressA: m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;
+    // Set-up B reads the second of the pair that starts at fTypeA.
+    case kStressB: m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;
+    default: break;
   }
+  return 1;
 }
 
 template <typename T, int P>
 int32_t convolver<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  switch (code) {
-    case kCodeDownsample: *b = qelIsOn(m_state.iForceDownsampling); return 1;
-    case kCodeRelativePath: *b = qelIsOn(m_state.iRelativePath); return 1;
-    case kCodeHiRes: *b = qelIsOn(m_state.iHiRes); return 1;
-    case kCodeBass: *f = qelSafeFloat(m_state.fBass); return 1;
-    case kCodeTreble: *f = qelSafeFloat(m_state.fTreble); return 1;
-    case kCodeStressA: *f = qelSafeFloat(m_state.fTypeA); return 1;
-    case kCodeStressB: *f = qelSafeFloat(m_state.fTypeB); return 1;
-    default: return 0;
-  }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&m_state, *row, 0, f, b);
+  return 1;
 }
 
 template class convolver<float, 0>;

@@ -31,16 +31,6 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
  public:
   using Block = typename Frame::Block;
 
-  // Parameter codes.
-  static constexpr int32_t kCodeImpulse = 116;
-  static constexpr int32_t kCodeDownsample = 117;
-  static constexpr int32_t kCodeRelativePath = 118;
-  static constexpr int32_t kCodeHiRes = 119;
-  static constexpr int32_t kCodeBass = 150;
-  static constexpr int32_t kCodeTreble = 152;
-  static constexpr int32_t kCodeStressA = 173;
-  static constexpr int32_t kCodeStressB = 174;
-
   // One row of the microphone rename table.
   struct Rename {
     const char* oldName;

@@ -2,6 +2,7 @@
 
 #include "convolver/qelcFFTConvolverFactory.h"
 #include "convolver/qelcImpulseReader.h"
+#include "engine/qelParamCodes.h"
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelFile.h"
@@ -9,12 +10,31 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/cabinet/qelImpulseName.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
+
+namespace pc = qelParamCode;
+
+enum Action : int32_t { kNextLoad, kAmount };
+
+// A row of a field of the convolver's settings, which lead the block.
+constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action, qelParamStore store) {
+  const auto at = static_cast<int32_t>(offsetof(qelReverb3Settings, convolver) + offset);
+  return {code, isSwitch, {at, at}, 1.0f, action, store};
+}
+
+// The relative-path switch takes effect at the next load. The amount keeps a tenth of
+// itself, held to the control's range, by its own rule.
+constexpr qelParamRow kParams[] = {
+    row(pc::kRelativePath, true, offsetof(qelcFFTConvolverSettings, iRelativePath), kNextLoad, qelParamStore::kPlain),
+    row(pc::kReverbAmount, false, offsetof(qelcFFTConvolverSettings, fMix), kAmount, qelParamStore::kByModel),
+};
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
 constexpr const char* kDefaultName = "Default.ewav";
@@ -110,7 +130,7 @@ void reverb_3<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
 
 template <typename T, int P>
 int32_t reverb_3<T, P>::OnSetText(int32_t code, const std::string& text) {
-  if (code != kCodeImpulse) return 0;
+  if (code != pc::kImpulseName) return 0;
   // A name that does not fit is refused whole: a cut name would load another file.
   if (text.size() >= sizeof m_state.convolver.szFileName || text.find('\0') != std::string::npos) {
     QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name of %zu bytes refused", text.size());
@@ -126,36 +146,33 @@ int32_t reverb_3<T, P>::OnSetText(int32_t code, const std::string& text) {
 
 template <typename T, int P>
 int32_t reverb_3<T, P>::OnGetText(int32_t code, std::string* out) {
-  if (code != kCodeImpulse) return 0;
+  if (code != pc::kImpulseName) return 0;
   *out = impulseName();
   return 1;
 }
 
 template <typename T, int P>
 int32_t reverb_3<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  if (code == kCodeRelativePath) {
-    qelSetOn(m_state.convolver.iRelativePath, b);
-    return 1;
-  }
-  if (code == kCodeAmount) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&m_state, *row, 0, f, b);
+  if (row->action == kAmount) {
     m_state.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(f) * 0.1));
     if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_state.convolver.fMix));
-    return 1;
   }
-  return 0;
+  return 1;
 }
 
 template <typename T, int P>
 int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  if (code == kCodeRelativePath) {
-    *b = qelIsOn(m_state.convolver.iRelativePath);
-    return 1;
-  }
-  if (code == kCodeAmount) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  if (row->action == kAmount) {
     *f = qelSafeFloat(limitedMix(m_state.convolver.fMix)) * 10.0f;
-    return 1;
+  } else {
+    qelReadParam(&m_state, *row, 0, f, b);
   }
-  return 0;
+  return 1;
 }
 
 template class reverb_3<float, 0>;

@@ -30,10 +30,6 @@ class reverb_3 : public qelcModelFrame<T, P, qelReverb3Traits> {
  public:
   using Block = typename Frame::Block;
 
-  static constexpr int32_t kCodeImpulse = 116;
-  static constexpr int32_t kCodeRelativePath = 118;
-  static constexpr int32_t kCodeAmount = 162;
-
   explicit reverb_3(II_miscEngineServices& engine);
   ~reverb_3() override;
 

@@ -1,10 +1,12 @@
 #include "modules/pedals/ped_guvnor.h"
 
 #include "dsp/tonestack/qelInterpolateBreakpoints.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/pedals/qelPedalLaws.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,24 +14,31 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 enum Law : int32_t { Gain, Level, Bass, Mid, Treble, Mix };
 
-constexpr int32_t kTonestackAt = offsetof(qelGuvnorSettings, tonestack);
+constexpr qelParamRow row(int32_t code, size_t offset, Law law) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, 1.0f, law};
+}
 
-// Each control answers its stock panel code and a second code that behaves the same.
-constexpr qelPedalCode kCodes[] = {
-    {149, offsetof(qelGuvnorSettings, fGain), Gain},
-    {234, offsetof(qelGuvnorSettings, fGain), Gain},
-    {28, offsetof(qelGuvnorSettings, fLevel), Level},
-    {236, offsetof(qelGuvnorSettings, fLevel), Level},
-    {1, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass},
-    {237, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass},
-    {2, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid},
-    {238, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid},
-    {3, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble},
-    {239, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble},
-    {141, offsetof(qelGuvnorSettings, fMix), Mix},
-    {241, offsetof(qelGuvnorSettings, fMix), Mix},
+constexpr size_t kTonestackAt = offsetof(qelGuvnorSettings, tonestack);
+
+// Each control answers its first code and the panel's pedal code, which behaves the same.
+constexpr qelParamRow kParams[] = {
+    row(pc::kGuvnorGain, offsetof(qelGuvnorSettings, fGain), Gain),
+    row(pc::kPedalGain, offsetof(qelGuvnorSettings, fGain), Gain),
+    row(pc::kOutputLevel, offsetof(qelGuvnorSettings, fLevel), Level),
+    row(pc::kPedalOutput, offsetof(qelGuvnorSettings, fLevel), Level),
+    row(pc::kBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
+    row(pc::kPedalBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
+    row(pc::kMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
+    row(pc::kPedalMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
+    row(pc::kTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
+    row(pc::kPedalTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
+    row(pc::kMix, offsetof(qelGuvnorSettings, fMix), Mix),
+    row(pc::kPedalMix, offsetof(qelGuvnorSettings, fMix), Mix),
 };
 
 // The corners that follow the gain knob, from the top of the knob down.
@@ -94,9 +103,9 @@ void ped_guvnor<T, P>::writeDefaults() {
 template <typename T, int P>
 void ped_guvnor<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  this->setFloat(kCodeGain, qelSafeFloat(m_state.fGain));
-  this->setFloat(kCodeLevel, qelSafeFloat(m_state.fLevel));
-  this->setFloat(kCodeMix, qelSafeFloat(m_state.fMix));
+  this->setFloat(pc::kGuvnorGain, qelSafeFloat(m_state.fGain));
+  this->setFloat(pc::kOutputLevel, qelSafeFloat(m_state.fLevel));
+  this->setFloat(pc::kMix, qelSafeFloat(m_state.fMix));
   const auto fs = [this] { return static_cast<T>(this->getSampleRate()); };
   m_tonestack.prepare(fs(), m_state.tonestack);
   const std::pair<qelcGenfilter<T, P>*, const qelFilterSettingsSlot*> slots[] = {
@@ -156,18 +165,18 @@ void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
 
 template <typename T, int P>
 int32_t ped_guvnor<T, P>::OnSetValue(int32_t code, float f, int32_t, bool) {
-  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+  const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
-  qelSetPedalField(&m_state, *row, f);
-  applyLaw(row->law, qelSafeFloat(f));
+  qelStoreParam(&m_state, *row, 0, f, false);
+  applyLaw(row->action, qelSafeFloat(f));
   return 1;
 }
 
 template <typename T, int P>
-int32_t ped_guvnor<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool*) {
-  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+int32_t ped_guvnor<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+  const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
-  *f = qelSafeFloat(qelPedalField(&m_state, *row));
+  qelReadParam(&m_state, *row, 0, f, b);
   return 1;
 }
 

@@ -31,10 +31,6 @@ class ped_guvnor : public qelcModelFrame<T, P, qelGuvnorTraits> {
  public:
   using Block = typename Frame::Block;
 
-  static constexpr int32_t kCodeGain = 149;
-  static constexpr int32_t kCodeLevel = 28;
-  static constexpr int32_t kCodeMix = 141;
-
   explicit ped_guvnor(II_miscEngineServices& engine);
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;

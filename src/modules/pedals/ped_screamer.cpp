@@ -1,32 +1,43 @@
 #include "modules/pedals/ped_screamer.h"
 
 #include "dsp/tonestack/qelInterpolateBreakpoints.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/pedals/qelPedalLaws.h"
+#include "modules/qelParamTable.h"
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
+namespace pc = qelParamCode;
+
 enum Law : int32_t { Drive, Tone, Volume, Mix, Bass, Mid, BassKnob, MidKnob, Germanium };
 
-// Each control answers its stock panel code and a second code that behaves the same.
-constexpr qelPedalCode kCodes[] = {
-    {51, offsetof(qelScreamerSettings, fDrive), Drive},
-    {234, offsetof(qelScreamerSettings, fDrive), Drive},
-    {52, offsetof(qelScreamerSettings, fTone), Tone},
-    {240, offsetof(qelScreamerSettings, fTone), Tone},
-    {109, offsetof(qelScreamerSettings, fVolume), Volume},
-    {236, offsetof(qelScreamerSettings, fVolume), Volume},
-    {141, offsetof(qelScreamerSettings, fMix), Mix},
-    {241, offsetof(qelScreamerSettings, fMix), Mix},
-    {12, offsetof(qelScreamerSettings, fBass), Bass},
-    {237, offsetof(qelScreamerSettings, fBass), BassKnob},
-    {16, offsetof(qelScreamerSettings, fMid), Mid},
-    {238, offsetof(qelScreamerSettings, fMid), MidKnob},
-    {60, offsetof(qelScreamerSettings, iGermanium), Germanium},
+constexpr qelParamRow row(int32_t code, size_t offset, Law law, qelParamStore store = qelParamStore::kPlain) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, law == Germanium, {at, at}, 1.0f, law, store};
+}
+
+// Each control answers its first code and the panel's pedal code, which behaves the
+// same; the bass and mid knobs keep their dB by their own rule.
+constexpr qelParamRow kParams[] = {
+    row(pc::kScreamerDrive, offsetof(qelScreamerSettings, fDrive), Drive),
+    row(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive),
+    row(pc::kScreamerTone, offsetof(qelScreamerSettings, fTone), Tone),
+    row(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone),
+    row(pc::kScreamerVolume, offsetof(qelScreamerSettings, fVolume), Volume),
+    row(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume),
+    row(pc::kMix, offsetof(qelScreamerSettings, fMix), Mix),
+    row(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix),
+    row(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass),
+    row(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel),
+    row(pc::kScreamerMidDb, offsetof(qelScreamerSettings, fMid), Mid),
+    row(pc::kPedalMid, offsetof(qelScreamerSettings, fMid), MidKnob, qelParamStore::kByModel),
+    row(pc::kScreamerGermanium, offsetof(qelScreamerSettings, iGermanium), Germanium),
 };
 
 // The bass and mid knobs 0..10 span -8..+8 dB.
@@ -94,7 +105,7 @@ template <typename T, int P>
 void ped_screamer<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   rebuildDiode();
-  this->setFloat(kCodeDrive, qelSafeFloat(m_state.fDrive));
+  this->setFloat(pc::kScreamerDrive, qelSafeFloat(m_state.fDrive));
   const T fs = static_cast<T>(this->getSampleRate());
   m_clipHighpass.setHighpass(fs, static_cast<T>(kClipHighpassHz), T(0.5));
   m_postLowpass.setLowpass(fs, static_cast<T>(kPostLowpassHz), T(0.5));
@@ -102,10 +113,10 @@ void ped_screamer<T, P>::OnPrepare() {
   m_toneShelf.setType(3);
   m_bassShelf.setLowShelf(fs, T(190), T(0), T(0.5));
   m_midPeak.setPeaking(fs, T(450), T(0), T(0.5));
-  this->setFloat(kCodeTone, qelSafeFloat(m_state.fTone));
-  this->setFloat(kCodeMix, qelSafeFloat(m_state.fMix));
-  this->setFloat(kCodeBass, qelSafeFloat(m_state.fBass));
-  this->setFloat(kCodeMid, qelSafeFloat(m_state.fMid));
+  this->setFloat(pc::kScreamerTone, qelSafeFloat(m_state.fTone));
+  this->setFloat(pc::kMix, qelSafeFloat(m_state.fMix));
+  this->setFloat(pc::kScreamerBassDb, qelSafeFloat(m_state.fBass));
+  this->setFloat(pc::kScreamerMidDb, qelSafeFloat(m_state.fMid));
 }
 
 template <typename T, int P>
@@ -114,7 +125,7 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
   switch (law) {
     case Drive: {
       m_fDriveGain = static_cast<T>(qelFiniteLaw(v, 0.0f, 10.0f, [](float d) { return (d + 1.0f) * 10.0f; }));
-      this->setFloat(kCodeVolume, qelSafeFloat(m_state.fVolume));
+      this->setFloat(pc::kScreamerVolume, qelSafeFloat(m_state.fVolume));
       break;
     }
     case Volume: {
@@ -148,29 +159,31 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
 
 template <typename T, int P>
 int32_t ped_screamer<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+  const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
-  if (row->law == Germanium) {
-    qelSetOn(m_state.iGermanium, b);
+  qelStoreParam(&m_state, *row, 0, f, b);
+  if (row->action == Germanium) {
     rebuildDiode();
     return 1;
   }
-  const float stored = (row->law == BassKnob || row->law == MidKnob) ? f * kKnobDbPerUnit - kKnobDbOffset : f;
-  qelSetPedalField(&m_state, *row, stored);
-  applyLaw(row->law, stored);
+  const bool knob = row->store == qelParamStore::kByModel;
+  const float stored = knob ? f * kKnobDbPerUnit - kKnobDbOffset : f;
+  if (knob) std::memcpy(reinterpret_cast<unsigned char*>(&m_state) + row->offset[0], &stored, sizeof stored);
+  applyLaw(row->action, stored);
   return 1;
 }
 
 template <typename T, int P>
 int32_t ped_screamer<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelPedalCode* row = qelFindPedalCode(kCodes, code);
+  const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
-  if (row->law == Germanium) {
-    *b = qelIsOn(m_state.iGermanium);
+  if (row->store != qelParamStore::kByModel) {
+    qelReadParam(&m_state, *row, 0, f, b);
     return 1;
   }
-  const float v = qelSafeFloat(qelPedalField(&m_state, *row));
-  *f = (row->law == BassKnob || row->law == MidKnob) ? (v + kKnobDbOffset) / kKnobDbPerUnit : v;
+  float dB;
+  std::memcpy(&dB, reinterpret_cast<const unsigned char*>(&m_state) + row->offset[0], sizeof dB);
+  *f = (qelSafeFloat(dB) + kKnobDbOffset) / kKnobDbPerUnit;
   return 1;
 }
 

@@ -31,14 +31,6 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
  public:
   using Block = typename Frame::Block;
 
-  static constexpr int32_t kCodeDrive = 51;
-  static constexpr int32_t kCodeTone = 52;
-  static constexpr int32_t kCodeVolume = 109;
-  static constexpr int32_t kCodeMix = 141;
-  static constexpr int32_t kCodeBass = 12;
-  static constexpr int32_t kCodeMid = 16;
-  static constexpr int32_t kCodeGermanium = 60;
-
   explicit ped_screamer(II_miscEngineServices& engine);
   ~ped_screamer() override;
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -33,29 +32,4 @@ template <typename Lut, typename T>
 inline T qelInvertingDiode(const Lut& lut, T v) {
   const T bent = lut.lookup(std::fabs(v), 0);
   return v > T(0) ? -bent : bent;
-}
-
-// A pedal's parameter code: the float field it stores (byte offset in the block) and the
-// law that follows it.
-struct qelPedalCode {
-  int32_t code;
-  int32_t offset;
-  int32_t law;
-};
-
-template <size_t N>
-const qelPedalCode* qelFindPedalCode(const qelPedalCode (&rows)[N], int32_t code) {
-  for (const qelPedalCode& r : rows)
-    if (r.code == code) return &r;
-  return nullptr;
-}
-
-// The float field of a block at a code's offset.
-inline float qelPedalField(const void* block, const qelPedalCode& row) {
-  float v;
-  std::memcpy(&v, static_cast<const unsigned char*>(block) + row.offset, 4);
-  return v;
-}
-inline void qelSetPedalField(void* block, const qelPedalCode& row, float v) {
-  std::memcpy(static_cast<unsigned char*>(block) + row.offset, &v, 4);
 }

@@ -4,6 +4,7 @@
 
 #include "gui/panels/qelEffectPanelTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/panels/effects/delay2_gui.h"
@@ -26,6 +27,8 @@
 #include <fstream>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 const qelPanelLayout& plain(const char* type) {
   for (const qelPanelLayout& l : qelPlainEffectLayouts())
@@ -55,7 +58,7 @@ TEST_F(EffectPanels, KnobFamilyOnAPedal) {
     input.ctrl = c.ctrl;
     qelPanelRig::turn(*panel, "IDS_DRIVE", c.value);
     input.ctrl = false;
-    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 234, c.sent, true}})) << c.value;
+    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kPedalGain, c.sent, true}})) << c.value;
     module.calls.clear();
     panel->Destroy();
   }
@@ -68,19 +71,20 @@ TEST_F(EffectPanels, KnobFamilyOnAPedal) {
   gain->m_fValue = 3.0f;
   wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, gain->GetId());
   gain->GetEventHandler()->ProcessEvent(event);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 234, 7.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kPedalGain, 7.0f, true}}));
   panel->Destroy();
 }
 
 TEST_F(EffectPanels, ScreamerRefreshesInItsOrderWithoutWriting) {
   auto* panel = rig.buildWith<qelEffectPanel>(plain("ped_screamer"));
-  module.bools[60] = true;
+  module.bools[pc::kScreamerGermanium] = true;
   panel->OnReflectPresetOnGUI();
-  EXPECT_EQ(module.reads, (std::vector<int32_t>{234, 240, 236, 60, 237, 238, 241}));
+  EXPECT_EQ(module.reads, (std::vector<int32_t>{pc::kPedalGain, pc::kPedalTone, pc::kPedalOutput,
+                                                pc::kScreamerGermanium, pc::kPedalBass, pc::kPedalMid, pc::kPedalMix}));
   EXPECT_TRUE(module.calls.empty());
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_GERMANIUM")->m_bPressed);
   qelPanelRig::click(*panel, "IDS_GERMANIUM");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 60, 0.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kScreamerGermanium, 0.0f, false}}));
   panel->Destroy();
 }
 
@@ -336,8 +340,9 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   EXPECT_EQ(list->getSelectedExtra(), "Sub/Plate.ewav");
   wxCommandEvent pick(wxEVT_COMBOBOX, list->GetId());
   list->GetEventHandler()->ProcessEvent(pick);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 118, 1.0f, false}}));
-  EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{116, "Sub/Plate.ewav"}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kRelativePath, 1.0f, false}}));
+  EXPECT_EQ(module.textCalls,
+            (std::vector<std::pair<int32_t, std::string>>{{pc::kImpulseName, "Sub/Plate.ewav"}}));
   // Nothing selected and nothing picked: nothing goes out.
   module.calls.clear();
   module.textCalls.clear();
@@ -348,11 +353,13 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   // A file copied in after the panel was built: picked in the selector, not in the list.
   list->m_sChosenFile = list->m_sFileDirectory + "New.wav";
   list->GetEventHandler()->ProcessEvent(pick);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 118, 1.0f, false}}));
-  EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{116, "New.wav"}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kRelativePath, 1.0f, false}}));
+  EXPECT_EQ(module.textCalls,
+            (std::vector<std::pair<int32_t, std::string>>{{pc::kImpulseName, "New.wav"}}));
   module.calls.clear();
   module.textCalls.clear();
-  // Load, OK: 118 off, then 116 the full path; the drop-down shows it.
+  // Load, OK: the relative-path switch off, then the full path as the name; the drop-down
+  // shows it.
   dialogs.confirm = true;
   dialogs.path = "/home/u/x.wav";
   dialogs.folder = "/home/u";
@@ -360,8 +367,9 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   qelPanelRig::click(*panel, "IDS_LOAD");
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(dialogs.opened[0].startFolder, "/opt/tj/impulses");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 118, 0.0f, false}}));
-  EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{116, "/home/u/x.wav"}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kRelativePath, 0.0f, false}}));
+  EXPECT_EQ(module.textCalls,
+            (std::vector<std::pair<int32_t, std::string>>{{pc::kImpulseName, "/home/u/x.wav"}}));
   EXPECT_EQ(list->faceText(), "/home/u/x.wav");
   EXPECT_EQ(qelConvolutionPanel::lastLoadDir(true), "/home/u");
   // A stress edit restarts the fade-in: mute and resume at once.
@@ -462,8 +470,8 @@ TEST_F(ImpulseFolders, LoadStartsAtTheCurrentImpulseOrTheShippedCollection) {
   for (const Row& row : rows) {
     const bool cabinet = std::strcmp(row.type, "convolver") == 0;
     qelConvolutionPanel::lastLoadDir(cabinet).clear();
-    module.bools[118] = row.relative;
-    module.texts[116] = row.name;
+    module.bools[pc::kRelativePath] = row.relative;
+    module.texts[pc::kImpulseName] = row.name;
     dialogs.opened.clear();
     auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, row.type);
     qelPanelRig::click(*panel, "IDS_LOAD");
@@ -473,7 +481,7 @@ TEST_F(ImpulseFolders, LoadStartsAtTheCurrentImpulseOrTheShippedCollection) {
   }
   // Nothing shipped and no current impulse: the installation's impulses folder.
   std::filesystem::remove_all(program + "/data");
-  module.texts[116] = "";
+  module.texts[pc::kImpulseName] = "";
   qelConvolutionPanel::lastLoadDir(true).clear();
   dialogs.opened.clear();
   auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, "convolver");

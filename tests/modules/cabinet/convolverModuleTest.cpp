@@ -1,6 +1,7 @@
 #include "modules/cabinet/convolver.h"
 
 #include "convolver/qelImpulseFormat.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Precisions = qelSamplePrecisions;
 
 template <typename Prec>
@@ -39,7 +41,7 @@ class CabinetModule : public qelCabinetFixture {
   }
   std::string storedName() {
     std::string name;
-    EXPECT_EQ(module->getText(Module::kCodeImpulse, &name), 1);
+    EXPECT_EQ(module->getText(pc::kImpulseName, &name), 1);
     return name;
   }
   // Runs blocks of the given lengths through the module; returns the output.
@@ -142,7 +144,9 @@ TYPED_TEST(CabinetModule, ParameterTable) {
     int32_t code;
     float value;
   };
-  for (const FloatRow& r : {FloatRow{150, 6.0f}, FloatRow{152, -4.5f}, FloatRow{173, 3.0f}, FloatRow{174, 7.0f}}) {
+  const FloatRow floats[] = {
+      {pc::kBassAdjust, 6.0f}, {pc::kTrebleAdjust, -4.5f}, {pc::kStressA, 3.0f}, {pc::kStressB, 7.0f}};
+  for (const FloatRow& r : floats) {
     EXPECT_EQ(m.setFloat(r.code, r.value), 1) << r.code;
     float back = 0;
     EXPECT_EQ(m.getFloat(r.code, &back), 1);
@@ -151,7 +155,7 @@ TYPED_TEST(CabinetModule, ParameterTable) {
   EXPECT_EQ(m.bassFilter().gainDb, T(6.0f));
   EXPECT_EQ(m.trebleFilter().gainDb, T(-4.5f));
   EXPECT_EQ(m.speakerStage().m_k, T(0.5) * T(0.01) * T(7.0f));  // set-up B ran last
-  for (int32_t code : {117, 118, 119}) {
+  for (int32_t code : {pc::kForceDownsampling, pc::kRelativePath, pc::kHiRes}) {
     EXPECT_EQ(m.setBool(code, true), 1) << code;
     bool on = false;
     EXPECT_EQ(m.getBool(code, &on), 1);
@@ -160,13 +164,13 @@ TYPED_TEST(CabinetModule, ParameterTable) {
   EXPECT_TRUE(m.downsampling());
   EXPECT_EQ(m.settings().iForceDownsampling, 2006);
   // NaN is stored as given, used and read back as 0.5.
-  m.setFloat(173, std::numeric_limits<float>::quiet_NaN());
+  m.setFloat(pc::kStressA, std::numeric_limits<float>::quiet_NaN());
   float back = 0;
-  m.getFloat(173, &back);
+  m.getFloat(pc::kStressA, &back);
   EXPECT_EQ(back, 0.5f);
   EXPECT_EQ(m.speakerStage().m_k, T(1.5));
   float untouched = 42.0f;
-  EXPECT_EQ(m.getFloat(999, &untouched), 0);
+  EXPECT_EQ(m.getFloat(999, &untouched), 0);  // a code no module answers
   EXPECT_EQ(untouched, 42.0f);
 }
 
@@ -203,7 +207,6 @@ TYPED_TEST(CabinetModule, StressTables) {
 
 // The rename table, each row on its own, substituting inside the stored name only.
 TYPED_TEST(CabinetModule, MicrophoneRenameSearch) {
-  using Module = typename TestFixture::Module;
   qelTestLogRecorder log;
   this->writeCabinet("Brennix Collection/Duskan 4x12/sx57 (b).ewav");
   this->writeCabinet("Studio/nt2ax.wav");
@@ -222,7 +225,7 @@ TYPED_TEST(CabinetModule, MicrophoneRenameSearch) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored);
     this->engine.shown.clear();
-    this->module->setText(Module::kCodeImpulse, row.stored);
+    this->module->setText(pc::kImpulseName, row.stored);
     EXPECT_EQ(this->storedName(), row.found.empty() ? row.stored : row.found);
     EXPECT_EQ(this->engine.shown.size(), row.found.empty() ? 1u : 0u);
   }
@@ -232,14 +235,13 @@ TYPED_TEST(CabinetModule, MicrophoneRenameSearch) {
 
 // A data folder whose own path holds a microphone name still finds the renamed file.
 TYPED_TEST(CabinetModule, RenameLeavesTheFolderAlone) {
-  using Module = typename TestFixture::Module;
   const std::string root = qelTestDataDir() + "/u87 studio";
   qelSetInstallationDir(root);
   qelSetDataDir("");
   std::vector<float> s = {0.9f, 0.5f, 0.3f};
   qelWriteTestImpulse(root + "/impulses/ux87 close.wav", s, 1, 48000);
   this->module->prepare();
-  this->module->setText(Module::kCodeImpulse, "u87 close.wav");
+  this->module->setText(pc::kImpulseName, "u87 close.wav");
   EXPECT_EQ(this->storedName(), "ux87 close.wav");
   EXPECT_EQ(this->module->impulse()->m_iLength, 3);
 }
@@ -247,13 +249,12 @@ TYPED_TEST(CabinetModule, RenameLeavesTheFolderAlone) {
 // Bad names and bad files: refused or failed, the old impulse stays, and the user hears
 // about it once, after the engine lock is released.
 TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
-  using Module = typename TestFixture::Module;
   this->writeCabinet("good.wav");
   this->module->prepare();
   ASSERT_EQ(this->engine.shown.size(), 1u);  // the default cabinet is not in this folder
   EXPECT_EQ(this->engine.shown[0].text.rfind("The file ", 0), 0u);
   this->engine.shown.clear();
-  this->module->setText(Module::kCodeImpulse, "good.wav");
+  this->module->setText(pc::kImpulseName, "good.wav");
   const auto* good = this->module->impulse();
   ASSERT_GT(good->m_iLength, 0);
   ASSERT_EQ(mkfifo((qelTestDataDir() + "/impulses/fifo.wav").c_str(), 0600), 0);
@@ -275,7 +276,7 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name.substr(0, 40));
     this->engine.shown.clear();
-    EXPECT_EQ(this->module->setText(Module::kCodeImpulse, row.name), 1);
+    EXPECT_EQ(this->module->setText(pc::kImpulseName, row.name), 1);
     ASSERT_EQ(this->engine.shown.size(), 1u);
     EXPECT_EQ(this->engine.shown[0].text.rfind(row.message, 0), 0u) << this->engine.shown[0].text;
     EXPECT_FALSE(this->engine.shown[0].underLock);
@@ -289,7 +290,6 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
 // conditioned impulse needs more memory than there is (the limit set here stands in for
 // the allocation that fails). Each says why below the load-failure line, after the lock.
 TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
-  using Module = typename TestFixture::Module;
   using Loader = qelcConvolver<typename TestFixture::T, TypeParam::P>;
   this->writeCabinet("good.wav");
   this->writeCabinet("quiet.wav", 0.02f);  // -34 dB
@@ -298,7 +298,7 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
   qelWriteTestImpulse(this->impulsePath("six.wav"), std::vector<float>(60, 0.5f), 6, 48000);
   qelTestWriteFile(this->impulsePath("hall.flac"), std::string("fLaC") + std::string(60, '\0'));
   this->module->prepare();
-  this->module->setText(Module::kCodeImpulse, "good.wav");
+  this->module->setText(pc::kImpulseName, "good.wav");
   const auto* good = this->module->impulse();
   ASSERT_GT(good->m_iLength, 0);
   struct Row {
@@ -321,7 +321,7 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
     this->engine.shown.clear();
     qelTestLogRecorder log;
     Loader::setMemoryLimit(row.memoryLimit);
-    this->module->setText(Module::kCodeImpulse, row.name);
+    this->module->setText(pc::kImpulseName, row.name);
     Loader::setMemoryLimit(INT64_MAX);
     ASSERT_EQ(this->engine.shown.size(), 1u);
     EXPECT_EQ(this->engine.shown[0].text,
@@ -335,7 +335,7 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
   }
   // The limit met, the same file loads.
   this->engine.shown.clear();
-  this->module->setText(Module::kCodeImpulse, "big.wav");
+  this->module->setText(pc::kImpulseName, "big.wav");
   EXPECT_TRUE(this->engine.shown.empty());
   EXPECT_NE(this->module->impulse(), good);
 }
@@ -343,13 +343,12 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
 // A preset's name field of 1024 bytes holding 256 characters has no terminator: refused
 // at the load, the impulse held stays.
 TYPED_TEST(CabinetModule, UnterminatedNameFromAPresetIsRefused) {
-  using Module = typename TestFixture::Module;
   const std::string name = std::string(120, 'a') + "/" + std::string(131, 'b') + ".wav";
   ASSERT_EQ(name.size(), 256u);
   this->writeCabinet(name);
   this->writeCabinet("good.wav");
   this->module->prepare();
-  this->module->setText(Module::kCodeImpulse, "good.wav");
+  this->module->setText(pc::kImpulseName, "good.wav");
   const auto* good = this->module->impulse();
   ASSERT_GT(good->m_iLength, 0);
   qelCabinetSettings block = this->module->settings();
@@ -360,7 +359,7 @@ TYPED_TEST(CabinetModule, UnterminatedNameFromAPresetIsRefused) {
   }
   this->module->OnSetPreset(reinterpret_cast<const uint8_t*>(&block), sizeof block);
   this->engine.shown.clear();
-  this->module->setBool(Module::kCodeHiRes, false);  // reloads
+  this->module->setBool(pc::kHiRes, false);  // reloads
   ASSERT_EQ(this->engine.shown.size(), 1u);
   EXPECT_EQ(this->engine.shown[0].text, "The impulse name\n" + name + "\nis longer than 255 characters.");
   EXPECT_FALSE(this->engine.shown[0].underLock);
@@ -370,7 +369,6 @@ TYPED_TEST(CabinetModule, UnterminatedNameFromAPresetIsRefused) {
 // A renamed microphone that no longer fits the field is refused, never stored cut: the
 // name stays and the load goes on with it.
 TYPED_TEST(CabinetModule, RenameThatNoLongerFitsIsRefused) {
-  using Module = typename TestFixture::Module;
   const std::string folder = std::string(120, 'a') + "/" + std::string(124, 'b');
   const std::string stored = folder + " md441.wav";
   const std::string renamed = folder + " mdx441.wav";
@@ -378,7 +376,7 @@ TYPED_TEST(CabinetModule, RenameThatNoLongerFitsIsRefused) {
   this->writeCabinet(renamed);
   this->module->prepare();
   this->engine.shown.clear();
-  EXPECT_EQ(this->module->setText(Module::kCodeImpulse, stored), 1);
+  EXPECT_EQ(this->module->setText(pc::kImpulseName, stored), 1);
   EXPECT_EQ(this->storedName(), stored);
   ASSERT_EQ(this->engine.shown.size(), 2u);
   EXPECT_EQ(this->engine.shown[0].text, "The impulse name\n" + renamed + "\nis longer than 255 characters.");
@@ -386,9 +384,8 @@ TYPED_TEST(CabinetModule, RenameThatNoLongerFitsIsRefused) {
 }
 
 TYPED_TEST(CabinetModule, DefaultCabinetFromAnAmp) {
-  using Module = typename TestFixture::Module;
   this->writeCabinet("Brennix Collection/Kesh 4x12/bo bmx3 (b).ewav");
-  this->module->setBool(Module::kCodeRelativePath, false);
+  this->module->setBool(pc::kRelativePath, false);
   this->module->loadDefaultCabinet("Brennix Collection/Kesh 4x12/bo bm3 (b).ewav");
   EXPECT_EQ(this->module->settings().iRelativePath, 2006);
   EXPECT_EQ(this->storedName(), "Brennix Collection/Kesh 4x12/bo bmx3 (b).ewav");
@@ -422,8 +419,8 @@ TYPED_TEST(CabinetModule, BlockCutsDoNotChangeTheOutput) {
     std::vector<std::vector<T>> outs;
     for (const std::vector<int32_t>& cuts : {std::vector<int32_t>{3000}, std::vector<int32_t>{1, 7, 128, 5, 64, 3}}) {
       this->module = std::make_unique<Module>(this->engine);
-      this->module->setBool(Module::kCodeDownsample, half);
-      this->module->setText(Module::kCodeImpulse, "cab.wav");
+      this->module->setBool(pc::kForceDownsampling, half);
+      this->module->setText(pc::kImpulseName, "cab.wav");
       this->module->prepare();
       outs.push_back(this->run(in, cuts));
     }
@@ -434,7 +431,7 @@ TYPED_TEST(CabinetModule, BlockCutsDoNotChangeTheOutput) {
     EXPECT_GT(energy, 1.0);
   }
   this->module = std::make_unique<Module>(this->engine);
-  this->module->setText(Module::kCodeImpulse, "cab.wav");
+  this->module->setText(pc::kImpulseName, "cab.wav");
   this->module->prepare();
   for (T v : this->run(std::vector<T>(500, T(0)), {128})) ASSERT_EQ(v, T(0));
 }

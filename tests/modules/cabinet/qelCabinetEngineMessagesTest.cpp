@@ -3,6 +3,7 @@
 // parameter set through the module interface.
 
 #include "engine/KeloNative_jyx.h"
+#include "engine/qelParamCodes.h"
 #include "engine/qelEngineTestKit.h"
 #include "framework/qelAppPaths.h"
 #include "modules/qelModuleRegistrations.h"
@@ -34,14 +35,14 @@ TEST(CabinetEngineMessages, MissingImpulseReportsOnceWithTheEngineFree) {
          e.prepareProcessing();
        }, 0},
       {"set text", [](KeloNative_jyx<float, 0>& e) {
-         e.findModule("convolver")->setText(116, "Brennix Collection/Duskan 4x12/sm57 (b).ewav");
+         e.findModule("convolver")->setText(qelParamCode::kImpulseName, "Brennix Collection/Duskan 4x12/sm57 (b).ewav");
        }, 1},
       {"prepare after set text", [](KeloNative_jyx<float, 0>& e) {
          e.unprepareProcessing();
          e.prepareProcessing();
        }, 0},
       {"the same name picked again", [](KeloNative_jyx<float, 0>& e) {
-         e.findModule("convolver")->setText(116, "Brennix Collection/Duskan 4x12/sm57 (b).ewav");
+         e.findModule("convolver")->setText(qelParamCode::kImpulseName, "Brennix Collection/Duskan 4x12/sm57 (b).ewav");
        }, 1},
   };
   for (const Row& row : rows) {

@@ -6,6 +6,7 @@
 #include "qelCabinetTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
+#include "engine/qelParamCodes.h"
 #include "modules/cabinet/convolver.h"
 #include "modules/cabinet/qelImpulseName.h"
 #include "modules/cabinet/reverb_3.h"
@@ -77,7 +78,7 @@ struct Reader {
 
 Outcome cabinetRun(qelCabinetTestEngine& engine, const char* name) {
   convolver<float, 0> m(engine);
-  m.setText(116, name);
+  m.setText(qelParamCode::kImpulseName, name);
   m.unprepare();
   m.prepare();
   m.unprepare();
@@ -95,7 +96,7 @@ int32_t partitionsOf(const II_fftconv<float, 0>* conv) {
 
 Outcome reverbRun(qelCabinetTestEngine& engine, const char* name) {
   reverb_3<float, 0> m(engine);
-  m.setText(116, name);
+  m.setText(qelParamCode::kImpulseName, name);
   m.prepare();
   m.unprepare();
   m.prepare();
@@ -187,13 +188,13 @@ TEST_F(ImpulseLookup, ABadCabinetImpulseGivesOneBoxPerFileAndLoad) {
     SCOPED_TRACE(name);
     qelCabinetTestEngine fresh;
     convolver<float, 0> m(fresh);
-    m.setText(116, name);
+    m.setText(qelParamCode::kImpulseName, name);
     m.prepare();
     m.unprepare();
     m.prepare();
     // An empty data chunk leaves no impulse: a failed load like the others.
     ASSERT_EQ(fresh.shown.size(), 1u) << "the load and two preparations of one file";
-    m.setText(116, name);
+    m.setText(qelParamCode::kImpulseName, name);
     EXPECT_EQ(fresh.shown.size(), 2u) << "picking it again is a new load";
   }
 }

@@ -2,6 +2,7 @@
 
 #include "convolver/qelcFFTConvolver.h"
 #include "convolver/qelImpulseFormat.h"
+#include "engine/qelParamCodes.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "support/qelSamplePrecision.h"
 #include "support/qelTestFiles.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Precisions = qelSamplePrecisions;
 
 template <typename Prec>
@@ -86,30 +88,30 @@ TYPED_TEST(ConvolutionReverb, Defaults) {
   EXPECT_EQ(m.getDefaultChannels(), 2);
   EXPECT_EQ(m.fftConvolver(), nullptr);
   std::string name;
-  EXPECT_EQ(m.getText(116, &name), 1);
+  EXPECT_EQ(m.getText(pc::kImpulseName, &name), 1);
   EXPECT_EQ(name, "Default.ewav");
   EXPECT_EQ(m.settings().convolver.iRelativePath, 2006);
   EXPECT_EQ(m.settings().convolver.iHalfRate, 2006);
   float amount = 0;
   bool relative = false;
-  EXPECT_EQ(m.getFloat(162, &amount), 1);
-  EXPECT_EQ(m.getBool(118, &relative), 1);
+  EXPECT_EQ(m.getFloat(pc::kReverbAmount, &amount), 1);
+  EXPECT_EQ(m.getBool(pc::kRelativePath, &relative), 1);
   EXPECT_EQ(amount, 10.0f);
   EXPECT_TRUE(relative);
   // The defaults write the name and its terminator only.
-  m.setText(116, "A much longer name.ewav");
+  m.setText(pc::kImpulseName, "A much longer name.ewav");
   m.OnSetPreset(nullptr, 0);
   EXPECT_EQ(std::string(m.settings().convolver.szFileName + 13), " name.ewav");
-  m.getText(116, &name);
+  m.getText(pc::kImpulseName, &name);
   EXPECT_EQ(name, "Default.ewav");
 }
 
 TYPED_TEST(ConvolutionReverb, AmountAndConvolverReuse) {
   auto& m = *this->module;
-  EXPECT_EQ(m.setFloat(162, 35.0f), 1);
+  EXPECT_EQ(m.setFloat(pc::kReverbAmount, 35.0f), 1);
   EXPECT_EQ(m.settings().convolver.fMix, 3.5f);
   float amount = 0;
-  m.getFloat(162, &amount);
+  m.getFloat(pc::kReverbAmount, &amount);
   EXPECT_EQ(amount, 35.0f);
   m.prepare();
   const auto* first = m.fftConvolver();
@@ -119,13 +121,13 @@ TYPED_TEST(ConvolutionReverb, AmountAndConvolverReuse) {
   EXPECT_EQ(m.fftConvolver(), first);
   EXPECT_TRUE(this->engine.shown.empty());
   float nan = std::numeric_limits<float>::quiet_NaN();
-  m.setFloat(162, 0.0f);  // all dry
+  m.setFloat(pc::kReverbAmount, 0.0f);  // all dry
   const auto dry = this->block(typename TestFixture::T(0.25), 256);
   EXPECT_EQ(dry.back(), typename TestFixture::T(0.25));
   qelReverb3Settings s = m.settings();
   s.convolver.fMix = nan;
   m.OnSetPreset(reinterpret_cast<const uint8_t*>(&s), sizeof s);
-  m.getFloat(162, &amount);
+  m.getFloat(pc::kReverbAmount, &amount);
   EXPECT_EQ(amount, 5.0f);
 }
 
@@ -152,7 +154,7 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name.substr(0, 30));
     this->engine.shown.clear();
-    EXPECT_EQ(m.setText(116, row.name), 1);
+    EXPECT_EQ(m.setText(pc::kImpulseName, row.name), 1);
     ASSERT_EQ(this->engine.shown.size(), row.boxes);
     EXPECT_EQ(this->engine.shown.back().text.rfind(row.last, 0), 0u) << this->engine.shown.back().text;
     for (const auto& box : this->engine.shown) EXPECT_FALSE(box.underLock);
@@ -166,7 +168,7 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
   } formats[] = {{"three.wav", "It has 3 channels."}, {"hall.aif", "It is an AIFF file."}};
   for (const auto& f : formats) {
     this->engine.shown.clear();
-    m.setText(116, f.name);
+    m.setText(pc::kImpulseName, f.name);
     ASSERT_EQ(this->engine.shown.size(), 1u) << f.name;
     EXPECT_EQ(this->engine.shown[0].text, "Could not load file " + dir + "/" + f.name + "\n" + f.found + supported);
   }
@@ -189,8 +191,8 @@ TYPED_TEST(ConvolutionReverb, NonFiniteSamplesReadAsSilence) {
                       1, 48000);
   qelWriteTestImpulse(dir + "zeroed.wav", TestFixture::tailWith({{100, 0.0f}, {200, 0.0f}, {300, 0.0f}}), 1, 48000);
   typename TestFixture::Module bad(this->engine), zeroed(this->engine);
-  bad.setText(116, "bad.wav");
-  zeroed.setText(116, "zeroed.wav");
+  bad.setText(pc::kImpulseName, "bad.wav");
+  zeroed.setText(pc::kImpulseName, "zeroed.wav");
   EXPECT_TRUE(this->engine.shown.empty());
   const std::vector<T> got = TestFixture::run(bad, 10240);
   const std::vector<T> want = TestFixture::run(zeroed, 10240);
@@ -216,10 +218,10 @@ TYPED_TEST(ConvolutionReverb, MixIsHeldToTheControlRange) {
   m.prepare();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.amount);
-    EXPECT_EQ(m.setFloat(162, row.amount), 1);
+    EXPECT_EQ(m.setFloat(pc::kReverbAmount, row.amount), 1);
     EXPECT_EQ(m.settings().convolver.fMix, row.stored);
     float amount = -1.0f;
-    m.getFloat(162, &amount);
+    m.getFloat(pc::kReverbAmount, &amount);
     EXPECT_EQ(amount, row.read);
     EXPECT_EQ(TestFixture::convolverOf(m).wet(), static_cast<float>(static_cast<double>(row.stored) * 0.1f));
   }
@@ -228,7 +230,7 @@ TYPED_TEST(ConvolutionReverb, MixIsHeldToTheControlRange) {
   s.convolver.fMix = 3e38f;
   m.OnSetPreset(reinterpret_cast<const uint8_t*>(&s), sizeof s);
   float amount = -1.0f;
-  m.getFloat(162, &amount);
+  m.getFloat(pc::kReverbAmount, &amount);
   EXPECT_EQ(amount, 100.0f);
   m.unprepare();
   m.prepare();
@@ -243,7 +245,7 @@ TYPED_TEST(ConvolutionReverb, AmountSetsWetAndDry) {
   Module mixed(this->engine), wet(this->engine), dry(this->engine);
   const std::pair<Module*, float> amounts[] = {{&mixed, 35.0f}, {&wet, 100.0f}, {&dry, 0.0f}};
   for (const auto& [m, amount] : amounts) {
-    m->setFloat(162, amount);
+    m->setFloat(pc::kReverbAmount, amount);
     m->prepare();
   }
   EXPECT_EQ(TestFixture::convolverOf(mixed).wet(), 0.35f);
@@ -279,7 +281,7 @@ TYPED_TEST(ConvolutionReverb, FailedLoadKeepsTheImpulsePlaying) {
     TestFixture::run(reference, 2048);
     this->engine.shown.clear();
     this->engine.m_rate = row.rate;
-    EXPECT_EQ(failed.setText(116, row.name), 1);
+    EXPECT_EQ(failed.setText(pc::kImpulseName, row.name), 1);
     this->engine.m_rate = 48000.0f;
     ASSERT_EQ(this->engine.shown.size(), row.boxes);
     EXPECT_EQ(this->engine.shown.back().text, "Could not load file " + qelTestDataDir() + "/reverbs/" + row.name);

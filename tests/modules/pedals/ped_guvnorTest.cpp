@@ -1,5 +1,6 @@
 #include "modules/pedals/ped_guvnor.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/pedals/qelPedalLaws.h"
 #include "qelPedalTestKit.h"
 #include "support/qelTweakPageRows.h"
@@ -9,6 +10,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename Prec>
 class Guvnor : public ::testing::Test {
@@ -80,14 +83,14 @@ TYPED_TEST(Guvnor, GainSetsInputGainAndCorners) {
       {std::numeric_limits<float>::quiet_NaN(), 3.2, 155, 1330},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(m.setFloat(234, c.gain), 1);
+    EXPECT_EQ(m.setFloat(pc::kPedalGain, c.gain), 1);
     EXPECT_NEAR(m.inputGain(), c.inputGain, 1e-4) << c.gain;
     EXPECT_NEAR(m.gainHighpass().frequency, c.highpassHz, 1e-3) << c.gain;
     EXPECT_NEAR(m.gainLowpass().frequency, c.lowpassHz, 1e-3) << c.gain;
   }
   EXPECT_TRUE(std::isnan(m.settings().fGain));
   float read = 0;
-  EXPECT_EQ(m.getFloat(149, &read), 1);
+  EXPECT_EQ(m.getFloat(pc::kGuvnorGain, &read), 1);
   EXPECT_EQ(read, 0.5f);
 }
 
@@ -101,16 +104,16 @@ TYPED_TEST(Guvnor, LevelAndMix) {
   };
   for (const Case c : {Case{0, 0.1113575}, Case{19, 1}, Case{32, 4.4899808}, Case{-32, 0.0027618},
                        Case{1.0e10f, 4.4899808}}) {
-    EXPECT_EQ(m.setFloat(236, c.level), 1);
+    EXPECT_EQ(m.setFloat(pc::kPedalOutput, c.level), 1);
     EXPECT_NEAR(m.outputGain(), c.gain, 1e-6 * (1 + c.gain)) << c.level;
   }
   EXPECT_EQ(m.settings().fLevel, 1.0e10f) << "the block keeps the raw value";
-  m.setFloat(28, 0.0f);
-  m.setFloat(241, 0.0f);
+  m.setFloat(pc::kOutputLevel, 0.0f);
+  m.setFloat(pc::kPedalMix, 0.0f);
   const std::vector<T> in = qelSine<T>(330, 0.2, 2048);
   const std::vector<T> out = qelRunMono(m, in);
   for (size_t i = 0; i < in.size(); i += 101) EXPECT_NEAR(out[i], 1.113575 * in[i], 1e-6) << i;
-  m.setFloat(141, 150.0f);
+  m.setFloat(pc::kMix, 150.0f);
   EXPECT_NEAR(m.wet(), 1.5, 1e-6);
   EXPECT_NEAR(m.dry(), -0.5, 1e-6);
 }
@@ -121,7 +124,10 @@ TYPED_TEST(Guvnor, ToneCodesReachTheStackInPairs) {
   struct Pair {
     int32_t a, b;
   };
-  for (const Pair p : {Pair{237, 1}, Pair{238, 2}, Pair{239, 3}, Pair{234, 149}, Pair{236, 28}, Pair{241, 141}}) {
+  const Pair pairs[] = {{pc::kPedalBass, pc::kBass},     {pc::kPedalMid, pc::kMid},
+                        {pc::kPedalTreble, pc::kTreble}, {pc::kPedalGain, pc::kGuvnorGain},
+                        {pc::kPedalOutput, pc::kOutputLevel}, {pc::kPedalMix, pc::kMix}};
+  for (const Pair p : pairs) {
     float read = 0;
     EXPECT_EQ(m.setFloat(p.a, 6.5f), 1);
     EXPECT_EQ(m.getFloat(p.b, &read), 1);
@@ -130,14 +136,14 @@ TYPED_TEST(Guvnor, ToneCodesReachTheStackInPairs) {
     m.getFloat(p.a, &read);
     EXPECT_EQ(read, 2.5f) << p.b;
   }
-  m.setFloat(237, std::numeric_limits<float>::quiet_NaN());
+  m.setFloat(pc::kPedalBass, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(std::isnan(m.settings().tonestack.fBass));
   EXPECT_EQ(m.tonestack().m_settings.fBass, 0.5f);
   float read = 0;
-  EXPECT_EQ(m.setFloat(235, 1.0f), 0);
-  EXPECT_EQ(m.setFloat(240, 1.0f), 0);
-  EXPECT_EQ(m.getFloat(235, &read), 0);
-  EXPECT_EQ(m.getFloat(240, &read), 0);
+  EXPECT_EQ(m.setFloat(pc::kPedalGain2, 1.0f), 0);
+  EXPECT_EQ(m.setFloat(pc::kPedalTone, 1.0f), 0);
+  EXPECT_EQ(m.getFloat(pc::kPedalGain2, &read), 0);
+  EXPECT_EQ(m.getFloat(pc::kPedalTone, &read), 0);
 }
 
 TYPED_TEST(Guvnor, PreparationDesignsFromTheBlock) {
@@ -222,7 +228,7 @@ TYPED_TEST(Guvnor, NoteSoundsLikeADistortion) {
   using T = typename TestFixture::T;
   auto& m = *this->module;
   m.prepare();
-  m.setFloat(234, 7.0f);
+  m.setFloat(pc::kPedalGain, 7.0f);
   const std::vector<T> out = qelRunMono(m, qelSine<T>(110, 0.2, 44100));
   ASSERT_TRUE(qelAllFinite(out));
   const double rms = qelRms(out, 4410);

@@ -1,5 +1,6 @@
 #include "modules/pedals/ped_screamer.h"
 
+#include "engine/qelParamCodes.h"
 #include "qelPedalTestKit.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
@@ -9,6 +10,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename Prec>
 class Screamer : public ::testing::Test {
@@ -87,14 +90,14 @@ TYPED_TEST(Screamer, GermaniumSwitchReadsOnlyTheBool) {
   auto& m = *this->module;
   m.prepare();
   bool on = false;
-  EXPECT_EQ(m.setBool(60, true), 1);
+  EXPECT_EQ(m.setBool(pc::kScreamerGermanium, true), 1);
   EXPECT_EQ(m.settings().iGermanium, 2006);
-  EXPECT_EQ(m.getBool(60, &on), 1);
+  EXPECT_EQ(m.getBool(pc::kScreamerGermanium, &on), 1);
   EXPECT_TRUE(on);
   EXPECT_NEAR(m.diode().m_lut.m_pRowTable[0][8191], 0.07 + std::log(1.0 + 25.0 * 29.93) / 25.0, 1e-4);
-  EXPECT_EQ(m.setFloat(60, 1.0f), 1);
+  EXPECT_EQ(m.setFloat(pc::kScreamerGermanium, 1.0f), 1);
   EXPECT_EQ(m.settings().iGermanium, 0);
-  m.getBool(60, &on);
+  m.getBool(pc::kScreamerGermanium, &on);
   EXPECT_FALSE(on);
 }
 
@@ -116,7 +119,7 @@ TYPED_TEST(Screamer, ToneLaw) {
   // The knob reaches the shelf.
   auto& m = *this->module;
   m.prepare();
-  m.setFloat(240, 10.0f);
+  m.setFloat(pc::kPedalTone, 10.0f);
   EXPECT_EQ(m.toneShelf().type, 3);
   EXPECT_FLOAT_EQ(static_cast<float>(m.toneShelf().frequency), 3200.0f);
   EXPECT_FLOAT_EQ(static_cast<float>(m.toneShelf().gainDb), 14.0f);
@@ -130,13 +133,13 @@ TYPED_TEST(Screamer, LevelLaws) {
     double driveGain, outputGain;
   };
   for (const Case c : {Case{0, 10, 0.1575}, Case{2, 30, 0.1486}, Case{10, 110, 0.1180}}) {
-    EXPECT_EQ(m.setFloat(234, c.drive), 1);
+    EXPECT_EQ(m.setFloat(pc::kPedalGain, c.drive), 1);
     EXPECT_NEAR(m.driveGain(), c.driveGain, 1e-4);
     EXPECT_NEAR(m.outputGain(), c.outputGain, 1e-4) << c.drive;
   }
   // A volume whose factor overflows acts as the range's end; the block keeps it.
-  m.setFloat(51, 0.0f);
-  m.setFloat(236, 1.0e10f);
+  m.setFloat(pc::kScreamerDrive, 0.0f);
+  m.setFloat(pc::kPedalOutput, 1.0e10f);
   EXPECT_EQ(m.settings().fVolume, 1.0e10f);
   EXPECT_NEAR(m.outputGain(), std::exp((32.0 - 16.0) / 8.656), 1e-3);
 }
@@ -148,36 +151,38 @@ TYPED_TEST(Screamer, KnobCodesMapToDecibels) {
     int32_t code;
     float knob, dB;
   };
-  for (const Case c : {Case{237, 5, 0}, Case{237, 0, -8}, Case{237, 10, 8}, Case{238, 10, 8}, Case{238, 0, -8}}) {
+  const Case cases[] = {{pc::kPedalBass, 5, 0},  {pc::kPedalBass, 0, -8}, {pc::kPedalBass, 10, 8},
+                        {pc::kPedalMid, 10, 8}, {pc::kPedalMid, 0, -8}};
+  for (const Case& c : cases) {
     EXPECT_EQ(m.setFloat(c.code, c.knob), 1);
-    const float stored = c.code == 237 ? m.settings().fBass : m.settings().fMid;
+    const float stored = c.code == pc::kPedalBass ? m.settings().fBass : m.settings().fMid;
     EXPECT_NEAR(stored, c.dB, 1e-5);
-    const auto& filter = c.code == 237 ? m.bassShelf() : m.midPeak();
+    const auto& filter = c.code == pc::kPedalBass ? m.bassShelf() : m.midPeak();
     EXPECT_NEAR(filter.gainDb, c.dB, 1e-5);
     float back = -1;
     m.getFloat(c.code, &back);
     EXPECT_NEAR(back, c.knob, 1e-5);
   }
-  m.setFloat(12, 24.0f);
+  m.setFloat(pc::kScreamerBassDb, 24.0f);
   float knob = 0;
-  m.getFloat(237, &knob);
+  m.getFloat(pc::kPedalBass, &knob);
   EXPECT_NEAR(knob, 20.0f, 1e-5);
-  EXPECT_EQ(m.setFloat(235, 1.0f), 0);
-  EXPECT_EQ(m.getFloat(239, &knob), 0);
+  EXPECT_EQ(m.setFloat(pc::kPedalGain2, 1.0f), 0);
+  EXPECT_EQ(m.getFloat(pc::kPedalTreble, &knob), 0);
 }
 
 TYPED_TEST(Screamer, MixZeroPassesTenTimesTheInputAtTheLevel) {
   using T = typename TestFixture::T;
   auto& m = *this->module;
   m.prepare();
-  m.setFloat(51, 0.0f);
-  m.setFloat(141, 0.0f);
+  m.setFloat(pc::kScreamerDrive, 0.0f);
+  m.setFloat(pc::kMix, 0.0f);
   const std::vector<T> in = qelSine<T>(220, 0.3, 2048);
   const std::vector<T> out = qelRunMono(m, in);
   for (size_t i = 0; i < in.size(); i += 97) EXPECT_NEAR(out[i], 10.0 * in[i] * m.outputGain(), 1e-6) << i;
   EXPECT_NEAR(m.outputGain(), 0.1575, 1e-4);
   // NaN stored as the mix reads 0.5.
-  m.setFloat(241, std::numeric_limits<float>::quiet_NaN());
+  m.setFloat(pc::kPedalMix, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(std::isnan(m.settings().fMix));
   EXPECT_NEAR(m.wet(), 0.005, 1e-7);
   EXPECT_NEAR(m.dry(), 0.995, 1e-7);
@@ -188,7 +193,7 @@ TYPED_TEST(Screamer, StoredNaNDriveIsUsedAsHalf) {
   s.fDrive = std::numeric_limits<float>::quiet_NaN();
   this->loadPrepared(s);
   float drive = 0;
-  this->module->getFloat(51, &drive);
+  this->module->getFloat(pc::kScreamerDrive, &drive);
   EXPECT_EQ(drive, 0.5f);
   EXPECT_EQ(this->module->settings().fDrive, 0.5f);
   EXPECT_NEAR(this->module->driveGain(), 15.0, 1e-5);
@@ -225,7 +230,7 @@ TYPED_TEST(Screamer, DrivenNoteSoundsLikeAnOverdrive) {
   using T = typename TestFixture::T;
   auto& m = *this->module;
   m.prepare();
-  m.setFloat(234, 8.0f);
+  m.setFloat(pc::kPedalGain, 8.0f);
   const std::vector<T> out = qelRunMono(m, qelSine<T>(220, 0.3, 44100));
   ASSERT_TRUE(qelAllFinite(out));
   const double rms = qelRms(out, 4410);

@@ -1,6 +1,7 @@
 #include "gui/panels/effects/qelConvolutionPanel.h"
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/dropdown/qelDropDown.h"
@@ -19,21 +20,22 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
 using B = qelPanelBinding;
 constexpr B kReverb[] = {
     B::custom("IDS_LOAD"),
     B::dropDown("IDS_DROPDOWN_FILES"),
-    B::knob("IDS_WET_MIX", 162),
+    B::knob("IDS_WET_MIX", pc::kReverbAmount),
 };
 constexpr B kCabinet[] = {
     B::custom("IDS_LOAD"),
-    B::toggle("IDS_FORCE_DOWNSAMPLING", 117).quiet(),
-    B::toggle("IDS_HIRES", 119).quiet(),
+    B::toggle("IDS_FORCE_DOWNSAMPLING", pc::kForceDownsampling).quiet(),
+    B::toggle("IDS_HIRES", pc::kHiRes).quiet(),
     B::dropDown("IDS_DROPDOWN_FILES"),
-    B::knob("IDS_BASS", 150),
-    B::knob("IDS_TREBLE", 152),
-    B::knob("IDS_TYPE_A", 173),
-    B::knob("IDS_TYPE_B", 174),
+    B::knob("IDS_BASS", pc::kBassAdjust),
+    B::knob("IDS_TREBLE", pc::kTrebleAdjust),
+    B::knob("IDS_TYPE_A", pc::kStressA),
+    B::knob("IDS_TYPE_B", pc::kStressB),
 };
 constexpr qelPanelLayout kReverbLayout{"reverb_3", "IDS_REVERB_3_GUI", "reverb_3_background.jpg", kReverb, false};
 constexpr qelPanelLayout kCabinetLayout{"convolver", "IDS_CONVOLVER_GUI", "convolver_background.jpg", kCabinet, false};
@@ -112,9 +114,9 @@ void qelConvolutionPanel::fillFileDropDown(const wxArrayString& folders) {
 
 wxString qelConvolutionPanel::loadStartFolder() {
   bool relative = true;
-  getParameterBool(118, &relative);
+  getParameterBool(pc::kRelativePath, &relative);
   wxString name;
-  getParameterString(116, &name);
+  getParameterString(pc::kImpulseName, &name);
   if (!name.empty()) {
     const std::string folder = m_bCabinet ? "/impulses/" : "/reverbs/";
     const std::string path = relative ? qelShippedFilePath(folder + name.utf8_string()) : name.utf8_string();
@@ -141,8 +143,8 @@ void qelConvolutionPanel::pickFromList() {
   // relative path; with nothing to name the module keeps its impulse.
   const wxString name = qelImpulseList::pickedName(list->getSelectedExtra(), list->getChosenFileRelative());
   if (name.empty()) return;
-  setParameterBool(118, true, false);
-  setParameterString(116, name, false);
+  setParameterBool(pc::kRelativePath, true, false);
+  setParameterString(pc::kImpulseName, name, false);
 }
 
 void qelConvolutionPanel::loadFile() {
@@ -154,8 +156,8 @@ void qelConvolutionPanel::loadFile() {
   // The dialog's loop may have run a rebuild that took the panel and its module away.
   if (!chosen || !guard.alive()) return;
   QEL_SCOPE(m_bCabinet ? "convolver_gui::OnButtonLoad" : "reverb_3_gui::OnButtonLoad");
-  setParameterBool(118, false, false);
-  setParameterString(116, path, false);
+  setParameterBool(pc::kRelativePath, false, false);
+  setParameterString(pc::kImpulseName, path, false);
   if (auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"))) list->setCustomText(path);
   lastDir = folder;
 }
@@ -166,9 +168,9 @@ void qelConvolutionPanel::OnReflectPresetOnGUI() {
   if (m_bCabinet) {
     reflectIds({"IDS_HIRES", "IDS_FORCE_DOWNSAMPLING"});
     bool relative = true;
-    getParameterBool(118, &relative);
+    getParameterBool(pc::kRelativePath, &relative);
     wxString name;
-    getParameterString(116, &name);
+    getParameterString(pc::kImpulseName, &name);
     if (list != nullptr) {
       if (relative) {
         list->selectByExtra(name);
@@ -179,7 +181,7 @@ void qelConvolutionPanel::OnReflectPresetOnGUI() {
     reflectIds({"IDS_BASS", "IDS_TREBLE", "IDS_TYPE_A", "IDS_TYPE_B"});
   } else {
     wxString name;
-    getParameterString(116, &name);
+    getParameterString(pc::kImpulseName, &name);
     if (list != nullptr) list->selectByExtra(name);
     reflectIds({"IDS_WET_MIX"});
   }

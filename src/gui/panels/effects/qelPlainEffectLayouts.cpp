@@ -1,17 +1,24 @@
 #include "gui/panels/effects/qelPlainEffectLayouts.h"
 
+#include "engine/qelParamCodes.h"
+
 namespace {
 
 using B = qelPanelBinding;
 
 constexpr B kScreamer[] = {
-    B::knob("IDS_DRIVE", 234), B::knob("IDS_TONE", 240), B::knob("IDS_VOLUME", 236),
-    B::toggle("IDS_GERMANIUM", 60).quiet(), B::knob("IDS_BASS", 237), B::knob("IDS_MID", 238),
-    B::knob("IDS_MIX", 241),
+    B::knob("IDS_DRIVE", qelParamCode::kPedalGain),
+    B::knob("IDS_TONE", qelParamCode::kPedalTone),
+    B::knob("IDS_VOLUME", qelParamCode::kPedalOutput),
+    B::toggle("IDS_GERMANIUM", qelParamCode::kScreamerGermanium).quiet(),
+    B::knob("IDS_BASS", qelParamCode::kPedalBass),
+    B::knob("IDS_MID", qelParamCode::kPedalMid),
+    B::knob("IDS_MIX", qelParamCode::kPedalMix),
 };
 constexpr B kGuvnor[] = {
-    B::knob("IDS_GAIN", 234), B::knob("IDS_BASS", 237), B::knob("IDS_MID", 238),
-    B::knob("IDS_TREBLE", 239), B::knob("IDS_LEVEL", 236), B::knob("IDS_MIX", 241),
+    B::knob("IDS_GAIN", qelParamCode::kPedalGain),     B::knob("IDS_BASS", qelParamCode::kPedalBass),
+    B::knob("IDS_MID", qelParamCode::kPedalMid),       B::knob("IDS_TREBLE", qelParamCode::kPedalTreble),
+    B::knob("IDS_LEVEL", qelParamCode::kPedalOutput),  B::knob("IDS_MIX", qelParamCode::kPedalMix),
 };
 constexpr B kChorus[] = {
     B::knob("IDS_DELAY", 140), B::knob("IDS_MIX", 141), B::knob("IDS_FEEDBACK", 142), B::knob("IDS_SPEED", 143),
