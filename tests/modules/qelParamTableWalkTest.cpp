@@ -29,7 +29,8 @@ const char* const kOnTable[] = {
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
-    "fx_noisegate",       "amp_brennixOberlin", "amp_brennixKesh",     "pre_brennixKesh",
+    "fx_noisegate",
+    "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
