@@ -158,7 +158,12 @@ inline constexpr int32_t kWahMode = 185;  // a module's own: int, how the sweep 
 
 // The Duskan, Lorimer, Tarn and Fenmore lines and the power amps.
 
-// The Kesh and Oberlin lines.
+// The Kesh and Oberlin lines: the first three Type switches choose the channel, the
+// fourth is the Kesh fat switch of the selected drive channel.
+inline constexpr int32_t kThreeChannelDrive = kTypeA;  // the ultra (Kesh) or lead (Oberlin) channel
+inline constexpr int32_t kThreeChannelCrunch = kTypeB;
+inline constexpr int32_t kThreeChannelClean = kTypeC;
+inline constexpr int32_t kKeshFat = kTypeD;
 
 // Cabinets, the convolution reverb and the pedals.
 inline constexpr int32_t kImpulseName = 116;        // a module's own: text, the impulse file's name

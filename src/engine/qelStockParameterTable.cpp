@@ -199,6 +199,8 @@ static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1
 // The Duskan, Lorimer, Tarn and Fenmore lines and the power amps.
 
 // The Kesh and Oberlin lines.
+static_assert(holds(pc::kThreeChannelDrive, kB) && holds(pc::kThreeChannelCrunch, kB) &&
+              holds(pc::kThreeChannelClean, kB) && holds(pc::kKeshFat, kB));
 
 // Cabinets, the convolution reverb and the pedals.
 static_assert(lacks(pc::kImpulseName) && lacks(pc::kForceDownsampling) && lacks(pc::kRelativePath) &&

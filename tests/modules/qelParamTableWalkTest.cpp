@@ -32,11 +32,11 @@ const char* const kOnTable[] = {
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",
     "convolver",          "reverb_3",           "ped_screamer",       "ped_guvnor",
+    "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
-    "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh",
     "compressor_simple", "limiter",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",

@@ -1,31 +1,38 @@
 #pragma once
 
 // The Kesh amp's binding table, in refresh order; the preamp's is the same without
-// resonance and presence. The channel is one choice among ultra (180), crunch (181)
-// and clean (182), made on a three-position selector or with three keys; the fat
-// switch (183) is a two-position value control kept per channel by the module. The
+// resonance and presence. The channel is one choice among ultra, crunch and clean
+// (the three-channel switches), made on a three-position selector or with three keys;
+// the fat switch is a two-position value control kept per channel by the module. The
 // lead, bright and crunch switches write the channel words directly and are not shown
-// by the refresh; the high-input switch writes 4, which the model does not keep, so
-// its read starts from false and the button shows pressed.
+// by the refresh; the high-input switch writes the Clean code, which the model does
+// not keep, so its read starts from false and the button shows pressed.
 
+#include "engine/qelParamCodes.h"
 #include "gui/panels/qelAmpRows.h"
 
 namespace qelKesh {
 
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 
 inline constexpr auto kAmpRows = qelRowsJoin(
-    std::array{B::toggle("IDS_HIGH_INPUT", 4, qelSwitchSense::Inverted).reflecting().startingAt(false).active(),
-               B::toggle("IDS_LEAD_CHANNEL", 180, qelSwitchSense::Inverted).reflecting().notReflected().active(),
-               B::toggle("IDS_BRIGHT", 181).quiet().reflecting().notReflected().active(),
-               B::toggle("IDS_CRUNCH", 182).quiet().reflecting().notReflected().active(),
-               B::selector("IDS_CHANNEL", qelAmpRows::kChannelCodes, 3).active(),
-               B::positionSwitch("IDS_FAT_SWITCH", 183).quiet().enabledWhen(182, false),
-               B::knob("IDS_FIRST_GAIN", 106).active(), B::knob("IDS_SECOND_GAIN", 107).enabledWhen(182, false),
-               B::knob("IDS_MASTER", 23).active()},
+    std::array{
+        B::toggle("IDS_HIGH_INPUT", pc::kClean, qelSwitchSense::Inverted).reflecting().startingAt(false).active(),
+        B::toggle("IDS_LEAD_CHANNEL", pc::kThreeChannelDrive, qelSwitchSense::Inverted)
+            .reflecting()
+            .notReflected()
+            .active(),
+        B::toggle("IDS_BRIGHT", pc::kThreeChannelCrunch).quiet().reflecting().notReflected().active(),
+        B::toggle("IDS_CRUNCH", pc::kThreeChannelClean).quiet().reflecting().notReflected().active(),
+        B::selector("IDS_CHANNEL", qelAmpRows::kChannelCodes, 3).active(),
+        B::positionSwitch("IDS_FAT_SWITCH", pc::kKeshFat).quiet().enabledWhen(pc::kThreeChannelClean, false),
+        B::knob("IDS_FIRST_GAIN", pc::kGain1).active(),
+        B::knob("IDS_SECOND_GAIN", pc::kGain2).enabledWhen(pc::kThreeChannelClean, false),
+        B::knob("IDS_MASTER", pc::kPowerDrive).active()},
     qelAmpRows::kTone, qelAmpRows::kStage,
-    std::array{B::knob("IDS_NOISE_GATE", 205).enabledWhen(182, false), B::lamp("IDS_LED_RYTHM").active(),
-               B::lamp("IDS_LED_LEAD").active()},
+    std::array{B::knob("IDS_NOISE_GATE", pc::kNoiseControl).enabledWhen(pc::kThreeChannelClean, false),
+               B::lamp("IDS_LED_RYTHM").active(), B::lamp("IDS_LED_LEAD").active()},
     qelAmpRows::kChannelKeys);
 
 inline constexpr auto kPreRows = qelRowsWithout<19>(kAmpRows, {"IDS_RESONANCE", "IDS_PRESENCE"});

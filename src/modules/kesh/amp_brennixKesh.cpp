@@ -1,9 +1,11 @@
 #include "modules/kesh/amp_brennixKesh.h"
 
 #include "dsp/tonestack/qelInterpolateBreakpoints.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/kesh/qelKeshDefaults.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelModelRecordWriters.h"
 #include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
@@ -15,7 +17,35 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+
+// What a change of the model's own codes recomputes; the channel codes are the
+// selector's (kThreeChannelRows) and recompute the channel's controls.
+enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain, kNoiseControl, kPresence, kResonance, kFat };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
+  return {code, false, {at(offset), at(offset)}, 1.0f, action};
+}
+
+constexpr qelParamRow kParams[] = {
+    row(pc::kPowerDrive, offsetof(qelKeshParams, powerAmpDrive), kDrive),
+    row(pc::kOutputLevel, offsetof(qelKeshParams, outputLevel), kOutputGain),
+    row(pc::kPowerOutput, offsetof(qelKeshParams, outputLevel), kOutputGain),
+    row(pc::kNoiseControl, offsetof(qelKeshParams, noiseGate) + offsetof(qelDiodeGateSettings, noiseControl),
+        kNoiseControl),
+    row(pc::kAmpPresence, offsetof(qelKeshParams, presence), kPresence),
+    row(pc::kAmpResonance, offsetof(qelKeshParams, resonance), kResonance),
+    // One word per drive channel: the selected one's is set and read.
+    {pc::kKeshFat, true, {at(offsetof(qelKeshParams, ultraFat)), at(offsetof(qelKeshParams, crunchFat))}, 1.0f, kFat,
+     qelParamStore::kByModel},
+};
+
+const qelParamRow* findParam(int32_t code) {
+  const qelParamRow* r = qelThreeChannels::findRow(code);
+  return r != nullptr ? r : qelFindParam(kParams, code);
+}
 
 constexpr qelThreeChannelLayout kChannelLayout = {
     {at(offsetof(qelKeshParams, cleanOn)), at(offsetof(qelKeshParams, crunchOn)), at(offsetof(qelKeshParams, ultraOn))},
@@ -92,64 +122,53 @@ void amp_brennixKesh<T, P, Line>::setResonance(float value) {
 
 template <typename T, int P, typename Line>
 int32_t amp_brennixKesh<T, P, Line>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* r = findParam(code);
+  if (r == nullptr) return 0;
   qelKeshParams& s = this->m_state;
-  const int channel = qelThreeChannels::channelOfCode(code);
-  switch (code) {
-    case 23:
-      s.powerAmpDrive = value;
+  if (r->action < kThreeChannelActions) {
+    m_channels.set(&s, *r, value, boolValue);
+    applyControls();
+    return 1;
+  }
+  qelStoreParam(&s, *r, 0, value, boolValue);
+  switch (r->action) {
+    case kDrive:
       m_powerDrive = static_cast<T>(taper(0.3, value));
-      return 1;
-    case 28:
-    case 248:
-      s.outputLevel = value;
+      break;
+    case kOutputGain:
       m_outputGain = static_cast<T>(qelOutputLevelGain(value, 55.0f));
-      return 1;
-    case 205:
-      s.noiseGate.noiseControl = value;
+      break;
+    case kNoiseControl:
       m_noiseGate.setNoiseControl(qelSafeFloat(value));
-      return 1;
-    case 247:
-      s.presence = value;
+      break;
+    case kPresence:
       m_presenceSplit.setPosition(static_cast<T>(1.0 - taper(0.1, 10.0f - qelSafeFloat(value))));
-      return 1;
-    case 261:
-      s.resonance = value;
+      break;
+    case kResonance:
       setResonance(value);
-      return 1;
-    case 183:
+      break;
+    case kFat:
       if (qelIsOn(s.ultraOn)) qelSetOn(s.ultraFat, boolValue);
       if (qelIsOn(s.crunchOn)) qelSetOn(s.crunchFat, boolValue);
+      applyControls();
       break;
-    default:
-      if (channel >= 0) {
-        m_channels.select(&s, channel, boolValue);
-      } else if (!m_channels.storeKnob(&s, code, value)) {
-        return 0;
-      }
   }
-  applyControls();
   return 1;
 }
 
 template <typename T, int P, typename Line>
 int32_t amp_brennixKesh<T, P, Line>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  const qelParamRow* r = findParam(code);
+  if (r == nullptr) return 0;
   const qelKeshParams& s = this->m_state;
-  const int channel = qelThreeChannels::channelOfCode(code);
-  switch (code) {
-    case 23: *value = qelSafeFloat(s.powerAmpDrive); return 1;
-    case 28:
-    case 248: *value = qelSafeFloat(s.outputLevel); return 1;
-    case 205: *value = qelSafeFloat(s.noiseGate.noiseControl); return 1;
-    case 247: *value = qelSafeFloat(s.presence); return 1;
-    case 261: *value = qelSafeFloat(s.resonance); return 1;
-    case 183: *boolValue = qelIsOn(qelIsOn(s.ultraOn) ? s.ultraFat : s.crunchFat); return 1;
-    default:
-      if (channel >= 0) {
-        *boolValue = m_channels.isOn(&s, channel);
-        return 1;
-      }
-      return m_channels.readKnob(&s, code, value) ? 1 : 0;
+  if (r->action < kThreeChannelActions) {
+    m_channels.get(&s, *r, value, boolValue);
+  } else if (r->action == kFat) {
+    *boolValue = qelIsOn(qelIsOn(s.ultraOn) ? s.ultraFat : s.crunchFat);
+  } else {
+    qelReadParam(&s, *r, 0, value, boolValue);
   }
+  return 1;
 }
 
 template <typename T, int P, typename Line>

@@ -4,6 +4,7 @@
 
 #include "modules/kesh/amp_brennixKesh.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
@@ -12,6 +13,8 @@
 #include "modules/stages/qelTubeStageSetup.h"
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using S = qelFilterShape;
 
@@ -71,10 +74,10 @@ void amp_brennixKesh<T, P, Line>::OnPrepare() {
   m_resonanceFilter.setLowShelf(rate, T(1000), T(0), static_cast<T>(0.5));
 
   m_channels.reapply(&s, [this](int32_t code, bool on) { this->setBool(code, on); });
-  this->setFloat(248, qelSafeFloat(s.outputLevel));
-  this->setFloat(23, qelSafeFloat(s.powerAmpDrive));
-  this->setFloat(247, qelSafeFloat(s.presence));
-  this->setFloat(261, qelSafeFloat(s.resonance));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
+  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.powerAmpDrive));
+  this->setFloat(pc::kAmpPresence, qelSafeFloat(s.presence));
+  this->setFloat(pc::kAmpResonance, qelSafeFloat(s.resonance));
   applyControls();
 }
 

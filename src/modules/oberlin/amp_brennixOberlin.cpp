@@ -1,8 +1,10 @@
 #include "modules/oberlin/amp_brennixOberlin.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/oberlin/qelOberlinDefaults.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelFilterDesign.h"
 #include "modules/stages/qelModelRecordWriters.h"
 #include "modules/stages/qelOutputLevel.h"
@@ -13,7 +15,28 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+
+// What a change of the model's own codes recomputes; the channel codes are the
+// selector's (kThreeChannelRows) and recompute the channel's controls.
+enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
+  return {code, false, {at(offset), at(offset)}, 1.0f, action};
+}
+
+constexpr qelParamRow kParams[] = {
+    row(pc::kPowerDrive, offsetof(qelOberlinParams, powerAmpDrive), kDrive),
+    row(pc::kOutputLevel, offsetof(qelOberlinParams, outputLevel), kOutputGain),
+    row(pc::kPowerOutput, offsetof(qelOberlinParams, outputLevel), kOutputGain),
+};
+
+const qelParamRow* findParam(int32_t code) {
+  const qelParamRow* r = qelThreeChannels::findRow(code);
+  return r != nullptr ? r : qelFindParam(kParams, code);
+}
 
 constexpr qelThreeChannelLayout kChannelLayout = {
     {at(offsetof(qelOberlinParams, cleanOn)), at(offsetof(qelOberlinParams, crunchOn)),
@@ -90,38 +113,34 @@ int32_t amp_brennixOberlin<T, P>::addTweakPages(II_miscTweakPages* pages) {
 
 template <typename T, int P>
 int32_t amp_brennixOberlin<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* r = findParam(code);
+  if (r == nullptr) return 0;
   qelOberlinParams& s = this->m_state;
-  const int channel = qelThreeChannels::channelOfCode(code);
-  if (channel >= 0) {
-    m_channels.select(&s, channel, boolValue);
-  } else if (code == 23) {
-    s.powerAmpDrive = value;
-    m_powerDrive = static_cast<T>(qelSafeFloat(value) / 10.0f);
+  if (r->action < kThreeChannelActions) {
+    m_channels.set(&s, *r, value, boolValue);
+    applyControls();
     return 1;
-  } else if (code == 28 || code == 248) {
-    s.outputLevel = value;
-    m_outputGain = static_cast<T>(qelOutputLevelGain(value, 32.0f));
-    return 1;
-  } else if (!m_channels.storeKnob(&s, code, value)) {
-    return 0;
   }
-  applyControls();
+  qelStoreParam(&s, *r, 0, value, boolValue);
+  switch (r->action) {
+    case kDrive:
+      m_powerDrive = static_cast<T>(qelSafeFloat(value) / 10.0f);
+      break;
+    case kOutputGain:
+      m_outputGain = static_cast<T>(qelOutputLevelGain(value, 32.0f));
+      break;
+  }
   return 1;
 }
 
 template <typename T, int P>
 int32_t amp_brennixOberlin<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelOberlinParams& s = this->m_state;
-  const int channel = qelThreeChannels::channelOfCode(code);
-  if (channel >= 0) {
-    *boolValue = m_channels.isOn(&s, channel);
-  } else if (code == 23) {
-    *value = qelSafeFloat(s.powerAmpDrive);
-  } else if (code == 28 || code == 248) {
-    *value = qelSafeFloat(s.outputLevel);
-  } else {
-    return m_channels.readKnob(&s, code, value) ? 1 : 0;
-  }
+  const qelParamRow* r = findParam(code);
+  if (r == nullptr) return 0;
+  if (r->action < kThreeChannelActions)
+    m_channels.get(&this->m_state, *r, value, boolValue);
+  else
+    qelReadParam(&this->m_state, *r, 0, value, boolValue);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "modules/oberlin/amp_brennixOberlin.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
@@ -12,6 +13,8 @@
 #include "modules/stages/qelTubeStageSetup.h"
 
 namespace {
+
+namespace pc = qelParamCode;
 
 // The fixed interstage filters; 10 to 12 follow the channel (applyControls).
 constexpr qelFilterDesign kInterstageDesigns[] = {
@@ -69,8 +72,8 @@ void amp_brennixOberlin<T, P>::OnPrepare() {
   m_cleanGainSplit.setup(rate, T(1470000), static_cast<T>(1.8e-10), T(1), T(-1), T(-1), 0);
 
   m_channels.reapply(&s, [this](int32_t code, bool on) { this->setBool(code, on); });
-  this->setFloat(248, qelSafeFloat(s.outputLevel));
-  this->setFloat(23, qelSafeFloat(s.powerAmpDrive));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
+  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.powerAmpDrive));
   applyControls();
 }
 

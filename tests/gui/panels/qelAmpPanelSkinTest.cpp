@@ -6,6 +6,7 @@
 #include "support/qelPointerLock.h"
 #include "gui/panels/qelPanelTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/panels/amp_brennixDuskan_gui.h"
 #include "gui/panels/amp_brennixFenmore_gui.h"
 #include "gui/panels/amp_brennixKesh_gui.h"
@@ -32,6 +33,8 @@
 #include <functional>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Maker = std::function<qelBoundPanel*(wxWindow*, II_miscCoreAccess*, II_miscNativeAccess*)>;
 
@@ -145,7 +148,7 @@ TEST_F(AmpPanelSkin, EveryPanelBindsEveryIdOfItsTable) {
 TEST_F(AmpPanelSkin, OberlinGainsAreLabelledFilmStrips) {
   module.type = "amp_brennixOberlin";
   module.oneChoice = true;
-  module.bools = {{182, true}};
+  module.bools = {{pc::kThreeChannelClean, true}};
   auto* panel = new amp_brennixOberlin_gui(frame, &module, &engine, wxPoint(0, 0));
   ASSERT_TRUE(panel->setUpPanel());
   auto* first = panel->memberAs<qelFilmStripControl>("IDS_FIRST_GAIN");

@@ -5,6 +5,7 @@
 
 #include "gui/panels/qelPanelTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/filmstrip/qelFilmStripControl.h"
 #include "gui/panels/amp_brennixDuskan_gui.h"
 #include "gui/panels/amp_brennixFenmore_gui.h"
@@ -28,6 +29,8 @@
 #include <utility>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 class AmpPanels : public ::testing::Test {
  protected:
@@ -153,34 +156,37 @@ TEST_F(AmpPanels, KnobCodesAndRefreshOrder) {
                                  {"IDS_TREBLE", 246},
                                  {"IDS_OUTPUT_ADJUST", 248}},
                                 {106, 107, 244, 245, 246, 248, 162}};
-  const PanelKnobs oberlin = {{{"IDS_OUTPUT_ADJUST", 248},
-                               {"IDS_FIRST_GAIN", 106},
-                               {"IDS_SECOND_GAIN", 107},
-                               {"IDS_MASTER", 23},
-                               {"IDS_BASS", 244},
-                               {"IDS_MID", 245},
-                               {"IDS_TREBLE", 246}},
-                              {106, 107, 23, 244, 245, 246, 248}};
-  const PanelKnobs keshAmp = {{{"IDS_OUTPUT_ADJUST", 248},
-                               {"IDS_FIRST_GAIN", 106},
-                               {"IDS_SECOND_GAIN", 107},
-                               {"IDS_MASTER", 23},
-                               {"IDS_NOISE_GATE", 205},
-                               {"IDS_BASS", 244},
-                               {"IDS_MID", 245},
-                               {"IDS_TREBLE", 246},
-                               {"IDS_RESONANCE", 261},
-                               {"IDS_PRESENCE", 247}},
-                              {106, 107, 23, 244, 245, 246, 261, 247, 248, 205}};
-  const PanelKnobs keshPre = {{{"IDS_OUTPUT_ADJUST", 248},
-                               {"IDS_FIRST_GAIN", 106},
-                               {"IDS_SECOND_GAIN", 107},
-                               {"IDS_MASTER", 23},
-                               {"IDS_NOISE_GATE", 205},
-                               {"IDS_BASS", 244},
-                               {"IDS_MID", 245},
-                               {"IDS_TREBLE", 246}},
-                              {106, 107, 23, 244, 245, 246, 248, 205}};
+  const PanelKnobs oberlin = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                               {"IDS_FIRST_GAIN", pc::kGain1},
+                               {"IDS_SECOND_GAIN", pc::kGain2},
+                               {"IDS_MASTER", pc::kPowerDrive},
+                               {"IDS_BASS", pc::kAmpBass},
+                               {"IDS_MID", pc::kAmpMid},
+                               {"IDS_TREBLE", pc::kAmpTreble}},
+                              {pc::kGain1, pc::kGain2, pc::kPowerDrive, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble,
+                               pc::kPowerOutput}};
+  const PanelKnobs keshAmp = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                               {"IDS_FIRST_GAIN", pc::kGain1},
+                               {"IDS_SECOND_GAIN", pc::kGain2},
+                               {"IDS_MASTER", pc::kPowerDrive},
+                               {"IDS_NOISE_GATE", pc::kNoiseControl},
+                               {"IDS_BASS", pc::kAmpBass},
+                               {"IDS_MID", pc::kAmpMid},
+                               {"IDS_TREBLE", pc::kAmpTreble},
+                               {"IDS_RESONANCE", pc::kAmpResonance},
+                               {"IDS_PRESENCE", pc::kAmpPresence}},
+                              {pc::kGain1, pc::kGain2, pc::kPowerDrive, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble,
+                               pc::kAmpResonance, pc::kAmpPresence, pc::kPowerOutput, pc::kNoiseControl}};
+  const PanelKnobs keshPre = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                               {"IDS_FIRST_GAIN", pc::kGain1},
+                               {"IDS_SECOND_GAIN", pc::kGain2},
+                               {"IDS_MASTER", pc::kPowerDrive},
+                               {"IDS_NOISE_GATE", pc::kNoiseControl},
+                               {"IDS_BASS", pc::kAmpBass},
+                               {"IDS_MID", pc::kAmpMid},
+                               {"IDS_TREBLE", pc::kAmpTreble}},
+                              {pc::kGain1, pc::kGain2, pc::kPowerDrive, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble,
+                               pc::kPowerOutput, pc::kNoiseControl}};
   const PanelKnobs power01 = {{{"IDS_DRIVE", 23}, {"IDS_OUTPUT_ADJUST", 248}}, {23, 248}};
   const PanelKnobs powerStage = {{{"IDS_OUTPUT_ADJUST", 248}, {"IDS_RESONANCE", 261}, {"IDS_PRESENCE", 247}},
                                  {261, 247, 248}};
@@ -362,14 +368,14 @@ TEST_F(AmpPanels, DuskanPreampInactiveRefreshLeavesTheBaseRows) {
 
 TEST_F(AmpPanels, OberlinSelectorLabelsAndSnapping) {
   module.oneChoice = true;
-  module.bools = {{180, true}};
-  module.unwritten = {107};  // the clean channel has no second gain
+  module.bools = {{pc::kThreeChannelDrive, true}};
+  module.unwritten = {pc::kGain2};  // the clean channel has no second gain
   const qelTestControlForm strip{0, 10, false, true};
   auto* panel = rig.build<amp_brennixOberlin_gui>(
       {{"IDS_CHANNEL", {0, 2, false}}, {"IDS_FIRST_GAIN", strip}, {"IDS_SECOND_GAIN", strip}});
   qelPanelRig::control(*panel, "IDS_SECOND_GAIN")->setValue(6.0f);
   qelPanelRig::turn(*panel, "IDS_CHANNEL", 0.3f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 182, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kThreeChannelClean, 1, true}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_CHANNEL")->m_fValue, 0.00001f);
   auto* first = dynamic_cast<qelFilmStripControl*>(qelPanelRig::control(*panel, "IDS_FIRST_GAIN"));
   auto* second = dynamic_cast<qelFilmStripControl*>(qelPanelRig::control(*panel, "IDS_SECOND_GAIN"));
@@ -380,7 +386,7 @@ TEST_F(AmpPanels, OberlinSelectorLabelsAndSnapping) {
 
   module.calls.clear();
   qelPanelRig::click(*panel, "IDC_SELECT_CRUNCH");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 181, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kThreeChannelCrunch, 1, true}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_CHANNEL")->m_fValue, 1.00001f);
   EXPECT_EQ(first->m_sLabel, "GAIN");
   EXPECT_EQ(second->m_sLabel, "VOLUME");
@@ -390,14 +396,15 @@ TEST_F(AmpPanels, OberlinSelectorLabelsAndSnapping) {
 
 TEST_F(AmpPanels, OberlinLockedSelectorAndPositionOutsideTheChannels) {
   module.oneChoice = true;
-  for (int32_t channel : {182, 181, 180}) {
-    module.bools = {{channel, true}};
+  const int32_t byPosition[] = {pc::kThreeChannelClean, pc::kThreeChannelCrunch, pc::kThreeChannelDrive};
+  for (int position = 0; position < 3; ++position) {
+    module.bools = {{byPosition[position], true}};
     auto* panel = rig.build<amp_brennixOberlin_gui>({{"IDS_CHANNEL", {0, 3, true}}});
     panel->OnReflectPresetOnGUI();
-    EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_CHANNEL")->m_fValue, static_cast<float>(182 - channel) + 0.5f);
+    EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_CHANNEL")->m_fValue, static_cast<float>(position) + 0.5f);
     qelPanelRig::turn(*panel, "IDS_CHANNEL", 3.5f);  // position 3: no channel
     EXPECT_TRUE(module.calls.empty());
-    EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_CHANNEL")->m_fValue, static_cast<float>(182 - channel) + 0.5f);
+    EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_CHANNEL")->m_fValue, static_cast<float>(position) + 0.5f);
     panel->Destroy();
   }
 }
@@ -474,28 +481,28 @@ TEST_F(AmpPanels, LorimerRefreshShowsTheDialPosition) {
 template <typename Panel>
 void keshChannelAndFat(qelPanelRig& rig, qelFakePanelModule& module, const std::vector<std::string>& cleanDisabled) {
   module.oneChoice = true;
-  module.absent = {4};
-  module.bools = {{180, true}, {183, false}};
+  module.absent = {pc::kClean};
+  module.bools = {{pc::kThreeChannelDrive, true}, {pc::kKeshFat, false}};
   auto* panel = rig.build<Panel>({{"IDS_CHANNEL", {0, 2, false}}, {"IDS_FAT_SWITCH", {0, 1, false}}});
   qelPanelRig::turn(*panel, "IDS_CHANNEL", 1.7f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 181, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kThreeChannelCrunch, 1, true}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_CHANNEL")->m_fValue, 1.00001f);
-  EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_HIGH_INPUT")->m_bPressed);  // no 4: stays false
+  EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_HIGH_INPUT")->m_bPressed);  // no Clean code: stays false
 
   module.calls.clear();
   qelPanelRig::turn(*panel, "IDS_FAT_SWITCH", 1.3f);  // fat off already
   EXPECT_TRUE(module.calls.empty());
   qelPanelRig::turn(*panel, "IDS_FAT_SWITCH", 0.4f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 183, 1, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kKeshFat, 1, false}}));
 
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_HIGH_INPUT");  // releases it: sends true, which the model ignores
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 4, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kClean, 1, true}}));
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_HIGH_INPUT")->m_bPressed);
 
   module.calls.clear();
   qelPanelRig::click(*panel, "IDC_SELECT_CLEAN");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 182, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kThreeChannelClean, 1, true}}));
   std::vector<std::string> disabled;
   for (const qelPanelBinding& row : panel->layout().rows) {
     wxWindow* window = panel->FindWindow(XRCID(row.xrcId));
@@ -507,7 +514,8 @@ void keshChannelAndFat(qelPanelRig& rig, qelFakePanelModule& module, const std::
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_BRIGHT");
   qelPanelRig::click(*panel, "IDS_CRUNCH");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 181, 1, false}, {'b', 182, 1, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kThreeChannelCrunch, 1, false},
+                                                     {'b', pc::kThreeChannelClean, 1, false}}));
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_BRIGHT")->m_bPressed);
   panel->Destroy();
 }

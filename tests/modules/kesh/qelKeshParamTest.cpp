@@ -1,6 +1,7 @@
 // The Kesh line (amplifier and preamp): the new record, the codes and the factors and
 // designs the controls give.
 
+#include "engine/qelParamCodes.h"
 #include "modules/kesh/amp_brennixKesh.h"
 #include "modules/kesh/pre_brennixKesh.h"
 #include "support/qelModelRig.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Amp = qelModelRig<float, 0, qelKeshAmplifier>;
 using AmpD = qelModelRig<double, 1, qelKeshAmplifier>;
 using Pre = qelModelRig<float, 0, pre_brennixKesh>;
@@ -22,18 +24,28 @@ template <typename R>
 void expectDefaultsReadBack(R& r) {
   EXPECT_EQ(r.model->getChunkSize(), 2720);
   EXPECT_EQ(r.model->getDefaultChannels(), 1);
-  EXPECT_TRUE(qelGetBool(r, 180));
-  EXPECT_FALSE(qelGetBool(r, 181));
-  EXPECT_FALSE(qelGetBool(r, 182));
-  EXPECT_TRUE(qelGetBool(r, 183));
+  EXPECT_TRUE(qelGetBool(r, pc::kThreeChannelDrive));
+  EXPECT_FALSE(qelGetBool(r, pc::kThreeChannelCrunch));
+  EXPECT_FALSE(qelGetBool(r, pc::kThreeChannelClean));
+  EXPECT_TRUE(qelGetBool(r, pc::kKeshFat));
   struct Code {
     int32_t code;
     float value;
   };
-  for (const Code& c : {Code{106, 5}, {107, 5}, {1, 10}, {2, 6}, {3, 10}, {244, 10}, {205, 3}, {23, 10}, {28, 0},
-                        {248, 0}, {247, 5}, {261, 10}})
+  for (const Code& c : {Code{pc::kGain1, 5},
+                        {pc::kGain2, 5},
+                        {pc::kBass, 10},
+                        {pc::kMid, 6},
+                        {pc::kTreble, 10},
+                        {pc::kAmpBass, 10},
+                        {pc::kNoiseControl, 3},
+                        {pc::kPowerDrive, 10},
+                        {pc::kOutputLevel, 0},
+                        {pc::kPowerOutput, 0},
+                        {pc::kAmpPresence, 5},
+                        {pc::kAmpResonance, 10}})
     EXPECT_EQ(qelGetFloat(r, c.code), c.value) << c.code;
-  for (int32_t code : {0, 4, 19, 162}) {
+  for (int32_t code : {pc::kPreampGain, pc::kClean, pc::kFeature1, pc::kReverbAmount}) {
     float v = -1;
     bool b = false;
     EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
@@ -103,40 +115,42 @@ TEST(KeshLine, AmpAndPreBlocksDifferOnlyInTheOutputBias) {
 // and read back 0.
 TEST(KeshLine, ChannelSelectorAndKnobCodes) {
   Amp r;
-  ASSERT_EQ(r.model->setBool(182, true), 1);
-  EXPECT_TRUE(qelGetBool(r, 182));
-  EXPECT_FALSE(qelGetBool(r, 180));
-  EXPECT_EQ(r.model->setFloat(107, 7.0f), 1);
+  ASSERT_EQ(r.model->setBool(pc::kThreeChannelClean, true), 1);
+  EXPECT_TRUE(qelGetBool(r, pc::kThreeChannelClean));
+  EXPECT_FALSE(qelGetBool(r, pc::kThreeChannelDrive));
+  EXPECT_EQ(r.model->setFloat(pc::kGain2, 7.0f), 1);
   EXPECT_EQ(r.state().crunchVolume, 5.0f);
   EXPECT_EQ(r.state().ultraVolume, 5.0f);
-  EXPECT_EQ(qelGetFloat(r, 107), 0.0f);
+  EXPECT_EQ(qelGetFloat(r, pc::kGain2), 0.0f);
   r.state().crunchFat = 0;
-  EXPECT_EQ(r.model->setBool(183, true), 1);
+  EXPECT_EQ(r.model->setBool(pc::kKeshFat, true), 1);
   EXPECT_EQ(r.state().ultraFat, 2006);
   EXPECT_EQ(r.state().crunchFat, 0);
-  EXPECT_FALSE(qelGetBool(r, 183));  // the crunch word
-  EXPECT_EQ(r.model->setFloat(106, 4.0f), 1);
+  EXPECT_FALSE(qelGetBool(r, pc::kKeshFat));  // the crunch word
+  EXPECT_EQ(r.model->setFloat(pc::kGain1, 4.0f), 1);
   EXPECT_EQ(r.state().cleanGain, 4.0f);
   EXPECT_EQ(r.state().crunchGain, 5.0f);
 
-  ASSERT_EQ(r.model->setBool(180, false), 1);
-  for (int32_t code : {180, 181, 182}) EXPECT_FALSE(qelGetBool(r, code)) << code;
+  ASSERT_EQ(r.model->setBool(pc::kThreeChannelDrive, false), 1);
+  for (int32_t code : {pc::kThreeChannelDrive, pc::kThreeChannelCrunch, pc::kThreeChannelClean})
+    EXPECT_FALSE(qelGetBool(r, code)) << code;
   const qelKeshParams before = r.state();
-  for (int32_t code : {1, 2, 3, 244, 245, 246, 106, 107}) {
+  for (int32_t code :
+       {pc::kBass, pc::kMid, pc::kTreble, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble, pc::kGain1, pc::kGain2}) {
     EXPECT_EQ(r.model->setFloat(code, 1.5f), 1) << code;
     EXPECT_EQ(qelGetFloat(r, code), 0.0f) << code;
   }
-  EXPECT_EQ(r.model->setBool(183, false), 1);
+  EXPECT_EQ(r.model->setBool(pc::kKeshFat, false), 1);
   EXPECT_EQ(std::memcmp(&before, &r.state(), sizeof before), 0);
 
   // Stored words for two channels: both gains written, the later one read.
   r.state().crunchOn = 2006;
   r.state().ultraOn = 2006;
-  r.model->setFloat(106, 8.0f);
+  r.model->setFloat(pc::kGain1, 8.0f);
   EXPECT_EQ(r.state().crunchGain, 8.0f);
   EXPECT_EQ(r.state().ultraGain, 8.0f);
   r.state().crunchGain = 3.0f;
-  EXPECT_EQ(qelGetFloat(r, 106), 8.0f);
+  EXPECT_EQ(qelGetFloat(r, pc::kGain1), 8.0f);
 }
 
 TEST(KeshLine, LevelsDrivePresence) {
@@ -147,25 +161,32 @@ TEST(KeshLine, LevelsDrivePresence) {
     double expected;
   };
   auto read = [&](int32_t code) -> double {
-    if (code == 23) return r.model->powerDrive();
-    if (code == 247) return r.model->presenceSplit().directShare();
+    if (code == pc::kPowerDrive) return r.model->powerDrive();
+    if (code == pc::kAmpPresence) return r.model->presenceSplit().directShare();
     return r.model->outputGain();
   };
   r.model->prepare();
   const double divider = 39000.0 / (39000.0 + 4700.0);  // the direct share per unit of position
   // The output level's unity is 55 dB, above the knob's top: the law holds beyond the knob.
-  for (const Case& c : {Case{248, 0, 0.00174}, {28, 32, 0.0702}, {248, 55, 1}, {28, -40, std::exp(-95 / 8.656)},
-                        {23, 0, 0.09}, {23, 5, 0.3}, {23, 10, 1}, {247, 0, 0}, {247, 5, 0.9 * divider},
-                        {247, 10, 0.99 * divider}}) {
+  for (const Case& c : {Case{pc::kPowerOutput, 0, 0.00174},
+                        {pc::kOutputLevel, 32, 0.0702},
+                        {pc::kPowerOutput, 55, 1},
+                        {pc::kOutputLevel, -40, std::exp(-95 / 8.656)},
+                        {pc::kPowerDrive, 0, 0.09},
+                        {pc::kPowerDrive, 5, 0.3},
+                        {pc::kPowerDrive, 10, 1},
+                        {pc::kAmpPresence, 0, 0},
+                        {pc::kAmpPresence, 5, 0.9 * divider},
+                        {pc::kAmpPresence, 10, 0.99 * divider}}) {
     ASSERT_EQ(r.model->setFloat(c.code, c.value), 1);
     EXPECT_NEAR(read(c.code), c.expected, 2e-3 * c.expected + 1e-6) << c.code << " " << c.value;
   }
-  ASSERT_EQ(r.model->setFloat(248, -FLT_MAX), 1);
+  ASSERT_EQ(r.model->setFloat(pc::kPowerOutput, -FLT_MAX), 1);
   EXPECT_EQ(r.model->outputGain(), 0.0f);
-  ASSERT_EQ(r.model->setFloat(23, std::numeric_limits<float>::quiet_NaN()), 1);
+  ASSERT_EQ(r.model->setFloat(pc::kPowerDrive, std::numeric_limits<float>::quiet_NaN()), 1);
   EXPECT_TRUE(std::isnan(r.state().powerAmpDrive));
   EXPECT_NEAR(r.model->powerDrive(), std::pow(0.3, 1.9), 1e-6);
-  EXPECT_EQ(qelGetFloat(r, 23), 0.5f);
+  EXPECT_EQ(qelGetFloat(r, pc::kPowerDrive), 0.5f);
 }
 
 // The gain pot's network in interstage filter 9: its level ratio and corner.
@@ -177,10 +198,13 @@ TEST(KeshLine, GainNetwork) {
     float gain;
     double ratio, corner;
   };
-  for (const Case& c : {Case{180, 10, 0.8197, 3269}, {180, 5, 0.1852, 14469}, {181, 10, 0.1852, 14469},
-                        {181, 0, 0.0090, 0.49 * 44100}, {180, 0, 2500.0 / 222500.0, 0.49 * 44100}}) {
+  for (const Case& c : {Case{pc::kThreeChannelDrive, 10, 0.8197, 3269},
+                        {pc::kThreeChannelDrive, 5, 0.1852, 14469},
+                        {pc::kThreeChannelCrunch, 10, 0.1852, 14469},
+                        {pc::kThreeChannelCrunch, 0, 0.0090, 0.49 * 44100},
+                        {pc::kThreeChannelDrive, 0, 2500.0 / 222500.0, 0.49 * 44100}}) {
     ASSERT_EQ(r.model->setBool(c.channelCode, true), 1);
-    ASSERT_EQ(r.model->setFloat(106, c.gain), 1);
+    ASSERT_EQ(r.model->setFloat(pc::kGain1, c.gain), 1);
     EXPECT_NEAR(r.model->interstage(9).outputGain, c.ratio, 1e-4) << c.channelCode << " " << c.gain;
     EXPECT_NEAR(r.model->interstage(9).frequency, c.corner, 1.0) << c.channelCode << " " << c.gain;
     EXPECT_EQ(r.model->interstage(9).type, 4);
@@ -195,7 +219,7 @@ TEST(KeshLine, ResonanceShelf) {
     double corner, gainDb;
   };
   for (const Case& c : {Case{10, 43.6, -17}, {5, 74.8, -1.3}, {0, 697, -0.065}}) {
-    ASSERT_EQ(r.model->setFloat(261, c.knob), 1);
+    ASSERT_EQ(r.model->setFloat(pc::kAmpResonance, c.knob), 1);
     EXPECT_NEAR(r.model->resonanceFilter().frequency, c.corner, 0.5) << c.knob;
     EXPECT_NEAR(r.model->resonanceFilter().gainDb, c.gainDb, 0.01) << c.knob;
     EXPECT_EQ(r.model->resonanceFilter().type, 2);
@@ -209,10 +233,10 @@ TEST(KeshLine, FatSwitch) {
   r.model->prepare();
   EXPECT_DOUBLE_EQ(r.model->interstage(8).frequency, 714);
   EXPECT_EQ(r.model->interstage(8).type, 5);
-  ASSERT_EQ(r.model->setBool(183, false), 1);
+  ASSERT_EQ(r.model->setBool(pc::kKeshFat, false), 1);
   EXPECT_EQ(r.state().ultraFat, 0);
   EXPECT_DOUBLE_EQ(r.model->interstage(8).frequency, 1480);
-  ASSERT_EQ(r.model->setBool(181, true), 1);
-  EXPECT_TRUE(qelGetBool(r, 183));
+  ASSERT_EQ(r.model->setBool(pc::kThreeChannelCrunch, true), 1);
+  EXPECT_TRUE(qelGetBool(r, pc::kKeshFat));
   EXPECT_DOUBLE_EQ(r.model->interstage(8).frequency, 714);
 }

@@ -1,5 +1,6 @@
 // The Kesh line's preparation, signal path, Tweak pages and sound.
 
+#include "engine/qelParamCodes.h"
 #include "modules/kesh/amp_brennixKesh.h"
 #include "modules/kesh/pre_brennixKesh.h"
 #include "modules/stages/qelcSignalIO.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Amp = qelModelRig<float, 0, qelKeshAmplifier>;
 using AmpD = qelModelRig<double, 1, qelKeshAmplifier>;
 using Pre = qelModelRig<float, 0, pre_brennixKesh>;
@@ -64,12 +66,12 @@ TEST(KeshPrepare, ChannelWordsRecordsAndDesigns) {
 // Clean never runs the gate or V2A, V2B, V3A: their states do not advance.
 TEST(KeshPath, CleanLeavesTheDrivePathAlone) {
   Amp r;
-  r.model->setBool(182, true);
+  r.model->setBool(pc::kThreeChannelClean, true);
   r.model->prepare();
   r.play(qelPluckedStringDI(8192, 44100.0));
   for (int k : {kTubeV2A, kTubeV2B, kTubeV3A}) EXPECT_EQ(r.model->tube(k).m_fPrevInput2x[0], 0.0f) << k;
   Amp fresh;
-  fresh.model->setBool(182, true);
+  fresh.model->setBool(pc::kThreeChannelClean, true);
   fresh.model->prepare();
   auto probe = [](const qelcDiodeGate<float, 0>& gate) {
     qelcDiodeGate<float, 0> g = gate;
@@ -91,7 +93,9 @@ TEST(KeshPath, V1AInputGainByChannel) {
     int32_t channelCode;
     double level;
   };
-  for (const Case& c : {Case{182, 0.95 * static_cast<double>(1.9f)}, {181, 0.95}, {180, 0.95}}) {
+  for (const Case& c : {Case{pc::kThreeChannelClean, 0.95 * static_cast<double>(1.9f)},
+                        {pc::kThreeChannelCrunch, 0.95},
+                        {pc::kThreeChannelDrive, 0.95}}) {
     Amp r;
     r.model->setBool(c.channelCode, true);
     r.model->prepare();
@@ -131,8 +135,8 @@ TEST(KeshPath, DriveTriodeRatePerModel) {
 TEST(KeshPath, NoChannelPlaysCrunch) {
   const std::vector<double> di = qelPluckedStringDI(8192, 44100.0);
   Amp none, crunch, ultra;
-  none.model->setBool(180, false);
-  crunch.model->setBool(181, true);
+  none.model->setBool(pc::kThreeChannelDrive, false);
+  crunch.model->setBool(pc::kThreeChannelCrunch, true);
   for (Amp* r : {&none, &crunch, &ultra}) r->model->prepare();
   const std::vector<float> a = none.play(di), b = crunch.play(di), c = ultra.play(di);
   EXPECT_EQ(a, b);
@@ -149,14 +153,14 @@ TEST(KeshPath, BypassedTransformerFeedsNothingBack) {
 // The Noise Control before any prepare: the gate keeps a positive rate and stays finite.
 TEST(KeshPath, NoiseControlBeforeThePrepare) {
   Amp r;
-  ASSERT_EQ(r.model->setFloat(205, 7.0f), 1);
+  ASSERT_EQ(r.model->setFloat(pc::kNoiseControl, 7.0f), 1);
   EXPECT_EQ(r.state().noiseGate.noiseControl, 7.0f);
   EXPECT_EQ(r.model->noiseGate().sampleRate(), 44100.0f);
   qelcDiodeGate<float, 0> g = r.model->noiseGate();
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(std::isfinite(g.process(0.3f, 0.3f, 0)));
   r.model->prepare();
   EXPECT_EQ(r.model->noiseGate().settings().noiseControl, 7.0f);
-  ASSERT_EQ(r.model->setFloat(205, std::numeric_limits<float>::quiet_NaN()), 1);
+  ASSERT_EQ(r.model->setFloat(pc::kNoiseControl, std::numeric_limits<float>::quiet_NaN()), 1);
   EXPECT_TRUE(std::isnan(r.state().noiseGate.noiseControl));
   EXPECT_EQ(r.model->noiseGate().settings().noiseControl, 0.5f);
 }
@@ -207,11 +211,13 @@ template <typename R>
 void expectChannelsPlay(const char* name) {
   const std::vector<double> di = qelPluckedStringDI(44100, 44100.0);
   double rmsOf[3][2] = {};
-  for (int32_t channel : {182, 181, 180}) {
+  const int32_t codes[kAmpChannels] = {pc::kThreeChannelClean, pc::kThreeChannelCrunch, pc::kThreeChannelDrive};
+  for (int k : {kAmpClean, kAmpCrunch, kAmpDrive}) {
+    const int32_t channel = codes[k];
     for (float gain : {2.0f, 10.0f}) {
       R r;
       r.model->setBool(channel, true);
-      r.model->setFloat(106, gain);
+      r.model->setFloat(pc::kGain1, gain);
       r.model->prepare();
       const std::vector<float> out = r.play(di);
       for (float v : out) ASSERT_TRUE(std::isfinite(v)) << name << " " << channel;
@@ -219,7 +225,7 @@ void expectChannelsPlay(const char* name) {
       EXPECT_GT(rms, 1e-4) << name << " " << channel << " " << gain;
       EXPECT_LT(qelSignalPeak(out), 1.5) << name << " " << channel << " " << gain;
       EXPECT_LT(qelRms(out, 39690), 2 * qelRms(out, 22050)) << "runaway " << name << " " << channel;
-      rmsOf[182 - channel][gain > 5 ? 1 : 0] = rms;
+      rmsOf[k][gain > 5 ? 1 : 0] = rms;
     }
   }
   EXPECT_GT(rmsOf[kAmpClean][1], 1.1 * rmsOf[kAmpClean][0]) << name;

@@ -1,6 +1,7 @@
 // The Oberlin amplifier: its new record, its channel selector and knob codes, and the
 // factors the controls give.
 
+#include "engine/qelParamCodes.h"
 #include "modules/oberlin/amp_brennixOberlin.h"
 #include "support/qelModelRig.h"
 
@@ -13,6 +14,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Rig = qelModelRig<float, 0, amp_brennixOberlin>;
 using RigD = qelModelRig<double, 1, amp_brennixOberlin>;
 
@@ -30,9 +32,9 @@ TEST(OberlinAmp, NewModuleCarriesTheDefaults) {
   EXPECT_EQ(s.crunchOn, 2006);
   EXPECT_EQ(s.leadOn, 0);
   EXPECT_EQ(s.cleanOn, 0);
-  EXPECT_TRUE(qelGetBool(r, 181));
-  EXPECT_FALSE(qelGetBool(r, 180));
-  EXPECT_FALSE(qelGetBool(r, 182));
+  EXPECT_TRUE(qelGetBool(r, pc::kThreeChannelCrunch));
+  EXPECT_FALSE(qelGetBool(r, pc::kThreeChannelDrive));
+  EXPECT_FALSE(qelGetBool(r, pc::kThreeChannelClean));
   struct Field {
     float value, expected;
   };
@@ -77,17 +79,22 @@ TEST(OberlinAmp, NewModuleCarriesTheDefaults) {
 // A new module has crunch selected: the knob codes act on the crunch fields alone.
 TEST(OberlinAmp, KnobCodesActOnTheSelectedChannel) {
   Rig r;
-  EXPECT_EQ(r.model->setFloat(106, 7.0f), 1);
+  EXPECT_EQ(r.model->setFloat(pc::kGain1, 7.0f), 1);
   EXPECT_EQ(r.state().crunchGain, 7.0f);
   EXPECT_EQ(r.state().cleanGain, 10.0f);
   EXPECT_EQ(r.state().leadGain, 10.0f);
-  EXPECT_EQ(qelGetFloat(r, 106), 7.0f);
-  EXPECT_EQ(qelGetFloat(r, 107), 9.0f);
+  EXPECT_EQ(qelGetFloat(r, pc::kGain1), 7.0f);
+  EXPECT_EQ(qelGetFloat(r, pc::kGain2), 9.0f);
   struct Knob {
     int32_t code;
     size_t offset;  // in the crunch tone-stack record
   };
-  for (const Knob& k : {Knob{1, 0}, {244, 0}, {2, 4}, {245, 4}, {3, 8}, {246, 8}}) {
+  for (const Knob& k : {Knob{pc::kBass, 0},
+                        {pc::kAmpBass, 0},
+                        {pc::kMid, 4},
+                        {pc::kAmpMid, 4},
+                        {pc::kTreble, 8},
+                        {pc::kAmpTreble, 8}}) {
     ASSERT_EQ(r.model->setFloat(k.code, 2.5f + static_cast<float>(k.code % 7)), 1);
     float stored;
     std::memcpy(&stored, reinterpret_cast<const unsigned char*>(&r.state().tonestackCrunch) + k.offset, 4);
@@ -96,7 +103,8 @@ TEST(OberlinAmp, KnobCodesActOnTheSelectedChannel) {
   }
   EXPECT_EQ(r.state().tonestackLead.fBass, 5.5f);
   EXPECT_EQ(r.state().tonestackClean.fBass, 5.0f);
-  for (int32_t code : {0, 4, 19, 162, 183, 205, 247, 261}) {
+  for (int32_t code : {pc::kPreampGain, pc::kClean, pc::kFeature1, pc::kReverbAmount, pc::kTypeD, pc::kNoiseControl,
+                       pc::kAmpPresence, pc::kAmpResonance}) {
     float v = -1;
     EXPECT_EQ(r.model->setFloat(code, 1.0f), 0) << code;
     EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
@@ -108,22 +116,24 @@ TEST(OberlinAmp, KnobCodesActOnTheSelectedChannel) {
 TEST(OberlinAmp, WithoutAChannelKnobsStoreNothingAndReadZero) {
   Rig r;
   const qelOberlinParams before = r.state();
-  ASSERT_EQ(r.model->setBool(181, false), 1);
-  for (int32_t code : {180, 181, 182}) EXPECT_FALSE(qelGetBool(r, code)) << code;
+  ASSERT_EQ(r.model->setBool(pc::kThreeChannelCrunch, false), 1);
+  for (int32_t code : {pc::kThreeChannelDrive, pc::kThreeChannelCrunch, pc::kThreeChannelClean})
+    EXPECT_FALSE(qelGetBool(r, code)) << code;
   EXPECT_FALSE(r.model->channelActive(kAmpCrunch));
-  for (int32_t code : {1, 2, 3, 244, 245, 246, 106, 107}) {
+  for (int32_t code :
+       {pc::kBass, pc::kMid, pc::kTreble, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble, pc::kGain1, pc::kGain2}) {
     EXPECT_EQ(r.model->setFloat(code, 3.0f), 1) << code;
     EXPECT_EQ(qelGetFloat(r, code), 0.0f) << code;
   }
   EXPECT_EQ(std::memcmp(&r.state().tonestackClean, &before.tonestackClean, 2084 - 1624), 0);
 
-  ASSERT_EQ(r.model->setBool(182, true), 1);
+  ASSERT_EQ(r.model->setBool(pc::kThreeChannelClean, true), 1);
   EXPECT_EQ(r.state().crunchOn, 0);
   EXPECT_EQ(r.state().cleanOn, 2006);
-  EXPECT_EQ(r.model->setFloat(107, 4.0f), 1);
+  EXPECT_EQ(r.model->setFloat(pc::kGain2, 4.0f), 1);
   EXPECT_EQ(r.state().crunchVolume, 9.0f);
   EXPECT_EQ(r.state().leadVolume, 7.0f);
-  EXPECT_EQ(qelGetFloat(r, 107), 0.0f);
+  EXPECT_EQ(qelGetFloat(r, pc::kGain2), 0.0f);
 }
 
 TEST(OberlinAmp, LevelsAndDrive) {
@@ -136,19 +146,24 @@ TEST(OberlinAmp, LevelsAndDrive) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   // Levels beyond the knob's -32..32 keep the law.
-  for (const Case& c : {Case{248, 0, 0.0248, false}, {28, 32, 1, false}, {248, -32, std::exp(-64 / 8.656), false},
-                        {248, 40, 2.52, false}, {28, -40, std::exp(-72 / 8.656), false}, {23, 10, 1, true},
-                        {23, nan, 0.05, true}, {23, 0, 0, true}}) {
+  for (const Case& c : {Case{pc::kPowerOutput, 0, 0.0248, false},
+                        {pc::kOutputLevel, 32, 1, false},
+                        {pc::kPowerOutput, -32, std::exp(-64 / 8.656), false},
+                        {pc::kPowerOutput, 40, 2.52, false},
+                        {pc::kOutputLevel, -40, std::exp(-72 / 8.656), false},
+                        {pc::kPowerDrive, 10, 1, true},
+                        {pc::kPowerDrive, nan, 0.05, true},
+                        {pc::kPowerDrive, 0, 0, true}}) {
     ASSERT_EQ(r.model->setFloat(c.code, c.value), 1);
     const double got = c.drive ? r.model->powerDrive() : r.model->outputGain();
     EXPECT_NEAR(got, c.expected, 1e-4 * c.expected + 1e-9) << c.code << " " << c.value;
   }
-  ASSERT_EQ(r.model->setFloat(248, -FLT_MAX), 1);
+  ASSERT_EQ(r.model->setFloat(pc::kPowerOutput, -FLT_MAX), 1);
   EXPECT_EQ(r.model->outputGain(), 0.0f);
-  EXPECT_EQ(qelGetFloat(r, 23), 0.0f);
-  ASSERT_EQ(r.model->setFloat(23, nan), 1);
+  EXPECT_EQ(qelGetFloat(r, pc::kPowerDrive), 0.0f);
+  ASSERT_EQ(r.model->setFloat(pc::kPowerDrive, nan), 1);
   EXPECT_TRUE(std::isnan(r.state().powerAmpDrive));
-  EXPECT_EQ(qelGetFloat(r, 23), 0.5f);
+  EXPECT_EQ(qelGetFloat(r, pc::kPowerDrive), 0.5f);
 }
 
 // Gain 10 gives a factor of 1 in every channel; gain 0 gives the square of each pot's base.
@@ -160,11 +175,15 @@ TEST(OberlinAmp, GainAndVolumeTapers) {
     float knob;
     double preGain, volume, cleanSplit;
   };
-  for (const Case& c : {Case{180, 10, 1, 1, -1}, {180, 0, 0.09, 0.09, -1}, {181, 10, 1, 1, -1},
-                        {181, 0, 0.0225, 0.0225, -1}, {182, 10, -1, -1, 1}, {182, 0, -1, -1, 0.04}}) {
+  for (const Case& c : {Case{pc::kThreeChannelDrive, 10, 1, 1, -1},
+                        {pc::kThreeChannelDrive, 0, 0.09, 0.09, -1},
+                        {pc::kThreeChannelCrunch, 10, 1, 1, -1},
+                        {pc::kThreeChannelCrunch, 0, 0.0225, 0.0225, -1},
+                        {pc::kThreeChannelClean, 10, -1, -1, 1},
+                        {pc::kThreeChannelClean, 0, -1, -1, 0.04}}) {
     ASSERT_EQ(r.model->setBool(c.channelCode, true), 1);
-    ASSERT_EQ(r.model->setFloat(106, c.knob), 1);
-    r.model->setFloat(107, c.knob);
+    ASSERT_EQ(r.model->setFloat(pc::kGain1, c.knob), 1);
+    r.model->setFloat(pc::kGain2, c.knob);
     if (c.preGain >= 0) {
       EXPECT_NEAR(r.model->preGain(), c.preGain, 1e-9) << c.channelCode << " " << c.knob;
       EXPECT_NEAR(r.model->volumeGain(), c.volume, 1e-9) << c.channelCode << " " << c.knob;
@@ -195,8 +214,8 @@ TEST(OberlinAmp, ChannelVoicingFollowsTheChannel) {
   EXPECT_DOUBLE_EQ(crunch[1].frequency, 1000);
   EXPECT_DOUBLE_EQ(crunch[2].frequency, 370);
   EXPECT_NEAR(r.model->interstage(10).outputGain, std::exp(-0.75 / 8.656), 1e-6);
-  ASSERT_EQ(r.model->setFloat(106, 3.0f), 1);
-  ASSERT_EQ(r.model->setBool(180, true), 1);
+  ASSERT_EQ(r.model->setFloat(pc::kGain1, 3.0f), 1);
+  ASSERT_EQ(r.model->setBool(pc::kThreeChannelDrive, true), 1);
   EXPECT_EQ(r.state().crunchOn, 0);
   const std::vector<Shape> lead = shapes();
   EXPECT_EQ(lead[0].type, 2);
@@ -206,8 +225,8 @@ TEST(OberlinAmp, ChannelVoicingFollowsTheChannel) {
   EXPECT_DOUBLE_EQ(lead[2].frequency, 25);
   EXPECT_NEAR(r.model->interstage(10).outputGain, std::exp(-2.7 / 8.656), 1e-6);
   EXPECT_NEAR(r.model->preGain(), 1.0, 1e-12);  // the lead gain, 10
-  EXPECT_EQ(qelGetFloat(r, 106), 10.0f);
-  ASSERT_EQ(r.model->setBool(181, true), 1);
-  EXPECT_EQ(qelGetFloat(r, 106), 3.0f);
+  EXPECT_EQ(qelGetFloat(r, pc::kGain1), 10.0f);
+  ASSERT_EQ(r.model->setBool(pc::kThreeChannelCrunch, true), 1);
+  EXPECT_EQ(qelGetFloat(r, pc::kGain1), 3.0f);
   EXPECT_DOUBLE_EQ(r.model->interstage(10).frequency, 380);
 }

@@ -1,5 +1,6 @@
 // The Oberlin amplifier's preparation, Tweak pages and sound.
 
+#include "engine/qelParamCodes.h"
 #include "modules/oberlin/amp_brennixOberlin.h"
 #include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Rig = qelModelRig<float, 0, amp_brennixOberlin>;
 using RigD = qelModelRig<double, 1, amp_brennixOberlin>;
 
@@ -113,14 +115,16 @@ TEST(OberlinTweak, PagesInColumns) {
 TEST(OberlinSound, EveryChannelPlays) {
   const std::vector<double> di = qelPluckedStringDI(44100, 44100.0);
   struct Case {
-    int32_t channel;
+    int channel;  // qelAmpChannel
     float gain;
   };
+  const int32_t codes[kAmpChannels] = {pc::kThreeChannelClean, pc::kThreeChannelCrunch, pc::kThreeChannelDrive};
   double rmsOf[3][2] = {}, highOf[3][2] = {};
-  for (const Case& c : {Case{182, 2}, {182, 10}, {181, 2}, {181, 10}, {180, 2}, {180, 10}}) {
+  for (const Case& c : {Case{kAmpClean, 2}, {kAmpClean, 10}, {kAmpCrunch, 2}, {kAmpCrunch, 10}, {kAmpDrive, 2},
+                        {kAmpDrive, 10}}) {
     Rig r;
-    r.model->setBool(c.channel, true);
-    r.model->setFloat(106, c.gain);
+    r.model->setBool(codes[c.channel], true);
+    r.model->setFloat(pc::kGain1, c.gain);
     r.model->prepare();
     const std::vector<float> out = r.play(di);
     for (float v : out) ASSERT_TRUE(std::isfinite(v)) << c.channel;
@@ -129,8 +133,8 @@ TEST(OberlinSound, EveryChannelPlays) {
     EXPECT_GT(rms, 1e-4) << c.channel << " " << c.gain;
     EXPECT_LT(qelSignalPeak(out), 1.5) << c.channel << " " << c.gain;
     EXPECT_LT(tail, 2 * qelRms(out, 22050)) << "runaway " << c.channel << " " << c.gain;
-    rmsOf[182 - c.channel][c.gain > 5 ? 1 : 0] = rms;
-    highOf[182 - c.channel][c.gain > 5 ? 1 : 0] = qelHighShare(out, 2000, 44100);
+    rmsOf[c.channel][c.gain > 5 ? 1 : 0] = rms;
+    highOf[c.channel][c.gain > 5 ? 1 : 0] = qelHighShare(out, 2000, 44100);
   }
   // The clean channel grows louder; crunch and lead saturate and grow brighter instead.
   EXPECT_GT(rmsOf[kAmpClean][1], 1.1 * rmsOf[kAmpClean][0]);
@@ -140,11 +144,11 @@ TEST(OberlinSound, EveryChannelPlays) {
 // The clean channel never runs the gate or the crunch and lead triodes.
 TEST(OberlinSound, CleanLeavesTheDrivePathAlone) {
   Rig r;
-  r.model->setBool(182, true);
+  r.model->setBool(pc::kThreeChannelClean, true);
   r.model->prepare();
   r.play(qelPluckedStringDI(8192, 44100.0));
   Rig fresh;
-  fresh.model->setBool(182, true);
+  fresh.model->setBool(pc::kThreeChannelClean, true);
   fresh.model->prepare();
   // The gate's state is private: its output on one probe sample tells whether it moved.
   auto probe = [](const amp_brennixOberlin<float, 0>& m) {
@@ -161,7 +165,7 @@ TEST(OberlinSound, NoChannelPlaysTheLeadStack) {
   Rig none, crunch;
   none.model->prepare();
   crunch.model->prepare();
-  ASSERT_EQ(none.model->setBool(181, false), 1);
+  ASSERT_EQ(none.model->setBool(pc::kThreeChannelCrunch, false), 1);
   for (int k : {kAmpClean, kAmpCrunch, kAmpDrive}) ASSERT_FALSE(none.model->channelActive(k)) << k;
   ASSERT_TRUE(crunch.model->channelActive(kAmpCrunch));
   const std::vector<float> a = none.play(di), b = crunch.play(di);
