@@ -204,7 +204,8 @@ TYPED_TEST(NoiseGate, CodesBeforePreparationUseDefinedDesignValues) {
   auto& m = *this->module;
   EXPECT_NEAR(m.threshold(0), 0.000398, 1e-6);
   EXPECT_EQ(m.busySamples(), -1);
-  for (int32_t code : {pc::kGateBand2Db, pc::kGateRange, pc::kGateBand3Db, pc::kGateBand4Db}) EXPECT_EQ(m.setFloat(code, -8.0f), 1);
+  for (int32_t code : {pc::kGateBand2Db, pc::kGateRange, pc::kGateBand3Db, pc::kGateBand4Db})
+    EXPECT_EQ(m.setFloat(code, -8.0f), 1);
   m.setFloat(pc::kGateFrequency, 3000.0f);
   for (int t : {0, 499, 999})
     for (int k = 0; k < 4; ++k)
