@@ -5,6 +5,8 @@
 
 #include "qelPanelProgramRig.h"
 
+#include "engine/qelParamCodes.h"
+
 namespace {
 
 using EffectPanelsInTheProgram = qelPanelProgramRig;
@@ -32,7 +34,8 @@ TEST_P(EffectPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer)
     auto* button = dynamic_cast<qelPushButton*>(firstEnabled(
         panel,
         [](const qelPanelBinding& row, qelControl*) {
-          return row.kind == qelBindKind::Switch && row.sense != qelSwitchSense::True && row.code != 48;
+          return row.kind == qelBindKind::Switch && row.sense != qelSwitchSense::True &&
+                 row.code != qelParamCode::kGateLearn;
         },
         &switchRow));
     if (button != nullptr) expectSwitchToggles(module, *switchRow, *button, true);

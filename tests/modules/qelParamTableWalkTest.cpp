@@ -60,13 +60,13 @@ const StateOnlyCode kStateOnly[] = {
     // The second drive acts in the other channel only.
     {"amp_brennixLorimer", 250}, {"pre_brennixLorimer", 250}, {"amp_brennixTarn", 250}, {"pre_brennixTarn", 250},
     // The width sets the second channel apart; the default run has one.
-    {"chorus", 145}, {"flanger", 145},
+    {"chorus", qelParamCode::kStereoWidth}, {"flanger", qelParamCode::kStereoWidth},
     // The flanger form of its voices leaves the colour filters out; the knob is kept.
-    {"flanger", 146},
+    {"flanger", qelParamCode::kFilterColoring},
     // The fourth band's gate closes to 0 dB in the default record: its threshold cannot show.
-    {"fx_noisegate", 171},
+    {"fx_noisegate", qelParamCode::kThreshold4},
     // The lows voice it colours is silent at its default depth of 0.
-    {"fx_volume", 163},
+    {"fx_volume", qelParamCode::kFilterAmount},
     // The analyzer shows its settings; its output is its input.
     {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
     // Whether the impulse name is under the impulse folder counts at the next load only.
@@ -75,7 +75,8 @@ const StateOnlyCode kStateOnly[] = {
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
 // momentary switch (it starts an action and reads back off). Only their answer is checked.
-const StateOnlyCode kUnkept[] = {{"fx_noisegate", 47}, {"fx_noisegate", 48}};
+const StateOnlyCode kUnkept[] = {{"fx_noisegate", qelParamCode::kGateNothing},
+                                 {"fx_noisegate", qelParamCode::kGateLearn}};
 
 template <size_t N>
 bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t code) {

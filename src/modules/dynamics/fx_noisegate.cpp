@@ -25,9 +25,9 @@ using Gate = qelNoiseGateSettings;
 constexpr size_t kFloat = sizeof(float);
 const qelParamRow kParams[] = {
     row(pc::kThreshold1, offsetof(Gate, fThreshold), kThreshold),
-    row(pc::kThreshold1 + 1, offsetof(Gate, fThreshold) + kFloat, kThreshold),
-    row(pc::kThreshold1 + 2, offsetof(Gate, fThreshold) + 2 * kFloat, kThreshold),
-    row(pc::kThreshold1 + 3, offsetof(Gate, fThreshold) + 3 * kFloat, kThreshold),
+    row(pc::kThreshold2, offsetof(Gate, fThreshold) + kFloat, kThreshold),
+    row(pc::kThreshold3, offsetof(Gate, fThreshold) + 2 * kFloat, kThreshold),
+    row(pc::kThreshold4, offsetof(Gate, fThreshold) + 3 * kFloat, kThreshold),
     row(pc::kGateBand2Db, offsetof(Gate, fDb) + kFloat, kClosedGain),
     row(pc::kGateBand3Db, offsetof(Gate, fDb) + 2 * kFloat, kClosedGain),
     row(pc::kGateBand4Db, offsetof(Gate, fDb) + 3 * kFloat, kClosedGain),

@@ -1,5 +1,6 @@
 #include "modules/modulation/chorus.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
@@ -12,22 +13,20 @@ namespace {
 
 enum Action : int32_t { kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth, kColoring };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
+constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, 1.0f, action};
+}
 
+namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    {140, false, {at(offsetof(qelChorusVoiceSettings, delay)), at(offsetof(qelChorusVoiceSettings, delay))}, 1.0f,
-     kDelay},
-    {141, false, {at(offsetof(qelChorusVoiceSettings, mix)), at(offsetof(qelChorusVoiceSettings, mix))}, 1.0f, kMix},
-    {142, false, {at(offsetof(qelChorusVoiceSettings, feedback)), at(offsetof(qelChorusVoiceSettings, feedback))},
-     1.0f, kFeedback},
-    {143, false, {at(offsetof(qelChorusVoiceSettings, speed)), at(offsetof(qelChorusVoiceSettings, speed))}, 1.0f,
-     kSpeed},
-    {144, false, {at(offsetof(qelChorusVoiceSettings, depth)), at(offsetof(qelChorusVoiceSettings, depth))}, 1.0f,
-     kDepth},
-    {145, false, {at(offsetof(qelChorusVoiceSettings, width)), at(offsetof(qelChorusVoiceSettings, width))}, 1.0f,
-     kWidth},
-    {146, false, {at(offsetof(qelChorusVoiceSettings, coloring)), at(offsetof(qelChorusVoiceSettings, coloring))},
-     1.0f, kColoring},
+    row(pc::kDelay, offsetof(qelChorusVoiceSettings, delay), kDelay),
+    row(pc::kMix, offsetof(qelChorusVoiceSettings, mix), kMix),
+    row(pc::kFeedback, offsetof(qelChorusVoiceSettings, feedback), kFeedback),
+    row(pc::kSpeed, offsetof(qelChorusVoiceSettings, speed), kSpeed),
+    row(pc::kDepth, offsetof(qelChorusVoiceSettings, depth), kDepth),
+    row(pc::kStereoWidth, offsetof(qelChorusVoiceSettings, width), kWidth),
+    row(pc::kFilterColoring, offsetof(qelChorusVoiceSettings, coloring), kColoring),
 };
 
 template <int P>

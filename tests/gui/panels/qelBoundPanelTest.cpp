@@ -5,6 +5,7 @@
 
 #include "gui/panels/qelPanelTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/panels/qelMakerPanel.h"
 
 #include <cmath>
@@ -12,24 +13,36 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 float twice(float v) { return 2.0f * v; }
 float half(float v) { return 0.5f * v; }
 
-constexpr int32_t kChannels[] = {182, 181, 180};
+// The test rows' codes. The selector's channels take the three codes of which the fake
+// module, in its one-choice mode, keeps one on.
+constexpr int32_t kCodeA = 10;
+constexpr int32_t kCodeB = 12;
+constexpr int32_t kCodeScaled = 11;
+constexpr int32_t kCodeSwitch = 20;
+constexpr int32_t kCodeInverted = 4;
+constexpr int32_t kCodeKept = 5;
+constexpr int32_t kCodeStarted = 6;
+constexpr int32_t kCodeChoice = 30;
+constexpr int32_t kChannels[] = {pc::kTypeC, pc::kTypeB, pc::kTypeA};
 
 constexpr qelPanelBinding kRows[] = {
-    qelPanelBinding::knob("IDS_A", 10).active(),
-    qelPanelBinding::knob("IDS_B", 12),
-    qelPanelBinding::knob("IDS_SCALED", 11).converted(twice, half),
-    qelPanelBinding::toggle("IDS_S", 20).reflecting().active(),
-    qelPanelBinding::toggle("IDS_INV", 4, qelSwitchSense::Inverted).quiet().enabledWhen(20, true),
-    qelPanelBinding::toggle("IDS_KEPT", 5).notReflected(),
-    qelPanelBinding::toggle("IDS_STARTED", 6, qelSwitchSense::Inverted).startingAt(false),
-    qelPanelBinding::select("IDC_SELECT_X", 181),
-    qelPanelBinding::choice("IDS_C0", 30, 0),
-    qelPanelBinding::choice("IDS_C1", 30, 1),
+    qelPanelBinding::knob("IDS_A", kCodeA).active(),
+    qelPanelBinding::knob("IDS_B", kCodeB),
+    qelPanelBinding::knob("IDS_SCALED", kCodeScaled).converted(twice, half),
+    qelPanelBinding::toggle("IDS_S", kCodeSwitch).reflecting().active(),
+    qelPanelBinding::toggle("IDS_INV", kCodeInverted, qelSwitchSense::Inverted).quiet().enabledWhen(kCodeSwitch, true),
+    qelPanelBinding::toggle("IDS_KEPT", kCodeKept).notReflected(),
+    qelPanelBinding::toggle("IDS_STARTED", kCodeStarted, qelSwitchSense::Inverted).startingAt(false),
+    qelPanelBinding::select("IDC_SELECT_X", pc::kTypeB),
+    qelPanelBinding::choice("IDS_C0", kCodeChoice, 0),
+    qelPanelBinding::choice("IDS_C1", kCodeChoice, 1),
     qelPanelBinding::selector("IDS_SEL", kChannels, 3).active(),
-    qelPanelBinding::positionSwitch("IDS_POS", 183).quiet().enabledWhen(182, false),
+    qelPanelBinding::positionSwitch("IDS_POS", pc::kTypeD).quiet().enabledWhen(pc::kTypeC, false),
     qelPanelBinding::lamp("IDS_LAMP").active(),
 };
 
@@ -81,7 +94,7 @@ TEST_F(PanelSkeleton, KnobRuleK) {
     SkeletonPanel* panel = rig.build<SkeletonPanel>({{"IDS_A", {c.min, c.max, c.locked}}});
     input.ctrl = c.ctrl;
     qelPanelRig::turn(*panel, "IDS_A", c.value);
-    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 10, c.sent, true}})) << c.value << " ctrl " << c.ctrl;
+    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', kCodeA, c.sent, true}})) << c.value << " ctrl " << c.ctrl;
     input.ctrl = false;
     panel->Destroy();
   }
@@ -103,7 +116,7 @@ TEST_F(PanelSkeleton, InvertedKnobSendsTheMirroredPosition) {
     input.ctrl = c.ctrl;
     wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, knob->GetId());
     knob->GetEventHandler()->ProcessEvent(event);
-    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 10, c.sent, true}})) << c.position;
+    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', kCodeA, c.sent, true}})) << c.position;
     input.ctrl = false;
     panel->Destroy();
   }
@@ -115,7 +128,7 @@ TEST_F(PanelSkeleton, EveryScrollTypeReachesTheHandler) {
                                wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
                                wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
   for (const wxEventType type : types) qelPanelRig::turn(*panel, "IDS_B", 2.0f, type);
-  EXPECT_EQ(module.calls, std::vector<qelPanelCall>(9, {'f', 12, 2.0f, true}));
+  EXPECT_EQ(module.calls, std::vector<qelPanelCall>(9, {'f', kCodeB, 2.0f, true}));
   panel->Destroy();
 }
 
@@ -124,8 +137,8 @@ TEST_F(PanelSkeleton, ConversionAfterRuleKAndBackInTheRefresh) {
   input.ctrl = true;
   qelPanelRig::turn(*panel, "IDS_SCALED", 3.7f);
   input.ctrl = false;
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 11, 6.0f, true}}));
-  module.floats[11] = 9.0f;
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', kCodeScaled, 6.0f, true}}));
+  module.floats[kCodeScaled] = 9.0f;
   panel->OnReflectPresetOnGUI();
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_SCALED")->m_fValue, 4.5f);
   panel->Destroy();
@@ -137,9 +150,9 @@ TEST_F(PanelSkeleton, SwitchSenses) {
     std::vector<qelPanelCall> first, second;
   };
   const Case cases[] = {
-      {"IDS_S", {{'b', 20, 1, true}}, {{'b', 20, 0, true}}},
-      {"IDS_INV", {{'b', 4, 0, false}}, {{'b', 4, 1, false}}},
-      {"IDC_SELECT_X", {{'b', 181, 1, true}}, {{'b', 181, 1, true}}},  // always true
+      {"IDS_S", {{'b', kCodeSwitch, 1, true}}, {{'b', kCodeSwitch, 0, true}}},
+      {"IDS_INV", {{'b', kCodeInverted, 0, false}}, {{'b', kCodeInverted, 1, false}}},
+      {"IDC_SELECT_X", {{'b', pc::kTypeB, 1, true}}, {{'b', pc::kTypeB, 1, true}}},  // always true
   };
   for (const Case& c : cases) {
     SkeletonPanel* panel = rig.build<SkeletonPanel>();
@@ -167,9 +180,9 @@ TEST_F(PanelSkeleton, ChoiceButtonsStayChosenAndResend) {
   SkeletonPanel* panel = rig.build<SkeletonPanel>();
   qelPanelRig::click(*panel, "IDS_C1");
   qelPanelRig::click(*panel, "IDS_C1");  // already chosen: stays down, sends again
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', 30, 1, true}, {'i', 30, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', kCodeChoice, 1, true}, {'i', kCodeChoice, 1, true}}));
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_C1")->m_bPressed);
-  module.ints[30] = 0;
+  module.ints[kCodeChoice] = 0;
   panel->OnReflectPresetOnGUI();
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_C0")->m_bPressed);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_C1")->m_bPressed);
@@ -185,14 +198,14 @@ TEST_F(PanelSkeleton, SelectorByRuleP) {
     float shown;
   };
   const Case cases[] = {
-      {0.3f, false, 2, {{'b', 182, 1, true}}, 0.00001f},
-      {1.7f, false, 2, {{'b', 181, 1, true}}, 1.00001f},
-      {2.9f, true, 2, {{'b', 180, 1, true}}, 2.5f},
+      {0.3f, false, 2, {{'b', pc::kTypeC, 1, true}}, 0.00001f},
+      {1.7f, false, 2, {{'b', pc::kTypeB, 1, true}}, 1.00001f},
+      {2.9f, true, 2, {{'b', pc::kTypeA, 1, true}}, 2.5f},
       {3.2f, false, 3, {}, 1.00001f},  // no channel there: sets nothing, snaps back to crunch
   };
   for (const Case& c : cases) {
     module.oneChoice = true;
-    module.bools = {{181, true}};
+    module.bools = {{pc::kTypeB, true}};
     SkeletonPanel* panel = rig.build<SkeletonPanel>({{"IDS_SEL", {0, c.top, c.locked}}});
     qelPanelRig::turn(*panel, "IDS_SEL", c.value);
     EXPECT_EQ(module.calls, c.calls) << c.value;
@@ -202,14 +215,14 @@ TEST_F(PanelSkeleton, SelectorByRuleP) {
 }
 
 TEST_F(PanelSkeleton, PositionSwitchSendsOnlyAChange) {
-  module.bools[183] = false;
+  module.bools[pc::kTypeD] = false;
   SkeletonPanel* panel = rig.build<SkeletonPanel>({{"IDS_POS", {0, 1, false}}});
   panel->refreshes = 0;
   qelPanelRig::turn(*panel, "IDS_POS", 1.4f);  // fat off already
   EXPECT_TRUE(module.calls.empty());
   EXPECT_EQ(panel->refreshes, 0);
   qelPanelRig::turn(*panel, "IDS_POS", 0.2f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 183, 1, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTypeD, 1, false}}));
   EXPECT_EQ(panel->refreshes, 1);
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_POS")->m_fValue, 0.00001f);
   panel->Destroy();
@@ -242,8 +255,8 @@ TEST_F(PanelSkeleton, RuleProundsSafelyWhateverTheValue) {
 }
 
 TEST_F(PanelSkeleton, RefreshShowsWithoutSettingAnything) {
-  module.floats = {{10, 4.0f}, {12, 6.0f}};
-  module.bools = {{20, true}, {4, true}, {181, true}, {183, true}};
+  module.floats = {{kCodeA, 4.0f}, {kCodeB, 6.0f}};
+  module.bools = {{kCodeSwitch, true}, {kCodeInverted, true}, {pc::kTypeB, true}, {pc::kTypeD, true}};
   SkeletonPanel* panel = rig.build<SkeletonPanel>();
   rig.engine.calls.clear();
   panel->OnReflectPresetOnGUI();
@@ -259,9 +272,9 @@ TEST_F(PanelSkeleton, RefreshShowsWithoutSettingAnything) {
 }
 
 TEST_F(PanelSkeleton, ReadsThatWriteNothingLeaveTheControl) {
-  module.floats = {{10, 4.0f}};
-  module.unwritten = {12};
-  module.absent = {6};
+  module.floats = {{kCodeA, 4.0f}};
+  module.unwritten = {kCodeB};
+  module.absent = {kCodeStarted};
   SkeletonPanel* panel = rig.build<SkeletonPanel>();
   qelPanelRig::control(*panel, "IDS_B")->setValue(2.0f);
   qelPanelRig::click(*panel, "IDS_KEPT");
@@ -287,7 +300,7 @@ TEST_F(PanelSkeleton, EnablingRules) {
   };
   for (const Case& c : cases) {
     module.active = c.active;
-    module.bools = {{20, c.b20}, {182, c.b182}};
+    module.bools = {{kCodeSwitch, c.b20}, {pc::kTypeC, c.b182}};
     SkeletonPanel* panel = rig.build<SkeletonPanel>();
     panel->OnReflectPresetOnGUI();
     EXPECT_EQ(qelPanelRig::enabled(*panel, "IDS_A"), c.a);
@@ -302,7 +315,7 @@ TEST_F(PanelSkeleton, EnablingRules) {
 }
 
 TEST_F(PanelSkeleton, EnableChangeBlanketThenRefreshOrBlanketOnly) {
-  module.bools = {{20, false}};
+  module.bools = {{kCodeSwitch, false}};
   module.active = false;
   SkeletonPanel* maker = rig.build<SkeletonPanel>();
   maker->OnModuleEnableChanged();
@@ -328,14 +341,15 @@ TEST_F(PanelSkeleton, MakerFaceAndDebugToggle) {
   EXPECT_EQ(panel->getButtonGroupPosition(), wxPoint(674, 58));
   wxCommandEvent event;
   panel->OnDebugToggle(event);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 260, 1, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', qelModulePanel::kCodeDebug, 1, false}}));
   EXPECT_EQ(panel->getBackgroundImageName(), "fake_module_background.jpg");
   panel->Destroy();
 }
 
 TEST_F(PanelSkeleton, MidiLearnFindsTheRowsCode) {
   SkeletonPanel* panel = rig.build<SkeletonPanel>();
-  const std::pair<const char*, int32_t> rows[] = {{"IDS_B", 12}, {"IDS_S", 20}, {"IDS_SCALED", 11}};
+  const std::pair<const char*, int32_t> rows[] = {
+      {"IDS_B", kCodeB}, {"IDS_S", kCodeSwitch}, {"IDS_SCALED", kCodeScaled}};
   for (const auto& [id, code] : rows) {
     qelPanelRig::control(*panel, id)->announceValue();
     EXPECT_EQ(panel->lastParameterCode(), code) << id;
@@ -351,7 +365,7 @@ TEST_F(PanelSkeleton, MissingControlsAreLeftOut) {
   panel->OnReflectPresetOnGUI();
   panel->OnModuleEnableChanged();
   qelPanelRig::click(*panel, "IDC_SELECT_X");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 181, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTypeB, 1, true}}));
   panel->Destroy();
 }
 
@@ -361,6 +375,6 @@ TEST_F(PanelSkeleton, PanelWithoutItsLayoutHasNoControls) {
   for (const qelPanelBinding& row : kRows) EXPECT_EQ(panel->member(row.xrcId), nullptr);
   panel->OnReflectPresetOnGUI();
   for (int row = 0; row < static_cast<int>(std::size(kRows)); ++row) panel->runGesture(row);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 181, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTypeB, 1, true}}));
   delete panel;
 }

@@ -17,6 +17,7 @@
 #include "gui/panels/effects/qelPlainEffectLayouts.h"
 #include "gui/panels/effects/vsthost_gui.h"
 #include "gui/panels/effects/wah_gui.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelAppPaths.h"
 #include "gui/framework/fileselector/qelFileSelectorModel.h"
 #include "support/qelTestDataDir.h"
@@ -91,8 +92,8 @@ TEST_F(EffectPanels, ScreamerRefreshesInItsOrderWithoutWriting) {
 TEST_F(EffectPanels, ReadsStartFromWhatTheControlShows) {
   // A getter that writes nothing must not hand the previous knob's value on.
   auto* panel = rig.buildWith<qelEffectPanel>(plain("stereo_delay"));
-  module.floats[140] = 80.0f;
-  module.unwritten = {232, 19};
+  module.floats[pc::kDelay] = 80.0f;
+  module.unwritten = {pc::kDelay2, pc::kFeature1};
   qelPanelRig::control(*panel, "IDS_DELAY_RIGHT")->setValue(3.0f);
   panel->OnReflectPresetOnGUI();
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_DELAY_RIGHT")->m_fValue, 3.0f);
@@ -103,33 +104,35 @@ TEST_F(EffectPanels, ReadsStartFromWhatTheControlShows) {
 
 TEST_F(EffectPanels, WahModeReloadsTheAmountQuietly) {
   auto* panel = rig.make<wah_gui>();
-  module.ints[185] = 2;
+  module.ints[pc::kWahMode] = 2;
   panel->OnReflectPresetOnGUI();
   ASSERT_TRUE(qelPanelRig::button(*panel, "IDS_TYPE_SMART")->m_bPressed);
   module.calls.clear();
-  module.floats[242] = 6.5f;
+  module.floats[pc::kWahPosition] = 6.5f;
   qelPanelRig::click(*panel, "IDS_TYPE_SMART");  // lit already: stays lit, sends again
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_TYPE_SMART")->m_bPressed);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', 185, 2.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', pc::kWahMode, 2.0f, false}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_AMOUNT")->m_fValue, 6.5f);
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_HP");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', 14, 2.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', pc::kWahResponse, 2.0f, true}}));
   // A mode outside 0 to 3 lights none; one read serves the whole group.
-  module.ints[185] = 7;
+  module.ints[pc::kWahMode] = 7;
   module.reads.clear();
   panel->OnReflectPresetOnGUI();
   for (const char* id : {"IDS_TYPE_BPM", "IDS_TYPE_MIDI", "IDS_TYPE_SMART", "IDS_TYPE_AUTO"})
     EXPECT_FALSE(qelPanelRig::button(*panel, id)->m_bPressed) << id;
-  EXPECT_EQ(module.reads, (std::vector<int32_t>{11, 13, 15, 17, 178, 185, 14, 242, 243}));
+  EXPECT_EQ(module.reads, (std::vector<int32_t>{pc::kWahMinFrequency, pc::kWahMinQ, pc::kWahMaxFrequency, pc::kWahMaxQ,
+                                               pc::kOvertones, pc::kWahMode, pc::kWahResponse, pc::kWahPosition,
+                                               pc::kWahMix}));
   panel->Destroy();
 }
 
 TEST_F(EffectPanels, SweptFilterShapeIsABoolChoice) {
   auto* panel = rig.buildWith<qelEffectPanel>(plain("fx_03"));
   qelPanelRig::click(*panel, "IDS_RAMP");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 185, 0.0f, true}}));
-  module.bools[185] = true;
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kSineSweep, 0.0f, true}}));
+  module.bools[pc::kSineSweep] = true;
   panel->OnReflectPresetOnGUI();
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_SINE")->m_bPressed);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_RAMP")->m_bPressed);
@@ -141,17 +144,17 @@ TEST_F(EffectPanels, DelayTipNamesTheValueSent) {
   input.ctrl = true;
   qelPanelRig::turn(*panel, "IDS_DELAY", 70.6f);
   input.ctrl = false;
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 190, 70.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kDelayMs, 70.0f, true}}));
   qelControl* knob = qelPanelRig::control(*panel, "IDS_DELAY");
   EXPECT_EQ(knob->tipText().BeforeFirst('\n'), "Delay: 70 ms (857 BPM)");
   module.calls.clear();
   qelPanelRig::turn(*panel, "IDS_DELAY", 70.6f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 190, 70.6f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kDelayMs, 70.6f, true}}));
   EXPECT_EQ(knob->tipText().BeforeFirst('\n'), "Delay: 71 ms (850 BPM)");
   // A tap is always true and quiet; every refresh releases the tap button.
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_TAP");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 197, 1.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTapTempo, 1.0f, false}}));
   panel->OnReflectPresetOnGUI();
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_TAP")->m_bPressed);
   EXPECT_EQ(qelPanelRig::control(*panel, "IDS_TAP")->m_iReleaseDelay, -1);
@@ -172,8 +175,9 @@ TEST_F(EffectPanels, TwoTapDelayLosesTapsTwoAndThree) {
       EXPECT_EQ(panel->FindWindow(XRCID(id)) == nullptr, gone) << type << " " << id;
     module.reads.clear();
     panel->OnReflectPresetOnGUI();
-    const std::vector<int32_t> all{190, 191, 192, 193, 194, 142, 141, 144};
-    const std::vector<int32_t> two{190, 191, 192, 142, 141, 144};
+    const std::vector<int32_t> all{pc::kDelayMs, pc::kDirectTap, pc::kTap1, pc::kTap2,
+                                   pc::kTap3,    pc::kFeedback,  pc::kMix,  pc::kDepth};
+    const std::vector<int32_t> two{pc::kDelayMs, pc::kDirectTap, pc::kTap1, pc::kFeedback, pc::kMix, pc::kDepth};
     EXPECT_EQ(module.reads, gone ? two : all) << type;
     EXPECT_EQ(panel->getBackgroundImageName(), "delay2_background.jpg");
     panel->Destroy();
@@ -195,7 +199,7 @@ TEST_F(EffectPanels, GainReductionMeters) {
   };
   for (const Case& c : cases) {
     module.active = c.active;
-    module.floats[120] = c.reading;
+    module.floats[pc::kReduction] = c.reading;
     auto* panel = qelMakeFamilyPanel<qelMeterPanel>(rig, c.type);
     qelFireTimer(panel->timer(), *panel);
     EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_PROGRESS_COMPRESSION")->m_fValue, c.shown) << c.type;
@@ -207,7 +211,7 @@ TEST_F(EffectPanels, GainReductionMeters) {
 TEST_F(EffectPanels, TubeCompressorBassCut) {
   auto* panel = qelMakeFamilyPanel<qelMeterPanel>(rig, "compressor_tube");
   qelPanelRig::click(*panel, "IDS_BASSCUT");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 19, 1.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kFeature1, 1.0f, true}}));
   EXPECT_EQ(panel->getBackgroundImageName(), "compressor_tube_background.jpg");
   panel->Destroy();
   auto* simple = qelMakeFamilyPanel<qelMeterPanel>(rig, "compressor_simple");
@@ -217,15 +221,15 @@ TEST_F(EffectPanels, TubeCompressorBassCut) {
 
 TEST_F(EffectPanels, NoiseGateSettlingLearnAndMeters) {
   auto* panel = rig.make<fx_noisegate_gui>();
-  module.bools[255] = true;
-  module.floats[251] = 0.25f;
+  module.bools[pc::kGateBusy] = true;
+  module.floats[pc::kGateGain1] = 0.25f;
   qelFireTimer(panel->timer(), *panel);
   for (const char* id : {"IDS_RANGE", "IDS_LEARN", "IDS_LEVEL1", "IDS_LEVEL4", "IDS_THRESHOLD1", "IDS_THRESHOLD4",
                          "IDS_DB2", "IDS_DB4"})
     EXPECT_FALSE(qelPanelRig::enabled(*panel, id)) << id;
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_FREQ"));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_LEVEL1")->m_fValue, 0.75f);
-  module.bools[255] = false;
+  module.bools[pc::kGateBusy] = false;
   qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_RANGE"));
   // A tick that changes no enabling leaves the controls' pictures as they are.
@@ -233,11 +237,11 @@ TEST_F(EffectPanels, NoiseGateSettlingLearnAndMeters) {
   qelFireTimer(panel->timer(), *panel);
   for (const char* id : {"IDS_RANGE", "IDS_LEARN", "IDS_THRESHOLD2"})
     EXPECT_FALSE(qelPanelRig::control(*panel, id)->m_bDirty) << id;
-  // Learn: 48 true, quiet; the next tick shows what was learned and releases the button.
+  // Learn: true, quiet; the next tick shows what was learned and releases the button.
   qelPanelRig::click(*panel, "IDS_LEARN");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 48, 1.0f, false}}));
-  module.bools[48] = false;  // the module always reads the request back as off
-  module.floats[45] = 10.0f;
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kGateLearn, 1.0f, false}}));
+  module.bools[pc::kGateLearn] = false;  // the module always reads the request back as off
+  module.floats[pc::kGateRange] = 10.0f;
   module.reads.clear();
   qelFireTimer(panel->timer(), *panel);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
@@ -251,7 +255,7 @@ TEST_F(EffectPanels, NoiseGateSettlingLearnAndMeters) {
 
 TEST_F(EffectPanels, NoiseGateWithoutSomeControlsStillTicks) {
   auto* panel = rig.make<fx_noisegate_gui>({}, {"IDS_LEVEL3", "IDS_DB4", "IDS_LEARN", "IDS_RANGE"});
-  module.bools[255] = true;
+  module.bools[pc::kGateBusy] = true;
   qelFireTimer(panel->timer(), *panel);
   panel->OnReflectPresetOnGUI();
   EXPECT_FALSE(qelPanelRig::enabled(*panel, "IDS_THRESHOLD2"));

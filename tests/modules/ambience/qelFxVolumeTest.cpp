@@ -2,12 +2,15 @@
 // and taps, the fixed voice coefficients, the bypasses, its Tweak pages and its sound.
 
 #include "modules/ambience/fx_volume.h"
+#include "engine/qelParamCodes.h"
 #include "qelTankTestKit.h"
 #include "support/qelTweakPageRows.h"
 
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelModulationRig<fx_volume, double, 1>;
 
@@ -22,8 +25,15 @@ TEST(FxVolume, DefaultsAndCodes) {
   const struct {
     int32_t code;
     float preset, set;
-  } codes[] = {{144, 0, 4},      {165, 1.5f, 3},   {163, 6, -4},  {164, 6, 2}, {127, 2270, 1500},
-               {128, 3, 10},     {24, 1200, 300},  {162, 7, 20},  {141, 100, 30}};
+  } codes[] = {{pc::kDepth, 0, 4},
+               {pc::kDepth2, 1.5f, 3},
+               {pc::kFilterAmount, 6, -4},
+               {pc::kFilter2Amount, 6, 2},
+               {pc::kEnhancerFrequency, 2270, 1500},
+               {pc::kEnhancerDelay, 3, 10},
+               {pc::kReverbLength, 1200, 300},
+               {pc::kReverbAmount, 7, 20},
+               {pc::kMix, 100, 30}};
   r.module->prepare();
   for (const auto& c : codes) {
     EXPECT_EQ(r.get(c.code), c.preset) << c.code;
@@ -39,7 +49,8 @@ TEST(FxVolume, DefaultsAndCodes) {
   EXPECT_EQ(r.module->enhancerHighpass().frequency, 1500.0);
   EXPECT_NEAR(r.module->ambienceGain(), 0.2, 1e-6);
   float v = 3.0f;
-  for (int32_t code : {140, 168, 19, 0}) {
+  // Stock codes of other modules: not answered.
+  for (int32_t code : {pc::kDelay, pc::kThreshold1, pc::kFeature1, pc::kPreampGain}) {
     EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
     EXPECT_EQ(r.module->getFloat(code, &v), 0);
   }
@@ -56,7 +67,7 @@ TEST(FxVolume, EnhancerDelay) {
     int32_t samples;
   } cases[] = {{0.0f, 1}, {0.02f, 1}, {0.05f, 2}, {100.0f, 4410}, {250.0f, 4410}, {-4.0f, 1}, {3e38f, 4410}};
   for (const auto& c : cases) {
-    r.module->setFloat(128, c.ms);
+    r.module->setFloat(pc::kEnhancerDelay, c.ms);
     EXPECT_EQ(qelLineDelay(r.module->enhancerLine(0)), c.samples) << c.ms;
     EXPECT_EQ(qelLineDelay(r.module->enhancerLine(1)), c.samples) << c.ms;
   }
@@ -71,7 +82,7 @@ TEST(FxVolume, TankLawAndTaps) {
     double g;
   } laws[] = {{0.0f, 0.05}, {1200.0f, 0.867}, {3000.0f, 0.95}, {-3.0f, 0.05}, {-100.0f, 0.05}};
   for (const auto& l : laws) {
-    r.module->setFloat(24, l.ms);
+    r.module->setFloat(pc::kReverbLength, l.ms);
     for (int c = 0; c < 2; ++c) {
       EXPECT_NEAR(r.module->ambience(c).feedback, l.g, 1e-3) << l.ms;
       EXPECT_EQ(r.module->ambience(c).comb[3]->g, r.module->ambience(c).feedback);
@@ -103,7 +114,7 @@ TEST(FxVolume, Bypasses) {
   const auto x = qelModulationTone<double>(20000, 44100.0f);
   // Mix 0: the input exactly.
   Rig dry;
-  dry.module->setFloat(141, 0.0f);
+  dry.module->setFloat(pc::kMix, 0.0f);
   dry.module->prepare();
   EXPECT_EQ(dry.play({x, x}), (std::vector<std::vector<double>>{x, x}));
   // Amount 0: the ambience stage is skipped, whatever the tank would do.
@@ -158,7 +169,7 @@ TEST(FxVolume, TweakPages) {
 // than 120 dB (only a damaged file holds them) sound at the ranges' ends.
 TEST(FxVolume, DamagedGainsSoundAtTheRangesEnds) {
   Rig r;
-  r.module->setFloat(141, 150.0f);
+  r.module->setFloat(pc::kMix, 150.0f);
   r.module->prepare();
   EXPECT_NEAR(r.module->wetGain(), 1.5, 1e-6) << "a mix outside 0..100 is used as it is";
   EXPECT_NEAR(r.module->dryGain(), -0.5, 1e-6);

@@ -1,4 +1,5 @@
 #include "modules/dynamics/fx_noisegate.h"
+#include "engine/qelParamCodes.h"
 
 #include "../pedals/qelPedalTestKit.h"
 
@@ -7,6 +8,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename Prec>
 class NoiseGate : public ::testing::Test {
@@ -33,20 +36,21 @@ TYPED_TEST(NoiseGate, NewModuleReadsItsDefaults) {
     int32_t code;
     float value;
   };
-  for (const Case c : {Case{45, 10}, Case{172, 3500}, Case{168, 2}, Case{169, 2}, Case{170, 2}, Case{171, 2},
-                       Case{16, -16}, Case{65, -16}, Case{78, 0}}) {
+  for (const Case c : {Case{pc::kGateRange, 10}, Case{pc::kGateFrequency, 3500}, Case{pc::kThreshold1, 2},
+                       Case{pc::kThreshold2, 2}, Case{pc::kThreshold3, 2}, Case{pc::kThreshold4, 2},
+                       Case{pc::kGateBand2Db, -16}, Case{pc::kGateBand3Db, -16}, Case{pc::kGateBand4Db, 0}}) {
     float v = -99;
     EXPECT_EQ(m.getFloat(c.code, &v), 1) << c.code;
     EXPECT_EQ(v, c.value) << c.code;
   }
   bool learn = true;
-  EXPECT_EQ(m.getBool(48, &learn), 1);
+  EXPECT_EQ(m.getBool(pc::kGateLearn, &learn), 1);
   EXPECT_FALSE(learn);
   EXPECT_EQ(m.settings().fReserved1, 1.0f);
   EXPECT_EQ(m.settings().fDb[0], -16.0f);
   m.prepare();
   bool busy = true;
-  EXPECT_EQ(m.getBool(255, &busy), 0);
+  EXPECT_EQ(m.getBool(pc::kGateBusy, &busy), 0);
   EXPECT_FALSE(busy);
 
   // The defaults keep bytes 48 to 175.
@@ -67,53 +71,53 @@ TYPED_TEST(NoiseGate, ThresholdLaw) {
     float knob;
     double want;
   };
-  const Case cases[] = {{168, 0, 0.0001},
-                        {168, 10, 0.1},
-                        {169, 10, 0.3},
-                        {171, 10, 0.3},
-                        {168, 5, knobThreshold(0.0001, 5)},
-                        {168, 12, knobThreshold(0.0001, 12)},
-                        {168, std::numeric_limits<float>::infinity(), knobThreshold(0.0001, 0.5)}};
+  const Case cases[] = {{pc::kThreshold1, 0, 0.0001},
+                        {pc::kThreshold1, 10, 0.1},
+                        {pc::kThreshold2, 10, 0.3},
+                        {pc::kThreshold4, 10, 0.3},
+                        {pc::kThreshold1, 5, knobThreshold(0.0001, 5)},
+                        {pc::kThreshold1, 12, knobThreshold(0.0001, 12)},
+                        {pc::kThreshold1, std::numeric_limits<float>::infinity(), knobThreshold(0.0001, 0.5)}};
   for (const Case& c : cases) {
     EXPECT_EQ(m.setFloat(c.code, c.knob), 1);
-    const int band = c.code - 168;
+    const int band = c.code - pc::kThreshold1;
     EXPECT_NEAR(m.threshold(band), c.want, 1e-5 * c.want) << c.code << " " << c.knob;
     EXPECT_NEAR(m.thresholdInv(band), 1.0 / c.want, 1e-4 / c.want);
   }
   EXPECT_TRUE(std::isinf(m.settings().fThreshold[0])) << "stored as set";
   float v = 0;
-  m.getFloat(168, &v);
+  m.getFloat(pc::kThreshold1, &v);
   EXPECT_EQ(v, 0.5f);
 }
 
 TYPED_TEST(NoiseGate, LearnSetsThresholdsFromTheNoise) {
   auto& m = *this->module;
   m.prepare();
-  EXPECT_EQ(m.setBool(48, true), 1);
+  EXPECT_EQ(m.setBool(pc::kGateLearn, true), 1);
   const float silence[] = {0.25f, 0.25f, 0.25f, 0.5f};
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(m.settings().fThreshold[k], silence[k]) << k;
   EXPECT_NEAR(m.threshold(0), knobThreshold(0.0001, 0.25), 1e-8);
   EXPECT_NEAR(m.threshold(3), knobThreshold(0.0003, 0.5), 1e-8);
   EXPECT_EQ(m.settings().fRange, 10.0f);
 
-  m.setFloat(45, 3.0f);
+  m.setFloat(pc::kGateRange, 3.0f);
   m.envelope(0, 3) = 0.001;
   m.envelope(1, 0) = 0.001;  // channel 1 louder
-  m.setBool(48, true);
+  m.setBool(pc::kGateLearn, true);
   EXPECT_NEAR(m.settings().fThreshold[3], 6.40, 0.01);
   EXPECT_NEAR(m.threshold(3), 0.025, 1e-6);
   EXPECT_NEAR(m.settings().fThreshold[0], 4.00, 0.01);
   EXPECT_NEAR(m.threshold(0), std::sqrt(0.0001 * 0.025), 1e-6);
   EXPECT_EQ(m.settings().fRange, 10.0f);
 
-  // Code 48 without the flag does nothing.
+  // The learn switch without the flag does nothing.
   const std::vector<uint8_t> before = m.OnGetPreset();
-  EXPECT_EQ(m.setBool(48, false), 1);
-  EXPECT_EQ(m.setFloat(48, 1.0f), 1);
-  EXPECT_EQ(m.setInt(48, 1), 1);
-  EXPECT_EQ(m.setFloat(47, 3.0f), 1);
+  EXPECT_EQ(m.setBool(pc::kGateLearn, false), 1);
+  EXPECT_EQ(m.setFloat(pc::kGateLearn, 1.0f), 1);
+  EXPECT_EQ(m.setInt(pc::kGateLearn, 1), 1);
+  EXPECT_EQ(m.setFloat(pc::kGateNothing, 3.0f), 1);
   float v = -7;
-  EXPECT_EQ(m.getFloat(47, &v), 1);
+  EXPECT_EQ(m.getFloat(pc::kGateNothing, &v), 1);
   EXPECT_EQ(v, -7.0f);
   EXPECT_EQ(m.OnGetPreset(), before);
 }
@@ -121,7 +125,7 @@ TYPED_TEST(NoiseGate, LearnSetsThresholdsFromTheNoise) {
 TYPED_TEST(NoiseGate, PreparationAtTheRate) {
   auto& m = *this->module;
   this->engine.sampleRate = 48000.0f;
-  m.setFloat(172, 2000.0f);
+  m.setFloat(pc::kGateFrequency, 2000.0f);
   m.prepare();
   EXPECT_EQ(m.busySamples(), -1) << "preparation ends an audition";
   EXPECT_NEAR(m.envelopeCoeff(0), 0.999081, 1e-6);
@@ -177,21 +181,21 @@ TYPED_TEST(NoiseGate, AuditionAndMeters) {
   using T = typename TestFixture::T;
   auto& m = *this->module;
   m.prepare();
-  EXPECT_EQ(m.setFloat(172, 1500.0f), 1);
+  EXPECT_EQ(m.setFloat(pc::kGateFrequency, 1500.0f), 1);
   EXPECT_EQ(m.busySamples(), 88200);
   bool busy = false;
   std::vector<T> in = qelSine<T>(300, 0.3, 88200 - 128);
   qelRunMono(m, in);
-  EXPECT_EQ(m.getBool(255, &busy), 0);
+  EXPECT_EQ(m.getBool(pc::kGateBusy, &busy), 0);
   EXPECT_TRUE(busy);
   qelRunMono(m, std::vector<T>(128, T(0)));
-  m.getBool(255, &busy);
+  m.getBool(pc::kGateBusy, &busy);
   EXPECT_FALSE(busy);
   // The meters: written, reported as not handled.
   float g = -1;
-  EXPECT_EQ(m.getFloat(251, &g), 0);
+  EXPECT_EQ(m.getFloat(pc::kGateGain1, &g), 0);
   EXPECT_EQ(g, 1.0f);
-  EXPECT_EQ(m.setFloat(251, 0.5f), 0);
+  EXPECT_EQ(m.setFloat(pc::kGateGain1, 0.5f), 0);
 }
 
 // Fault: codes before the first preparation rebuild tables from defined design values.
@@ -200,8 +204,9 @@ TYPED_TEST(NoiseGate, CodesBeforePreparationUseDefinedDesignValues) {
   auto& m = *this->module;
   EXPECT_NEAR(m.threshold(0), 0.000398, 1e-6);
   EXPECT_EQ(m.busySamples(), -1);
-  for (int32_t code : {16, 45, 65, 78}) EXPECT_EQ(m.setFloat(code, -8.0f), 1);
-  m.setFloat(172, 3000.0f);
+  for (int32_t code : {pc::kGateBand2Db, pc::kGateRange, pc::kGateBand3Db, pc::kGateBand4Db})
+    EXPECT_EQ(m.setFloat(code, -8.0f), 1);
+  m.setFloat(pc::kGateFrequency, 3000.0f);
   for (int t : {0, 499, 999})
     for (int k = 0; k < 4; ++k)
       for (int i = 0; i < 5; ++i) ASSERT_TRUE(std::isfinite(m.gateStep(t, k)[i])) << t << " " << k;
@@ -214,10 +219,10 @@ TYPED_TEST(NoiseGate, CodesBeforePreparationUseDefinedDesignValues) {
 TYPED_TEST(NoiseGate, NotePassesAndHissIsGated) {
   using T = typename TestFixture::T;
   auto& m = *this->module;
-  m.setFloat(168, 6.0f);
-  m.setFloat(169, 6.0f);
-  m.setFloat(170, 6.0f);
-  m.setFloat(171, 6.0f);
+  m.setFloat(pc::kThreshold1, 6.0f);
+  m.setFloat(pc::kThreshold2, 6.0f);
+  m.setFloat(pc::kThreshold3, 6.0f);
+  m.setFloat(pc::kThreshold4, 6.0f);
   m.prepare();
   std::vector<T> in = qelSine<T>(220, 0.3, 44100);
   uint32_t seed = 7;

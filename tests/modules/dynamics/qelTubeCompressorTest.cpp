@@ -3,12 +3,15 @@
 // would break the stages, and its sound on a guitar-like signal.
 
 #include "modules/dynamics/compressor_tube.h"
+#include "engine/qelParamCodes.h"
 #include "modules/modulation/qelModulationTestKit.h"
 #include "support/qelTweakPageRows.h"
 
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelModulationRig<compressor_tube, double, 1>;
 
@@ -64,7 +67,8 @@ TEST(TubeCompressor, CodesAndLaws) {
   const struct {
     int32_t code;
     float value;
-  } floats[] = {{206, 5}, {207, 300}, {111, -30}, {110, 2}, {113, -16}, {208, 10}};
+  } floats[] = {{pc::kAttackMs, 5},    {pc::kReleaseMs, 300},     {pc::kThreshold, -30},
+                {pc::kCompression, 2}, {pc::kEffectOutput, -16}, {pc::kSaturation, 10}};
   for (const auto& c : floats) {
     EXPECT_EQ(r.module->setFloat(c.code, c.value), 1);
     EXPECT_EQ(r.get(c.code), c.value) << c.code;
@@ -74,24 +78,24 @@ TEST(TubeCompressor, CodesAndLaws) {
   EXPECT_NEAR(r.module->outputGain(), std::exp(-4.0 / 8.656), 1e-6);
   EXPECT_NEAR(r.module->drive(), 10.1, 1e-5);
   EXPECT_NEAR(r.module->driveInverse(), 1.0 / 10.1, 1e-6);
-  r.module->setFloat(113, 16.0f);
+  r.module->setFloat(pc::kEffectOutput, 16.0f);
   EXPECT_NEAR(r.module->outputGain(), std::exp(28.0 / 8.656), 1e-4);
 
   bool on = true;
-  EXPECT_EQ(r.module->setBool(19, false), 1);
-  EXPECT_EQ(r.module->getBool(19, &on), 1);
+  EXPECT_EQ(r.module->setBool(pc::kFeature1, false), 1);
+  EXPECT_EQ(r.module->getBool(pc::kFeature1, &on), 1);
   EXPECT_FALSE(on);
   EXPECT_EQ(r.module->bassCut().frequency, 10.0);
   EXPECT_NEAR(r.module->bassCut().foPole, std::exp(-6.283f * 10.0 / 44100.0), 1e-9);
-  r.module->setBool(19, true);
+  r.module->setBool(pc::kFeature1, true);
   EXPECT_EQ(r.module->bassCut().frequency, 200.0);
   EXPECT_NEAR(r.module->bassCut().foGain, (1.0 + std::exp(-6.283f * 200.0 / 44100.0)) / 2.0, 1e-9);
 
   float v = 0.0f;
-  EXPECT_EQ(r.module->getFloat(120, &v), 0);
+  EXPECT_EQ(r.module->getFloat(pc::kReduction, &v), 0);
   EXPECT_FLOAT_EQ(v, static_cast<float>(r.module->core().getReductionReading()));
-  EXPECT_EQ(r.module->setFloat(120, 1.0f), 0);
-  EXPECT_EQ(r.module->setFloat(112, 1.0f), 0);
+  EXPECT_EQ(r.module->setFloat(pc::kReduction, 1.0f), 0);
+  EXPECT_EQ(r.module->setFloat(pc::kAttack, 1.0f), 0);
 }
 
 TEST(TubeCompressor, PreparedStages) {

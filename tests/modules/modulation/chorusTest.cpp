@@ -2,6 +2,7 @@
 // read outside the ring.
 
 #include "modules/modulation/chorus.h"
+#include "engine/qelParamCodes.h"
 #include "qelModulationTestKit.h"
 #include "support/qelTweakPageRows.h"
 
@@ -9,6 +10,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 using Rig = qelModulationRig<chorus, T, P>;
@@ -24,13 +27,15 @@ TEST(Chorus, DefaultsAndPresetWithoutData) {
   EXPECT_STREQ(r.module->getTypeName(), "chorus");
   EXPECT_EQ(r.module->getCategory(), 5);
   EXPECT_EQ(r.module->getDefaultChannels(), 1);
-  const int32_t codes[] = {140, 141, 142, 143, 144, 145, 146};
+  const int32_t codes[] = {pc::kDelay, pc::kMix,          pc::kFeedback,      pc::kSpeed,
+                           pc::kDepth, pc::kStereoWidth, pc::kFilterColoring};
   const float values[] = {20.0f, 90.0f, 4.0f, 0.1f, 2.0f, 9.0f, 5.0f};
   for (int k = 0; k < 7; ++k) EXPECT_FLOAT_EQ(r.get(codes[k]), values[k]) << codes[k];
   float v = 3.0f;
-  EXPECT_EQ(r.module->getFloat(147, &v), 0);
+  // The codes either side of the table are not the chorus's.
+  EXPECT_EQ(r.module->getFloat(pc::kFilterColoring + 1, &v), 0);
   EXPECT_EQ(v, 3.0f);
-  EXPECT_EQ(r.module->setFloat(139, 1.0f), 0);
+  EXPECT_EQ(r.module->setFloat(pc::kDelay - 1, 1.0f), 0);
 
   // The defaults rewrite the named fields; the tone-stack record and the reserved tail keep their bytes.
   qelChorusBlock& b = r.module->state();
@@ -53,7 +58,7 @@ TEST(Chorus, PrepareBuildsBothVoices) {
   EXPECT_NEAR(r.module->voice(1).m_phase, 12.8 * 9.0, 1e-4);
   EXPECT_NEAR(r.module->voice(0).m_fBaseDelay, 960.0f, 1e-3);
   // Voice 1 moved by a setter goes back to 12.8 * width at the next prepare.
-  r.module->setFloat(145, 2.0f);
+  r.module->setFloat(pc::kStereoWidth, 2.0f);
   r.module->prepare();
   EXPECT_NEAR(r.module->voice(1).m_phase, 12.8 * 2.0, 1e-4);
 }
@@ -61,11 +66,11 @@ TEST(Chorus, PrepareBuildsBothVoices) {
 TEST(Chorus, SettersReachBothVoices) {
   DRig r;
   r.module->prepare();
-  r.module->setFloat(143, 10.0f);
-  r.module->setFloat(142, 10.0f);
-  r.module->setFloat(146, 3.0f);
-  r.module->setFloat(144, 1.0f);
-  r.module->setFloat(140, 10.0f);
+  r.module->setFloat(pc::kSpeed, 10.0f);
+  r.module->setFloat(pc::kFeedback, 10.0f);
+  r.module->setFloat(pc::kFilterColoring, 3.0f);
+  r.module->setFloat(pc::kDepth, 1.0f);
+  r.module->setFloat(pc::kDelay, 10.0f);
   for (int c = 0; c < 2; ++c) {
     const qelcChorus<double, 1>& v = r.module->voice(c);
     EXPECT_NEAR(v.m_phaseInc, 0.045, 1e-8);
@@ -75,11 +80,11 @@ TEST(Chorus, SettersReachBothVoices) {
     EXPECT_NEAR(v.m_fBaseDelay, 441.0f, 1e-3);
   }
   // A NaN mix is stored as given, sounds as 0.5 and reads 0.5.
-  r.module->setFloat(141, kNaN);
+  r.module->setFloat(pc::kMix, kNaN);
   EXPECT_TRUE(std::isnan(r.module->state().voice.mix));
   EXPECT_FLOAT_EQ(r.module->voice(0).m_fMix, 0.0025f);
   EXPECT_FLOAT_EQ(r.module->voice(1).m_fMix, 0.0025f);
-  EXPECT_EQ(r.get(141), 0.5f);
+  EXPECT_EQ(r.get(pc::kMix), 0.5f);
 }
 
 TEST(Chorus, WidthMovesOnlyVoiceOneByTheChange) {
@@ -93,7 +98,7 @@ TEST(Chorus, WidthMovesOnlyVoiceOneByTheChange) {
     double phase;
   } steps[] = {{10.0f, 128.0}, {10.0f, 128.0}, {0.0f, 0.0}, {5.0f, 64.0}};
   for (const auto& s : steps) {
-    r.module->setFloat(145, s.width);
+    r.module->setFloat(pc::kStereoWidth, s.width);
     EXPECT_NEAR(r.module->voice(1).m_phase, s.phase, 1e-4) << s.width;
     EXPECT_EQ(r.module->voice(0).m_phase, 0.0);
   }
@@ -104,7 +109,7 @@ TEST(Chorus, MixEndsAndFixedRead) {
   const auto x = qelModulationTone<double>(n, 48000.0f);
   {
     DRig r(48000.0f);
-    r.module->setFloat(141, 0.0f);
+    r.module->setFloat(pc::kMix, 0.0f);
     r.module->prepare();
     EXPECT_EQ(r.play(x), x) << "mix 0 gives the input exactly";
   }
@@ -127,7 +132,7 @@ TEST(Chorus, MixEndsAndFixedRead) {
   {
     // Mix 100 is half the input and half the full wet signal of the same voice.
     DRig r(48000.0f);
-    r.module->setFloat(141, 100.0f);
+    r.module->setFloat(pc::kMix, 100.0f);
     r.module->prepare();
     qelChorusVoiceSettings wetOnly = r.module->state().voice;
     wetOnly.mix = 200.0f;
@@ -140,13 +145,13 @@ TEST(Chorus, MixEndsAndFixedRead) {
 
 TEST(Chorus, StereoBusRunsVoiceOneAhead) {
   DRig r;
-  r.module->setFloat(143, 10.0f);
+  r.module->setFloat(pc::kSpeed, 10.0f);
   r.module->prepare();
   const auto x = qelModulationTone<double>(8000, 44100.0f);
   const auto y = r.play(std::vector<std::vector<double>>{x, x});
   EXPECT_NE(y[0], y[1]) << "the two voices sweep apart";
   DRig mono;
-  mono.module->setFloat(143, 10.0f);
+  mono.module->setFloat(pc::kSpeed, 10.0f);
   mono.module->prepare();
   EXPECT_EQ(mono.play(x), y[0]) << "channel 0 is the mono run";
 }
@@ -196,9 +201,9 @@ TEST(Chorus, StoredValuesThatWouldReadOutsideTheRing) {
       // The same values through the codes on a module prepared with the defaults.
       DRig live(rate);
       live.module->prepare();
-      live.module->setFloat(140, c.delay);
-      live.module->setFloat(144, c.depth);
-      live.module->setFloat(143, c.speed);
+      live.module->setFloat(pc::kDelay, c.delay);
+      live.module->setFloat(pc::kDepth, c.depth);
+      live.module->setFloat(pc::kSpeed, c.speed);
       EXPECT_TRUE(qelAllFinite(live.play(std::vector<std::vector<double>>{x, x})[0]));
       for (int v = 0; v < 2; ++v) {
         qelExpectReadInsideRing(live.module->voice(v));
@@ -210,8 +215,8 @@ TEST(Chorus, StoredValuesThatWouldReadOutsideTheRing) {
   // Lowering the depth gives a clamped delay its full amount back.
   DRig r;
   r.module->prepare();
-  r.module->setFloat(144, 1e6f);
-  r.module->setFloat(144, 2.0f);
+  r.module->setFloat(pc::kDepth, 1e6f);
+  r.module->setFloat(pc::kDepth, 2.0f);
   EXPECT_NEAR(r.module->voice(0).m_fBaseDelay, 882.0f, 1e-3);
 }
 
@@ -220,8 +225,8 @@ TEST(Chorus, SoundsLikeAChorus) {
   // as a moving level over 20 ms windows, nothing non-finite.
   for (float rate : {44100.0f, 176400.0f}) {
     DRig r(rate);
-    r.module->setFloat(143, 10.0f);
-    r.module->setFloat(144, 10.0f);
+    r.module->setFloat(pc::kSpeed, 10.0f);
+    r.module->setFloat(pc::kDepth, 10.0f);
     r.module->prepare();
     const auto x = qelModulationTone<double>(static_cast<size_t>(rate), rate);
     qelExpectSweepHeard(x, r.play(x), rate, 0.5, 1.5);

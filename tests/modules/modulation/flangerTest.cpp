@@ -2,12 +2,15 @@
 // stored values that would read outside the rings.
 
 #include "modules/modulation/flanger.h"
+#include "engine/qelParamCodes.h"
 #include "qelModulationTestKit.h"
 
 #include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 using Rig = qelModulationRig<flanger, T, P>;
@@ -21,11 +24,13 @@ TEST(Flanger, DefaultsReadBack) {
   EXPECT_STREQ(r.module->getTypeName(), "flanger");
   EXPECT_EQ(r.module->getCategory(), 5);
   EXPECT_EQ(r.module->getDefaultChannels(), 1);
-  const int32_t codes[] = {140, 142, 143, 144, 141, 203, 113, 145, 146};
+  const int32_t codes[] = {pc::kDelay, pc::kFeedback,     pc::kSpeed,         pc::kDepth,       pc::kMix,
+                           pc::kMix2,  pc::kEffectOutput, pc::kStereoWidth, pc::kFilterColoring};
   const float values[] = {5.0f, 6.0f / 0.9f, 0.5f, 6.0f, 100.0f, 45.0f, 0.0f, 9.0f, 5.0f};
   for (int k = 0; k < 9; ++k) EXPECT_NEAR(r.get(codes[k]), values[k], 1e-5) << codes[k];
   float v = 3.0f;
-  for (int32_t code : {114, 147}) {
+  // The module switch is the host's, and the code after the colouring is free.
+  for (int32_t code : {pc::kModuleOn, pc::kFilterColoring + 1}) {
     EXPECT_EQ(r.module->getFloat(code, &v), 0);
     EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
   }
@@ -50,27 +55,27 @@ TEST(Flanger, CodesStoreWithTheirRatios) {
   DRig r;
   r.module->prepare();
   const qelFlangerBlock& b = r.module->state();
-  r.module->setFloat(142, 10.0f);
+  r.module->setFloat(pc::kFeedback, 10.0f);
   EXPECT_FLOAT_EQ(b.stage1.feedback, 9.0f);
   EXPECT_FLOAT_EQ(b.stage2.feedback, -7.65f);
-  EXPECT_FLOAT_EQ(r.get(142), 10.0f);
+  EXPECT_FLOAT_EQ(r.get(pc::kFeedback), 10.0f);
   EXPECT_FLOAT_EQ(r.module->stage1(1).m_fFeedback, 0.855f);
   EXPECT_FLOAT_EQ(r.module->stage2(0).m_fFeedback, -0.72675f);
-  r.module->setFloat(143, 10.0f);
+  r.module->setFloat(pc::kSpeed, 10.0f);
   EXPECT_FLOAT_EQ(b.stage1.speed, 2.0f);
   EXPECT_FLOAT_EQ(b.stage2.speed, 5.42f);
-  EXPECT_FLOAT_EQ(r.get(143), 10.0f);
-  r.module->setFloat(140, 100.0f);
+  EXPECT_FLOAT_EQ(r.get(pc::kSpeed), 10.0f);
+  r.module->setFloat(pc::kDelay, 100.0f);
   EXPECT_FLOAT_EQ(b.stage2.delay, 39.0f);
   EXPECT_NEAR(r.module->stage1(0).m_fBaseDelay, 4410.0f, 1e-2);
   EXPECT_NEAR(r.module->stage2(1).m_fBaseDelay, 1719.9f, 1e-2);
-  r.module->setFloat(144, 10.0f);
+  r.module->setFloat(pc::kDepth, 10.0f);
   EXPECT_NEAR(r.module->stage1(0).m_lfo.table[64], 100.0, 1e-4);
   EXPECT_NEAR(r.module->stage2(0).m_lfo.table[64], 67.0, 1e-4);
-  r.module->setFloat(141, 20.0f);
+  r.module->setFloat(pc::kMix, 20.0f);
   EXPECT_FLOAT_EQ(r.module->stage1(0).m_fMix, 0.1f);
   EXPECT_FLOAT_EQ(r.module->stage2(0).m_fMix, 0.225f) << "mix 1 leaves stage 2 alone";
-  r.module->setFloat(203, 60.0f);
+  r.module->setFloat(pc::kMix2, 60.0f);
   EXPECT_FLOAT_EQ(r.module->stage2(1).m_fMix, 0.3f);
   EXPECT_FLOAT_EQ(r.module->stage1(1).m_fMix, 0.1f);
   const struct {
@@ -78,11 +83,11 @@ TEST(Flanger, CodesStoreWithTheirRatios) {
     double gain;
   } levels[] = {{-16.0f, 0.1114}, {0.0f, 0.7071}, {16.0f, 4.490}};
   for (const auto& l : levels) {
-    r.module->setFloat(113, l.dB);
+    r.module->setFloat(pc::kEffectOutput, l.dB);
     EXPECT_NEAR(r.module->outputGain(), l.gain, 1e-3) << l.dB;
   }
   // A level whose gain overflows sounds as the top of the knob; the block keeps it.
-  r.module->setFloat(113, 3e38f);
+  r.module->setFloat(pc::kEffectOutput, 3e38f);
   EXPECT_EQ(b.outputLevel, 3e38f);
   EXPECT_NEAR(r.module->outputGain(), 4.490, 1e-3);
 }
@@ -113,8 +118,8 @@ TEST(Flanger, PrepareFromTheBlock) {
 
 TEST(Flanger, BothMixesZeroIsTheOutputStageOnly) {
   DRig r;
-  r.module->setFloat(141, 0.0f);
-  r.module->setFloat(203, 0.0f);
+  r.module->setFloat(pc::kMix, 0.0f);
+  r.module->setFloat(pc::kMix2, 0.0f);
   r.module->prepare();
   const auto y = r.play(std::vector<double>(20000, 1.0));
   EXPECT_NEAR(y.back(), std::exp(-3.0 / 8.656), 1e-4);
@@ -145,9 +150,9 @@ TEST(Flanger, StoredValuesThatWouldReadOutsideTheRing) {
       }
       DRig live(rate);
       live.module->prepare();
-      live.module->setFloat(140, c.delay);
-      live.module->setFloat(144, c.depth);
-      live.module->setFloat(143, c.speed);
+      live.module->setFloat(pc::kDelay, c.delay);
+      live.module->setFloat(pc::kDepth, c.depth);
+      live.module->setFloat(pc::kSpeed, c.speed);
       EXPECT_TRUE(qelAllFinite(live.play(x)));
       for (int v = 0; v < 2; ++v) {
         qelExpectReadInsideRing(live.module->stage1(v));
@@ -161,7 +166,7 @@ TEST(Flanger, StoredValuesThatWouldReadOutsideTheRing) {
 TEST(Flanger, SoundsLikeAFlanger) {
   for (float rate : {44100.0f, 176400.0f}) {
     DRig r(rate);
-    r.module->setFloat(143, 10.0f);
+    r.module->setFloat(pc::kSpeed, 10.0f);
     r.module->prepare();
     const auto x = qelModulationTone<double>(static_cast<size_t>(rate), rate);
     qelExpectSweepHeard(x, r.play(x), rate, 0.25, 4.0);

@@ -2,6 +2,7 @@
 // stereo lag, sound, and stored values that would throw the sweep out of its tables.
 
 #include "modules/modulation/fx_03.h"
+#include "engine/qelParamCodes.h"
 #include "qelModulationTestKit.h"
 #include "support/qelTweakPageRows.h"
 
@@ -9,6 +10,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 using Rig = qelModulationRig<fx_03, T, P>;
@@ -24,15 +27,16 @@ TEST(Fx03, DefaultsAndBlock) {
   EXPECT_EQ(r.module->getCategory(), 5);
   EXPECT_EQ(r.module->getChunkSize(), 120);
   EXPECT_EQ(r.module->getDefaultChannels(), 2);
-  const int32_t codes[] = {29, 30, 31, 142, 144, 145, 163};
+  const int32_t codes[] = {pc::kFromFrequency, pc::kToFrequency, pc::kLfoRate,     pc::kFeedback,
+                           pc::kDepth,         pc::kStereoWidth, pc::kFilterAmount};
   const float values[] = {150, 1500, 1, 5, 7, 5, 0};
   for (int k = 0; k < 7; ++k) EXPECT_EQ(r.get(codes[k]), values[k]) << codes[k];
   bool sine = false;
-  EXPECT_EQ(r.module->getBool(185, &sine), 1);
+  EXPECT_EQ(r.module->getBool(pc::kSineSweep, &sine), 1);
   EXPECT_TRUE(sine);
   float v = 4.0f;
-  EXPECT_EQ(r.module->getFloat(146, &v), 0);
-  EXPECT_EQ(r.module->setFloat(146, 1.0f), 0);
+  EXPECT_EQ(r.module->getFloat(pc::kFilterColoring, &v), 0);
+  EXPECT_EQ(r.module->setFloat(pc::kFilterColoring, 1.0f), 0);
   EXPECT_EQ(v, 4.0f);
 
   // The stored block of a new module, word by word.
@@ -59,9 +63,9 @@ TEST(Fx03, DefaultsAndBlock) {
   for (size_t i = 56; i < 120; ++i) EXPECT_EQ(block[i], 0) << i;
 
   // The sine switch off stores shape 1; a reset restores the defaults and keeps the reserved bytes.
-  r.module->setBool(185, false);
+  r.module->setBool(pc::kSineSweep, false);
   EXPECT_EQ(r.module->state().phaser.iShape, 1);
-  r.module->getBool(185, &sine);
+  r.module->getBool(pc::kSineSweep, &sine);
   EXPECT_FALSE(sine);
   r.module->state().reserved[3] = 9;
   r.module->state().phaser.reserved[7] = 8;
@@ -78,31 +82,31 @@ TEST(Fx03, CodesReachThePhaser) {
   const double d = 825.0 / 22050.0;
   EXPECT_NEAR(ph.m_coefficientLut.lookup(0.0, 0), (1 - d) / (1 + d), 1e-6) << "phase-0 coefficient";
   EXPECT_NEAR(ph.m_fPhase[1], 2 * 3.1415926 - 0.5 * kQuarterCycle, 1e-5);
-  r.module->setFloat(142, 10.0f);
+  r.module->setFloat(pc::kFeedback, 10.0f);
   EXPECT_NEAR(ph.m_fFeedback, 0.95, 1e-7) << "feedback 10 sounds as 9.5";
-  r.module->setFloat(142, 9.4f);
+  r.module->setFloat(pc::kFeedback, 9.4f);
   EXPECT_NEAR(ph.m_fFeedback, 0.94, 1e-6);
-  r.module->setFloat(144, 12.0f);
+  r.module->setFloat(pc::kDepth, 12.0f);
   EXPECT_NEAR(ph.m_fWet, 1.2, 1e-6);
   EXPECT_NEAR(ph.m_fDry, -0.2, 1e-6);
-  r.module->setFloat(145, 10.0f);
+  r.module->setFloat(pc::kStereoWidth, 10.0f);
   EXPECT_NEAR(ph.m_fPhase[0] - ph.m_fPhase[1] + (ph.m_fPhase[1] > ph.m_fPhase[0] ? 6.283185 : 0), kQuarterCycle,
               1e-6);
-  r.module->setFloat(145, 0.0f);
+  r.module->setFloat(pc::kStereoWidth, 0.0f);
   EXPECT_EQ(ph.m_fPhase[1], ph.m_fPhase[0]);
-  r.module->setFloat(163, -16.0f);
+  r.module->setFloat(pc::kFilterAmount, -16.0f);
   float stored;
   std::memcpy(&stored, reinterpret_cast<const uint8_t*>(&r.module->state()) + 40, 4);
   EXPECT_EQ(stored, -16.0f);
   EXPECT_EQ(ph.m_filter.gainDb, -16.0);
-  r.module->setFloat(31, 2.0f);
+  r.module->setFloat(pc::kLfoRate, 2.0f);
   EXPECT_NEAR(ph.m_fPhaseIncrement, 2.0 / 44100 * 6.283185, 1e-10);
-  r.module->setFloat(30, 3000.0f);
+  r.module->setFloat(pc::kToFrequency, 3000.0f);
   EXPECT_NEAR(ph.m_fMaxSweep, 3000.0 / 22050, 1e-9);
   const double d2 = (150.0 + 0.5 * 2850.0) / 22050.0;
   EXPECT_NEAR(ph.m_coefficientLut.lookup(0.0, 0), (1 - d2) / (1 + d2), 1e-6) << "the tables follow";
-  r.module->setFloat(29, std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(r.get(29), 0.5f);
+  r.module->setFloat(pc::kFromFrequency, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(r.get(pc::kFromFrequency), 0.5f);
   EXPECT_NEAR(ph.m_fMinSweep, 0.5 / 22050, 1e-12);
 }
 
@@ -117,7 +121,7 @@ TEST(Fx03, PreDelayAndDepthZero) {
   EXPECT_EQ(plain.module->phaser().m_pDelay[0], nullptr);
 
   DRig dry;
-  dry.module->setFloat(144, 0.0f);
+  dry.module->setFloat(pc::kDepth, 0.0f);
   dry.module->prepare();
   const auto x = qelModulationTone<double>(3000, 44100.0f);
   const auto y = dry.play(std::vector<std::vector<double>>{x, x});
@@ -168,8 +172,8 @@ TEST(Fx03, SoundsLikeAPhaser) {
   for (float rate : {44100.0f, 176400.0f}) {
     for (bool sine : {true, false}) {
       DRig r(rate);
-      r.module->setFloat(31, 5.0f);
-      r.module->setBool(185, sine);
+      r.module->setFloat(pc::kLfoRate, 5.0f);
+      r.module->setBool(pc::kSineSweep, sine);
       r.module->prepare();
       const auto x = qelModulationTone<double>(static_cast<size_t>(rate), rate);
       qelExpectSweepHeard(x, r.play(x), rate, 0.3, 2.0);

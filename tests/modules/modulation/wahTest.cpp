@@ -2,12 +2,15 @@
 // ways the position moves, and the sound.
 
 #include "modules/modulation/wah.h"
+#include "engine/qelParamCodes.h"
 #include "qelModulationTestKit.h"
 
 #include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 using Rig = qelModulationRig<wah, T, P>;
@@ -30,23 +33,25 @@ TEST(Wah, DefaultsAndCodes) {
   EXPECT_EQ(r.module->getCategory(), 5);
   EXPECT_EQ(r.module->getChunkSize(), 112);
   EXPECT_EQ(r.module->getDefaultChannels(), 1);
-  const int32_t codes[] = {11, 13, 15, 17, 186, 242, 178, 141, 243};
+  const int32_t codes[] = {pc::kWahMinFrequency, pc::kWahMinQ,   pc::kWahMaxFrequency, pc::kWahMaxQ, pc::kAmount,
+                           pc::kWahPosition,     pc::kOvertones, pc::kMix,             pc::kWahMix};
   const float values[] = {200, 1.5f, 1500, 1.6f, 2, 2, 0, 100, 100};
   for (int k = 0; k < 9; ++k) EXPECT_EQ(r.get(codes[k]), values[k]) << codes[k];
-  EXPECT_EQ(getI(r, 14), 0);
-  EXPECT_EQ(getI(r, 185), 0);
+  EXPECT_EQ(getI(r, pc::kWahResponse), 0);
+  EXPECT_EQ(getI(r, pc::kWahMode), 0);
   float v = 3.0f;
-  EXPECT_EQ(r.module->getFloat(12, &v), 0);
-  EXPECT_EQ(r.module->setFloat(12, 1.0f), 0);
+  // The first band's gain has no use in a wah: not answered.
+  EXPECT_EQ(r.module->getFloat(pc::kEqGain[0], &v), 0);
+  EXPECT_EQ(r.module->setFloat(pc::kEqGain[0], 1.0f), 0);
   EXPECT_EQ(v, 3.0f);
 
   // Mix: both codes, NaN stored as given.
-  r.module->setFloat(243, 30.0f);
+  r.module->setFloat(pc::kWahMix, 30.0f);
   EXPECT_NEAR(r.module->wetGain(), 0.3, 1e-7);
   EXPECT_NEAR(r.module->dryGain(), 0.7, 1e-7);
-  r.module->setFloat(141, std::numeric_limits<float>::quiet_NaN());
+  r.module->setFloat(pc::kMix, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(std::isnan(r.module->state().mix));
-  EXPECT_EQ(r.get(243), 0.5f);
+  EXPECT_EQ(r.get(pc::kWahMix), 0.5f);
   EXPECT_NEAR(r.module->wetGain(), 0.005, 1e-9);
   EXPECT_NEAR(r.module->dryGain(), 0.995, 1e-9);
 
@@ -62,43 +67,43 @@ TEST(Wah, ModeSwitchAndAmount) {
   DRig r;
   r.module->prepare();
   r.module->state().amountMidi = 5.0f;
-  r.module->setInt(185, 1);
+  r.module->setInt(pc::kWahMode, 1);
   EXPECT_EQ(r.module->sweepPosition(0), 0.5);
   EXPECT_EQ(r.module->sweepPosition(1), 0.5);
   EXPECT_NEAR(r.module->midiPosition(), 0.5, 1e-7);
-  EXPECT_EQ(r.get(186), 5.0f);
+  EXPECT_EQ(r.get(pc::kAmount), 5.0f);
 
-  r.module->setInt(185, 2);  // SMART
-  r.module->setFloat(242, 3.0f);
+  r.module->setInt(pc::kWahMode, 2);  // SMART
+  r.module->setFloat(pc::kWahPosition, 3.0f);
   EXPECT_EQ(r.module->state().amountSmart, 3.0f);
   EXPECT_EQ(r.module->state().amountBpm, 2.0f);
   EXPECT_NEAR(r.module->smartCoefficient(), 3e-4, 1e-9);
-  r.module->setInt(185, 0);
-  EXPECT_EQ(r.get(186), 2.0f);
+  r.module->setInt(pc::kWahMode, 0);
+  EXPECT_EQ(r.get(pc::kAmount), 2.0f);
 
   // AUTO keeps the directions; back to BPM resets positions and directions.
   idle(r, 50000);  // BPM runs past the top: direction -1
   EXPECT_EQ(r.module->sweepDirection(0), -1.0);
-  r.module->setInt(185, 3);
+  r.module->setInt(pc::kWahMode, 3);
   EXPECT_EQ(r.module->sweepDirection(0), -1.0);
   EXPECT_EQ(r.module->sweepPosition(0), 0.0);
   EXPECT_NEAR(r.module->autoGain(), 28.0, 1e-6);
-  r.module->setInt(185, 0);
+  r.module->setInt(pc::kWahMode, 0);
   EXPECT_EQ(r.module->sweepDirection(0), 1.0);
   EXPECT_EQ(r.module->sweepDirection(1), 1.0);
   EXPECT_EQ(r.module->sweepPosition(0), 0.0);
 
   // A mode outside the four: stored, Amount reads 0 and stores nothing, the block passes.
-  r.module->setInt(185, 7);
-  EXPECT_EQ(getI(r, 185), 7);
-  EXPECT_EQ(r.get(186), 0.0f);
-  r.module->setFloat(186, 9.0f);
+  r.module->setInt(pc::kWahMode, 7);
+  EXPECT_EQ(getI(r, pc::kWahMode), 7);
+  EXPECT_EQ(r.get(pc::kAmount), 0.0f);
+  r.module->setFloat(pc::kAmount, 9.0f);
   EXPECT_EQ(r.module->state().amountBpm, 2.0f);
   const auto x = qelModulationTone<double>(500, 44100.0f);
   EXPECT_EQ(r.play(x), x);
 
   DRig fast(88200.0f);
-  fast.module->setFloat(186, 9.9f);
+  fast.module->setFloat(pc::kAmount, 9.9f);
   EXPECT_NEAR(fast.module->bpmRate(), 0.00005, 1e-10);
 }
 
@@ -120,12 +125,12 @@ TEST(Wah, SweepTables) {
     EXPECT_NEAR(r.module->overtoneEntry(e.k).a2, over.d2, 1e-5) << e.k;
   }
   // Band-pass: 0 dB level and Q a quarter.
-  r.module->setInt(14, 1);
+  r.module->setInt(pc::kWahResponse, 1);
   qelcGenfilter<double, 1> bp(1, 44100);
   bp.applySettings({200, 0, static_cast<float>(0.25 * q0), 0, 7});
   EXPECT_NEAR(r.module->sweepEntry(0).b0, bp.c0, 1e-6);
-  // Code 11 rebuilds at once.
-  r.module->setFloat(11, 400.0f);
+  // The lower corner frequency rebuilds at once.
+  r.module->setFloat(pc::kWahMinFrequency, 400.0f);
   qelcGenfilter<double, 1> moved(1, 44100);
   moved.applySettings({400, 0, static_cast<float>(0.25 * q0), 0, 7});
   EXPECT_NEAR(r.module->sweepEntry(0).a1, moved.d1, 1e-6);
@@ -151,9 +156,9 @@ TEST(Wah, PositionByMode) {
   // MIDI: 0 to 10 takes 2000 samples, whatever the rate.
   for (float rate : {44100.0f, 176400.0f}) {
     DRig r(rate);
-    r.module->setInt(185, 1);
+    r.module->setInt(pc::kWahMode, 1);
     r.module->prepare();
-    r.module->setFloat(242, 10.0f);
+    r.module->setFloat(pc::kWahPosition, 10.0f);
     idle(r, 1990);
     EXPECT_LT(r.module->sweepPosition(0), 0.996);
     idle(r, 20);
@@ -161,14 +166,14 @@ TEST(Wah, PositionByMode) {
   }
   // AUTO: a loud input carries the position past 1; the output stays finite.
   DRig a;
-  a.module->setInt(185, 3);
+  a.module->setInt(pc::kWahMode, 3);
   a.module->prepare();
   const auto loud = a.play(std::vector<double>(8000, 0.9));
   EXPECT_GT(a.module->sweepPosition(0), 1.0);
   EXPECT_TRUE(qelAllFinite(loud));
   // SMART: in silence the position sinks by 0.99999 per sample.
   DRig s;
-  s.module->setInt(185, 2);
+  s.module->setInt(pc::kWahMode, 2);
   s.module->prepare();
   s.play(qelModulationTone<double>(20000, 44100.0f));
   idle(s, 100000);  // the detector dies away
@@ -183,14 +188,14 @@ TEST(Wah, PositionByMode) {
 TEST(Wah, MixZeroAndSound) {
   const auto x = qelModulationTone<double>(20000, 44100.0f);
   DRig dry;
-  dry.module->setFloat(141, 0.0f);
+  dry.module->setFloat(pc::kMix, 0.0f);
   dry.module->prepare();
   EXPECT_EQ(dry.play(x), x);
 
   for (float rate : {44100.0f, 176400.0f}) {
     DRig r(rate);
-    r.module->setFloat(186, 10.0f);
-    r.module->setFloat(178, 5.0f);
+    r.module->setFloat(pc::kAmount, 10.0f);
+    r.module->setFloat(pc::kOvertones, 5.0f);
     r.module->prepare();
     const auto tone = qelModulationTone<double>(static_cast<size_t>(rate), rate);
     qelExpectSweepHeard(tone, r.play(tone), rate, 0.2, 3.0);

@@ -1,5 +1,6 @@
 #include "gui/panels/effects/fx_noisegate_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
@@ -7,12 +8,21 @@
 
 namespace {
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 constexpr B kRows[] = {
-    B::knob("IDS_RANGE", 45),       B::knob("IDS_THRESHOLD1", 168), B::knob("IDS_THRESHOLD2", 169),
-    B::knob("IDS_THRESHOLD3", 170), B::knob("IDS_THRESHOLD4", 171), B::knob("IDS_FREQ", 172).quiet(),
-    B::toggle("IDS_LEARN", 48).quiet().startingAt(true),
-    B::knob("IDS_DB2", 16),         B::knob("IDS_DB3", 65),         B::knob("IDS_DB4", 78),
-    B::lamp("IDS_LEVEL1"),          B::lamp("IDS_LEVEL2"),          B::lamp("IDS_LEVEL3"),
+    B::knob("IDS_RANGE", pc::kGateRange),
+    B::knob("IDS_THRESHOLD1", pc::kThreshold1),
+    B::knob("IDS_THRESHOLD2", pc::kThreshold2),
+    B::knob("IDS_THRESHOLD3", pc::kThreshold3),
+    B::knob("IDS_THRESHOLD4", pc::kThreshold4),
+    B::knob("IDS_FREQ", pc::kGateFrequency).quiet(),
+    B::toggle("IDS_LEARN", pc::kGateLearn).quiet().startingAt(true),
+    B::knob("IDS_DB2", pc::kGateBand2Db),
+    B::knob("IDS_DB3", pc::kGateBand3Db),
+    B::knob("IDS_DB4", pc::kGateBand4Db),
+    B::lamp("IDS_LEVEL1"),
+    B::lamp("IDS_LEVEL2"),
+    B::lamp("IDS_LEVEL3"),
     B::lamp("IDS_LEVEL4"),
 };
 constexpr qelPanelLayout kLayout{"fx_noisegate", "IDS_FX_NOISEGATE_GUI", "fx_noisegate_background.jpg", kRows, false};
@@ -45,7 +55,7 @@ void fx_noisegate_gui::OnTimer(wxTimerEvent&) {
   const bool active = m_pModule != nullptr && m_pModule->isActive();
   for (int n = 1; n <= 4; ++n) {
     float gain = 1.0f;
-    getParameterFloat(250 + n, &gain);
+    getParameterFloat(pc::kGateGain1 + n - 1, &gain);
     qelControl* meter = member(kLevels[n - 1]);
     if (meter == nullptr) continue;
     meter->setValue(qelGateBandFraction(gain, active));
@@ -57,7 +67,7 @@ void fx_noisegate_gui::OnTimer(wxTimerEvent&) {
   if (active) {
     // The module writes the settling flag though its getter may report no success.
     bool settling = false;
-    getParameterBool(255, &settling);
+    getParameterBool(pc::kGateBusy, &settling);
     // Only a change is applied: enabling recomposes the control, and ten ticks a second
     // would redraw thirteen controls for nothing.
     for (const char* id : kSettling) {

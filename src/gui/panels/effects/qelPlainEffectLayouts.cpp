@@ -5,6 +5,7 @@
 namespace {
 
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 
 constexpr B kScreamer[] = {
     B::knob("IDS_DRIVE", qelParamCode::kPedalGain),
@@ -21,22 +22,33 @@ constexpr B kGuvnor[] = {
     B::knob("IDS_LEVEL", qelParamCode::kPedalOutput),  B::knob("IDS_MIX", qelParamCode::kPedalMix),
 };
 constexpr B kChorus[] = {
-    B::knob("IDS_DELAY", 140), B::knob("IDS_MIX", 141), B::knob("IDS_FEEDBACK", 142), B::knob("IDS_SPEED", 143),
-    B::knob("IDS_DEPTH", 144), B::knob("IDS_WIDTH", 145), B::knob("IDS_COLORING", 146),
+    B::knob("IDS_DELAY", pc::kDelay),         B::knob("IDS_MIX", pc::kMix),
+    B::knob("IDS_FEEDBACK", pc::kFeedback),   B::knob("IDS_SPEED", pc::kSpeed),
+    B::knob("IDS_DEPTH", pc::kDepth),         B::knob("IDS_WIDTH", pc::kStereoWidth),
+    B::knob("IDS_COLORING", pc::kFilterColoring),
 };
 constexpr B kFlanger[] = {
-    B::knob("IDS_DELAY", 140), B::knob("IDS_FEEDBACK", 142), B::knob("IDS_SPEED", 143), B::knob("IDS_DEPTH", 144),
-    B::knob("IDS_MIX", 141),   B::knob("IDS_MIX2", 203),     B::knob("IDS_OUTPUT", 113),
+    B::knob("IDS_DELAY", pc::kDelay), B::knob("IDS_FEEDBACK", pc::kFeedback), B::knob("IDS_SPEED", pc::kSpeed),
+    B::knob("IDS_DEPTH", pc::kDepth), B::knob("IDS_MIX", pc::kMix),           B::knob("IDS_MIX2", pc::kMix2),
+    B::knob("IDS_OUTPUT", pc::kEffectOutput),
 };
 constexpr B kFx03[] = {
-    B::knob("IDS_FROM_FREQ", 29), B::knob("IDS_TO_FREQ", 30), B::knob("IDS_RATE", 31),
-    B::knob("IDS_FEEDBACK", 142), B::knob("IDS_DEPTH", 144),  B::knob("IDS_COLORING_AMOUNT", 163),
-    B::knob("IDS_STEREO", 145),   B::choice("IDS_SINE", 185, 1, true), B::choice("IDS_RAMP", 185, 0, true),
+    B::knob("IDS_FROM_FREQ", pc::kFromFrequency), B::knob("IDS_TO_FREQ", pc::kToFrequency),
+    B::knob("IDS_RATE", pc::kLfoRate),            B::knob("IDS_FEEDBACK", pc::kFeedback),
+    B::knob("IDS_DEPTH", pc::kDepth),             B::knob("IDS_COLORING_AMOUNT", pc::kFilterAmount),
+    B::knob("IDS_STEREO", pc::kStereoWidth),      B::choice("IDS_SINE", pc::kSineSweep, 1, true),
+    B::choice("IDS_RAMP", pc::kSineSweep, 0, true),
 };
 constexpr B kFxVolume[] = {
-    B::knob("IDS_DEPTH1", 144),         B::knob("IDS_COLORING_AMOUNT1", 163), B::knob("IDS_DEPTH2", 165),
-    B::knob("IDS_COLORING_AMOUNT2", 164), B::knob("IDS_ENHANCER_FREQ", 127),  B::knob("IDS_ENHANCER_DELAY", 128),
-    B::knob("IDS_MIX", 141),            B::knob("IDS_REVERB_LENGTH", 24),     B::knob("IDS_REVERB_AMOUNT", 162),
+    B::knob("IDS_DEPTH1", pc::kDepth),
+    B::knob("IDS_COLORING_AMOUNT1", pc::kFilterAmount),
+    B::knob("IDS_DEPTH2", pc::kDepth2),
+    B::knob("IDS_COLORING_AMOUNT2", pc::kFilter2Amount),
+    B::knob("IDS_ENHANCER_FREQ", pc::kEnhancerFrequency),
+    B::knob("IDS_ENHANCER_DELAY", pc::kEnhancerDelay),
+    B::knob("IDS_MIX", pc::kMix),
+    B::knob("IDS_REVERB_LENGTH", pc::kReverbLength),
+    B::knob("IDS_REVERB_AMOUNT", pc::kReverbAmount),
 };
 constexpr B kStereoDelay[] = {
     B::knob("IDS_DELAY_LEFT", 140), B::knob("IDS_DELAY_RIGHT", 232), B::knob("IDS_LEVEL_LEFT", 129),

@@ -1,18 +1,28 @@
 #include "gui/panels/effects/wah_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/qelControl.h"
 
 #include <cmath>
 
 namespace {
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 constexpr B kRows[] = {
-    B::knob("IDS_MIN_FREQ", 11),  B::knob("IDS_MIN_Q", 13),      B::knob("IDS_MAX_FREQ", 15),
-    B::knob("IDS_MAX_Q", 17),     B::knob("IDS_AMOUNT", 242),    B::knob("IDS_MIX", 243),
-    B::knob("IDS_OVERTONES", 178),
-    B::choice("IDS_TYPE_BPM", 185, 0).quiet(),   B::choice("IDS_TYPE_MIDI", 185, 1).quiet(),
-    B::choice("IDS_TYPE_SMART", 185, 2).quiet(), B::choice("IDS_TYPE_AUTO", 185, 3).quiet(),
-    B::choice("IDS_LP", 14, 0),   B::choice("IDS_BP", 14, 1),    B::choice("IDS_HP", 14, 2),
+    B::knob("IDS_MIN_FREQ", pc::kWahMinFrequency),
+    B::knob("IDS_MIN_Q", pc::kWahMinQ),
+    B::knob("IDS_MAX_FREQ", pc::kWahMaxFrequency),
+    B::knob("IDS_MAX_Q", pc::kWahMaxQ),
+    B::knob("IDS_AMOUNT", pc::kWahPosition),
+    B::knob("IDS_MIX", pc::kWahMix),
+    B::knob("IDS_OVERTONES", pc::kOvertones),
+    B::choice("IDS_TYPE_BPM", pc::kWahMode, 0).quiet(),
+    B::choice("IDS_TYPE_MIDI", pc::kWahMode, 1).quiet(),
+    B::choice("IDS_TYPE_SMART", pc::kWahMode, 2).quiet(),
+    B::choice("IDS_TYPE_AUTO", pc::kWahMode, 3).quiet(),
+    B::choice("IDS_LP", pc::kWahResponse, 0),
+    B::choice("IDS_BP", pc::kWahResponse, 1),
+    B::choice("IDS_HP", pc::kWahResponse, 2),
 };
 constexpr qelPanelLayout kLayout{"wah", "IDS_WAH_GUI", "wah_background.jpg", kRows, false};
 const char* const kModes[] = {"IDS_TYPE_BPM", "IDS_TYPE_MIDI", "IDS_TYPE_SMART", "IDS_TYPE_AUTO"};
@@ -29,7 +39,7 @@ wah_gui::wah_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAcces
 void wah_gui::reloadAmount() {
   // The module restores the amount it keeps for the new mode; the knob follows it.
   float amount = std::nanf("");
-  getParameterFloat(242, &amount);
+  getParameterFloat(pc::kWahPosition, &amount);
   qelControl* knob = member("IDS_AMOUNT");
   if (knob != nullptr && !std::isnan(amount)) knob->setValue(amount);
 }
