@@ -3,7 +3,7 @@
 
 #include "qelDuskanTestKit.h"
 
-#include "support/qelTweakPageTable.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -190,7 +190,7 @@ TEST(DuskanPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 5},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 5},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelDuskanState));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelDuskanState), rows);
 }
 
 // A DI through the power amp alone: a clear, bounded signal at a usable level.

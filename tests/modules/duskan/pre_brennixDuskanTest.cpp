@@ -6,7 +6,7 @@
 #include "convolver/qelcFFTConvolver.h"
 #include "framework/qelModuleRegistry.h"
 #include "modules/qelModuleRegistrations.h"
-#include "support/qelTweakPageTable.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -205,7 +205,7 @@ TEST(DuskanPre, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 13, ""},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 13, ""},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelDuskanState));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelDuskanState), rows);
 }
 
 // A DI as a guitarist hears it: the clean channel stays near the DI's level, the lead

@@ -4,7 +4,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
-#include "support/qelTweakPageTable.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -86,7 +86,7 @@ TEST(LorimerAmp, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 12},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 12},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI as a guitarist hears it: both channels give a finite, usable level, the gain

@@ -4,7 +4,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "modules/lorimer/power_brennixLorimer.h"
-#include "support/qelTweakPageTable.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -107,7 +107,7 @@ TEST(LorimerPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 4},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 4},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI through the power amp alone: bounded, at a usable level.
