@@ -7,8 +7,8 @@
 // enabling from these rows alone.
 //
 // Rows are written with the builders below, for example
-//   qelPanelBinding::knob("IDS_MID", 245)
-//   qelPanelBinding::toggle("IDS_BRIGHT", 181).quiet().reflecting().enabledWhen(180, true)
+//   qelPanelBinding::knob("IDS_MID", pc::kAmpMid)
+//   qelPanelBinding::toggle("IDS_BRIGHT", pc::kTypeB).quiet().reflecting().enabledWhen(pc::kTypeA, true)
 
 #include <array>
 #include <cstddef>

@@ -139,7 +139,7 @@ TEST(DuskanPath, SwitchesChooseTheirStages) {
   }
 }
 
-// Bass, mid and treble (1-3 and 244-246) reach the selected channel's stack only.
+// Bass, mid and treble (the plain and the amp tone codes) reach the selected channel's stack only.
 TEST(DuskanPath, ToneCodesReachTheSelectedStack) {
   struct Row {
     int32_t code;

@@ -131,7 +131,7 @@ TEST(DuskanPre, GainTapersAndSecondGainNetwork) {
   EXPECT_NEAR(r.model->leadVolumeFactor(), 0.1767, 1e-4);
 }
 
-// 162 stores amount / 10 and drives the convolver: wet 0.3^(2 (1 - amount / 100)),
+// The reverb amount stores amount / 10 and drives the convolver: wet 0.3^(2 (1 - amount / 100)),
 // playing above an amount of 0.2.
 TEST(DuskanPre, ReverbAmount) {
   qelDuskanDataDir data;

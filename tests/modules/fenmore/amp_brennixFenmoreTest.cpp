@@ -201,7 +201,7 @@ TEST(FenmoreParams, KnobLaws) {
     corner = r.model->filter(kLeadGainHighpass).frequency;
   }
 
-  // The rhythm channel: its own post law, and 106 leaves the lead field and filter alone.
+  // The rhythm channel: its own post law, and the first gain leaves the lead field and filter alone.
   const double leadCorner = r.model->filter(kLeadGainHighpass).frequency;
   r.model->setBool(pc::kTypeA, true);
   r.model->setFloat(pc::kPowerDrive, 0.0f);

@@ -60,7 +60,7 @@ TYPED_TEST(LorimerHook, GainNetworks) {
   }
 }
 
-// 248: exp((v - k) / 8.656), also beyond the knob's -32..32; a stored NaN counts as 0.5 dB.
+// The power output level: exp((v - k) / 8.656), also beyond the knob's -32..32; a stored NaN counts as 0.5 dB.
 TYPED_TEST(LorimerHook, OutputLevel) {
   typename TypeParam::RigD r;
   r.model->prepare();
@@ -108,7 +108,7 @@ TYPED_TEST(LorimerHook, CodesStoreAndReadBack) {
   qelExpectForeignCodes(*r.model, {pc::kBass, pc::kPowerDrive, pc::kAmpPresence, pc::kAmpResonance, pc::kOutputLevel});
 }
 
-// 162 stores amount / 10; wet 0.3^(2 (1 - amount / 100)), playing above an amount of 0.2.
+// The reverb amount stores amount / 10; wet 0.3^(2 (1 - amount / 100)), playing above an amount of 0.2.
 TYPED_TEST(LorimerHook, ReverbAmount) {
   qelLorimerDataDir data;
   typename TypeParam::RigD r;

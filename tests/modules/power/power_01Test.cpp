@@ -104,7 +104,7 @@ TEST(Power01Params, DriveAndLevel) {
   r.model->setFloat(pc::kPowerOutput, 32.0f);
   EXPECT_NEAR(r.model->outputGain(), 1.0, 1e-12);
 
-  // 28 and 248 leave one state.
+  // Both output level codes leave one state.
   r.model->setFloat(pc::kOutputLevel, 5.0f);
   const double via28 = r.model->outputGain();
   r.model->setFloat(pc::kPowerOutput, 5.0f);

@@ -43,7 +43,7 @@ TEST(TarnPre, DefaultsAndCodes) {
   s.tubeOutput.fBiasClass = 0.99f;
   EXPECT_EQ(std::memcmp(&s, &amp.state(), sizeof s), 0);
 
-  // The feedback network's pots are not the preamp's: 247 and 261 are refused.
+  // The feedback network's pots are not the preamp's: presence and resonance are refused.
   const amp_brennixTarnState before = p.state();
   for (int32_t code : {pc::kAmpPresence, pc::kAmpResonance, pc::kReverbAmount}) {
     EXPECT_EQ(p.model->setFloat(code, 2.0f), 0) << code;
