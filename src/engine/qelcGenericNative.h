@@ -6,6 +6,7 @@
 
 #include "engine/II_miscNativeAccess.h"
 #include "engine/qelParamAnswerer.h"
+#include "engine/qelParamCodes.h"
 #include "engine/qelParamMapEntry.h"
 #include "engine/preset/qelPresetKeyStore.h"
 #include "engine/qelProcessingBus.h"
@@ -39,8 +40,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   using Lock = std::lock_guard<std::recursive_mutex>;
 
   static constexpr int32_t kStockParameterCount = 512;
-  static constexpr int32_t kCodeOutputLevel = 28;
-  static constexpr int32_t kCodeInputLevel = 202;
+  static constexpr int32_t kCodeOutputLevel = qelParamCode::kOutputLevel;
+  static constexpr int32_t kCodeInputLevel = qelParamCode::kInputLevel;
   static constexpr uint32_t kNoCriticalThread = 0xCDCDCDCDu;
   static constexpr int32_t kNoiseLength = 1024;
   static constexpr uint32_t kNoiseSeed = 1;  // fixed, as the C library's rand() starts

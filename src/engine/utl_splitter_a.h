@@ -4,16 +4,17 @@
 // reads its chain role. Created only by the engine's insertion routine, together
 // with utl_splitter_b, when a merge module enters the chain.
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelcModuleCore.h"
 
 #include <cstdint>
 
 // The splitters' parameter block as presets store it.
 struct qelSplitterBlock {
-  float dryWetMix;       // code 141
-  float panChainA;       // code 230
-  float panChainB;       // code 231
-  int32_t invert;        // code 19; 2006 = on
+  float dryWetMix;       // kMix
+  float panChainA;       // kPanA
+  float panChainB;       // kPanB
+  int32_t invert;        // kFeature1; 2006 = on
   int32_t reserved[16];
 };
 static_assert(sizeof(qelSplitterBlock) == 80);
@@ -21,10 +22,10 @@ static_assert(sizeof(qelSplitterBlock) == 80);
 template <typename T, int P>
 class utl_splitter_a : public qelcModuleCore<T, P> {
  public:
-  static constexpr int32_t kCodeMix = 141;
-  static constexpr int32_t kCodePanA = 230;
-  static constexpr int32_t kCodePanB = 231;
-  static constexpr int32_t kCodeInvert = 19;
+  static constexpr int32_t kCodeMix = qelParamCode::kMix;
+  static constexpr int32_t kCodePanA = qelParamCode::kPanA;
+  static constexpr int32_t kCodePanB = qelParamCode::kPanB;
+  static constexpr int32_t kCodeInvert = qelParamCode::kFeature1;
 
   explicit utl_splitter_a(II_miscEngineServices& engine);
 

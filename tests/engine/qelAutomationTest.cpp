@@ -1,10 +1,13 @@
 #include "engine/qelcControlCallback_GN.h"
+#include "engine/qelParamCodes.h"
 #include "qelEngineTestKit.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 // Records what reaches the host, in order.
 class RecordingHost : public qelHostCallback {
@@ -142,7 +145,7 @@ TYPED_TEST(Automation, DragIsOneGestureThroughTheControlCallback) {
   auto& e = *this->engine;
   qelControlCallback* callback = e.getControlCallback();
   callback->OnControlMouseDown();
-  for (float v : {1.0f, 2.0f, 3.0f}) EXPECT_TRUE(e.sendAutomation(28, v));
+  for (float v : {1.0f, 2.0f, 3.0f}) EXPECT_TRUE(e.sendAutomation(pc::kOutputLevel, v));
   callback->OnControlMouseUp();
   callback->OnControlMouseDown();
   EXPECT_TRUE(e.sendAutomationBool(4, true));
@@ -157,7 +160,7 @@ TYPED_TEST(Automation, SecondMouseDownDropsTheOpenGesture) {
   auto& e = *this->engine;
   qelControlCallback* callback = e.getControlCallback();
   callback->OnControlMouseDown();
-  e.sendAutomation(28, 1.0f);
+  e.sendAutomation(pc::kOutputLevel, 1.0f);
   callback->OnControlMouseDown();
   e.sendAutomation(0, 4.0f);
   callback->OnControlMouseUp();
@@ -170,7 +173,7 @@ TYPED_TEST(Automation, GateAndRefusals) {
   auto& e = *this->engine;
   EXPECT_FALSE(e.sendAutomation(1, 1.0f));  // not automatable
   e.m_bAutomationEnabled = false;
-  EXPECT_TRUE(e.sendAutomation(28, 1.0f));
+  EXPECT_TRUE(e.sendAutomation(pc::kOutputLevel, 1.0f));
   EXPECT_TRUE(e.sendAutomationInt(23, 1));
   EXPECT_EQ(e.getAutomatableCount(), 33);
   EXPECT_EQ(e.getAutomatableParameter(32), e.getStockParameter(250));

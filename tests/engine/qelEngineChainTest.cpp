@@ -1,5 +1,6 @@
 #include "qelEngineTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "engine/utl_splitter_a.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <thread>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 constexpr int32_t kGain = kTestGainCore;
 constexpr int32_t kAmp = kTestAmpCore;
@@ -100,7 +103,7 @@ TEST_P(EngineMoveTest, ChainAndMapFollowTheMove) {
     e.m_chain[i]->setFloat(141, static_cast<float>(i));
     e.setMidiMapping(i, 141, 0xB0, i);
   }
-  e.setMidiMapping(-1, 28, 0xB0, 9);
+  e.setMidiMapping(-1, pc::kOutputLevel, 0xB0, 9);
   const int refreshes = f.notifier.moduleRefreshes;
   const MoveCase& c = GetParam();
   EXPECT_EQ(e.moveModule(c.from, c.to), c.result);
@@ -141,7 +144,7 @@ TYPED_TEST(EngineChain, DeleteRemovesModuleAndItsEntries) {
   this->build({kGain, kGain, kGain});
   this->tagModules();
   this->tagMap();
-  e.setMidiMapping(-1, 202, 0xB0, 5);
+  e.setMidiMapping(-1, pc::kInputLevel, 0xB0, 5);
   qelTestEvents().clear();
   e.deleteModule(e.m_chain[1]);
   EXPECT_EQ(this->tags(), (std::vector<float>{0.0f, 2.0f}));
@@ -250,8 +253,8 @@ TYPED_TEST(EngineChain, SplitterBlockDefaultsAndRestore) {
   EXPECT_EQ(splitter.OnGetPreset(), block);
   float f = 0;
   bool b = false;
-  EXPECT_EQ(splitter.getFloat(141, &f), 0);
-  EXPECT_EQ(splitter.getBool(19, &b), 0);
+  EXPECT_EQ(splitter.getFloat(pc::kMix, &f), 0);
+  EXPECT_EQ(splitter.getBool(pc::kFeature1, &b), 0);
 }
 
 TYPED_TEST(EngineChain, CreationRejectsBadIndicesAndBlankRecords) {

@@ -1,10 +1,13 @@
 #include "qelEngineTestKit.h"
+#include "engine/qelParamCodes.h"
 
 #include <cmath>
 #include <cstdint>
 #include <set>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename Prec>
 class EngineConstruction : public qelEngineFixture<Prec> {};
@@ -20,9 +23,9 @@ TYPED_TEST(EngineConstruction, FreshEngineDefaults) {
   EXPECT_TRUE(e.getPanelSwitch());
   EXPECT_TRUE(e.getMidiMap()->empty());
   float level = 1.0f;
-  EXPECT_TRUE(e.getFloat(28, &level));
+  EXPECT_TRUE(e.getFloat(pc::kOutputLevel, &level));
   EXPECT_EQ(level, 0.0f);
-  EXPECT_TRUE(e.getFloat(202, &level));
+  EXPECT_TRUE(e.getFloat(pc::kInputLevel, &level));
   EXPECT_EQ(level, 0.0f);
   EXPECT_EQ(static_cast<double>(e.m_inputGain), 1.0);
   EXPECT_EQ(static_cast<double>(e.m_outputGain), 1.0);
@@ -46,13 +49,13 @@ TYPED_TEST(EngineConstruction, UnfilledStockRecordsKeepTheirInitialValues) {
 }
 
 TYPED_TEST(EngineConstruction, EngineLevelStockRecords) {
-  const qelStockParameter* out = this->engine->getStockParameter(28);
+  const qelStockParameter* out = this->engine->getStockParameter(pc::kOutputLevel);
   EXPECT_STREQ(out->szLongName, "Output level");
   EXPECT_STREQ(out->szShortName, "Out Vol");
   EXPECT_EQ(out->fMin, -32.0f);
   EXPECT_EQ(out->fMax, 32.0f);
   EXPECT_EQ(out->iKind, 2);
-  EXPECT_STREQ(this->engine->getStockParameter(202)->szLongName, "Input level");
+  EXPECT_STREQ(this->engine->getStockParameter(pc::kInputLevel)->szLongName, "Input level");
   EXPECT_EQ(this->engine->getStockParameter(114)->iKind, 4);
 }
 

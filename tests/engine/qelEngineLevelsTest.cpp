@@ -1,10 +1,13 @@
 #include "qelEngineTestKit.h"
+#include "engine/qelParamCodes.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename Prec>
 class EngineLevels : public qelEngineFixture<Prec> {};
@@ -94,22 +97,22 @@ TYPED_TEST(EngineLevels, SetFloatStoresDecibelAndGain) {
 
 TYPED_TEST(EngineLevels, OtherCodesAndTypedSetters) {
   auto& e = *this->engine;
-  e.setFloat(202, 6.0f);
-  e.setFloat(28, -3.0f);
-  EXPECT_FALSE(e.setFloat(141, 3.0f));
+  e.setFloat(pc::kInputLevel, 6.0f);
+  e.setFloat(pc::kOutputLevel, -3.0f);
+  EXPECT_FALSE(e.setFloat(pc::kMix, 3.0f));
   float x = 7.0f;
-  EXPECT_FALSE(e.getFloat(141, &x));
+  EXPECT_FALSE(e.getFloat(pc::kMix, &x));
   EXPECT_EQ(x, 7.0f);
   bool b = true;
-  EXPECT_TRUE(e.getBool(28, &b));
+  EXPECT_TRUE(e.getBool(pc::kOutputLevel, &b));
   EXPECT_TRUE(b);  // untouched
-  EXPECT_FALSE(e.getBool(141, &b));
+  EXPECT_FALSE(e.getBool(pc::kMix, &b));
   // Switch and integer setters reset the level to 0 dB.
-  EXPECT_TRUE(e.setBool(202, false));
-  EXPECT_TRUE(e.setInt(28, 17));
-  e.getFloat(202, &x);
+  EXPECT_TRUE(e.setBool(pc::kInputLevel, false));
+  EXPECT_TRUE(e.setInt(pc::kOutputLevel, 17));
+  e.getFloat(pc::kInputLevel, &x);
   EXPECT_EQ(x, 0.0f);
-  e.getFloat(28, &x);
+  e.getFloat(pc::kOutputLevel, &x);
   EXPECT_EQ(x, 0.0f);
   EXPECT_EQ(static_cast<double>(e.m_inputGain), 1.0);
 }

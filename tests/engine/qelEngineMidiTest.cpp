@@ -1,8 +1,11 @@
 #include "qelEngineTestKit.h"
+#include "engine/qelParamCodes.h"
 
 #include <cmath>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 constexpr int32_t kGain = kTestGainCore;
 
@@ -11,7 +14,7 @@ class EngineMidi : public qelEngineFixture<Prec> {
  protected:
   float outputDb() {
     float v = -1;
-    this->engine->getFloat(28, &v);
+    this->engine->getFloat(pc::kOutputLevel, &v);
     return v;
   }
   float mixOf(int32_t index) {
@@ -40,9 +43,9 @@ const OutputCase kOutputCases[] = {
 
 TYPED_TEST(EngineMidi, ControllerDrivesEngineOutputLevel) {
   auto& e = *this->engine;
-  e.setMidiMapping(-1, 28, 0xB0, 7);
+  e.setMidiMapping(-1, pc::kOutputLevel, 0xB0, 7);
   for (const OutputCase& c : kOutputCases) {
-    e.setFloat(28, 5.0f);
+    e.setFloat(pc::kOutputLevel, 5.0f);
     const int refreshes = this->notifier.headerRefreshes;
     EXPECT_TRUE(e.receiveMidi(c.status, c.data1, c.data2)) << c.name;
     EXPECT_NEAR(this->outputDb(), c.expected, 1e-5f) << c.name;
@@ -53,10 +56,10 @@ TYPED_TEST(EngineMidi, ControllerDrivesEngineOutputLevel) {
 
 TYPED_TEST(EngineMidi, AnyNumberEntryMatchesEveryController) {
   auto& e = *this->engine;
-  e.setMidiMapping(-1, 202, 0xB0, -1);
+  e.setMidiMapping(-1, pc::kInputLevel, 0xB0, -1);
   e.receiveMidi(0xB0, 99, 127);
   float v = 0;
-  e.getFloat(202, &v);
+  e.getFloat(pc::kInputLevel, &v);
   EXPECT_EQ(v, 32.0f);
 }
 
@@ -104,17 +107,17 @@ TYPED_TEST(EngineMidi, EveryModuleSeesEveryMessageFirst) {
 TYPED_TEST(EngineMidi, NoteOffAndProgramChangeBypassTheMap) {
   auto& e = *this->engine;
   this->build({kGain});
-  e.setMidiMapping(-1, 28, 0x90, 60);
-  e.setMidiMapping(-1, 202, 0xC0, -1);
-  e.setFloat(28, 5.0f);
+  e.setMidiMapping(-1, pc::kOutputLevel, 0x90, 60);
+  e.setMidiMapping(-1, pc::kInputLevel, 0xC0, -1);
+  e.setFloat(pc::kOutputLevel, 5.0f);
   e.receiveMidi(0x90, 60, 0);
   EXPECT_EQ(this->outputDb(), 5.0f);
   e.receiveMidi(0xC9, 5, 100);
   EXPECT_EQ(e.loadedPrograms, (std::vector<int32_t>{5}));
   float input = 1;
-  e.getFloat(202, &input);
+  e.getFloat(pc::kInputLevel, &input);
   EXPECT_EQ(input, 0.0f);
-  e.setMidiMapping(-1, 28, 0x90, 60);  // the program change emptied chain and map
+  e.setMidiMapping(-1, pc::kOutputLevel, 0x90, 60);  // the program change emptied chain and map
   e.receiveMidi(0x90, 60, 1);  // a real Note On drives the map
   EXPECT_NEAR(this->outputDb(), -32.0f + 64.0f / 127.0f, 1e-5f);
 }
@@ -135,7 +138,7 @@ TYPED_TEST(EngineMidi, StaleAndUnfilledEntriesArePassedOver) {
 
 TYPED_TEST(EngineMidi, LearningDialogTakesTheMessage) {
   auto& e = *this->engine;
-  e.setMidiMapping(-1, 28, 0xB0, 7);
+  e.setMidiMapping(-1, pc::kOutputLevel, 0xB0, 7);
   this->notifier.learning = true;
   e.receiveMidi(0xB0, 7, 127);
   EXPECT_EQ(this->outputDb(), 0.0f);
@@ -144,7 +147,7 @@ TYPED_TEST(EngineMidi, LearningDialogTakesTheMessage) {
 TYPED_TEST(EngineMidi, MapReadersForTheDialog) {
   auto& e = *this->engine;
   this->build({kGain});
-  e.setMidiMapping(-1, 202, 0xB0, 7);
+  e.setMidiMapping(-1, pc::kInputLevel, 0xB0, 7);
   e.setMidiMapping(5, 141, -1, -1);
   e.setMidiMapping(0, 600, 0x90, 3);
   qelParamMap* map = e.getMidiMap();

@@ -1,4 +1,5 @@
 #include "engine/preset/qelLivePreset.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "qelPresetTestKit.h"
 #include "platform/qelPlatformThread.h"
@@ -13,6 +14,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 constexpr int32_t kGain = kTestGainCore;
 
@@ -39,8 +42,8 @@ TYPED_TEST_SUITE(PresetChunk, qelPrecisions);
 
 TYPED_TEST(PresetChunk, EmptyChainIsExactlyTheHeader) {
   auto& e = *this->engine;
-  e.setFloat(202, 2.5f);
-  e.setFloat(28, -6.0f);
+  e.setFloat(pc::kInputLevel, 2.5f);
+  e.setFloat(pc::kOutputLevel, -6.0f);
   std::vector<uint8_t> c;
   ASSERT_TRUE(e.getPreset(c));
   ASSERT_EQ(c.size(), 76u);
@@ -55,7 +58,7 @@ TYPED_TEST(PresetChunk, EmptyChainIsExactlyTheHeader) {
   for (size_t off = 20; off < 72; off += 4) EXPECT_EQ(this->word(c, off), off == 56 ? 1 : 0) << off;
   EXPECT_EQ(this->word(c, 72), 0);
 
-  e.setFloat(202, 0.0f);
+  e.setFloat(pc::kInputLevel, 0.0f);
   EXPECT_TRUE(e.setPreset(c.data(), static_cast<int32_t>(c.size()), false));
   EXPECT_EQ(e.getModuleCount(), 0);
   EXPECT_EQ(this->level(202), 2.5f);
@@ -85,9 +88,9 @@ TYPED_TEST(PresetChunk, RoundTripKeepsChainValuesLevelsAndMap) {
   e.m_chain[1]->setInt(7, 4);
   e.m_chain[2]->setBool(19, true);
   e.setMidiMapping(0, 141, 0xB0, 7);
-  e.setMidiMapping(-1, 28, 0xE0, -1);
-  e.setFloat(202, -4.0f);
-  e.setFloat(28, 3.0f);
+  e.setMidiMapping(-1, pc::kOutputLevel, 0xE0, -1);
+  e.setFloat(pc::kInputLevel, -4.0f);
+  e.setFloat(pc::kOutputLevel, 3.0f);
   std::vector<uint8_t> c;
   ASSERT_TRUE(e.getPreset(c));
   const qelParamMap map = e.m_midiMap;
@@ -242,7 +245,7 @@ TYPED_TEST(PresetChunk, MalformedChunksEndInsideTheirBytes) {
   for (const MalformedCase& row : kMalformed) {
     qelTestMessagePresenter boxes;
     this->build({kGain});
-    e.setFloat(202, 9.0f);
+    e.setFloat(pc::kInputLevel, 9.0f);
     qelChunkBuilder b;
     row.make(b);
     // An exact-size copy lets the sanitizer see any read past the end.

@@ -1,6 +1,7 @@
 // processChain's own stages: the idle gate, the garbage guard and non-finite samples,
 // automatic levelling, the meters and the output limiter; and the sample-rate switch.
 
+#include "engine/qelParamCodes.h"
 #include "engine/road/qelRoadLimiter.h"
 #include "qelRoadTestKit.h"
 #include "support/qelTestLogRecorder.h"
@@ -10,6 +11,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename Prec>
 class RoadLevels : public qelRoadFixture<Prec> {};
@@ -142,7 +145,7 @@ TYPED_TEST(RoadLevels, NonFiniteModuleOutputNeverLatchesTheLimiter) {
 
 TYPED_TEST(RoadLevels, MetersSmoothTheBlockPeaks) {
   this->running();
-  this->engine->setFloat(202, 6.0f);  // input gain exp(6 / 8.656)
+  this->engine->setFloat(pc::kInputLevel, 6.0f);  // input gain exp(6 / 8.656)
   this->settle(0.25f, 0.25f);
   const double gain = std::exp(6.0 / 8.656);
   // After many equal blocks the smoothed readings sit at the block peaks.
@@ -217,11 +220,11 @@ TYPED_TEST(RoadLevels, NonFiniteModuleOutputNeverLatchesOutputLevelling) {
     this->block(256, 0.5f, 0.5f);
     m->effect = nullptr;
     float level = 0.0f;
-    ASSERT_TRUE(this->engine->getFloat(28, &level));
+    ASSERT_TRUE(this->engine->getFloat(pc::kOutputLevel, &level));
     EXPECT_TRUE(std::isfinite(level));
     // Levelling goes on from the clean blocks that follow.
     for (int k = 0; k < 300; ++k) this->block(64, 0.5f, 0.5f);
-    ASSERT_TRUE(this->engine->getFloat(28, &level));
+    ASSERT_TRUE(this->engine->getFloat(pc::kOutputLevel, &level));
     EXPECT_NEAR(level, -3.0 - std::log(0.5) * 8.656, 0.01);
     this->TearDown();
   }

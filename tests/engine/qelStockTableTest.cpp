@@ -20,6 +20,8 @@ struct RowCase {
   float cached;
 };
 
+// The codes stand as numbers, not names: the stock numbering itself is what these rows check
+// (the table is written with the names, so a name moved to another number fails here).
 const RowCase kRows[] = {
     {28, "Output level", "Out Vol", -32.0f, 32.0f, 2, 18, -32.0f},
     {234, "Distpedal Gain", "Ped Gain", 0.0f, 10.0f, 2, 0, 0.0f},
@@ -76,6 +78,7 @@ TYPED_TEST(StockTable, FilledCountsBoolRangesAndAutomationOrder) {
     }
   }
   EXPECT_EQ(filled, 157);
+  // The automation order by number, for the same reason as the rows above.
   const int32_t order[] = {234, 235, 236, 237, 238, 239, 240, 241, 0,   106, 107, 108, 244, 245, 246, 247, 4,
                            23,  28,  166, 167, 180, 181, 182, 183, 198, 162, 24,  242, 243, 248, 249, 250};
   ASSERT_EQ(e.getAutomatableCount(), 33);

@@ -19,6 +19,8 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 constexpr float kRate = 44100.0f;
 constexpr int32_t kFrames = 4096;
 constexpr int32_t kHighestCode = 2048;  // every module's codes lie below this
@@ -51,14 +53,17 @@ struct StateOnlyCode {
 };
 const StateOnlyCode kStateOnly[] = {
     // Knobs and switches of a channel or voicing the default record does not select.
-    {"amp_brennixDuskan", 107}, {"amp_brennixDuskan", 20}, {"amp_brennixDuskan", 21},
-    {"pre_brennixDuskan", 107}, {"pre_brennixDuskan", 19}, {"pre_brennixDuskan", 20}, {"pre_brennixDuskan", 21},
-    {"amp_brennixLorimer", 107}, {"pre_brennixLorimer", 107},
-    {"amp_brennixTarn", 107}, {"pre_brennixTarn", 107},
-    {"amp_brennixFenmore", 181}, {"amp_brennixFenmore", 182},
-    {"amp_brennixTarn", 181}, {"amp_brennixTarn", 182}, {"pre_brennixTarn", 181}, {"pre_brennixTarn", 182},
+    {"amp_brennixDuskan", pc::kGain2}, {"amp_brennixDuskan", pc::kFeature2}, {"amp_brennixDuskan", pc::kFeature3},
+    {"pre_brennixDuskan", pc::kGain2}, {"pre_brennixDuskan", pc::kFeature1}, {"pre_brennixDuskan", pc::kFeature2},
+    {"pre_brennixDuskan", pc::kFeature3},
+    {"amp_brennixLorimer", pc::kGain2}, {"pre_brennixLorimer", pc::kGain2},
+    {"amp_brennixTarn", pc::kGain2}, {"pre_brennixTarn", pc::kGain2},
+    {"amp_brennixFenmore", pc::kTypeB}, {"amp_brennixFenmore", pc::kTypeC},
+    {"amp_brennixTarn", pc::kTypeB}, {"amp_brennixTarn", pc::kTypeC}, {"pre_brennixTarn", pc::kTypeB},
+    {"pre_brennixTarn", pc::kTypeC},
     // The second drive acts in the other channel only.
-    {"amp_brennixLorimer", 250}, {"pre_brennixLorimer", 250}, {"amp_brennixTarn", 250}, {"pre_brennixTarn", 250},
+    {"amp_brennixLorimer", pc::kPowerDrive2}, {"pre_brennixLorimer", pc::kPowerDrive2},
+    {"amp_brennixTarn", pc::kPowerDrive2}, {"pre_brennixTarn", pc::kPowerDrive2},
     // The width sets the second channel apart; the default run has one.
     {"chorus", qelParamCode::kStereoWidth}, {"flanger", qelParamCode::kStereoWidth},
     // The flanger form of its voices leaves the colour filters out; the knob is kept.

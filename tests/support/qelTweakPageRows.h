@@ -13,6 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The pictures the model pages show between their stages.
+inline constexpr const char* kTweakArrowPicture = "tweak_arrow_right.png";
+inline constexpr const char* kTweakGainPicture = "tweak_gain.png";
+
 struct qelTweakPageRow {
   int32_t kind;
   const char* label;
@@ -26,13 +30,32 @@ void qelExpectTweakPages(const qelTweakPageRecorder& pages, const void* block, s
                          const qelTweakPageRow (&rows)[N]) {
   ASSERT_EQ(pages.pages.size(), N);
   for (size_t i = 0; i < N; ++i) {
-    SCOPED_TRACE(i);
+    SCOPED_TRACE(testing::Message() << "page " << i << " " << rows[i].label);
     EXPECT_EQ(pages.pages[i].kind, rows[i].kind);
     EXPECT_EQ(pages.pages[i].label, rows[i].label);
     EXPECT_EQ(pages.pages[i].offsetIn(block, size), rows[i].offset);
     EXPECT_EQ(pages.pages[i].column, rows[i].column);
     if (rows[i].file != nullptr) {
       EXPECT_EQ(pages.pages[i].file, rows[i].file);
+    }
+  }
+}
+
+// A model's pages: the table as above; every tube, supply and signal page reaches a
+// running stage, and pictures and tone stacks take the dialog's automatic position.
+template <size_t N>
+void qelExpectModelTweakPages(const qelTweakPageRecorder& pages, const void* block, size_t size,
+                              const qelTweakPageRow (&rows)[N]) {
+  qelExpectTweakPages(pages, block, size, rows);
+  for (size_t i = 0; i < pages.pages.size(); ++i) {
+    const qelRecordedTweakPage& p = pages.pages[i];
+    SCOPED_TRACE(testing::Message() << "page " << i << " " << p.label);
+    if (p.kind == TWEAK_PAGE_TUBE || p.kind == TWEAK_PAGE_POWER_SUPPLY || p.kind == TWEAK_PAGE_SIGNAL_IO) {
+      EXPECT_NE(p.stage, nullptr);
+    }
+    if (p.kind == TWEAK_PAGE_BITMAP || p.kind == TWEAK_PAGE_TONESTACK) {
+      EXPECT_EQ(p.x, -1);
+      EXPECT_EQ(p.y, -1);
     }
   }
 }

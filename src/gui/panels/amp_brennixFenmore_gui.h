@@ -1,6 +1,6 @@
 #pragma once
 
-// The Fenmore amp's face: rhythm (bool 180 true) and lead channel, one lamp that is
+// The Fenmore amp's face: rhythm (Type A on) and lead channel, one lamp that is
 // green for rhythm and red for lead, a label naming the channel, and bright and crunch
 // switches (with their captions) that serve the rhythm channel only.
 

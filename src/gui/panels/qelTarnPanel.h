@@ -1,6 +1,6 @@
 #pragma once
 
-// The Tarn amp and preamp faces: rhythm (bool 180 true) and lead channel, a channel
+// The Tarn amp and preamp faces: rhythm (Type A on) and lead channel, a channel
 // switch that stands for lead when pressed, two channel lamps, and bright and crunch
 // switches that serve the rhythm channel only. Every switch refreshes the panel.
 

@@ -1,5 +1,6 @@
 #include "modules/duskan/amp_brennixDuskan.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/duskan/qelDuskanDefaults.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 // What a parameter change recomputes.
 enum Action : int32_t { kControls, kOutputGain, kReverbAmount, kPresencePot, kResonancePot };
@@ -24,25 +26,31 @@ constexpr int32_t kLeadMid = at(offsetof(qelDuskanState, leadTonestack) + offset
 constexpr int32_t kLeadTreble = at(offsetof(qelDuskanState, leadTonestack) + offsetof(qelTonestackSettings, fTreble));
 constexpr int32_t kReverbMix = at(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix));
 
+// A field both channels share.
+constexpr qelParamRow shared(int32_t code, bool isSwitch, size_t offset, Action action) {
+  return {code, isSwitch, {at(offset), at(offset)}, 1.0f, action};
+}
+
 // The parameter codes: offset [0] with the clean channel selected, [1] with the lead channel.
 constexpr qelParamRow kParams[] = {
-    {1, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
-    {244, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
-    {2, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
-    {245, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
-    {3, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
-    {246, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
-    {4, true, {at(offsetof(qelDuskanState, cleanChannel)), at(offsetof(qelDuskanState, cleanChannel))}, 1.0f, kControls},
-    {19, true, {at(offsetof(qelDuskanState, bright)), at(offsetof(qelDuskanState, bright))}, 1.0f, kControls},
-    {20, true, {at(offsetof(qelDuskanState, volumeBoost)), at(offsetof(qelDuskanState, volumeBoost))}, 1.0f, kControls},
-    {21, true, {at(offsetof(qelDuskanState, gainBoost)), at(offsetof(qelDuskanState, gainBoost))}, 1.0f, kControls},
-    {28, false, {at(offsetof(qelDuskanState, outputLevel)), at(offsetof(qelDuskanState, outputLevel))}, 1.0f, kOutputGain},
-    {248, false, {at(offsetof(qelDuskanState, outputLevel)), at(offsetof(qelDuskanState, outputLevel))}, 1.0f, kOutputGain},
-    {106, false, {at(offsetof(qelDuskanState, cleanGain)), at(offsetof(qelDuskanState, leadGain))}, 1.0f, kControls},
-    {107, false, {at(offsetof(qelDuskanState, leadVolume)), at(offsetof(qelDuskanState, leadVolume))}, 1.0f, kControls},
-    {162, false, {kReverbMix, kReverbMix}, 10.0f, kReverbAmount},
-    {247, false, {at(offsetof(qelDuskanState, presence)), at(offsetof(qelDuskanState, presence))}, 1.0f, kPresencePot},
-    {261, false, {at(offsetof(qelDuskanState, resonance)), at(offsetof(qelDuskanState, resonance))}, 1.0f, kResonancePot},
+    {pc::kBass, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
+    {pc::kAmpBass, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
+    {pc::kMid, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
+    {pc::kAmpMid, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
+    {pc::kTreble, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
+    {pc::kAmpTreble, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
+    shared(pc::kClean, true, offsetof(qelDuskanState, cleanChannel), kControls),
+    shared(pc::kFeature1, true, offsetof(qelDuskanState, bright), kControls),
+    shared(pc::kFeature2, true, offsetof(qelDuskanState, volumeBoost), kControls),
+    shared(pc::kFeature3, true, offsetof(qelDuskanState, gainBoost), kControls),
+    shared(pc::kOutputLevel, false, offsetof(qelDuskanState, outputLevel), kOutputGain),
+    shared(pc::kPowerOutput, false, offsetof(qelDuskanState, outputLevel), kOutputGain),
+    {pc::kGain1, false, {at(offsetof(qelDuskanState, cleanGain)), at(offsetof(qelDuskanState, leadGain))}, 1.0f,
+     kControls},
+    shared(pc::kGain2, false, offsetof(qelDuskanState, leadVolume), kControls),
+    {pc::kReverbAmount, false, {kReverbMix, kReverbMix}, 10.0f, kReverbAmount},
+    shared(pc::kAmpPresence, false, offsetof(qelDuskanState, presence), kPresencePot),
+    shared(pc::kAmpResonance, false, offsetof(qelDuskanState, resonance), kResonancePot),
 };
 
 // The pots of the feedback network answer only where a power section plays.

@@ -3,6 +3,7 @@
 
 #include "modules/duskan/amp_brennixDuskan.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/duskan/qelDuskanPresence.h"
@@ -11,6 +12,7 @@
 #include "modules/stages/qelStageRate.h"
 
 namespace {
+namespace pc = qelParamCode;
 
 // The fixed voicing filters: what runs is their first-order section.
 constexpr qelFilterDesign kVoicingDesigns[] = {
@@ -80,11 +82,11 @@ void amp_brennixDuskan<T, P, Forms>::OnPrepare() {
   m_cleanGainSplit.setup(static_cast<T>(rate()), T(1000000), static_cast<T>(270e-12), T(1), T(-1), T(-1), 0);
   designVoicing(static_cast<T>(rate()));
 
-  this->setFloat(248, qelSafeFloat(s.outputLevel));
-  this->setFloat(162, 10.0f * qelSafeFloat(s.reverb.fMix));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
+  this->setFloat(pc::kReverbAmount, 10.0f * qelSafeFloat(s.reverb.fMix));
   if (m_line.powerSection) {
-    this->setFloat(247, qelSafeFloat(s.presence));
-    this->setFloat(261, qelSafeFloat(s.resonance));
+    this->setFloat(pc::kAmpPresence, qelSafeFloat(s.presence));
+    this->setFloat(pc::kAmpResonance, qelSafeFloat(s.resonance));
   }
   updateControls();
 }

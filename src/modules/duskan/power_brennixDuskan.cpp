@@ -1,5 +1,6 @@
 #include "modules/duskan/power_brennixDuskan.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 enum Action : int32_t { kOutputGain, kPresencePot, kResonancePot };
 
@@ -25,10 +27,10 @@ constexpr int32_t kResonance = at(offsetof(qelDuskanState, resonance));
 // The power amp answers its output level and the two pots of the feedback network;
 // the reverb amount is not among them (its mix comes from the record alone).
 constexpr qelParamRow kParams[] = {
-    {28, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
-    {248, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
-    {247, false, {kPresence, kPresence}, 1.0f, kPresencePot},
-    {261, false, {kResonance, kResonance}, 1.0f, kResonancePot},
+    {pc::kOutputLevel, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
+    {pc::kPowerOutput, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
+    {pc::kAmpPresence, false, {kPresence, kPresence}, 1.0f, kPresencePot},
+    {pc::kAmpResonance, false, {kResonance, kResonance}, 1.0f, kResonancePot},
 };
 
 // The level at which the output factor is 1.
@@ -123,9 +125,9 @@ void power_brennixDuskan<T, P>::OnPrepare() {
   m_shelf15.setHighShelfCentred(static_cast<T>(fs), T(15), static_cast<T>(6.5), half);
   m_shelf4000.setHighShelfCentred(static_cast<T>(fs), T(4000), static_cast<T>(-0.4), half);
 
-  this->setFloat(248, qelSafeFloat(s.outputLevel));
-  this->setFloat(247, qelSafeFloat(s.presence));
-  this->setFloat(261, qelSafeFloat(s.resonance));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
+  this->setFloat(pc::kAmpPresence, qelSafeFloat(s.presence));
+  this->setFloat(pc::kAmpResonance, qelSafeFloat(s.resonance));
 }
 
 void power_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -1,5 +1,6 @@
 #include "modules/fenmore/amp_brennixFenmore.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/qelParamTable.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 enum Action : int32_t { kChannel, kBright, kCrunch, kPost, kPre, kOutputLevel, kBass, kMid, kTreble, kPresence, kResonance };
 
@@ -30,26 +32,28 @@ constexpr size_t kCrunchWord = offsetof(qelFenmoreParams, crunchOn);
 constexpr size_t kLevel = offsetof(qelFenmoreParams, outputLevel);
 
 constexpr qelParamRow kParams[] = {
-    row(180, true, kChannelWord, kChannelWord, kChannel),
-    row(181, true, kBrightWord, kBrightWord, kBright),
-    row(182, true, kCrunchWord, kCrunchWord, kCrunch),
-    row(23, false, offsetof(qelFenmoreParams, leadPost), offsetof(qelFenmoreParams, rhythmPost), kPost),
-    row(106, false, offsetof(qelFenmoreParams, leadPre), offsetof(qelFenmoreParams, rhythmPre), kPre),
-    row(28, false, kLevel, kLevel, kOutputLevel),
-    row(248, false, kLevel, kLevel, kOutputLevel),
-    row(1, false, kLeadTone, kRhythmTone, kBass),
-    row(244, false, kLeadTone, kRhythmTone, kBass),
-    row(2, false, kLeadTone + 4, kRhythmTone + 4, kMid),
-    row(245, false, kLeadTone + 4, kRhythmTone + 4, kMid),
-    row(3, false, kLeadTone + 8, kRhythmTone + 8, kTreble),
-    row(246, false, kLeadTone + 8, kRhythmTone + 8, kTreble),
-    row(247, false, offsetof(qelFenmoreParams, leadPresence), offsetof(qelFenmoreParams, rhythmPresence), kPresence),
-    row(261, false, offsetof(qelFenmoreParams, leadResonance), offsetof(qelFenmoreParams, rhythmResonance),
-        kResonance),
+    row(pc::kTypeA, true, kChannelWord, kChannelWord, kChannel),
+    row(pc::kTypeB, true, kBrightWord, kBrightWord, kBright),
+    row(pc::kTypeC, true, kCrunchWord, kCrunchWord, kCrunch),
+    row(pc::kPowerDrive, false, offsetof(qelFenmoreParams, leadPost), offsetof(qelFenmoreParams, rhythmPost), kPost),
+    row(pc::kGain1, false, offsetof(qelFenmoreParams, leadPre), offsetof(qelFenmoreParams, rhythmPre), kPre),
+    row(pc::kOutputLevel, false, kLevel, kLevel, kOutputLevel),
+    row(pc::kPowerOutput, false, kLevel, kLevel, kOutputLevel),
+    row(pc::kBass, false, kLeadTone, kRhythmTone, kBass),
+    row(pc::kAmpBass, false, kLeadTone, kRhythmTone, kBass),
+    row(pc::kMid, false, kLeadTone + 4, kRhythmTone + 4, kMid),
+    row(pc::kAmpMid, false, kLeadTone + 4, kRhythmTone + 4, kMid),
+    row(pc::kTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble),
+    row(pc::kAmpTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble),
+    row(pc::kAmpPresence, false, offsetof(qelFenmoreParams, leadPresence), offsetof(qelFenmoreParams, rhythmPresence),
+        kPresence),
+    row(pc::kAmpResonance, false, offsetof(qelFenmoreParams, leadResonance),
+        offsetof(qelFenmoreParams, rhythmResonance), kResonance),
 };
 
 // The codes whose fields exist per channel, re-applied when the channel is switched.
-constexpr int32_t kPerChannel[] = {23, 106, 244, 245, 246, 247, 261};
+constexpr int32_t kPerChannel[] = {pc::kPowerDrive, pc::kGain1,        pc::kAmpBass,      pc::kAmpMid,
+                                   pc::kAmpTreble,  pc::kAmpPresence, pc::kAmpResonance};
 
 // The output level at which the output factor is 1.
 constexpr float kUnityLevelDb = 40.0f;

@@ -4,6 +4,7 @@
 
 #include "modules/fenmore/amp_brennixFenmore.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
@@ -11,6 +12,7 @@
 #include "modules/stages/qelTubeStageSetup.h"
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr qelFilterDesign kFixed[] = {
     {kRhythmShelf680, qelFilterShape::LowShelfCentred, 680, -3.2f, -2.8f},
@@ -71,10 +73,10 @@ void amp_brennixFenmore<T, P>::OnPrepare() {
   m_rhythmGainPot.setup(fs, T(1000000), static_cast<T>(6.8e-11), static_cast<T>(0.1f * qelSafeFloat(s.rhythmPre)),
                         T(-1), T(-1), 0);
 
-  this->setFloat(248, qelSafeFloat(s.outputLevel));
-  this->setBool(181, qelIsOn(s.brightOn));
-  this->setBool(182, qelIsOn(s.crunchOn));
-  this->setBool(180, qelIsOn(s.rhythmOn));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
+  this->setBool(pc::kTypeB, qelIsOn(s.brightOn));
+  this->setBool(pc::kTypeC, qelIsOn(s.crunchOn));
+  this->setBool(pc::kTypeA, qelIsOn(s.rhythmOn));
 }
 
 template void amp_brennixFenmore<float, 0>::OnPrepare();

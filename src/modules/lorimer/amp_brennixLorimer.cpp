@@ -1,5 +1,6 @@
 #include "modules/lorimer/amp_brennixLorimer.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/lorimer/qelLorimerDefaults.h"
@@ -12,6 +13,7 @@
 #include <limits>
 
 namespace {
+namespace pc = qelParamCode;
 
 enum Action : int32_t { kChannel, kCleanGain, kPreGain, kPostGain, kReverbAmount, kBoost, kBass, kMid, kTreble, kOutput };
 
@@ -21,17 +23,17 @@ constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, float divi
 }
 constexpr size_t kTone = offsetof(qelLorimerParams, tonestack);
 constexpr qelParamRow kParams[] = {
-    row(4, true, offsetof(qelLorimerParams, cleanOn), 1.0f, kChannel),
-    row(106, false, offsetof(qelLorimerParams, cleanGain), 1.0f, kCleanGain),
-    row(107, false, offsetof(qelLorimerParams, preGain), 1.0f, kPreGain),
-    row(162, false, offsetof(qelLorimerParams, reverb) + offsetof(qelcFFTConvolverSettings, fMix), 10.0f,
+    row(pc::kClean, true, offsetof(qelLorimerParams, cleanOn), 1.0f, kChannel),
+    row(pc::kGain1, false, offsetof(qelLorimerParams, cleanGain), 1.0f, kCleanGain),
+    row(pc::kGain2, false, offsetof(qelLorimerParams, preGain), 1.0f, kPreGain),
+    row(pc::kReverbAmount, false, offsetof(qelLorimerParams, reverb) + offsetof(qelcFFTConvolverSettings, fMix), 10.0f,
         kReverbAmount),
-    row(180, true, offsetof(qelLorimerParams, boostOn), 1.0f, kBoost),
-    row(244, false, kTone + offsetof(qelTonestackSettings, fBass), 1.0f, kBass),
-    row(245, false, kTone + offsetof(qelTonestackSettings, fMid), 1.0f, kMid),
-    row(246, false, kTone + offsetof(qelTonestackSettings, fTreble), 1.0f, kTreble),
-    row(248, false, offsetof(qelLorimerParams, outputLevel), 1.0f, kOutput),
-    row(250, false, offsetof(qelLorimerParams, postGain), 1.0f, kPostGain),
+    row(pc::kTypeA, true, offsetof(qelLorimerParams, boostOn), 1.0f, kBoost),
+    row(pc::kAmpBass, false, kTone + offsetof(qelTonestackSettings, fBass), 1.0f, kBass),
+    row(pc::kAmpMid, false, kTone + offsetof(qelTonestackSettings, fMid), 1.0f, kMid),
+    row(pc::kAmpTreble, false, kTone + offsetof(qelTonestackSettings, fTreble), 1.0f, kTreble),
+    row(pc::kPowerOutput, false, offsetof(qelLorimerParams, outputLevel), 1.0f, kOutput),
+    row(pc::kPowerDrive2, false, offsetof(qelLorimerParams, postGain), 1.0f, kPostGain),
 };
 
 constexpr qelLorimerLine kAmpLine = {

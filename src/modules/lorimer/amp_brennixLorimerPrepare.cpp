@@ -4,6 +4,7 @@
 
 #include "modules/lorimer/amp_brennixLorimer.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <utility>
+
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::designFilters(T fs) {
@@ -63,13 +66,13 @@ void amp_brennixLorimer<T, P>::OnPrepare() {
   designFilters(static_cast<T>(fs));
   m_reverb.prepare(fs, s.reverb, this->getEngine());
 
-  this->setFloat(106, qelSafeFloat(s.cleanGain));
-  this->setFloat(107, qelSafeFloat(s.preGain));
-  this->setFloat(250, qelSafeFloat(s.postGain));
-  this->setBool(4, qelIsOn(s.cleanOn));
-  this->setBool(180, qelIsOn(s.boostOn));
-  this->setFloat(248, qelSafeFloat(s.outputLevel));
-  this->setFloat(162, 10.0f * qelSafeFloat(s.reverb.fMix));
+  this->setFloat(pc::kGain1, qelSafeFloat(s.cleanGain));
+  this->setFloat(pc::kGain2, qelSafeFloat(s.preGain));
+  this->setFloat(pc::kPowerDrive2, qelSafeFloat(s.postGain));
+  this->setBool(pc::kClean, qelIsOn(s.cleanOn));
+  this->setBool(pc::kTypeA, qelIsOn(s.boostOn));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
+  this->setFloat(pc::kReverbAmount, 10.0f * qelSafeFloat(s.reverb.fMix));
 }
 
 template void amp_brennixLorimer<float, 0>::OnPrepare();

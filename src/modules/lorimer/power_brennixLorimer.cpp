@@ -1,6 +1,7 @@
 #include "modules/lorimer/power_brennixLorimer.h"
 
 #include "dsp/filter/qelFlush.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
@@ -13,9 +14,10 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr int32_t kOutputLevel = static_cast<int32_t>(offsetof(qelLorimerParams, outputLevel));
-constexpr qelParamRow kParams[] = {{248, false, {kOutputLevel, kOutputLevel}, 1.0f, 0}};
+constexpr qelParamRow kParams[] = {{pc::kPowerOutput, false, {kOutputLevel, kOutputLevel}, 1.0f, 0}};
 
 template <int P>
 const char* prepareScope() {
@@ -76,7 +78,7 @@ void power_brennixLorimer<T, P>::OnPrepare() {
   m_power.prepareTransformer(static_cast<T>(fs), s.transformer);
   // The spring reverb record is kept for the amplifier and preamp; this model never
   // plays it, so it reads no impulse.
-  this->setFloat(248, qelSafeFloat(s.outputLevel));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
 }
 
 template <typename T, int P>

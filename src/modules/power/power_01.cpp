@@ -1,6 +1,7 @@
 #include "modules/power/power_01.h"
 
 #include "dsp/filter/qelFlush.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
@@ -16,6 +17,7 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 enum Action : int32_t { kDrive, kOutput };
 
@@ -23,9 +25,9 @@ constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
 constexpr int32_t kDriveField = at(offsetof(power_01State, fDrive));
 constexpr int32_t kLevelField = at(offsetof(power_01State, fOutputLevel));
 constexpr qelParamRow kParams[] = {
-    {23, false, {kDriveField, kDriveField}, 1.0f, kDrive},
-    {28, false, {kLevelField, kLevelField}, 1.0f, kOutput},
-    {248, false, {kLevelField, kLevelField}, 1.0f, kOutput},
+    {pc::kPowerDrive, false, {kDriveField, kDriveField}, 1.0f, kDrive},
+    {pc::kOutputLevel, false, {kLevelField, kLevelField}, 1.0f, kOutput},
+    {pc::kPowerOutput, false, {kLevelField, kLevelField}, 1.0f, kOutput},
 };
 
 // Offsets in the tube record: voicing, dynamic bias, clip limit, clip softness, Rg, Att.
@@ -101,7 +103,7 @@ int32_t power_01<T, P>::OnSetValue(int32_t code, float value, int32_t, bool bool
     const T d = static_cast<T>(driveOf(value));
     m_driveFactor = T(1) - std::log(T(5) * (T(1) - static_cast<T>(0.1f) * d) + T(1)) / std::log(T(6));
     // The drive also lowers the output: the level is applied again.
-    this->setFloat(248, qelSafeFloat(s.fOutputLevel));
+    this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputLevel));
     return 1;
   }
   m_outputGain = qelOutputLevelFactor<T>(value, 32.0f + driveOf(s.fDrive));
@@ -132,7 +134,7 @@ void power_01<T, P>::OnPrepare() {
   m_character1.applySettings(s.character1);
   m_bSingleEnded = s.outputStage.iCircuit == 3;
   m_transformer.setup(fs, s.transformer, m_bSingleEnded, static_cast<float>(m_powerSupply.getInfluence()));
-  this->setFloat(23, qelSafeFloat(s.fDrive));
+  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.fDrive));
 }
 
 template <typename T, int P>

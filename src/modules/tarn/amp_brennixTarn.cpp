@@ -1,5 +1,6 @@
 #include "modules/tarn/amp_brennixTarn.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/qelParamTable.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 
 namespace {
+namespace pc = qelParamCode;
 
 // What a parameter change recomputes.
 enum Action : int32_t {
@@ -27,24 +29,24 @@ constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action act
 constexpr size_t kTone = offsetof(amp_brennixTarnState, tonestack);
 
 constexpr qelParamRow kParams[] = {
-    row(1, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
-    row(244, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
-    row(2, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
-    row(245, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
-    row(3, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
-    row(246, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
-    row(4, true, offsetof(amp_brennixTarnState, iLowInput), kLowInput),
-    row(23, false, offsetof(amp_brennixTarnState, fLeadPost), kLeadPost),
-    row(250, false, offsetof(amp_brennixTarnState, fRhythmPost), kRhythmPost),
-    row(28, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
-    row(248, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
-    row(106, false, offsetof(amp_brennixTarnState, fLeadGain), kLeadGain),
-    row(107, false, offsetof(amp_brennixTarnState, fRhythmGain), kRhythmGain),
-    row(180, true, offsetof(amp_brennixTarnState, iRhythmChannel), kChannel),
-    row(181, true, offsetof(amp_brennixTarnState, iBright), kVoicing),
-    row(182, true, offsetof(amp_brennixTarnState, iCrunch), kVoicing),
-    row(247, false, offsetof(amp_brennixTarnState, fPresence), kPresence),
-    row(261, false, offsetof(amp_brennixTarnState, fResonance), kResonance),
+    row(pc::kBass, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
+    row(pc::kAmpBass, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
+    row(pc::kMid, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
+    row(pc::kAmpMid, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
+    row(pc::kTreble, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
+    row(pc::kAmpTreble, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
+    row(pc::kClean, true, offsetof(amp_brennixTarnState, iLowInput), kLowInput),
+    row(pc::kPowerDrive, false, offsetof(amp_brennixTarnState, fLeadPost), kLeadPost),
+    row(pc::kPowerDrive2, false, offsetof(amp_brennixTarnState, fRhythmPost), kRhythmPost),
+    row(pc::kOutputLevel, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
+    row(pc::kPowerOutput, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
+    row(pc::kGain1, false, offsetof(amp_brennixTarnState, fLeadGain), kLeadGain),
+    row(pc::kGain2, false, offsetof(amp_brennixTarnState, fRhythmGain), kRhythmGain),
+    row(pc::kTypeA, true, offsetof(amp_brennixTarnState, iRhythmChannel), kChannel),
+    row(pc::kTypeB, true, offsetof(amp_brennixTarnState, iBright), kVoicing),
+    row(pc::kTypeC, true, offsetof(amp_brennixTarnState, iCrunch), kVoicing),
+    row(pc::kAmpPresence, false, offsetof(amp_brennixTarnState, fPresence), kPresence),
+    row(pc::kAmpResonance, false, offsetof(amp_brennixTarnState, fResonance), kResonance),
 };
 
 // The pots of the feedback network answer only where the network is in the loop.

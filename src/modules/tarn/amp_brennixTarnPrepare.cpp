@@ -3,6 +3,7 @@
 
 #include "modules/tarn/amp_brennixTarn.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
@@ -10,6 +11,7 @@
 #include "modules/stages/qelTubeStageSetup.h"
 
 namespace {
+namespace pc = qelParamCode;
 
 // The fixed shaping filters (system dB); m_shape5's output gain is linear and follows.
 constexpr qelFilterDesign kFixed[] = {
@@ -51,15 +53,15 @@ void amp_brennixTarn<T, P>::OnPrepare() {
   qelDesignFilters(m_shape, fs, kFixed);
   m_shape[5].setOutputGain(static_cast<T>(0.07021277));
 
-  this->setFloat(247, qelSafeFloat(s.fPresence));
-  this->setFloat(261, qelSafeFloat(s.fResonance));
-  this->setFloat(248, qelSafeFloat(s.fOutputAdjust));
-  this->setBool(4, qelIsOn(s.iLowInput));
-  this->setFloat(106, qelSafeFloat(s.fLeadGain));
-  this->setFloat(107, qelSafeFloat(s.fRhythmGain));
-  this->setFloat(23, qelSafeFloat(s.fLeadPost));
-  this->setFloat(250, qelSafeFloat(s.fRhythmPost));
-  this->setBool(180, qelIsOn(s.iRhythmChannel));
+  this->setFloat(pc::kAmpPresence, qelSafeFloat(s.fPresence));
+  this->setFloat(pc::kAmpResonance, qelSafeFloat(s.fResonance));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputAdjust));
+  this->setBool(pc::kClean, qelIsOn(s.iLowInput));
+  this->setFloat(pc::kGain1, qelSafeFloat(s.fLeadGain));
+  this->setFloat(pc::kGain2, qelSafeFloat(s.fRhythmGain));
+  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.fLeadPost));
+  this->setFloat(pc::kPowerDrive2, qelSafeFloat(s.fRhythmPost));
+  this->setBool(pc::kTypeA, qelIsOn(s.iRhythmChannel));
   applyChannelVoicing();
 }
 

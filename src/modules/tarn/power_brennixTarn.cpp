@@ -1,5 +1,6 @@
 #include "modules/tarn/power_brennixTarn.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 enum Action : int32_t { kOutput, kPresence, kResonance };
 
@@ -21,10 +23,10 @@ constexpr int32_t kPresenceField = at(offsetof(amp_brennixTarnState, fPresence))
 constexpr int32_t kResonanceField = at(offsetof(amp_brennixTarnState, fResonance));
 
 constexpr qelParamRow kParams[] = {
-    {28, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
-    {248, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
-    {247, false, {kPresenceField, kPresenceField}, 1.0f, kPresence},
-    {261, false, {kResonanceField, kResonanceField}, 1.0f, kResonance},
+    {pc::kOutputLevel, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
+    {pc::kPowerOutput, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
+    {pc::kAmpPresence, false, {kPresenceField, kPresenceField}, 1.0f, kPresence},
+    {pc::kAmpResonance, false, {kResonanceField, kResonanceField}, 1.0f, kResonance},
 };
 
 // The output level at which the output factor is 1.
@@ -89,9 +91,9 @@ void power_brennixTarn<T, P>::OnPrepare() {
   // Only the power stages' records are this model's; the preamp's stay as stored.
   m_power.prepare(fs, {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput, &s.transformer}, m_powerSupply,
                   s.fNfbCoefficient, kNfbNormaliser);
-  this->setFloat(247, qelSafeFloat(s.fPresence));
-  this->setFloat(261, qelSafeFloat(s.fResonance));
-  this->setFloat(248, qelSafeFloat(s.fOutputAdjust));
+  this->setFloat(pc::kAmpPresence, qelSafeFloat(s.fPresence));
+  this->setFloat(pc::kAmpResonance, qelSafeFloat(s.fResonance));
+  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputAdjust));
 }
 
 template <typename T, int P>

@@ -7,6 +7,7 @@
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
 #include "engine/preset/qelPresetManager.h"
+#include "engine/qelParamCodes.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/qelMainGuiTestKit.h"
 #include "support/qelTestDataDir.h"
@@ -18,6 +19,8 @@
 #include <sstream>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 // The header's layout: the controls the panel binds, a few of each kind.
 constexpr const char* kHeaderLayout =
@@ -163,7 +166,7 @@ TEST_F(ChainHeader, NormaliseReleasesOnThe51stTickOrWhenTheKnobTurns) {
   header()->GetEventHandler()->ProcessEvent(turn);
   pump();
   float level = 0.0f;
-  ASSERT_TRUE(engine->getFloat(28, &level));
+  ASSERT_TRUE(engine->getFloat(pc::kOutputLevel, &level));
   EXPECT_FLOAT_EQ(level, -7.0f);
   EXPECT_EQ(header()->lastParameterCode(), 28);
   EXPECT_FALSE(out->m_bPressed);
@@ -172,8 +175,8 @@ TEST_F(ChainHeader, NormaliseReleasesOnThe51stTickOrWhenTheKnobTurns) {
 
 TEST_F(ChainHeader, ReflectShowsTheEngineLevels) {
   openWindow();
-  engine->setFloat(202, 5.0f);
-  engine->setFloat(28, -9.0f);
+  engine->setFloat(pc::kInputLevel, 5.0f);
+  engine->setFloat(pc::kOutputLevel, -9.0f);
   header()->reflectPresetOnGUI(false);
   EXPECT_FLOAT_EQ(header()->inputLevel()->getValue(), 0.0f) << "a posted refresh waits for the GUI timer";
   gui->drainPanelRequests();

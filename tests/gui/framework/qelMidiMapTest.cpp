@@ -3,6 +3,7 @@
 
 #include "../controls/qelControlTestKit.h"
 #include "app/qelRecordingEngine.h"
+#include "engine/qelParamCodes.h"
 #include "gui/framework/midimap/autoParamMidiMap.h"
 #include "gui/framework/midimap/qelMidiLearner.h"
 
@@ -11,10 +12,15 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 class MapEngine : public qelRecordingEngine {
  public:
   MapEngine() {
-    map = {{-1, 28, -1, -1}, {0, 23, -1, -1}, {1, 106, 0xB0, 3}, {1, 107, -1, -1}};
+    map = {{-1, pc::kOutputLevel, -1, -1},
+           {0, pc::kPowerDrive, -1, -1},
+           {1, pc::kGain1, 0xB0, 3},
+           {1, pc::kGain2, -1, -1}};
   }
   std::recursive_mutex* getLock() override { return &lock; }
   qelParamMap* getMidiMap() override { return &map; }
@@ -100,7 +106,7 @@ TEST(MidiMapModel, SingleParameterWithoutParameterStoresNothing) {
   model.learnMidiMessage(0xB0, 7, 1);
   EXPECT_EQ(model.applyLearned(), -1);
   EXPECT_EQ(engine.mappings, 0);
-  model.setSource(&engine, 1, 107);
+  model.setSource(&engine, 1, pc::kGain2);
   model.selectRow(0);
   model.learnMidiMessage(0xB0, 11, 1);
   EXPECT_EQ(model.applyLearned(), 0);
@@ -147,7 +153,7 @@ TEST_F(MidiMapDialog, SingleParameterClosesAfterTheFirstMessage) {
     EXPECT_EQ(qelMidiLearner::openDialog()->list(), nullptr);
     EXPECT_TRUE(qelMidiLearner::offer(0xB0, 21, 1));
   });
-  EXPECT_EQ(qelMidiLearner::openMidiMap(nullptr, &engine, 1, 106), 1);
+  EXPECT_EQ(qelMidiLearner::openMidiMap(nullptr, &engine, 1, pc::kGain1), 1);
   EXPECT_FALSE(qelMidiLearner::isOpen());
   EXPECT_FALSE(qelMidiLearner::offer(0xB0, 21, 1));
   EXPECT_EQ(engine.at(2).iMidiNumber, 21);

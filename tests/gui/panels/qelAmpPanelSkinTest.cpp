@@ -163,7 +163,7 @@ TEST_F(AmpPanelSkin, OberlinGainsAreLabelledFilmStrips) {
 TEST_F(AmpPanelSkin, ClickOnTheTarnChannelSwitchChangesChannelAndLampsByPointer) {
   qelPointerLock pointer;  // the X pointer is shared with parallel tests
   module.type = "amp_brennixTarn";
-  module.bools = {{180, true}};
+  module.bools = {{pc::kTypeA, true}};
   auto* panel = new amp_brennixTarn_gui(frame, &module, &engine, wxPoint(0, 0));
   ASSERT_TRUE(panel->setUpPanel());
   frame->SetClientSize(panel->GetSize());
@@ -179,16 +179,16 @@ TEST_F(AmpPanelSkin, ClickOnTheTarnChannelSwitchChangesChannelAndLampsByPointer)
   wxUIActionSimulator sim;
   const wxPoint centre = channel->ClientToScreen(wxPoint(channel->GetSize().x / 2, channel->GetSize().y / 2));
   // Another test's window may take the pointer's press; try again then.
-  for (int attempt = 0; attempt < 5 && module.bools[180]; ++attempt) {
+  for (int attempt = 0; attempt < 5 && module.bools[pc::kTypeA]; ++attempt) {
     frame->Raise();
     sim.MouseMove(centre);
     pump(10);
     sim.MouseClick();
     pump(20);
   }
-  EXPECT_FALSE(module.bools[180]);
+  EXPECT_FALSE(module.bools[pc::kTypeA]);
   ASSERT_FALSE(module.calls.empty());
-  EXPECT_EQ(module.calls.back(), (qelPanelCall{'b', 180, 0, true}));
+  EXPECT_EQ(module.calls.back(), (qelPanelCall{'b', pc::kTypeA, 0, true}));
   EXPECT_EQ(lamp->m_sSkinPath, "skins/Tarn_red_on.png");
   ASSERT_TRUE(lamp->composeIfDirty());
   EXPECT_NE(bytesOf(*lamp->m_pComposition), dark) << "the lead lamp lit";
@@ -217,7 +217,7 @@ TEST_F(AmpPanelSkin, ScreenshotShowsEveryControlOfTheLayout) {
   for (const char* type : {"amp_brennixTarn", "amp_brennixKesh", "amp_brennixLorimer", "power_01"}) {
     SCOPED_TRACE(type);
     module.type = type;
-    module.bools = {{180, true}};
+    module.bools = {{pc::kTypeA, true}};
     qelBoundPanel* panel = nullptr;
     for (const auto& [name, make] : allPanels())
       if (std::string(name) == type) panel = make(frame, &module, &engine);

@@ -109,53 +109,58 @@ class AmpPanels : public ::testing::Test {
 // Knob codes and refresh order of every panel.
 
 TEST_F(AmpPanels, KnobCodesAndRefreshOrder) {
-  const PanelKnobs tarnAmp = {{{"IDS_OUTPUT_ADJUST", 248},
-                               {"IDS_LEAD_GAIN", 106},
-                               {"IDS_LEAD_POST", 23},
-                               {"IDS_RYTHM_GAIN", 107},
-                               {"IDS_RYTHM_POST", 250},
-                               {"IDS_BASS", 244},
-                               {"IDS_MID", 245},
-                               {"IDS_TREBLE", 246},
-                               {"IDS_RESONANCE", 261},
-                               {"IDS_PRESENCE", 247}},
-                              {106, 23, 107, 250, 244, 245, 246, 261, 247, 248}};
-  const PanelKnobs tarnPre = {{{"IDS_OUTPUT_ADJUST", 248},
-                               {"IDS_LEAD_GAIN", 106},
-                               {"IDS_LEAD_POST", 23},
-                               {"IDS_RYTHM_GAIN", 107},
-                               {"IDS_RYTHM_POST", 250},
-                               {"IDS_BASS", 244},
-                               {"IDS_MID", 245},
-                               {"IDS_TREBLE", 246}},
-                              {106, 23, 107, 250, 244, 245, 246, 248}};
-  const PanelKnobs fenmore = {{{"IDS_OUTPUT_ADJUST", 248},
-                               {"IDS_PRE", 106},
-                               {"IDS_POST", 23},
-                               {"IDS_BASS", 244},
-                               {"IDS_MID", 245},
-                               {"IDS_TREBLE", 246},
-                               {"IDS_RESONANCE", 261},
-                               {"IDS_PRESENCE", 247}},
-                              {106, 23, 244, 245, 246, 261, 247, 248}};
-  const PanelKnobs duskanAmp = {{{"IDS_OUTPUT_ADJUST", 248},
-                                 {"IDS_FIRST_GAIN", 106},
-                                 {"IDS_SECOND_GAIN", 107},
-                                 {"IDS_BASS", 244},
-                                 {"IDS_MID", 245},
-                                 {"IDS_TREBLE", 246},
-                                 {"IDS_REVERB", 162},
-                                 {"IDS_RESONANCE", 261},
-                                 {"IDS_PRESENCE", 247}},
-                                {106, 107, 244, 245, 246, 261, 247, 248, 162}};
-  const PanelKnobs duskanPre = {{{"IDS_FIRST_GAIN", 106},
-                                 {"IDS_SECOND_GAIN", 107},
-                                 {"IDS_REVERB", 162},
-                                 {"IDS_BASS", 244},
-                                 {"IDS_MID", 245},
-                                 {"IDS_TREBLE", 246},
-                                 {"IDS_OUTPUT_ADJUST", 248}},
-                                {106, 107, 244, 245, 246, 248, 162}};
+  const PanelKnobs tarnAmp = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                               {"IDS_LEAD_GAIN", pc::kGain1},
+                               {"IDS_LEAD_POST", pc::kPowerDrive},
+                               {"IDS_RYTHM_GAIN", pc::kGain2},
+                               {"IDS_RYTHM_POST", pc::kPowerDrive2},
+                               {"IDS_BASS", pc::kAmpBass},
+                               {"IDS_MID", pc::kAmpMid},
+                               {"IDS_TREBLE", pc::kAmpTreble},
+                               {"IDS_RESONANCE", pc::kAmpResonance},
+                               {"IDS_PRESENCE", pc::kAmpPresence}},
+                              {pc::kGain1, pc::kPowerDrive, pc::kGain2, pc::kPowerDrive2, pc::kAmpBass, pc::kAmpMid,
+                               pc::kAmpTreble, pc::kAmpResonance, pc::kAmpPresence, pc::kPowerOutput}};
+  const PanelKnobs tarnPre = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                               {"IDS_LEAD_GAIN", pc::kGain1},
+                               {"IDS_LEAD_POST", pc::kPowerDrive},
+                               {"IDS_RYTHM_GAIN", pc::kGain2},
+                               {"IDS_RYTHM_POST", pc::kPowerDrive2},
+                               {"IDS_BASS", pc::kAmpBass},
+                               {"IDS_MID", pc::kAmpMid},
+                               {"IDS_TREBLE", pc::kAmpTreble}},
+                              {pc::kGain1, pc::kPowerDrive, pc::kGain2, pc::kPowerDrive2, pc::kAmpBass, pc::kAmpMid,
+                               pc::kAmpTreble, pc::kPowerOutput}};
+  const PanelKnobs fenmore = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                               {"IDS_PRE", pc::kGain1},
+                               {"IDS_POST", pc::kPowerDrive},
+                               {"IDS_BASS", pc::kAmpBass},
+                               {"IDS_MID", pc::kAmpMid},
+                               {"IDS_TREBLE", pc::kAmpTreble},
+                               {"IDS_RESONANCE", pc::kAmpResonance},
+                               {"IDS_PRESENCE", pc::kAmpPresence}},
+                              {pc::kGain1, pc::kPowerDrive, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble,
+                               pc::kAmpResonance, pc::kAmpPresence, pc::kPowerOutput}};
+  const PanelKnobs duskanAmp = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                                 {"IDS_FIRST_GAIN", pc::kGain1},
+                                 {"IDS_SECOND_GAIN", pc::kGain2},
+                                 {"IDS_BASS", pc::kAmpBass},
+                                 {"IDS_MID", pc::kAmpMid},
+                                 {"IDS_TREBLE", pc::kAmpTreble},
+                                 {"IDS_REVERB", pc::kReverbAmount},
+                                 {"IDS_RESONANCE", pc::kAmpResonance},
+                                 {"IDS_PRESENCE", pc::kAmpPresence}},
+                                {pc::kGain1, pc::kGain2, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble, pc::kAmpResonance,
+                                 pc::kAmpPresence, pc::kPowerOutput, pc::kReverbAmount}};
+  const PanelKnobs duskanPre = {
+      {{"IDS_FIRST_GAIN", pc::kGain1},
+       {"IDS_SECOND_GAIN", pc::kGain2},
+       {"IDS_REVERB", pc::kReverbAmount},
+       {"IDS_BASS", pc::kAmpBass},
+       {"IDS_MID", pc::kAmpMid},
+       {"IDS_TREBLE", pc::kAmpTreble},
+       {"IDS_OUTPUT_ADJUST", pc::kPowerOutput}},
+      {pc::kGain1, pc::kGain2, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble, pc::kPowerOutput, pc::kReverbAmount}};
   const PanelKnobs oberlin = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
                                {"IDS_FIRST_GAIN", pc::kGain1},
                                {"IDS_SECOND_GAIN", pc::kGain2},
@@ -187,10 +192,13 @@ TEST_F(AmpPanels, KnobCodesAndRefreshOrder) {
                                {"IDS_TREBLE", pc::kAmpTreble}},
                               {pc::kGain1, pc::kGain2, pc::kPowerDrive, pc::kAmpBass, pc::kAmpMid, pc::kAmpTreble,
                                pc::kPowerOutput, pc::kNoiseControl}};
-  const PanelKnobs power01 = {{{"IDS_DRIVE", 23}, {"IDS_OUTPUT_ADJUST", 248}}, {23, 248}};
-  const PanelKnobs powerStage = {{{"IDS_OUTPUT_ADJUST", 248}, {"IDS_RESONANCE", 261}, {"IDS_PRESENCE", 247}},
-                                 {261, 247, 248}};
-  const PanelKnobs powerLorimer = {{{"IDS_OUTPUT_ADJUST", 248}}, {248}};
+  const PanelKnobs power01 = {{{"IDS_DRIVE", pc::kPowerDrive}, {"IDS_OUTPUT_ADJUST", pc::kPowerOutput}},
+                              {pc::kPowerDrive, pc::kPowerOutput}};
+  const PanelKnobs powerStage = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput},
+                                  {"IDS_RESONANCE", pc::kAmpResonance},
+                                  {"IDS_PRESENCE", pc::kAmpPresence}},
+                                 {pc::kAmpResonance, pc::kAmpPresence, pc::kPowerOutput}};
+  const PanelKnobs powerLorimer = {{{"IDS_OUTPUT_ADJUST", pc::kPowerOutput}}, {pc::kPowerOutput}};
 
   expectKnobs<amp_brennixTarn_gui>(tarnAmp);
   expectKnobs<pre_brennixTarn_gui>(tarnPre);
@@ -213,7 +221,7 @@ TEST_F(AmpPanels, TarnLeadChannelSwitchesLampsAndRhythmSwitches) {
   qelWriteSkinImage("skins/Tarn_red_on.png", 4, 4, *wxRED);
   qelWriteSkinImage("skins/Tarn_green_off.png", 4, 4, wxColour(0, 40, 0));
   qelWriteSkinImage("skins/Tarn_red_off.png", 4, 4, wxColour(40, 0, 0));
-  module.bools = {{180, true}, {181, true}, {4, true}};
+  module.bools = {{pc::kTypeA, true}, {pc::kTypeB, true}, {pc::kClean, true}};
   auto* panel = rig.build<amp_brennixTarn_gui>();
   panel->OnReflectPresetOnGUI();
   auto* rhythm = dynamic_cast<qelStaticBitmap*>(qelPanelRig::control(*panel, "IDS_LED_RYTHM"));
@@ -223,11 +231,11 @@ TEST_F(AmpPanels, TarnLeadChannelSwitchesLampsAndRhythmSwitches) {
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_BRIGHT"));
   qelPanelRig::click(*panel, "IDS_CRUNCH");
   qelPanelRig::click(*panel, "IDS_HIGH_INPUT");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 182, 1, false}, {'b', 4, 0, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTypeC, 1, false}, {'b', pc::kClean, 0, true}}));
 
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_LEAD_CHANNEL");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 180, 0, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTypeA, 0, true}}));
   EXPECT_EQ(rhythm->m_sSkinPath, "skins/Tarn_green_off.png");
   EXPECT_EQ(lead->m_sSkinPath, "skins/Tarn_red_on.png");
   uint8_t r, g, b, a;
@@ -250,11 +258,11 @@ TEST_F(AmpPanels, TarnLeadChannelSwitchesLampsAndRhythmSwitches) {
 
 TEST_F(AmpPanels, TarnPreampRhythmAndLeadStates) {
   struct Case {
-    bool b180;
+    bool rhythm;
     bool leadPressed, brightEnabled;
   };
   for (const Case c : {Case{true, false, true}, Case{false, true, false}}) {
-    module.bools = {{180, c.b180}, {181, true}};
+    module.bools = {{pc::kTypeA, c.rhythm}, {pc::kTypeB, true}};
     auto* panel = rig.build<pre_brennixTarn_gui>();
     panel->OnReflectPresetOnGUI();
     EXPECT_EQ(qelPanelRig::button(*panel, "IDS_LEAD_CHANNEL")->m_bPressed, c.leadPressed);
@@ -280,7 +288,7 @@ TEST_F(AmpPanels, TarnPreampWithoutAnySkinControl) {
 
 TEST_F(AmpPanels, MissingLampIsLoggedOnceAndShowsNothing) {
   qelTestLogRecorder log;
-  module.bools = {{180, false}};
+  module.bools = {{pc::kTypeA, false}};
   auto* panel = rig.build<pre_brennixTarn_gui>();
   panel->OnReflectPresetOnGUI();
   panel->OnReflectPresetOnGUI();
@@ -297,7 +305,7 @@ TEST_F(AmpPanels, MissingLampIsLoggedOnceAndShowsNothing) {
 // Fenmore.
 
 TEST_F(AmpPanels, FenmoreLampLabelAndCaptions) {
-  module.bools = {{180, false}};
+  module.bools = {{pc::kTypeA, false}};
   auto* panel = rig.build<amp_brennixFenmore_gui>();
   panel->OnReflectPresetOnGUI();
   auto* lamp = dynamic_cast<qelStaticBitmap*>(qelPanelRig::control(*panel, "IDS_LED_CHANNEL"));
@@ -308,7 +316,7 @@ TEST_F(AmpPanels, FenmoreLampLabelAndCaptions) {
   EXPECT_FALSE(qelPanelRig::enabled(*panel, "IDS_LABEL_CRUNCH"));
 
   qelPanelRig::click(*panel, "IDS_LEAD_CHANNEL");  // shown pressed: this releases it
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 180, 1, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTypeA, 1, true}}));
   EXPECT_EQ(lamp->m_sSkinPath, "skins/Tarn_green_on.png");
   EXPECT_EQ(say->m_sText, "RYTHM");
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_LABEL_BRIGHT"));
@@ -326,9 +334,9 @@ TEST_F(AmpPanels, FenmoreLampLabelAndCaptions) {
 
 TEST_F(AmpPanels, DuskanChannelReReadsTheLeadChannel) {
   module.perChannel = true;
-  module.bools = {{4, true}};
-  module.channelFloats[0] = {{106, 7.0f}, {244, 6.0f}, {245, 5.0f}, {246, 4.0f}};
-  module.channelFloats[1] = {{106, 1.0f}, {244, 2.0f}, {245, 3.0f}, {246, 3.5f}};
+  module.bools = {{pc::kClean, true}};
+  module.channelFloats[0] = {{pc::kGain1, 7.0f}, {pc::kAmpBass, 6.0f}, {pc::kAmpMid, 5.0f}, {pc::kAmpTreble, 4.0f}};
+  module.channelFloats[1] = {{pc::kGain1, 1.0f}, {pc::kAmpBass, 2.0f}, {pc::kAmpMid, 3.0f}, {pc::kAmpTreble, 3.5f}};
   auto* panel = rig.build<amp_brennixDuskan_gui>();
   panel->OnReflectPresetOnGUI();
   EXPECT_EQ(disabledIds(*panel), sorted({"IDS_SECOND_GAIN", "IDS_VOLUME_BOOST", "IDS_GAIN_BOOST"}));
@@ -336,7 +344,7 @@ TEST_F(AmpPanels, DuskanChannelReReadsTheLeadChannel) {
   qelPanelRig::click(*panel, "IDS_BRIGHT");  // refreshes nothing
   EXPECT_EQ(module.reads, std::vector<int32_t>{});
   qelPanelRig::click(*panel, "IDS_CHANNEL");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 19, 1, false}, {'b', 4, 0, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kFeature1, 1, false}, {'b', pc::kClean, 0, false}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_FIRST_GAIN")->m_fValue, 7.0f);
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_BASS")->m_fValue, 6.0f);
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_MID")->m_fValue, 5.0f);
@@ -346,13 +354,13 @@ TEST_F(AmpPanels, DuskanChannelReReadsTheLeadChannel) {
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_VOLUME_BOOST");
   qelPanelRig::click(*panel, "IDS_GAIN_BOOST");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 20, 1, false}, {'b', 21, 1, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kFeature2, 1, false}, {'b', pc::kFeature3, 1, false}}));
   panel->Destroy();
 }
 
 TEST_F(AmpPanels, DuskanPreampInactiveRefreshLeavesTheBaseRows) {
   module.active = false;
-  module.bools = {{4, true}};
+  module.bools = {{pc::kClean, true}};
   auto* panel = rig.build<pre_brennixDuskan_gui>();
   panel->OnReflectPresetOnGUI();
   EXPECT_EQ(disabledIds(*panel), sorted({"IDS_BRIGHT", "IDS_SECOND_GAIN", "IDS_VOLUME_BOOST", "IDS_GAIN_BOOST",
@@ -420,11 +428,15 @@ TEST_F(AmpPanels, LorimerDialScale) {
     float sent;
   };
   const Case cases[] = {
-      {"IDS_NORMAL", 1.0f, false, 106, 0.0f},       {"IDS_NORMAL", 12.0f, false, 106, 10.0f},
-      {"IDS_PRE", 6.5f, false, 107, 121.0f / 24},   {"IDS_REVERB", 12.0f, false, 162, 100.0f},
-      {"IDS_POST", 7.0f, true, 250, 5.5f},          {"IDS_TREBLE", 6.0f, false, 246, 55.0f / 12},
-      {"IDS_BASS", 6.7f, true, 244, 55.0f / 12},    {"IDS_REVERB", 71.0f / 11, false, 162, 50.0f},
-      {"IDS_OUTPUT_ADJUST", -7.5f, false, 248, -7.5f},
+      {"IDS_NORMAL", 1.0f, false, pc::kGain1, 0.0f},
+      {"IDS_NORMAL", 12.0f, false, pc::kGain1, 10.0f},
+      {"IDS_PRE", 6.5f, false, pc::kGain2, 121.0f / 24},
+      {"IDS_REVERB", 12.0f, false, pc::kReverbAmount, 100.0f},
+      {"IDS_POST", 7.0f, true, pc::kPowerDrive2, 5.5f},
+      {"IDS_TREBLE", 6.0f, false, pc::kAmpTreble, 55.0f / 12},
+      {"IDS_BASS", 6.7f, true, pc::kAmpBass, 55.0f / 12},
+      {"IDS_REVERB", 71.0f / 11, false, pc::kReverbAmount, 50.0f},
+      {"IDS_OUTPUT_ADJUST", -7.5f, false, pc::kPowerOutput, -7.5f},
   };
   for (const Case& c : cases) {
     const float low = std::string_view(c.id) == "IDS_OUTPUT_ADJUST" ? -32.0f : 1.0f;
@@ -441,8 +453,9 @@ TEST_F(AmpPanels, LorimerDialScale) {
 }
 
 TEST_F(AmpPanels, LorimerRefreshShowsTheDialPosition) {
-  module.floats = {{106, 0.0f}, {107, 10.0f}, {250, 5.0f}, {162, 100.0f}, {244, 20.0f}, {248, -4.0f}};
-  module.bools = {{4, true}, {180, true}};
+  module.floats = {{pc::kGain1, 0.0f},          {pc::kGain2, 10.0f},   {pc::kPowerDrive2, 5.0f},
+                   {pc::kReverbAmount, 100.0f}, {pc::kAmpBass, 20.0f}, {pc::kPowerOutput, -4.0f}};
+  module.bools = {{pc::kClean, true}, {pc::kTypeA, true}};
   std::map<std::string, qelTestControlForm> dials;
   for (const char* id : {"IDS_NORMAL", "IDS_PRE", "IDS_POST", "IDS_REVERB", "IDS_BASS", "IDS_MID", "IDS_TREBLE"})
     dials[id] = {1, 12, false};
@@ -464,7 +477,7 @@ TEST_F(AmpPanels, LorimerRefreshShowsTheDialPosition) {
 
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_GAIN_CHANNEL");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 4, 0, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kClean, 0, true}}));
   // No refresh and no enabling of its own: bypassed, only the blanket enabling acts.
   module.reads.clear();
   module.active = false;
@@ -549,7 +562,7 @@ TEST_F(AmpPanels, PowerAmpFacesAndEnableChanges) {
   input.ctrl = true;
   qelPanelRig::turn(*generic, "IDS_DRIVE", 3.7f);
   input.ctrl = false;
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 23, 3.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kPowerDrive, 3.0f, true}}));
   module.active = false;
   module.reads.clear();
   generic->OnModuleEnableChanged();
@@ -562,7 +575,7 @@ TEST_F(AmpPanels, PowerAmpFacesAndEnableChanges) {
   EXPECT_EQ(tarn->getButtonGroupPosition(), wxPoint(674, 58));
   module.active = false;
   tarn->OnModuleEnableChanged();
-  EXPECT_EQ(module.reads, (std::vector<int32_t>{261, 247, 248}));
+  EXPECT_EQ(module.reads, (std::vector<int32_t>{pc::kAmpResonance, pc::kAmpPresence, pc::kPowerOutput}));
   EXPECT_FALSE(qelPanelRig::enabled(*tarn, "IDS_PRESENCE"));
   tarn->Destroy();
 

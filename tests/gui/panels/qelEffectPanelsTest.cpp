@@ -17,7 +17,6 @@
 #include "gui/panels/effects/qelPlainEffectLayouts.h"
 #include "gui/panels/effects/vsthost_gui.h"
 #include "gui/panels/effects/wah_gui.h"
-#include "engine/qelParamCodes.h"
 #include "framework/qelAppPaths.h"
 #include "gui/framework/fileselector/qelFileSelectorModel.h"
 #include "support/qelTestDataDir.h"

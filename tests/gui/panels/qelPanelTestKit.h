@@ -7,6 +7,7 @@
 // binding table without a skin.
 
 #include "app/qelRecordingEngine.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/filmstrip/qelFilmStripControl.h"
 #include "gui/controls/knob/qelKnob.h"
@@ -51,13 +52,16 @@ class qelFakePanelModule : public II_miscCoreAccess {
   std::map<int32_t, int32_t> ints;
   std::set<int32_t> absent;    // unknown codes: setters change nothing, getters write nothing
   std::set<int32_t> unwritten;  // getters that answer but write nothing into the caller's variable
-  bool perChannel = false;     // 106, 244, 245, 246 kept per value of bool 4 (Duskan)
+  bool perChannel = false;      // the first gain and the amp tone kept per value of the Clean switch (Duskan)
   std::map<int32_t, float> channelFloats[2];
   bool oneChoice = false;  // 180, 181, 182: setting one true switches the other two off
   std::vector<qelPanelCall> calls;
   std::vector<int32_t> reads;  // codes read, in order
 
-  static bool channelCode(int32_t code) { return code == 106 || code == 244 || code == 245 || code == 246; }
+  static bool channelCode(int32_t code) {
+    namespace pc = qelParamCode;
+    return code == pc::kGain1 || code == pc::kAmpBass || code == pc::kAmpMid || code == pc::kAmpTreble;
+  }
 
   const char* getTypeName() override { return type.c_str(); }
   int32_t getCategory() override { return 0; }
@@ -84,7 +88,7 @@ class qelFakePanelModule : public II_miscCoreAccess {
     calls.push_back({'f', code, value, false});
     if (absent.count(code) || unwritten.count(code)) return 0;
     if (perChannel && channelCode(code)) {
-      channelFloats[bools[4] ? 1 : 0][code] = value;
+      channelFloats[bools[qelParamCode::kClean] ? 1 : 0][code] = value;
     } else {
       floats[code] = value;
     }
@@ -110,7 +114,7 @@ class qelFakePanelModule : public II_miscCoreAccess {
     reads.push_back(code);
     if (absent.count(code)) return 0;
     if (unwritten.count(code)) return 1;
-    *out = perChannel && channelCode(code) ? channelFloats[bools[4] ? 1 : 0][code] : floats[code];
+    *out = perChannel && channelCode(code) ? channelFloats[bools[qelParamCode::kClean] ? 1 : 0][code] : floats[code];
     return 1;
   }
   int32_t getPresetSize(int32_t) override { return 0; }

@@ -4,10 +4,14 @@
 
 #include "qelDuskanTestKit.h"
 
+#include "engine/qelParamCodes.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 // FNV-1a over the bytes of every sample.
 template <typename T>
@@ -25,11 +29,11 @@ template <typename T, int P>
 uint64_t render(bool clean, bool bright, bool gainBoost) {
   qelDuskanRig<T, P> r;
   r.model->setChannels(2);
-  r.model->setBool(4, clean);
-  r.model->setBool(19, bright);
-  r.model->setBool(21, gainBoost);
-  r.model->setFloat(106, 7.0f);
-  r.model->setFloat(162, 40.0f);
+  r.model->setBool(pc::kClean, clean);
+  r.model->setBool(pc::kFeature1, bright);
+  r.model->setBool(pc::kFeature3, gainBoost);
+  r.model->setFloat(pc::kGain1, 7.0f);
+  r.model->setFloat(pc::kReverbAmount, 40.0f);
   r.model->prepare();
   EXPECT_EQ(r.model->reverb().loads(), 1);
   const std::vector<double> di = qelPluckedStringDI(12000, 44100.0);

@@ -5,10 +5,14 @@
 
 #include "qelDuskanTestKit.h"
 
+#include "engine/qelParamCodes.h"
+
 #include <functional>
 #include <memory>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 constexpr float kRate = 44100.0f;
 
@@ -59,8 +63,8 @@ template <typename T, int P>
 void expectCleanFrontWithoutBright() {
   for (float gain : {10.0f, 0.0f}) {
     Rig<T, P> r;
-    r.model->setBool(19, false);
-    r.model->setFloat(106, gain);
+    r.model->setBool(pc::kFeature1, false);
+    r.model->setFloat(pc::kGain1, gain);
     r.model->prepare();
     const T factor = r.model->cleanGainFactor();
     EXPECT_NEAR(static_cast<double>(factor), gain == 10.0f ? 1.0 : 0.0225, 1e-7);
@@ -82,9 +86,9 @@ void expectCleanFrontWithoutBright() {
 template <typename T, int P>
 std::vector<T> render(bool clean, bool bright, bool boost, const std::function<void(Rig<T, P>&)>& change) {
   Rig<T, P> r;
-  r.model->setBool(4, clean);
-  r.model->setBool(19, bright);
-  r.model->setBool(21, boost);
+  r.model->setBool(pc::kClean, clean);
+  r.model->setBool(pc::kFeature1, bright);
+  r.model->setBool(pc::kFeature3, boost);
   if (change) change(r);  // record changes before the prepare
   r.model->prepare();
   EXPECT_EQ(r.model->bright(), bright);
@@ -135,19 +139,19 @@ TEST(DuskanPath, SwitchesChooseTheirStages) {
   }
 }
 
-// Bass, mid and treble (1-3 and 244-246) reach the selected channel's stack only.
+// Bass, mid and treble (the plain and the amp tone codes) reach the selected channel's stack only.
 TEST(DuskanPath, ToneCodesReachTheSelectedStack) {
   struct Row {
     int32_t code;
     float qelTonestackSettings::*field;
   };
-  const Row rows[] = {{1, &qelTonestackSettings::fBass},   {244, &qelTonestackSettings::fBass},
-                      {2, &qelTonestackSettings::fMid},    {245, &qelTonestackSettings::fMid},
-                      {3, &qelTonestackSettings::fTreble}, {246, &qelTonestackSettings::fTreble}};
+  const Row rows[] = {{pc::kBass, &qelTonestackSettings::fBass},     {pc::kAmpBass, &qelTonestackSettings::fBass},
+                      {pc::kMid, &qelTonestackSettings::fMid},       {pc::kAmpMid, &qelTonestackSettings::fMid},
+                      {pc::kTreble, &qelTonestackSettings::fTreble}, {pc::kAmpTreble, &qelTonestackSettings::fTreble}};
   for (bool clean : {true, false}) {
     for (const Row& row : rows) {
       Rig<double, 1> r;
-      r.model->setBool(4, clean);
+      r.model->setBool(pc::kClean, clean);
       r.model->prepare();
       const qelcTonestack<double, 1>& chosen = clean ? r.model->cleanTonestack() : r.model->leadTonestack();
       const qelcTonestack<double, 1>& other = clean ? r.model->leadTonestack() : r.model->cleanTonestack();
@@ -175,7 +179,7 @@ TEST(DuskanPath, ReverbAmountZeroLeavesTheDrySum) {
     std::unique_ptr<qelDuskanDataDir> data;
     if (withReverb) data = std::make_unique<qelDuskanDataDir>();
     Rig<double, 1> r;
-    r.model->setFloat(162, 0.0f);
+    r.model->setFloat(pc::kReverbAmount, 0.0f);
     r.model->prepare();
     EXPECT_EQ(r.model->reverb().loads(), withReverb ? 1 : 0);
     return r.play(qelPluckedStringDI(16384, kRate));

@@ -4,7 +4,11 @@
 
 #include "qelDuskanTestKit.h"
 
+#include "engine/qelParamCodes.h"
+
 namespace {
+
+namespace pc = qelParamCode;
 
 constexpr double kRate = 44100.0;
 
@@ -28,8 +32,8 @@ struct Tone {
 // One second of a 200 Hz sine at the DI level given, measured over its second half.
 Tone play(bool lead, double level, float gain) {
   qelDuskanRig<float, 0> r;
-  r.model->setBool(4, !lead);
-  r.model->setFloat(106, gain);
+  r.model->setBool(pc::kClean, !lead);
+  r.model->setFloat(pc::kGain1, gain);
   r.model->prepare();
   std::vector<double> di(static_cast<size_t>(kRate));
   for (size_t i = 0; i < di.size(); ++i) di[i] = level * std::sin(2.0 * M_PI * 200.0 * static_cast<double>(i) / kRate);

@@ -3,13 +3,16 @@
 
 #include "qelDuskanTestKit.h"
 
-#include "support/qelTweakPageTable.h"
+#include "engine/qelParamCodes.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelDuskanRig<float, 0, power_brennixDuskan>;
 using RigD = qelDuskanRig<double, 1, power_brennixDuskan>;
@@ -68,9 +71,9 @@ TEST(DuskanPower, ResetKeepsPreampRecordsAndReservedBytes) {
 
 TEST(DuskanPower, Codes) {
   Rig r;
-  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 247), 5.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 261), 5.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kPowerOutput), 0.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpPresence), 5.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpResonance), 5.0f);
   r.model->prepare();
   EXPECT_NEAR(r.model->outputGain(), std::exp(-16.0 / 8.656), 1e-6);
   struct Row {
@@ -78,22 +81,22 @@ TEST(DuskanPower, Codes) {
     float value;
     double gain;
   };
-  const Row rows[] = {{248, 16.0f, 1.0},
-                      {28, 16.0f, 1.0},
-                      {248, 32.0f, std::exp(16.0 / 8.656)},
-                      {28, -32.0f, std::exp(-48.0 / 8.656)},
-                      {248, std::numeric_limits<float>::quiet_NaN(), std::exp(-15.5 / 8.656)}};
+  const Row rows[] = {{pc::kPowerOutput, 16.0f, 1.0},
+                      {pc::kOutputLevel, 16.0f, 1.0},
+                      {pc::kPowerOutput, 32.0f, std::exp(16.0 / 8.656)},
+                      {pc::kOutputLevel, -32.0f, std::exp(-48.0 / 8.656)},
+                      {pc::kPowerOutput, std::numeric_limits<float>::quiet_NaN(), std::exp(-15.5 / 8.656)}};
   for (const Row& row : rows) {
     EXPECT_EQ(r.model->setFloat(row.code, row.value), 1);
     EXPECT_NEAR(r.model->outputGain(), row.gain, 1e-5 * row.gain) << row.code << " " << row.value;
   }
-  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.5f) << "a stored NaN reads back made safe";
-  r.model->setFloat(247, 7.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kPowerOutput), 0.5f) << "a stored NaN reads back made safe";
+  r.model->setFloat(pc::kAmpPresence, 7.0f);
   EXPECT_EQ(r.state().presence, 7.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 247), 7.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpPresence), 7.0f);
 
   // Foreign codes change nothing.
-  qelExpectForeignCodes(*r.model, {162, 4, 106, 1, 19});
+  qelExpectForeignCodes(*r.model, {pc::kReverbAmount, pc::kClean, pc::kGain1, pc::kBass, pc::kFeature1});
 }
 
 TEST(DuskanPower, FeedbackGain) {
@@ -155,7 +158,7 @@ TEST(DuskanPower, BypassedTransformerFeedsNothingBack) {
     r.state().nfbDepth = -1.0f;  // gain 8 * coefficient
     r.model->unprepare();
     r.model->prepare();
-    r.model->setFloat(248, 16.0f);
+    r.model->setFloat(pc::kPowerOutput, 16.0f);
     EXPECT_EQ(r.model->nfbGain(), 8.0f * coefficient);
     const std::vector<double> di = qelPluckedStringDI(16384, 44100.0);
     std::vector<float> out;
@@ -190,7 +193,7 @@ TEST(DuskanPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 5},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 5},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelDuskanState));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelDuskanState), rows);
 }
 
 // A DI through the power amp alone: a clear, bounded signal at a usable level.

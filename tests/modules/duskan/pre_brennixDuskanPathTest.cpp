@@ -6,11 +6,14 @@
 
 #include "qelDuskanTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 
 #include <memory>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 constexpr float kRate = 44100.0f;
 
@@ -106,11 +109,11 @@ struct Setting {
 template <typename T, int P>
 void expectPathMatches(const Setting& k) {
   qelDuskanRig<T, P, PreProbe> r;
-  r.model->setBool(4, k.clean);
-  r.model->setBool(19, k.bright);
-  r.model->setBool(21, k.gainBoost);
-  r.model->setFloat(106, k.gain);
-  r.model->setFloat(162, k.reverb);
+  r.model->setBool(pc::kClean, k.clean);
+  r.model->setBool(pc::kFeature1, k.bright);
+  r.model->setBool(pc::kFeature3, k.gainBoost);
+  r.model->setFloat(pc::kGain1, k.gain);
+  r.model->setFloat(pc::kReverbAmount, k.reverb);
   r.model->prepare();
   ASSERT_EQ(r.model->reverb().loads(), 1);
   Reference<T, P> ref(*r.model, r.engine);

@@ -4,14 +4,17 @@
 #include "qelDuskanTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelModuleRegistry.h"
 #include "modules/qelModuleRegistrations.h"
-#include "support/qelTweakPageTable.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelDuskanRig<float, 0, pre_brennixDuskan>;
 using RigD = qelDuskanRig<double, 1, pre_brennixDuskan>;
@@ -28,12 +31,18 @@ TEST(DuskanPre, DefaultsReadBack) {
     int32_t code;
     float value;
   };
-  for (const Row& row : {Row{1, 6}, {2, 4}, {3, 10}, {28, 0}, {106, 10}, {107, 5}, {162, 0}})
+  for (const Row& row : {Row{pc::kBass, 6},
+                         {pc::kMid, 4},
+                         {pc::kTreble, 10},
+                         {pc::kOutputLevel, 0},
+                         {pc::kGain1, 10},
+                         {pc::kGain2, 5},
+                         {pc::kReverbAmount, 0}})
     EXPECT_EQ(qelReadFloat(*r.model, row.code), row.value) << row.code;
-  EXPECT_TRUE(qelReadBool(*r.model, 4));
-  EXPECT_TRUE(qelReadBool(*r.model, 19));
-  EXPECT_FALSE(qelReadBool(*r.model, 20));
-  EXPECT_FALSE(qelReadBool(*r.model, 21));
+  EXPECT_TRUE(qelReadBool(*r.model, pc::kClean));
+  EXPECT_TRUE(qelReadBool(*r.model, pc::kFeature1));
+  EXPECT_FALSE(qelReadBool(*r.model, pc::kFeature2));
+  EXPECT_FALSE(qelReadBool(*r.model, pc::kFeature3));
   const qelDuskanState& s = r.state();
   EXPECT_EQ(s.signalIO.inputLevel, 0.02f);
   EXPECT_EQ(s.tubes[kDuskanV1A].fSupplyVolt, 340.0f);
@@ -98,51 +107,51 @@ TEST(DuskanPre, OutputLevelAndForeignCodes) {
   Rig r;
   r.model->prepare();
   EXPECT_NEAR(r.model->outputGain(), 0.5612, 1e-4);
-  r.model->setFloat(248, 5.0f);
+  r.model->setFloat(pc::kPowerOutput, 5.0f);
   EXPECT_NEAR(r.model->outputGain(), 1.0, 1e-6);
-  qelExpectForeignCodes(*r.model, {247, 261, 23});
+  qelExpectForeignCodes(*r.model, {pc::kAmpPresence, pc::kAmpResonance, pc::kPowerDrive});
 }
 
 TEST(DuskanPre, GainTapersAndSecondGainNetwork) {
   RigD r;
   r.model->prepare();
   for (auto [gain, factor] : {std::pair{10.0f, 1.0}, {5.0f, 0.15}, {0.0f, 0.0225}}) {
-    r.model->setFloat(106, gain);
+    r.model->setFloat(pc::kGain1, gain);
     EXPECT_NEAR(r.model->cleanGainFactor(), factor, 1e-6) << gain;
   }
-  r.model->setBool(4, false);
-  r.model->setFloat(106, 0.0f);
+  r.model->setBool(pc::kClean, false);
+  r.model->setFloat(pc::kGain1, 0.0f);
   EXPECT_NEAR(r.model->leadGainFactor(), 0.09, 1e-6);
-  r.model->setFloat(107, 5.0f);
+  r.model->setFloat(pc::kGain2, 5.0f);
   const double r1 = 75000.0, r2 = 697894.7;
   EXPECT_NEAR(r.model->leadTonestack().m_loadResistance, r1 + r2, 0.5);
   EXPECT_NEAR(r.model->leadVolumeFactor(), r1 / (r1 + r2), 1e-6);
   EXPECT_NEAR(r.model->leadVolumeFactor(), 0.0970, 1e-4);
-  r.model->setBool(20, true);
+  r.model->setBool(pc::kFeature2, true);
   EXPECT_NEAR(r.model->leadVolumeFactor(), 0.1767, 1e-4);
 }
 
-// 162 stores amount / 10 and drives the convolver: wet 0.3^(2 (1 - amount / 100)),
+// The reverb amount stores amount / 10 and drives the convolver: wet 0.3^(2 (1 - amount / 100)),
 // playing above an amount of 0.2.
 TEST(DuskanPre, ReverbAmount) {
   qelDuskanDataDir data;
   RigD r;
-  r.model->setFloat(162, 1.0f);  // before the first prepare: only stored
+  r.model->setFloat(pc::kReverbAmount, 1.0f);  // before the first prepare: only stored
   EXPECT_EQ(r.state().reverb.fMix, 0.1f);
   r.model->prepare();
   auto* conv = dynamic_cast<const qelcFFTConvolver<double, 1, 9, 512>*>(r.model->reverb().convolver());
   ASSERT_NE(conv, nullptr);
   EXPECT_NEAR(conv->wet(), 0.0922, 1e-4);
   EXPECT_TRUE(conv->isEnabled());
-  r.model->setFloat(162, 0.21f);
+  r.model->setFloat(pc::kReverbAmount, 0.21f);
   EXPECT_NEAR(conv->wet(), 0.0905, 1e-4);
   EXPECT_TRUE(conv->isEnabled());
-  r.model->setFloat(162, 0.2f);
+  r.model->setFloat(pc::kReverbAmount, 0.2f);
   EXPECT_FALSE(conv->isEnabled());
-  r.model->setFloat(162, 100.0f);
+  r.model->setFloat(pc::kReverbAmount, 100.0f);
   EXPECT_NEAR(conv->wet(), 1.0, 1e-6);
   float v = 0;
-  r.model->getFloat(162, &v);
+  r.model->getFloat(pc::kReverbAmount, &v);
   EXPECT_EQ(v, 100.0f);
   EXPECT_TRUE(r.engine.shown.empty());
 }
@@ -205,7 +214,7 @@ TEST(DuskanPre, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 13, ""},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 13, ""},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelDuskanState));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelDuskanState), rows);
 }
 
 // A DI as a guitarist hears it: the clean channel stays near the DI's level, the lead
@@ -215,8 +224,8 @@ TEST(DuskanPre, CleanAndLeadLevels) {
   r.model->prepare();
   const std::vector<double> di = qelPluckedStringDI(44100, 44100.0);
   const std::vector<float> clean = r.play(di);
-  r.model->setBool(4, false);
-  r.model->setFloat(106, 8.0f);
+  r.model->setBool(pc::kClean, false);
+  r.model->setFloat(pc::kGain1, 8.0f);
   const std::vector<float> lead = r.play(di);
   for (float v : clean) ASSERT_TRUE(std::isfinite(v));
   for (float v : lead) ASSERT_TRUE(std::isfinite(v));

@@ -4,6 +4,7 @@
 
 #include "modules/fenmore/amp_brennixFenmore.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "dsp/tube/qelcTube3.h"
 #include "modules/tarn/qelTarnTestKit.h"
@@ -18,6 +19,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelModelRig<float, 0, amp_brennixFenmore>;
 using RigD = qelModelRig<double, 1, amp_brennixFenmore>;
@@ -175,45 +178,45 @@ TEST(FenmoreParams, KnobLaws) {
   RigD r;
   r.model->prepare();
   EXPECT_NEAR(r.model->outputGain(), std::exp(-40 / 8.656), 1e-12);
-  r.model->setFloat(28, 32.0f);
+  r.model->setFloat(pc::kOutputLevel, 32.0f);
   EXPECT_NEAR(r.model->outputGain(), std::exp(-8 / 8.656), 1e-12);
-  r.model->setFloat(248, -32.0f);
+  r.model->setFloat(pc::kPowerOutput, -32.0f);
   EXPECT_NEAR(r.model->outputGain(), std::exp(-72 / 8.656), 1e-12);
 
-  r.model->setFloat(23, 0.0f);
+  r.model->setFloat(pc::kPowerDrive, 0.0f);
   EXPECT_NEAR(r.model->leadPostGain(), 0.09, 1e-7);
-  r.model->setFloat(23, 10.0f);
+  r.model->setFloat(pc::kPowerDrive, 10.0f);
   EXPECT_NEAR(r.model->leadPostGain(), 1.0, 1e-7);
-  r.model->setFloat(23, kNaN);
+  r.model->setFloat(pc::kPowerDrive, kNaN);
   EXPECT_TRUE(std::isnan(r.state().leadPost));
   EXPECT_NEAR(r.model->leadPostGain(), std::pow(0.3, 1.9), 1e-6);
 
-  r.model->setFloat(106, 10.0f);
+  r.model->setFloat(pc::kGain1, 10.0f);
   EXPECT_NEAR(r.model->filter(kLeadGainHighpass).frequency, 677.255, 1e-3);
   EXPECT_GT(r.model->leadPreGain(), 0.999);
   double corner = 677.255;
   for (float knob : {5.0f, 0.0f}) {
-    r.model->setFloat(106, knob);
+    r.model->setFloat(pc::kGain1, knob);
     EXPECT_GT(r.model->filter(kLeadGainHighpass).frequency, corner) << knob;
     corner = r.model->filter(kLeadGainHighpass).frequency;
   }
 
-  // The rhythm channel: its own post law, and 106 leaves the lead field and filter alone.
+  // The rhythm channel: its own post law, and the first gain leaves the lead field and filter alone.
   const double leadCorner = r.model->filter(kLeadGainHighpass).frequency;
-  r.model->setBool(180, true);
-  r.model->setFloat(23, 0.0f);
+  r.model->setBool(pc::kTypeA, true);
+  r.model->setFloat(pc::kPowerDrive, 0.0f);
   EXPECT_NEAR(r.model->rhythmPostGain(), 0.01, 1e-8);
-  r.model->setFloat(23, 10.0f);
+  r.model->setFloat(pc::kPowerDrive, 10.0f);
   EXPECT_NEAR(r.model->rhythmPostGain(), 1.0, 1e-7);
   EXPECT_NEAR(r.model->leadPostGain(), std::pow(0.3, 1.9), 1e-6) << "the lead post as it was";
-  r.model->setFloat(106, 7.0f);
+  r.model->setFloat(pc::kGain1, 7.0f);
   EXPECT_EQ(r.state().rhythmPre, 7.0f);
   EXPECT_EQ(r.state().leadPre, 0.0f);
   EXPECT_EQ(r.model->filter(kLeadGainHighpass).frequency, leadCorner);
-  EXPECT_EQ(qelReadFloat(*r.model, 106), 7.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kGain1), 7.0f);
 
   const qelFenmoreParams before = r.state();
-  for (int32_t code : {107, 0, 162, 250}) {
+  for (int32_t code : {pc::kGain2, pc::kPreampGain, pc::kReverbAmount, pc::kPowerDrive2}) {
     EXPECT_EQ(r.model->setFloat(code, 1.0f), 0) << code;
     float v = -1.0f;
     EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
@@ -226,31 +229,31 @@ TEST(FenmoreParams, KnobLaws) {
 TEST(FenmoreParams, ChannelSwitchReappliesTheKnobSet) {
   RigD r;
   r.model->prepare();
-  r.model->setFloat(244, 2.0f);
-  r.model->setFloat(247, 3.0f);
-  r.model->setBool(180, true);
+  r.model->setFloat(pc::kAmpBass, 2.0f);
+  r.model->setFloat(pc::kAmpPresence, 3.0f);
+  r.model->setBool(pc::kTypeA, true);
   EXPECT_TRUE(r.model->rhythmActive());
-  EXPECT_EQ(qelReadFloat(*r.model, 244), 5.0f) << "the rhythm stack's bass";
-  r.model->setFloat(244, 8.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpBass), 5.0f) << "the rhythm stack's bass";
+  r.model->setFloat(pc::kAmpBass, 8.0f);
   EXPECT_EQ(r.state().tonestackRhythm.fBass, 8.0f);
   EXPECT_EQ(r.state().tonestackLead.fBass, 2.0f);
-  r.model->setBool(180, false);
-  EXPECT_EQ(qelReadFloat(*r.model, 244), 2.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 247), 3.0f);
+  r.model->setBool(pc::kTypeA, false);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpBass), 2.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpPresence), 3.0f);
   EXPECT_EQ(r.model->powerSection().presence().presenceSection().sampleRate, 44100.0);
 
   // Fields written behind the hook's back reach the live values at the next switch.
   r.state().leadPost = 0.0f;
   r.state().leadPre = 10.0f;
-  r.model->setBool(180, false);
+  r.model->setBool(pc::kTypeA, false);
   EXPECT_NEAR(r.model->leadPostGain(), 0.09, 1e-7);
   EXPECT_NEAR(r.model->filter(kLeadGainHighpass).frequency, 677.255, 1e-3);
 
   // Presence and resonance take the safe value.
-  r.model->setFloat(247, kNaN);
+  r.model->setFloat(pc::kAmpPresence, kNaN);
   const auto& a = r.model->powerSection().presence().presenceSection();
   EXPECT_TRUE(std::isfinite(a.foPole) && std::isfinite(a.foGain) && std::isfinite(a.dryGain));
-  EXPECT_EQ(qelReadFloat(*r.model, 247), 0.5f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpPresence), 0.5f);
 }
 
 // Every per-channel knob field written behind the hook's back reaches the live stages
@@ -266,13 +269,13 @@ TEST(FenmoreParams, ChannelSwitchToItsOwnValueReappliesEachKnob) {
   using S = qelFenmoreParams;
   constexpr size_t lt = offsetof(S, tonestackLead), rt = offsetof(S, tonestackRhythm);
   const Row rows[] = {
-      {23, offsetof(S, leadPost), offsetof(S, rhythmPost), 4.0f},
-      {106, offsetof(S, leadPre), offsetof(S, rhythmPre), 9.0f},
-      {244, lt, rt, 1.0f},
-      {245, lt + 4, rt + 4, 9.5f},
-      {246, lt + 8, rt + 8, 0.5f},
-      {247, offsetof(S, leadPresence), offsetof(S, rhythmPresence), 9.5f},
-      {261, offsetof(S, leadResonance), offsetof(S, rhythmResonance), 1.0f},
+      {pc::kPowerDrive, offsetof(S, leadPost), offsetof(S, rhythmPost), 4.0f},
+      {pc::kGain1, offsetof(S, leadPre), offsetof(S, rhythmPre), 9.0f},
+      {pc::kAmpBass, lt, rt, 1.0f},
+      {pc::kAmpMid, lt + 4, rt + 4, 9.5f},
+      {pc::kAmpTreble, lt + 8, rt + 8, 0.5f},
+      {pc::kAmpPresence, offsetof(S, leadPresence), offsetof(S, rhythmPresence), 9.5f},
+      {pc::kAmpResonance, offsetof(S, leadResonance), offsetof(S, rhythmResonance), 1.0f},
   };
   const std::vector<double> di = qelPluckedStringDI(8192, 44100.0);
   enum How { kThroughCode, kFieldOnly, kFieldThenSwitch };
@@ -282,12 +285,12 @@ TEST(FenmoreParams, ChannelSwitchToItsOwnValueReappliesEachKnob) {
         Rig r;
         r.state().rhythmOn = rhythm ? 2006 : 0;
         r.model->prepare();
-        r.model->setFloat(248, 30.0f);
+        r.model->setFloat(pc::kPowerOutput, 30.0f);
         if (how == kThroughCode) {
           r.model->setFloat(row.code, row.value);
         } else {
           std::memcpy(reinterpret_cast<uint8_t*>(&r.state()) + (rhythm ? row.rhythm : row.lead), &row.value, 4);
-          if (how == kFieldThenSwitch) r.model->setBool(180, rhythm);
+          if (how == kFieldThenSwitch) r.model->setBool(pc::kTypeA, rhythm);
         }
         return r.play(di);
       };
@@ -301,7 +304,7 @@ TEST(FenmoreParams, ChannelSwitchToItsOwnValueReappliesEachKnob) {
 
 // Presence and resonance turned before any prepare.
 TEST(FenmoreParams, PresenceBeforeFirstPrepare) {
-  EXPECT_EQ(qelReadFloat(*Rig().model, 247), 5.0f);
+  EXPECT_EQ(qelReadFloat(*Rig().model, pc::kAmpPresence), 5.0f);
   qelExpectPresenceBeforeFirstPrepare<Rig>();
   qelExpectPresenceBeforeFirstPrepare<RigD>();
 }
@@ -315,19 +318,19 @@ TEST(FenmoreParams, RhythmVoicing) {
     float gain;
     double shelfDb;
   };
-  r.model->setBool(180, true);
+  r.model->setBool(pc::kTypeA, true);
   for (const Row row : {Row{0.0f, 11.5}, Row{5.0f, 11.5}, Row{10.0f, 1.5}}) {
-    r.model->setFloat(106, row.gain);
+    r.model->setFloat(pc::kGain1, row.gain);
     EXPECT_NEAR(r.model->filter(kCrunchShelf).frequency, 430.0, 1e-9);
     EXPECT_NEAR(r.model->filter(kCrunchShelf).gainDb, row.shelfDb, 1e-5) << row.gain;
   }
   EXPECT_EQ(r.model->filter(kBrightShelf).type, 9);
   EXPECT_NEAR(r.model->filter(kBrightShelf).frequency, 1500.0, 1e-9);
   EXPECT_NEAR(r.model->filter(kBrightShelf).gainDb, 8.656 * std::log(0.56), 1e-9);
-  r.model->setBool(181, true);
+  r.model->setBool(pc::kTypeB, true);
   EXPECT_EQ(r.model->filter(kBrightShelf).gainDb, 0.0);
   EXPECT_EQ(r.model->filter(kBrightShelf).outputGain, 1.0);
-  r.model->setBool(182, true);
+  r.model->setBool(pc::kTypeC, true);
   EXPECT_TRUE(r.model->crunchActive());
   EXPECT_NEAR(r.model->filter(kCrunchShelf).frequency, 930.0, 1e-9);
   EXPECT_NEAR(r.model->filter(kCrunchTopShelf).frequency, 5750.0, 1e-9);
@@ -393,7 +396,7 @@ TEST(FenmoreSound, BothChannelsAndBypass) {
     r.state().transformer.iMatching = row.matching;
     r.state().nfbAmount = row.matching == 0 ? 10.0f : 1.0f;
     r.model->prepare();
-    r.model->setFloat(248, 20.0f);
+    r.model->setFloat(pc::kPowerOutput, 20.0f);
     const auto out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
     SCOPED_TRACE(testing::Message() << row.rhythm << row.crunch << row.matching);
     EXPECT_GT(qelRms(out, 4410), 1e-3);

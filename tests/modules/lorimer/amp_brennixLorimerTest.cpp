@@ -4,13 +4,16 @@
 #include "qelLorimerTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
-#include "support/qelTweakPageTable.h"
+#include "engine/qelParamCodes.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelLorimerRig<float, 0>;
 using RigD = qelLorimerRig<double, 1>;
@@ -27,11 +30,11 @@ TEST(LorimerAmp, NewBlock) {
   const char* name = "Amps/Lorimer spring.ewav";
   EXPECT_EQ(std::string(r.state().reverb.szFileName), name);
   for (size_t i = std::strlen(name); i < 256; ++i) EXPECT_EQ(r.state().reverb.szFileName[i], 0) << i;
-  EXPECT_TRUE(qelReadBool(*r.model, 4));
-  EXPECT_FALSE(qelReadBool(*r.model, 180));
-  for (int32_t code : {106, 107, 250}) EXPECT_EQ(qelReadFloat(*r.model, code), 5.0f) << code;
-  EXPECT_EQ(qelReadFloat(*r.model, 162), 0.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 248), 0.0f);
+  EXPECT_TRUE(qelReadBool(*r.model, pc::kClean));
+  EXPECT_FALSE(qelReadBool(*r.model, pc::kTypeA));
+  for (int32_t code : {pc::kGain1, pc::kGain2, pc::kPowerDrive2}) EXPECT_EQ(qelReadFloat(*r.model, code), 5.0f) << code;
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kReverbAmount), 0.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kPowerOutput), 0.0f);
   EXPECT_EQ(r.state().signalIO.inputLevel, 0.17f);
   EXPECT_EQ(r.state().tubeOutput.iCircuit, 2);
   EXPECT_EQ(r.state().tubeOutput.fSupplyScale, 0.75f);
@@ -86,7 +89,7 @@ TEST(LorimerAmp, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 12},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 12},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI as a guitarist hears it: both channels give a finite, usable level, the gain
@@ -97,8 +100,8 @@ TEST(LorimerAmp, ChannelsAndSpring) {
   r.model->prepare();
   const std::vector<double> di = qelPluckedStringDI(44100, 44100.0);
   const std::vector<float> normal = r.play(di);
-  r.model->setBool(4, false);
-  r.model->setFloat(107, 8.0f);
+  r.model->setBool(pc::kClean, false);
+  r.model->setFloat(pc::kGain2, 8.0f);
   const std::vector<float> gain = r.play(di);
   for (const auto* out : {&normal, &gain})
     for (float v : *out) ASSERT_TRUE(std::isfinite(v));

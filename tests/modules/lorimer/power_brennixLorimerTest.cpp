@@ -3,14 +3,17 @@
 
 #include "qelLorimerTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/lorimer/power_brennixLorimer.h"
-#include "support/qelTweakPageTable.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelLorimerRig<float, 0, power_brennixLorimer>;
 using RigD = qelLorimerRig<double, 1, power_brennixLorimer>;
@@ -25,7 +28,7 @@ TEST(LorimerPower, DefaultsAndOutputLevel) {
   EXPECT_EQ(r.state().signalIO.inputLevel, 10.0f);
   EXPECT_EQ(std::string(r.state().reverb.szFileName), "Amps/Lorimer spring.ewav");
   float v = -1;
-  EXPECT_EQ(r.model->getFloat(248, &v), 1);
+  EXPECT_EQ(r.model->getFloat(pc::kPowerOutput, &v), 1);
   EXPECT_EQ(v, 0.0f);
   r.model->prepare();
   struct Row {
@@ -34,10 +37,10 @@ TEST(LorimerPower, DefaultsAndOutputLevel) {
   };
   for (const Row& row : {Row{0, std::exp(-20 / 8.656)}, {32, 4.0}, {-32, std::exp(-52 / 8.656)},
                          {std::numeric_limits<float>::quiet_NaN(), std::exp(-19.5 / 8.656)}}) {
-    EXPECT_EQ(r.model->setFloat(248, row.level), 1);
+    EXPECT_EQ(r.model->setFloat(pc::kPowerOutput, row.level), 1);
     EXPECT_NEAR(r.model->outputFactor(), row.factor, 2e-3 * row.factor) << row.level;
   }
-  qelExpectForeignCodes(*r.model, {162, 180, 4, 1, 23});
+  qelExpectForeignCodes(*r.model, {pc::kReverbAmount, pc::kTypeA, pc::kClean, pc::kBass, pc::kPowerDrive});
 }
 
 // Each prepare writes the supply's dry factor into every tube record (0.95 from the
@@ -107,7 +110,7 @@ TEST(LorimerPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 4},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 4},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI through the power amp alone: bounded, at a usable level.

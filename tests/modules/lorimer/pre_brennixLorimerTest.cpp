@@ -4,7 +4,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "modules/lorimer/pre_brennixLorimer.h"
-#include "support/qelTweakPageTable.h"
+#include "support/qelTweakPageRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -68,7 +68,7 @@ TEST(LorimerPre, TweakPages) {
       {TWEAK_PAGE_TUBE, "Stage V3A", 740, 8},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 9},
   };
-  qelExpectTweakPages(pages, rows, &r.state(), sizeof(qelLorimerParams));
+  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI as a guitarist hears it: the normal channel near the DI's level, the gain channel

@@ -5,6 +5,7 @@
 #include "qelLorimerTestKit.h"
 
 #include "convolver/qelcFFTConvolver.h"
+#include "engine/qelParamCodes.h"
 #include "modules/lorimer/pre_brennixLorimer.h"
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <template <typename, int> class M, int UnityDb>
 struct Model {
@@ -36,7 +39,7 @@ TYPED_TEST(LorimerHook, GainNetworks) {
     double corner, dB;
   };
   for (const Shelf& s : {Shelf{5, 606, -23.27}, {10, 970, -14.85}, {0, 496.8, -32.71}}) {
-    r.model->setFloat(106, s.knob);
+    r.model->setFloat(pc::kGain1, s.knob);
     EXPECT_NEAR(r.model->cleanVolumeShelf().frequency, s.corner, 0.05) << s.knob;
     EXPECT_NEAR(r.model->cleanVolumeShelf().gainDb, s.dB, 0.01) << s.knob;
   }
@@ -45,26 +48,26 @@ TYPED_TEST(LorimerHook, GainNetworks) {
     double ratio, ratioTolerance, lowpass;
   };
   for (const Pre& p : {Pre{5, 0.04894, 1e-5, 7283}, {10, 1.0, 1e-9, 0.49 * 44100}, {0, 0.002497, 1e-6, -1}}) {
-    r.model->setFloat(107, p.knob);
+    r.model->setFloat(pc::kGain2, p.knob);
     EXPECT_NEAR(r.model->preGainRatio(), p.ratio, p.ratioTolerance) << p.knob;
     if (p.lowpass > 0) {
       EXPECT_NEAR(r.model->preGainLowpass().frequency, p.lowpass, 1) << p.knob;
     }
   }
   for (auto [knob, level] : {std::pair{0.0f, 0.09}, {5.0f, 0.3}, {10.0f, 1.0}, {12.0f, 1.0}, {-3.0f, 0.09}}) {
-    r.model->setFloat(250, knob);
+    r.model->setFloat(pc::kPowerDrive2, knob);
     EXPECT_NEAR(r.model->postGainLevel(), level, 1e-6) << knob;
   }
 }
 
-// 248: exp((v - k) / 8.656), also beyond the knob's -32..32; a stored NaN counts as 0.5 dB.
+// The power output level: exp((v - k) / 8.656), also beyond the knob's -32..32; a stored NaN counts as 0.5 dB.
 TYPED_TEST(LorimerHook, OutputLevel) {
   typename TypeParam::RigD r;
   r.model->prepare();
   const double k = TypeParam::kUnityDb;
   EXPECT_NEAR(r.model->outputGain(), std::exp(-k / 8.656), 1e-9);
   for (float level : {0.0f, 32.0f, -32.0f, 40.0f, std::numeric_limits<float>::quiet_NaN()}) {
-    r.model->setFloat(248, level);
+    r.model->setFloat(pc::kPowerOutput, level);
     const double v = std::isnan(level) ? 0.5 : level;
     EXPECT_NEAR(r.model->outputGain(), std::exp((v - k) / 8.656), 1e-9) << level;
   }
@@ -72,43 +75,44 @@ TYPED_TEST(LorimerHook, OutputLevel) {
 
 TYPED_TEST(LorimerHook, CodesStoreAndReadBack) {
   typename TypeParam::Rig r;
-  r.model->setFloat(106, std::numeric_limits<float>::quiet_NaN());
+  r.model->setFloat(pc::kGain1, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(std::isnan(r.state().cleanGain));
-  EXPECT_EQ(qelReadFloat(*r.model, 106), 0.5f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kGain1), 0.5f);
   struct Row {
     int32_t code;
     size_t offset;
   };
   const size_t tone = offsetof(qelLorimerParams, tonestack);
-  for (const Row& row : {Row{107, offsetof(qelLorimerParams, preGain)}, {250, offsetof(qelLorimerParams, postGain)},
-                         {244, tone + offsetof(qelTonestackSettings, fBass)},
-                         {245, tone + offsetof(qelTonestackSettings, fMid)},
-                         {246, tone + offsetof(qelTonestackSettings, fTreble)},
-                         {248, offsetof(qelLorimerParams, outputLevel)}}) {
+  for (const Row& row : {Row{pc::kGain2, offsetof(qelLorimerParams, preGain)},
+                         {pc::kPowerDrive2, offsetof(qelLorimerParams, postGain)},
+                         {pc::kAmpBass, tone + offsetof(qelTonestackSettings, fBass)},
+                         {pc::kAmpMid, tone + offsetof(qelTonestackSettings, fMid)},
+                         {pc::kAmpTreble, tone + offsetof(qelTonestackSettings, fTreble)},
+                         {pc::kPowerOutput, offsetof(qelLorimerParams, outputLevel)}}) {
     EXPECT_EQ(r.model->setFloat(row.code, 3.25f), 1);
     float stored;
     std::memcpy(&stored, reinterpret_cast<const unsigned char*>(&r.state()) + row.offset, 4);
     EXPECT_EQ(stored, 3.25f) << row.code;
     EXPECT_EQ(qelReadFloat(*r.model, row.code), 3.25f) << row.code;
   }
-  r.model->setBool(180, true);
+  r.model->setBool(pc::kTypeA, true);
   EXPECT_EQ(r.state().boostOn, 2006);
   EXPECT_TRUE(r.model->tonestack().m_bVariant);
   for (bool clean : {false, true}) {
-    r.model->setBool(4, clean);
+    r.model->setBool(pc::kClean, clean);
     EXPECT_EQ(r.state().cleanOn, clean ? 2006 : 0);
-    EXPECT_EQ(qelReadBool(*r.model, 4), clean);
+    EXPECT_EQ(qelReadBool(*r.model, pc::kClean), clean);
     EXPECT_NEAR(r.model->reverbSend(), 0.0425, 1e-9);
   }
   // Codes of the line's other models and of other lines: 0, nothing written.
-  qelExpectForeignCodes(*r.model, {1, 23, 247, 261, 28});
+  qelExpectForeignCodes(*r.model, {pc::kBass, pc::kPowerDrive, pc::kAmpPresence, pc::kAmpResonance, pc::kOutputLevel});
 }
 
-// 162 stores amount / 10; wet 0.3^(2 (1 - amount / 100)), playing above an amount of 0.2.
+// The reverb amount stores amount / 10; wet 0.3^(2 (1 - amount / 100)), playing above an amount of 0.2.
 TYPED_TEST(LorimerHook, ReverbAmount) {
   qelLorimerDataDir data;
   typename TypeParam::RigD r;
-  r.model->setFloat(162, 30.0f);  // before the first prepare: only stored
+  r.model->setFloat(pc::kReverbAmount, 30.0f);  // before the first prepare: only stored
   EXPECT_EQ(r.state().reverb.fMix, 3.0f);
   EXPECT_EQ(r.model->reverb().convolver(), nullptr);
   r.model->prepare();
@@ -121,15 +125,15 @@ TYPED_TEST(LorimerHook, ReverbAmount) {
   };
   for (const Row& row : {Row{1, 0.1f, 0.0922f, true}, {50, 5, 0.3f, true}, {0.21f, 0.021f, 0.0905f, true},
                          {0.2f, 0.02f, -1, false}, {0, 0, -1, false}, {100, 10, 1, true}}) {
-    r.model->setFloat(162, row.amount);
+    r.model->setFloat(pc::kReverbAmount, row.amount);
     EXPECT_EQ(r.state().reverb.fMix, row.mix) << row.amount;
     EXPECT_EQ(conv->isEnabled(), row.enabled) << row.amount;
     if (row.wet >= 0) {
       EXPECT_NEAR(conv->wet(), row.wet, 1e-4) << row.amount;
     }
   }
-  r.model->setFloat(162, 37.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 162), 37.0f);
+  r.model->setFloat(pc::kReverbAmount, 37.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kReverbAmount), 37.0f);
   r.model->prepare();
   EXPECT_EQ(r.model->reverb().convolver(), conv) << "a second prepare keeps the convolver";
 }

@@ -4,6 +4,7 @@
 
 #include "modules/power/power_01.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/tarn/qelTarnTestKit.h"
 #include "support/qelPluckedString.h"
 #include "framework/II_miscTweakPages.h"
@@ -14,6 +15,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelModelRig<float, 0, power_01>;
 using RigD = qelModelRig<double, 1, power_01>;
@@ -86,49 +89,49 @@ TEST(Power01State, ResetKeepsReservedBytes) {
 
 TEST(Power01Params, DriveAndLevel) {
   RigD r;
-  EXPECT_EQ(qelReadFloat(*r.model, 23), 3.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 28), 0.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kPowerDrive), 3.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kOutputLevel), 0.0f);
   r.model->prepare();
   EXPECT_NEAR(r.model->driveFactor(), 1.0 - std::log(4.5) / std::log(6.0), 1e-7);
   EXPECT_NEAR(r.model->outputGain(), std::exp(-35 / 8.656), 1e-12);
-  r.model->setFloat(23, 0.0f);
+  r.model->setFloat(pc::kPowerDrive, 0.0f);
   EXPECT_EQ(r.model->driveFactor(), 0.0);
   EXPECT_NEAR(r.model->outputGain(), std::exp(-32 / 8.656), 1e-12);
-  r.model->setFloat(23, 10.0f);
+  r.model->setFloat(pc::kPowerDrive, 10.0f);
   EXPECT_NEAR(r.model->driveFactor(), 1.0, 1e-7);
   EXPECT_NEAR(r.model->outputGain(), std::exp(-42 / 8.656), 1e-12);
-  r.model->setFloat(23, 0.0f);
-  r.model->setFloat(248, 32.0f);
+  r.model->setFloat(pc::kPowerDrive, 0.0f);
+  r.model->setFloat(pc::kPowerOutput, 32.0f);
   EXPECT_NEAR(r.model->outputGain(), 1.0, 1e-12);
 
-  // 28 and 248 leave one state.
-  r.model->setFloat(28, 5.0f);
+  // Both output level codes leave one state.
+  r.model->setFloat(pc::kOutputLevel, 5.0f);
   const double via28 = r.model->outputGain();
-  r.model->setFloat(248, 5.0f);
+  r.model->setFloat(pc::kPowerOutput, 5.0f);
   EXPECT_EQ(r.model->outputGain(), via28);
 
   // A NaN level acts as 0.5 and survives a later drive change in its safe form.
-  r.model->setFloat(23, 3.0f);
-  r.model->setFloat(248, kNaN);
+  r.model->setFloat(pc::kPowerDrive, 3.0f);
+  r.model->setFloat(pc::kPowerOutput, kNaN);
   EXPECT_TRUE(std::isnan(r.state().fOutputLevel));
   EXPECT_NEAR(r.model->outputGain(), std::exp(-34.5 / 8.656), 1e-12);
-  EXPECT_EQ(qelReadFloat(*r.model, 28), 0.5f);
-  r.model->setFloat(23, 3.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kOutputLevel), 0.5f);
+  r.model->setFloat(pc::kPowerDrive, 3.0f);
   EXPECT_EQ(r.state().fOutputLevel, 0.5f);
 
   // Drives beyond the knob's range act as its end; none gives a factor that is not finite.
   for (float d : {12.0f, 1e30f, kInf, -kInf, kNaN, -5.0f}) {
-    r.model->setFloat(23, d);
+    r.model->setFloat(pc::kPowerDrive, d);
     EXPECT_TRUE(std::isfinite(r.model->driveFactor())) << d;
     EXPECT_TRUE(std::isfinite(r.model->outputGain())) << d;
   }
-  r.model->setFloat(23, 12.0f);
+  r.model->setFloat(pc::kPowerDrive, 12.0f);
   EXPECT_NEAR(r.model->driveFactor(), factorOf(10.0), 1e-7);
-  r.model->setFloat(23, kNaN);
+  r.model->setFloat(pc::kPowerDrive, kNaN);
   EXPECT_NEAR(r.model->driveFactor(), factorOf(0.5), 1e-7);
 
   const power_01State before = r.state();
-  for (int32_t code : {247, 261, 106, 1, 162}) {
+  for (int32_t code : {pc::kAmpPresence, pc::kAmpResonance, pc::kGain1, pc::kBass, pc::kReverbAmount}) {
     EXPECT_EQ(r.model->setFloat(code, 5.0f), 0) << code;
     float v = -1.0f;
     EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;

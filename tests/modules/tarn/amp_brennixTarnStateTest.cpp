@@ -4,6 +4,7 @@
 #include "qelTarnTestKit.h"
 
 #include "dsp/tube/qelcTube3.h"
+#include "engine/qelParamCodes.h"
 #include "support/qelBlockFields.h"
 
 #include <array>
@@ -12,6 +13,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelTarnRig<float, 0>;
 using RigD = qelTarnRig<double, 1>;
@@ -155,9 +158,11 @@ TEST(TarnParams, CodeTable) {
     size_t offset;
   };
   const size_t tone = offsetof(amp_brennixTarnState, tonestack);
-  const Row floats[] = {{1, tone},        {244, tone},     {2, tone + 4},   {245, tone + 4}, {3, tone + 8},
-                        {246, tone + 8},  {23, 2140},      {250, 2144},     {28, 2240},      {248, 2240},
-                        {106, 544},       {107, 548},      {247, 2148},     {261, 2152}};
+  const Row floats[] = {{pc::kBass, tone},        {pc::kAmpBass, tone},     {pc::kMid, tone + 4},
+                        {pc::kAmpMid, tone + 4},  {pc::kTreble, tone + 8},  {pc::kAmpTreble, tone + 8},
+                        {pc::kPowerDrive, 2140},  {pc::kPowerDrive2, 2144}, {pc::kOutputLevel, 2240},
+                        {pc::kPowerOutput, 2240}, {pc::kGain1, 544},        {pc::kGain2, 548},
+                        {pc::kAmpPresence, 2148}, {pc::kAmpResonance, 2152}};
   for (const Row& row : floats) {
     EXPECT_EQ(r.model->setFloat(row.code, 3.25f), 1) << row.code;
     float stored;
@@ -169,7 +174,7 @@ TEST(TarnParams, CodeTable) {
     EXPECT_TRUE(std::isnan(stored)) << "stored as it came: " << row.code;
     EXPECT_EQ(qelReadFloat(*r.model, row.code), 0.5f) << row.code;
   }
-  const Row switches[] = {{4, 0}, {180, 2320}, {181, 2324}, {182, 2328}};
+  const Row switches[] = {{pc::kClean, 0}, {pc::kTypeA, 2320}, {pc::kTypeB, 2324}, {pc::kTypeC, 2328}};
   for (const Row& row : switches) {
     for (bool on : {true, false}) {
       EXPECT_EQ(r.model->setBool(row.code, on), 1);
@@ -181,10 +186,11 @@ TEST(TarnParams, CodeTable) {
       EXPECT_EQ(back, on);
     }
   }
-  r.model->setFloat(244, 7.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 1), 7.0f) << "one field for both codes";
+  r.model->setFloat(pc::kAmpBass, 7.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kBass), 7.0f) << "one field for both codes";
   const amp_brennixTarnState before = r.state();
-  for (int32_t code : {0, 162, 183, 5, 249}) {
+  // 5 is a number no stock row names.
+  for (int32_t code : {pc::kPreampGain, pc::kReverbAmount, pc::kTypeD, 5, pc::kPreampOutput}) {
     EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
     float v = -1.0f;
     EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;
@@ -202,14 +208,14 @@ TEST(TarnParams, KnobLaws) {
   };
   const Post posts[] = {{10.0f, 1.0, 0.0}, {12.0f, 1.0, 0.0}, {7.0f, 0.29, 0.01}, {0.0f, 0.0223, 0.001}};
   for (const Post& p : posts) {
-    r.model->setFloat(23, p.knob);
-    r.model->setFloat(250, p.knob);
+    r.model->setFloat(pc::kPowerDrive, p.knob);
+    r.model->setFloat(pc::kPowerDrive2, p.knob);
     EXPECT_NEAR(r.model->leadPostFactor(), p.factor, p.tolerance) << p.knob;
     EXPECT_NEAR(r.model->rhythmPostFactor(), p.factor, p.tolerance) << p.knob;
   }
-  EXPECT_EQ(qelReadFloat(*r.model, 23), 0.0f);
-  r.model->setFloat(23, 12.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 23), 12.0f) << "acts as 10, reads 12";
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kPowerDrive), 0.0f);
+  r.model->setFloat(pc::kPowerDrive, 12.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kPowerDrive), 12.0f) << "acts as 10, reads 12";
 
   struct Lead {
     float knob;
@@ -217,7 +223,7 @@ TEST(TarnParams, KnobLaws) {
   };
   const Lead leads[] = {{10.0f, -6.0, 1.0}, {5.0f, -23.0, 0.5}, {0.0f, -24.0 + 2.0 * 0.025, 0.025}};
   for (const Lead& l : leads) {
-    r.model->setFloat(106, l.knob);
+    r.model->setFloat(pc::kGain1, l.knob);
     const qelcGenfilter<double, 1>& f = r.model->leadShape();
     EXPECT_EQ(f.type, 2) << l.knob;
     EXPECT_NEAR(f.frequency, 200.0, 1e-9);
@@ -225,16 +231,16 @@ TEST(TarnParams, KnobLaws) {
     EXPECT_NEAR(f.outputGain, l.output, 1e-6) << l.knob;
   }
   for (auto [knob, position] : {std::pair{0.0f, 0.0025}, {10.0f, 1.0}, {5.0f, 0.05}}) {
-    r.model->setFloat(107, knob);
+    r.model->setFloat(pc::kGain2, knob);
     EXPECT_NEAR(r.model->gainPot().blend(), position, 1e-6) << knob;
   }
   for (auto [level, gain] : {std::pair{0.0f, std::exp(-38 / 8.656)}, {32.0f, std::exp(-6 / 8.656)}}) {
-    r.model->setFloat(248, level);
+    r.model->setFloat(pc::kPowerOutput, level);
     EXPECT_NEAR(r.model->outputGain(), gain, 1e-7) << level;
   }
-  r.model->setBool(4, false);
+  r.model->setBool(pc::kClean, false);
   EXPECT_EQ(r.model->inputFactor(), 1.0);
-  r.model->setBool(4, true);
+  r.model->setBool(pc::kClean, true);
   EXPECT_EQ(r.model->inputFactor(), 0.5);
 }
 
@@ -248,7 +254,7 @@ TEST(TarnParams, ChannelVoicing) {
   EXPECT_TRUE(r.model->leadSelected());
   EXPECT_EQ(r.model->channelLevel(), std::exp(-0.3465804159641266));
   EXPECT_EQ(r.state().tonestack.fReserved2, 7.0f) << "the lead post after prepare";
-  r.model->setBool(180, true);
+  r.model->setBool(pc::kTypeA, true);
   EXPECT_TRUE(r.model->rhythmSelected());
   EXPECT_FALSE(r.model->leadSelected());
   EXPECT_EQ(r.model->channelLevel(), std::exp(-1.2939001321792603));
@@ -257,24 +263,24 @@ TEST(TarnParams, ChannelVoicing) {
   EXPECT_NEAR(r.model->shape(13).frequency, 1700.0, 1e-9) << "crunch off";
 
   // Bright on, then off: the three bright filters are neutral with unity output.
-  r.model->setBool(181, true);
+  r.model->setBool(pc::kTypeB, true);
   EXPECT_NEAR(r.model->shape(15).gainDb, 19.5, 1e-9);
-  r.model->setBool(181, false);
+  r.model->setBool(pc::kTypeB, false);
   for (int k : {14, 15, 16}) {
     EXPECT_EQ(r.model->shape(k).gainDb, 0.0) << k;
     EXPECT_EQ(r.model->shape(k).outputGain, 1.0) << k;
   }
-  r.model->setBool(182, true);
+  r.model->setBool(pc::kTypeC, true);
   EXPECT_NEAR(r.model->shape(13).frequency, 210.0, 1e-9) << "crunch on";
 
   // Switches turned in the lead channel only change the stored words.
-  r.model->setBool(180, false);
+  r.model->setBool(pc::kTypeA, false);
   const double crunchCorner = r.model->shape(13).frequency;
-  r.model->setBool(182, false);
-  r.model->setBool(181, true);
+  r.model->setBool(pc::kTypeC, false);
+  r.model->setBool(pc::kTypeB, true);
   EXPECT_EQ(r.model->shape(13).frequency, crunchCorner);
   EXPECT_EQ(r.model->shape(15).gainDb, 0.0);
-  r.model->setBool(180, true);
+  r.model->setBool(pc::kTypeA, true);
   EXPECT_NEAR(r.model->shape(13).frequency, 1700.0, 1e-9);
   EXPECT_NEAR(r.model->shape(15).gainDb, 19.5, 1e-9);
 }

@@ -4,6 +4,7 @@
 
 #include "qelTarnTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "support/qelTweakPageRows.h"
 
@@ -11,6 +12,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelTarnRig<float, 0>;
 using RigD = qelTarnRig<double, 1>;
@@ -72,10 +75,10 @@ TEST(TarnPrepare, BypassedTransformerFeedsNothingBack) {
 // from its parts, not from an unset rate.
 TEST(TarnPrepare, PresenceBeforeFirstPrepare) {
   Rig r;
-  EXPECT_EQ(qelReadFloat(*r.model, 247), 5.0f);
-  EXPECT_EQ(qelReadFloat(*r.model, 261), 10.0f);
-  r.model->setFloat(247, 8.0f);
-  r.model->setFloat(261, 3.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpPresence), 5.0f);
+  EXPECT_EQ(qelReadFloat(*r.model, pc::kAmpResonance), 10.0f);
+  r.model->setFloat(pc::kAmpPresence, 8.0f);
+  r.model->setFloat(pc::kAmpResonance, 3.0f);
   const auto& a = r.model->powerSection().presence().presenceSection();
   const auto& b = r.model->powerSection().presence().resonanceSection();
   EXPECT_EQ(a.sampleRate, 44100.0f);
@@ -121,7 +124,7 @@ TEST(TarnSound, PlaysADiOnBothChannels) {
     Rig r;
     r.state().iRhythmChannel = rhythm ? 2006 : 0;
     r.model->prepare();
-    r.model->setFloat(248, 20.0f);
+    r.model->setFloat(pc::kPowerOutput, 20.0f);
     const std::vector<float> out = r.play(qelPluckedStringDI(2 * 44100, 44100.0));
     rms[rhythm] = qelRms(out, 4410);
     EXPECT_GT(rms[rhythm], 1e-3) << rhythm;

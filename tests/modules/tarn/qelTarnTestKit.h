@@ -3,6 +3,7 @@
 // A model of the Tarn line (the amplifier unless told) of either precision on a test
 // engine, and the checks the models with the long-tail-pair power section share.
 
+#include "engine/qelParamCodes.h"
 #include "modules/tarn/amp_brennixTarn.h"
 #include "support/qelModelRig.h"
 #include "support/qelPluckedString.h"
@@ -29,8 +30,8 @@ void qelExpectPresenceBeforeFirstPrepare() {
   Rig fresh, prepared;
   prepared.model->prepare();
   for (Rig* r : {&fresh, &prepared}) {
-    EXPECT_EQ(r->model->setFloat(247, 8.0f), 1);
-    EXPECT_EQ(r->model->setFloat(261, 3.0f), 1);
+    EXPECT_EQ(r->model->setFloat(qelParamCode::kAmpPresence, 8.0f), 1);
+    EXPECT_EQ(r->model->setFloat(qelParamCode::kAmpResonance, 3.0f), 1);
   }
   const auto& a = fresh.model->powerSection().presence();
   const auto& b = prepared.model->powerSection().presence();

@@ -3,6 +3,7 @@
 
 #include "qelTarnTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "modules/tarn/power_brennixTarn.h"
 #include "modules/tarn/pre_brennixTarn.h"
@@ -13,6 +14,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Pre = qelTarnRig<float, 0, pre_brennixTarn>;
 using PreD = qelTarnRig<double, 1, pre_brennixTarn>;
@@ -40,16 +43,16 @@ TEST(TarnPre, DefaultsAndCodes) {
   s.tubeOutput.fBiasClass = 0.99f;
   EXPECT_EQ(std::memcmp(&s, &amp.state(), sizeof s), 0);
 
-  // The feedback network's pots are not the preamp's: 247 and 261 are refused.
+  // The feedback network's pots are not the preamp's: presence and resonance are refused.
   const amp_brennixTarnState before = p.state();
-  for (int32_t code : {247, 261, 162}) {
+  for (int32_t code : {pc::kAmpPresence, pc::kAmpResonance, pc::kReverbAmount}) {
     EXPECT_EQ(p.model->setFloat(code, 2.0f), 0) << code;
     float v = -1.0f;
     EXPECT_EQ(p.model->getFloat(code, &v), 0) << code;
   }
   EXPECT_EQ(std::memcmp(&before, &p.state(), sizeof before), 0);
   p.model->prepare();
-  EXPECT_EQ(p.model->setFloat(107, 10.0f), 1);
+  EXPECT_EQ(p.model->setFloat(pc::kGain2, 10.0f), 1);
   EXPECT_EQ(p.model->gainPot().blend(), 1.0f);
   EXPECT_EQ(p.state().fPresence, 5.0f) << "kept as stored";
 }
@@ -120,27 +123,27 @@ TEST(TarnPower, DefaultsOnTheLineRecord) {
 
 TEST(TarnPower, Codes) {
   Power p;
-  EXPECT_EQ(qelReadFloat(*p.model, 247), 5.0f);
-  EXPECT_EQ(qelReadFloat(*p.model, 261), 10.0f);
-  EXPECT_EQ(qelReadFloat(*p.model, 28), 0.0f);
+  EXPECT_EQ(qelReadFloat(*p.model, pc::kAmpPresence), 5.0f);
+  EXPECT_EQ(qelReadFloat(*p.model, pc::kAmpResonance), 10.0f);
+  EXPECT_EQ(qelReadFloat(*p.model, pc::kOutputLevel), 0.0f);
   p.model->prepare();
   struct Row {
     int32_t code;
     float value;
     double gain;
   };
-  const Row rows[] = {{248, 0.0f, std::exp(-30 / 8.656)},
-                      {28, 30.0f, 1.0},
-                      {248, 32.0f, std::exp(2 / 8.656)},
-                      {28, -32.0f, std::exp(-62 / 8.656)},
-                      {248, std::numeric_limits<float>::quiet_NaN(), std::exp(-29.5 / 8.656)}};
+  const Row rows[] = {{pc::kPowerOutput, 0.0f, std::exp(-30 / 8.656)},
+                      {pc::kOutputLevel, 30.0f, 1.0},
+                      {pc::kPowerOutput, 32.0f, std::exp(2 / 8.656)},
+                      {pc::kOutputLevel, -32.0f, std::exp(-62 / 8.656)},
+                      {pc::kPowerOutput, std::numeric_limits<float>::quiet_NaN(), std::exp(-29.5 / 8.656)}};
   for (const Row& row : rows) {
     EXPECT_EQ(p.model->setFloat(row.code, row.value), 1);
     EXPECT_NEAR(p.model->outputGain(), row.gain, 1e-5 * row.gain) << row.code << " " << row.value;
   }
-  EXPECT_EQ(qelReadFloat(*p.model, 28), 0.5f);
+  EXPECT_EQ(qelReadFloat(*p.model, pc::kOutputLevel), 0.5f);
   const amp_brennixTarnState before = p.state();
-  for (int32_t code : {106, 23, 4, 180, 1, 162}) {
+  for (int32_t code : {pc::kGain1, pc::kPowerDrive, pc::kClean, pc::kTypeA, pc::kBass, pc::kReverbAmount}) {
     EXPECT_EQ(p.model->setFloat(code, 3.0f), 0) << code;
     float v = -1.0f;
     EXPECT_EQ(p.model->getFloat(code, &v), 0) << code;
@@ -183,8 +186,8 @@ TEST(TarnPower, BypassedTransformerFeedsNothingBack) {
 
 TEST(TarnPower, PresenceBeforeFirstPrepare) {
   Power p;
-  EXPECT_EQ(qelReadFloat(*p.model, 247), 5.0f);
-  EXPECT_EQ(qelReadFloat(*p.model, 261), 10.0f);
+  EXPECT_EQ(qelReadFloat(*p.model, pc::kAmpPresence), 5.0f);
+  EXPECT_EQ(qelReadFloat(*p.model, pc::kAmpResonance), 10.0f);
   qelExpectPresenceBeforeFirstPrepare<Power>();
 }
 
@@ -204,10 +207,10 @@ TEST(TarnPower, TweakPages) {
 TEST(TarnLine, DiThroughPreampAndPowerAmp) {
   Pre pre;
   pre.model->prepare();
-  pre.model->setFloat(248, 30.0f);
+  pre.model->setFloat(pc::kPowerOutput, 30.0f);
   EXPECT_GT(playedRms(pre), 1e-3);
   Power power;
   power.model->prepare();
-  power.model->setFloat(248, 30.0f);
+  power.model->setFloat(pc::kPowerOutput, 30.0f);
   EXPECT_GT(playedRms(power), 1e-3);
 }

@@ -3,6 +3,7 @@
 // The chain header without its windows: levels and normalising, meter ticks, and the
 // program and bank operations, all through the engine interface.
 
+#include "engine/qelParamCodes.h"
 #include "gui/framework/header/qelChainHeaderView.h"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ class II_miscNativeAccess;
 
 class qelChainHeaderLogic {
  public:
-  static constexpr int32_t kInputLevel = 202;
-  static constexpr int32_t kOutputLevel = 28;
+  static constexpr int32_t kInputLevel = qelParamCode::kInputLevel;
+  static constexpr int32_t kOutputLevel = qelParamCode::kOutputLevel;
   static constexpr int32_t kNormalizeTicks = 50;  // 100 ms ticks before the button lets go
 
   struct Meters {

@@ -59,7 +59,7 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   bool isSetUp() const { return m_bSetUp; }
 
   // The parameter protocol of the control handlers: the module's setter (the engine's,
-  // which knows codes 28 and 202, without a module), then the host's automation when asked.
+  // which knows the output and input levels, without a module), then the host's automation when asked.
   void setParameterFloat(int32_t code, float value, bool notifyHost);
   void setParameterInt(int32_t code, int32_t value, bool notifyHost);
   void setParameterBool(int32_t code, bool value, bool notifyHost);
