@@ -33,10 +33,11 @@ inline constexpr std::array<qelPanelBinding, 3> kRhythmSwitches = {
 
 // Three-channel amps: the unbound keys that choose ultra, crunch and clean.
 inline constexpr std::array<qelPanelBinding, 3> kChannelKeys = {
-    B::select("IDC_SELECT_ULTRA", pc::kTypeA).reflecting(), B::select("IDC_SELECT_CRUNCH", pc::kTypeB).reflecting(),
-    B::select("IDC_SELECT_CLEAN", pc::kTypeC).reflecting()};
+    B::select("IDC_SELECT_ULTRA", pc::kThreeChannelDrive).reflecting(),
+    B::select("IDC_SELECT_CRUNCH", pc::kThreeChannelCrunch).reflecting(),
+    B::select("IDC_SELECT_CLEAN", pc::kThreeChannelClean).reflecting()};
 
 // Three-channel selector positions 0, 1, 2: clean, crunch, ultra.
-inline constexpr int32_t kChannelCodes[] = {pc::kTypeC, pc::kTypeB, pc::kTypeA};
+inline constexpr int32_t kChannelCodes[] = {pc::kThreeChannelClean, pc::kThreeChannelCrunch, pc::kThreeChannelDrive};
 
 }  // namespace qelAmpRows
