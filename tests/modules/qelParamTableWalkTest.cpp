@@ -5,6 +5,7 @@
 // of the two lists, so a new module cannot slip past.
 
 #include "qelModuleSuiteKit.h"
+#include "engine/qelParamCodes.h"
 #include "engine/qelStockParameterTable.h"
 #include "framework/qelAppPaths.h"
 #include "support/qelTestMessagePresenter.h"
@@ -29,13 +30,13 @@ const char* const kOnTable[] = {
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
-    "fx_noisegate",
+    "fx_noisegate",       "compressor_simple",  "limiter",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
-    "ped_guvnor", "compressor_simple", "limiter",
+    "ped_guvnor",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
@@ -67,6 +68,9 @@ const StateOnlyCode kStateOnly[] = {
     {"fx_volume", 163},
     // The analyzer shows its settings; its output is its input.
     {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
+    // The limiter's knee stands above the plucked string's level: its slope and smoothing
+    // act on louder signals only.
+    {"limiter", qelParamCode::kCompression}, {"limiter", qelParamCode::kAttackSpeedMs},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
