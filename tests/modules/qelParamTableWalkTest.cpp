@@ -30,14 +30,14 @@ const char* const kOnTable[] = {
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
-    "fx_noisegate",       "compressor_simple",  "limiter",
+    "fx_noisegate",       "compressor_simple",  "limiter",             "compressor2",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor",
-    "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
+    "delay2", "fx_01", "eq8", "fx_gr8",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };

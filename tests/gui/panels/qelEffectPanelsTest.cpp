@@ -16,6 +16,7 @@
 #include "gui/panels/effects/qelPlainEffectLayouts.h"
 #include "gui/panels/effects/vsthost_gui.h"
 #include "gui/panels/effects/wah_gui.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelAppPaths.h"
 #include "gui/framework/fileselector/qelFileSelectorModel.h"
 #include "support/qelTestDataDir.h"
@@ -191,7 +192,7 @@ TEST_F(EffectPanels, GainReductionMeters) {
   };
   for (const Case& c : cases) {
     module.active = c.active;
-    module.floats[120] = c.reading;
+    module.floats[qelParamCode::kReduction] = c.reading;
     auto* panel = qelMakeFamilyPanel<qelMeterPanel>(rig, c.type);
     qelFireTimer(panel->timer(), *panel);
     EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_PROGRESS_COMPRESSION")->m_fValue, c.shown) << c.type;

@@ -12,8 +12,9 @@ using B = qelPanelBinding;
 namespace pc = qelParamCode;
 
 constexpr B kCompressor2[] = {
-    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK", 206),
-    B::knob("IDS_RELEASE", 207),     B::knob("IDS_VOLUME", 113),    B::lamp("IDS_PROGRESS_COMPRESSION"),
+    B::knob("IDS_COMPRESSION", pc::kCompression), B::knob("IDS_THRESHOLD", pc::kThreshold),
+    B::knob("IDS_ATTACK", pc::kAttackMs),         B::knob("IDS_RELEASE", pc::kReleaseMs),
+    B::knob("IDS_VOLUME", pc::kEffectOutput),     B::lamp("IDS_PROGRESS_COMPRESSION"),
 };
 constexpr B kCompressorTube[] = {
     B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK", 206),
