@@ -31,13 +31,14 @@ const char* const kOnTable[] = {
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",       "compressor_simple",  "limiter",             "compressor2",
+    "delay2",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor",
-    "delay2", "fx_01", "eq8", "fx_gr8",
+    "fx_01", "eq8", "fx_gr8",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
@@ -71,11 +72,19 @@ const StateOnlyCode kStateOnly[] = {
     // The limiter's knee stands above the plucked string's level: its slope and smoothing
     // act on louder signals only.
     {"limiter", qelParamCode::kCompression}, {"limiter", qelParamCode::kAttackSpeedMs},
+    // The run ends before the tap delay's first echo (300 ms, and later still at the time
+    // the walk sets): the stage time, feedback, the voices' depth and tap 1 act on echoes.
+    {"delay2", qelParamCode::kDelayMs}, {"delay2", qelParamCode::kFeedback}, {"delay2", qelParamCode::kDepth},
+    {"delay2", qelParamCode::kTap1},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
 // momentary switch (it starts an action and reads back off). Only their answer is checked.
-const StateOnlyCode kUnkept[] = {{"fx_noisegate", 47}, {"fx_noisegate", 48}};
+const StateOnlyCode kUnkept[] = {
+    {"fx_noisegate", 47}, {"fx_noisegate", 48},
+    // The tap tempo: a press, timed against the one before; it always reads on.
+    {"delay2", qelParamCode::kTapTempo},
+};
 
 template <size_t N>
 bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t code) {

@@ -28,6 +28,8 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 const qelPanelLayout& plain(const char* type) {
   for (const qelPanelLayout& l : qelPlainEffectLayouts())
     if (std::strcmp(l.typeName, type) == 0) return l;
@@ -138,17 +140,17 @@ TEST_F(EffectPanels, DelayTipNamesTheValueSent) {
   input.ctrl = true;
   qelPanelRig::turn(*panel, "IDS_DELAY", 70.6f);
   input.ctrl = false;
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 190, 70.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kDelayMs, 70.0f, true}}));
   qelControl* knob = qelPanelRig::control(*panel, "IDS_DELAY");
   EXPECT_EQ(knob->tipText().BeforeFirst('\n'), "Delay: 70 ms (857 BPM)");
   module.calls.clear();
   qelPanelRig::turn(*panel, "IDS_DELAY", 70.6f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 190, 70.6f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kDelayMs, 70.6f, true}}));
   EXPECT_EQ(knob->tipText().BeforeFirst('\n'), "Delay: 71 ms (850 BPM)");
   // A tap is always true and quiet; every refresh releases the tap button.
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_TAP");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 197, 1.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTapTempo, 1.0f, false}}));
   panel->OnReflectPresetOnGUI();
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_TAP")->m_bPressed);
   EXPECT_EQ(qelPanelRig::control(*panel, "IDS_TAP")->m_iReleaseDelay, -1);
@@ -169,8 +171,9 @@ TEST_F(EffectPanels, TwoTapDelayLosesTapsTwoAndThree) {
       EXPECT_EQ(panel->FindWindow(XRCID(id)) == nullptr, gone) << type << " " << id;
     module.reads.clear();
     panel->OnReflectPresetOnGUI();
-    const std::vector<int32_t> all{190, 191, 192, 193, 194, 142, 141, 144};
-    const std::vector<int32_t> two{190, 191, 192, 142, 141, 144};
+    const std::vector<int32_t> all{pc::kDelayMs, pc::kDirectTap, pc::kTap1, pc::kTap2,
+                                   pc::kTap3,    pc::kFeedback,  pc::kMix,  pc::kDepth};
+    const std::vector<int32_t> two{pc::kDelayMs, pc::kDirectTap, pc::kTap1, pc::kFeedback, pc::kMix, pc::kDepth};
     EXPECT_EQ(module.reads, gone ? two : all) << type;
     EXPECT_EQ(panel->getBackgroundImageName(), "delay2_background.jpg");
     panel->Destroy();
@@ -192,7 +195,7 @@ TEST_F(EffectPanels, GainReductionMeters) {
   };
   for (const Case& c : cases) {
     module.active = c.active;
-    module.floats[qelParamCode::kReduction] = c.reading;
+    module.floats[pc::kReduction] = c.reading;
     auto* panel = qelMakeFamilyPanel<qelMeterPanel>(rig, c.type);
     qelFireTimer(panel->timer(), *panel);
     EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_PROGRESS_COMPRESSION")->m_fValue, c.shown) << c.type;
