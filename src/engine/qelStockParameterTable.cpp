@@ -203,6 +203,8 @@ static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1
 // Cabinets, the convolution reverb and the pedals.
 
 // Compressors, the limiter and the delays.
+static_assert(holds(pc::kStereoDelayAmbiance, kB));
+static_assert(lacks(pc::kStereoDelayLevelLeft) && lacks(pc::kStereoDelayLevelRight));
 
 // Equalisers and ambience.
 

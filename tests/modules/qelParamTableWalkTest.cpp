@@ -31,7 +31,7 @@ const char* const kOnTable[] = {
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",       "compressor_simple",  "limiter",             "compressor2",
-    "delay2",
+    "delay2",             "stereo_delay",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
@@ -39,7 +39,7 @@ const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor",
     "fx_01", "eq8", "fx_gr8",
-    "stereo_delay", "fx_02", "reverb_2", "vsthost",
+    "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
 

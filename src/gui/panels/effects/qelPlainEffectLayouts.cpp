@@ -1,5 +1,7 @@
 #include "gui/panels/effects/qelPlainEffectLayouts.h"
 
+#include "engine/qelParamCodes.h"
+
 namespace {
 
 using B = qelPanelBinding;
@@ -32,8 +34,11 @@ constexpr B kFxVolume[] = {
     B::knob("IDS_MIX", 141),            B::knob("IDS_REVERB_LENGTH", 24),     B::knob("IDS_REVERB_AMOUNT", 162),
 };
 constexpr B kStereoDelay[] = {
-    B::knob("IDS_DELAY_LEFT", 140), B::knob("IDS_DELAY_RIGHT", 232), B::knob("IDS_LEVEL_LEFT", 129),
-    B::knob("IDS_LEVEL_RIGHT", 130), B::toggle("IDS_AMBIANCE", 19).startingAt(true),
+    B::knob("IDS_DELAY_LEFT", qelParamCode::kDelay),
+    B::knob("IDS_DELAY_RIGHT", qelParamCode::kDelay2),
+    B::knob("IDS_LEVEL_LEFT", qelParamCode::kStereoDelayLevelLeft),
+    B::knob("IDS_LEVEL_RIGHT", qelParamCode::kStereoDelayLevelRight),
+    B::toggle("IDS_AMBIANCE", qelParamCode::kStereoDelayAmbiance).startingAt(true),
 };
 
 constexpr qelPanelLayout kLayouts[] = {
