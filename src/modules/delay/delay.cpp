@@ -22,8 +22,7 @@ constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamSt
   return {code, action == kTapTempo, {at, at}, divisor, action, store};
 }
 
-// A tap's knob shows ten times its level. The taps' codes follow one another from the
-// direct tap's; a type answers as many as it has taps.
+// A tap's knob shows ten times its level; a type answers as many taps as it has.
 namespace pc = qelParamCode;
 constexpr size_t kFloat = sizeof(float);
 constexpr size_t kLevels = offsetof(qelDelayBlock, tapLevel);
@@ -39,7 +38,12 @@ const qelParamRow kParams[] = {
     row(pc::kTap3, kLevels + 3 * kFloat, kTapLevel, kTenths, 10.0f),
     row(pc::kTapTempo, 0, kTapTempo, qelParamStore::kByModel),  // a press: always reads on
 };
-static_assert(pc::kTap1 == pc::kDirectTap + 1 && pc::kTap3 == pc::kDirectTap + 3);
+
+// The tap a level row keeps: its place among the levels.
+int32_t tapOf(const qelParamRow& row) {
+  return static_cast<int32_t>((static_cast<size_t>(row.offset[0]) - kLevels) / kFloat);
+}
+
 constexpr int64_t kTapWindowMs = 1000;  // presses further apart only record the time
 
 const char* const kFirstFilterLabels[] = {"Direct tap filter (1st)", "Tap 1 filter (1st)", "Tap 2 filter (1st)",
@@ -157,7 +161,7 @@ template <typename T, int P>
 int32_t delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
   const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
-  const int32_t tap = code - pc::kDirectTap;
+  const int32_t tap = tapOf(*row);
   if (row->action == kTapLevel && tap >= getTapCount()) return 0;
   qelDelayBlock& b = this->m_state;
   qelStoreParam(&b, *row, 0, value, boolValue);
@@ -194,7 +198,7 @@ template <typename T, int P>
 int32_t delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
   const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
-  if (row->action == kTapLevel && code - pc::kDirectTap >= getTapCount()) return 0;
+  if (row->action == kTapLevel && tapOf(*row) >= getTapCount()) return 0;
   if (row->action == kTapTempo) *boolValue = true;
   qelReadParam(&this->m_state, *row, 0, value, boolValue);
   return 1;
