@@ -185,6 +185,9 @@ inline constexpr int32_t kScreamerMidDb = kEqGain[1];
 inline constexpr int32_t kGuvnorGain = 149;  // a module's own
 
 // Compressors, the limiter and the delays.
+inline constexpr int32_t kStereoDelayAmbiance = kFeature1;  // switch: longer delays sound darker and farther
+inline constexpr int32_t kStereoDelayLevelLeft = 129;       // a module's own: the left path's level, dB
+inline constexpr int32_t kStereoDelayLevelRight = 130;      // a module's own: the right path's level, dB
 
 // Equalisers and ambience.
 

@@ -210,6 +210,8 @@ static_assert(lacks(pc::kScreamerDrive) && lacks(pc::kScreamerTone) && lacks(pc:
 static_assert(bandHolds(pc::kScreamerBassDb, 0, 1) && bandHolds(pc::kScreamerMidDb, 1, 1));
 
 // Compressors, the limiter and the delays.
+static_assert(holds(pc::kStereoDelayAmbiance, kB));
+static_assert(lacks(pc::kStereoDelayLevelLeft) && lacks(pc::kStereoDelayLevelRight));
 
 // Equalisers and ambience.
 

@@ -19,6 +19,7 @@ enum class qelParamStore : int32_t {
   kZeroWhenOn,    // a switch as 0 when on, 1 when off (a choice whose first entry it selects)
   kHundredMinus,  // 100 minus the value (a percentage kept as its complement)
   kScaled,        // the value times the row's divisor field, read back divided by it
+  kReciprocal,    // the value times 1 / the row's divisor, read back times the divisor
   kInt,           // an int word, set and read through the int argument
   kByModel,       // kept by the model's own rule (its action stores, its getter reads)
 };
@@ -50,6 +51,7 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
   } else {
     const float stored = row.store == qelParamStore::kHundredMinus ? 100.0f - value
                          : row.store == qelParamStore::kScaled     ? row.divisor * value
+                         : row.store == qelParamStore::kReciprocal ? value * (1.0f / row.divisor)
                          : row.divisor == 1.0f                     ? value
                                                                    : value / row.divisor;
     std::memcpy(at, &stored, 4);

@@ -35,13 +35,13 @@ const char* const kOnTable[] = {
     "fx_noisegate",
     "convolver",          "reverb_3",           "ped_screamer",       "ped_guvnor",
     "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh",
+    "compressor_simple",  "limiter",             "compressor2",        "delay2",             "stereo_delay",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
-    "compressor_simple", "limiter",
-    "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
-    "stereo_delay", "fx_02", "reverb_2", "vsthost",
+    "fx_01", "eq8", "fx_gr8",
+    "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
 
@@ -76,12 +76,22 @@ const StateOnlyCode kStateOnly[] = {
     {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
     // Whether the impulse name is under the impulse folder counts at the next load only.
     {"convolver", qelParamCode::kRelativePath}, {"reverb_3", qelParamCode::kRelativePath},
+    // The limiter's knee stands above the plucked string's level: its slope and smoothing
+    // act on louder signals only.
+    {"limiter", qelParamCode::kCompression}, {"limiter", qelParamCode::kAttackSpeedMs},
+    // The run ends before the tap delay's first echo (300 ms, and later still at the time
+    // the walk sets): the stage time, feedback, the voices' depth and tap 1 act on echoes.
+    {"delay2", qelParamCode::kDelayMs}, {"delay2", qelParamCode::kFeedback}, {"delay2", qelParamCode::kDepth},
+    {"delay2", qelParamCode::kTap1},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
 // momentary switch (it starts an action and reads back off). Only their answer is checked.
-const StateOnlyCode kUnkept[] = {{"fx_noisegate", qelParamCode::kGateNothing},
-                                 {"fx_noisegate", qelParamCode::kGateLearn}};
+const StateOnlyCode kUnkept[] = {
+    {"fx_noisegate", qelParamCode::kGateNothing}, {"fx_noisegate", qelParamCode::kGateLearn},
+    // The tap tempo: a press, timed against the one before; it always reads on.
+    {"delay2", qelParamCode::kTapTempo},
+};
 
 template <size_t N>
 bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t code) {

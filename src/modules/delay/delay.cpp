@@ -1,23 +1,49 @@
 #include "modules/delay/delay.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kCodeMix = 141;
-constexpr int32_t kCodeFeedback = 142;
-constexpr int32_t kCodeDepth = 144;
-constexpr int32_t kCodeDelay = 190;
-constexpr int32_t kCodeFirstTap = 191;
-constexpr int32_t kCodeLastTap = 194;
-constexpr int32_t kCodeTapTempo = 197;
+enum Action : int32_t { kStageTime, kFeedback, kDepth, kMix, kTapLevel, kTapTempo };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain,
+                          float divisor = 1.0f) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, action == kTapTempo, {at, at}, divisor, action, store};
+}
+
+// A tap's knob shows ten times its level; a type answers as many taps as it has.
+namespace pc = qelParamCode;
+constexpr size_t kFloat = sizeof(float);
+constexpr size_t kLevels = offsetof(qelDelayBlock, tapLevel);
+constexpr qelParamStore kTenths = qelParamStore::kReciprocal;
+const qelParamRow kParams[] = {
+    row(pc::kDelayMs, offsetof(qelDelayBlock, delayTime), kStageTime),
+    row(pc::kFeedback, offsetof(qelDelayBlock, feedback), kFeedback),
+    row(pc::kDepth, offsetof(qelDelayBlock, depth), kDepth),
+    row(pc::kMix, offsetof(qelDelayBlock, mix), kMix),
+    row(pc::kDirectTap, kLevels, kTapLevel, kTenths, 10.0f),
+    row(pc::kTap1, kLevels + kFloat, kTapLevel, kTenths, 10.0f),
+    row(pc::kTap2, kLevels + 2 * kFloat, kTapLevel, kTenths, 10.0f),
+    row(pc::kTap3, kLevels + 3 * kFloat, kTapLevel, kTenths, 10.0f),
+    row(pc::kTapTempo, 0, kTapTempo, qelParamStore::kByModel),  // a press: always reads on
+};
+
+// The tap a level row keeps: its place among the levels.
+int32_t tapOf(const qelParamRow& row) {
+  return static_cast<int32_t>((static_cast<size_t>(row.offset[0]) - kLevels) / kFloat);
+}
+
 constexpr int64_t kTapWindowMs = 1000;  // presses further apart only record the time
 
 const char* const kFirstFilterLabels[] = {"Direct tap filter (1st)", "Tap 1 filter (1st)", "Tap 2 filter (1st)",
@@ -84,8 +110,8 @@ void delay<T, P>::OnPrepare() {
   m_feedbackState[0] = m_feedbackState[1] = T(0);
   m_lastTapTime = 0;
   // The same rules as the setters, without rewriting the stored words.
-  OnSetValue(kCodeFeedback, b.feedback, 0, false);
-  OnSetValue(kCodeMix, b.mix, 0, false);
+  OnSetValue(pc::kFeedback, b.feedback, 0, false);
+  OnSetValue(pc::kMix, b.mix, 0, false);
   for (int32_t k = 0; k <= N; ++k) {
     m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
     m_tapFilters[k].setSampleRate(static_cast<T>(this->getSampleRate()));
@@ -132,64 +158,49 @@ void delay<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-int32_t delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
+int32_t delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  const int32_t tap = tapOf(*row);
+  if (row->action == kTapLevel && tap >= getTapCount()) return 0;
   qelDelayBlock& b = this->m_state;
-  switch (code) {
-    case kCodeDelay:
-      b.delayTime = value;
-      applyDelayTime();
-      return 1;
-    case kCodeFeedback:
-      b.feedback = value;
+  qelStoreParam(&b, *row, 0, value, boolValue);
+  switch (row->action) {
+    case kStageTime: applyDelayTime(); break;
+    case kFeedback:
       // Beyond 10 the loop would grow without end: such a stored value sounds as 10.
       m_feedbackGain = static_cast<T>(0.1f * std::clamp(qelSafeFloat(b.feedback), 0.0f, 10.0f));
-      return 1;
-    case kCodeDepth:
-      b.depth = value;
+      break;
+    case kDepth:
       // Half the prepared depth per unit, as the setter has always given it.
       for (int32_t s = 0; s < m_preparedTapCount; ++s) m_voices[s].setDepth(static_cast<T>(0.5f * qelSafeFloat(value)));
-      return 1;
-    case kCodeMix:
-      b.mix = value;
+      break;
+    case kMix:
       m_wetGain = static_cast<T>(0.01f * qelSafeFloat(b.mix));
       m_dryGain = T(1) - m_wetGain;
-      return 1;
-    case kCodeTapTempo: {
+      break;
+    case kTapLevel: m_tapGain[tap] = static_cast<T>(qelSafeFloat(b.tapLevel[tap])); break;
+    default: {
       const int64_t t = m_clock();
       const int64_t e = t - m_lastTapTime;
       if (e < kTapWindowMs) {
-        this->setFloat(kCodeDelay, 0.5f * static_cast<float>(e) + 0.5f * qelSafeFloat(b.delayTime));
+        this->setFloat(pc::kDelayMs, 0.5f * static_cast<float>(e) + 0.5f * qelSafeFloat(b.delayTime));
         this->refreshGUI();
       }
       m_lastTapTime = t;
-      return 1;
-    }
-    default:
       break;
+    }
   }
-  if (code < kCodeFirstTap || code > kCodeLastTap) return 0;
-  const int32_t k = code - kCodeFirstTap;
-  if (k >= getTapCount()) return 0;
-  b.tapLevel[k] = 0.1f * value;
-  m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
   return 1;
 }
 
 template <typename T, int P>
 int32_t delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelDelayBlock& b = this->m_state;
-  switch (code) {
-    case kCodeDelay: *value = qelSafeFloat(b.delayTime); return 1;
-    case kCodeFeedback: *value = qelSafeFloat(b.feedback); return 1;
-    case kCodeDepth: *value = qelSafeFloat(b.depth); return 1;
-    case kCodeMix: *value = qelSafeFloat(b.mix); return 1;
-    case kCodeTapTempo: *boolValue = true; return 1;
-    default: break;
-  }
-  if (code < kCodeFirstTap || code > kCodeLastTap) return 0;
-  const int32_t k = code - kCodeFirstTap;
-  if (k >= getTapCount()) return 0;
-  *value = 10.0f * qelSafeFloat(b.tapLevel[k]);
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  if (row->action == kTapLevel && tapOf(*row) >= getTapCount()) return 0;
+  if (row->action == kTapTempo) *boolValue = true;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
   return 1;
 }
 

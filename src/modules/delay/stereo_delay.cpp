@@ -1,23 +1,36 @@
 #include "modules/delay/stereo_delay.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelFiniteLaw.h"
+#include "modules/qelParamTable.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
-constexpr int32_t kCodeAmbiance = 19;
-constexpr int32_t kCodeLevel[2] = {129, 130};
-constexpr int32_t kCodeDelay[2] = {140, 232};
+enum Action : int32_t { kDelayLeft, kDelayRight, kLevelLeft, kLevelRight, kAmbiance };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, action == kAmbiance, {at, at}, 1.0f, action};
+}
+
+// In the order the preparation applies the stored values again.
+namespace pc = qelParamCode;
+using Stored = qelStereoDelayBlock;
+constexpr size_t kFloat = sizeof(float);
+const qelParamRow kParams[] = {
+    row(pc::kDelay, offsetof(Stored, delayMs), kDelayLeft),
+    row(pc::kDelay2, offsetof(Stored, delayMs) + kFloat, kDelayRight),
+    row(pc::kStereoDelayLevelLeft, offsetof(Stored, level), kLevelLeft),
+    row(pc::kStereoDelayLevelRight, offsetof(Stored, level) + kFloat, kLevelRight),
+    row(pc::kStereoDelayAmbiance, offsetof(Stored, ambiance), kAmbiance),
+};
 constexpr float kLineSeconds = 0.15f;
 constexpr float kCornerHz = 15000.0f;
-
-// The path a code belongs to, or -1.
-int pathOf(const int32_t (&codes)[2], int32_t code) {
-  return code == codes[0] ? 0 : (code == codes[1] ? 1 : -1);
-}
 
 }  // namespace
 
@@ -37,12 +50,18 @@ void stereo_delay<T, P>::writeDefaults() {
 template <typename T, int P>
 void stereo_delay<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "stereo_delay<float, 0>::OnPrepare" : "stereo_delay<double, 1>::OnPrepare");
-  const qelStereoDelayBlock& b = this->m_state;
   for (auto& line : m_delayLine) line.setLength(static_cast<int32_t>(std::trunc(kLineSeconds * this->getSampleRate())));
   for (auto& f : m_ambianceFilter) f.setLowpass(static_cast<T>(this->getSampleRate()), T(kCornerHz), T(0.5f));
-  for (int p = 0; p < 2; ++p) this->setFloat(kCodeDelay[p], qelSafeFloat(b.delayMs[p]));
-  for (int p = 0; p < 2; ++p) this->setFloat(kCodeLevel[p], qelSafeFloat(b.level[p]));
-  this->setBool(kCodeAmbiance, qelIsOn(b.ambiance));
+  // Each stored value, made safe, goes through its own setter again.
+  for (const qelParamRow& r : kParams) {
+    float value = 0.0f;
+    bool on = false;
+    qelReadParam(&this->m_state, r, 0, &value, &on);
+    if (r.isSwitch)
+      this->setBool(r.code, on);
+    else
+      this->setFloat(r.code, value);
+  }
 }
 
 template <typename T, int P>
@@ -63,44 +82,29 @@ void stereo_delay<T, P>::updateDelay(int p) {
 
 template <typename T, int P>
 int32_t stereo_delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  qelStereoDelayBlock& b = this->m_state;
-  if (code == kCodeAmbiance) {
-    qelSetOn(b.ambiance, boolValue);
-    m_ambianceOn = boolValue;
-    return 1;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
+  switch (row->action) {
+    case kDelayLeft:
+    case kDelayRight: updateDelay(row->action - kDelayLeft); break;
+    case kLevelLeft:
+    case kLevelRight:
+      // The levels have no control range of their own; an overflowing one sounds at +-32 dB.
+      m_levelGain[row->action - kLevelLeft] = static_cast<T>(qelFiniteLaw(
+          qelSafeFloat(value), -32.0f, 32.0f, [](float v) { return static_cast<float>(qelDbToLinear(v)); }));
+      break;
+    default: m_ambianceOn = boolValue; break;
   }
-  if (const int p = pathOf(kCodeDelay, code); p >= 0) {
-    b.delayMs[p] = value;
-    updateDelay(p);
-    return 1;
-  }
-  if (const int p = pathOf(kCodeLevel, code); p >= 0) {
-    b.level[p] = value;
-    // The levels have no control range of their own; an overflowing one sounds at +-32 dB.
-    m_levelGain[p] = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -32.0f, 32.0f, [](float v) {
-      return static_cast<float>(qelDbToLinear(v));
-    }));
-    return 1;
-  }
-  return 0;
+  return 1;
 }
 
 template <typename T, int P>
 int32_t stereo_delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelStereoDelayBlock& b = this->m_state;
-  if (code == kCodeAmbiance) {
-    *boolValue = qelIsOn(b.ambiance);
-    return 1;
-  }
-  if (const int p = pathOf(kCodeDelay, code); p >= 0) {
-    *value = qelSafeFloat(b.delayMs[p]);
-    return 1;
-  }
-  if (const int p = pathOf(kCodeLevel, code); p >= 0) {
-    *value = qelSafeFloat(b.level[p]);
-    return 1;
-  }
-  return 0;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
 }
 
 template <typename T, int P>

@@ -1,11 +1,33 @@
 #include "modules/dynamics/compressor2.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/dynamics/qelRmsCompressorControls.h"
 #include "modules/qelFiniteLaw.h"
+#include "modules/qelParamTable.h"
 
-#include <cstring>
+#include <cstddef>
+
+namespace {
+
+enum Action : int32_t { kDetector, kOutput };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, 1.0f, action};
+}
+
+namespace pc = qelParamCode;
+const qelParamRow kParams[] = {
+    row(pc::kAttackMs, offsetof(qelCompressor2Block, attack), kDetector),
+    row(pc::kReleaseMs, offsetof(qelCompressor2Block, release), kDetector),
+    row(pc::kThreshold, offsetof(qelCompressor2Block, threshold), kDetector),
+    row(pc::kCompression, offsetof(qelCompressor2Block, ratio), kDetector),
+    row(pc::kEffectOutput, offsetof(qelCompressor2Block, outputLevel), kOutput),
+};
+
+}  // namespace
 
 template <typename T, int P>
 compressor2<T, P>::compressor2(II_miscEngineServices& engine) : Frame(engine) {
@@ -27,45 +49,36 @@ void compressor2<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "compressor2<float, 0>::OnPrepare" : "compressor2<double, 1>::OnPrepare");
   const qelCompressor2Block& b = this->m_state;
   qelPrepareRmsCore(m_compressor, this->getSampleRate(), b.attack, b.release, b.ratio, b.threshold);
-  this->setFloat(kQelRmsCodeOutput, qelSafeFloat(b.outputLevel));
+  this->setFloat(pc::kEffectOutput, qelSafeFloat(b.outputLevel));
 }
 
 template <typename T, int P>
 int32_t compressor2<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  qelCompressor2Block& b = this->m_state;
-  switch (code) {
-    case kQelRmsCodeAttack: b.attack = value; break;
-    case kQelRmsCodeRelease: b.release = value; break;
-    case kQelRmsCodeThreshold: b.threshold = value; break;
-    case kQelRmsCodeRatio: b.ratio = value; break;
-    case kQelRmsCodeOutput:
-      b.outputLevel = value;
-      // A level whose factor overflows sounds at the end of the control's range.
-      m_outputGain = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -16.0f, 16.0f, [](float v) {
-        return static_cast<float>(qelDbToLinear(v));
-      }));
-      return 1;
-    default: return 0;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, false);
+  if (row->action == kOutput) {
+    // A level whose factor overflows sounds at the end of the control's range.
+    m_outputGain = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -16.0f, 16.0f, [](float v) {
+      return static_cast<float>(qelDbToLinear(v));
+    }));
+  } else {
+    qelApplyRmsCode(m_compressor, code, value);
   }
-  qelApplyRmsCode(m_compressor, code, value);
   return 1;
 }
 
 template <typename T, int P>
-int32_t compressor2<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelCompressor2Block& b = this->m_state;
-  switch (code) {
-    case kQelRmsCodeAttack: *value = qelSafeFloat(b.attack); return 1;
-    case kQelRmsCodeRelease: *value = qelSafeFloat(b.release); return 1;
-    case kQelRmsCodeThreshold: *value = qelSafeFloat(b.threshold); return 1;
-    case kQelRmsCodeRatio: *value = qelSafeFloat(b.ratio); return 1;
-    case kQelRmsCodeOutput: *value = qelSafeFloat(b.outputLevel); return 1;
-    case kQelRmsCodeReduction:
-      // The meter's reading is written, and the code still answers "not handled".
-      *value = static_cast<float>(m_compressor.getReductionReading());
-      return 0;
-    default: return 0;
+int32_t compressor2<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+  if (code == pc::kReduction) {
+    // The meter's reading is written, and the code still answers "not handled".
+    *value = static_cast<float>(m_compressor.getReductionReading());
+    return 0;
   }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+  return 1;
 }
 
 template <typename T, int P>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The RMS compressor: the shared RMS core over one or two linked channels, with an
-// output level and a gain-reduction reading (code 120) for the panel's meter.
+// output level and a gain-reduction reading for the panel's meter.
 
 #include "dsp/compressor/qelCompressorRMS.h"
 #include "framework/qelModuleCategory.h"

@@ -132,7 +132,7 @@ void compressor_tube<T, P>::OnPrepare() {
   this->setBool(pc::kFeature1, qelIsOn(b.bassCut));
   this->setFloat(pc::kSaturation, qelSafeFloat(b.saturation));
   qelPrepareRmsCore(m_compressor, this->getSampleRate(), b.attack, b.release, b.compression, b.threshold);
-  this->setFloat(kQelRmsCodeOutput, qelSafeFloat(b.outputLevel));
+  this->setFloat(pc::kEffectOutput, qelSafeFloat(b.outputLevel));
 }
 
 template <typename T, int P>

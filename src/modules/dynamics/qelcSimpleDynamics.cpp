@@ -3,10 +3,33 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelFiniteLaw.h"
+#include "modules/qelParamTable.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {
+
+enum Action : int32_t { kCompressionK, kKnee, kSmoothing, kMakeup };
+
+constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain,
+                          float divisor = 1.0f) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, divisor, action, store};
+}
+
+// The compression is kept a hundred times the knob; the volume's code is the policy's.
+namespace pc = qelParamCode;
+using Settings = qelSimpleDynamicsSettings;
+constexpr size_t kHead = offsetof(Settings, head);
+template <typename Policy>
+constexpr qelParamRow kParams[] = {
+    row(pc::kCompression, kHead + offsetof(qelSimpleCompressorSettings, fCompression), kCompressionK,
+        qelParamStore::kScaled, 100.0f),
+    row(pc::kThreshold, kHead + offsetof(qelSimpleCompressorSettings, fThresholdDb), kKnee),
+    row(pc::kAttackSpeedMs, kHead + offsetof(qelSimpleCompressorSettings, fTimeMs), kSmoothing),
+    row(Policy::kCodeVolume, offsetof(Settings, fVolume), kMakeup),
+};
 
 // Steady level at which the compressor's make-up gain restores the input.
 constexpr float kReferenceLevel = 0.125f;
@@ -68,48 +91,42 @@ void qelcSimpleDynamics<T, P, Policy>::refreshMakeup() {
 
 template <typename T, int P, typename Policy>
 int32_t qelcSimpleDynamics<T, P, Policy>::OnSetValue(int32_t code, float f, int32_t, bool) {
+  const qelParamRow* row = qelFindParam(kParams<Policy>, code);
+  if (row == nullptr) return 0;
   qelSimpleDynamicsSettings& s = this->m_state;
-  switch (code) {
-    case kCodeCompression: {
-      const float k = 100.0f * f;
-      s.head.fCompression = k <= 1.0f ? 1.0f : k;
+  qelStoreParam(&s, *row, 0, f, false);
+  switch (row->action) {
+    case kCompressionK:
+      // The gain law is defined from 1 up.
+      if (s.head.fCompression <= 1.0f) s.head.fCompression = 1.0f;
       rebuildTables();
-      return 1;
-    }
-    case kCodeThreshold:
-      s.head.fThresholdDb = f;
-      rebuildTables();
-      return 1;
-    case kCodeAttack:
-      s.head.fTimeMs = f;
+      break;
+    case kKnee: rebuildTables(); break;
+    case kSmoothing:
       for (auto& c : m_compressor) c.setTimeMs(static_cast<T>(qelSafeFloat(f)));
-      return 1;
-    case Policy::kCodeVolume:
-      s.fVolume = f;
+      break;
+    default:
       if constexpr (Policy::kMakeupOverTableGain) {
         if (m_compressor[0].m_bPrepared) refreshMakeup();
       } else {
         m_makeupGain = static_cast<T>(volumeFactor<Policy>(f));
       }
-      return 1;
-    default: return 0;
+      break;
   }
+  return 1;
 }
 
 template <typename T, int P, typename Policy>
-int32_t qelcSimpleDynamics<T, P, Policy>::OnGetValue(int32_t code, float* f, int32_t*, bool*) {
-  const qelSimpleDynamicsSettings& s = this->m_state;
-  switch (code) {
-    case kCodeCompression: *f = qelSafeFloat(s.head.fCompression) / 100.0f; return 1;
-    case kCodeThreshold: *f = qelSafeFloat(s.head.fThresholdDb); return 1;
-    case kCodeAttack: *f = qelSafeFloat(s.head.fTimeMs); return 1;
-    case Policy::kCodeVolume: *f = qelSafeFloat(s.fVolume); return 1;
-    case kCodeReduction:
-      // A meter, not a setting: written, yet not reported as handled.
-      *f = static_cast<float>(m_compressor[0].gainReductionDb());
-      return 0;
-    default: return 0;
+int32_t qelcSimpleDynamics<T, P, Policy>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+  if (code == pc::kReduction) {
+    // A meter, not a setting: written, yet not reported as handled.
+    *f = static_cast<float>(m_compressor[0].gainReductionDb());
+    return 0;
   }
+  const qelParamRow* row = qelFindParam(kParams<Policy>, code);
+  if (row == nullptr) return 0;
+  qelReadParam(&this->m_state, *row, 0, f, b);
+  return 1;
 }
 
 template <typename T, int P, typename Policy>

@@ -6,6 +6,7 @@
 // follows the volume.
 
 #include "dsp/misc/qelcSimpleCompressor.h"
+#include "engine/qelParamCodes.h"
 #include "modules/dynamics/qelSimpleDynamicsSettings.h"
 #include "modules/qelcModelFrame.h"
 
@@ -18,11 +19,6 @@ class qelcSimpleDynamics : public qelcModelFrame<T, P, Policy> {
 
  public:
   using Block = typename Frame::Block;
-
-  static constexpr int32_t kCodeCompression = 110;
-  static constexpr int32_t kCodeThreshold = 111;
-  static constexpr int32_t kCodeAttack = 262;
-  static constexpr int32_t kCodeReduction = 120;
 
   explicit qelcSimpleDynamics(II_miscEngineServices& engine);
 
@@ -61,7 +57,7 @@ struct qelCompressorSimplePolicy {
   static constexpr float kThresholdDb = -48.0f;
   static constexpr float kCompression = 500.0f;
   static constexpr float kAttackMs = 100.0f;
-  static constexpr int32_t kCodeVolume = 113;
+  static constexpr int32_t kCodeVolume = qelParamCode::kEffectOutput;
   static constexpr float kVolumeMin = -16.0f, kVolumeMax = 16.0f;
   static constexpr bool kMakeupOverTableGain = true;
 };
@@ -77,7 +73,7 @@ struct qelLimiterPolicy {
   static constexpr float kThresholdDb = -16.0f;
   static constexpr float kCompression = 5000.0f;
   static constexpr float kAttackMs = 50.0f;
-  static constexpr int32_t kCodeVolume = 229;
+  static constexpr int32_t kCodeVolume = qelParamCode::kOutputLevel2;
   static constexpr float kVolumeMin = -32.0f, kVolumeMax = 32.0f;
   static constexpr bool kMakeupOverTableGain = false;
 };

@@ -92,7 +92,7 @@ TEST_F(EffectPanels, ReadsStartFromWhatTheControlShows) {
   // A getter that writes nothing must not hand the previous knob's value on.
   auto* panel = rig.buildWith<qelEffectPanel>(plain("stereo_delay"));
   module.floats[pc::kDelay] = 80.0f;
-  module.unwritten = {pc::kDelay2, pc::kFeature1};
+  module.unwritten = {pc::kDelay2, pc::kStereoDelayAmbiance};
   qelPanelRig::control(*panel, "IDS_DELAY_RIGHT")->setValue(3.0f);
   panel->OnReflectPresetOnGUI();
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_DELAY_RIGHT")->m_fValue, 3.0f);

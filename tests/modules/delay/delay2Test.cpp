@@ -2,6 +2,8 @@
 // preparation, the tap cascade's sound and stored values past the ranges.
 
 #include "modules/delay/delay.h"
+
+#include "engine/qelParamCodes.h"
 #include "modules/modulation/qelModulationTestKit.h"
 #include "support/qelTweakPageRows.h"
 
@@ -9,6 +11,8 @@
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 using Rig2 = qelModulationRig<delay2, T, P>;
@@ -26,17 +30,17 @@ TEST(Delay2, DefaultsAndCodes) {
   EXPECT_EQ(r.module->getChunkSize(), 460);
   EXPECT_EQ(r.module->getDefaultChannels(), 1);
   EXPECT_EQ(r.module->getTapCount(), 2);
-  const int32_t codes[] = {190, 142, 144, 141, 191, 192};
+  const int32_t codes[] = {pc::kDelayMs, pc::kFeedback, pc::kDepth, pc::kMix, pc::kDirectTap, pc::kTap1};
   const float values[] = {300.0f, 3.0f, 1.5f, 25.0f, 10.0f, 2.5f};
   for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(r.get(codes[k]), values[k]) << codes[k];
   float v = 7.0f;
-  for (int32_t code : {193, 194, 195, 196, 140}) {
+  for (int32_t code : {pc::kTap2, pc::kTap3, pc::kTap4, pc::kMonoStereo, pc::kDelay}) {
     EXPECT_EQ(r.module->getFloat(code, &v), 0) << code;
     EXPECT_EQ(r.module->setFloat(code, 1.0f), 0) << code;
   }
   EXPECT_EQ(v, 7.0f);
   bool b = false;
-  EXPECT_EQ(r.module->getBool(197, &b), 1);
+  EXPECT_EQ(r.module->getBool(pc::kTapTempo, &b), 1);
   EXPECT_TRUE(b);
 
   const qelDelayBlock& s = r.module->state();
@@ -52,7 +56,7 @@ TEST(Delay2, DefaultsAndCodes) {
     EXPECT_FLOAT_EQ(s.tapFilter2[k].settings.Q, 0.7f);
   }
 
-  r.module->setFloat(192, 4.0f);
+  r.module->setFloat(pc::kTap1, 4.0f);
   EXPECT_FLOAT_EQ(s.tapLevel[1], 0.4f);
   EXPECT_FLOAT_EQ(static_cast<float>(r.module->tapGain(1)), 0.4f);
   EXPECT_EQ(s.tapLevel[2], 0.0625f);
@@ -64,12 +68,36 @@ TEST(Delay2, DefaultsAndCodes) {
   EXPECT_EQ(s.tapLevel[3], 0.5f);
   EXPECT_EQ(s.tapLevel[1], 0.25f);
 
-  // The four-tap base answers tap codes up to 194 and wrote all five entries.
+  // The four-tap base answers the third tap's code too and wrote all five entries.
   qelModulationRig<delay, double, 1> base;
   EXPECT_STREQ(base.module->getTypeName(), "delay");
-  EXPECT_EQ(base.module->setFloat(194, 3.0f), 1);
-  EXPECT_FLOAT_EQ(base.get(194), 3.0f);
+  EXPECT_EQ(base.module->setFloat(pc::kTap3, 3.0f), 1);
+  EXPECT_FLOAT_EQ(base.get(pc::kTap3), 3.0f);
   EXPECT_EQ(base.module->state().tapLevel[4], 0.00390625f);
+}
+
+// A tap keeps a tenth of its knob, as the product with 0.1 (not the quotient by 10, which
+// differs in the last bit for some knobs), and reads back ten times what it keeps.
+TEST(Delay2, TapLevelsKeepATenthOfTheKnob) {
+  struct Case {
+    int32_t code;
+    int tap;
+    float knob, kept, read;
+  };
+  const Case cases[] = {{pc::kDirectTap, 0, 9.0f, 0.900000036f, 9.0f},
+                        {pc::kTap1, 1, 6.3f, 0.630000055f, 6.30000067f},
+                        {pc::kTap1, 1, 1.1f, 0.110000007f, 1.10000002f},
+                        {pc::kDirectTap, 0, 4.0f, 0.400000006f, 4.0f}};
+  for (float rate : {44100.0f, 48000.0f}) {
+    DRig r(rate);
+    r.module->prepare();
+    for (const Case& c : cases) {
+      EXPECT_EQ(r.module->setFloat(c.code, c.knob), 1);
+      EXPECT_EQ(r.module->state().tapLevel[c.tap], c.kept) << c.knob;
+      EXPECT_EQ(r.module->tapGain(c.tap), static_cast<double>(c.kept)) << c.knob;
+      EXPECT_EQ(r.get(c.code), c.read) << c.knob;
+    }
+  }
 }
 
 TEST(Delay2, StageDelaysAndVoices) {
@@ -88,7 +116,7 @@ TEST(Delay2, StageDelaysAndVoices) {
     int32_t samples;
   } times[] = {{0.0f, 1}, {1000.0f, 44100}, {5000.0f, 44100}, {-20.0f, 1}, {3e38f, 44100}, {300.0f, 13230}};
   for (const auto& t : times) {
-    r.module->setFloat(190, t.ms);
+    r.module->setFloat(pc::kDelayMs, t.ms);
     const auto& line = r.module->tapLine(1, 1);
     const int32_t d = (line.writeIndex - line.readIndex + line.length) % line.length;
     EXPECT_EQ(d == 0 ? line.length : d, t.samples) << t.ms;
@@ -97,10 +125,10 @@ TEST(Delay2, StageDelaysAndVoices) {
   EXPECT_EQ(v.m_length, 1102);
   EXPECT_NEAR(v.m_rate, 1.342, 1e-6);
   EXPECT_NEAR(v.m_depth, 0.045, 1e-7);
-  r.module->setFloat(144, 4.0f);
+  r.module->setFloat(pc::kDepth, 4.0f);
   EXPECT_NEAR(r.module->voice(0).m_depth, 0.06, 1e-7);
   EXPECT_NEAR(r.module->voice(0).m_ratio, 0.12 / (0.5 * 1.342 + 1), 1e-6);
-  r.module->setFloat(144, 0.0f);
+  r.module->setFloat(pc::kDepth, 0.0f);
   EXPECT_EQ(r.module->voice(1).m_ratio, 0.0);
 
   qelModulationRig<delay, double, 1> base;
@@ -118,8 +146,8 @@ TEST(Delay2, TapTempo) {
   } presses[] = {{100000, 300.0f}, {400, 350.0f}, {400, 375.0f}, {1200, 375.0f}, {-200, 87.5f}};
   for (const auto& p : presses) {
     g_now += p.gap;
-    EXPECT_EQ(r.module->setBool(197, true), 1);
-    EXPECT_FLOAT_EQ(r.get(190), p.time) << p.gap;
+    EXPECT_EQ(r.module->setBool(pc::kTapTempo, true), 1);
+    EXPECT_FLOAT_EQ(r.get(pc::kDelayMs), p.time) << p.gap;
   }
   const auto& line = r.module->tapLine(0, 0);
   EXPECT_EQ((line.writeIndex - line.readIndex + line.length) % line.length, 3858) << "87.5 ms reaches the lines";
@@ -127,14 +155,14 @@ TEST(Delay2, TapTempo) {
   r.module->unprepare();
   r.module->prepare();
   g_now += 300;
-  r.module->setBool(197, true);
-  EXPECT_FLOAT_EQ(r.get(190), 87.5f);
+  r.module->setBool(pc::kTapTempo, true);
+  EXPECT_FLOAT_EQ(r.get(pc::kDelayMs), 87.5f);
 }
 
 TEST(Delay2, MixAndFeedback) {
   const auto x = qelModulationTone<double>(4000, 44100.0f);
   DRig dry;
-  dry.module->setFloat(141, 0.0f);
+  dry.module->setFloat(pc::kMix, 0.0f);
   dry.module->prepare();
   EXPECT_EQ(dry.play(x), x) << "mix 0 is the input";
 
@@ -205,7 +233,7 @@ TEST(Delay2, StoredValuesPastTheRanges) {
       EXPECT_LE(r.module->feedbackGain(), 1.0);
       const auto x = qelModulationTone<double>(20000, rate);
       EXPECT_TRUE(qelAllFinite(r.play(std::vector<std::vector<double>>{x, x})[1]));
-      r.module->setFloat(144, c.depth);
+      r.module->setFloat(pc::kDepth, c.depth);
       EXPECT_TRUE(qelAllFinite(r.play(x)));
       EXPECT_GE(r.module->voice(0).m_ratio, 0.0);
     }

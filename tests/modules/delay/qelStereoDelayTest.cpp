@@ -3,12 +3,17 @@
 // stored values past the ranges.
 
 #include "modules/delay/stereo_delay.h"
+
+#include "engine/qelParamCodes.h"
 #include "modules/modulation/qelModulationTestKit.h"
 
 #include <cfloat>
+#include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelModulationRig<stereo_delay, double, 1>;
 
@@ -27,26 +32,35 @@ TEST(StereoDelay, DefaultsAndCodes) {
   EXPECT_EQ(r.module->getChunkSize(), 156);
   EXPECT_EQ(r.module->getDefaultChannels(), 2);
   EXPECT_EQ(r.module->state().ambiance, 2006);
+  // Each code keeps its value in its own word of the block.
   const struct {
     int32_t code;
     float value;
-  } codes[] = {{129, 6}, {130, -6}, {140, 20}, {232, 40}};
+    size_t offset;
+  } codes[] = {{pc::kStereoDelayLevelLeft, 6, 0},
+               {pc::kStereoDelayLevelRight, -6, 4},
+               {pc::kDelay, 20, 8},
+               {pc::kDelay2, 40, 12}};
   for (const auto& c : codes) {
     EXPECT_EQ(r.get(c.code), 0.0f);
     EXPECT_EQ(r.module->setFloat(c.code, c.value), 1);
     EXPECT_EQ(r.get(c.code), c.value);
+    const std::vector<uint8_t> block = r.module->OnGetPreset();
+    float stored = 0.0f;
+    std::memcpy(&stored, block.data() + c.offset, sizeof stored);
+    EXPECT_EQ(stored, c.value) << c.code;
   }
   EXPECT_NEAR(r.module->levelGain(0), 2.00003, 1e-5);
   EXPECT_NEAR(r.module->levelGain(1), 0.49999, 1e-5);
   bool on = true;
-  EXPECT_EQ(r.module->setBool(19, false), 1);
-  EXPECT_EQ(r.module->getBool(19, &on), 1);
+  EXPECT_EQ(r.module->setBool(pc::kStereoDelayAmbiance, false), 1);
+  EXPECT_EQ(r.module->getBool(pc::kStereoDelayAmbiance, &on), 1);
   EXPECT_FALSE(on);
   EXPECT_EQ(r.module->state().ambiance, 0);
-  r.module->setFloat(129, -FLT_MAX);
+  r.module->setFloat(pc::kStereoDelayLevelLeft, -FLT_MAX);
   EXPECT_EQ(r.module->levelGain(0), 0.0) << "the lowest float mutes";
   float v = 5.0f;
-  for (int32_t code : {141, 20, 233, 0}) {
+  for (int32_t code : {pc::kMix, pc::kFeature2, pc::kFeedbackSigned, pc::kPreampGain}) {
     EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
     EXPECT_EQ(r.module->getFloat(code, &v), 0);
   }
@@ -71,11 +85,11 @@ TEST(StereoDelay, LinesAndDelays) {
     int32_t samples;
   } delays[] = {{0.0f, 1}, {0.01f, 1}, {100.0f, 4410}, {150.0f, 6615}, {200.0f, 6615}, {-5.0f, 1}, {3e38f, 6615}};
   for (const auto& d : delays) {
-    r.module->setFloat(232, d.ms);
+    r.module->setFloat(pc::kDelay2, d.ms);
     EXPECT_EQ(delayOf(r.module->line(1)), d.samples) << d.ms;
   }
   Rig fast(176400.0f);
-  fast.module->setFloat(140, 100.0f);
+  fast.module->setFloat(pc::kDelay, 100.0f);
   fast.module->prepare();
   EXPECT_EQ(delayOf(fast.module->line(0)), 17640);
 }
@@ -92,7 +106,7 @@ TEST(StereoDelay, AmbianceLaw) {
     double gain, corner;
   } laws[] = {{10.0f, 0.7408, 11112}, {100.0f, 0.0498, 747}, {200.0f, 0.0025, 37}, {0.0f, 1.0, 15000}};
   for (const auto& l : laws) {
-    r.module->setFloat(140, l.ms);
+    r.module->setFloat(pc::kDelay, l.ms);
     EXPECT_NEAR(r.module->ambianceGain(0), l.gain, 1e-4) << l.ms;
     EXPECT_NEAR(r.module->filter(0).frequency, l.corner, 1.0) << l.ms;
   }
@@ -107,10 +121,10 @@ TEST(StereoDelay, AmbianceLaw) {
 TEST(StereoDelay, SoundOfEachPath) {
   // Ambiance off: each path is its level-scaled input, delayed, nothing else.
   Rig r;
-  r.module->setFloat(140, 100.0f);
-  r.module->setFloat(232, 10.0f);
-  r.module->setFloat(130, 6.0f);
-  r.module->setBool(19, false);
+  r.module->setFloat(pc::kDelay, 100.0f);
+  r.module->setFloat(pc::kDelay2, 10.0f);
+  r.module->setFloat(pc::kStereoDelayLevelRight, 6.0f);
+  r.module->setBool(pc::kStereoDelayAmbiance, false);
   r.module->prepare();
   const auto x = qelModulationTone<double>(10000, 44100.0f);
   const auto y = r.play({x, x});
@@ -120,7 +134,7 @@ TEST(StereoDelay, SoundOfEachPath) {
   }
   // Ambiance on at 100 ms: about 26 dB quieter and dark.
   Rig a;
-  a.module->setFloat(140, 100.0f);
+  a.module->setFloat(pc::kDelay, 100.0f);
   a.module->prepare();
   std::vector<double> dc(20000, 0.5);
   const auto z = a.play(dc);

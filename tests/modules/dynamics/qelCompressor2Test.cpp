@@ -2,12 +2,17 @@
 // the worked steady-state value, linked stereo and stored values past the ranges.
 
 #include "modules/dynamics/compressor2.h"
+
+#include "engine/qelParamCodes.h"
 #include "modules/modulation/qelModulationTestKit.h"
 
 #include <cfloat>
+#include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 using Rig = qelModulationRig<compressor2, double, 1>;
 
@@ -28,14 +33,24 @@ TEST(Compressor2, DefaultsAndCodes) {
   EXPECT_EQ(r.module->getCategory(), 1);
   EXPECT_EQ(r.module->getChunkSize(), 52);
   EXPECT_EQ(r.module->getDefaultChannels(), 1);
+  // Each code keeps its value in its own word of the block.
   const struct {
     int32_t code;
     float preset, set;
-  } codes[] = {{206, 10, 3}, {207, 100, 250}, {111, -24, -30}, {110, 4, 8}, {113, 0, 6}};
+    size_t offset;
+  } codes[] = {{pc::kAttackMs, 10, 3, 0},
+               {pc::kReleaseMs, 100, 250, 4},
+               {pc::kThreshold, -24, -30, 8},
+               {pc::kCompression, 4, 8, 12},
+               {pc::kEffectOutput, 0, 6, 16}};
   for (const auto& c : codes) {
     EXPECT_EQ(r.get(c.code), c.preset) << c.code;
     EXPECT_EQ(r.module->setFloat(c.code, c.set), 1);
     EXPECT_EQ(r.get(c.code), c.set) << c.code;
+    const std::vector<uint8_t> block = r.module->OnGetPreset();
+    float stored = 0.0f;
+    std::memcpy(&stored, block.data() + c.offset, sizeof stored);
+    EXPECT_EQ(stored, c.set) << c.code;
   }
   EXPECT_EQ(r.module->core().getAttack(), 3.0);
   EXPECT_EQ(r.module->core().getRelease(), 250.0);
@@ -44,10 +59,10 @@ TEST(Compressor2, DefaultsAndCodes) {
   EXPECT_NEAR(r.module->outputGain(), std::exp(6.0 / 8.656), 1e-6);
   // The meter: written, not handled; never set.
   float v = 0.0f;
-  EXPECT_EQ(r.module->getFloat(120, &v), 0);
+  EXPECT_EQ(r.module->getFloat(pc::kReduction, &v), 0);
   EXPECT_FLOAT_EQ(v, static_cast<float>(r.module->core().getReductionReading()));
-  EXPECT_EQ(r.module->setFloat(120, 3.0f), 0);
-  for (int32_t code : {19, 112, 208, 0}) {
+  EXPECT_EQ(r.module->setFloat(pc::kReduction, 3.0f), 0);
+  for (int32_t code : {pc::kFeature1, pc::kAttack, pc::kSaturation, pc::kPreampGain}) {
     v = 9.0f;
     EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
     EXPECT_EQ(r.module->getFloat(code, &v), 0);
@@ -63,7 +78,7 @@ TEST(Compressor2, OutputLevelAndRatioLaws) {
   } levels[] = {{16.0f, std::exp(16.0 / 8.656)}, {-16.0f, std::exp(-16.0 / 8.656)}, {-FLT_MAX, 0.0},
                 {3e38f, std::exp(16.0 / 8.656)}, {std::numeric_limits<float>::quiet_NaN(), std::exp(0.5 / 8.656)}};
   for (const auto& l : levels) {
-    r.module->setFloat(113, l.level);
+    r.module->setFloat(pc::kEffectOutput, l.level);
     EXPECT_NEAR(r.module->outputGain(), l.gain, 1e-6) << l.level;
   }
   const struct {
@@ -71,7 +86,7 @@ TEST(Compressor2, OutputLevelAndRatioLaws) {
     double slope;
   } ratios[] = {{4.0f, 0.25}, {1.0f, 1.0}, {0.0f, 100.0}, {-3.0f, 100.0}, {0.5f, 2.0}};
   for (const auto& k : ratios) {
-    r.module->setFloat(110, k.ratio);
+    r.module->setFloat(pc::kCompression, k.ratio);
     EXPECT_NEAR(r.module->core().getSlope(), k.slope, 1e-5) << k.ratio;
   }
 }
@@ -85,7 +100,7 @@ TEST(Compressor2, WorkedValues) {
   EXPECT_NEAR(db(qelWindowRms(y, 22050, 44100) / qelWindowRms(x, 22050, 44100)), -9.0, 0.2);
   // Ratio 1: unchanged at any level.
   Rig flat;
-  flat.module->setFloat(110, 1.0f);
+  flat.module->setFloat(pc::kCompression, 1.0f);
   flat.module->prepare();
   const auto loud = sine<double>(1.0, 4000);
   EXPECT_EQ(flat.play(loud), loud);

@@ -1,12 +1,17 @@
 #include "modules/dynamics/qelcSimpleDynamics.h"
 
+#include "engine/qelParamCodes.h"
+
 #include "../pedals/qelPedalTestKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
+
+namespace pc = qelParamCode;
 
 template <typename Prec>
 class Dynamics : public ::testing::Test {
@@ -43,23 +48,66 @@ TYPED_TEST(Dynamics, CompressorDefaultsAndCodes) {
 
   // A meter before the first preparation: 0, written but not handled.
   float v = -1;
-  EXPECT_EQ(m.getFloat(120, &v), 0);
+  EXPECT_EQ(m.getFloat(pc::kReduction, &v), 0);
   EXPECT_EQ(v, 0.0f);
   // The volume before any table: stored, make-up left to the preparation.
-  EXPECT_EQ(m.setFloat(113, 6.0f), 1);
+  EXPECT_EQ(m.setFloat(pc::kEffectOutput, 6.0f), 1);
   EXPECT_EQ(m.makeupGain(), 1);
   struct Case {
     float value, stored, read;
   };
   for (const Case c : {Case{0, 1, 0.01f}, Case{0.01f, 1, 0.01f}, Case{5, 500, 5}, Case{10, 1000, 10}}) {
-    EXPECT_EQ(m.setFloat(110, c.value), 1);
+    EXPECT_EQ(m.setFloat(pc::kCompression, c.value), 1);
     EXPECT_EQ(m.settings().head.fCompression, c.stored) << c.value;
-    m.getFloat(110, &v);
+    m.getFloat(pc::kCompression, &v);
     EXPECT_FLOAT_EQ(v, c.read);
   }
-  EXPECT_EQ(m.setFloat(229, 1.0f), 0);
-  EXPECT_EQ(m.setFloat(112, 1.0f), 0);
-  EXPECT_EQ(m.getFloat(229, &v), 0);
+  EXPECT_EQ(m.setFloat(pc::kOutputLevel2, 1.0f), 0);
+  EXPECT_EQ(m.setFloat(pc::kAttack, 1.0f), 0);
+  EXPECT_EQ(m.getFloat(pc::kOutputLevel2, &v), 0);
+}
+
+// Each type answers its four codes and no other, and each code keeps its value in its
+// own word of the 80-byte block.
+template <typename Module>
+void expectCodesAndWords(Module& m, int32_t volumeCode) {
+  std::vector<int32_t> answered;
+  for (int32_t code = 0; code < 2048; ++code) {
+    float v = 0.0f;
+    if (m.getFloat(code, &v) == 1) answered.push_back(code);
+  }
+  const std::vector<int32_t> expected = {pc::kCompression, pc::kThreshold, volumeCode, pc::kAttackSpeedMs};
+  std::vector<int32_t> sorted = expected;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(answered, sorted);
+  struct Case {
+    int32_t code;
+    float value;
+    size_t offset;
+    float stored;
+  };
+  const Case cases[] = {{pc::kThreshold, -20.0f, 0, -20.0f},
+                        {pc::kCompression, 2.5f, 4, 250.0f},
+                        {pc::kAttackSpeedMs, 30.0f, 8, 30.0f},
+                        {volumeCode, 3.0f, 44, 3.0f}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(m.setFloat(c.code, c.value), 1) << c.code;
+    const std::vector<uint8_t> block = m.OnGetPreset();
+    ASSERT_EQ(block.size(), 80u);
+    float stored = 0.0f;
+    std::memcpy(&stored, block.data() + c.offset, sizeof stored);
+    EXPECT_EQ(stored, c.stored) << c.code;
+    float v = 0.0f;
+    m.getFloat(c.code, &v);
+    EXPECT_FLOAT_EQ(v, c.value) << c.code;
+  }
+}
+
+TYPED_TEST(Dynamics, EachTypeAnswersItsCodesInItsOwnWords) {
+  typename TestFixture::template Module<qelCompressorSimplePolicy> compressor(this->engine);
+  expectCodesAndWords(compressor, pc::kEffectOutput);
+  typename TestFixture::template Module<qelLimiterPolicy> limiter(this->engine);
+  expectCodesAndWords(limiter, pc::kOutputLevel2);
 }
 
 TYPED_TEST(Dynamics, AttackSetsTheSmoothingCorner) {
@@ -71,7 +119,7 @@ TYPED_TEST(Dynamics, AttackSetsTheSmoothingCorner) {
     double hz;
   };
   for (const Case c : {Case{500, 2}, Case{1, 1000}, Case{0, 100}, Case{-5, 100}}) {
-    EXPECT_EQ(m.setFloat(262, c.ms), 1);
+    EXPECT_EQ(m.setFloat(pc::kAttackSpeedMs, c.ms), 1);
     for (int ch = 0; ch < 2; ++ch) EXPECT_NEAR(m.gainComputer(ch).m_smoother.frequency, c.hz, 1e-3) << c.ms;
   }
   // A stored attack at or below 0 acts as 10 ms at the next preparation too.
@@ -84,16 +132,16 @@ TYPED_TEST(Dynamics, CompressorHoldsTheReferenceLevel) {
   using T = typename TestFixture::T;
   for (float threshold : {-48.0f, -30.0f}) {
     typename TestFixture::template Module<qelCompressorSimplePolicy> m(this->engine);
-    m.setFloat(111, threshold);
+    m.setFloat(pc::kThreshold, threshold);
     m.prepare();
     EXPECT_NEAR(settled(m, T(0.125)), 0.125, 1e-4) << threshold;
-    m.setFloat(113, 6.0f);
+    m.setFloat(pc::kEffectOutput, 6.0f);
     EXPECT_NEAR(settled(m, T(0.125)), 0.125 * std::exp(6.0 / 8.656), 1e-4) << threshold;
     // A louder input is compressed: the reading is negative and the output rises less than the input.
     const double loud = settled(m, T(1.0));
     EXPECT_LT(loud, 8.0 * 0.125 * std::exp(6.0 / 8.656) * 0.5);
     float reading = 0;
-    EXPECT_EQ(m.getFloat(120, &reading), 0);
+    EXPECT_EQ(m.getFloat(pc::kReduction, &reading), 0);
     EXPECT_LT(reading, -1.0f);
   }
 }
@@ -106,24 +154,24 @@ TYPED_TEST(Dynamics, LimiterDefaultsAndLevels) {
   EXPECT_EQ(m.settings().head.fCompression, 5000.0f);
   EXPECT_EQ(m.settings().head.fTimeMs, 50.0f);
   float v = 0;
-  EXPECT_EQ(m.getFloat(110, &v), 1);
+  EXPECT_EQ(m.getFloat(pc::kCompression, &v), 1);
   EXPECT_EQ(v, 50.0f);
-  EXPECT_EQ(m.setFloat(113, 1.0f), 0);
+  EXPECT_EQ(m.setFloat(pc::kEffectOutput, 1.0f), 0);
   m.prepare();
   EXPECT_NEAR(m.gainComputer(0).m_smoother.frequency, 20.0, 1e-4);
   EXPECT_NEAR(settled(m, T(1.0)), 0.159, 1e-3);
   float reading = 0;
-  EXPECT_EQ(m.getFloat(120, &reading), 0);
+  EXPECT_EQ(m.getFloat(pc::kReduction, &reading), 0);
   EXPECT_NEAR(reading, dbOf(0.1592), 0.05);
   EXPECT_NEAR(settled(m, T(0.1)), 0.1, 1e-5);
-  m.getFloat(120, &reading);
+  m.getFloat(pc::kReduction, &reading);
   EXPECT_NEAR(reading, 0.0f, 1e-4);
   // The volume multiplies whatever the knee.
-  EXPECT_EQ(m.setFloat(229, 6.0f), 1);
+  EXPECT_EQ(m.setFloat(pc::kOutputLevel2, 6.0f), 1);
   EXPECT_NEAR(m.makeupGain(), std::exp(6.0 / 8.656), 1e-5);
   EXPECT_NEAR(settled(m, T(0.1)), 0.1 * std::exp(6.0 / 8.656), 1e-5);
-  m.setFloat(110, 10.0f);
-  m.getFloat(110, &v);
+  m.setFloat(pc::kCompression, 10.0f);
+  m.getFloat(pc::kCompression, &v);
   EXPECT_EQ(v, 10.0f);
   EXPECT_NEAR(m.makeupGain(), std::exp(6.0 / 8.656), 1e-5);
 }
@@ -170,7 +218,7 @@ TYPED_TEST(Dynamics, DefaultsKeepReservedBytes) {
 TYPED_TEST(Dynamics, CompressorEvensADecayingNote) {
   using T = typename TestFixture::T;
   typename TestFixture::template Module<qelCompressorSimplePolicy> m(this->engine);
-  m.setFloat(262, 5.0f);
+  m.setFloat(pc::kAttackSpeedMs, 5.0f);
   m.prepare();
   std::vector<T> in = qelSine<T>(196, 0.8, 88200);
   for (size_t i = 0; i < in.size(); ++i) in[i] *= static_cast<T>(std::exp(-3.0 * static_cast<double>(i) / 44100));

@@ -1,5 +1,6 @@
 #include "gui/panels/effects/delay_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
@@ -12,11 +13,13 @@
 
 namespace {
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 constexpr B kRows[] = {
-    B::knob("IDS_DELAY", 190),    B::knob("IDS_TAP_DIRECT", 191), B::knob("IDS_TAP1", 192),
-    B::knob("IDS_TAP2", 193),     B::knob("IDS_TAP3", 194),       B::knob("IDS_FEEDBACK", 142),
-    B::knob("IDS_DEPTH", 144),    B::knob("IDS_MIX", 141),
-    B::toggle("IDS_TAP", 197, qelSwitchSense::True).quiet().notReflected(),
+    B::knob("IDS_DELAY", pc::kDelayMs), B::knob("IDS_TAP_DIRECT", pc::kDirectTap),
+    B::knob("IDS_TAP1", pc::kTap1),     B::knob("IDS_TAP2", pc::kTap2),
+    B::knob("IDS_TAP3", pc::kTap3),     B::knob("IDS_FEEDBACK", pc::kFeedback),
+    B::knob("IDS_DEPTH", pc::kDepth),   B::knob("IDS_MIX", pc::kMix),
+    B::toggle("IDS_TAP", pc::kTapTempo, qelSwitchSense::True).quiet().notReflected(),
 };
 constexpr qelPanelLayout kLayout{"delay", "IDS_DELAY_GUI", "delay_background.jpg", kRows, false};
 }  // namespace

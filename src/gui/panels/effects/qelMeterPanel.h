@@ -3,7 +3,7 @@
 // The compressor and limiter panels: knobs (and the tube compressor's bass-cut switch)
 // in the skeleton's families, and the gain-reduction meter "IDS_PROGRESS_COMPRESSION",
 // which a one-shot timer (id 100: first after 50 ms, then every 100 ms) sets to the
-// module's reading 120 divided by the panel's scale while the module is active.
+// module's gain-reduction reading divided by the panel's scale while the module is active.
 
 #include "gui/panels/qelEffectPanel.h"
 

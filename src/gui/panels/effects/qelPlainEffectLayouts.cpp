@@ -51,8 +51,11 @@ constexpr B kFxVolume[] = {
     B::knob("IDS_REVERB_AMOUNT", pc::kReverbAmount),
 };
 constexpr B kStereoDelay[] = {
-    B::knob("IDS_DELAY_LEFT", 140), B::knob("IDS_DELAY_RIGHT", 232), B::knob("IDS_LEVEL_LEFT", 129),
-    B::knob("IDS_LEVEL_RIGHT", 130), B::toggle("IDS_AMBIANCE", 19).startingAt(true),
+    B::knob("IDS_DELAY_LEFT", qelParamCode::kDelay),
+    B::knob("IDS_DELAY_RIGHT", qelParamCode::kDelay2),
+    B::knob("IDS_LEVEL_LEFT", qelParamCode::kStereoDelayLevelLeft),
+    B::knob("IDS_LEVEL_RIGHT", qelParamCode::kStereoDelayLevelRight),
+    B::toggle("IDS_AMBIANCE", qelParamCode::kStereoDelayAmbiance).startingAt(true),
 };
 
 constexpr qelPanelLayout kLayouts[] = {
