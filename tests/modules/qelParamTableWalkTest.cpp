@@ -5,6 +5,7 @@
 // of the two lists, so a new module cannot slip past.
 
 #include "qelModuleSuiteKit.h"
+#include "engine/qelParamCodes.h"
 #include "engine/qelStockParameterTable.h"
 #include "framework/qelAppPaths.h"
 #include "support/qelTestMessagePresenter.h"
@@ -30,13 +31,14 @@ const char* const kOnTable[] = {
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",
+    "fx_01",              "eq8",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor", "compressor_simple", "limiter",
-    "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
+    "delay2", "fx_gr8", "compressor2",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
@@ -80,7 +82,20 @@ bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t cod
   return false;
 }
 
-bool stateOnly(const std::string& type, int32_t code) { return among(kStateOnly, type, code); }
+// The parametric equalisers' bands are off in the default record: of a band's codes only
+// its enable switch can show in the output.
+bool codeOfAnOffBand(const std::string& type, int32_t code) {
+  namespace pc = qelParamCode;
+  if (type != "fx_01" && type != "eq8") return false;
+  for (int k = 0; k < 8; ++k)
+    for (int32_t c : {pc::kEqFrequency[k], pc::kEqGain[k], pc::kEqQ[k], pc::kEqType[k], pc::kEqSecondOrder[k]})
+      if (c == code) return true;
+  return false;
+}
+
+bool stateOnly(const std::string& type, int32_t code) {
+  return among(kStateOnly, type, code) || codeOfAnOffBand(type, code);
+}
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const std::string& name) {
