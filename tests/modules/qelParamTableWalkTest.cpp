@@ -31,14 +31,14 @@ const char* const kOnTable[] = {
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",
-    "fx_01",              "eq8",
+    "fx_01",              "eq8",                "fx_gr8",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor", "compressor_simple", "limiter",
-    "delay2", "fx_gr8", "compressor2",
+    "delay2", "compressor2",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };

@@ -73,20 +73,19 @@ TEST_F(UtilityPanels, EqBandEnablingFollowsBandAndModule) {
 
 TEST_F(UtilityPanels, GraphicEqTipsResetAndTweak) {
   const float frequencies[] = {115, 250, 500, 700, 1000, 1400, 2800, 6200};
-  const int32_t codes[] = {11, 15, 64, 77, 83, 89, 95, 101};
-  for (int i = 0; i < 8; ++i) module.floats[codes[i]] = frequencies[i];
+  for (int i = 0; i < 8; ++i) module.floats[pc::kEqFrequency[i]] = frequencies[i];
   auto* panel = rig.make<fx_gr8_gui>({{"IDS_DB3", {-24, 24, false}}});
   panel->OnReflectPresetOnGUI();
   EXPECT_EQ(tipOf(*panel, "IDS_DB1"), "0.0 dB (115 Hz)");
   EXPECT_EQ(tipOf(*panel, "IDS_DB8"), "0.0 dB (6200 Hz)");
   module.calls.clear();
   qelPanelRig::turn(*panel, "IDS_DB3", -3.46f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 65, -3.46f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kEqGain[2], -3.46f, true}}));
   EXPECT_EQ(tipOf(*panel, "IDS_DB3"), "-3.5 dB (500 Hz)");
   EXPECT_EQ(tipOf(*panel, "IDS_DB2"), "0.0 dB (250 Hz)");
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_RESET1");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 12, 0.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kEqGain[0], 0.0f, false}}));
   qelPanelRig::click(*panel, "IDS_TWEAK6");
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(dialogs.opened[0].caption, "Tweak");
