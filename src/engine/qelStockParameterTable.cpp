@@ -205,6 +205,9 @@ static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1
 // Compressors, the limiter and the delays.
 
 // Equalisers and ambience.
+static_assert(holds(pc::kPredelay, kF) && holds(pc::kEchoFeedback, kF) && holds(pc::kReverbModulation, kF) &&
+              holds(pc::kReverbDamping, kF));
+static_assert(lacks(pc::kEchoTime));
 
 // The plug-in host, tuners, meters and utilities.
 

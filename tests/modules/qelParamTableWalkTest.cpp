@@ -31,7 +31,7 @@ const char* const kOnTable[] = {
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",
-    "fx_01",              "eq8",                "fx_gr8",
+    "fx_01",              "eq8",                "fx_gr8",              "fx_02",              "reverb_2",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
@@ -39,7 +39,7 @@ const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor", "compressor_simple", "limiter",
     "delay2", "compressor2",
-    "stereo_delay", "fx_02", "reverb_2", "vsthost",
+    "stereo_delay", "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
 
@@ -69,6 +69,11 @@ const StateOnlyCode kStateOnly[] = {
     {"fx_volume", 163},
     // The analyzer shows its settings; its output is its input.
     {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
+    // The echo's first repeat comes 370 ms in, after the default run.
+    {"fx_02", qelParamCode::kEchoFeedback}, {"fx_02", qelParamCode::kEchoAmount},
+    // The tank answers after its 70 ms predelay and its shortest comb, after the default run.
+    {"reverb_2", qelParamCode::kReverbLength}, {"reverb_2", qelParamCode::kReverbModulation},
+    {"reverb_2", qelParamCode::kReverbDamping},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
