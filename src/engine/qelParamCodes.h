@@ -190,6 +190,13 @@ inline constexpr int32_t kStereoDelayLevelLeft = 129;       // a module's own: t
 inline constexpr int32_t kStereoDelayLevelRight = 130;      // a module's own: the right path's level, dB
 
 // Equalisers and ambience.
+// The character reverbs and the echo: predelay, echo feedback, modulation depth and
+// damping take stock codes of their own meaning.
+inline constexpr int32_t kPredelay = kDelay;           // ms, 0..100
+inline constexpr int32_t kEchoFeedback = kFeedback;    // 0..10
+inline constexpr int32_t kReverbModulation = kDepth;   // 0..10
+inline constexpr int32_t kReverbDamping = kThreshold1;  // 0..10
+inline constexpr int32_t kEchoTime = 70;               // a module's own: the echo's time, ms
 
 // The plug-in host, tuners, meters and utilities.
 

@@ -214,6 +214,9 @@ static_assert(holds(pc::kStereoDelayAmbiance, kB));
 static_assert(lacks(pc::kStereoDelayLevelLeft) && lacks(pc::kStereoDelayLevelRight));
 
 // Equalisers and ambience.
+static_assert(holds(pc::kPredelay, kF) && holds(pc::kEchoFeedback, kF) && holds(pc::kReverbModulation, kF) &&
+              holds(pc::kReverbDamping, kF));
+static_assert(lacks(pc::kEchoTime));
 
 // The plug-in host, tuners, meters and utilities.
 

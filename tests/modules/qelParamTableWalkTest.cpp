@@ -36,12 +36,12 @@ const char* const kOnTable[] = {
     "convolver",          "reverb_3",           "ped_screamer",       "ped_guvnor",
     "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh",
     "compressor_simple",  "limiter",             "compressor2",        "delay2",             "stereo_delay",
+    "fx_01",              "eq8",                "fx_gr8",              "fx_02",              "reverb_2",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
 const char* const kNotYetOnTable[] = {
-    "fx_01", "eq8", "fx_gr8",
-    "fx_02", "reverb_2", "vsthost",
+    "vsthost",
     "utl_tuner", "utl_multi_tuner", "suite_fake",
 };
 
@@ -83,6 +83,11 @@ const StateOnlyCode kStateOnly[] = {
     // the walk sets): the stage time, feedback, the voices' depth and tap 1 act on echoes.
     {"delay2", qelParamCode::kDelayMs}, {"delay2", qelParamCode::kFeedback}, {"delay2", qelParamCode::kDepth},
     {"delay2", qelParamCode::kTap1},
+    // The echo's first repeat comes 370 ms in, after the default run.
+    {"fx_02", qelParamCode::kEchoFeedback}, {"fx_02", qelParamCode::kEchoAmount},
+    // The tank answers after its 70 ms predelay and its shortest comb, after the default run.
+    {"reverb_2", qelParamCode::kReverbLength}, {"reverb_2", qelParamCode::kReverbModulation},
+    {"reverb_2", qelParamCode::kReverbDamping},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
@@ -100,7 +105,20 @@ bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t cod
   return false;
 }
 
-bool stateOnly(const std::string& type, int32_t code) { return among(kStateOnly, type, code); }
+// The parametric equalisers' bands are off in the default record: of a band's codes only
+// its enable switch can show in the output.
+bool codeOfAnOffBand(const std::string& type, int32_t code) {
+  namespace pc = qelParamCode;
+  if (type != "fx_01" && type != "eq8") return false;
+  for (int k = 0; k < 8; ++k)
+    for (int32_t c : {pc::kEqFrequency[k], pc::kEqGain[k], pc::kEqQ[k], pc::kEqType[k], pc::kEqSecondOrder[k]})
+      if (c == code) return true;
+  return false;
+}
+
+bool stateOnly(const std::string& type, int32_t code) {
+  return among(kStateOnly, type, code) || codeOfAnOffBand(type, code);
+}
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const std::string& name) {

@@ -1,17 +1,34 @@
 #include "modules/ambience/fx_02.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelFiniteLaw.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
-constexpr int32_t kCodeLength = 24;
-constexpr int32_t kCodeEchoTime = 70;
-constexpr int32_t kCodeEchoFeedback = 142;
-constexpr int32_t kCodeEchoAmount = 72;
+namespace pc = qelParamCode;
+
+// The head's knobs act on the tank; the echo's own follow them.
+enum Action : int32_t { kEchoLine = kTankKnobs, kEchoLoop, kEchoLevel };
+
+constexpr qelParamRow row(int32_t code, size_t offset, int32_t action) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, 1.0f, action};
+}
+
+const qelParamRow kParams[] = {
+    row(pc::kReverbLength, offsetof(qelFx02Block, head.length), kTankLength),
+    row(pc::kReverbAmount, offsetof(qelFx02Block, head.wet), kTankWet),
+    row(pc::kPredelay, offsetof(qelFx02Block, head.predelay), kTankPredelay),
+    row(pc::kEchoTime, offsetof(qelFx02Block, echoTime), kEchoLine),
+    row(pc::kEchoFeedback, offsetof(qelFx02Block, echoFeedback), kEchoLoop),
+    row(pc::kEchoAmount, offsetof(qelFx02Block, echoAmount), kEchoLevel),
+};
 
 }  // namespace
 
@@ -48,15 +65,15 @@ void fx_02<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_02<float, 0>::OnPrepare" : "fx_02<double, 1>::OnPrepare");
   qelFx02Block& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
-  OnSetValue(kCodeEchoAmount, b.echoAmount, 0, false);
-  OnSetValue(kCodeEchoFeedback, b.echoFeedback, 0, false);
+  OnSetValue(pc::kEchoAmount, b.echoAmount, 0, false);
+  OnSetValue(pc::kEchoFeedback, b.echoFeedback, 0, false);
   m_echoFilter.sampleRate = rate;
   m_echoFilter.applySettings(b.echoFilter.settings);
   m_tank.prepare(rate, b.head);
   m_echoState[0] = m_echoState[1] = T(0);
   for (auto& line : m_echoLine) line = std::make_unique<qelcDelayline<T, P>>(0);
   rebuildEchoLines();
-  this->setFloat(kCodeLength, qelSafeFloat(b.head.length));
+  this->setFloat(pc::kReverbLength, qelSafeFloat(b.head.length));
 }
 
 template <typename T, int P>
@@ -67,38 +84,32 @@ void fx_02<T, P>::OnUnprepare() {
 
 template <typename T, int P>
 int32_t fx_02<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  qelFx02Block& b = this->m_state;
-  if (m_tank.setHeadValue(code, value, b.head, static_cast<T>(this->getSampleRate()))) return 1;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, false);
   const float v = qelSafeFloat(value);
-  switch (code) {
-    case kCodeEchoTime:
-      b.echoTime = value;
-      rebuildEchoLines();
-      return 1;
-    case kCodeEchoFeedback:
-      b.echoFeedback = value;
+  switch (row->action) {
+    case kEchoLine: rebuildEchoLines(); break;
+    case kEchoLoop:
       // Beyond 10 the loop would grow without end: such a stored value sounds at the range's end.
       m_echoFeedback = static_cast<T>(std::clamp(v, 0.0f, 10.0f) * 0.1f);
-      return 1;
-    case kCodeEchoAmount:
-      b.echoAmount = value;
+      break;
+    case kEchoLevel:
       m_echoGain = static_cast<T>(
           qelFiniteLaw(v, -24.0f, 0.0f, [](float a) { return static_cast<float>(qelDbToLinear(a)); }));
-      return 1;
-    default: return 0;
+      break;
+    default: m_tank.applyKnob(static_cast<qelTankKnob>(row->action), v, static_cast<T>(this->getSampleRate()));
   }
+  return 1;
 }
 
 template <typename T, int P>
 int32_t fx_02<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelFx02Block& b = this->m_state;
-  if (m_tank.getHeadValue(code, value, b.head)) return 1;
-  switch (code) {
-    case kCodeEchoTime: *value = qelSafeFloat(b.echoTime); return 1;
-    case kCodeEchoFeedback: *value = qelSafeFloat(b.echoFeedback); return 1;
-    case kCodeEchoAmount: *value = qelSafeFloat(b.echoAmount); return 1;
-    default: return 0;
-  }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  bool unused = false;
+  qelReadParam(&this->m_state, *row, 0, value, &unused);
+  return 1;
 }
 
 template <typename T, int P>

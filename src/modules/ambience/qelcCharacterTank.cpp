@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int32_t kCodeLength = 24;
-constexpr int32_t kCodeWet = 162;
-constexpr int32_t kCodePredelay = 140;
-
 const char* const kCharacterLabels[3] = {"Character 1 control", "Character 2 control", "Character 3 control"};
 
 }  // namespace
@@ -63,23 +59,12 @@ void qelcCharacterTank<T, P>::setWet(float percent) {
 }
 
 template <typename T, int P>
-bool qelcCharacterTank<T, P>::setHeadValue(int32_t code, float value, qelTankHead& head, T rate) {
-  const float v = qelSafeFloat(value);
-  switch (code) {
-    case kCodeLength: head.length = value; setLength(v); return true;
-    case kCodeWet: head.wet = value; setWet(v); return true;
-    case kCodePredelay: head.predelay = value; setPredelay(v, rate); return true;
-    default: return false;
-  }
-}
-
-template <typename T, int P>
-bool qelcCharacterTank<T, P>::getHeadValue(int32_t code, float* value, const qelTankHead& head) const {
-  switch (code) {
-    case kCodeLength: *value = qelSafeFloat(head.length); return true;
-    case kCodeWet: *value = qelSafeFloat(head.wet); return true;
-    case kCodePredelay: *value = qelSafeFloat(head.predelay); return true;
-    default: return false;
+void qelcCharacterTank<T, P>::applyKnob(qelTankKnob knob, float value, T rate) {
+  switch (knob) {
+    case kTankLength: setLength(value); break;
+    case kTankWet: setWet(value); break;
+    case kTankPredelay: setPredelay(value, rate); break;
+    case kTankKnobs: break;
   }
 }
 

@@ -16,6 +16,10 @@
 class II_miscTweakPages;
 class II_miscFilterEditor;
 
+// The head's knobs, as actions of the owners' parameter tables; an owner's own actions
+// follow kTankKnobs.
+enum qelTankKnob : int32_t { kTankLength, kTankWet, kTankPredelay, kTankKnobs };
+
 template <typename T, int P>
 class qelcCharacterTank {
  public:
@@ -32,10 +36,8 @@ class qelcCharacterTank {
   void setPredelay(float ms, T rate);
   void setWet(float percent);
 
-  // The head's codes (24 length, 162 wet share, 140 predelay): the raw value stored, the
-  // safe one applied; false for any other code.
-  bool setHeadValue(int32_t code, float value, qelTankHead& head, T rate);
-  bool getHeadValue(int32_t code, float* value, const qelTankHead& head) const;
+  // A head knob's value, made safe, applied to the tank (the owner's table stores it).
+  void applyKnob(qelTankKnob knob, float value, T rate);
 
   void addPages(II_miscTweakPages* pages, qelTankHead& head);
   void bindEditor(II_miscFilterEditor* editor, int32_t index, qelTankHead& head);

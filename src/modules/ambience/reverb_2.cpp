@@ -1,14 +1,32 @@
 #include "modules/ambience/reverb_2.h"
 
 #include "dsp/reverb/qelVoiceParams.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
+
+#include <cstddef>
 
 namespace {
 
-constexpr int32_t kCodeLength = 24;
-constexpr int32_t kCodeModulation = 144;
-constexpr int32_t kCodeDamping = 168;
+namespace pc = qelParamCode;
+
+// The head's knobs act on the tank; the reverb's own follow them.
+enum Action : int32_t { kVoiceDepth = kTankKnobs, kDampingCorner };
+
+constexpr qelParamRow row(int32_t code, size_t offset, int32_t action) {
+  const auto at = static_cast<int32_t>(offset);
+  return {code, false, {at, at}, 1.0f, action};
+}
+
+const qelParamRow kParams[] = {
+    row(pc::kReverbLength, offsetof(qelReverb2Block, head.length), kTankLength),
+    row(pc::kReverbAmount, offsetof(qelReverb2Block, head.wet), kTankWet),
+    row(pc::kPredelay, offsetof(qelReverb2Block, head.predelay), kTankPredelay),
+    row(pc::kReverbModulation, offsetof(qelReverb2Block, modulation), kVoiceDepth),
+    row(pc::kReverbDamping, offsetof(qelReverb2Block, damping), kDampingCorner),
+};
 constexpr float kVoiceRateHz = 1.2f;
 
 }  // namespace
@@ -38,9 +56,9 @@ void reverb_2<T, P>::OnPrepare() {
   const auto rate = static_cast<T>(this->getSampleRate());
   m_tank.prepare(rate, b.head);
   m_damping.setLowpass(rate, T(3000), T(0.5f));
-  this->setFloat(kCodeLength, qelSafeFloat(b.head.length));
-  this->setFloat(kCodeModulation, qelSafeFloat(b.modulation));
-  this->setFloat(kCodeDamping, qelSafeFloat(b.damping));
+  this->setFloat(pc::kReverbLength, qelSafeFloat(b.head.length));
+  this->setFloat(pc::kReverbModulation, qelSafeFloat(b.modulation));
+  this->setFloat(pc::kReverbDamping, qelSafeFloat(b.damping));
 }
 
 template <typename T, int P>
@@ -66,31 +84,25 @@ void reverb_2<T, P>::applyModulation(float depth) {
 
 template <typename T, int P>
 int32_t reverb_2<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  qelReverb2Block& b = this->m_state;
-  if (m_tank.setHeadValue(code, value, b.head, static_cast<T>(this->getSampleRate()))) return 1;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  qelStoreParam(&this->m_state, *row, 0, value, false);
   const float v = qelSafeFloat(value);
-  switch (code) {
-    case kCodeModulation:
-      b.modulation = value;
-      applyModulation(v);
-      return 1;
-    case kCodeDamping:
-      b.damping = value;
-      m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * v));
-      return 1;
-    default: return 0;
+  switch (row->action) {
+    case kVoiceDepth: applyModulation(v); break;
+    case kDampingCorner: m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * v)); break;
+    default: m_tank.applyKnob(static_cast<qelTankKnob>(row->action), v, static_cast<T>(this->getSampleRate()));
   }
+  return 1;
 }
 
 template <typename T, int P>
 int32_t reverb_2<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelReverb2Block& b = this->m_state;
-  if (m_tank.getHeadValue(code, value, b.head)) return 1;
-  switch (code) {
-    case kCodeModulation: *value = qelSafeFloat(b.modulation); return 1;
-    case kCodeDamping: *value = qelSafeFloat(b.damping); return 1;
-    default: return 0;
-  }
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  bool unused = false;
+  qelReadParam(&this->m_state, *row, 0, value, &unused);
+  return 1;
 }
 
 template <typename T, int P>

@@ -1,14 +1,39 @@
 #include "modules/equaliser/fx_gr8.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscFilterEditor.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelBoundedFilterRecord.h"
+
+#include <cstddef>
 
 namespace {
 
-constexpr int32_t kGainCodes[8] = {12, 16, 65, 78, 84, 90, 96, 102};
-constexpr int32_t kFrequencyCodes[8] = {11, 15, 64, 77, 83, 89, 95, 101};
+namespace pc = qelParamCode;
+
+// A gain row's action is its band; the frequencies are readings the filter editor changes.
+constexpr int32_t kReading = -1;
+
+struct Table {
+  qelParamRow rows[16];
+};
+
+constexpr Table makeTable() {
+  Table t{};
+  constexpr auto slot = static_cast<int32_t>(sizeof(qelFilterSettingsSlot));
+  constexpr auto bands = static_cast<int32_t>(offsetof(qelGraphicEqBlock, bands));
+  constexpr auto gain = static_cast<int32_t>(offsetof(qelFilterSettings, gain));
+  constexpr auto frequency = static_cast<int32_t>(offsetof(qelFilterSettings, frequency));
+  for (int32_t k = 0; k < 8; ++k) {
+    const int32_t settings = bands + k * slot;
+    t.rows[2 * k] = {pc::kEqGain[k], false, {settings + gain, settings + gain}, 1.0f, k};
+    t.rows[2 * k + 1] = {pc::kEqFrequency[k], false, {settings + frequency, settings + frequency}, 1.0f, kReading};
+  }
+  return t;
+}
+constexpr Table kTable = makeTable();
 
 struct BandDefault {
   float frequency, q;
@@ -20,12 +45,6 @@ constexpr BandDefault kDefaults[8] = {
     {700.0f, 1.0f, 1, 0.5f, 1.0f},  {1000.0f, 0.5f, 1, 0.3f, 1.0f},  {1400.0f, 1.4f, 1, 0.3f, 1.5f},
     {2800.0f, 0.33f, 1, 0.5f, 0.5f}, {6200.0f, 0.5f, 3, 1.0f, 1.0f},
 };
-
-int bandOf(const int32_t (&codes)[8], int32_t code) {
-  for (int k = 0; k < 8; ++k)
-    if (codes[k] == code) return k;
-  return -1;
-}
 
 }  // namespace
 
@@ -54,15 +73,16 @@ void fx_gr8<T, P>::OnPrepare() {
     m_filters[k].applySettings(qelBoundedFilterRecord(b.bands[k].settings));
   }
   // The knob values again, now through their factors; the block keeps them made safe.
-  for (int k = 0; k < 8; ++k) this->setFloat(kGainCodes[k], qelSafeFloat(b.bands[k].settings.gain));
+  for (int k = 0; k < 8; ++k) this->setFloat(pc::kEqGain[k], qelSafeFloat(b.bands[k].settings.gain));
 }
 
 template <typename T, int P>
 int32_t fx_gr8<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const int k = bandOf(kGainCodes, code);
-  if (k < 0) return 0;
+  const qelParamRow* row = qelFindParam(kTable.rows, code);
+  if (row == nullptr || row->action == kReading) return 0;
   qelGraphicEqBlock& b = this->m_state;
-  b.bands[k].settings.gain = value;
+  qelStoreParam(&b, *row, 0, value, false);
+  const int32_t k = row->action;
   const float factor = qelSafeFloat(value < 0.0f ? b.cutScale[k] : b.boostScale[k]);
   m_filters[k].setGain(static_cast<T>(value * factor));
   return 1;
@@ -70,16 +90,11 @@ int32_t fx_gr8<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
 
 template <typename T, int P>
 int32_t fx_gr8<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelGraphicEqBlock& b = this->m_state;
-  if (const int k = bandOf(kGainCodes, code); k >= 0) {
-    *value = qelSafeFloat(b.bands[k].settings.gain);
-    return 1;
-  }
-  if (const int k = bandOf(kFrequencyCodes, code); k >= 0) {
-    *value = qelSafeFloat(b.bands[k].settings.frequency);
-    return 1;
-  }
-  return 0;
+  const qelParamRow* row = qelFindParam(kTable.rows, code);
+  if (row == nullptr) return 0;
+  bool unused = false;
+  qelReadParam(&this->m_state, *row, 0, value, &unused);
+  return 1;
 }
 
 template <typename T, int P>

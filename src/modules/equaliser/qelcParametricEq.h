@@ -15,19 +15,53 @@
 
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "engine/qelParamCodes.h"
 #include "modules/equaliser/qelcEqBand.h"
+#include "modules/qelParamTable.h"
 #include "modules/qelcModelFrame.h"
 
+#include <cstddef>
 #include <cstdint>
 
-// The codes of one band: frequency, gain, Q (floats), type (int), enable, second order (switches).
-struct qelEqBandCodes {
-  int32_t frequency, gain, q, type, enable, secondOrder;
+// A band's codes in the order of its table rows: frequency, gain, Q (floats), type (int),
+// enable, second order (switches).
+enum class qelEqColumn : int32_t { kFrequency, kGain, kQ, kType, kEnable, kSecondOrder };
+inline constexpr int kQelEqColumns = 6;
+
+// The rows of a block's bands, column after column within a band; a row's action is
+// band * kQelEqColumns + column.
+template <int Bands>
+struct qelParametricEqTable {
+  qelParamRow rows[Bands * kQelEqColumns];
 };
-inline constexpr qelEqBandCodes kQelEqBandCodes[8] = {
-    {11, 12, 13, 14, 61, 73}, {15, 16, 17, 18, 62, 74}, {64, 65, 66, 67, 63, 75}, {77, 78, 79, 80, 76, 81},
-    {83, 84, 85, 86, 82, 87}, {89, 90, 91, 92, 88, 93}, {95, 96, 97, 98, 94, 99}, {101, 102, 103, 104, 100, 105},
-};
+
+template <typename Block, int Bands>
+constexpr qelParametricEqTable<Bands> qelMakeParametricEqTable() {
+  namespace pc = qelParamCode;
+  qelParametricEqTable<Bands> t{};
+  constexpr auto band = static_cast<int32_t>(offsetof(Block, band));
+  constexpr auto slot = static_cast<int32_t>(sizeof(qelFilterSettingsSlot));
+  constexpr auto word = static_cast<int32_t>(sizeof(int32_t));
+  constexpr auto secondOrder = static_cast<int32_t>(offsetof(Block, secondOrder));
+  for (int k = 0; k < Bands; ++k) {
+    const int32_t settings = band + k * slot;
+    const int32_t at[kQelEqColumns] = {settings + static_cast<int32_t>(offsetof(qelFilterSettings, frequency)),
+                                       settings + static_cast<int32_t>(offsetof(qelFilterSettings, gain)),
+                                       settings + static_cast<int32_t>(offsetof(qelFilterSettings, Q)),
+                                       settings + static_cast<int32_t>(offsetof(qelFilterSettings, type)),
+                                       k * word,
+                                       secondOrder + k * word};
+    const int32_t codes[kQelEqColumns] = {pc::kEqFrequency[k], pc::kEqGain[k], pc::kEqQ[k],
+                                          pc::kEqType[k],      pc::kEqOn[k],   pc::kEqSecondOrder[k]};
+    for (int f = 0; f < kQelEqColumns; ++f) {
+      const auto column = static_cast<qelEqColumn>(f);
+      const bool isSwitch = column == qelEqColumn::kEnable || column == qelEqColumn::kSecondOrder;
+      const qelParamStore store = column == qelEqColumn::kType ? qelParamStore::kInt : qelParamStore::kPlain;
+      t.rows[k * kQelEqColumns + f] = {codes[f], isSwitch, {at[f], at[f]}, 1.0f, k * kQelEqColumns + f, store};
+    }
+  }
+  return t;
+}
 
 template <typename T, int P, typename Traits>
 class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
@@ -48,41 +82,29 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
     const auto rate = static_cast<T>(this->getSampleRate());
     for (int k = 0; k < kBands; ++k) m_bands[k].prepare(s.enable[k], s.secondOrder[k], s.band[k].settings, rate);
     if constexpr (Traits::kReapplyTypes)
-      for (int k = 0; k < kBands; ++k) this->setInt(kQelEqBandCodes[k].type, s.band[k].settings.type);
+      for (int k = 0; k < kBands; ++k) this->setInt(qelParamCode::kEqType[k], s.band[k].settings.type);
   }
 
   int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override {
-    int field = 0;
-    const int k = find(code, &field);
-    if (k < 0) return 0;
-    auto& s = this->m_state;
-    qelFilterSettings& r = s.band[k].settings;
-    Band& b = m_bands[k];
-    switch (field) {
-      case 0: r.frequency = value; b.setFrequency(static_cast<T>(value)); break;
-      case 1: r.gain = value; b.setGain(static_cast<T>(value)); break;
-      case 2: r.Q = value; b.setQ(static_cast<T>(value)); break;
-      case 3: r.type = intValue; b.setType(Traits::filterType(intValue)); break;
-      case 4: b.enabled = boolValue; qelSetOn(s.enable[k], boolValue); break;
-      default: b.secondOrder = boolValue; qelSetOn(s.secondOrder[k], boolValue); break;
+    const qelParamRow* row = qelFindParam(kTable.rows, code);
+    if (row == nullptr) return 0;
+    qelStoreParam(&this->m_state, *row, 0, value, intValue, boolValue);
+    Band& b = m_bands[row->action / kQelEqColumns];
+    switch (static_cast<qelEqColumn>(row->action % kQelEqColumns)) {
+      case qelEqColumn::kFrequency: b.setFrequency(static_cast<T>(value)); break;
+      case qelEqColumn::kGain: b.setGain(static_cast<T>(value)); break;
+      case qelEqColumn::kQ: b.setQ(static_cast<T>(value)); break;
+      case qelEqColumn::kType: b.setType(Traits::filterType(intValue)); break;
+      case qelEqColumn::kEnable: b.enabled = boolValue; break;
+      case qelEqColumn::kSecondOrder: b.secondOrder = boolValue; break;
     }
     return 1;
   }
 
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override {
-    int field = 0;
-    const int k = find(code, &field);
-    if (k < 0) return 0;
-    const auto& s = this->m_state;
-    const qelFilterSettings& r = s.band[k].settings;
-    switch (field) {
-      case 0: *value = qelSafeFloat(r.frequency); break;
-      case 1: *value = qelSafeFloat(r.gain); break;
-      case 2: *value = qelSafeFloat(r.Q); break;
-      case 3: *intValue = r.type; break;
-      case 4: *boolValue = qelIsOn(s.enable[k]); break;
-      default: *boolValue = qelIsOn(s.secondOrder[k]); break;
-    }
+    const qelParamRow* row = qelFindParam(kTable.rows, code);
+    if (row == nullptr) return 0;
+    qelReadParam(&this->m_state, *row, 0, value, intValue, boolValue);
     return 1;
   }
 
@@ -102,19 +124,8 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
   }
 
  private:
-  // The band a code belongs to (or -1) and which of its six codes it is.
-  static int find(int32_t code, int* field) {
-    for (int k = 0; k < kBands; ++k) {
-      const qelEqBandCodes& c = kQelEqBandCodes[k];
-      const int32_t all[6] = {c.frequency, c.gain, c.q, c.type, c.enable, c.secondOrder};
-      for (int f = 0; f < 6; ++f)
-        if (all[f] == code) {
-          *field = f;
-          return k;
-        }
-    }
-    return -1;
-  }
+  static constexpr qelParametricEqTable<kBands> kTable =
+      qelMakeParametricEqTable<typename Traits::State, kBands>();
 
   Band m_bands[kBands];
 };

@@ -4,6 +4,7 @@
 
 #include "gui/panels/qelEffectPanelTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/panels/equaliser/fx_gr8_gui.h"
 #include "gui/panels/equaliser/qelParametricEqPanel.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+namespace pc = qelParamCode;
+
 class UtilityPanels : public ::testing::Test {
  protected:
   qelEffectFakeModule module;
@@ -33,14 +36,14 @@ wxString tipOf(qelBoundPanel& panel, const char* id) { return qelPanelRig::contr
 TEST_F(UtilityPanels, EqTypeSelectorSendsWholeTypesAndNamesThem) {
   auto* panel = qelMakeFamilyPanel<qelParametricEqPanel>(rig, "eq8", {{"IDS_EQ5_TYPE", {0, 20, false}}});
   qelPanelRig::turn(*panel, "IDS_EQ5_TYPE", 10.7f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', 86, 10.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', pc::kEqType[4], 10.0f, true}}));
   EXPECT_EQ(tipOf(*panel, "IDS_EQ5_TYPE"), "Low shelf");
   const struct {
     int type;
     const char* name;
   } rows[] = {{9, "High shelf"}, {0, "Error"}, {12, "Error"}};
   for (const auto& r : rows) {
-    module.ints[67] = r.type;
+    module.ints[pc::kEqType[2]] = r.type;
     panel->OnReflectPresetOnGUI();
     EXPECT_EQ(tipOf(*panel, "IDS_EQ3_TYPE"), r.name) << r.type;
   }
@@ -50,12 +53,12 @@ TEST_F(UtilityPanels, EqTypeSelectorSendsWholeTypesAndNamesThem) {
 
 TEST_F(UtilityPanels, EqBandEnablingFollowsBandAndModule) {
   auto* panel = qelMakeFamilyPanel<qelParametricEqPanel>(rig, "fx_01");
-  for (int32_t code : {61, 62, 63}) module.bools[code] = true;
+  for (int32_t code : {pc::kEqOn[0], pc::kEqOn[1], pc::kEqOn[2]}) module.bools[code] = true;
   panel->OnReflectPresetOnGUI();
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_EQ3_FREQ"));
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_EQ3_ENABLE");  // band 3 off: the panel refreshes itself
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 63, 0.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kEqOn[2], 0.0f, true}}));
   for (const char* id : {"IDS_EQ3_FREQ", "IDS_EQ3_DB", "IDS_EQ3_Q", "IDS_EQ3_TYPE", "IDS_EQ3_ORDER"})
     EXPECT_FALSE(qelPanelRig::enabled(*panel, id)) << id;
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_EQ3_ENABLE"));
@@ -70,20 +73,19 @@ TEST_F(UtilityPanels, EqBandEnablingFollowsBandAndModule) {
 
 TEST_F(UtilityPanels, GraphicEqTipsResetAndTweak) {
   const float frequencies[] = {115, 250, 500, 700, 1000, 1400, 2800, 6200};
-  const int32_t codes[] = {11, 15, 64, 77, 83, 89, 95, 101};
-  for (int i = 0; i < 8; ++i) module.floats[codes[i]] = frequencies[i];
+  for (int i = 0; i < 8; ++i) module.floats[pc::kEqFrequency[i]] = frequencies[i];
   auto* panel = rig.make<fx_gr8_gui>({{"IDS_DB3", {-24, 24, false}}});
   panel->OnReflectPresetOnGUI();
   EXPECT_EQ(tipOf(*panel, "IDS_DB1"), "0.0 dB (115 Hz)");
   EXPECT_EQ(tipOf(*panel, "IDS_DB8"), "0.0 dB (6200 Hz)");
   module.calls.clear();
   qelPanelRig::turn(*panel, "IDS_DB3", -3.46f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 65, -3.46f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kEqGain[2], -3.46f, true}}));
   EXPECT_EQ(tipOf(*panel, "IDS_DB3"), "-3.5 dB (500 Hz)");
   EXPECT_EQ(tipOf(*panel, "IDS_DB2"), "0.0 dB (250 Hz)");
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_RESET1");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 12, 0.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kEqGain[0], 0.0f, false}}));
   qelPanelRig::click(*panel, "IDS_TWEAK6");
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(dialogs.opened[0].caption, "Tweak");

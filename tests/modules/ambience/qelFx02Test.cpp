@@ -1,6 +1,7 @@
 // The reverb with echo: block and codes, line lengths and their limits, the length law,
 // the tank's taps, the echo factors, the mix, its Tweak pages and editors, and its sound.
 
+#include "engine/qelParamCodes.h"
 #include "modules/ambience/fx_02.h"
 #include "qelTankTestKit.h"
 #include "support/qelTweakEditorRecorder.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Rig = qelModulationRig<fx_02, double, 1>;
 
 }  // namespace
@@ -23,7 +25,8 @@ TEST(Fx02, DefaultsAndCodes) {
   const struct {
     int32_t code;
     float preset, set;
-  } codes[] = {{24, 600, 1000}, {162, 5, 30}, {140, 25, 10}, {70, 370, 100}, {142, 7, 3}, {72, -18, -24}};
+  } codes[] = {{pc::kReverbLength, 600, 1000}, {pc::kReverbAmount, 5, 30}, {pc::kPredelay, 25, 10},
+               {pc::kEchoTime, 370, 100},     {pc::kEchoFeedback, 7, 3},   {pc::kEchoAmount, -18, -24}};
   for (const auto& c : codes) {
     EXPECT_EQ(r.get(c.code), c.preset) << c.code;
     EXPECT_EQ(r.module->setFloat(c.code, c.set), 1) << "an unprepared module only stores";
@@ -36,7 +39,7 @@ TEST(Fx02, DefaultsAndCodes) {
   EXPECT_EQ(b.head.character[2].settings.frequency, 3500.0f);
   EXPECT_EQ(b.echoFilter.settings.frequency, 2100.0f);
   float v = 2.0f;
-  for (int32_t code : {144, 168, 141, 0}) {
+  for (int32_t code : {pc::kReverbModulation, pc::kReverbDamping, pc::kMix, pc::kPreampGain}) {
     EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
     EXPECT_EQ(r.module->getFloat(code, &v), 0);
   }
@@ -54,8 +57,8 @@ TEST(Fx02, LinesAndTheirLimits) {
     int32_t predelay, echo;
   } cases[] = {{3e38f, 4410, 88200}, {-1e10f, 0, 0}, {-20.0f, 0, 0}, {150.0f, 4410, 6615}, {0.0f, 0, 0}};
   for (const auto& c : cases) {
-    r.module->setFloat(140, c.ms);
-    r.module->setFloat(70, c.ms);
+    r.module->setFloat(pc::kPredelay, c.ms);
+    r.module->setFloat(pc::kEchoTime, c.ms);
     EXPECT_EQ(r.module->tank().predelay[0]->length, c.predelay) << c.ms;
     EXPECT_EQ(r.module->echoLine(0)->length, c.echo) << c.ms;
   }
@@ -68,7 +71,7 @@ TEST(Fx02, LinesAndTheirLimits) {
   // Unprepared, the lines are gone and a change only stores.
   r.module->unprepare();
   EXPECT_EQ(r.module->echoLine(0), nullptr);
-  EXPECT_EQ(r.module->setFloat(70, 50.0f), 1);
+  EXPECT_EQ(r.module->setFloat(pc::kEchoTime, 50.0f), 1);
   r.module->prepare();
   EXPECT_EQ(r.module->echoLine(1)->length, 2205);
 }
@@ -82,7 +85,7 @@ TEST(Fx02, LengthLawAndTaps) {
   } laws[] = {{0.0f, 0.05}, {100.0f, 0.5113}, {600.0f, 0.7669}, {1000.0f, 0.8404}, {2137.0f, 0.95}, {3000.0f, 0.95},
               {-3.0f, 0.05}, {-50.0f, 0.05}};
   for (const auto& l : laws) {
-    r.module->setFloat(24, l.ms);
+    r.module->setFloat(pc::kReverbLength, l.ms);
     EXPECT_NEAR(r.module->tank().reverb[1].feedback, l.g, 1e-4) << l.ms;
     EXPECT_EQ(r.module->tank().reverb[1].allpass[0]->g, r.module->tank().reverb[1].feedback);
   }
@@ -100,16 +103,16 @@ TEST(Fx02, EchoFactorsAndMix) {
     double factor;
   } feedbacks[] = {{10.0f, 1.0}, {50.0f, 1.0}, {-4.0f, 0.0}, {3e38f, 1.0}, {5.0f, 0.5}};
   for (const auto& f : feedbacks) {
-    r.module->setFloat(142, f.feedback);
+    r.module->setFloat(pc::kEchoFeedback, f.feedback);
     EXPECT_NEAR(r.module->echoFeedback(), f.factor, 1e-6) << f.feedback;
   }
-  r.module->setFloat(72, -FLT_MAX);
+  r.module->setFloat(pc::kEchoAmount, -FLT_MAX);
   EXPECT_EQ(r.module->echoGain(), 0.0) << "the lowest float mutes the echo";
-  r.module->setFloat(72, 3e38f);
+  r.module->setFloat(pc::kEchoAmount, 3e38f);
   EXPECT_NEAR(r.module->echoGain(), 1.0, 1e-6) << "an overflowing amount sounds at 0 dB";
 
   Rig dry;
-  dry.module->setFloat(162, 0.0f);
+  dry.module->setFloat(pc::kReverbAmount, 0.0f);
   dry.module->prepare();
   const auto x = qelModulationTone<double>(20000, 44100.0f);
   EXPECT_EQ(dry.play({x, x}), (std::vector<std::vector<double>>{x, x}));

@@ -1,6 +1,7 @@
 // The algorithmic reverb: block and codes, predelay, damping, the voices' sweep and their
 // set-up after a rate change, the taps, the mix, its Tweak pages and its sound.
 
+#include "engine/qelParamCodes.h"
 #include "modules/ambience/reverb_2.h"
 #include "qelTankTestKit.h"
 #include "support/qelTweakEditorRecorder.h"
@@ -8,6 +9,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Rig = qelModulationRig<reverb_2, double, 1>;
 
 }  // namespace
@@ -21,7 +23,8 @@ TEST(Reverb2, DefaultsAndCodes) {
   const struct {
     int32_t code;
     float preset, set;
-  } codes[] = {{24, 600, 900}, {162, 5, 40}, {140, 70, 20}, {144, 2, 4}, {168, 5, 2}};
+  } codes[] = {{pc::kReverbLength, 600, 900},   {pc::kReverbAmount, 5, 40}, {pc::kPredelay, 70, 20},
+               {pc::kReverbModulation, 2, 4}, {pc::kReverbDamping, 5, 2}};
   for (const auto& c : codes) {
     EXPECT_EQ(r.get(c.code), c.preset) << c.code;
     EXPECT_EQ(r.module->setFloat(c.code, c.set), 1);
@@ -33,7 +36,7 @@ TEST(Reverb2, DefaultsAndCodes) {
   EXPECT_EQ(h.character[1].settings.type, 1);
   EXPECT_EQ(h.character[2].settings.gain, 6.0f);
   float v = 1.0f;
-  for (int32_t code : {70, 142, 72, 0}) {
+  for (int32_t code : {pc::kEchoTime, pc::kEchoFeedback, pc::kEchoAmount, pc::kPreampGain}) {
     EXPECT_EQ(r.module->setFloat(code, 2.0f), 0);
     EXPECT_EQ(r.module->getFloat(code, &v), 0);
   }
@@ -49,7 +52,7 @@ TEST(Reverb2, PredelayAndDamping) {
     int32_t samples;
   } predelays[] = {{1.0f, 44}, {0.0f, 0}, {100.0f, 4410}, {3e38f, 4410}, {-7.0f, 0}};
   for (const auto& p : predelays) {
-    r.module->setFloat(140, p.ms);
+    r.module->setFloat(pc::kPredelay, p.ms);
     EXPECT_EQ(r.module->tank().predelay[1]->length, p.samples) << p.ms;
   }
   const struct {
@@ -57,18 +60,18 @@ TEST(Reverb2, PredelayAndDamping) {
     double corner;
   } dampings[] = {{0.0f, 10000}, {5.0f, 5250}, {10.0f, 500}};
   for (const auto& d : dampings) {
-    r.module->setFloat(168, d.value);
+    r.module->setFloat(pc::kReverbDamping, d.value);
     EXPECT_NEAR(r.module->damping().frequency, d.corner, 1e-3) << d.value;
     EXPECT_EQ(r.module->damping().type, 4);
   }
   Rig slow(16000.0f);
-  slow.module->setFloat(168, 0.0f);
+  slow.module->setFloat(pc::kReverbDamping, 0.0f);
   slow.module->prepare();
   EXPECT_NEAR(slow.module->damping().frequency, 7840.0, 0.01);
   // After unprepare the lines are gone; a change is kept for the next prepare.
   r.module->unprepare();
   EXPECT_EQ(r.module->tank().predelay[0], nullptr);
-  r.module->setFloat(140, 2.0f);
+  r.module->setFloat(pc::kPredelay, 2.0f);
   r.module->prepare();
   EXPECT_EQ(r.module->tank().predelay[0]->length, 88);
 }
@@ -81,17 +84,17 @@ TEST(Reverb2, VoicesAndTaps) {
   EXPECT_NEAR(voice.m_ratio, 0.0375, 1e-7);
   EXPECT_NEAR(voice.m_ratio * 0.9 * voice.m_length, 37.2, 0.1);
   EXPECT_NEAR(voice.m_step, 256.0 * 1.2 / 44100.0, 1e-9);
-  r.module->setFloat(144, 0.0f);
+  r.module->setFloat(pc::kReverbModulation, 0.0f);
   EXPECT_EQ(voice.m_ratio, 0.0);
-  r.module->setFloat(144, 100.0f);
+  r.module->setFloat(pc::kReverbModulation, 100.0f);
   EXPECT_EQ(voice.m_ratio, 1.0) << "the depth factor is at most 1";
   EXPECT_EQ(qelTankTaps(r.module->tank().reverb[0], 8, 4),
             (std::vector<int32_t>{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617, 556, 441, 341, 225}));
   EXPECT_EQ(qelTankTaps(r.module->tank().reverb[1], 8, 4),
             (std::vector<int32_t>{1136, 1168, 1297, 1336, 1442, 1471, 1577, 1597, 576, 421, 361, 205}));
-  r.module->setFloat(24, 0.0f);
+  r.module->setFloat(pc::kReverbLength, 0.0f);
   EXPECT_NEAR(r.module->tank().reverb[0].feedback, 0.05, 1e-7);
-  r.module->setFloat(24, 3000.0f);
+  r.module->setFloat(pc::kReverbLength, 3000.0f);
   EXPECT_NEAR(r.module->tank().reverb[1].comb[5]->g, 0.95, 1e-7);
 }
 
@@ -115,7 +118,7 @@ TEST(Reverb2, VoiceFollowsARateChange) {
 TEST(Reverb2, MixAndTail) {
   const auto x = qelModulationTone<double>(20000, 44100.0f);
   Rig dry;
-  dry.module->setFloat(162, 0.0f);
+  dry.module->setFloat(pc::kReverbAmount, 0.0f);
   dry.module->prepare();
   EXPECT_EQ(dry.play({x, x}), (std::vector<std::vector<double>>{x, x}));
 

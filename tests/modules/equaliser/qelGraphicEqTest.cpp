@@ -1,6 +1,7 @@
 // The graphic equaliser: defaults, the knob law through the boost and cut factors,
 // preparation from a stored block, the editor binding and the sound of the bands.
 
+#include "engine/qelParamCodes.h"
 #include "modules/equaliser/fx_gr8.h"
 #include "qelEqTestKit.h"
 #include "support/qelTweakEditorRecorder.h"
@@ -10,8 +11,9 @@
 namespace {
 
 using Rig = qelModulationRig<fx_gr8, double, 1>;
-constexpr int32_t kGain[8] = {12, 16, 65, 78, 84, 90, 96, 102};
-constexpr int32_t kFrequency[8] = {11, 15, 64, 77, 83, 89, 95, 101};
+namespace pc = qelParamCode;
+constexpr const int32_t (&kGain)[8] = pc::kEqGain;
+constexpr const int32_t (&kFrequency)[8] = pc::kEqFrequency;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 }  // namespace
@@ -32,7 +34,7 @@ TEST(GraphicEq, DefaultsAndCodes) {
   }
   EXPECT_EQ(r.module->state().bands[6].settings.Q, 0.33f);
   float v = 3.0f;
-  for (int32_t code : {13, 14, 61, 120, 0}) {
+  for (int32_t code : {pc::kEqQ[0], pc::kEqType[0], pc::kEqOn[0], pc::kReduction, pc::kPreampGain}) {
     EXPECT_EQ(r.module->setFloat(code, 1.0f), 0);
     EXPECT_EQ(r.module->getFloat(code, &v), 0);
   }
@@ -56,11 +58,11 @@ TEST(GraphicEq, KnobLawThroughTheFactors) {
   // A stored factor that is not a number acts as 0.5; a factor 0 cannot boost but still cuts.
   r.module->state().boostScale[3] = kNaN;
   r.module->state().boostScale[2] = 0.0f;
-  r.module->setFloat(78, 10.0f);
-  r.module->setFloat(65, 10.0f);
+  r.module->setFloat(kGain[3], 10.0f);
+  r.module->setFloat(kGain[2], 10.0f);
   EXPECT_NEAR(r.module->filter(3).gainDb, 5.0, 1e-6);
   EXPECT_EQ(r.module->filter(2).gainDb, 0.0);
-  r.module->setFloat(65, -10.0f);
+  r.module->setFloat(kGain[2], -10.0f);
   EXPECT_NEAR(r.module->filter(2).gainDb, -10.0, 1e-6);
 }
 
@@ -113,12 +115,12 @@ TEST(GraphicEq, SoundOfTheBands) {
 
   Rig r;
   r.module->prepare();
-  r.module->setFloat(84, 24.0f);
+  r.module->setFloat(kGain[4], 24.0f);
   EXPECT_NEAR(qelEqGainDb<double>(r, 1000.0), 7.2, 0.1);
-  r.module->setFloat(84, -24.0f);
+  r.module->setFloat(kGain[4], -24.0f);
   EXPECT_NEAR(qelEqGainDb<double>(r, 1000.0), -24.0, 0.3);
-  r.module->setFloat(84, 0.0f);
-  r.module->setFloat(102, 12.0f);
+  r.module->setFloat(kGain[4], 0.0f);
+  r.module->setFloat(kGain[7], 12.0f);
   EXPECT_GT(qelEqGainDb<double>(r, 15000.0), 10.0) << "the top shelf lifts the treble";
   EXPECT_NEAR(qelEqGainDb<double>(r, 200.0), 0.0, 0.5);
 }

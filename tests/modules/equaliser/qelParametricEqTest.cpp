@@ -2,6 +2,7 @@
 // as a table, the band step's two sections, the shelf numbering of each module and the
 // channels' separate states.
 
+#include "engine/qelParamCodes.h"
 #include "modules/equaliser/eq8.h"
 #include "modules/equaliser/fx_01.h"
 #include "qelEqTestKit.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+namespace pc = qelParamCode;
 using Fx01 = qelModulationRig<fx_01, double, 1>;
 using Eq8 = qelModulationRig<eq8, double, 1>;
 
@@ -55,7 +57,9 @@ template <typename Rig, int Bands>
 void walkBandCodes(Rig& r) {
   r.module->prepare();
   for (int k = 0; k < Bands; ++k) {
-    const qelEqBandCodes& c = kQelEqBandCodes[k];
+    const struct {
+      int32_t frequency, gain, q, type, enable, secondOrder;
+    } c = {pc::kEqFrequency[k], pc::kEqGain[k], pc::kEqQ[k], pc::kEqType[k], pc::kEqOn[k], pc::kEqSecondOrder[k]};
     EXPECT_EQ(r.module->setFloat(c.frequency, 2000.0f + static_cast<float>(k)), 1);
     EXPECT_EQ(r.module->setFloat(c.gain, -3.0f - static_cast<float>(k)), 1);
     EXPECT_EQ(r.module->setFloat(c.q, 1.5f), 1);
@@ -86,7 +90,7 @@ void walkBandCodes(Rig& r) {
   }
   // A stored value that is not finite reads as 0.5.
   r.module->state().band[0].settings.Q = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_EQ(r.get(13), 0.5f);
+  EXPECT_EQ(r.get(pc::kEqQ[0]), 0.5f);
 }
 
 TEST(ParametricEq, BandCodesAsATable) {
@@ -109,7 +113,7 @@ TEST(ParametricEq, BandCodesAsATable) {
         EXPECT_EQ(r.module->setInt(code, 1), 0) << code;
         EXPECT_EQ(r.module->getFloat(code, &v), 0) << code;
         EXPECT_EQ(r.module->getInt(code, &i), 0) << code;
-        if (code != 114) {
+        if (code != pc::kModuleOn) {
           EXPECT_EQ(r.module->setBool(code, true), 0) << code;
           EXPECT_EQ(r.module->getBool(code, &on), 0) << code;
         }
@@ -118,6 +122,7 @@ TEST(ParametricEq, BandCodesAsATable) {
       }
     EXPECT_EQ(std::memcmp(&before, &r.module->state(), sizeof before), 0);
   };
+  // Code ranges by number: the three-band module answers none of the higher bands' codes.
   Fx01 c;
   refused(c, {{76, 105}, {19, 60}});
   Eq8 d;
@@ -157,17 +162,17 @@ TEST(ParametricEq, FirstOrderSectionAlone) {
   const auto y = r.play(x);
   for (size_t i = 0; i < x.size(); ++i) ASSERT_DOUBLE_EQ(y[i], ref.processFirstOrder(x[i], 0)) << i;
   // Switched to the second-order section, the band goes on from the shared history.
-  r.module->setBool(74, true);
+  r.module->setBool(pc::kEqSecondOrder[1], true);
   const auto z = r.play(x);
   for (size_t i = 0; i < x.size(); ++i) ASSERT_DOUBLE_EQ(z[i], ref.processBiquad(x[i], 0)) << i;
 }
 
 TEST(ParametricEq, PeakingBandRaisesItsCentre) {
   Fx01 r;
-  r.module->setBool(61, true);
+  r.module->setBool(pc::kEqOn[0], true);
   r.module->prepare();
   EXPECT_NEAR(qelEqGainDb<double>(r, 600.0), 0.0, 0.01) << "0 dB stays flat";
-  r.module->setFloat(12, 6.0f);
+  r.module->setFloat(pc::kEqGain[0], 6.0f);
   EXPECT_NEAR(qelEqGainDb<double>(r, 600.0), 6.0, 0.05);
   EXPECT_LT(qelEqGainDb<double>(r, 4000.0), 1.0);
   EXPECT_LT(qelEqGainDb<double>(r, 80.0), 1.0);
@@ -179,15 +184,15 @@ TEST(ParametricEq, ShelfNumberingOfEachModule) {
   a.module->prepare();
   EXPECT_EQ(a.module->band(1).filter[0].type, 8);
   int32_t t = 0;
-  a.module->getInt(18, &t);
+  a.module->getInt(pc::kEqType[1], &t);
   EXPECT_EQ(t, 2);
   const struct {
     int32_t set, runs;
   } fx01Types[] = {{3, 9}, {4, 4}, {2, 8}, {10, 10}, {0, 0}};
   for (const auto& c : fx01Types) {
-    a.module->setInt(67, c.set);
+    a.module->setInt(pc::kEqType[2], c.set);
     EXPECT_EQ(a.module->band(2).filter[0].type, c.runs) << c.set;
-    a.module->getInt(67, &t);
+    a.module->getInt(pc::kEqType[2], &t);
     EXPECT_EQ(t, c.set);
   }
 
@@ -196,14 +201,14 @@ TEST(ParametricEq, ShelfNumberingOfEachModule) {
   b.module->prepare();
   EXPECT_EQ(b.module->band(4).filter[0].type, 3);
   EXPECT_EQ(b.module->band(4).filter[1].type, 3);
-  b.module->setInt(104, 3);
+  b.module->setInt(pc::kEqType[7], 3);
   EXPECT_EQ(b.module->band(7).filter[0].type, 3);
   EXPECT_EQ(b.module->band(7).filter[1].type, 3);
-  b.module->getInt(104, &t);
+  b.module->getInt(pc::kEqType[7], &t);
   EXPECT_EQ(t, 3);
   // The high shelf at +6 dB, design 3: a first-order shelf lifts the top.
-  b.module->setBool(100, true);
-  b.module->setFloat(102, 6.0f);
+  b.module->setBool(pc::kEqOn[7], true);
+  b.module->setFloat(pc::kEqGain[7], 6.0f);
   EXPECT_GT(qelEqGainDb<double>(b, 15000.0), 5.0);
   EXPECT_NEAR(qelEqGainDb<double>(b, 60.0), 0.0, 0.1);
 }
@@ -213,8 +218,8 @@ TEST(ParametricEq, ChannelsKeepSeparateStates) {
   const std::vector<double> silence(x.size(), 0.0);
   for (int which = 0; which < 2; ++which) {
     auto setUp = [](auto& r) {
-      r.module->setBool(61, true);
-      r.module->setFloat(12, 9.0f);
+      r.module->setBool(pc::kEqOn[0], true);
+      r.module->setFloat(pc::kEqGain[0], 9.0f);
       r.module->prepare();
     };
     Fx01 a, b;
@@ -231,8 +236,8 @@ TEST(ParametricEq, ChannelsKeepSeparateStates) {
 
 TEST(ParametricEq, PresetWaitsForPrepare) {
   Fx01 r;
-  r.module->setBool(61, true);
-  r.module->setFloat(12, 9.0f);
+  r.module->setBool(pc::kEqOn[0], true);
+  r.module->setFloat(pc::kEqGain[0], 9.0f);
   r.module->prepare();
   r.module->OnSetPreset(nullptr, 0);
   EXPECT_TRUE(r.module->band(0).enabled) << "until the next prepare";

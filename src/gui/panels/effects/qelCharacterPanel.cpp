@@ -1,5 +1,6 @@
 #include "gui/panels/effects/qelCharacterPanel.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/panels/II_miscPanelDialogs.h"
 
 #include <cstring>
@@ -7,15 +8,27 @@
 
 namespace {
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 constexpr B kFx02[] = {
-    B::knob("IDS_LENGTH", 24),   B::knob("IDS_WET", 162),          B::knob("IDS_PREDELAY", 140),
-    B::knob("IDS_ECHO_MS", 70),  B::knob("IDS_ECHO_FEEDBACK", 142), B::knob("IDS_ECHO_AMOUNT", 72),
-    B::custom("IDS_CHAR1"),      B::custom("IDS_CHAR2"),           B::custom("IDS_CHAR3"),
+    B::knob("IDS_LENGTH", pc::kReverbLength),
+    B::knob("IDS_WET", pc::kReverbAmount),
+    B::knob("IDS_PREDELAY", pc::kPredelay),
+    B::knob("IDS_ECHO_MS", pc::kEchoTime),
+    B::knob("IDS_ECHO_FEEDBACK", pc::kEchoFeedback),
+    B::knob("IDS_ECHO_AMOUNT", pc::kEchoAmount),
+    B::custom("IDS_CHAR1"),
+    B::custom("IDS_CHAR2"),
+    B::custom("IDS_CHAR3"),
 };
 constexpr B kReverb2[] = {
-    B::knob("IDS_LENGTH", 24),      B::knob("IDS_WET", 162),     B::knob("IDS_PREDELAY", 140),
-    B::knob("IDS_MODULATION", 144), B::knob("IDS_DAMPING", 168), B::custom("IDS_CHAR1"),
-    B::custom("IDS_CHAR2"),         B::custom("IDS_CHAR3"),
+    B::knob("IDS_LENGTH", pc::kReverbLength),
+    B::knob("IDS_WET", pc::kReverbAmount),
+    B::knob("IDS_PREDELAY", pc::kPredelay),
+    B::knob("IDS_MODULATION", pc::kReverbModulation),
+    B::knob("IDS_DAMPING", pc::kReverbDamping),
+    B::custom("IDS_CHAR1"),
+    B::custom("IDS_CHAR2"),
+    B::custom("IDS_CHAR3"),
 };
 constexpr qelPanelLayout kLayouts[] = {
     {"fx_02", "IDS_FX_02_GUI", "fx_02_background.jpg", kFx02, false},

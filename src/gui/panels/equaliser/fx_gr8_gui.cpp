@@ -1,5 +1,6 @@
 #include "gui/panels/equaliser/fx_gr8_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/qelControl.h"
 #include "gui/panels/II_miscPanelDialogs.h"
 #include "gui/panels/equaliser/qelEqualiserTexts.h"
@@ -8,15 +9,16 @@
 
 namespace {
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 constexpr B kRows[] = {
-    B::knob("IDS_DB1", 12),
-    B::knob("IDS_DB2", 16),
-    B::knob("IDS_DB3", 65),
-    B::knob("IDS_DB4", 78),
-    B::knob("IDS_DB5", 84),
-    B::knob("IDS_DB6", 90),
-    B::knob("IDS_DB7", 96),
-    B::knob("IDS_DB8", 102),
+    B::knob("IDS_DB1", pc::kEqGain[0]),
+    B::knob("IDS_DB2", pc::kEqGain[1]),
+    B::knob("IDS_DB3", pc::kEqGain[2]),
+    B::knob("IDS_DB4", pc::kEqGain[3]),
+    B::knob("IDS_DB5", pc::kEqGain[4]),
+    B::knob("IDS_DB6", pc::kEqGain[5]),
+    B::knob("IDS_DB7", pc::kEqGain[6]),
+    B::knob("IDS_DB8", pc::kEqGain[7]),
     B::custom("IDS_RESET1"),
     B::custom("IDS_RESET2"),
     B::custom("IDS_RESET3"),
@@ -35,7 +37,6 @@ constexpr B kRows[] = {
     B::custom("IDS_TWEAK8")
 };
 constexpr qelPanelLayout kLayout{"fx_gr8", "IDS_FX_GR8_GUI", "fx_gr8_background.jpg", kRows, false};
-constexpr int32_t kFrequencyCodes[] = {11, 15, 64, 77, 83, 89, 95, 101};
 }  // namespace
 
 fx_gr8_gui::fx_gr8_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
@@ -51,7 +52,7 @@ fx_gr8_gui::fx_gr8_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativ
 
 void fx_gr8_gui::showTip(int band, float gain, bool now) {
   float frequency = 0.0f;
-  getParameterFloat(kFrequencyCodes[band], &frequency);
+  getParameterFloat(pc::kEqFrequency[band], &frequency);
   if (qelControl* knob = member(band)) knob->setTipFormat(qelLiteralTip(qelGraphicEqTip(gain, frequency)), now);
 }
 

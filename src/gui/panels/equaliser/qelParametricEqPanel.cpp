@@ -1,5 +1,6 @@
 #include "gui/panels/equaliser/qelParametricEqPanel.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/qelControl.h"
 #include "gui/panels/equaliser/qelEqualiserTexts.h"
@@ -11,33 +12,34 @@
 
 namespace {
 using B = qelPanelBinding;
+namespace pc = qelParamCode;
 
 // Per band: frequency, gain, Q, type, enable, second order.
 constexpr B kBands[] = {
-    B::knob("IDS_EQ1_FREQ", 11), B::knob("IDS_EQ1_DB", 12), B::knob("IDS_EQ1_Q", 13),
-    qelShownCustom("IDS_EQ1_TYPE", 14), B::toggle("IDS_EQ1_ENABLE", 61).reflecting(),
-    B::toggle("IDS_EQ1_ORDER", 73),
-    B::knob("IDS_EQ2_FREQ", 15), B::knob("IDS_EQ2_DB", 16), B::knob("IDS_EQ2_Q", 17),
-    qelShownCustom("IDS_EQ2_TYPE", 18), B::toggle("IDS_EQ2_ENABLE", 62).reflecting(),
-    B::toggle("IDS_EQ2_ORDER", 74),
-    B::knob("IDS_EQ3_FREQ", 64), B::knob("IDS_EQ3_DB", 65), B::knob("IDS_EQ3_Q", 66),
-    qelShownCustom("IDS_EQ3_TYPE", 67), B::toggle("IDS_EQ3_ENABLE", 63).reflecting(),
-    B::toggle("IDS_EQ3_ORDER", 75),
-    B::knob("IDS_EQ4_FREQ", 77), B::knob("IDS_EQ4_DB", 78), B::knob("IDS_EQ4_Q", 79),
-    qelShownCustom("IDS_EQ4_TYPE", 80), B::toggle("IDS_EQ4_ENABLE", 76).reflecting(),
-    B::toggle("IDS_EQ4_ORDER", 81),
-    B::knob("IDS_EQ5_FREQ", 83), B::knob("IDS_EQ5_DB", 84), B::knob("IDS_EQ5_Q", 85),
-    qelShownCustom("IDS_EQ5_TYPE", 86), B::toggle("IDS_EQ5_ENABLE", 82).reflecting(),
-    B::toggle("IDS_EQ5_ORDER", 87),
-    B::knob("IDS_EQ6_FREQ", 89), B::knob("IDS_EQ6_DB", 90), B::knob("IDS_EQ6_Q", 91),
-    qelShownCustom("IDS_EQ6_TYPE", 92), B::toggle("IDS_EQ6_ENABLE", 88).reflecting(),
-    B::toggle("IDS_EQ6_ORDER", 93),
-    B::knob("IDS_EQ7_FREQ", 95), B::knob("IDS_EQ7_DB", 96), B::knob("IDS_EQ7_Q", 97),
-    qelShownCustom("IDS_EQ7_TYPE", 98), B::toggle("IDS_EQ7_ENABLE", 94).reflecting(),
-    B::toggle("IDS_EQ7_ORDER", 99),
-    B::knob("IDS_EQ8_FREQ", 101), B::knob("IDS_EQ8_DB", 102), B::knob("IDS_EQ8_Q", 103),
-    qelShownCustom("IDS_EQ8_TYPE", 104), B::toggle("IDS_EQ8_ENABLE", 100).reflecting(),
-    B::toggle("IDS_EQ8_ORDER", 105),
+    B::knob("IDS_EQ1_FREQ", pc::kEqFrequency[0]), B::knob("IDS_EQ1_DB", pc::kEqGain[0]),
+    B::knob("IDS_EQ1_Q", pc::kEqQ[0]), qelShownCustom("IDS_EQ1_TYPE", pc::kEqType[0]),
+    B::toggle("IDS_EQ1_ENABLE", pc::kEqOn[0]).reflecting(), B::toggle("IDS_EQ1_ORDER", pc::kEqSecondOrder[0]),
+    B::knob("IDS_EQ2_FREQ", pc::kEqFrequency[1]), B::knob("IDS_EQ2_DB", pc::kEqGain[1]),
+    B::knob("IDS_EQ2_Q", pc::kEqQ[1]), qelShownCustom("IDS_EQ2_TYPE", pc::kEqType[1]),
+    B::toggle("IDS_EQ2_ENABLE", pc::kEqOn[1]).reflecting(), B::toggle("IDS_EQ2_ORDER", pc::kEqSecondOrder[1]),
+    B::knob("IDS_EQ3_FREQ", pc::kEqFrequency[2]), B::knob("IDS_EQ3_DB", pc::kEqGain[2]),
+    B::knob("IDS_EQ3_Q", pc::kEqQ[2]), qelShownCustom("IDS_EQ3_TYPE", pc::kEqType[2]),
+    B::toggle("IDS_EQ3_ENABLE", pc::kEqOn[2]).reflecting(), B::toggle("IDS_EQ3_ORDER", pc::kEqSecondOrder[2]),
+    B::knob("IDS_EQ4_FREQ", pc::kEqFrequency[3]), B::knob("IDS_EQ4_DB", pc::kEqGain[3]),
+    B::knob("IDS_EQ4_Q", pc::kEqQ[3]), qelShownCustom("IDS_EQ4_TYPE", pc::kEqType[3]),
+    B::toggle("IDS_EQ4_ENABLE", pc::kEqOn[3]).reflecting(), B::toggle("IDS_EQ4_ORDER", pc::kEqSecondOrder[3]),
+    B::knob("IDS_EQ5_FREQ", pc::kEqFrequency[4]), B::knob("IDS_EQ5_DB", pc::kEqGain[4]),
+    B::knob("IDS_EQ5_Q", pc::kEqQ[4]), qelShownCustom("IDS_EQ5_TYPE", pc::kEqType[4]),
+    B::toggle("IDS_EQ5_ENABLE", pc::kEqOn[4]).reflecting(), B::toggle("IDS_EQ5_ORDER", pc::kEqSecondOrder[4]),
+    B::knob("IDS_EQ6_FREQ", pc::kEqFrequency[5]), B::knob("IDS_EQ6_DB", pc::kEqGain[5]),
+    B::knob("IDS_EQ6_Q", pc::kEqQ[5]), qelShownCustom("IDS_EQ6_TYPE", pc::kEqType[5]),
+    B::toggle("IDS_EQ6_ENABLE", pc::kEqOn[5]).reflecting(), B::toggle("IDS_EQ6_ORDER", pc::kEqSecondOrder[5]),
+    B::knob("IDS_EQ7_FREQ", pc::kEqFrequency[6]), B::knob("IDS_EQ7_DB", pc::kEqGain[6]),
+    B::knob("IDS_EQ7_Q", pc::kEqQ[6]), qelShownCustom("IDS_EQ7_TYPE", pc::kEqType[6]),
+    B::toggle("IDS_EQ7_ENABLE", pc::kEqOn[6]).reflecting(), B::toggle("IDS_EQ7_ORDER", pc::kEqSecondOrder[6]),
+    B::knob("IDS_EQ8_FREQ", pc::kEqFrequency[7]), B::knob("IDS_EQ8_DB", pc::kEqGain[7]),
+    B::knob("IDS_EQ8_Q", pc::kEqQ[7]), qelShownCustom("IDS_EQ8_TYPE", pc::kEqType[7]),
+    B::toggle("IDS_EQ8_ENABLE", pc::kEqOn[7]).reflecting(), B::toggle("IDS_EQ8_ORDER", pc::kEqSecondOrder[7]),
 };
 constexpr qelPanelLayout kThreeBand{"fx_01", "IDS_FX_01_GUI", "fx_01_background.jpg",
                                     std::span<const B>(kBands, 3 * qelParametricEqPanel::kRowsPerBand), false};
