@@ -5,6 +5,7 @@
 // of the two lists, so a new module cannot slip past.
 
 #include "qelModuleSuiteKit.h"
+#include "engine/qelParamCodes.h"
 #include "engine/qelStockParameterTable.h"
 #include "framework/qelAppPaths.h"
 #include "support/qelTestMessagePresenter.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr float kRate = 44100.0f;
 constexpr int32_t kFrames = 4096;
@@ -29,7 +31,7 @@ const char* const kOnTable[] = {
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
-    "fx_noisegate",
+    "fx_noisegate",       "utl_tuner",          "utl_multi_tuner",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
@@ -38,7 +40,7 @@ const char* const kNotYetOnTable[] = {
     "ped_guvnor", "compressor_simple", "limiter",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "stereo_delay", "fx_02", "reverb_2", "vsthost",
-    "utl_tuner", "utl_multi_tuner", "suite_fake",
+    "suite_fake",
 };
 
 // Codes whose effect does not show in a default run's output, and why; the walk checks
@@ -66,12 +68,19 @@ const StateOnlyCode kStateOnly[] = {
     // The lows voice it colours is silent at its default depth of 0.
     {"fx_volume", 163},
     // The analyzer shows its settings; its output is its input.
-    {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
+    {"utl_fanalyzer", pc::kAnalyzerLinearity}, {"utl_fanalyzer", pc::kAnalyzerMean},
+    {"utl_fanalyzer", pc::kAnalyzerDbOffset}, {"utl_fanalyzer", pc::kAnalyzerSlow},
+    // A tuner passes its input untouched while nobody reads it: the silence cannot show.
+    {"utl_tuner", pc::kTunerSilence}, {"utl_multi_tuner", pc::kTunerSilence},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
 // momentary switch (it starts an action and reads back off). Only their answer is checked.
-const StateOnlyCode kUnkept[] = {{"fx_noisegate", 47}, {"fx_noisegate", 48}};
+const StateOnlyCode kUnkept[] = {
+    {"fx_noisegate", 47}, {"fx_noisegate", 48},
+    // The tuner's noise button: accepted, it acts on nothing and reads off.
+    {"utl_tuner", pc::kTunerNoise},
+};
 
 template <size_t N>
 bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t code) {
