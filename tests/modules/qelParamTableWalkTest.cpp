@@ -31,7 +31,7 @@ const char* const kOnTable[] = {
     "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
-    "fx_noisegate",       "utl_tuner",          "utl_multi_tuner",
+    "fx_noisegate",       "utl_tuner",          "utl_multi_tuner",     "vsthost",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
@@ -39,7 +39,7 @@ const char* const kNotYetOnTable[] = {
     "convolver", "reverb_3", "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh", "ped_screamer",
     "ped_guvnor", "compressor_simple", "limiter",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
-    "stereo_delay", "fx_02", "reverb_2", "vsthost",
+    "stereo_delay", "fx_02", "reverb_2",
     "suite_fake",
 };
 
@@ -81,6 +81,10 @@ const StateOnlyCode kUnkept[] = {
     // The tuner's noise button: accepted, it acts on nothing and reads off.
     {"utl_tuner", pc::kTunerNoise},
 };
+
+// Codes whose setter keeps the value but answers 0, as every setter of the type does:
+// they are walked as set, not as readings.
+const StateOnlyCode kKeptUnanswered[] = {{"vsthost", pc::kInputLevel}, {"vsthost", pc::kOutputLevel}};
 
 template <size_t N>
 bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t code) {
@@ -154,7 +158,8 @@ void expectCodeReachesProcessing(const MODULE_CORE_INFO& type, int32_t code) {
   const std::vector<uint8_t> stateBefore = moved.module->OnGetPreset();
   const float target = otherValue(code, before.value);
   // Every argument differs from what the code reads now: a float, an int or a switch.
-  if (moved.module->OnSetValue(code, target, before.word + 1, !before.on) != 1) {
+  if (moved.module->OnSetValue(code, target, before.word + 1, !before.on) != 1 &&
+      !among(kKeptUnanswered, type.sname, code)) {
     EXPECT_EQ(moved.module->OnGetPreset(), stateBefore) << "reading " << code << " changed the state";
     return;
   }
