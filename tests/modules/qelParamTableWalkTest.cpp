@@ -32,6 +32,7 @@ const char* const kOnTable[] = {
     "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
     "flanger",            "wah",                "compressor_tube",
     "fx_noisegate",       "utl_tuner",          "utl_multi_tuner",     "vsthost",
+    "suite_fake",
 };
 
 // Types still dispatching on bare codes or per-module constants: the gap to close.
@@ -40,7 +41,6 @@ const char* const kNotYetOnTable[] = {
     "ped_guvnor", "compressor_simple", "limiter",
     "delay2", "fx_01", "eq8", "fx_gr8", "compressor2",
     "stereo_delay", "fx_02", "reverb_2",
-    "suite_fake",
 };
 
 // Codes whose effect does not show in a default run's output, and why; the walk checks
@@ -72,6 +72,8 @@ const StateOnlyCode kStateOnly[] = {
     {"utl_fanalyzer", pc::kAnalyzerDbOffset}, {"utl_fanalyzer", pc::kAnalyzerSlow},
     // A tuner passes its input untouched while nobody reads it: the silence cannot show.
     {"utl_tuner", pc::kTunerSilence}, {"utl_multi_tuner", pc::kTunerSilence},
+    // The suite's reference module takes its values into the processing when it is prepared.
+    {"suite_fake", pc::kEqFrequency[0]}, {"suite_fake", pc::kOutputLevel},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
