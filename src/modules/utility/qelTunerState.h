@@ -9,15 +9,15 @@
 
 #pragma pack(push, 4)
 struct qelTunerState {
-  double dReferenceA;  // Hz, the pitch of "A 4" (the reference code)
-  int32_t iSilence;    // switch word: output muted (the silence code)
+  double dReferenceA;  // Hz, the pitch of "A 4" (kTunerReference)
+  int32_t iSilence;    // switch word: output muted (kTunerSilence)
   uint8_t reserved[32];
 };
 
 struct qelMultiTunerState {
-  double dReferenceA;      // Hz (the reference code)
-  int32_t iSilence;        // switch word (the silence code)
-  int32_t iStringNote[6];  // note index of strings 1 to 6, lowest first (the string note codes)
+  double dReferenceA;      // Hz (kTunerReference)
+  int32_t iSilence;        // switch word (kTunerSilence)
+  int32_t iStringNote[6];  // note index of strings 1 to 6, lowest first (kStringNote)
   uint8_t reserved[32];
 };
 #pragma pack(pop)

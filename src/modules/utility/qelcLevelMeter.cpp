@@ -1,5 +1,6 @@
 #include "modules/utility/qelcLevelMeter.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
 #include "modules/utility/qelAdjustGain.h"
@@ -7,11 +8,12 @@
 #include <cmath>
 
 namespace {
+namespace pc = qelParamCode;
 
 // The adjust codes: the left (or only) adjust, then the right one; the action is the gain it sets.
 constexpr qelParamRow kAdjustRows[] = {
-    {QEL_CODE_LEVEL_ADJUST_LEFT, false, {0, 0}, 1.0f, 0},
-    {QEL_CODE_LEVEL_ADJUST_RIGHT, false, {4, 4}, 1.0f, 1},
+    {pc::kLevelAdjust, false, {0, 0}, 1.0f, 0},
+    {pc::kLevelAdjustRight, false, {4, 4}, 1.0f, 1},
 };
 
 template <int Gains>
@@ -38,13 +40,13 @@ void qelcLevelMeter<T, P, Traits>::OnPrepare() {
   // Through the setters, so the record holds the sanitised adjusts afterwards.
   for (int k = 0; k < kGains; ++k)
     this->setFloat(kAdjustRows[k].code, qelSafeFloat(this->m_state.fAdjust[k]));
-  this->setBool(QEL_CODE_LEVEL_RESET_PEAK, true);
+  this->setBool(pc::kLevelResetPeak, true);
   m_level[0] = m_level[1] = T(0);
 }
 
 template <typename T, int P, typename Traits>
 int32_t qelcLevelMeter<T, P, Traits>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  if (code == QEL_CODE_LEVEL_RESET_PEAK) {
+  if (code == pc::kLevelResetPeak) {
     for (T& p : m_peak) p = T(0);
     return 1;
   }
@@ -62,10 +64,10 @@ int32_t qelcLevelMeter<T, P, Traits>::OnGetValue(int32_t code, float* value, int
     return 1;
   };
   switch (code) {
-    case QEL_CODE_LEVEL_METER_LEFT: return dB(m_level[0]);
-    case QEL_CODE_LEVEL_METER_RIGHT: return dB(m_level[1]);
-    case QEL_CODE_LEVEL_PEAK_LEFT: return dB(m_peak[0]);
-    case QEL_CODE_LEVEL_PEAK_RIGHT:
+    case pc::kLevelMeterLeft: return dB(m_level[0]);
+    case pc::kLevelMeterRight: return dB(m_level[1]);
+    case pc::kLevelPeakLeft: return dB(m_peak[0]);
+    case pc::kLevelPeakRight:
       if (kGains < 2) return 0;
       return dB(m_peak[kGains - 1]);
     default: break;
