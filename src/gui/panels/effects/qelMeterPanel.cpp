@@ -1,5 +1,6 @@
 #include "gui/panels/effects/qelMeterPanel.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/qelControl.h"
 #include "gui/panels/qelPanelReadings.h"
@@ -7,24 +8,28 @@
 #include <cstring>
 
 namespace {
+namespace pc = qelParamCode;
 using B = qelPanelBinding;
 
 constexpr B kCompressor2[] = {
-    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK", 206),
-    B::knob("IDS_RELEASE", 207),     B::knob("IDS_VOLUME", 113),    B::lamp("IDS_PROGRESS_COMPRESSION"),
+    B::knob("IDS_COMPRESSION", pc::kCompression), B::knob("IDS_THRESHOLD", pc::kThreshold),
+    B::knob("IDS_ATTACK", pc::kAttackMs),         B::knob("IDS_RELEASE", pc::kReleaseMs),
+    B::knob("IDS_VOLUME", pc::kEffectOutput),     B::lamp("IDS_PROGRESS_COMPRESSION"),
 };
 constexpr B kCompressorTube[] = {
-    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK", 206),
-    B::knob("IDS_RELEASE", 207),     B::knob("IDS_VOLUME", 113),    B::knob("IDS_SATURATION", 208),
-    B::toggle("IDS_BASSCUT", 19).startingAt(true), B::lamp("IDS_PROGRESS_COMPRESSION"),
+    B::knob("IDS_COMPRESSION", pc::kCompression), B::knob("IDS_THRESHOLD", pc::kThreshold),
+    B::knob("IDS_ATTACK", pc::kAttackMs),         B::knob("IDS_RELEASE", pc::kReleaseMs),
+    B::knob("IDS_VOLUME", pc::kEffectOutput),     B::knob("IDS_SATURATION", pc::kSaturation),
+    B::toggle("IDS_BASSCUT", pc::kFeature1).startingAt(true), B::lamp("IDS_PROGRESS_COMPRESSION"),
 };
 constexpr B kCompressorSimple[] = {
-    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK_MS", 262),
-    B::knob("IDS_VOLUME", 113),      B::lamp("IDS_PROGRESS_COMPRESSION"),
+    B::knob("IDS_COMPRESSION", pc::kCompression),  B::knob("IDS_THRESHOLD", pc::kThreshold),
+    B::knob("IDS_ATTACK_MS", pc::kAttackSpeedMs), B::knob("IDS_VOLUME", pc::kEffectOutput),
+    B::lamp("IDS_PROGRESS_COMPRESSION"),
 };
 constexpr B kLimiter[] = {
-    B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK_MS", 262), B::knob("IDS_VOLUME", 229),
-    B::lamp("IDS_PROGRESS_COMPRESSION"),
+    B::knob("IDS_THRESHOLD", pc::kThreshold), B::knob("IDS_ATTACK_MS", pc::kAttackSpeedMs),
+    B::knob("IDS_VOLUME", pc::kOutputLevel2), B::lamp("IDS_PROGRESS_COMPRESSION"),
 };
 
 struct Instance {
@@ -71,7 +76,7 @@ void qelMeterPanel::OnTimer(wxTimerEvent&) {
   m_bTimerBusy = true;
   // The module writes its reading though its getter reports no success.
   float reading = 0.0f;
-  getParameterFloat(120, &reading);
+  getParameterFloat(pc::kReduction, &reading);
   const bool active = m_pModule != nullptr && m_pModule->isActive();
   progress->setValue(qelGainReductionFraction(reading, m_meter.scale, active));
   progress->Update();
