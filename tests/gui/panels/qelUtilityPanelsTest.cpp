@@ -4,6 +4,7 @@
 
 #include "gui/panels/qelEffectPanelTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/panels/equaliser/fx_gr8_gui.h"
 #include "gui/panels/equaliser/qelParametricEqPanel.h"
@@ -19,6 +20,7 @@
 #include <cfloat>
 
 namespace {
+namespace pc = qelParamCode;
 
 class UtilityPanels : public ::testing::Test {
  protected:
@@ -33,14 +35,14 @@ wxString tipOf(qelBoundPanel& panel, const char* id) { return qelPanelRig::contr
 TEST_F(UtilityPanels, EqTypeSelectorSendsWholeTypesAndNamesThem) {
   auto* panel = qelMakeFamilyPanel<qelParametricEqPanel>(rig, "eq8", {{"IDS_EQ5_TYPE", {0, 20, false}}});
   qelPanelRig::turn(*panel, "IDS_EQ5_TYPE", 10.7f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', 86, 10.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', pc::kEqType[4], 10.0f, true}}));
   EXPECT_EQ(tipOf(*panel, "IDS_EQ5_TYPE"), "Low shelf");
   const struct {
     int type;
     const char* name;
   } rows[] = {{9, "High shelf"}, {0, "Error"}, {12, "Error"}};
   for (const auto& r : rows) {
-    module.ints[67] = r.type;
+    module.ints[pc::kEqType[2]] = r.type;
     panel->OnReflectPresetOnGUI();
     EXPECT_EQ(tipOf(*panel, "IDS_EQ3_TYPE"), r.name) << r.type;
   }
@@ -50,12 +52,12 @@ TEST_F(UtilityPanels, EqTypeSelectorSendsWholeTypesAndNamesThem) {
 
 TEST_F(UtilityPanels, EqBandEnablingFollowsBandAndModule) {
   auto* panel = qelMakeFamilyPanel<qelParametricEqPanel>(rig, "fx_01");
-  for (int32_t code : {61, 62, 63}) module.bools[code] = true;
+  for (int32_t code : {pc::kEqOn[0], pc::kEqOn[1], pc::kEqOn[2]}) module.bools[code] = true;
   panel->OnReflectPresetOnGUI();
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_EQ3_FREQ"));
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_EQ3_ENABLE");  // band 3 off: the panel refreshes itself
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 63, 0.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kEqOn[2], 0.0f, true}}));
   for (const char* id : {"IDS_EQ3_FREQ", "IDS_EQ3_DB", "IDS_EQ3_Q", "IDS_EQ3_TYPE", "IDS_EQ3_ORDER"})
     EXPECT_FALSE(qelPanelRig::enabled(*panel, id)) << id;
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_EQ3_ENABLE"));
@@ -70,20 +72,19 @@ TEST_F(UtilityPanels, EqBandEnablingFollowsBandAndModule) {
 
 TEST_F(UtilityPanels, GraphicEqTipsResetAndTweak) {
   const float frequencies[] = {115, 250, 500, 700, 1000, 1400, 2800, 6200};
-  const int32_t codes[] = {11, 15, 64, 77, 83, 89, 95, 101};
-  for (int i = 0; i < 8; ++i) module.floats[codes[i]] = frequencies[i];
+  for (int i = 0; i < 8; ++i) module.floats[pc::kEqFrequency[i]] = frequencies[i];
   auto* panel = rig.make<fx_gr8_gui>({{"IDS_DB3", {-24, 24, false}}});
   panel->OnReflectPresetOnGUI();
   EXPECT_EQ(tipOf(*panel, "IDS_DB1"), "0.0 dB (115 Hz)");
   EXPECT_EQ(tipOf(*panel, "IDS_DB8"), "0.0 dB (6200 Hz)");
   module.calls.clear();
   qelPanelRig::turn(*panel, "IDS_DB3", -3.46f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 65, -3.46f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kEqGain[2], -3.46f, true}}));
   EXPECT_EQ(tipOf(*panel, "IDS_DB3"), "-3.5 dB (500 Hz)");
   EXPECT_EQ(tipOf(*panel, "IDS_DB2"), "0.0 dB (250 Hz)");
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_RESET1");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 12, 0.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kEqGain[0], 0.0f, false}}));
   qelPanelRig::click(*panel, "IDS_TWEAK6");
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(dialogs.opened[0].caption, "Tweak");
@@ -95,11 +96,12 @@ TEST_F(UtilityPanels, TunerPitchKnobSendsWholeHertzQuietly) {
   auto* panel = rig.make<utl_tuner_gui>({{"IDS_A", {430.5f, 450.0f, false}}});
   qelPanelRig::turn(*panel, "IDS_A", 440.7f);
   qelPanelRig::turn(*panel, "IDS_A", 430.6f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 177, 440.0f, false}, {'f', 177, 431.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kTunerReference, 440.0f, false},
+                                                     {'f', pc::kTunerReference, 431.0f, false}}));
   qelPanelRig::click(*panel, "IDS_NOISE");
   module.calls.clear();
-  module.unwritten = {19};
-  module.floats[177] = 442.0f;
+  module.unwritten = {pc::kTunerSilence};
+  module.floats[pc::kTunerReference] = 442.0f;
   panel->OnReflectPresetOnGUI();
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_A")->m_fValue, 442.0f);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_NOISE")->m_bPressed);
@@ -115,7 +117,7 @@ TEST_F(UtilityPanels, TunerPitchKnobSendsWholeHertzQuietly) {
 
 TEST_F(UtilityPanels, MultiTunerNamesAndStepsWithinTheTable) {
   const char* names[] = {"E 1", "A 2", "D 2", "G 2", "B 3", "E 3"};
-  for (int k = 0; k < 6; ++k) module.texts[212 + 2 * k] = names[k];
+  for (int k = 0; k < 6; ++k) module.texts[pc::kStringNote[k]] = names[k];
   auto* panel = rig.make<utl_multi_tuner_gui>();
   panel->OnReflectPresetOnGUI();
   for (int k = 1; k <= 6; ++k) {
@@ -123,37 +125,39 @@ TEST_F(UtilityPanels, MultiTunerNamesAndStepsWithinTheTable) {
     ASSERT_NE(say, nullptr);
     EXPECT_EQ(say->m_sText, names[k - 1]);
   }
-  module.ints[212] = 95;
-  module.ints[214] = 0;
+  module.ints[pc::kStringNote[0]] = 95;
+  module.ints[pc::kStringNote[1]] = 0;
   module.calls.clear();
   panel->stepNote(1, +1);
   panel->stepNote(2, -1);
-  module.ints[216] = 29;
+  module.ints[pc::kStringNote[2]] = 29;
   panel->stepNote(3, +1);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', 212, 95, false}, {'i', 214, 0, false}, {'i', 216, 30, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', pc::kStringNote[0], 95, false},
+                                                     {'i', pc::kStringNote[1], 0, false},
+                                                     {'i', pc::kStringNote[2], 30, false}}));
   panel->Destroy();
 }
 
 TEST_F(UtilityPanels, LevelLearnSteps) {
   auto* panel = rig.make<utl_levels_gui>();
   qelPanelRig::click(*panel, "IDS_LEARN");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 131, 1.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kLevelResetPeak, 1.0f, false}}));
   module.calls.clear();
-  module.floats[133] = -6.0f;
+  module.floats[pc::kLevelPeakLeft] = -6.0f;
   qelFireTimer(panel->timer(), *panel);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 28, 6.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kLevelAdjust, 6.0f, false}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_LEVEL_ADJUST")->m_fValue, 6.0f);
   // Silence since the press: no peak, no step (not +32 dB).
   module.calls.clear();
-  module.floats[133] = -FLT_MAX;
+  module.floats[pc::kLevelPeakLeft] = -FLT_MAX;
   qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(module.calls.empty());
   // A knob event ends learning: the button pops out and the knob's value goes out notified.
   qelPanelRig::turn(*panel, "IDS_LEVEL_ADJUST", 2.0f);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 28, 2.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kLevelAdjust, 2.0f, true}}));
   module.calls.clear();
-  module.floats[133] = -6.0f;
+  module.floats[pc::kLevelPeakLeft] = -6.0f;
   qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(module.calls.empty());
   panel->Destroy();
@@ -162,12 +166,12 @@ TEST_F(UtilityPanels, LevelLearnSteps) {
 TEST_F(UtilityPanels, LevelLearnRunsOutOnTick50) {
   auto* panel = rig.make<utl_stereo_levels_gui>();
   qelPanelRig::click(*panel, "IDS_LEARN");
-  module.floats[133] = 40.0f;
-  module.floats[134] = -40.0f;
+  module.floats[pc::kLevelPeakLeft] = 40.0f;
+  module.floats[pc::kLevelPeakRight] = -40.0f;
   for (int tick = 1; tick <= 49; ++tick) qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
-  EXPECT_FLOAT_EQ(module.floats[28], -32.0f);
-  EXPECT_FLOAT_EQ(module.floats[229], 32.0f);
+  EXPECT_FLOAT_EQ(module.floats[pc::kLevelAdjust], -32.0f);
+  EXPECT_FLOAT_EQ(module.floats[pc::kLevelAdjustRight], 32.0f);
   qelFireTimer(panel->timer(), *panel);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
   panel->Destroy();
@@ -177,7 +181,8 @@ TEST_F(UtilityPanels, AnalyserButtonsAndRefresh) {
   auto* panel = rig.make<utl_fanalyzer_gui>();
   qelPanelRig::click(*panel, "IDS_BUILD_MEAN");
   qelPanelRig::turn(*panel, "IDS_DB_OFFSET", 2.0f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 49, 1.0f, false}, {'f', 50, 2.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kAnalyzerMean, 1.0f, false},
+                                                     {'f', pc::kAnalyzerDbOffset, 2.0f, false}}));
   module.calls.clear();
   panel->OnReflectPresetOnGUI();
   EXPECT_TRUE(module.calls.empty());
@@ -193,7 +198,7 @@ TEST_F(UtilityPanels, TubeAndToneStackEditorsRebuildTheModuleOnce) {
   EXPECT_EQ(module.prepares, 1);
   module.reads.clear();
   tube->OnReflectPresetOnGUI();
-  EXPECT_EQ(module.reads, (std::vector<int32_t>{28, 202}));
+  EXPECT_EQ(module.reads, (std::vector<int32_t>{pc::kOutputLevel, pc::kInputLevel}));
   tube->Destroy();
   auto* stack = rig.make<utl_tonestack_gui>();
   qelPanelRig::click(*stack, "IDS_TONESTACK");
