@@ -94,6 +94,28 @@ TEST(UtilityMultiTuner, RecordCodesAndTexts) {
 }
 
 // The decimation, hop and bands follow the rate: the worked values at 44.1 kHz.
+// The answers of every code: the silence and a usable reference take their setting with
+// 1 (the noise button is not taken); only the silence and the noise button read back with 1.
+TEST(UtilityMultiTuner, EachCodeAnswersAsTheTunerDoes) {
+  struct Case {
+    int32_t code, setAnswer, getAnswer;
+  };
+  std::vector<Case> cases = {
+      {pc::kTunerSilence, 1, 1}, {pc::kTunerNoise, 0, 1}, {pc::kTunerReference, 1, 0},
+      {pc::kTunerCents, 0, 0},   {pc::kStringCents[0] - 1, 0, 0}, {pc::kStringClarity[5] + 1, 0, 0},
+  };
+  for (int32_t s = 0; s < 6; ++s)
+    for (int32_t code : {pc::kStringCents[s], pc::kStringNote[s], pc::kStringClarity[s]}) cases.push_back({code, 0, 0});
+  for (const Case& c : cases) {
+    MultiRig<float, 0> r;
+    float f = 0.0f;
+    int32_t i = 0;
+    bool b = false;
+    EXPECT_EQ(r.module->OnSetValue(c.code, 440.0f, 1, true), c.setAnswer) << c.code;
+    EXPECT_EQ(r.module->OnGetValue(c.code, &f, &i, &b), c.getAnswer) << c.code;
+  }
+}
+
 TEST(UtilityMultiTuner, DecimationAndBands) {
   MultiRig<float, 0> r;
   r.module->prepare();

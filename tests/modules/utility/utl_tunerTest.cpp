@@ -75,6 +75,27 @@ TEST(UtilityTuner, RecordAndCodes) {
   EXPECT_EQ(qelStoredReference(m.state().dReferenceA), 432.0);
 }
 
+// The answers of every code: the silence, the noise button and a usable reference take
+// their setting with 1; only the silence and the noise button read back with 1.
+TEST(UtilityTuner, EachCodeAnswersAsTheTunerDoes) {
+  struct Case {
+    int32_t code, setAnswer, getAnswer;
+  };
+  const Case cases[] = {
+      {pc::kTunerSilence, 1, 1}, {pc::kTunerNoise, 1, 1},    {pc::kTunerReference, 1, 0},
+      {pc::kTunerCents, 0, 0},   {pc::kTunerNote, 0, 0},     {pc::kTunerClarity, 0, 0},
+      {pc::kTunerTextNote, 0, 0}, {pc::kTunerText, 0, 0},    {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TunerRig<float, 0> r;
+    float f = 0.0f;
+    int32_t i = 0;
+    bool b = false;
+    EXPECT_EQ(r.module->OnSetValue(c.code, 440.0f, 1, true), c.setAnswer) << c.code;
+    EXPECT_EQ(r.module->OnGetValue(c.code, &f, &i, &b), c.getAnswer) << c.code;
+  }
+}
+
 TEST(UtilityTuner, NoteTableAndText) {
   TunerRig<float, 0> r;
   utl_tuner<float, 0>& m = *r.module;

@@ -127,6 +127,31 @@ TEST_F(vsthostModule, LevelCodesStoreRawAndGainFollowsTheSafeValue) {
   EXPECT_FALSE(loaded);
 }
 
+// Every setter answers 0, the levels too; of the getters only the two levels answer 1.
+TEST_F(vsthostModule, EveryCodeAnswersAsTheHostDoes) {
+  struct Case {
+    int32_t code;
+    int32_t getAnswer;
+  };
+  const Case cases[] = {
+      {pc::kOutputLevel, 1},        {pc::kInputLevel, 1},         {pc::kPluginProgram, 0},
+      {pc::kPluginManage, 0},       {pc::kPluginLoaded, 0},       {pc::kPluginName, 0},
+      {pc::kPluginProgramQuery, 0}, {pc::kPluginProgramName, 0},  {pc::kPluginEditor, 0},
+      {0, 0},                       {pc::kOutputLevel + 1, 0},    {pc::kInputLevel + 1, 0},
+  };
+  // The manager answers as if cancelled; without a plug-in the editor and programs do nothing.
+  qelVSThost::setManagerRunner([](qelWindowHandle, bool*) { return std::string(); });
+  for (const Case& c : cases) {
+    vsthost<float, 0> m(engine_);
+    EXPECT_EQ(m.OnSetValue(c.code, -3.0f, 0, true), 0) << c.code;
+    float f = 0.0f;
+    int32_t i = 0;
+    bool b = true;
+    EXPECT_EQ(m.OnGetValue(c.code, &f, &i, &b), c.getAnswer) << c.code;
+  }
+  qelVSThost::setManagerRunner(nullptr);
+}
+
 TEST_F(vsthostModule, ProgramNameQueryIsUsedOnce) {
   vsthost<float, 0> m(engine_);
   ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
