@@ -10,8 +10,8 @@
 // notes the tuners measure: the reference refuses it, and a stored one acts as 440 Hz
 // when preparing (with a log line); the record keeps what it holds.
 
-#include "framework/qelLog.h"
 #include "engine/qelParamCodes.h"
+#include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "modules/qelParamTable.h"
 #include "modules/qelcModelFrame.h"
