@@ -199,5 +199,41 @@ inline constexpr int32_t kReverbDamping = kThreshold1;  // 0..10
 inline constexpr int32_t kEchoTime = 70;               // a module's own: the echo's time, ms
 
 // The plug-in host, tuners, meters and utilities.
+// The plug-in host: its levels take the stock input and output level codes.
+inline constexpr int32_t kPluginProgram = 139;       // a module's own: int, loads the plug-in's program
+inline constexpr int32_t kPluginManage = 147;        // a module's own: opens the plug-in manager
+inline constexpr int32_t kPluginLoaded = 251;        // a module's own: reading, a plug-in is loaded
+inline constexpr int32_t kPluginName = 252;          // a module's own: text, the plug-in's name
+inline constexpr int32_t kPluginProgramQuery = 253;  // a module's own: int, the program kPluginProgramName names
+inline constexpr int32_t kPluginProgramName = 254;   // a module's own: text, once per query
+inline constexpr int32_t kPluginEditor = 255;        // a module's own: opens or closes the plug-in's editor
+// The tuners.
+inline constexpr int32_t kTunerSilence = kFeature1;  // switch: the output muted
+inline constexpr int32_t kTunerNoise = kFeature2;    // the panel's noise button: reads off
+inline constexpr int32_t kTunerCents = 175;          // a module's own: reading
+inline constexpr int32_t kTunerNote = 176;           // a module's own: reading, int, the note's index
+inline constexpr int32_t kTunerReference = 177;      // a module's own: the pitch of "A 4", Hz
+inline constexpr int32_t kTunerClarity = 204;        // a module's own: reading
+inline constexpr int32_t kTunerTextNote = 251;       // a module's own: int, the note kTunerText names
+inline constexpr int32_t kTunerText = 252;           // a module's own: text, once per choice
+// The six-string tuner, per string (lowest first): its readings and its target note (int).
+inline constexpr int32_t kStringCents[6] = {211, 213, 215, 217, 219, 221};
+inline constexpr int32_t kStringNote[6] = {212, 214, 216, 218, 220, 222};  // also the note's name as text
+inline constexpr int32_t kStringClarity[6] = {223, 224, 225, 226, 227, 228};
+// The level meters: the adjusts take the output level codes.
+inline constexpr int32_t kLevelAdjust = kOutputLevel;        // the left (or only) adjust
+inline constexpr int32_t kLevelAdjustRight = kOutputLevel2;  // the right adjust
+inline constexpr int32_t kLevelMeterLeft = 129;              // a module's own: reading
+inline constexpr int32_t kLevelMeterRight = 130;             // a module's own: reading
+inline constexpr int32_t kLevelResetPeak = 131;              // a module's own: switch, clears the peaks
+inline constexpr int32_t kLevelPeakLeft = 133;               // a module's own: reading
+inline constexpr int32_t kLevelPeakRight = 134;              // a module's own: reading
+// The spectrum analyser tap.
+inline constexpr int32_t kAnalyzerLinearity = 41;  // a module's own
+inline constexpr int32_t kAnalyzerMean = 49;       // a module's own: switch
+inline constexpr int32_t kAnalyzerDbOffset = 50;   // a module's own
+inline constexpr int32_t kAnalyzerLeft = 135;      // a module's own: samples
+inline constexpr int32_t kAnalyzerRight = 136;     // a module's own: samples
+inline constexpr int32_t kAnalyzerSlow = 137;      // a module's own: switch
 
 }  // namespace qelParamCode

@@ -219,6 +219,24 @@ static_assert(holds(pc::kPredelay, kF) && holds(pc::kEchoFeedback, kF) && holds(
 static_assert(lacks(pc::kEchoTime));
 
 // The plug-in host, tuners, meters and utilities.
+static_assert(lacks(pc::kPluginProgram) && lacks(pc::kPluginManage) && lacks(pc::kPluginLoaded) &&
+              lacks(pc::kPluginName) && lacks(pc::kPluginProgramQuery) && lacks(pc::kPluginProgramName) &&
+              lacks(pc::kPluginEditor));
+static_assert(holds(pc::kTunerSilence, kB) && holds(pc::kTunerNoise, kB));
+static_assert(lacks(pc::kTunerCents) && lacks(pc::kTunerNote) && lacks(pc::kTunerReference) &&
+              lacks(pc::kTunerClarity) && lacks(pc::kTunerTextNote) && lacks(pc::kTunerText));
+constexpr bool stringCodesFree(const int32_t (&codes)[6]) {
+  for (int32_t c : codes)
+    if (!lacks(c)) return false;
+  return true;
+}
+static_assert(stringCodesFree(pc::kStringCents) && stringCodesFree(pc::kStringNote) &&
+              stringCodesFree(pc::kStringClarity));
+static_assert(holds(pc::kLevelAdjust, kF) && holds(pc::kLevelAdjustRight, kF));
+static_assert(lacks(pc::kLevelMeterLeft) && lacks(pc::kLevelMeterRight) && lacks(pc::kLevelResetPeak) &&
+              lacks(pc::kLevelPeakLeft) && lacks(pc::kLevelPeakRight));
+static_assert(lacks(pc::kAnalyzerLinearity) && lacks(pc::kAnalyzerMean) && lacks(pc::kAnalyzerDbOffset) &&
+              lacks(pc::kAnalyzerLeft) && lacks(pc::kAnalyzerRight) && lacks(pc::kAnalyzerSlow));
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 // Walks every parameter a module type answers: each one can be set, reads back what was
 // set and reaches the processing (the output or the module's stored state changes).
-// The types whose parameters are described by one qelParamRow table are walked; the
-// rest are listed by name until they join, and every registered type must be in one
-// of the two lists, so a new module cannot slip past.
+// Every registered type is walked, so a new module's table is covered by its
+// registration alone.
 
 #include "qelModuleSuiteKit.h"
 #include "engine/qelParamCodes.h"
@@ -12,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,26 +25,6 @@ namespace pc = qelParamCode;
 constexpr float kRate = 44100.0f;
 constexpr int32_t kFrames = 4096;
 constexpr int32_t kHighestCode = 2048;  // every module's codes lie below this
-
-// Types whose OnSetValue and OnGetValue go through a qelParamRow table.
-const char* const kOnTable[] = {
-    "amp_brennixDuskan", "power_brennixDuskan", "pre_brennixDuskan",   "amp_brennixLorimer", "power_brennixLorimer",
-    "pre_brennixLorimer", "amp_brennixTarn",    "pre_brennixTarn",     "power_brennixTarn",  "amp_brennixFenmore",
-    "power_01",           "chorus",             "utl_levels",          "utl_stereo_levels",  "utl_tube",
-    "utl_tonestack",      "utl_fanalyzer",      "fx_03",              "fx_volume",
-    "flanger",            "wah",                "compressor_tube",
-    "fx_noisegate",
-    "convolver",          "reverb_3",           "ped_screamer",       "ped_guvnor",
-    "amp_brennixOberlin", "amp_brennixKesh", "pre_brennixKesh",
-    "compressor_simple",  "limiter",             "compressor2",        "delay2",             "stereo_delay",
-    "fx_01",              "eq8",                "fx_gr8",              "fx_02",              "reverb_2",
-};
-
-// Types still dispatching on bare codes or per-module constants: the gap to close.
-const char* const kNotYetOnTable[] = {
-    "vsthost",
-    "utl_tuner", "utl_multi_tuner", "suite_fake",
-};
 
 // Codes whose effect does not show in a default run's output, and why; the walk checks
 // that they reach the state.
@@ -73,7 +54,12 @@ const StateOnlyCode kStateOnly[] = {
     // The lows voice it colours is silent at its default depth of 0.
     {"fx_volume", qelParamCode::kFilterAmount},
     // The analyzer shows its settings; its output is its input.
-    {"utl_fanalyzer", 41}, {"utl_fanalyzer", 49}, {"utl_fanalyzer", 50}, {"utl_fanalyzer", 137},
+    {"utl_fanalyzer", pc::kAnalyzerLinearity}, {"utl_fanalyzer", pc::kAnalyzerMean},
+    {"utl_fanalyzer", pc::kAnalyzerDbOffset}, {"utl_fanalyzer", pc::kAnalyzerSlow},
+    // A tuner passes its input untouched while nobody reads it: the silence cannot show.
+    {"utl_tuner", pc::kTunerSilence}, {"utl_multi_tuner", pc::kTunerSilence},
+    // The suite's reference module takes its values into the processing when it is prepared.
+    {"suite_fake", pc::kEqFrequency[0]}, {"suite_fake", pc::kOutputLevel},
     // Whether the impulse name is under the impulse folder counts at the next load only.
     {"convolver", qelParamCode::kRelativePath}, {"reverb_3", qelParamCode::kRelativePath},
     // The limiter's knee stands above the plucked string's level: its slope and smoothing
@@ -96,7 +82,13 @@ const StateOnlyCode kUnkept[] = {
     {"fx_noisegate", qelParamCode::kGateNothing}, {"fx_noisegate", qelParamCode::kGateLearn},
     // The tap tempo: a press, timed against the one before; it always reads on.
     {"delay2", qelParamCode::kTapTempo},
+    // The tuner's noise button: accepted, it acts on nothing and reads off.
+    {"utl_tuner", pc::kTunerNoise},
 };
+
+// Codes whose setter keeps the value but answers 0, as every setter of the type does:
+// they are walked as set, not as readings.
+const StateOnlyCode kKeptUnanswered[] = {{"vsthost", pc::kInputLevel}, {"vsthost", pc::kOutputLevel}};
 
 template <size_t N>
 bool among(const StateOnlyCode (&codes)[N], const std::string& type, int32_t code) {
@@ -118,13 +110,6 @@ bool codeOfAnOffBand(const std::string& type, int32_t code) {
 
 bool stateOnly(const std::string& type, int32_t code) {
   return among(kStateOnly, type, code) || codeOfAnOffBand(type, code);
-}
-
-template <size_t N>
-bool listed(const char* const (&names)[N], const std::string& name) {
-  for (const char* n : names)
-    if (name == n) return true;
-  return false;
 }
 
 const qelStockParameterRow* stockRow(int32_t code) {
@@ -183,7 +168,8 @@ void expectCodeReachesProcessing(const MODULE_CORE_INFO& type, int32_t code) {
   const std::vector<uint8_t> stateBefore = moved.module->OnGetPreset();
   const float target = otherValue(code, before.value);
   // Every argument differs from what the code reads now: a float, an int or a switch.
-  if (moved.module->OnSetValue(code, target, before.word + 1, !before.on) != 1) {
+  if (moved.module->OnSetValue(code, target, before.word + 1, !before.on) != 1 &&
+      !among(kKeptUnanswered, type.sname, code)) {
     EXPECT_EQ(moved.module->OnGetPreset(), stateBefore) << "reading " << code << " changed the state";
     return;
   }
@@ -218,14 +204,23 @@ class ParamTableWalk : public ::testing::TestWithParam<MODULE_CORE_INFO> {
   qelTestMessagePresenter boxes;
 };
 
-TEST_P(ParamTableWalk, EveryTypeIsOnATableOrListedAsNotYet) {
-  const std::string name = GetParam().sname;
-  EXPECT_NE(listed(kOnTable, name), listed(kNotYetOnTable, name)) << name << " must be in exactly one list";
+// An exception left behind when a module or its table changes would hide a code that
+// no longer reaches anything: each listed code must be one its type still answers.
+TEST_P(ParamTableWalk, EveryExceptionNamesACodeTheTypeAnswers) {
+  const MODULE_CORE_INFO& type = GetParam();
+  const std::vector<int32_t> codes = answeredCodes<float, 0>(type);
+  const auto expectAnswered = [&](const auto& list, const char* name) {
+    for (const StateOnlyCode& c : list)
+      if (type.sname == std::string(c.type))
+        EXPECT_NE(std::find(codes.begin(), codes.end(), c.code), codes.end()) << name << " lists code " << c.code;
+  };
+  expectAnswered(kStateOnly, "kStateOnly");
+  expectAnswered(kUnkept, "kUnkept");
+  expectAnswered(kKeptUnanswered, "kKeptUnanswered");
 }
 
 TEST_P(ParamTableWalk, EveryCodeSetsReadsBackAndReachesTheProcessing) {
   const MODULE_CORE_INFO& type = GetParam();
-  if (!listed(kOnTable, type.sname)) GTEST_SKIP() << "not yet on a parameter table";
   const std::vector<int32_t> codes = answeredCodes<float, 0>(type);
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ((answeredCodes<double, 1>(type)), codes);
@@ -233,6 +228,17 @@ TEST_P(ParamTableWalk, EveryCodeSetsReadsBackAndReachesTheProcessing) {
     expectCodeReachesProcessing<float, 0>(type, code);
     expectCodeReachesProcessing<double, 1>(type, code);
   }
+}
+
+TEST(ParamTableWalkLists, EveryExceptionNamesARegisteredType) {
+  const auto registered = [](const char* name) {
+    for (const MODULE_CORE_INFO& t : qelSuiteModuleTypes())
+      if (std::string(t.sname) == name) return true;
+    return false;
+  };
+  for (const auto* list : {std::span<const StateOnlyCode>(kStateOnly), std::span<const StateOnlyCode>(kUnkept),
+                           std::span<const StateOnlyCode>(kKeptUnanswered)})
+    for (const StateOnlyCode& c : *list) EXPECT_TRUE(registered(c.type)) << c.type;
 }
 
 std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }

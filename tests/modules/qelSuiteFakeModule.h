@@ -3,21 +3,33 @@
 // The suite's own reference module, built on the model frame: a mono one-pole low-pass
 // with an output level, whose record holds two floats and reserved bytes. It keeps to
 // every rule the cross-module suite checks, so the suite runs (and stays honest) even
-// when no product module is registered.
+// when no product module is registered. Its two parameters are rows of one table; it
+// takes them into the processing when it is prepared.
 
 #include "dsp/filter/qelFlush.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
+#include "modules/qelParamTable.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 struct qelSuiteFakeState {
-  float cornerHz;       // code 11
-  float outputLevelDb;  // code 28
+  float cornerHz;       // the first equaliser band's frequency code
+  float outputLevelDb;  // the output level code
   uint8_t reserved[24];
 };
 static_assert(sizeof(qelSuiteFakeState) == 32);
+
+// Both rows keep the value as it comes; the prepare makes it safe.
+inline constexpr qelParamRow kSuiteFakeParams[] = {
+    {qelParamCode::kEqFrequency[0], false,
+     {offsetof(qelSuiteFakeState, cornerHz), offsetof(qelSuiteFakeState, cornerHz)}, 1.0f, 0},
+    {qelParamCode::kOutputLevel, false,
+     {offsetof(qelSuiteFakeState, outputLevelDb), offsetof(qelSuiteFakeState, outputLevelDb)}, 1.0f, 0},
+};
 
 struct qelSuiteFakeTraits {
   using State = qelSuiteFakeState;
@@ -44,16 +56,16 @@ class qelSuiteFakeModule : public qelcModelFrame<T, P, qelSuiteFakeTraits> {
     m_y[0] = m_y[1] = T(0);
   }
 
-  int32_t OnSetValue(int32_t code, float f, int32_t, bool) override {
-    if (code == 11) this->m_state.cornerHz = f;
-    else if (code == 28) this->m_state.outputLevelDb = f;
-    else return 0;
+  int32_t OnSetValue(int32_t code, float f, int32_t, bool b) override {
+    const qelParamRow* row = qelFindParam(kSuiteFakeParams, code);
+    if (row == nullptr) return 0;
+    qelStoreParam(&this->m_state, *row, 0, f, b);
     return 1;
   }
-  int32_t OnGetValue(int32_t code, float* f, int32_t*, bool*) override {
-    if (code == 11) *f = qelSafeFloat(this->m_state.cornerHz);
-    else if (code == 28) *f = qelSafeFloat(this->m_state.outputLevelDb);
-    else return 0;
+  int32_t OnGetValue(int32_t code, float* f, int32_t*, bool* b) override {
+    const qelParamRow* row = qelFindParam(kSuiteFakeParams, code);
+    if (row == nullptr) return 0;
+    qelReadParam(&this->m_state, *row, 0, f, b);
     return 1;
   }
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 struct qelAnalyzerState {
-  float fALinearity;   // the graph's linearity control (code 41)
-  float fDbOffset;     // dB offset of the graph's scale (code 50)
-  int32_t iBuildMean;  // switch word (code 49)
-  int32_t iSlow;       // switch word (code 137)
+  float fALinearity;   // the graph's linearity control (kAnalyzerLinearity)
+  float fDbOffset;     // dB offset of the graph's scale (kAnalyzerDbOffset)
+  int32_t iBuildMean;  // switch word (kAnalyzerMean)
+  int32_t iSlow;       // switch word (kAnalyzerSlow)
   uint8_t reserved[64];
 };
 static_assert(sizeof(qelAnalyzerState) == 80);

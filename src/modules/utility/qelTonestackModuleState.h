@@ -9,7 +9,7 @@
 #include <cstdint>
 
 struct qelTonestackModuleState {
-  qelTonestackSettings tonestack;  // bass, mid, treble (codes 1, 2, 3), fourth control, type
+  qelTonestackSettings tonestack;  // bass, mid, treble (kBass, kMid, kTreble), fourth control, type
   uint8_t reserved[64];
 };
 static_assert(sizeof(qelTonestackModuleState) == 212);

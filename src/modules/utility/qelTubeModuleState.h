@@ -9,9 +9,9 @@
 #include <cstdint>
 
 struct qelTubeModuleState {
-  float fInputAdjust;               // dB (code 202)
+  float fInputAdjust;               // dB (kInputLevel)
   qelTubeStageParams tubeParams;    // every parameter of the stage
-  float fOutputAdjust;              // dB (code 28)
+  float fOutputAdjust;              // dB (kOutputLevel)
   uint8_t reserved[64];
 };
 static_assert(sizeof(qelTubeModuleState) == 252);

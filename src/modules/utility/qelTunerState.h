@@ -9,15 +9,15 @@
 
 #pragma pack(push, 4)
 struct qelTunerState {
-  double dReferenceA;  // Hz, the pitch of "A 4" (code 177)
-  int32_t iSilence;    // switch word: output muted (code 19)
+  double dReferenceA;  // Hz, the pitch of "A 4" (kTunerReference)
+  int32_t iSilence;    // switch word: output muted (kTunerSilence)
   uint8_t reserved[32];
 };
 
 struct qelMultiTunerState {
-  double dReferenceA;      // Hz (code 177)
-  int32_t iSilence;        // switch word (code 19)
-  int32_t iStringNote[6];  // note index of strings 1 to 6, lowest first (codes 212, 214, ... 222)
+  double dReferenceA;      // Hz (kTunerReference)
+  int32_t iSilence;        // switch word (kTunerSilence)
+  int32_t iStringNote[6];  // note index of strings 1 to 6, lowest first (kStringNote)
   uint8_t reserved[32];
 };
 #pragma pack(pop)

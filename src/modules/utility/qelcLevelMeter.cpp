@@ -1,5 +1,6 @@
 #include "modules/utility/qelcLevelMeter.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
 #include "modules/utility/qelAdjustGain.h"
@@ -7,17 +8,28 @@
 #include <cmath>
 
 namespace {
+namespace pc = qelParamCode;
 
-// The adjust codes: the left (or only) adjust, then the right one; the action is the gain it sets.
-constexpr qelParamRow kAdjustRows[] = {
-    {QEL_CODE_LEVEL_ADJUST_LEFT, false, {0, 0}, 1.0f, 0},
-    {QEL_CODE_LEVEL_ADJUST_RIGHT, false, {4, 4}, 1.0f, 1},
+// The adjusts (left, or the only one, then right) live in the record; the readings and
+// the peak reset do not.
+enum Action : int32_t { kLeftAdjust, kRightAdjust, kResetPeak, kMeterLeft, kMeterRight, kPeakLeft, kPeakRight };
+
+constexpr qelParamRow kParams[] = {
+    {pc::kLevelAdjust, false, {0, 0}, 1.0f, kLeftAdjust},
+    {pc::kLevelAdjustRight, false, {4, 4}, 1.0f, kRightAdjust},
+    {pc::kLevelResetPeak, true, {0, 0}, 1.0f, kResetPeak, qelParamStore::kByModel},
+    {pc::kLevelMeterLeft, false, {0, 0}, 1.0f, kMeterLeft, qelParamStore::kByModel},
+    {pc::kLevelMeterRight, false, {0, 0}, 1.0f, kMeterRight, qelParamStore::kByModel},
+    {pc::kLevelPeakLeft, false, {0, 0}, 1.0f, kPeakLeft, qelParamStore::kByModel},
+    {pc::kLevelPeakRight, false, {0, 0}, 1.0f, kPeakRight, qelParamStore::kByModel},
 };
 
+// The row of a code the meter answers: with one gain it has no right adjust or peak.
 template <int Gains>
-const qelParamRow* findAdjust(int32_t code) {
-  const qelParamRow* row = qelFindParam(kAdjustRows, code);
-  return row != nullptr && row->action < Gains ? row : nullptr;
+const qelParamRow* findParam(int32_t code) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr || Gains > 1) return row;
+  return row->action == kRightAdjust || row->action == kPeakRight ? nullptr : row;
 }
 
 }  // namespace
@@ -36,23 +48,27 @@ template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::OnPrepare() {
   QEL_SCOPE(Traits::prepareScope(P));
   // Through the setters, so the record holds the sanitised adjusts afterwards.
-  for (int k = 0; k < kGains; ++k)
-    this->setFloat(kAdjustRows[k].code, qelSafeFloat(this->m_state.fAdjust[k]));
-  this->setBool(QEL_CODE_LEVEL_RESET_PEAK, true);
+  for (int k = 0; k < kGains; ++k) this->setFloat(kParams[k].code, qelSafeFloat(this->m_state.fAdjust[k]));
+  this->setBool(pc::kLevelResetPeak, true);
   m_level[0] = m_level[1] = T(0);
 }
 
 template <typename T, int P, typename Traits>
 int32_t qelcLevelMeter<T, P, Traits>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  if (code == QEL_CODE_LEVEL_RESET_PEAK) {
-    for (T& p : m_peak) p = T(0);
-    return 1;
-  }
-  const qelParamRow* row = findAdjust<kGains>(code);
+  const qelParamRow* row = findParam<kGains>(code);
   if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, false);
-  m_gain[row->action] = qelAdjustGain<T>(value);
-  return 1;
+  switch (row->action) {
+    case kResetPeak:
+      for (T& p : m_peak) p = T(0);
+      return 1;
+    case kLeftAdjust:
+    case kRightAdjust:
+      qelStoreParam(&this->m_state, *row, 0, value, false);
+      m_gain[row->action] = qelAdjustGain<T>(value);
+      return 1;
+    default:
+      return 0;  // a reading
+  }
 }
 
 template <typename T, int P, typename Traits>
@@ -61,19 +77,20 @@ int32_t qelcLevelMeter<T, P, Traits>::OnGetValue(int32_t code, float* value, int
     *value = static_cast<float>(qelLinearToDb(static_cast<float>(x)));
     return 1;
   };
-  switch (code) {
-    case QEL_CODE_LEVEL_METER_LEFT: return dB(m_level[0]);
-    case QEL_CODE_LEVEL_METER_RIGHT: return dB(m_level[1]);
-    case QEL_CODE_LEVEL_PEAK_LEFT: return dB(m_peak[0]);
-    case QEL_CODE_LEVEL_PEAK_RIGHT:
-      if (kGains < 2) return 0;
-      return dB(m_peak[kGains - 1]);
-    default: break;
-  }
-  const qelParamRow* row = findAdjust<kGains>(code);
+  const qelParamRow* row = findParam<kGains>(code);
   if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
+  switch (row->action) {
+    case kMeterLeft: return dB(m_level[0]);
+    case kMeterRight: return dB(m_level[1]);
+    case kPeakLeft: return dB(m_peak[0]);
+    case kPeakRight: return dB(m_peak[kGains - 1]);
+    case kLeftAdjust:
+    case kRightAdjust:
+      qelReadParam(&this->m_state, *row, 0, value, boolValue);
+      return 1;
+    default:
+      return 0;  // the reset reads nothing
+  }
 }
 
 template <typename T, int P, typename Traits>

@@ -12,15 +12,6 @@
 
 #include <cstdint>
 
-// Parameter codes and readings of the level meters.
-inline constexpr int32_t QEL_CODE_LEVEL_ADJUST_LEFT = 28;
-inline constexpr int32_t QEL_CODE_LEVEL_ADJUST_RIGHT = 229;
-inline constexpr int32_t QEL_CODE_LEVEL_RESET_PEAK = 131;
-inline constexpr int32_t QEL_CODE_LEVEL_METER_LEFT = 129;
-inline constexpr int32_t QEL_CODE_LEVEL_METER_RIGHT = 130;
-inline constexpr int32_t QEL_CODE_LEVEL_PEAK_LEFT = 133;
-inline constexpr int32_t QEL_CODE_LEVEL_PEAK_RIGHT = 134;
-
 // The frame traits of the meter with one (utl_levels) or two (utl_stereo_levels) gains.
 template <int Gains>
 struct qelLevelMeterTraits {

@@ -1,5 +1,6 @@
 #include "modules/utility/utl_fanalyzer.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
 
@@ -7,12 +8,13 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr qelParamRow kParams[] = {
-    {41, false, {offsetof(qelAnalyzerState, fALinearity), offsetof(qelAnalyzerState, fALinearity)}, 1.0f, 0},
-    {50, false, {offsetof(qelAnalyzerState, fDbOffset), offsetof(qelAnalyzerState, fDbOffset)}, 1.0f, 0},
-    {49, true, {offsetof(qelAnalyzerState, iBuildMean), offsetof(qelAnalyzerState, iBuildMean)}, 1.0f, 0},
-    {137, true, {offsetof(qelAnalyzerState, iSlow), offsetof(qelAnalyzerState, iSlow)}, 1.0f, 0},
+    {pc::kAnalyzerLinearity, false, {offsetof(qelAnalyzerState, fALinearity), offsetof(qelAnalyzerState, fALinearity)}, 1.0f, 0},
+    {pc::kAnalyzerDbOffset, false, {offsetof(qelAnalyzerState, fDbOffset), offsetof(qelAnalyzerState, fDbOffset)}, 1.0f, 0},
+    {pc::kAnalyzerMean, true, {offsetof(qelAnalyzerState, iBuildMean), offsetof(qelAnalyzerState, iBuildMean)}, 1.0f, 0},
+    {pc::kAnalyzerSlow, true, {offsetof(qelAnalyzerState, iSlow), offsetof(qelAnalyzerState, iSlow)}, 1.0f, 0},
 };
 
 template <int P>
@@ -61,10 +63,10 @@ int32_t utl_fanalyzer<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bo
 
 template <typename T, int P>
 int32_t utl_fanalyzer<T, P>::OnGetSamples(int32_t code, float* dst, int32_t count) {
-  if (code != kCodeLeft && code != kCodeRight) return 0;
+  if (code != pc::kAnalyzerLeft && code != pc::kAnalyzerRight) return 0;
   if (count > kMaxSamples || dst == nullptr) return 0;
   if (count <= 0) return 1;
-  const qelcDelayline<T, P>& ring = m_ring[code - kCodeLeft];
+  const qelcDelayline<T, P>& ring = m_ring[code == pc::kAnalyzerLeft ? 0 : 1];
   m_scratch.grow(count);
   T* scratch = m_scratch.pData;
   // The read position is the slot the next sample overwrites: the oldest sample held.

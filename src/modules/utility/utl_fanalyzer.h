@@ -31,15 +31,13 @@ class utl_fanalyzer : public qelcModelFrame<T, P, qelAnalyzerTraits> {
   static constexpr int32_t kRingLength = 4096;
   // A reader may ask for more than the ring holds (the rest reads 0), but not without bound.
   static constexpr int32_t kMaxSamples = 65536;
-  static constexpr int32_t kCodeLeft = 135;
-  static constexpr int32_t kCodeRight = 136;
 
   explicit utl_fanalyzer(II_miscEngineServices& engine);
 
   void OnPrepare() override;
   int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
-  // 135 left, 136 right: count samples, element 0 the oldest held, then the newest
+  // The left and right sample codes: count samples, element 0 the oldest held, then the newest
   // backwards. A count of 0 or less writes nothing; above kMaxSamples it is refused.
   int32_t OnGetSamples(int32_t code, float* dst, int32_t count) override;
 

@@ -36,16 +36,13 @@ class utl_multi_tuner : public qelcTunerBase<T, P, qelMultiTunerTraits> {
   using Block = typename Base::Block;
   static constexpr int32_t kStrings = 6;
   static constexpr int32_t kAnalysisLength = 8192;
-  static constexpr int32_t kCodeFirstCents = 211;    // 211 + 2 (s - 1)
-  static constexpr int32_t kCodeFirstNote = 212;     // 212 + 2 (s - 1)
-  static constexpr int32_t kCodeFirstClarity = 223;  // 222 + s
 
   explicit utl_multi_tuner(II_miscEngineServices& engine);
 
   void OnPrepare() override;
   int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
-  // 212, 214 ... 222: the name of the string's target note.
+  // A string's note code: the name of the string's target note.
   int32_t OnGetText(int32_t code, std::string* out) override;
 
   // Read-only views for tests.

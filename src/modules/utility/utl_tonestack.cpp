@@ -1,5 +1,6 @@
 #include "modules/utility/utl_tonestack.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTonestackEditor.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelScopeLogger.h"
@@ -8,12 +9,13 @@
 #include <cstddef>
 
 namespace {
+namespace pc = qelParamCode;
 
 // The controls; the action is the control's number on the stack.
 constexpr qelParamRow kParams[] = {
-    {1, false, {offsetof(qelTonestackSettings, fBass), offsetof(qelTonestackSettings, fBass)}, 1.0f, 1},
-    {2, false, {offsetof(qelTonestackSettings, fMid), offsetof(qelTonestackSettings, fMid)}, 1.0f, 2},
-    {3, false, {offsetof(qelTonestackSettings, fTreble), offsetof(qelTonestackSettings, fTreble)}, 1.0f, 3},
+    {pc::kBass, false, {offsetof(qelTonestackSettings, fBass), offsetof(qelTonestackSettings, fBass)}, 1.0f, 1},
+    {pc::kMid, false, {offsetof(qelTonestackSettings, fMid), offsetof(qelTonestackSettings, fMid)}, 1.0f, 2},
+    {pc::kTreble, false, {offsetof(qelTonestackSettings, fTreble), offsetof(qelTonestackSettings, fTreble)}, 1.0f, 3},
 };
 
 template <int P>

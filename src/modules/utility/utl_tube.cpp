@@ -1,5 +1,6 @@
 #include "modules/utility/utl_tube.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscTubeEditor.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelScopeLogger.h"
@@ -11,13 +12,14 @@
 #include <iterator>
 
 namespace {
+namespace pc = qelParamCode;
 
 enum Factor : int32_t { kInput, kOutput };
 
 constexpr qelParamRow kParams[] = {
-    {202, false, {offsetof(qelTubeModuleState, fInputAdjust), offsetof(qelTubeModuleState, fInputAdjust)}, 1.0f,
+    {pc::kInputLevel, false, {offsetof(qelTubeModuleState, fInputAdjust), offsetof(qelTubeModuleState, fInputAdjust)}, 1.0f,
      kInput},
-    {28, false, {offsetof(qelTubeModuleState, fOutputAdjust), offsetof(qelTubeModuleState, fOutputAdjust)}, 1.0f,
+    {pc::kOutputLevel, false, {offsetof(qelTubeModuleState, fOutputAdjust), offsetof(qelTubeModuleState, fOutputAdjust)}, 1.0f,
      kOutput},
 };
 
@@ -54,8 +56,8 @@ void utl_tube<T, P>::OnPrepare() {
   m_outputFilter.setHighpass(static_cast<T>(fs), static_cast<T>(kHighpassHz), static_cast<T>(0.5));
   m_outputFilter.clearHistory();
   // Through the setters, so the record holds the safe values afterwards.
-  this->setFloat(kCodeOutputAdjust, qelSafeFloat(s.fOutputAdjust));
-  this->setFloat(kCodeInputAdjust, qelSafeFloat(s.fInputAdjust));
+  this->setFloat(pc::kOutputLevel, qelSafeFloat(s.fOutputAdjust));
+  this->setFloat(pc::kInputLevel, qelSafeFloat(s.fInputAdjust));
 }
 
 template <typename T, int P>

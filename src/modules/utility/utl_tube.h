@@ -28,8 +28,6 @@ class utl_tube : public qelcModelFrame<T, P, qelTubeModuleTraits> {
 
  public:
   using Block = typename Frame::Block;
-  static constexpr int32_t kCodeInputAdjust = 202;
-  static constexpr int32_t kCodeOutputAdjust = 28;
   static constexpr float kHighpassHz = 25.0f;
 
   explicit utl_tube(II_miscEngineServices& engine);

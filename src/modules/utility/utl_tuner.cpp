@@ -1,12 +1,28 @@
 #include "modules/utility/utl_tuner.h"
 
 #include "dsp/filter/qelFlush.h"
+#include "engine/qelParamCodes.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+namespace pc = qelParamCode;
+
+enum Action : int32_t { kCents = qelTunerRows::kFirstOwnAction, kNote, kClarity, kTextNote };
+
+// The readings and the text note live outside the record.
+constexpr qelParamRow kParams[] = {
+    qelTunerRows::kSilenceRow,
+    qelTunerRows::kNoiseRow,
+    qelTunerRows::kReferenceRow,
+    {pc::kTunerCents, false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
+    {pc::kTunerNote, false, {0, 0}, 1.0f, kNote, qelParamStore::kByModel},
+    {pc::kTunerClarity, false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
+    {pc::kTunerTextNote, false, {0, 0}, 1.0f, kTextNote, qelParamStore::kByModel},
+};
 
 template <int P>
 const char* prepareScope() {
@@ -50,31 +66,37 @@ void utl_tuner<T, P>::OnPrepare() {
 
 template <typename T, int P>
 int32_t utl_tuner<T, P>::OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) {
-  int32_t result = 0;
-  if (this->setShared(code, value, boolValue, &result)) return result;
-  if (code == Base::kCodeNoise) return 1;  // the panel's noise button: accepted, nothing to do
-  if (code == kCodeTextNote) m_iTextNote = intValue;
-  return 0;
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  switch (row->action) {
+    case qelTunerRows::kSilence:
+    case qelTunerRows::kReference: return this->setShared(*row, value, boolValue);
+    case qelTunerRows::kNoise: return 1;  // the panel's noise button: accepted, nothing to do
+    case kTextNote: m_iTextNote = intValue; return 0;
+    default: return 0;  // a reading
+  }
 }
 
 template <typename T, int P>
 int32_t utl_tuner<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) {
-  int32_t result = 0;
-  if (this->getShared(code, value, boolValue, &result)) return result;
-  switch (code) {
-    case kCodeCents:
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  switch (row->action) {
+    case kCents:
       *value = static_cast<float>(m_fCents);
       break;
-    case kCodeNote:
+    case kNote:
       *intValue = m_iNote;
       break;
-    case kCodeClarity:
+    case kClarity:
       // Made safe in place: a tiny value reads 0, a NaN or infinity 0.5 (and stays so).
       m_fClarity = std::isfinite(m_fClarity) ? qelFlush<T>(m_fClarity) : static_cast<T>(0.5f);
       *value = static_cast<float>(m_fClarity);
       break;
-    default:
+    case kTextNote:
       break;
+    default:
+      return this->getShared(*row, value, boolValue);
   }
   // The readings answer 0 although they are written; the panel reads them regardless.
   return 0;
@@ -82,7 +104,7 @@ int32_t utl_tuner<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValu
 
 template <typename T, int P>
 int32_t utl_tuner<T, P>::OnGetText(int32_t code, std::string* out) {
-  if (code != kCodeText) return 0;
+  if (code != pc::kTunerText) return 0;
   const int32_t n = m_iTextNote;
   m_iTextNote = -1;
   *out = n >= 0 && n < QEL_TUNER_NOTES ? this->m_noteTable[n].name : "";

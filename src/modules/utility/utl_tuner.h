@@ -35,18 +35,13 @@ class utl_tuner : public qelcTunerBase<T, P, qelTunerTraits> {
  public:
   using Block = typename Base::Block;
   static constexpr int32_t kAnalysisLength = 16384;
-  static constexpr int32_t kCodeCents = 175;
-  static constexpr int32_t kCodeNote = 176;
-  static constexpr int32_t kCodeClarity = 204;
-  static constexpr int32_t kCodeTextNote = 251;
-  static constexpr int32_t kCodeText = 252;
 
   explicit utl_tuner(II_miscEngineServices& engine);
 
   void OnPrepare() override;
   int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
-  // 252: the name of the note chosen by code 251 (empty when none), once.
+  // The name of the note the text note chose (empty when none), once.
   int32_t OnGetText(int32_t code, std::string* out) override;
 
   // Read-only views for tests.

@@ -1,16 +1,36 @@
 #include "modules/vsthost/vsthost.h"
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/qelParamCodes.h"
 #include "engine/road/qelRoadOversampler.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelParamTable.h"
 #include "modules/vsthost/qelVSTStateCodec.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
+namespace pc = qelParamCode;
+
+// The levels live in the record; the other codes go to the plug-in host object (or,
+// for the program query, to the module) and are not stored.
+enum Action : int32_t { kInputLevel, kOutputLevel, kProgram, kManage, kLoaded, kProgramQuery, kEditor };
+
+constexpr qelParamRow kParams[] = {
+    {pc::kOutputLevel, false, {offsetof(qelVSTHostSettings, fOutputLevel), offsetof(qelVSTHostSettings, fOutputLevel)},
+     1.0f, kOutputLevel},
+    {pc::kPluginProgram, false, {0, 0}, 1.0f, kProgram, qelParamStore::kByModel},
+    {pc::kPluginManage, true, {0, 0}, 1.0f, kManage, qelParamStore::kByModel},
+    {pc::kInputLevel, false, {offsetof(qelVSTHostSettings, fInputLevel), offsetof(qelVSTHostSettings, fInputLevel)},
+     1.0f, kInputLevel},
+    {pc::kPluginLoaded, true, {0, 0}, 1.0f, kLoaded, qelParamStore::kByModel},
+    {pc::kPluginProgramQuery, false, {0, 0}, 1.0f, kProgramQuery, qelParamStore::kByModel},
+    {pc::kPluginEditor, true, {0, 0}, 1.0f, kEditor, qelParamStore::kByModel},
+};
 
 constexpr const char* kAutoScanKey = "Auto Scan VSTs";
 // OK button with the exclamation icon.
@@ -188,8 +208,8 @@ void vsthost<T, P>::OnPrepare() {
   }
   if (!m_VSThost.isLoaded()) {
     QEL_LOG(QEL_LOG_WARNING, "Plug-in not loaded in vsthost<tFLOAT, tQUALITYMODE>::OnPrepare after all...");
-    this->setFloat(QEL_CODE_VST_INPUT_LEVEL, 0.0f);
-    this->setFloat(QEL_CODE_VST_OUTPUT_LEVEL, 0.0f);
+    this->setFloat(pc::kInputLevel, 0.0f);
+    this->setFloat(pc::kOutputLevel, 0.0f);
     return;
   }
   QEL_LOG(QEL_LOG_WARNING, "Plug-in loaded. Preparing...");
@@ -206,8 +226,8 @@ void vsthost<T, P>::OnPrepare() {
     }
     m_pendingData.reset();
   }
-  this->setFloat(QEL_CODE_VST_INPUT_LEVEL, qelSafeFloat(s.fInputLevel));
-  this->setFloat(QEL_CODE_VST_OUTPUT_LEVEL, qelSafeFloat(s.fOutputLevel));
+  this->setFloat(pc::kInputLevel, qelSafeFloat(s.fInputLevel));
+  this->setFloat(pc::kOutputLevel, qelSafeFloat(s.fOutputLevel));
 }
 
 template <typename T, int P>
@@ -265,27 +285,28 @@ void vsthost<T, P>::OnMidiMessage(int32_t status, int32_t data1, int32_t data2) 
 }
 
 template <typename T, int P>
-int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool) {
-  qelVSTHostSettings& s = this->m_state;
-  switch (code) {
-    case QEL_CODE_VST_OUTPUT_LEVEL:
-      s.fOutputLevel = f;
+int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool b) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  switch (row->action) {
+    case kOutputLevel:
+      qelStoreParam(&this->m_state, *row, 0, f, b);
       m_outputGain = gainOf<T>(f);
       break;
-    case QEL_CODE_VST_INPUT_LEVEL:
-      s.fInputLevel = f;
+    case kInputLevel:
+      qelStoreParam(&this->m_state, *row, 0, f, b);
       m_inputGain = gainOf<T>(f);
       break;
-    case QEL_CODE_VST_SELECT_PROGRAM:
+    case kProgram:
       m_VSThost.loadPreset(i);
       break;
-    case QEL_CODE_VST_MANAGE:
+    case kManage:
       m_VSThost.managePlugins(static_cast<qelWindowHandle>(this->getPanel()), true);
       break;
-    case QEL_CODE_VST_PROGRAM_QUERY:
+    case kProgramQuery:
       m_iProgramQuery = i;
       break;
-    case QEL_CODE_VST_TOGGLE_EDITOR:
+    case kEditor:
       // Without a panel the editor always (re)opens, without a parent.
       if (this->getPanel() == nullptr) m_VSThost.closeGUI();
       m_VSThost.toggleGUI(static_cast<qelWindowHandle>(this->getPanel()));
@@ -293,20 +314,20 @@ int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool) {
     default:
       break;
   }
+  // Every code answers 0, the levels too.
   return 0;
 }
 
 template <typename T, int P>
 int32_t vsthost<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelVSTHostSettings& s = this->m_state;
-  switch (code) {
-    case QEL_CODE_VST_OUTPUT_LEVEL:
-      *f = qelSafeFloat(s.fOutputLevel);
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr) return 0;
+  switch (row->action) {
+    case kOutputLevel:
+    case kInputLevel:
+      qelReadParam(&this->m_state, *row, 0, f, b);
       return 1;
-    case QEL_CODE_VST_INPUT_LEVEL:
-      *f = qelSafeFloat(s.fInputLevel);
-      return 1;
-    case QEL_CODE_VST_IS_LOADED:
+    case kLoaded:
       *b = m_VSThost.isLoaded();
       return 0;
     default:
@@ -316,9 +337,9 @@ int32_t vsthost<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
 
 template <typename T, int P>
 int32_t vsthost<T, P>::OnGetText(int32_t code, std::string* out) {
-  if (code == QEL_CODE_VST_NAME) {
+  if (code == pc::kPluginName) {
     *out = m_VSThost.name();
-  } else if (code == QEL_CODE_VST_PROGRAM_NAME) {
+  } else if (code == pc::kPluginProgramName) {
     *out = m_VSThost.getProgramName(m_iProgramQuery);
     m_iProgramQuery = -1;
   }

@@ -16,17 +16,6 @@
 #include <string>
 #include <vector>
 
-// Value and text codes of the module.
-inline constexpr int32_t QEL_CODE_VST_OUTPUT_LEVEL = 28;
-inline constexpr int32_t QEL_CODE_VST_SELECT_PROGRAM = 139;
-inline constexpr int32_t QEL_CODE_VST_MANAGE = 147;
-inline constexpr int32_t QEL_CODE_VST_INPUT_LEVEL = 202;
-inline constexpr int32_t QEL_CODE_VST_IS_LOADED = 251;
-inline constexpr int32_t QEL_CODE_VST_NAME = 252;
-inline constexpr int32_t QEL_CODE_VST_PROGRAM_QUERY = 253;
-inline constexpr int32_t QEL_CODE_VST_PROGRAM_NAME = 254;
-inline constexpr int32_t QEL_CODE_VST_TOGGLE_EDITOR = 255;
-
 struct qelVSTHostTraits {
   using State = qelVSTHostSettings;
   static constexpr const char* kTypeName = "vsthost";

@@ -140,9 +140,9 @@ TEST_F(EffectPanelSkin, TunerDrawsItsDisplays) {
   dial->composeIfDirty();
   ASSERT_TRUE(strobe->m_pComposition);
   ASSERT_TRUE(dial->m_pComposition);
-  module.ints[176] = 24;
-  module.floats[175] = 0.0f;
-  module.floats[204] = 0.0f;
+  module.ints[qelParamCode::kTunerNote] = 24;
+  module.floats[qelParamCode::kTunerCents] = 0.0f;
+  module.floats[qelParamCode::kTunerClarity] = 0.0f;
   for (int tick = 0; tick < 2; ++tick) {
     wxTimerEvent event(*panel->timer());
     panel->GetEventHandler()->ProcessEvent(event);

@@ -5,6 +5,7 @@
 // matter (setters, reads, the engine's mute bracket), an engine that logs that bracket,
 // and panel dialogs that record what was opened and may act while they are "open".
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/panels/II_miscPanelDialogs.h"
 #include "gui/panels/qelPanelTestKit.h"
@@ -18,10 +19,10 @@ class qelEffectFakeModule : public qelFakePanelModule {
  public:
   std::map<int32_t, std::string> texts;
   std::vector<std::pair<int32_t, std::string>> textCalls;
-  std::vector<std::string> programs;  // names of the plug-in's programs, answered on 254
-  int32_t programIndex = -1;          // chosen by 253
+  std::vector<std::string> programs;  // names of the plug-in's programs, answered on the program name
+  int32_t programIndex = -1;          // chosen by the program query
   int prepares = 0, unprepares = 0;
-  std::vector<std::string> events;    // "b147", "read 251", "doSkip(0,0)", ...
+  std::vector<std::string> events;    // "b" and "read" with the code, "doSkip(0,0)", ...
 
   int32_t setText(int32_t code, const std::string& text) override {
     textCalls.emplace_back(code, text);
@@ -30,7 +31,7 @@ class qelEffectFakeModule : public qelFakePanelModule {
   }
   int32_t getText(int32_t code, std::string* out) override {
     reads.push_back(code);
-    if (code == 254) {
+    if (code == qelParamCode::kPluginProgramName) {
       *out = programIndex >= 0 && programIndex < static_cast<int32_t>(programs.size()) ? programs[programIndex] : "";
       programIndex = -1;
       return 1;
@@ -41,7 +42,7 @@ class qelEffectFakeModule : public qelFakePanelModule {
     return 1;
   }
   int32_t setInt(int32_t code, int32_t value) override {
-    if (code == 253) programIndex = value;
+    if (code == qelParamCode::kPluginProgramQuery) programIndex = value;
     return qelFakePanelModule::setInt(code, value);
   }
   std::function<void(int32_t)> duringSet;  // runs inside a bool setter (a module's modal dialog)

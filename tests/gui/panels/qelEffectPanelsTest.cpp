@@ -27,6 +27,7 @@
 #include <fstream>
 
 namespace {
+namespace pc = qelParamCode;
 
 namespace pc = qelParamCode;
 
@@ -284,8 +285,8 @@ TEST_F(EffectPanels, PluginHostListsAtMost128ProgramsUpToTheFirstUnnamed) {
   for (const Case c : {Case{200, -1, 128}, Case{20, 5, 5}}) {
     module.programs.clear();
     for (int i = 0; i < c.programs; ++i) module.programs.push_back(i == c.unnamed ? "" : "P" + std::to_string(i));
-    module.bools[251] = true;
-    module.texts[252] = "Fuzz %d";
+    module.bools[pc::kPluginLoaded] = true;
+    module.texts[pc::kPluginName] = "Fuzz %d";
     auto* panel = rig.make<vsthost_gui>();
     panel->OnReflectPresetOnGUI();
     EXPECT_EQ(static_cast<qelDropDown*>(qelPanelRig::control(*panel, "IDS_DROPDOWN_PRESETS"))->count(), c.listed);
@@ -300,12 +301,12 @@ TEST_F(EffectPanels, PluginHostLoadMutesAroundTheManager) {
   qelPanelRig::click(*panel, "IDS_LOAD");
   ASSERT_GE(module.events.size(), 4u);
   EXPECT_EQ(module.events[0], "doSkip(0,0)");
-  EXPECT_EQ(module.events[1], "b147");
-  EXPECT_EQ(module.events[2], "read 251");  // the refresh
+  EXPECT_EQ(module.events[1], "b" + std::to_string(pc::kPluginManage));
+  EXPECT_EQ(module.events[2], "read " + std::to_string(pc::kPluginLoaded));  // the refresh
   EXPECT_EQ(module.events.back(), "dontSkip");
   module.calls.clear();
   qelPanelRig::click(*panel, "IDS_OPEN_GUI");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 255, 0.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kPluginEditor, 0.0f, false}}));
   panel->Destroy();
 }
 
@@ -315,11 +316,12 @@ TEST_F(EffectPanels, PluginHostSurvivesItsPanelGoingDuringTheManager) {
   wxCommandEvent click(wxEVT_BUTTON, load->GetId());
   // The manager's loop runs a program change that rebuilds the column.
   module.duringSet = [panel](int32_t code) {
-    if (code == 147) delete panel;
+    if (code == pc::kPluginManage) delete panel;
   };
   panel->GetEventHandler()->ProcessEvent(click);
   module.duringSet = nullptr;
-  EXPECT_EQ(module.events, (std::vector<std::string>{"doSkip(0,0)", "b147", "dontSkip"}));
+  EXPECT_EQ(module.events,
+            (std::vector<std::string>{"doSkip(0,0)", "b" + std::to_string(pc::kPluginManage), "dontSkip"}));
 }
 
 class TreeLister : public qelDirectoryLister {

@@ -20,6 +20,7 @@
 #include <cfloat>
 
 namespace {
+namespace pc = qelParamCode;
 
 namespace pc = qelParamCode;
 
@@ -97,11 +98,12 @@ TEST_F(UtilityPanels, TunerPitchKnobSendsWholeHertzQuietly) {
   auto* panel = rig.make<utl_tuner_gui>({{"IDS_A", {430.5f, 450.0f, false}}});
   qelPanelRig::turn(*panel, "IDS_A", 440.7f);
   qelPanelRig::turn(*panel, "IDS_A", 430.6f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 177, 440.0f, false}, {'f', 177, 431.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kTunerReference, 440.0f, false},
+                                                     {'f', pc::kTunerReference, 431.0f, false}}));
   qelPanelRig::click(*panel, "IDS_NOISE");
   module.calls.clear();
-  module.unwritten = {19};
-  module.floats[177] = 442.0f;
+  module.unwritten = {pc::kTunerSilence};
+  module.floats[pc::kTunerReference] = 442.0f;
   panel->OnReflectPresetOnGUI();
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_A")->m_fValue, 442.0f);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_NOISE")->m_bPressed);
@@ -117,7 +119,7 @@ TEST_F(UtilityPanels, TunerPitchKnobSendsWholeHertzQuietly) {
 
 TEST_F(UtilityPanels, MultiTunerNamesAndStepsWithinTheTable) {
   const char* names[] = {"E 1", "A 2", "D 2", "G 2", "B 3", "E 3"};
-  for (int k = 0; k < 6; ++k) module.texts[212 + 2 * k] = names[k];
+  for (int k = 0; k < 6; ++k) module.texts[pc::kStringNote[k]] = names[k];
   auto* panel = rig.make<utl_multi_tuner_gui>();
   panel->OnReflectPresetOnGUI();
   for (int k = 1; k <= 6; ++k) {
@@ -125,37 +127,39 @@ TEST_F(UtilityPanels, MultiTunerNamesAndStepsWithinTheTable) {
     ASSERT_NE(say, nullptr);
     EXPECT_EQ(say->m_sText, names[k - 1]);
   }
-  module.ints[212] = 95;
-  module.ints[214] = 0;
+  module.ints[pc::kStringNote[0]] = 95;
+  module.ints[pc::kStringNote[1]] = 0;
   module.calls.clear();
   panel->stepNote(1, +1);
   panel->stepNote(2, -1);
-  module.ints[216] = 29;
+  module.ints[pc::kStringNote[2]] = 29;
   panel->stepNote(3, +1);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', 212, 95, false}, {'i', 214, 0, false}, {'i', 216, 30, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'i', pc::kStringNote[0], 95, false},
+                                                     {'i', pc::kStringNote[1], 0, false},
+                                                     {'i', pc::kStringNote[2], 30, false}}));
   panel->Destroy();
 }
 
 TEST_F(UtilityPanels, LevelLearnSteps) {
   auto* panel = rig.make<utl_levels_gui>();
   qelPanelRig::click(*panel, "IDS_LEARN");
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 131, 1.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kLevelResetPeak, 1.0f, false}}));
   module.calls.clear();
-  module.floats[133] = -6.0f;
+  module.floats[pc::kLevelPeakLeft] = -6.0f;
   qelFireTimer(panel->timer(), *panel);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 28, 6.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kLevelAdjust, 6.0f, false}}));
   EXPECT_FLOAT_EQ(qelPanelRig::control(*panel, "IDS_LEVEL_ADJUST")->m_fValue, 6.0f);
   // Silence since the press: no peak, no step (not +32 dB).
   module.calls.clear();
-  module.floats[133] = -FLT_MAX;
+  module.floats[pc::kLevelPeakLeft] = -FLT_MAX;
   qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(module.calls.empty());
   // A knob event ends learning: the button pops out and the knob's value goes out notified.
   qelPanelRig::turn(*panel, "IDS_LEVEL_ADJUST", 2.0f);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', 28, 2.0f, true}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'f', pc::kLevelAdjust, 2.0f, true}}));
   module.calls.clear();
-  module.floats[133] = -6.0f;
+  module.floats[pc::kLevelPeakLeft] = -6.0f;
   qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(module.calls.empty());
   panel->Destroy();
@@ -164,12 +168,12 @@ TEST_F(UtilityPanels, LevelLearnSteps) {
 TEST_F(UtilityPanels, LevelLearnRunsOutOnTick50) {
   auto* panel = rig.make<utl_stereo_levels_gui>();
   qelPanelRig::click(*panel, "IDS_LEARN");
-  module.floats[133] = 40.0f;
-  module.floats[134] = -40.0f;
+  module.floats[pc::kLevelPeakLeft] = 40.0f;
+  module.floats[pc::kLevelPeakRight] = -40.0f;
   for (int tick = 1; tick <= 49; ++tick) qelFireTimer(panel->timer(), *panel);
   EXPECT_TRUE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
-  EXPECT_FLOAT_EQ(module.floats[28], -32.0f);
-  EXPECT_FLOAT_EQ(module.floats[229], 32.0f);
+  EXPECT_FLOAT_EQ(module.floats[pc::kLevelAdjust], -32.0f);
+  EXPECT_FLOAT_EQ(module.floats[pc::kLevelAdjustRight], 32.0f);
   qelFireTimer(panel->timer(), *panel);
   EXPECT_FALSE(qelPanelRig::button(*panel, "IDS_LEARN")->m_bPressed);
   panel->Destroy();
@@ -179,7 +183,8 @@ TEST_F(UtilityPanels, AnalyserButtonsAndRefresh) {
   auto* panel = rig.make<utl_fanalyzer_gui>();
   qelPanelRig::click(*panel, "IDS_BUILD_MEAN");
   qelPanelRig::turn(*panel, "IDS_DB_OFFSET", 2.0f);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', 49, 1.0f, false}, {'f', 50, 2.0f, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kAnalyzerMean, 1.0f, false},
+                                                     {'f', pc::kAnalyzerDbOffset, 2.0f, false}}));
   module.calls.clear();
   panel->OnReflectPresetOnGUI();
   EXPECT_TRUE(module.calls.empty());
@@ -195,7 +200,7 @@ TEST_F(UtilityPanels, TubeAndToneStackEditorsRebuildTheModuleOnce) {
   EXPECT_EQ(module.prepares, 1);
   module.reads.clear();
   tube->OnReflectPresetOnGUI();
-  EXPECT_EQ(module.reads, (std::vector<int32_t>{28, 202}));
+  EXPECT_EQ(module.reads, (std::vector<int32_t>{pc::kOutputLevel, pc::kInputLevel}));
   tube->Destroy();
   auto* stack = rig.make<utl_tonestack_gui>();
   qelPanelRig::click(*stack, "IDS_TONESTACK");

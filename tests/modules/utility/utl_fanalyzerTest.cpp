@@ -3,6 +3,7 @@
 
 #include "qelUtilityTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/utility/utl_fanalyzer.h"
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 using AnalyzerRig = qelUtilityRig<utl_fanalyzer, T, P>;
@@ -32,31 +34,32 @@ std::vector<float> ramp(int32_t n, float from) {
 TEST(UtilityAnalyzer, RecordDefaultsAndCodes) {
   AnalyzerRig<float, 0> r;
   qelExpectToolIdentity(*r.module, "utl_fanalyzer", 80, 2);
-  EXPECT_EQ(r.read(41), 6.0f);
-  EXPECT_EQ(r.read(50), 0.0f);
+  EXPECT_EQ(r.read(pc::kAnalyzerLinearity), 6.0f);
+  EXPECT_EQ(r.read(pc::kAnalyzerDbOffset), 0.0f);
   bool on = true;
-  EXPECT_EQ(r.module->getBool(49, &on), 1);
+  EXPECT_EQ(r.module->getBool(pc::kAnalyzerMean, &on), 1);
   EXPECT_FALSE(on);
-  EXPECT_EQ(r.module->getBool(137, &on), 1);
+  EXPECT_EQ(r.module->getBool(pc::kAnalyzerSlow, &on), 1);
   EXPECT_TRUE(on);
 
   // Floats are stored raw and read safe; switches store 2006 or 0.
-  EXPECT_EQ(r.module->setFloat(41, std::numeric_limits<float>::quiet_NaN()), 1);
+  EXPECT_EQ(r.module->setFloat(pc::kAnalyzerLinearity, std::numeric_limits<float>::quiet_NaN()), 1);
   EXPECT_TRUE(std::isnan(r.module->state().fALinearity));
-  EXPECT_EQ(r.read(41), 0.5f);
-  EXPECT_EQ(r.module->setFloat(50, -24.0f), 1);
-  EXPECT_EQ(r.read(50), -24.0f);
-  EXPECT_EQ(r.module->setBool(49, true), 1);
+  EXPECT_EQ(r.read(pc::kAnalyzerLinearity), 0.5f);
+  EXPECT_EQ(r.module->setFloat(pc::kAnalyzerDbOffset, -24.0f), 1);
+  EXPECT_EQ(r.read(pc::kAnalyzerDbOffset), -24.0f);
+  EXPECT_EQ(r.module->setBool(pc::kAnalyzerMean, true), 1);
   EXPECT_EQ(r.module->state().iBuildMean, 2006);
-  EXPECT_EQ(r.module->setBool(137, false), 1);
+  EXPECT_EQ(r.module->setBool(pc::kAnalyzerSlow, false), 1);
   EXPECT_EQ(r.module->state().iSlow, 0);
-  qelExpectCodesRefused(*r.module, {40, 42, 48, 135, 138});
+  // Neighbours of the answered codes, and a sample code, which is no value.
+  qelExpectCodesRefused(*r.module, {40, 42, 48, pc::kAnalyzerLeft, 138});
 
   // A reset writes the four defaults and keeps the reserved bytes.
   r.module->state().reserved[3] = 0x5a;
   r.module->OnSetPreset(nullptr, 0);
-  EXPECT_EQ(r.read(41), 6.0f);
-  EXPECT_EQ(r.read(50), 0.0f);
+  EXPECT_EQ(r.read(pc::kAnalyzerLinearity), 6.0f);
+  EXPECT_EQ(r.read(pc::kAnalyzerDbOffset), 0.0f);
   EXPECT_EQ(r.module->state().iBuildMean, 0);
   EXPECT_EQ(r.module->state().iSlow, 2006);
   EXPECT_EQ(r.module->state().reserved[3], 0x5a);
@@ -67,11 +70,11 @@ template <typename T, int P>
 void expectRingOrder() {
   AnalyzerRig<T, P> r;
   r.module->prepare();
-  for (float v : samples(*r.module, 135, 4096)) ASSERT_EQ(v, v == -7.0f ? -7.0f : 0.0f);
+  for (float v : samples(*r.module, pc::kAnalyzerLeft, 4096)) ASSERT_EQ(v, v == -7.0f ? -7.0f : 0.0f);
   std::vector<T> s(10);
   for (int i = 0; i < 10; ++i) s[static_cast<size_t>(i)] = static_cast<T>(i + 1);
   EXPECT_EQ(r.run1(s), s);
-  std::vector<float> got = samples(*r.module, 135, 4096);
+  std::vector<float> got = samples(*r.module, pc::kAnalyzerLeft, 4096);
   EXPECT_EQ(got[0], 0.0f);
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], static_cast<float>(11 - i)) << i;
   for (size_t i = 11; i < 4096; ++i) ASSERT_EQ(got[i], 0.0f) << i;
@@ -80,7 +83,7 @@ void expectRingOrder() {
   // After 5000 samples: element 1 the newest, 4095 the one 4094 before it, 0 the oldest.
   const std::vector<float> x = ramp(4990, 11.0f);
   r.run1(std::vector<T>(x.begin(), x.end()));
-  got = samples(*r.module, 135, 4096);
+  got = samples(*r.module, pc::kAnalyzerLeft, 4096);
   EXPECT_EQ(got[1], 5000.0f);
   EXPECT_EQ(got[4095], 5000.0f - 4094.0f);
   EXPECT_EQ(got[0], 5000.0f - 4095.0f);
@@ -96,21 +99,21 @@ TEST(UtilityAnalyzer, ChannelsAndLongReads) {
   r.module->prepare();
   const std::vector<float> left = ramp(4096, 1.0f), right = ramp(4096, -5000.0f);
   r.run({std::vector<double>(left.begin(), left.end()), std::vector<double>(right.begin(), right.end())});
-  std::vector<float> got = samples(*r.module, 136, 8192);
+  std::vector<float> got = samples(*r.module, pc::kAnalyzerRight, 8192);
   EXPECT_EQ(got[0], -5000.0f);
   EXPECT_EQ(got[1], -5000.0f + 4095.0f);
   for (size_t i = 4096; i < 8192; ++i) ASSERT_EQ(got[i], 0.0f) << i;
 
   // A mono bus feeds ring 0 only: ring 1 keeps what it held.
   r.run({std::vector<double>(100, 0.25)});
-  EXPECT_EQ(samples(*r.module, 135, 4096)[1], 0.25f);
-  EXPECT_EQ(samples(*r.module, 136, 4096), got = samples(*r.module, 136, 4096));
+  EXPECT_EQ(samples(*r.module, pc::kAnalyzerLeft, 4096)[1], 0.25f);
+  EXPECT_EQ(samples(*r.module, pc::kAnalyzerRight, 4096), got = samples(*r.module, pc::kAnalyzerRight, 4096));
   EXPECT_EQ(got[1], -5000.0f + 4095.0f);
 
   // Another prepare empties both rings.
   r.module->unprepare();
   r.module->prepare();
-  for (int32_t code : {135, 136})
+  for (int32_t code : {pc::kAnalyzerLeft, pc::kAnalyzerRight})
     for (size_t i = 0; i < 4096; ++i) ASSERT_EQ(samples(*r.module, code, 4096)[i], 0.0f);
 }
 
@@ -119,7 +122,7 @@ TEST(UtilityAnalyzer, BeforePrepare) {
   AnalyzerRig<float, 0> r;
   const std::vector<float> x = ramp(64, 1.0f);
   EXPECT_EQ(r.run1(x), x);
-  const std::vector<float> got = samples(*r.module, 135, 16);
+  const std::vector<float> got = samples(*r.module, pc::kAnalyzerLeft, 16);
   for (size_t i = 0; i < 16; ++i) EXPECT_EQ(got[i], 0.0f);
 }
 
@@ -140,7 +143,7 @@ TEST(UtilityAnalyzer, SampleCountsFromTheReader) {
     for (float v : dst) ASSERT_EQ(v, -7.0f);
   }
   std::vector<float> big(65536, -7.0f);
-  EXPECT_EQ(r.module->getSamples(135, big.data(), 65536), 1);
+  EXPECT_EQ(r.module->getSamples(pc::kAnalyzerLeft, big.data(), 65536), 1);
   EXPECT_EQ(big[1], 10.0f);
   EXPECT_EQ(big[10], 1.0f);
   EXPECT_EQ(big.back(), 0.0f);

@@ -3,6 +3,7 @@
 
 #include "qelUtilityTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/utility/utl_levels.h"
 #include "modules/utility/utl_stereo_levels.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr float kSilenceDb = -3.4028235e38f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -44,15 +46,17 @@ TEST(LevelMeterRecord, TypesSizesAndDefaults) {
 TYPED_TEST(LevelMeter, ReadingsOfZeroAreTheSilenceValue) {
   using T = typename TypeParam::Type;
   MonoRig<TypeParam> r;
-  for (int32_t code : {129, 130, 133}) EXPECT_EQ(r.read(code), kSilenceDb) << code;
+  for (int32_t code : {pc::kLevelMeterLeft, pc::kLevelMeterRight, pc::kLevelPeakLeft})
+    EXPECT_EQ(r.read(code), kSilenceDb) << code;
   const std::vector<T> x = {T(0.25), T(-0.5)};
   EXPECT_EQ(r.run1(x), x);
   r.module->prepare();
-  for (int32_t code : {129, 130, 133}) EXPECT_EQ(r.read(code), kSilenceDb) << code;
+  for (int32_t code : {pc::kLevelMeterLeft, pc::kLevelMeterRight, pc::kLevelPeakLeft})
+    EXPECT_EQ(r.read(code), kSilenceDb) << code;
   // Only negative samples: the peak keeps 0.
   r.run1(qelConstant<T>(64, -0.9));
-  EXPECT_EQ(r.read(133), kSilenceDb);
-  EXPECT_GT(r.read(129), -1.0f);
+  EXPECT_EQ(r.read(pc::kLevelPeakLeft), kSilenceDb);
+  EXPECT_GT(r.read(pc::kLevelMeterLeft), -1.0f);
 }
 
 // The adjust's factor: the stored value as it came, the reading and the gain from its safe
@@ -83,11 +87,11 @@ TYPED_TEST(LevelMeter, AdjustSetsTheGain) {
     SCOPED_TRACE(c.dB);
     MonoRig<TypeParam> r;
     r.module->prepare();
-    ASSERT_EQ(r.module->setFloat(28, c.dB), 1);
+    ASSERT_EQ(r.module->setFloat(pc::kLevelAdjust, c.dB), 1);
     float stored;
     std::memcpy(&stored, r.module->OnGetPreset().data(), 4);
     EXPECT_EQ(std::memcmp(&stored, &c.dB, 4), 0);
-    EXPECT_EQ(r.read(28), c.reads);
+    EXPECT_EQ(r.read(pc::kLevelAdjust), c.reads);
     EXPECT_NEAR(static_cast<double>(r.module->gain(0)), c.gain, c.gain * 1e-6);
     const std::vector<std::vector<T>> out = r.run({{T(0.5)}, {T(-0.25)}});
     EXPECT_NEAR(static_cast<double>(out[0][0]), 0.5 * c.gain, c.gain * 1e-6);
@@ -104,14 +108,14 @@ TYPED_TEST(LevelMeter, PeakIgnoresTheAdjustAndResets) {
   for (float dB : {-12.0f, 0.0f, 6.0f, kSilenceDb}) {
     MonoRig<TypeParam> r;
     r.module->prepare();
-    r.module->setFloat(28, dB);
+    r.module->setFloat(pc::kLevelAdjust, dB);
     std::vector<T> x = qelConstant<T>(32, 0.1);
     x[7] = T(1);
     x[9] = T(-2);
     r.run({x, qelConstant<T>(32, 0.5)});
-    EXPECT_EQ(r.read(133), 0.0f) << dB;
-    EXPECT_EQ(r.module->setBool(131, true), 1);
-    EXPECT_EQ(r.read(133), kSilenceDb);
+    EXPECT_EQ(r.read(pc::kLevelPeakLeft), 0.0f) << dB;
+    EXPECT_EQ(r.module->setBool(pc::kLevelResetPeak, true), 1);
+    EXPECT_EQ(r.read(pc::kLevelPeakLeft), kSilenceDb);
   }
 }
 
@@ -121,11 +125,11 @@ TYPED_TEST(LevelMeter, MetersAttackAtOnceAndReleasePerBlock) {
   using T = typename TypeParam::Type;
   MonoRig<TypeParam> r;
   r.module->prepare();
-  r.module->setFloat(28, -12.0f);
+  r.module->setFloat(pc::kLevelAdjust, -12.0f);
   r.run({qelConstant<T>(100, 0.5), qelConstant<T>(100, -0.25)});
   const double left = 0.5 * dbGain(-12.0), right = 0.25 * dbGain(-12.0);
-  EXPECT_NEAR(r.read(129), 8.656 * std::log(left), 1e-4);
-  EXPECT_NEAR(r.read(130), 8.656 * std::log(right), 1e-4);
+  EXPECT_NEAR(r.read(pc::kLevelMeterLeft), 8.656 * std::log(left), 1e-4);
+  EXPECT_NEAR(r.read(pc::kLevelMeterRight), 8.656 * std::log(right), 1e-4);
   const size_t lengths[] = {1, 700, 64};
   for (int n = 1; n <= 3; ++n) {
     r.run({qelConstant<T>(lengths[n - 1], 0.0), qelConstant<T>(lengths[n - 1], 0.0)});
@@ -138,8 +142,8 @@ TYPED_TEST(LevelMeter, MetersAttackAtOnceAndReleasePerBlock) {
   EXPECT_NEAR(static_cast<double>(r.module->level(0)), 0.1 * 0.01 + 0.9 * l3, 1e-6);
   // Mono: the right meter follows the left.
   r.run1(qelConstant<T>(16, 0.9));
-  EXPECT_EQ(r.read(130), r.read(129));
-  EXPECT_NEAR(r.read(129), 8.656 * std::log(0.9 * dbGain(-12.0)), 1e-4);
+  EXPECT_EQ(r.read(pc::kLevelMeterRight), r.read(pc::kLevelMeterLeft));
+  EXPECT_NEAR(r.read(pc::kLevelMeterLeft), 8.656 * std::log(0.9 * dbGain(-12.0)), 1e-4);
 }
 
 // Prepare re-applies the stored adjust through the setter: the record then holds its
@@ -158,14 +162,15 @@ TYPED_TEST(LevelMeter, PrepareAppliesTheRecordAndResetWaitsForIt) {
   EXPECT_EQ(stored, 0.5f);
   EXPECT_EQ(r.module->OnGetPreset()[67], 0x5a);
   r.run1(qelConstant<T>(8, 0.5));
-  r.module->setFloat(28, -12.0f);
+  r.module->setFloat(pc::kLevelAdjust, -12.0f);
   r.module->unprepare();
   r.module->prepare();
-  for (int32_t code : {129, 130, 133}) EXPECT_EQ(r.read(code), kSilenceDb);
+  for (int32_t code : {pc::kLevelMeterLeft, pc::kLevelMeterRight, pc::kLevelPeakLeft})
+    EXPECT_EQ(r.read(code), kSilenceDb);
   EXPECT_NEAR(static_cast<double>(r.module->gain(0)), dbGain(-12.0), 1e-6);
 
   r.module->OnSetPreset(nullptr, 0);
-  EXPECT_EQ(r.read(28), 0.0f);
+  EXPECT_EQ(r.read(pc::kLevelAdjust), 0.0f);
   EXPECT_EQ(r.module->OnGetPreset()[67], 0x5a);
   EXPECT_NEAR(static_cast<double>(r.module->gain(0)), dbGain(-12.0), 1e-6);
   r.module->unprepare();
@@ -176,7 +181,8 @@ TYPED_TEST(LevelMeter, PrepareAppliesTheRecordAndResetWaitsForIt) {
 TYPED_TEST(LevelMeter, OtherCodesAreRefused) {
   MonoRig<TypeParam> mono;
   StereoRig<TypeParam> stereo;
-  for (int32_t code : {0, 27, 132, 229, 134, 230}) {
+  // Neighbours of the answered codes, and for the mono meter the right-hand ones.
+  for (int32_t code : {0, 27, 132, 230, pc::kLevelAdjustRight, pc::kLevelPeakRight}) {
     float v = 7.0f;
     EXPECT_EQ(mono.module->setFloat(code, 3.0f), 0) << code;
     EXPECT_EQ(mono.module->getFloat(code, &v), 0) << code;
@@ -192,40 +198,40 @@ TYPED_TEST(LevelMeter, OtherCodesAreRefused) {
   EXPECT_EQ(stereo.module->OnGetPreset(), std::vector<uint8_t>(72, 0));
 }
 
-// The stereo meter: each channel has its own adjust and peak; 131 clears both.
+// The stereo meter: each channel has its own adjust and peak; the reset clears both.
 TYPED_TEST(LevelMeter, StereoChannelsAdjustAndPeakApart) {
   using T = typename TypeParam::Type;
   StereoRig<TypeParam> r;
   r.module->prepare();
-  EXPECT_EQ(r.module->setFloat(229, kSilenceDb), 1);
-  EXPECT_EQ(r.read(229), kSilenceDb);
-  EXPECT_EQ(r.read(28), 0.0f);
+  EXPECT_EQ(r.module->setFloat(pc::kLevelAdjustRight, kSilenceDb), 1);
+  EXPECT_EQ(r.read(pc::kLevelAdjustRight), kSilenceDb);
+  EXPECT_EQ(r.read(pc::kLevelAdjust), 0.0f);
   const std::vector<std::vector<T>> out = r.run({qelConstant<T>(8, 0.5), qelConstant<T>(8, 0.25)});
   EXPECT_EQ(out[0], qelConstant<T>(8, 0.5));
   EXPECT_EQ(out[1], qelConstant<T>(8, 0.0));
-  EXPECT_EQ(r.read(130), kSilenceDb);
-  EXPECT_NEAR(r.read(133), 8.656 * std::log(0.5), 1e-4);
-  EXPECT_NEAR(r.read(134), 8.656 * std::log(0.25), 1e-4);
+  EXPECT_EQ(r.read(pc::kLevelMeterRight), kSilenceDb);
+  EXPECT_NEAR(r.read(pc::kLevelPeakLeft), 8.656 * std::log(0.5), 1e-4);
+  EXPECT_NEAR(r.read(pc::kLevelPeakRight), 8.656 * std::log(0.25), 1e-4);
 
-  r.module->setFloat(28, 6.0f);
-  r.module->setFloat(229, -12.0f);
+  r.module->setFloat(pc::kLevelAdjust, 6.0f);
+  r.module->setFloat(pc::kLevelAdjustRight, -12.0f);
   const std::vector<std::vector<T>> both = r.run({{T(0.5)}, {T(0.5)}});
   EXPECT_NEAR(static_cast<double>(both[0][0]), 0.5 * dbGain(6.0), 1e-6);
   EXPECT_NEAR(static_cast<double>(both[1][0]), 0.5 * dbGain(-12.0), 1e-6);
 
-  EXPECT_EQ(r.module->setBool(131, true), 1);
-  EXPECT_EQ(r.read(133), kSilenceDb);
-  EXPECT_EQ(r.read(134), kSilenceDb);
+  EXPECT_EQ(r.module->setBool(pc::kLevelResetPeak, true), 1);
+  EXPECT_EQ(r.read(pc::kLevelPeakLeft), kSilenceDb);
+  EXPECT_EQ(r.read(pc::kLevelPeakRight), kSilenceDb);
 
   // A mono bus: the left adjust and peak act, the right peak keeps its value.
   r.run({{T(0.7)}, {T(0.3)}});
   const std::vector<T> mono = r.run1(qelConstant<T>(4, 0.9));
   EXPECT_NEAR(static_cast<double>(mono[0]), 0.9 * dbGain(6.0), 1e-6);
-  EXPECT_NEAR(r.read(133), 8.656 * std::log(0.9), 1e-4);
-  EXPECT_NEAR(r.read(134), 8.656 * std::log(0.3), 1e-4);
-  EXPECT_EQ(r.read(130), r.read(129));
+  EXPECT_NEAR(r.read(pc::kLevelPeakLeft), 8.656 * std::log(0.9), 1e-4);
+  EXPECT_NEAR(r.read(pc::kLevelPeakRight), 8.656 * std::log(0.3), 1e-4);
+  EXPECT_EQ(r.read(pc::kLevelMeterRight), r.read(pc::kLevelMeterLeft));
   // The learn function's use: minus the peak reading brings each channel's peak to 0 dB.
-  r.module->setFloat(28, -r.read(133));
+  r.module->setFloat(pc::kLevelAdjust, -r.read(pc::kLevelPeakLeft));
   EXPECT_NEAR(static_cast<double>(r.run1({T(0.9)})[0]), 1.0, 1e-4);
 }
 

@@ -3,6 +3,7 @@
 
 #include "qelTunerTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/utility/utl_multi_tuner.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
 
 template <typename T, int P>
 using MultiRig = qelUtilityRig<utl_multi_tuner, T, P>;
@@ -36,39 +38,38 @@ TEST(UtilityMultiTuner, RecordCodesAndTexts) {
   EXPECT_TRUE(m.isChunkSizeAccepted(72));
   EXPECT_FALSE(m.isChunkSizeAccepted(73));
   // Readable before the first prepare: readings 0, the texts empty.
-  for (int32_t code = 211; code <= 228; code += code < 222 ? 2 : 1) {
-    EXPECT_EQ(qelReading(m, code), 0.0f) << code;
-  }
-  EXPECT_EQ(noteText(m, 212), "");
+  for (int32_t s = 0; s < 6; ++s)
+    for (int32_t code : {pc::kStringCents[s], pc::kStringClarity[s]}) EXPECT_EQ(qelReading(m, code), 0.0f) << code;
+  EXPECT_EQ(noteText(m, pc::kStringNote[0]), "");
 
   m.prepare();
   const char* names[6] = {"E 1", "A 2", "D 2", "G 2", "B 3", "E 3"};
   const int32_t notes[6] = {19, 24, 29, 34, 38, 43};
   for (int32_t s = 0; s < 6; ++s) {
-    EXPECT_EQ(qelIntReading(m, 212 + 2 * s), notes[s]);
-    EXPECT_EQ(noteText(m, 212 + 2 * s), names[s]);
+    EXPECT_EQ(qelIntReading(m, pc::kStringNote[s]), notes[s]);
+    EXPECT_EQ(noteText(m, pc::kStringNote[s]), names[s]);
   }
-  EXPECT_EQ(noteText(m, 213), "unchanged");
-  EXPECT_EQ(noteText(m, 224), "unchanged");
+  EXPECT_EQ(noteText(m, pc::kStringCents[1]), "unchanged");
+  EXPECT_EQ(noteText(m, pc::kStringClarity[1]), "unchanged");
   EXPECT_STREQ(m.noteTable()[96].name, "-");
   EXPECT_EQ(m.noteTable()[96].frequency, 0.0);
 
-  // 20 is not handled but reads false; 19 as the chromatic tuner's.
-  EXPECT_EQ(m.setBool(20, true), 0);
+  // The noise button is not taken but reads false; the silence as the chromatic tuner's.
+  EXPECT_EQ(m.setBool(pc::kTunerNoise, true), 0);
   bool on = true;
-  EXPECT_EQ(m.getBool(20, &on), 1);
+  EXPECT_EQ(m.getBool(pc::kTunerNoise, &on), 1);
   EXPECT_FALSE(on);
-  EXPECT_EQ(m.setBool(19, true), 1);
+  EXPECT_EQ(m.setBool(pc::kTunerSilence, true), 1);
   EXPECT_EQ(m.state().iSilence, 2006);
 
-  // Stepping a string moves its name at once; 177 moves the targets, not the names.
-  EXPECT_EQ(m.setInt(214, 25), 0);
-  EXPECT_EQ(noteText(m, 214), "A# 2");
-  EXPECT_EQ(m.setFloat(177, 432.0f), 1);
-  EXPECT_EQ(noteText(m, 214), "A# 2");
+  // Stepping a string moves its name at once; the reference moves the targets, not the names.
+  EXPECT_EQ(m.setInt(pc::kStringNote[1], 25), 0);
+  EXPECT_EQ(noteText(m, pc::kStringNote[1]), "A# 2");
+  EXPECT_EQ(m.setFloat(pc::kTunerReference, 432.0f), 1);
+  EXPECT_EQ(noteText(m, pc::kStringNote[1]), "A# 2");
   EXPECT_NEAR(m.noteTable()[0].frequency, 27.0, 1e-12);
   EXPECT_NEAR(m.noteTable()[12].frequency, 54.0, 1e-9);
-  EXPECT_NEAR(qelReading(m, 177), 432.0f, 0.0f);
+  EXPECT_NEAR(qelReading(m, pc::kTunerReference), 432.0f, 0.0f);
 
   // A reset writes the defaults and keeps the reserved bytes.
   m.state().reserved[31] = 0x77;
@@ -93,6 +94,28 @@ TEST(UtilityMultiTuner, RecordCodesAndTexts) {
 }
 
 // The decimation, hop and bands follow the rate: the worked values at 44.1 kHz.
+// The answers of every code: the silence and a usable reference take their setting with
+// 1 (the noise button is not taken); only the silence and the noise button read back with 1.
+TEST(UtilityMultiTuner, EachCodeAnswersAsTheTunerDoes) {
+  struct Case {
+    int32_t code, setAnswer, getAnswer;
+  };
+  std::vector<Case> cases = {
+      {pc::kTunerSilence, 1, 1}, {pc::kTunerNoise, 0, 1}, {pc::kTunerReference, 1, 0},
+      {pc::kTunerCents, 0, 0},   {pc::kStringCents[0] - 1, 0, 0}, {pc::kStringClarity[5] + 1, 0, 0},
+  };
+  for (int32_t s = 0; s < 6; ++s)
+    for (int32_t code : {pc::kStringCents[s], pc::kStringNote[s], pc::kStringClarity[s]}) cases.push_back({code, 0, 0});
+  for (const Case& c : cases) {
+    MultiRig<float, 0> r;
+    float f = 0.0f;
+    int32_t i = 0;
+    bool b = false;
+    EXPECT_EQ(r.module->OnSetValue(c.code, 440.0f, 1, true), c.setAnswer) << c.code;
+    EXPECT_EQ(r.module->OnGetValue(c.code, &f, &i, &b), c.getAnswer) << c.code;
+  }
+}
+
 TEST(UtilityMultiTuner, DecimationAndBands) {
   MultiRig<float, 0> r;
   r.module->prepare();
@@ -128,15 +151,15 @@ TEST(UtilityMultiTuner, NotesAndBandsStayInRange) {
     int32_t set, stored;
   };
   for (const Case& c : {Case{-1, 0}, Case{96, 95}, Case{INT32_MIN, 0}, Case{INT32_MAX, 95}, Case{50, 50}}) {
-    m.setInt(222, c.set);
-    EXPECT_EQ(qelIntReading(m, 222), c.stored) << c.set;
+    m.setInt(pc::kStringNote[5], c.set);
+    EXPECT_EQ(qelIntReading(m, pc::kStringNote[5]), c.stored) << c.set;
   }
   std::vector<uint8_t> block = m.OnGetPreset();
   const int32_t wild[6] = {-7, 96, 1000, INT32_MIN, INT32_MAX, 95};
   std::memcpy(block.data() + 12, wild, sizeof wild);
   m.OnSetPreset(block.data(), 68);
-  EXPECT_EQ(noteText(m, 212), "A 0");
-  EXPECT_EQ(noteText(m, 214), "G# 7");
+  EXPECT_EQ(noteText(m, pc::kStringNote[0]), "A 0");
+  EXPECT_EQ(noteText(m, pc::kStringNote[1]), "G# 7");
   m.unprepare();
   m.prepare();
   const int32_t clamped[6] = {0, 95, 95, 0, 95, 95};
@@ -144,7 +167,7 @@ TEST(UtilityMultiTuner, NotesAndBandsStayInRange) {
 
   // The top notes at 44.1 kHz reach past bin 4095; they are confined, and measured safely.
   const int32_t high[6] = {80, 85, 90, 92, 94, 95};
-  for (int32_t s = 0; s < 6; ++s) m.setInt(212 + 2 * s, high[s]);
+  for (int32_t s = 0; s < 6; ++s) m.setInt(pc::kStringNote[s], high[s]);
   for (int32_t s = 0; s < 6; ++s) {
     int32_t lo = 0, hi = 0;
     m.band(s, lo, hi);
@@ -153,8 +176,9 @@ TEST(UtilityMultiTuner, NotesAndBandsStayInRange) {
   }
   m.setAnalysisActive(true);
   r.run1(qelTone<float>(3000.0, 44100.0, 8 * 8192 + 10));
-  for (int32_t code = 211; code <= 221; code += 2) EXPECT_TRUE(std::isfinite(qelReading(m, code))) << code;
-  for (int32_t code = 223; code <= 228; ++code) EXPECT_TRUE(std::isfinite(qelReading(m, code))) << code;
+  for (int32_t s = 0; s < 6; ++s)
+    for (int32_t code : {pc::kStringCents[s], pc::kStringClarity[s]})
+      EXPECT_TRUE(std::isfinite(qelReading(m, code))) << code;
 }
 
 // A reference pitch outside 100 .. 1000 Hz is refused; a stored one tunes to 440 Hz.
@@ -162,7 +186,7 @@ TEST(UtilityMultiTuner, UnusableReferencePitch) {
   MultiRig<double, 1> r;
   r.module->prepare();
   for (float bad : {0.0f, -1.0f, 52.0f, std::numeric_limits<float>::quiet_NaN()}) {
-    EXPECT_EQ(r.module->setFloat(177, bad), 0) << bad;
+    EXPECT_EQ(r.module->setFloat(pc::kTunerReference, bad), 0) << bad;
     EXPECT_EQ(qelStoredReference(r.module->state().dReferenceA), 440.0);
   }
   r.module->state().dReferenceA = -5.0;
@@ -190,10 +214,10 @@ TYPED_TEST(SixStringTuner, MeasuresStrings) {
       const int32_t first = 8192 * r.module->decimation();
       const std::vector<T> x = qelTone<T>(c.hz, rate, static_cast<size_t>(first + 4 * 2048 * 4));
       r.run1(std::vector<T>(x.begin(), x.begin() + first - 1));
-      EXPECT_EQ(qelReading(*r.module, 213), 0.0f);
+      EXPECT_EQ(qelReading(*r.module, pc::kStringCents[1]), 0.0f);
       EXPECT_EQ(r.run1(std::vector<T>(x.begin() + first - 1, x.end())), std::vector<T>(x.begin() + first - 1, x.end()));
-      EXPECT_NEAR(qelReading(*r.module, 213), c.cents, 1.0) << c.hz;
-      EXPECT_GT(qelReading(*r.module, 224), 1.0f) << c.hz;
+      EXPECT_NEAR(qelReading(*r.module, pc::kStringCents[1]), c.cents, 1.0) << c.hz;
+      EXPECT_GT(qelReading(*r.module, pc::kStringClarity[1]), 1.0f) << c.hz;
     }
   }
   // All-zero input: every band sums to 0, so each string reads its top bin and clarity 1000.
@@ -201,12 +225,14 @@ TYPED_TEST(SixStringTuner, MeasuresStrings) {
   z.module->setAnalysisActive(true);
   z.module->prepare();
   z.run1(std::vector<T>(8 * 8192, T(0)));
-  EXPECT_NEAR(qelReading(*z.module, 211), 35.5, 0.05);
-  for (int32_t code = 223; code <= 228; ++code) EXPECT_EQ(qelReading(*z.module, code), 1000.0f) << code;
+  EXPECT_NEAR(qelReading(*z.module, pc::kStringCents[0]), 35.5, 0.05);
+  for (int32_t code : pc::kStringClarity) EXPECT_EQ(qelReading(*z.module, code), 1000.0f) << code;
   // A new prepare starts over: all twelve readings 0 until the next analysis.
   z.module->unprepare();
   z.module->prepare();
-  for (int32_t code = 211; code <= 228; code += code < 222 ? 2 : 1) EXPECT_EQ(qelReading(*z.module, code), 0.0f) << code;
+  for (int32_t s = 0; s < 6; ++s)
+    for (int32_t code : {pc::kStringCents[s], pc::kStringClarity[s]})
+      EXPECT_EQ(qelReading(*z.module, code), 0.0f) << code;
 }
 
 // Without a reader the block passes untouched even with the silence switch on; with the
@@ -215,12 +241,12 @@ TYPED_TEST(SixStringTuner, MeasuresOnlyWhileRead) {
   using T = typename TypeParam::Type;
   MultiRig<T, TypeParam::kP> r;
   r.module->prepare();
-  r.module->setBool(19, true);
+  r.module->setBool(pc::kTunerSilence, true);
   const std::vector<T> x = qelTone<T>(110.0, 44100.0, 8 * 8192 + 100);
   EXPECT_EQ(r.run({x, x})[1], x);
-  EXPECT_EQ(qelReading(*r.module, 223), 0.0f);
+  EXPECT_EQ(qelReading(*r.module, pc::kStringClarity[0]), 0.0f);
   r.module->setAnalysisActive(true);
   for (const auto& ch : r.run({x, x}))
     for (T v : ch) ASSERT_EQ(v, T(0));
-  EXPECT_NE(qelReading(*r.module, 223), 0.0f);
+  EXPECT_NE(qelReading(*r.module, pc::kStringClarity[0]), 0.0f);
 }

@@ -3,6 +3,7 @@
 
 #include "qelUtilityTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/utility/utl_tonestack.h"
 #include "support/qelTweakEditorRecorder.h"
 #include "support/qelTweakPageRows.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -41,7 +43,7 @@ double maxDiff(const std::vector<T>& a, const std::vector<T>& b) {
 TEST(UtilityTonestack, RecordAndDefaults) {
   StackRig<float, 0> r;
   qelExpectToolIdentity(*r.module, "utl_tonestack", 212, 1);
-  for (int32_t code : {1, 2, 3}) EXPECT_EQ(r.read(code), 5.0f);
+  for (int32_t code : {pc::kBass, pc::kMid, pc::kTreble}) EXPECT_EQ(r.read(code), 5.0f);
   const qelTonestackSettings& s = r.module->state().tonestack;
   EXPECT_EQ(s.iType, 1);
   EXPECT_EQ(s.fReserved, 5.0f);
@@ -53,13 +55,13 @@ TEST(UtilityTonestack, RecordAndDefaults) {
 
   // A reset restores the controls and the type and keeps bytes 20 to 211.
   r.module->state().tonestack.iType = 3;
-  r.module->setFloat(1, 1.0f);
-  r.module->setFloat(3, 9.0f);
+  r.module->setFloat(pc::kBass, 1.0f);
+  r.module->setFloat(pc::kTreble, 9.0f);
   r.module->state().tonestack.fReserved = 2.0f;
   r.module->state().tonestack.iReservedSwitch = 2006;
   r.module->state().reserved[63] = 0x77;
   r.module->OnSetPreset(nullptr, 0);
-  for (int32_t code : {1, 2, 3}) EXPECT_EQ(r.read(code), 5.0f);
+  for (int32_t code : {pc::kBass, pc::kMid, pc::kTreble}) EXPECT_EQ(r.read(code), 5.0f);
   EXPECT_EQ(r.module->state().tonestack.iType, 1);
   EXPECT_EQ(r.module->state().tonestack.fReserved, 5.0f);
   EXPECT_EQ(r.module->state().tonestack.iReservedSwitch, 2006);
@@ -74,8 +76,8 @@ TEST(UtilityTonestack, ControlsActAtOnce) {
     float value;
     float reads;
   };
-  const Case cases[] = {{1, 2.0f, 2.0f}, {2, 7.5f, 7.5f}, {3, 9.0f, 9.0f}, {3, kNaN, 0.5f}, {1, 1e-40f, 0.0f},
-                        {2, 0.0f, 0.0f}};
+  const Case cases[] = {{pc::kBass, 2.0f, 2.0f},   {pc::kMid, 7.5f, 7.5f},      {pc::kTreble, 9.0f, 9.0f},
+                        {pc::kTreble, kNaN, 0.5f}, {pc::kBass, 1e-40f, 0.0f}, {pc::kMid, 0.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.code << " " << c.value);
     StackRig<double, 1> r, ref;
@@ -86,22 +88,23 @@ TEST(UtilityTonestack, ControlsActAtOnce) {
     ref.run1(x);
     ASSERT_EQ(r.module->setFloat(c.code, c.value), 1);
     float stored;
-    std::memcpy(&stored, r.module->OnGetPreset().data() + 4 * (c.code - 1), 4);
+    const int control = c.code == pc::kBass ? 0 : c.code == pc::kMid ? 1 : 2;
+    std::memcpy(&stored, r.module->OnGetPreset().data() + 4 * control, 4);
     EXPECT_EQ(std::memcmp(&stored, &c.value, 4), 0);
     EXPECT_EQ(r.read(c.code), c.reads);
     const qelTonestackSettings& copy = r.module->stack().m_settings;
     const float controls[3] = {copy.fBass, copy.fMid, copy.fTreble};
-    EXPECT_EQ(controls[c.code - 1], c.reads);
+    EXPECT_EQ(controls[control], c.reads);
     EXPECT_GT(maxDiff(r.run1(x), ref.run1(x)), 1e-4);
   }
   StackRig<float, 0> r;
-  qelExpectCodesRefused(*r.module, {0, 4, 28, 244});
+  qelExpectCodesRefused(*r.module, {0, 4, 28, 244});  // beside the controls, and other modules' levels and bass
 }
 
 // A knob turned before the first prepare designs at 44.1 kHz; prepare takes the engine's rate.
 TEST(UtilityTonestack, RateBeforeAndAfterPrepare) {
   StackRig<float, 0> r(176400.0f);
-  EXPECT_EQ(r.module->setFloat(2, 7.5f), 1);
+  EXPECT_EQ(r.module->setFloat(pc::kMid, 7.5f), 1);
   EXPECT_EQ(r.module->stack().m_sampleRate, 44100.0f);
   r.module->prepare();
   EXPECT_EQ(r.module->stack().m_sampleRate, 176400.0f);

@@ -3,6 +3,7 @@
 
 #include "qelUtilityTestKit.h"
 
+#include "engine/qelParamCodes.h"
 #include "modules/utility/utl_tube.h"
 #include "support/qelTweakEditorRecorder.h"
 #include "support/qelTweakPageRows.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -27,8 +29,8 @@ using TubeRig = qelUtilityRig<utl_tube, T, P>;
 TEST(UtilityTube, RecordAndDefaults) {
   TubeRig<float, 0> r;
   qelExpectToolIdentity(*r.module, "utl_tube", 252, 1);
-  EXPECT_EQ(r.read(202), 0.0f);
-  EXPECT_EQ(r.read(28), -16.0f);
+  EXPECT_EQ(r.read(pc::kInputLevel), 0.0f);
+  EXPECT_EQ(r.read(pc::kOutputLevel), -16.0f);
   EXPECT_NEAR(r.module->outputFactor(), 0.157, 1e-3);
   EXPECT_EQ(r.module->inputFactor(), 1.0f);
   qelTubeStageParams type1;
@@ -38,13 +40,13 @@ TEST(UtilityTube, RecordAndDefaults) {
   for (uint8_t b : r.module->state().reserved) EXPECT_EQ(b, 0);
 
   // A reset after edits gives the defaults back and keeps the reserved bytes.
-  r.module->setFloat(202, 6.0f);
-  r.module->setFloat(28, 3.0f);
+  r.module->setFloat(pc::kInputLevel, 6.0f);
+  r.module->setFloat(pc::kOutputLevel, 3.0f);
   r.module->state().tubeParams.fMu = 12.0f;
   r.module->state().reserved[10] = 0x42;
   r.module->OnSetPreset(nullptr, 0);
-  EXPECT_EQ(r.read(202), 0.0f);
-  EXPECT_EQ(r.read(28), -16.0f);
+  EXPECT_EQ(r.read(pc::kInputLevel), 0.0f);
+  EXPECT_EQ(r.read(pc::kOutputLevel), -16.0f);
   EXPECT_EQ(std::memcmp(&r.module->state().tubeParams, &type1, sizeof type1), 0);
   EXPECT_EQ(r.module->state().reserved[10], 0x42);
 }
@@ -62,8 +64,8 @@ TEST(UtilityTube, AdjustCodes) {
       {kNaN, 0.5f, dbGain(0.5)}, {kInf, 0.5f, dbGain(0.5)},       {1e-40f, 0.0f, 1.0},
       {1e10f, 1e10f, dbGain(32.0)},
   };
-  for (int32_t code : {202, 28}) {
-    const size_t at = code == 202 ? 0 : 184;
+  for (int32_t code : {pc::kInputLevel, pc::kOutputLevel}) {
+    const size_t at = code == pc::kInputLevel ? 0 : 184;
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << code << " " << c.dB);
       TubeRig<float, 0> r;
@@ -72,7 +74,7 @@ TEST(UtilityTube, AdjustCodes) {
       std::memcpy(&stored, r.module->OnGetPreset().data() + at, 4);
       EXPECT_EQ(std::memcmp(&stored, &c.dB, 4), 0);
       EXPECT_EQ(r.read(code), c.reads);
-      const float factor = code == 202 ? r.module->inputFactor() : r.module->outputFactor();
+      const float factor = code == pc::kInputLevel ? r.module->inputFactor() : r.module->outputFactor();
       EXPECT_NEAR(factor, c.factor, c.factor * 1e-6);
       r.module->prepare();
       std::memcpy(&stored, r.module->OnGetPreset().data() + at, 4);
@@ -80,7 +82,7 @@ TEST(UtilityTube, AdjustCodes) {
     }
   }
   TubeRig<float, 0> r;
-  qelExpectCodesRefused(*r.module, {0, 1, 29, 201, 203});
+  qelExpectCodesRefused(*r.module, {0, 1, 29, 201, 203});  // neighbours of the answered codes
 }
 
 // The one-pole: p = e^(-25 * 6.283 / fs), b0 = (1 + p) / 2, b1 = -b0; at or below 25 / 0.49 Hz
@@ -107,7 +109,7 @@ TEST(UtilityTube, HighpassCorner) {
 template <typename T, int P>
 void expectStageThenHighpass() {
   TubeRig<T, P> r;
-  r.module->setFloat(28, 0.0f);
+  r.module->setFloat(pc::kOutputLevel, 0.0f);
   r.module->prepare();
   const std::vector<T> dc = r.run1(qelConstant<T>(44100 * 2, 0.1));
   double tail = 0;
@@ -115,7 +117,7 @@ void expectStageThenHighpass() {
   EXPECT_LT(tail, 1e-4);
 
   TubeRig<T, P> tone;
-  tone.module->setFloat(28, 0.0f);
+  tone.module->setFloat(pc::kOutputLevel, 0.0f);
   tone.module->prepare();
   std::vector<T> x(8820);
   for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<T>(0.01 * std::sin(6.283185307 * 440.0 * i / 44100.0));
@@ -124,7 +126,7 @@ void expectStageThenHighpass() {
   for (size_t i = 4410; i < y.size(); ++i) peak = std::fmax(peak, std::fabs(static_cast<double>(y[i])));
   EXPECT_GT(peak, 0.01);  // a preamp triode amplifies
 
-  tone.module->setFloat(28, -3.4028235e38f);
+  tone.module->setFloat(pc::kOutputLevel, -3.4028235e38f);
   for (T v : tone.run1(x)) ASSERT_EQ(v, T(0));
 }
 
@@ -140,12 +142,12 @@ TEST(UtilityTube, AdjustsActWithoutPrepare) {
   TubeRig<float, 0> a, b;
   a.module->prepare();
   b.module->prepare();
-  b.module->setFloat(28, -16.0f + 6.0f);
+  b.module->setFloat(pc::kOutputLevel, -16.0f + 6.0f);
   const std::vector<float> ya = a.run1(x), yb = b.run1(x);
   for (size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(yb[i], ya[i] * dbGain(6.0), 1e-5 + 1e-5 * std::fabs(yb[i]));
   TubeRig<float, 0> c;
   c.module->prepare();
-  c.module->setFloat(202, 20.0f);
+  c.module->setFloat(pc::kInputLevel, 20.0f);
   const std::vector<float> yc = c.run1(x);
   double da = 0, dc = 0;
   for (size_t i = 0; i < x.size(); ++i) {

@@ -1,3 +1,4 @@
+#include "engine/qelParamCodes.h"
 #include "modules/vsthost/qelVSTStateCodec.h"
 #include "modules/vsthost/vsthost.h"
 #include "support/alloc/qelAllocationCounter.h"
@@ -14,6 +15,7 @@
 #include <limits>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr uint32_t kGainID = 0x51744700u;
 constexpr uint32_t kMidiID = 0x51744701u;
@@ -73,7 +75,7 @@ TEST_F(vsthostModule, DefaultBlockLoadsNothingAndPassesTheInput) {
   EXPECT_EQ(log.count(QEL_LOG_WARNING, "OnPrepare after all..."), 1);
   EXPECT_TRUE(boxes_.shown.empty()) << "id 0 asks nobody";
   float level = 5.0f;
-  EXPECT_EQ(m.getFloat(202, &level), 1);
+  EXPECT_EQ(m.getFloat(pc::kInputLevel, &level), 1);
   EXPECT_EQ(level, 0.0f);
   EXPECT_EQ(m.inputGain(), 1.0f);
   EXPECT_EQ(m.outputGain(), 1.0f);
@@ -108,35 +110,60 @@ TEST_F(vsthostModule, MissingPluginIsReportedAfterTheLockAndKeepsItsState) {
 
 TEST_F(vsthostModule, LevelCodesStoreRawAndGainFollowsTheSafeValue) {
   vsthost<float, 0> m(engine_);
-  m.setFloat(202, std::numeric_limits<float>::quiet_NaN());
+  m.setFloat(pc::kInputLevel, std::numeric_limits<float>::quiet_NaN());
   float read = 0.0f;
-  EXPECT_EQ(m.getFloat(202, &read), 1);
+  EXPECT_EQ(m.getFloat(pc::kInputLevel, &read), 1);
   EXPECT_EQ(read, 0.5f);
   EXPECT_TRUE(std::isnan(settingsOf(m.OnGetPreset()).fInputLevel)) << "stored as given";
   EXPECT_FLOAT_EQ(m.inputGain(), std::exp(0.5f / 8.656f));
-  m.setFloat(202, kLowest);
+  m.setFloat(pc::kInputLevel, kLowest);
   EXPECT_EQ(m.inputGain(), 0.0f);
-  m.setFloat(28, 6.0f);
+  m.setFloat(pc::kOutputLevel, 6.0f);
   EXPECT_FLOAT_EQ(m.outputGain(), std::exp(6.0f / 8.656f));
-  EXPECT_EQ(m.getFloat(28, &read), 1);
+  EXPECT_EQ(m.getFloat(pc::kOutputLevel, &read), 1);
   EXPECT_EQ(read, 6.0f);
   bool loaded = true;
-  EXPECT_EQ(m.getBool(251, &loaded), 0);
+  EXPECT_EQ(m.getBool(pc::kPluginLoaded, &loaded), 0);
   EXPECT_FALSE(loaded);
+}
+
+// Every setter answers 0, the levels too; of the getters only the two levels answer 1.
+TEST_F(vsthostModule, EveryCodeAnswersAsTheHostDoes) {
+  struct Case {
+    int32_t code;
+    int32_t getAnswer;
+  };
+  const Case cases[] = {
+      {pc::kOutputLevel, 1},        {pc::kInputLevel, 1},         {pc::kPluginProgram, 0},
+      {pc::kPluginManage, 0},       {pc::kPluginLoaded, 0},       {pc::kPluginName, 0},
+      {pc::kPluginProgramQuery, 0}, {pc::kPluginProgramName, 0},  {pc::kPluginEditor, 0},
+      {0, 0},                       {pc::kOutputLevel + 1, 0},    {pc::kInputLevel + 1, 0},
+  };
+  // The manager answers as if cancelled; without a plug-in the editor and programs do nothing.
+  qelVSThost::setManagerRunner([](qelWindowHandle, bool*) { return std::string(); });
+  for (const Case& c : cases) {
+    vsthost<float, 0> m(engine_);
+    EXPECT_EQ(m.OnSetValue(c.code, -3.0f, 0, true), 0) << c.code;
+    float f = 0.0f;
+    int32_t i = 0;
+    bool b = true;
+    EXPECT_EQ(m.OnGetValue(c.code, &f, &i, &b), c.getAnswer) << c.code;
+  }
+  qelVSThost::setManagerRunner(nullptr);
 }
 
 TEST_F(vsthostModule, ProgramNameQueryIsUsedOnce) {
   vsthost<float, 0> m(engine_);
   ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
   std::string text;
-  m.getText(252, &text);
+  m.getText(pc::kPluginName, &text);
   EXPECT_EQ(text, "Qel Test Product");
-  m.setInt(253, 1);
-  m.getText(254, &text);
+  m.setInt(pc::kPluginProgramQuery, 1);
+  m.getText(pc::kPluginProgramName, &text);
   EXPECT_EQ(text, "Second");
-  m.getText(254, &text);
+  m.getText(pc::kPluginProgramName, &text);
   EXPECT_EQ(text, "") << "the second read asks for program -1";
-  m.setInt(139, 1);
+  m.setInt(pc::kPluginProgram, 1);
 }
 
 // What the panel reads right after the manager closed, with no preset captured in between.
@@ -157,15 +184,15 @@ TEST_F(vsthostModule, PluginChosenInTheManagerIsNamedAtOnce) {
   qelVSThost::setManagerRunner([&chosen](qelWindowHandle, bool*) { return chosen; });
   for (const Case& c : cases) {
     chosen = c.chosen;
-    m.setBool(147, true);
+    m.setBool(pc::kPluginManage, true);
     bool loaded = false;
-    m.getBool(251, &loaded);
+    m.getBool(pc::kPluginLoaded, &loaded);
     EXPECT_EQ(loaded, c.loaded) << c.chosen;
     std::string text = "stale";
-    EXPECT_EQ(m.getText(252, &text), 0) << "the text codes answer 0 and still write";
+    EXPECT_EQ(m.getText(pc::kPluginName, &text), 0) << "the text codes answer 0 and still write";
     EXPECT_EQ(text, c.name) << c.chosen;
-    m.setInt(253, 0);
-    m.getText(254, &text);
+    m.setInt(pc::kPluginProgramQuery, 0);
+    m.getText(pc::kPluginProgramName, &text);
     EXPECT_EQ(text, c.firstProgram) << c.chosen;
   }
   qelVSThost::setManagerRunner(nullptr);

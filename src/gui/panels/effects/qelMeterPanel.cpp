@@ -8,6 +8,7 @@
 #include <cstring>
 
 namespace {
+namespace pc = qelParamCode;
 using B = qelPanelBinding;
 namespace pc = qelParamCode;
 
@@ -17,9 +18,10 @@ constexpr B kCompressor2[] = {
     B::knob("IDS_VOLUME", pc::kEffectOutput),     B::lamp("IDS_PROGRESS_COMPRESSION"),
 };
 constexpr B kCompressorTube[] = {
-    B::knob("IDS_COMPRESSION", 110), B::knob("IDS_THRESHOLD", 111), B::knob("IDS_ATTACK", 206),
-    B::knob("IDS_RELEASE", 207),     B::knob("IDS_VOLUME", 113),    B::knob("IDS_SATURATION", 208),
-    B::toggle("IDS_BASSCUT", 19).startingAt(true), B::lamp("IDS_PROGRESS_COMPRESSION"),
+    B::knob("IDS_COMPRESSION", pc::kCompression), B::knob("IDS_THRESHOLD", pc::kThreshold),
+    B::knob("IDS_ATTACK", pc::kAttackMs),         B::knob("IDS_RELEASE", pc::kReleaseMs),
+    B::knob("IDS_VOLUME", pc::kEffectOutput),     B::knob("IDS_SATURATION", pc::kSaturation),
+    B::toggle("IDS_BASSCUT", pc::kFeature1).startingAt(true), B::lamp("IDS_PROGRESS_COMPRESSION"),
 };
 constexpr B kCompressorSimple[] = {
     B::knob("IDS_COMPRESSION", pc::kCompression), B::knob("IDS_THRESHOLD", pc::kThreshold),

@@ -1,6 +1,7 @@
 #include "gui/panels/effects/vsthost_gui.h"
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/dropdown/qelDropDown.h"
@@ -9,10 +10,15 @@
 #include "gui/panels/qelPanelGuard.h"
 
 namespace {
+namespace pc = qelParamCode;
 using B = qelPanelBinding;
 constexpr B kRows[] = {
-    B::custom("IDS_OPEN_GUI"),         B::custom("IDS_LOAD"),   B::dropDown("IDS_DROPDOWN_PRESETS", 139),
-    B::knob("IDS_INPUT", 202),         B::knob("IDS_OUTPUT", 28), B::label("IDS_PRODUCTNAME"),
+    B::custom("IDS_OPEN_GUI"),
+    B::custom("IDS_LOAD"),
+    B::dropDown("IDS_DROPDOWN_PRESETS", pc::kPluginProgram),
+    B::knob("IDS_INPUT", pc::kInputLevel),
+    B::knob("IDS_OUTPUT", pc::kOutputLevel),
+    B::label("IDS_PRODUCTNAME"),
 };
 constexpr qelPanelLayout kLayout{"vsthost", "IDS_VSTHOST_GUI", "vsthost_background.jpg", kRows, false};
 }  // namespace
@@ -34,7 +40,7 @@ void vsthost_gui::onCustomEvent(int row, wxEvent&) {
 void vsthost_gui::openEditor() {
   QEL_SCOPE("vsthost_gui::OnButtonGUI");
   // A command: the module opens the editor when it is closed and closes it when open.
-  setParameterBool(255, false, false);
+  setParameterBool(pc::kPluginEditor, false, false);
 }
 
 void vsthost_gui::loadPlugin() {
@@ -43,7 +49,7 @@ void vsthost_gui::loadPlugin() {
   engine->doSkipProcessing(false, false);
   qelPanelGuard guard(*this);
   // The module shows the plug-in manager modally and loads the chosen plug-in.
-  setParameterBool(147, true, false);
+  setParameterBool(pc::kPluginManage, true, false);
   if (guard.alive()) OnReflectPresetOnGUI();
   // The engine outlives its panels: the mute is lifted whatever happened meanwhile.
   engine->dontSkipProcessing();
@@ -51,23 +57,23 @@ void vsthost_gui::loadPlugin() {
 
 void vsthost_gui::choosePreset() {
   const auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_PRESETS"));
-  setParameterInt(139, list != nullptr ? list->getSelectedValue() : 0, false);
+  setParameterInt(pc::kPluginProgram, list != nullptr ? list->getSelectedValue() : 0, false);
 }
 
 void vsthost_gui::OnReflectPresetOnGUI() {
   bool loaded = false;
-  getParameterBool(251, &loaded);
+  getParameterBool(pc::kPluginLoaded, &loaded);
   if (qelControl* open = member("IDS_OPEN_GUI"))
     open->Enable(m_pModule != nullptr && m_pModule->isActive() && loaded);
   wxString name;
-  getParameterString(252, &name);
+  getParameterString(pc::kPluginName, &name);
   if (auto* product = dynamic_cast<qelStaticText*>(member("IDS_PRODUCTNAME"))) product->setLabel(qelVstProductName(name));
   auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_PRESETS"));
   if (list != nullptr) list->clear();
   for (int32_t i = 0; i < kMaxPrograms; ++i) {
-    setParameterInt(253, i, false);
+    setParameterInt(pc::kPluginProgramQuery, i, false);
     wxString program;
-    getParameterString(254, &program);
+    getParameterString(pc::kPluginProgramName, &program);
     if (program.empty()) break;
     if (list != nullptr) list->addItem(program, i, false);
   }

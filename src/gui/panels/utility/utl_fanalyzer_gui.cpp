@@ -1,5 +1,6 @@
 #include "gui/panels/utility/utl_fanalyzer_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/graph/qelGraph.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
@@ -7,13 +8,14 @@
 #include <wx/xrc/xmlres.h>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr qelPanelBinding kRows[] = {
-    qelPanelBinding::knob("IDS_ALINEARITY", 41).quiet(),
-    qelPanelBinding::knob("IDS_DB_OFFSET", 50).quiet(),
-    qelPanelBinding::toggle("IDS_BUILD_MEAN", 49).quiet(),
+    qelPanelBinding::knob("IDS_ALINEARITY", pc::kAnalyzerLinearity).quiet(),
+    qelPanelBinding::knob("IDS_DB_OFFSET", pc::kAnalyzerDbOffset).quiet(),
+    qelPanelBinding::toggle("IDS_BUILD_MEAN", pc::kAnalyzerMean).quiet(),
     qelPanelBinding::lamp("IDS_REALTIME"),
-    qelPanelBinding::toggle("IDS_SLOW", 137).quiet(),
+    qelPanelBinding::toggle("IDS_SLOW", pc::kAnalyzerSlow).quiet(),
     qelPanelBinding::custom("IDS_HOLD1"),
     qelPanelBinding::custom("IDS_HOLD2"),
     qelPanelBinding::custom("IDS_HOLD3"),
@@ -103,7 +105,7 @@ void utl_fanalyzer_gui::onCustomEvent(int row, wxEvent&) {
 void utl_fanalyzer_gui::OnTimer(wxTimerEvent&) {
   const bool active = m_pModule != nullptr && m_pModule->isActive();
   const bool visible = m_pGraph != nullptr && m_pGraph->IsThisEnabled();
-  auto source = [this](float* dst, int32_t count) { getParameterBuffer(135, dst, count); };
+  auto source = [this](float* dst, int32_t count) { getParameterBuffer(pc::kAnalyzerLeft, dst, count); };
   if (!m_pAnalysis->tick(active, visible, pressed("IDS_SLOW"), pressed("IDS_BUILD_MEAN"), source)) return;
   if (m_pGraph == nullptr) return;
   m_pGraph->m_fMinX[0] = 1.0f;

@@ -1,11 +1,14 @@
 #include "gui/panels/utility/utl_levels_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
 
 namespace {
+namespace pc = qelParamCode;
+
 constexpr qelPanelBinding kRows[] = {
-    qelPanelBinding::knob("IDS_LEVEL_ADJUST", 28),
+    qelPanelBinding::knob("IDS_LEVEL_ADJUST", pc::kLevelAdjust),
     qelPanelBinding::lamp("IDS_LEFT"),
     qelPanelBinding::lamp("IDS_RIGHT"),
     qelPanelBinding::custom("IDS_LEARN"),
@@ -46,19 +49,19 @@ void utl_levels_gui::onCustomEvent(int, wxEvent&) {
   qelPushButton* learn = button("IDS_LEARN");
   if (learn == nullptr) return;
   // The module measures its peak afresh from the press on.
-  if (m_learn.click(learn->m_bPressed)) setParameterBool(131, true, false);
+  if (m_learn.click(learn->m_bPressed)) setParameterBool(pc::kLevelResetPeak, true, false);
 }
 
 void utl_levels_gui::OnTimer(wxTimerEvent&) {
   qelControl* adjust = member("IDS_LEVEL_ADJUST");
   if (adjust == nullptr) return;
   float level = 0.0f;
-  getParameterFloat(129, &level);
+  getParameterFloat(pc::kLevelMeterLeft, &level);
   if (qelControl* left = member("IDS_LEFT")) {
     left->setValue(level);
     left->Update();
   }
-  getParameterFloat(130, &level);
+  getParameterFloat(pc::kLevelMeterRight, &level);
   if (qelControl* right = member("IDS_RIGHT")) {
     right->setValue(level);
     right->Update();
@@ -77,7 +80,7 @@ void utl_levels_gui::OnTimer(wxTimerEvent&) {
 
 void utl_levels_gui::learnStep() {
   float peak = 0.0f;
-  getParameterFloat(133, &peak);
+  getParameterFloat(pc::kLevelPeakLeft, &peak);
   float adjust = 0.0f;
   // Without a peak since the press (silence) the adjust stays where it is.
   const bool first = qelLevelLearn::adjustFromPeak(peak, &adjust);
@@ -85,13 +88,13 @@ void utl_levels_gui::learnStep() {
   bool second = false;
   if (m_bStereo) {
     float peak2 = 0.0f;
-    getParameterFloat(134, &peak2);
+    getParameterFloat(pc::kLevelPeakRight, &peak2);
     second = qelLevelLearn::adjustFromPeak(peak2, &adjust2);
   }
   qelControl* knob = member("IDS_LEVEL_ADJUST");
   qelControl* knob2 = member("IDS_LEVEL_ADJUST2");
   if (first && knob != nullptr) knob->setValue(adjust);
   if (second && knob2 != nullptr) knob2->setValue(adjust2);
-  if (first) setParameterFloat(28, adjust, false);
-  if (second) setParameterFloat(229, adjust2, false);
+  if (first) setParameterFloat(pc::kLevelAdjust, adjust, false);
+  if (second) setParameterFloat(pc::kLevelAdjustRight, adjust2, false);
 }

@@ -1,5 +1,6 @@
 #include "gui/panels/utility/utl_multi_tuner_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
@@ -13,11 +14,12 @@
 #include <string>
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr qelPanelBinding kRows[] = {
-    qelShownCustom("IDS_A", 177),
-    qelPanelBinding::toggle("IDS_SILENCE", 19).quiet().startingAt(true),
-    qelPanelBinding::toggle("IDS_NOISE", 20, qelSwitchSense::True).quiet().notReflected(),
+    qelShownCustom("IDS_A", pc::kTunerReference),
+    qelPanelBinding::toggle("IDS_SILENCE", pc::kTunerSilence).quiet().startingAt(true),
+    qelPanelBinding::toggle("IDS_NOISE", pc::kTunerNoise, qelSwitchSense::True).quiet().notReflected(),
     qelPanelBinding::custom("IDS_UP_1"),   qelPanelBinding::custom("IDS_DOWN_1"),
     qelPanelBinding::custom("IDS_UP_2"),   qelPanelBinding::custom("IDS_DOWN_2"),
     qelPanelBinding::custom("IDS_UP_3"),   qelPanelBinding::custom("IDS_DOWN_3"),
@@ -70,7 +72,7 @@ void utl_multi_tuner_gui::OnReflectPresetOnGUI() {
   qelEffectPanel::OnReflectPresetOnGUI();
   for (int k = 1; k <= kStrings; ++k) {
     wxString name;
-    getParameterString(212 + 2 * (k - 1), &name);
+    getParameterString(pc::kStringNote[k - 1], &name);
     if (auto* say = dynamic_cast<qelStaticText*>(member(numbered("IDS_SAY_", k).c_str()))) say->setLabel(name);
   }
 }
@@ -86,7 +88,8 @@ void utl_multi_tuner_gui::onCustomEvent(int row, wxEvent&) {
 }
 
 void utl_multi_tuner_gui::stepNote(int string, int step) {
-  const int32_t code = 212 + 2 * (string - 1);
+  if (string < 1 || string > kStrings) return;  // no such string
+  const int32_t code = pc::kStringNote[string - 1];
   int32_t note = 0;
   getParameterInt(code, &note);
   // The module stores any number; the panel keeps to the notes of its table.
@@ -101,8 +104,8 @@ void utl_multi_tuner_gui::OnTimer(wxTimerEvent&) {
   }
   for (int i = 0; i < kStrings; ++i) {
     float cents = 0.0f, clarity = 0.0f;
-    getParameterFloat(211 + 2 * i, &cents);
-    getParameterFloat(223 + i, &clarity);
+    getParameterFloat(pc::kStringCents[i], &cents);
+    getParameterFloat(pc::kStringClarity[i], &clarity);
     qelStaticBitmap* strobe = m_pStrobe[i];
     if (strobe == nullptr || !strobe->m_pComposition) continue;
     m_rows[i].draw(*strobe->m_pComposition, m_pStrobeBackground[i].get(), cents, clarity);

@@ -1,9 +1,12 @@
 #include "gui/panels/utility/utl_stereo_levels_gui.h"
 
+#include "engine/qelParamCodes.h"
+
 namespace {
+namespace pc = qelParamCode;
 constexpr qelPanelBinding kRows[] = {
-    qelPanelBinding::knob("IDS_LEVEL_ADJUST", 28),
-    qelPanelBinding::knob("IDS_LEVEL_ADJUST2", 229),
+    qelPanelBinding::knob("IDS_LEVEL_ADJUST", pc::kLevelAdjust),
+    qelPanelBinding::knob("IDS_LEVEL_ADJUST2", pc::kLevelAdjustRight),
     qelPanelBinding::lamp("IDS_LEFT"),
     qelPanelBinding::lamp("IDS_RIGHT"),
     qelPanelBinding::custom("IDS_LEARN"),

@@ -1,14 +1,16 @@
 #include "gui/panels/utility/utl_tonestack_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/panels/II_miscPanelDialogs.h"
 #include "gui/panels/qelPanelGuard.h"
 
 namespace {
+namespace pc = qelParamCode;
 constexpr qelPanelBinding kRows[] = {
-    qelPanelBinding::knob("IDS_BASS", 1),
-    qelPanelBinding::knob("IDS_MID", 2),
-    qelPanelBinding::knob("IDS_TREBLE", 3),
+    qelPanelBinding::knob("IDS_BASS", pc::kBass),
+    qelPanelBinding::knob("IDS_MID", pc::kMid),
+    qelPanelBinding::knob("IDS_TREBLE", pc::kTreble),
     qelPanelBinding::custom("IDS_TONESTACK"),
 };
 constexpr qelPanelLayout kLayout{"utl_tonestack", "IDS_UTL_TONESTACK_GUI", "utl_tonestack_background.jpg", kRows,

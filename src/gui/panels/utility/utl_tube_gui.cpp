@@ -1,5 +1,6 @@
 #include "gui/panels/utility/utl_tube_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "gui/panels/II_miscPanelDialogs.h"
 #include "gui/panels/qelPanelGuard.h"
@@ -9,9 +10,10 @@
 #include <cstdlib>
 
 namespace {
+namespace pc = qelParamCode;
 constexpr qelPanelBinding kRows[] = {
-    qelPanelBinding::knob("IDS_OUTPUT_ADJUST", 28),
-    qelPanelBinding::knob("IDS_INPUT_ADJUST", 202),
+    qelPanelBinding::knob("IDS_OUTPUT_ADJUST", pc::kOutputLevel),
+    qelPanelBinding::knob("IDS_INPUT_ADJUST", pc::kInputLevel),
     qelPanelBinding::custom("IDS_TUBE"),
 };
 constexpr qelPanelLayout kLayout{"utl_tube", "IDS_UTL_TUBE_GUI", "utl_tube_background.jpg", kRows, false};

@@ -1,5 +1,6 @@
 #include "gui/panels/utility/utl_tuner_gui.h"
 
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
@@ -7,11 +8,12 @@
 #include "gui/skin/qelBitmap.h"
 
 namespace {
+namespace pc = qelParamCode;
 
 constexpr qelPanelBinding kRows[] = {
-    qelShownCustom("IDS_A", 177),
-    qelPanelBinding::toggle("IDS_SILENCE", 19).quiet().startingAt(true),
-    qelPanelBinding::toggle("IDS_NOISE", 20, qelSwitchSense::True).quiet().notReflected(),
+    qelShownCustom("IDS_A", pc::kTunerReference),
+    qelPanelBinding::toggle("IDS_SILENCE", pc::kTunerSilence).quiet().startingAt(true),
+    qelPanelBinding::toggle("IDS_NOISE", pc::kTunerNoise, qelSwitchSense::True).quiet().notReflected(),
     qelPanelBinding::lamp("IDS_GRAPH_BITMAP"),
     qelPanelBinding::lamp("IDS_STROBE_BITMAP"),
 };
@@ -56,9 +58,9 @@ void utl_tuner_gui::onCustomEvent(int row, wxEvent&) {
 }
 
 wxString utl_tuner_gui::noteName(int32_t note) {
-  setParameterInt(251, note, false);
+  setParameterInt(pc::kTunerTextNote, note, false);
   wxString name;
-  getParameterString(252, &name);
+  getParameterString(pc::kTunerText, &name);
   return name;
 }
 
@@ -69,9 +71,9 @@ void utl_tuner_gui::OnTimer(wxTimerEvent&) {
   }
   int32_t note = 0;
   float cents = 0.0f, clarity = 0.0f;
-  getParameterInt(176, &note);
-  getParameterFloat(175, &cents);
-  getParameterFloat(204, &clarity);
+  getParameterInt(pc::kTunerNote, &note);
+  getParameterFloat(pc::kTunerCents, &cents);
+  getParameterFloat(pc::kTunerClarity, &clarity);
   m_display.begin(note, cents, clarity);
   auto name = [this](int32_t n) { return noteName(n); };
   if (m_pGraph != nullptr && m_pGraph->m_pComposition) {
