@@ -9,6 +9,7 @@
 // rendered (float engine, ten seconds) as WAV files for listening.
 
 #include "convolver/qelcFFTConvolver.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscEngineServices.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelModuleRegistry.h"
@@ -224,7 +225,7 @@ void runRig(benchmark::State& state, const MODULE_CORE_INFO& type, bool withCabi
 template <typename T, int P>
 void runWithReverb(benchmark::State& state, const MODULE_CORE_INFO& type) {
   Rig<T, P> rig(type, true);
-  rig.module().setFloat(162, 50.0f);
+  rig.module().setFloat(qelParamCode::kReverbAmount, 50.0f);
   timeBlocks(state, rig, true);
 }
 

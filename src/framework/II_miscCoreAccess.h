@@ -25,7 +25,7 @@ class II_miscCoreAccess {
   virtual int32_t getChainRole() = 0;
   // Prepared and enabled: the chain walk processes only active modules.
   virtual bool isActive() = 0;
-  // Stores the enable switch without lock or ramp (the ramped form is setBool(114, ...)).
+  // Stores the enable switch without lock or ramp (the ramped form is setBool(qelParamCode::kModuleOn, ...)).
   virtual void setEnabled(bool enabled) = 0;
 
   // Typed parameter access by stock code, each under the engine lock; 1 handled, 0 not.

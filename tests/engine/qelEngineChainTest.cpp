@@ -21,13 +21,13 @@ class EngineChain : public qelEngineFixture<Prec> {
   // Marks each chain module by its mix value so moves can be followed.
   void tagModules() {
     for (size_t i = 0; i < this->engine->m_chain.size(); ++i)
-      this->engine->m_chain[i]->setFloat(141, static_cast<float>(i));
+      this->engine->m_chain[i]->setFloat(qelParamCode::kMix, static_cast<float>(i));
   }
   std::vector<float> tags() {
     std::vector<float> out;
     for (auto* m : this->engine->m_chain) {
       float v = -1;
-      m->getFloat(141, &v);
+      m->getFloat(qelParamCode::kMix, &v);
       out.push_back(v);
     }
     return out;
@@ -100,7 +100,7 @@ TEST_P(EngineMoveTest, ChainAndMapFollowTheMove) {
   auto& e = *f.engine;
   for (int i = 0; i < 4; ++i) e.insertModuleLast(kGain);
   for (int i = 0; i < 4; ++i) {
-    e.m_chain[i]->setFloat(141, static_cast<float>(i));
+    e.m_chain[i]->setFloat(qelParamCode::kMix, static_cast<float>(i));
     e.setMidiMapping(i, 141, 0xB0, i);
   }
   e.setMidiMapping(-1, pc::kOutputLevel, 0xB0, 9);
@@ -110,7 +110,7 @@ TEST_P(EngineMoveTest, ChainAndMapFollowTheMove) {
   std::vector<float> tags;
   for (auto* m : e.m_chain) {
     float v = -1;
-    m->getFloat(141, &v);
+    m->getFloat(qelParamCode::kMix, &v);
     tags.push_back(v);
   }
   EXPECT_EQ(tags, c.tags);

@@ -19,7 +19,7 @@ class EngineMidi : public qelEngineFixture<Prec> {
   }
   float mixOf(int32_t index) {
     float v = -1;
-    this->engine->m_chain[index]->getFloat(141, &v);
+    this->engine->m_chain[index]->getFloat(qelParamCode::kMix, &v);
     return v;
   }
 };
@@ -132,7 +132,7 @@ TYPED_TEST(EngineMidi, StaleAndUnfilledEntriesArePassedOver) {
   e.receiveMidi(0xB0, 1, 127);
   for (auto* m : e.m_chain) EXPECT_TRUE(m->isActive());
   int32_t steps = -1;
-  e.m_chain[0]->getInt(7, &steps);
+  e.m_chain[0]->getInt(kTestSteps, &steps);
   EXPECT_EQ(steps, 0);
 }
 

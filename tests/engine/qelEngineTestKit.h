@@ -4,6 +4,7 @@
 // members, for the engine's tests. No display is needed.
 
 #include "engine/KeloNative_jyx.h"
+#include "engine/qelParamCodes.h"
 #include "engine/qelHostCallback.h"
 #include "framework/II_miscModulePanel.h"
 #include "framework/MODULE_CORE_INFO.h"
@@ -24,13 +25,16 @@ inline std::vector<std::string>& qelTestEvents() {
   return events;
 }
 
+// The test module's own int code, one the stock table leaves free.
+inline constexpr int32_t kTestSteps = 7;
+
 struct qelTestModuleBlock {
-  float mix;        // code 141
-  int32_t invert;   // code 19
-  int32_t steps;    // code 7
+  float mix;        // qelParamCode::kMix
+  int32_t invert;   // qelParamCode::kFeature1
+  int32_t steps;    // kTestSteps
 };
 
-// An ordinary module that answers codes 141 (mix), 19 (switch) and 7 (steps).
+// An ordinary module that answers the mix, a switch (feature 1) and its own int code, the steps.
 template <typename T, int P>
 class qelTestModule : public qelcModuleCore<T, P> {
  public:
@@ -57,16 +61,16 @@ class qelTestModule : public qelcModuleCore<T, P> {
   }
   int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelTestModuleBlock)); }
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override {
-    if (code == 141) m_block.mix = f;
-    else if (code == 19) m_block.invert = b ? 2006 : 0;
-    else if (code == 7) m_block.steps = i;
+    if (code == qelParamCode::kMix) m_block.mix = f;
+    else if (code == qelParamCode::kFeature1) m_block.invert = b ? 2006 : 0;
+    else if (code == kTestSteps) m_block.steps = i;
     else return 0;
     return 1;
   }
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override {
-    if (code == 141) *f = m_block.mix;
-    else if (code == 19) *b = m_block.invert == 2006;
-    else if (code == 7) *i = m_block.steps;
+    if (code == qelParamCode::kMix) *f = m_block.mix;
+    else if (code == qelParamCode::kFeature1) *b = m_block.invert == 2006;
+    else if (code == kTestSteps) *i = m_block.steps;
     else return 0;
     return 1;
   }

@@ -1,4 +1,5 @@
 #include "qelEngineTestKit.h"
+#include "engine/qelParamCodes.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class MidiLearn : public qelEngineFixture<Prec> {
   }
   float mix() {
     float v = -1;
-    this->engine->m_chain[0]->getFloat(141, &v);
+    this->engine->m_chain[0]->getFloat(qelParamCode::kMix, &v);
     return v;
   }
   LearningNotifier learner;
@@ -37,7 +38,7 @@ TYPED_TEST(MidiLearn, OpenDialogTakesEveryMessageAlone) {
   auto& e = *this->engine;
   this->build({kTestGainCore});
   e.setMidiMapping(0, 141, 0xB0, 7);
-  e.m_chain[0]->setFloat(141, 5.0f);
+  e.m_chain[0]->setFloat(qelParamCode::kMix, 5.0f);
   qelTestEvents().clear();
   struct Step {
     bool waiting;

@@ -34,7 +34,7 @@ class PresetChunk : public qelPresetEngineFixture<Prec> {
   }
   float mixOf(int32_t index) {
     float v = -1;
-    this->engine->m_chain[index]->getFloat(141, &v);
+    this->engine->m_chain[index]->getFloat(qelParamCode::kMix, &v);
     return v;
   }
 };
@@ -84,9 +84,9 @@ TYPED_TEST(PresetChunk, SizeIsHeaderEntriesAndRecords) {
 TYPED_TEST(PresetChunk, RoundTripKeepsChainValuesLevelsAndMap) {
   auto& e = *this->engine;
   this->build({kGain, kTestAmpCore, kGain});
-  e.m_chain[0]->setFloat(141, 12.5f);
-  e.m_chain[1]->setInt(7, 4);
-  e.m_chain[2]->setBool(19, true);
+  e.m_chain[0]->setFloat(qelParamCode::kMix, 12.5f);
+  e.m_chain[1]->setInt(kTestSteps, 4);
+  e.m_chain[2]->setBool(qelParamCode::kFeature1, true);
   e.setMidiMapping(0, 141, 0xB0, 7);
   e.setMidiMapping(-1, pc::kOutputLevel, 0xE0, -1);
   e.setFloat(pc::kInputLevel, -4.0f);
@@ -101,10 +101,10 @@ TYPED_TEST(PresetChunk, RoundTripKeepsChainValuesLevelsAndMap) {
   EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain", "test_amp", "test_gain"}));
   EXPECT_EQ(this->mixOf(0), 12.5f);
   int32_t steps = 0;
-  e.m_chain[1]->getInt(7, &steps);
+  e.m_chain[1]->getInt(kTestSteps, &steps);
   EXPECT_EQ(steps, 4);
   bool on = false;
-  e.m_chain[2]->getBool(19, &on);
+  e.m_chain[2]->getBool(qelParamCode::kFeature1, &on);
   EXPECT_TRUE(on);
   EXPECT_EQ(e.m_midiMap, map);
   EXPECT_EQ(this->level(202), -4.0f);
@@ -342,7 +342,7 @@ TYPED_TEST(LivePreset, SavedChainComesBackAtTheNextStart) {
   ASSERT_EQ(path, qelTestDataDir() + "/live_preset.dat");
   EXPECT_EQ(qelApplyLivePreset(e, path), qelLivePresetResult::None);  // first run: no file
   this->build({kGain, kTestAmpCore});
-  e.m_chain[1]->setFloat(141, 64.0f);
+  e.m_chain[1]->setFloat(qelParamCode::kMix, 64.0f);
   ASSERT_TRUE(qelSaveLivePreset(e, path));
   std::vector<uint8_t> chunk;
   ASSERT_TRUE(e.getPreset(chunk));
@@ -353,7 +353,7 @@ TYPED_TEST(LivePreset, SavedChainComesBackAtTheNextStart) {
   ASSERT_EQ(qelApplyLivePreset(next, path), qelLivePresetResult::Applied);
   ASSERT_EQ(next.getModuleCount(), 2);
   float mix = 0;
-  next.m_chain[1]->getFloat(141, &mix);
+  next.m_chain[1]->getFloat(qelParamCode::kMix, &mix);
   EXPECT_EQ(mix, 64.0f);
   EXPECT_EQ(next.getCurrentProgramId(), -1);
 }

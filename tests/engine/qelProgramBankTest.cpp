@@ -1,4 +1,5 @@
 #include "engine/preset/qelPresetManager.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscMainGuiFactory.h"
 #include "qelPresetTestKit.h"
 #include "support/qelTestFiles.h"
@@ -21,7 +22,7 @@ class ProgramBank : public qelPresetEngineFixture<Prec> {
  protected:
   float mixOf(int32_t index) {
     float v = -1;
-    this->engine->m_chain[index]->getFloat(141, &v);
+    this->engine->m_chain[index]->getFloat(qelParamCode::kMix, &v);
     return v;
   }
   // Saves the current chain as a new program of bank 0 and makes bank 0 current.
@@ -63,9 +64,9 @@ TYPED_TEST(ProgramBank, SaveWithoutAnyBankCreatesTheFirstAndSelectsIt) {
 TYPED_TEST(ProgramBank, LoadProgramRestoresTheStoredChain) {
   auto& e = *this->engine;
   this->build({kGain, kTestAmpCore});
-  e.m_chain[0]->setFloat(141, 33.0f);
+  e.m_chain[0]->setFloat(qelParamCode::kMix, 33.0f);
   ASSERT_EQ(this->saveNew("Stored"), 0);
-  e.m_chain[0]->setFloat(141, 1.0f);
+  e.m_chain[0]->setFloat(qelParamCode::kMix, 1.0f);
   e.insertModuleLast(kGain);
   EXPECT_TRUE(e.loadProgram(0));
   EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain", "test_amp"}));

@@ -1,4 +1,5 @@
 #include "engine/preset/qelBankRecords.h"
+#include "engine/qelParamCodes.h"
 #include "engine/qelFileChooser.h"
 #include "framework/qelShiftKey.h"
 #include "qelPresetTestKit.h"
@@ -42,7 +43,7 @@ class ProgramExchange : public qelPresetEngineFixture<Prec> {
     qelPresetEngineFixture<Prec>::SetUp();
     folder = qelTestMakeTempDir("exchange");
     this->build({kGain});
-    this->engine->m_chain[0]->setFloat(141, 21.0f);
+    this->engine->m_chain[0]->setFloat(qelParamCode::kMix, 21.0f);
     ASSERT_EQ(this->engine->savePresetToBank("Bank", 0, "Lead/Solo", -1), 0);
     ASSERT_TRUE(this->engine->setBank(0));
     this->engine->loadProgram(0);
@@ -87,7 +88,7 @@ TYPED_TEST(ProgramExchange, ImportRoundTripIntoANewPositionOrOverTheCurrent) {
   EXPECT_EQ(e.getCurrentBankProgramCount(), 2);
   e.loadProgram(1);
   float mix = 0;
-  e.m_chain[0]->getFloat(141, &mix);
+  e.m_chain[0]->getFloat(qelParamCode::kMix, &mix);
   EXPECT_EQ(mix, 21.0f);
 }
 

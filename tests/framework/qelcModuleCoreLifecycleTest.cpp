@@ -1,4 +1,5 @@
 #include "qelModuleCoreTestKit.h"
+#include "engine/qelParamCodes.h"
 
 #include "framework/MODULE_CORE_INFO.h"
 
@@ -66,17 +67,17 @@ TYPED_TEST(ModuleCore, EnableSwitchIsAnsweredByTheCore) {
   qelTestGainModule<typename TypeParam::type, TypeParam::precision> module(engine);
   module.prepare();
   engine.skipCalls.clear();
-  EXPECT_EQ(module.setBool(114, false), 1);
+  EXPECT_EQ(module.setBool(qelParamCode::kModuleOn, false), 1);
   EXPECT_FALSE(module.isActive());
   EXPECT_EQ(module.setValueCalls, 0);
   bool enabled = true;
-  EXPECT_EQ(module.getBool(114, &enabled), 1);
+  EXPECT_EQ(module.getBool(qelParamCode::kModuleOn, &enabled), 1);
   EXPECT_FALSE(enabled);
   // The switch restarts the engine's ramps with an empty mute bracket.
   ASSERT_EQ(engine.skipCalls.size(), 1u);
   EXPECT_EQ(engine.skipCalls[0], std::make_pair(true, false));
   EXPECT_EQ(engine.skipCount, 0);
-  EXPECT_EQ(module.setBool(114, true), 1);
+  EXPECT_EQ(module.setBool(qelParamCode::kModuleOn, true), 1);
   EXPECT_TRUE(module.isActive());
 }
 

@@ -1,4 +1,5 @@
 #include "qelModuleCoreTestKit.h"
+#include "engine/qelParamCodes.h"
 
 #include "framework/qelModulePresetHeader.h"
 
@@ -131,7 +132,7 @@ TYPED_TEST(ModulePresetRecord, SetPresetCases) {
     const int32_t result = module.setPreset(row.nullData ? nullptr : record.data(), size, row.version);
     EXPECT_EQ(result, row.result);
     bool enabled = false;
-    module.getBool(114, &enabled);
+    module.getBool(qelParamCode::kModuleOn, &enabled);
     EXPECT_EQ(enabled, row.enabled);
     EXPECT_EQ(module.getChannels(), row.channels);
     expectParams(module.params, row.params == Params::Stored     ? kStored
@@ -174,7 +175,7 @@ TYPED_TEST(ModulePresetRecord, RoundTripThroughBothVersions) {
     expectParams(target.params, kStored);
     EXPECT_EQ(target.getChannels(), 1);
     bool enabled = true;
-    target.getBool(114, &enabled);
+    target.getBool(qelParamCode::kModuleOn, &enabled);
     EXPECT_FALSE(enabled);
   }
 }
@@ -187,7 +188,7 @@ TYPED_TEST(ModulePresetRecord, ResetEnablesWritesDefaultsKeepsChannels) {
   module.params = kStored;
   EXPECT_EQ(module.resetPreset(), kApplied);
   bool enabled = false;
-  module.getBool(114, &enabled);
+  module.getBool(qelParamCode::kModuleOn, &enabled);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(module.getChannels(), 1);
   expectParams(module.params, kTestGainDefaults);

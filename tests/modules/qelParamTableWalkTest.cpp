@@ -210,9 +210,10 @@ TEST_P(ParamTableWalk, EveryExceptionNamesACodeTheTypeAnswers) {
   const MODULE_CORE_INFO& type = GetParam();
   const std::vector<int32_t> codes = answeredCodes<float, 0>(type);
   const auto expectAnswered = [&](const auto& list, const char* name) {
-    for (const StateOnlyCode& c : list)
-      if (type.sname == std::string(c.type))
-        EXPECT_NE(std::find(codes.begin(), codes.end(), c.code), codes.end()) << name << " lists code " << c.code;
+    for (const StateOnlyCode& c : list) {
+      if (type.sname != std::string(c.type)) continue;
+      EXPECT_NE(std::find(codes.begin(), codes.end(), c.code), codes.end()) << name << " lists code " << c.code;
+    }
   };
   expectAnswered(kStateOnly, "kStateOnly");
   expectAnswered(kUnkept, "kUnkept");
@@ -236,9 +237,9 @@ TEST(ParamTableWalkLists, EveryExceptionNamesARegisteredType) {
       if (std::string(t.sname) == name) return true;
     return false;
   };
-  for (const auto* list : {std::span<const StateOnlyCode>(kStateOnly), std::span<const StateOnlyCode>(kUnkept),
-                           std::span<const StateOnlyCode>(kKeptUnanswered)})
-    for (const StateOnlyCode& c : *list) EXPECT_TRUE(registered(c.type)) << c.type;
+  const std::span<const StateOnlyCode> lists[] = {kStateOnly, kUnkept, kKeptUnanswered};
+  for (const std::span<const StateOnlyCode>& list : lists)
+    for (const StateOnlyCode& c : list) EXPECT_TRUE(registered(c.type)) << c.type;
 }
 
 std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }

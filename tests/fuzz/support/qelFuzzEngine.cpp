@@ -1,4 +1,5 @@
 #include "support/qelFuzzEngine.h"
+#include "engine/qelParamCodes.h"
 
 #include "engine/preset/qelPresetKeyStore.h"
 #include "engine/qelOptionsStore.h"
@@ -27,7 +28,7 @@ qelFuzzEngineType& qelFuzzEngine() {
     e->postCtor(-1, -1);
     e->insertModuleLast(kTestGainCore);
     QEL_FUZZ_CHECK(e->m_chain.size() == 1);
-    e->m_chain[0]->setFloat(141, 0.5f);
+    e->m_chain[0]->setFloat(qelParamCode::kMix, 0.5f);
     QEL_FUZZ_CHECK(e->savePresetToBank("Bank", 0, "Fuzz", -1) == 0);
     QEL_FUZZ_CHECK(e->setBank(0));
     e->loadProgram(0);

@@ -2,6 +2,7 @@
 // set-up, face buttons, enabling, and dragging on a real column.
 
 #include "gui/framework/qelMainGuiTestKit.h"
+#include "engine/qelParamCodes.h"
 
 #include "app/qelRecordingEngine.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
@@ -112,13 +113,13 @@ TEST_F(PanelProtocol, SettersSetThenAutomate) {
     std::vector<std::string> expected;
   };
   const std::vector<Row> rows = {
-      {true, [](qelModulePanel& p) { p.setParameterFloat(141, 0.5f, true); }, {"module.setFloat 141", "automation 141"}},
-      {true, [](qelModulePanel& p) { p.setParameterFloat(141, 0.5f, false); }, {"module.setFloat 141"}},
-      {true, [](qelModulePanel& p) { p.setParameterInt(7, 3, true); }, {"module.setInt 7", "automationInt 7"}},
-      {true, [](qelModulePanel& p) { p.setParameterBool(114, false, true); }, {"module.setBool 114", "automationBool 114"}},
+      {true, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kMix, 0.5f, true); }, {"module.setFloat 141", "automation 141"}},
+      {true, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kMix, 0.5f, false); }, {"module.setFloat 141"}},
+      {true, [](qelModulePanel& p) { p.setParameterInt(kTestSteps, 3, true); }, {"module.setInt 7", "automationInt 7"}},
+      {true, [](qelModulePanel& p) { p.setParameterBool(qelParamCode::kModuleOn, false, true); }, {"module.setBool 114", "automationBool 114"}},
       {true, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {"module.setText 5"}},
-      {false, [](qelModulePanel& p) { p.setParameterFloat(28, -6.0f, false); }, {"engine.setFloat 28"}},
-      {false, [](qelModulePanel& p) { p.setParameterFloat(202, 2.0f, true); }, {"engine.setFloat 202", "automation 202"}},
+      {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kOutputLevel, -6.0f, false); }, {"engine.setFloat 28"}},
+      {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kInputLevel, 2.0f, true); }, {"engine.setFloat 202", "automation 202"}},
       {false, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {}},
   };
   for (const Row& r : rows) {
@@ -131,9 +132,9 @@ TEST_F(PanelProtocol, SettersSetThenAutomate) {
 
 TEST_F(PanelProtocol, GettersAskTheModuleOrTheEngine) {
   qelModulePanel withModule(nullptr, module.get(), &engine, wxPoint(0, 0));
-  withModule.setParameterFloat(141, 0.75f, false);
+  withModule.setParameterFloat(qelParamCode::kMix, 0.75f, false);
   float f = 0.0f;
-  EXPECT_TRUE(withModule.getParameterFloat(141, &f));
+  EXPECT_TRUE(withModule.getParameterFloat(qelParamCode::kMix, &f));
   EXPECT_EQ(f, 0.75f);
   EXPECT_EQ(withModule.lastParameterCode(), 141);
   f = 9.0f;
@@ -141,7 +142,7 @@ TEST_F(PanelProtocol, GettersAskTheModuleOrTheEngine) {
   EXPECT_EQ(f, 9.0f) << "a getter that answers no leaves the output alone";
 
   qelModulePanel header(nullptr, nullptr, &engine, wxPoint(0, 0));
-  EXPECT_TRUE(header.getParameterFloat(28, &f));
+  EXPECT_TRUE(header.getParameterFloat(qelParamCode::kOutputLevel, &f));
   EXPECT_EQ(f, -3.0f);
   wxString text = "kept";
   EXPECT_FALSE(header.getParameterString(1, &text));
@@ -224,7 +225,7 @@ TEST_F(ModulePanel, BypassDisablesEverythingButTheEnableButton) {
   openWindow();
   qelModulePanel* panel = panelOf(0);
   ASSERT_NE(panel, nullptr);
-  panel->setParameterBool(114, false, false);
+  panel->setParameterBool(qelParamCode::kModuleOn, false, false);
   panel->OnModuleEnableChanged();
   for (wxWindow* child : panel->GetChildren()) {
     const bool isEnable = child->GetId() == XRCID("IDS_ENABLE_MODULE");

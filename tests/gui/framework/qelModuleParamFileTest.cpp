@@ -1,6 +1,7 @@
 // Module parameter files: names, the record's length, round trips and refusals.
 
 #include "gui/framework/panel/qelModuleParamFile.h"
+#include "engine/qelParamCodes.h"
 
 #include "engine/qelEngineTestKit.h"
 #include "support/qelTestDataDir.h"
@@ -53,7 +54,7 @@ TEST(ModuleParamFileName, ExtensionIsAlwaysTheTypeName) {
 }
 
 TEST_F(ModuleParamFile, SavedFileIsTheBlockPlusEightAndLoadsBack) {
-  module->setFloat(141, 0.25f);
+  module->setFloat(qelParamCode::kMix, 0.25f);
   module->setEnabled(false);
   module->setChannels(1);
   const std::vector<uint8_t> record = module->getPreset(qelModuleParamFile::kRecordVersion);
@@ -69,10 +70,10 @@ TEST_F(ModuleParamFile, SavedFileIsTheBlockPlusEightAndLoadsBack) {
   EXPECT_EQ(loaded, record);
   other->setPreset(loaded.data(), static_cast<int32_t>(loaded.size()), 10);
   float mix = 0.0f;
-  other->getFloat(141, &mix);
+  other->getFloat(qelParamCode::kMix, &mix);
   EXPECT_EQ(mix, 0.25f);
   bool enabled = true;
-  other->getBool(114, &enabled);
+  other->getBool(qelParamCode::kModuleOn, &enabled);
   EXPECT_FALSE(enabled) << "a file saved bypassed loads bypassed";
   EXPECT_EQ(other->getChannels(), 1) << "a file saved in mono loads mono";
 }

@@ -3,6 +3,7 @@
 // absurd stored levels; then the same law heard through every model that has the control.
 
 #include "modules/qelModuleSuiteKit.h"
+#include "engine/qelParamCodes.h"
 #include "modules/stages/qelOutputLevel.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST(OutputLevel, EveryModelScalesItsOutputByTheLaw) {
   auto render = [rate](const MODULE_CORE_INFO& type, float level) {
     qelSuiteRunner<float, 0> r(type, rate, 1);
     r.module->prepare();
-    EXPECT_EQ(r.module->setFloat(248, level), 1) << type.sname;
+    EXPECT_EQ(r.module->setFloat(qelParamCode::kPowerOutput, level), 1) << type.sname;
     return r.run(qelSuiteDI<float>(1, 4096, rate), {128})[0];
   };
   const double ratio = law(16);
