@@ -8,8 +8,8 @@ utl_splitter_a<T, P>::utl_splitter_a(II_miscEngineServices& engine)
     : qelcModuleCore<T, P>(engine), m_block(defaultBlock()) {}
 
 template <typename T, int P>
-qelSplitterBlock utl_splitter_a<T, P>::defaultBlock() {
-  qelSplitterBlock block{};
+qelSplitterState utl_splitter_a<T, P>::defaultBlock() {
+  qelSplitterState block{};
   block.dryWetMix = 50.0f;
   block.panChainA = 50.0f;
   block.panChainB = 50.0f;

@@ -10,14 +10,14 @@
 #include <cstdint>
 
 // The splitters' parameter block as presets store it.
-struct qelSplitterBlock {
+struct qelSplitterState {
   float dryWetMix;       // kMix
   float panChainA;       // kPanA
   float panChainB;       // kPanB
   int32_t invert;        // kFeature1; 2006 = on
   int32_t reserved[16];
 };
-static_assert(sizeof(qelSplitterBlock) == 80);
+static_assert(sizeof(qelSplitterState) == 80);
 
 template <typename T, int P>
 class utl_splitter_a : public qelcModuleCore<T, P> {
@@ -34,14 +34,14 @@ class utl_splitter_a : public qelcModuleCore<T, P> {
   int32_t getChainRole() override { return QEL_CHAIN_ROLE_BRANCH_A; }
   void OnPrepare() override;
   int32_t OnSetPreset(const uint8_t* block, int32_t size) override;
-  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelSplitterBlock)); }
+  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelSplitterState)); }
 
-  static qelSplitterBlock defaultBlock();
+  static qelSplitterState defaultBlock();
 
  protected:
   void* stateBlock() override { return &m_block; }
 
-  qelSplitterBlock m_block;
+  qelSplitterState m_block;
 };
 
 extern template class utl_splitter_a<float, 0>;

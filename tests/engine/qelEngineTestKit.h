@@ -28,7 +28,7 @@ inline std::vector<std::string>& qelTestEvents() {
 // The test module's own int code, one the stock table leaves free.
 inline constexpr int32_t kTestSteps = 7;
 
-struct qelTestModuleBlock {
+struct qelTestModuleState {
   float mix;        // qelParamCode::kMix
   int32_t invert;   // qelParamCode::kFeature1
   int32_t steps;    // kTestSteps
@@ -53,13 +53,13 @@ class qelTestModule : public qelcModuleCore<T, P> {
   }
   int32_t OnSetPreset(const uint8_t* block, int32_t size) override {
     if (!block) {
-      m_block = qelTestModuleBlock{0.0f, 0, 0};
+      m_block = qelTestModuleState{0.0f, 0, 0};
       return 1;
     }
     this->copyIntoStateBlock(block, size);
     return 1;
   }
-  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelTestModuleBlock)); }
+  int32_t getChunkSize() override { return static_cast<int32_t>(sizeof(qelTestModuleState)); }
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override {
     if (code == qelParamCode::kMix) m_block.mix = f;
     else if (code == qelParamCode::kFeature1) m_block.invert = b ? 2006 : 0;
@@ -75,7 +75,7 @@ class qelTestModule : public qelcModuleCore<T, P> {
     return 1;
   }
 
-  qelTestModuleBlock m_block{0.0f, 0, 0};
+  qelTestModuleState m_block{0.0f, 0, 0};
   std::string m_name = "unprepared";
 
  protected:

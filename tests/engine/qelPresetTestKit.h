@@ -70,7 +70,7 @@ class qelChunkBuilder {
     std::vector<uint8_t> plain(version == 10 ? 8 : 44, 0);
     const int32_t on = 2006;
     std::memcpy(plain.data(), &on, 4);
-    qelTestModuleBlock block{mix, 0, steps};
+    qelTestModuleState block{mix, 0, steps};
     const auto* b = reinterpret_cast<const uint8_t*>(&block);
     plain.insert(plain.end(), b, b + sizeof block);
     addRawModule(type, static_cast<int32_t>(plain.size()),

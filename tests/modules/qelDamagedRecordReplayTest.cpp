@@ -6,7 +6,7 @@
 
 #include "dsp/phaser/qelPhaserSettings.h"
 #include "dsp/tube/qelTubeStageParams.h"
-#include "modules/dynamics/qelTubeCompressorBlock.h"
+#include "modules/dynamics/qelTubeCompressorState.h"
 #include "modules/duskan/qelDuskanState.h"
 #include "modules/fenmore/qelFenmoreParams.h"
 #include "modules/kesh/qelKeshParams.h"
@@ -135,7 +135,7 @@ const TubeModule kTubeModules[] = {
     {"pre_brennixTarn", offsetof(amp_brennixTarnState, tubeV1A)},
     {"power_01", offsetof(power_01State, inputStage)},
     {"utl_tube", offsetof(qelTubeModuleState, tubeParams)},
-    {"compressor_tube", offsetof(qelTubeCompressorBlock, inputStage)},
+    {"compressor_tube", offsetof(qelTubeCompressorState, inputStage)},
 };
 
 TEST(DamagedRecordReplay, TubeTypeAndConstantsOutsideTheirRanges) {

@@ -22,12 +22,12 @@ constexpr qelParamRow row(int32_t code, size_t offset, int32_t action) {
 }
 
 const qelParamRow kParams[] = {
-    row(pc::kReverbLength, offsetof(qelFx02Block, head.length), kTankLength),
-    row(pc::kReverbAmount, offsetof(qelFx02Block, head.wet), kTankWet),
-    row(pc::kPredelay, offsetof(qelFx02Block, head.predelay), kTankPredelay),
-    row(pc::kEchoTime, offsetof(qelFx02Block, echoTime), kEchoLine),
-    row(pc::kEchoFeedback, offsetof(qelFx02Block, echoFeedback), kEchoLoop),
-    row(pc::kEchoAmount, offsetof(qelFx02Block, echoAmount), kEchoLevel),
+    row(pc::kReverbLength, offsetof(qelFx02State, head.length), kTankLength),
+    row(pc::kReverbAmount, offsetof(qelFx02State, head.wet), kTankWet),
+    row(pc::kPredelay, offsetof(qelFx02State, head.predelay), kTankPredelay),
+    row(pc::kEchoTime, offsetof(qelFx02State, echoTime), kEchoLine),
+    row(pc::kEchoFeedback, offsetof(qelFx02State, echoFeedback), kEchoLoop),
+    row(pc::kEchoAmount, offsetof(qelFx02State, echoAmount), kEchoLevel),
 };
 
 }  // namespace
@@ -39,7 +39,7 @@ fx_02<T, P>::fx_02(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void fx_02<T, P>::writeDefaults() {
-  qelFx02Block& b = this->m_state;
+  qelFx02State& b = this->m_state;
   b.head.length = 600.0f;
   b.head.wet = 5.0f;
   b.head.predelay = 25.0f;
@@ -63,7 +63,7 @@ void fx_02<T, P>::rebuildEchoLines() {
 template <typename T, int P>
 void fx_02<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_02<float, 0>::OnPrepare" : "fx_02<double, 1>::OnPrepare");
-  qelFx02Block& b = this->m_state;
+  qelFx02State& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
   OnSetValue(pc::kEchoAmount, b.echoAmount, 0, false);
   OnSetValue(pc::kEchoFeedback, b.echoFeedback, 0, false);

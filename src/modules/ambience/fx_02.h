@@ -7,7 +7,7 @@
 #include "dsp/delay/qelcDelayline.h"
 #include "dsp/filter/qelcGenfilter.h"
 #include "framework/qelModuleCategory.h"
-#include "modules/ambience/qelFx02Block.h"
+#include "modules/ambience/qelFx02State.h"
 #include "modules/ambience/qelcCharacterTank.h"
 #include "modules/qelcModelFrame.h"
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 struct qelFx02Traits {
-  using State = qelFx02Block;
+  using State = qelFx02State;
   static constexpr const char* kTypeName = "fx_02";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

@@ -25,15 +25,15 @@ constexpr size_t kGainInSlot = offsetof(qelFilterSettingsSlot, settings) + offse
 
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kDepth, offsetof(qelFxVolumeBlock, depth1), kGains),
-    row(pc::kDepth2, offsetof(qelFxVolumeBlock, depth2), kGains),
-    row(pc::kFilterAmount, offsetof(qelFxVolumeBlock, stereoLowsColoring) + kGainInSlot, kLowsColoring),
-    row(pc::kFilter2Amount, offsetof(qelFxVolumeBlock, stereoHighsColoring) + kGainInSlot, kHighsColoring),
-    row(pc::kEnhancerFrequency, offsetof(qelFxVolumeBlock, enhancerFrequency), kEnhancerFrequency),
-    row(pc::kEnhancerDelay, offsetof(qelFxVolumeBlock, enhancerDelay), kEnhancerDelay),
-    row(pc::kReverbLength, offsetof(qelFxVolumeBlock, reverbLength), kLength),
-    row(pc::kReverbAmount, offsetof(qelFxVolumeBlock, reverbAmount), kGains),
-    row(pc::kMix, offsetof(qelFxVolumeBlock, dryAmount), kGains, qelParamStore::kHundredMinus),
+    row(pc::kDepth, offsetof(qelFxVolumeState, depth1), kGains),
+    row(pc::kDepth2, offsetof(qelFxVolumeState, depth2), kGains),
+    row(pc::kFilterAmount, offsetof(qelFxVolumeState, stereoLowsColoring) + kGainInSlot, kLowsColoring),
+    row(pc::kFilter2Amount, offsetof(qelFxVolumeState, stereoHighsColoring) + kGainInSlot, kHighsColoring),
+    row(pc::kEnhancerFrequency, offsetof(qelFxVolumeState, enhancerFrequency), kEnhancerFrequency),
+    row(pc::kEnhancerDelay, offsetof(qelFxVolumeState, enhancerDelay), kEnhancerDelay),
+    row(pc::kReverbLength, offsetof(qelFxVolumeState, reverbLength), kLength),
+    row(pc::kReverbAmount, offsetof(qelFxVolumeState, reverbAmount), kGains),
+    row(pc::kMix, offsetof(qelFxVolumeState, dryAmount), kGains, qelParamStore::kHundredMinus),
 };
 
 constexpr float kEnhancerLineSeconds = 0.1f;
@@ -70,7 +70,7 @@ fx_volume<T, P>::fx_volume(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void fx_volume<T, P>::writeDefaults() {
-  qelFxVolumeBlock& b = this->m_state;
+  qelFxVolumeState& b = this->m_state;
   b.depth1 = 0.0f;
   b.depth2 = 1.5f;
   b.stereoLowsColoring.settings = {100.0f, 6.0f, 0.3f, 0.0f, 2};
@@ -100,7 +100,7 @@ void fx_volume<T, P>::setEnhancerDelay(float ms) {
 
 template <typename T, int P>
 void fx_volume<T, P>::applyGains() {
-  const qelFxVolumeBlock& b = this->m_state;
+  const qelFxVolumeState& b = this->m_state;
   float depth1 = qelSafeFloat(b.depth1), depth2 = qelSafeFloat(b.depth2);
   float amount = qelSafeFloat(b.reverbAmount), dry = qelSafeFloat(b.dryAmount);
   // Each stage mixes two signals with factors f and 1 - f; outside the controls' ranges the
@@ -124,7 +124,7 @@ void fx_volume<T, P>::applyGains() {
 template <typename T, int P>
 void fx_volume<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_volume<float, 0>::OnPrepare" : "fx_volume<double, 1>::OnPrepare");
-  const qelFxVolumeBlock& b = this->m_state;
+  const qelFxVolumeState& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
   const qelPhaserSettings lows = voiceSettings(125.0f, 1550.0f, 0.05f, b.depth1, b.stereoLowsColoring);
   const qelPhaserSettings highs = voiceSettings(525.0f, 2550.0f, 0.1f, b.depth2, b.stereoHighsColoring);
@@ -177,7 +177,7 @@ int32_t fx_volume<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* 
 
 template <typename T, int P>
 int32_t fx_volume<T, P>::addTweakPages(II_miscTweakPages* pages) {
-  qelFxVolumeBlock& b = this->m_state;
+  qelFxVolumeState& b = this->m_state;
   pages->addGenfilter(&b.stereoLowsColoring.settings, &m_stereoLows.m_filter, 1, "Stereo, Lows, coloring",
                       kStereoPageOptions);
   pages->addGenfilter(&b.stereoHighsColoring.settings, &m_stereoHighs.m_filter, 1, "Stereo, Highs, coloring",

@@ -10,14 +10,14 @@
 #include "dsp/phaser/qelcPhaser.h"
 #include "dsp/reverb/qelcReverbchannel.h"
 #include "framework/qelModuleCategory.h"
-#include "modules/ambience/qelFxVolumeBlock.h"
+#include "modules/ambience/qelFxVolumeState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelFxVolumeTraits {
-  using State = qelFxVolumeBlock;
+  using State = qelFxVolumeState;
   static constexpr const char* kTypeName = "fx_volume";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

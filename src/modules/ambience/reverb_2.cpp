@@ -21,11 +21,11 @@ constexpr qelParamRow row(int32_t code, size_t offset, int32_t action) {
 }
 
 const qelParamRow kParams[] = {
-    row(pc::kReverbLength, offsetof(qelReverb2Block, head.length), kTankLength),
-    row(pc::kReverbAmount, offsetof(qelReverb2Block, head.wet), kTankWet),
-    row(pc::kPredelay, offsetof(qelReverb2Block, head.predelay), kTankPredelay),
-    row(pc::kReverbModulation, offsetof(qelReverb2Block, modulation), kVoiceDepth),
-    row(pc::kReverbDamping, offsetof(qelReverb2Block, damping), kDampingCorner),
+    row(pc::kReverbLength, offsetof(qelReverb2State, head.length), kTankLength),
+    row(pc::kReverbAmount, offsetof(qelReverb2State, head.wet), kTankWet),
+    row(pc::kPredelay, offsetof(qelReverb2State, head.predelay), kTankPredelay),
+    row(pc::kReverbModulation, offsetof(qelReverb2State, modulation), kVoiceDepth),
+    row(pc::kReverbDamping, offsetof(qelReverb2State, damping), kDampingCorner),
 };
 constexpr float kVoiceRateHz = 1.2f;
 
@@ -38,7 +38,7 @@ reverb_2<T, P>::reverb_2(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void reverb_2<T, P>::writeDefaults() {
-  qelReverb2Block& b = this->m_state;
+  qelReverb2State& b = this->m_state;
   b.head.length = 600.0f;
   b.head.wet = 5.0f;
   b.head.predelay = 70.0f;
@@ -52,7 +52,7 @@ void reverb_2<T, P>::writeDefaults() {
 template <typename T, int P>
 void reverb_2<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "reverb_2<float, 0>::OnPrepare" : "reverb_2<double, 1>::OnPrepare");
-  const qelReverb2Block& b = this->m_state;
+  const qelReverb2State& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
   m_tank.prepare(rate, b.head);
   m_damping.setLowpass(rate, T(3000), T(0.5f));

@@ -6,7 +6,7 @@
 
 #include "dsp/filter/qelcGenfilter.h"
 #include "framework/qelModuleCategory.h"
-#include "modules/ambience/qelReverb2Block.h"
+#include "modules/ambience/qelReverb2State.h"
 #include "modules/ambience/qelcCharacterTank.h"
 #include "modules/qelcModelFrame.h"
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 struct qelReverb2Traits {
-  using State = qelReverb2Block;
+  using State = qelReverb2State;
   static constexpr const char* kTypeName = "reverb_2";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

@@ -25,13 +25,13 @@ constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamSt
 // A tap's knob shows ten times its level; a type answers as many taps as it has.
 namespace pc = qelParamCode;
 constexpr size_t kFloat = sizeof(float);
-constexpr size_t kLevels = offsetof(qelDelayBlock, tapLevel);
+constexpr size_t kLevels = offsetof(qelDelayState, tapLevel);
 constexpr qelParamStore kTenths = qelParamStore::kReciprocal;
 const qelParamRow kParams[] = {
-    row(pc::kDelayMs, offsetof(qelDelayBlock, delayTime), kStageTime),
-    row(pc::kFeedback, offsetof(qelDelayBlock, feedback), kFeedback),
-    row(pc::kDepth, offsetof(qelDelayBlock, depth), kDepth),
-    row(pc::kMix, offsetof(qelDelayBlock, mix), kMix),
+    row(pc::kDelayMs, offsetof(qelDelayState, delayTime), kStageTime),
+    row(pc::kFeedback, offsetof(qelDelayState, feedback), kFeedback),
+    row(pc::kDepth, offsetof(qelDelayState, depth), kDepth),
+    row(pc::kMix, offsetof(qelDelayState, mix), kMix),
     row(pc::kDirectTap, kLevels, kTapLevel, kTenths, 10.0f),
     row(pc::kTap1, kLevels + kFloat, kTapLevel, kTenths, 10.0f),
     row(pc::kTap2, kLevels + 2 * kFloat, kTapLevel, kTenths, 10.0f),
@@ -72,7 +72,7 @@ delay<T, P>::delay(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void delay<T, P>::writeDefaults() {
-  qelDelayBlock& b = this->m_state;
+  qelDelayState& b = this->m_state;
   b.delayTime = 300.0f;
   b.feedback = 3.0f;
   b.depth = 1.5f;
@@ -104,7 +104,7 @@ void delay<T, P>::applyDelayTime() {
 template <typename T, int P>
 void delay<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  const qelDelayBlock& b = this->m_state;
+  const qelDelayState& b = this->m_state;
   m_preparedTapCount = std::clamp(getTapCount(), 0, kMaxStages);
   const int32_t N = m_preparedTapCount;
   m_feedbackState[0] = m_feedbackState[1] = T(0);
@@ -163,7 +163,7 @@ int32_t delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolVal
   if (row == nullptr) return 0;
   const int32_t tap = tapOf(*row);
   if (row->action == kTapLevel && tap >= getTapCount()) return 0;
-  qelDelayBlock& b = this->m_state;
+  qelDelayState& b = this->m_state;
   qelStoreParam(&b, *row, 0, value, boolValue);
   switch (row->action) {
     case kStageTime: applyDelayTime(); break;
@@ -206,7 +206,7 @@ int32_t delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* bool
 
 template <typename T, int P>
 int32_t delay<T, P>::addTweakPages(II_miscTweakPages* pages) {
-  qelDelayBlock& b = this->m_state;
+  qelDelayState& b = this->m_state;
   const int32_t taps = std::clamp(getTapCount(), 0, kMaxStages);
   for (int32_t k = 0; k < taps; ++k) {
     pages->addGenfilter(&b.tapFilter1[k].settings, &m_tapFilters[k], 1, kFirstFilterLabels[k], 0);

@@ -9,14 +9,14 @@
 #include "dsp/delay/qelcDelayline.h"
 #include "dsp/filter/qelcGenfilter.h"
 #include "dsp/reverb/qelcReverbchannelCore.h"
-#include "modules/delay/qelDelayBlock.h"
+#include "modules/delay/qelDelayState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelDelayTraits {
-  using State = qelDelayBlock;
+  using State = qelDelayState;
   static constexpr const char* kTypeName = "delay";
   static constexpr int32_t kCategory = 5;
   static constexpr int32_t kRegistryCategory = 5;

@@ -20,7 +20,7 @@ constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
 
 // In the order the preparation applies the stored values again.
 namespace pc = qelParamCode;
-using Stored = qelStereoDelayBlock;
+using Stored = qelStereoDelayState;
 constexpr size_t kFloat = sizeof(float);
 const qelParamRow kParams[] = {
     row(pc::kDelay, offsetof(Stored, delayMs), kDelayLeft),
@@ -41,7 +41,7 @@ stereo_delay<T, P>::stereo_delay(II_miscEngineServices& engine) : Frame(engine) 
 
 template <typename T, int P>
 void stereo_delay<T, P>::writeDefaults() {
-  qelStereoDelayBlock& b = this->m_state;
+  qelStereoDelayState& b = this->m_state;
   b.level[0] = b.level[1] = 0.0f;
   b.delayMs[0] = b.delayMs[1] = 0.0f;
   b.ambiance = QEL_SWITCH_ON;

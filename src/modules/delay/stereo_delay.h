@@ -7,14 +7,14 @@
 #include "dsp/delay/qelcDelayline.h"
 #include "dsp/filter/qelcGenfilter.h"
 #include "framework/qelModuleCategory.h"
-#include "modules/delay/qelStereoDelayBlock.h"
+#include "modules/delay/qelStereoDelayState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelStereoDelayTraits {
-  using State = qelStereoDelayBlock;
+  using State = qelStereoDelayState;
   static constexpr const char* kTypeName = "stereo_delay";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

@@ -20,11 +20,11 @@ constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
 
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kAttackMs, offsetof(qelCompressor2Block, attack), kDetector),
-    row(pc::kReleaseMs, offsetof(qelCompressor2Block, release), kDetector),
-    row(pc::kThreshold, offsetof(qelCompressor2Block, threshold), kDetector),
-    row(pc::kCompression, offsetof(qelCompressor2Block, ratio), kDetector),
-    row(pc::kEffectOutput, offsetof(qelCompressor2Block, outputLevel), kOutput),
+    row(pc::kAttackMs, offsetof(qelCompressor2State, attack), kDetector),
+    row(pc::kReleaseMs, offsetof(qelCompressor2State, release), kDetector),
+    row(pc::kThreshold, offsetof(qelCompressor2State, threshold), kDetector),
+    row(pc::kCompression, offsetof(qelCompressor2State, ratio), kDetector),
+    row(pc::kEffectOutput, offsetof(qelCompressor2State, outputLevel), kOutput),
 };
 
 }  // namespace
@@ -36,7 +36,7 @@ compressor2<T, P>::compressor2(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void compressor2<T, P>::writeDefaults() {
-  qelCompressor2Block& b = this->m_state;
+  qelCompressor2State& b = this->m_state;
   b.attack = 10.0f;
   b.release = 100.0f;
   b.threshold = -24.0f;
@@ -47,7 +47,7 @@ void compressor2<T, P>::writeDefaults() {
 template <typename T, int P>
 void compressor2<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "compressor2<float, 0>::OnPrepare" : "compressor2<double, 1>::OnPrepare");
-  const qelCompressor2Block& b = this->m_state;
+  const qelCompressor2State& b = this->m_state;
   qelPrepareRmsCore(m_compressor, this->getSampleRate(), b.attack, b.release, b.ratio, b.threshold);
   this->setFloat(pc::kEffectOutput, qelSafeFloat(b.outputLevel));
 }

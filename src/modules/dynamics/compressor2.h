@@ -5,14 +5,14 @@
 
 #include "dsp/compressor/qelCompressorRMS.h"
 #include "framework/qelModuleCategory.h"
-#include "modules/dynamics/qelCompressor2Block.h"
+#include "modules/dynamics/qelCompressor2State.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelCompressor2Traits {
-  using State = qelCompressor2Block;
+  using State = qelCompressor2State;
   static constexpr const char* kTypeName = "compressor2";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

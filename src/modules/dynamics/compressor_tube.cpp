@@ -27,13 +27,13 @@ constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action act
 
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kFeature1, true, offsetof(qelTubeCompressorBlock, bassCut), kBassCut),
-    row(pc::kSaturation, false, offsetof(qelTubeCompressorBlock, saturation), kSaturation),
-    row(pc::kEffectOutput, false, offsetof(qelTubeCompressorBlock, outputLevel), kOutput),
-    row(pc::kAttackMs, false, offsetof(qelTubeCompressorBlock, attack), kDetector),
-    row(pc::kReleaseMs, false, offsetof(qelTubeCompressorBlock, release), kDetector),
-    row(pc::kThreshold, false, offsetof(qelTubeCompressorBlock, threshold), kDetector),
-    row(pc::kCompression, false, offsetof(qelTubeCompressorBlock, compression), kDetector),
+    row(pc::kFeature1, true, offsetof(qelTubeCompressorState, bassCut), kBassCut),
+    row(pc::kSaturation, false, offsetof(qelTubeCompressorState, saturation), kSaturation),
+    row(pc::kEffectOutput, false, offsetof(qelTubeCompressorState, outputLevel), kOutput),
+    row(pc::kAttackMs, false, offsetof(qelTubeCompressorState, attack), kDetector),
+    row(pc::kReleaseMs, false, offsetof(qelTubeCompressorState, release), kDetector),
+    row(pc::kThreshold, false, offsetof(qelTubeCompressorState, threshold), kDetector),
+    row(pc::kCompression, false, offsetof(qelTubeCompressorState, compression), kDetector),
 };
 constexpr int32_t kTubeType = 1;
 constexpr float kMakeupDb = 12.0f;  // the output level's 0 dB is four times the signal
@@ -66,7 +66,7 @@ compressor_tube<T, P>::compressor_tube(II_miscEngineServices& engine) : Frame(en
 
 template <typename T, int P>
 void compressor_tube<T, P>::writeDefaults() {
-  qelTubeCompressorBlock& b = this->m_state;
+  qelTubeCompressorState& b = this->m_state;
   b.attack = 10.0f;
   b.release = 100.0f;
   b.threshold = -24.0f;
@@ -123,7 +123,7 @@ void compressor_tube<T, P>::settleStages(int32_t frames) {
 template <typename T, int P>
 void compressor_tube<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "compressor_tube<float, 0>::OnPrepare" : "compressor_tube<double, 1>::OnPrepare");
-  const qelTubeCompressorBlock& b = this->m_state;
+  const qelTubeCompressorState& b = this->m_state;
   setupStage(m_inputStage, b.inputStage, "Input stage");
   setupStage(m_outputStage, b.outputStage, "Output stage");
   m_transformer.setup(static_cast<T>(this->getSampleRate()), b.transformer, false, 1.0f);
@@ -176,7 +176,7 @@ int32_t compressor_tube<T, P>::OnGetValue(int32_t code, float* value, int32_t*, 
 
 template <typename T, int P>
 int32_t compressor_tube<T, P>::addTweakPages(II_miscTweakPages* pages) {
-  qelTubeCompressorBlock& b = this->m_state;
+  qelTubeCompressorState& b = this->m_state;
   pages->addTube(&b.inputStage, "Input stage", &m_inputStage, 0, 0);
   pages->nextColumn();
   pages->addTube(&b.outputStage, "Output stage", &m_outputStage, 0, 0);

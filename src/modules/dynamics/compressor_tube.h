@@ -10,14 +10,14 @@
 #include "dsp/transformer/qelcTransformer.h"
 #include "dsp/tube/qelcTube3.h"
 #include "framework/qelModuleCategory.h"
-#include "modules/dynamics/qelTubeCompressorBlock.h"
+#include "modules/dynamics/qelTubeCompressorState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelTubeCompressorTraits {
-  using State = qelTubeCompressorBlock;
+  using State = qelTubeCompressorState;
   static constexpr const char* kTypeName = "compressor_tube";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

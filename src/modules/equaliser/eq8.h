@@ -4,13 +4,13 @@
 // reach the filters unchanged.
 
 #include "framework/qelModuleCategory.h"
-#include "modules/equaliser/qelParametricEqBlock.h"
+#include "modules/equaliser/qelParametricEqState.h"
 #include "modules/equaliser/qelcParametricEq.h"
 
 #include <vector>
 
 struct qelEq8Traits {
-  using State = qelEq8Block;
+  using State = qelEq8State;
   static constexpr const char* kTypeName = "eq8";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

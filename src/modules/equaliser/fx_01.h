@@ -3,13 +3,13 @@
 // The three-band parametric equaliser. Its shelf types run the filter's designs 8 and 9.
 
 #include "framework/qelModuleCategory.h"
-#include "modules/equaliser/qelParametricEqBlock.h"
+#include "modules/equaliser/qelParametricEqState.h"
 #include "modules/equaliser/qelcParametricEq.h"
 
 #include <vector>
 
 struct qelFx01Traits {
-  using State = qelFx01Block;
+  using State = qelFx01State;
   static constexpr const char* kTypeName = "fx_01";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

@@ -23,7 +23,7 @@ struct Table {
 constexpr Table makeTable() {
   Table t{};
   constexpr auto slot = static_cast<int32_t>(sizeof(qelFilterSettingsSlot));
-  constexpr auto bands = static_cast<int32_t>(offsetof(qelGraphicEqBlock, bands));
+  constexpr auto bands = static_cast<int32_t>(offsetof(qelGraphicEqState, bands));
   constexpr auto gain = static_cast<int32_t>(offsetof(qelFilterSettings, gain));
   constexpr auto frequency = static_cast<int32_t>(offsetof(qelFilterSettings, frequency));
   for (int32_t k = 0; k < 8; ++k) {
@@ -55,7 +55,7 @@ fx_gr8<T, P>::fx_gr8(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void fx_gr8<T, P>::writeDefaults() {
-  qelGraphicEqBlock& b = this->m_state;
+  qelGraphicEqState& b = this->m_state;
   for (int k = 0; k < 8; ++k) {
     const BandDefault& d = kDefaults[k];
     b.bands[k].settings = {d.frequency, 0.0f, d.q, 0.0f, d.type};
@@ -67,7 +67,7 @@ void fx_gr8<T, P>::writeDefaults() {
 template <typename T, int P>
 void fx_gr8<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_gr8<float, 0>::OnPrepare" : "fx_gr8<double, 1>::OnPrepare");
-  qelGraphicEqBlock& b = this->m_state;
+  qelGraphicEqState& b = this->m_state;
   for (int k = 0; k < 8; ++k) {
     m_filters[k].sampleRate = static_cast<T>(this->getSampleRate());
     m_filters[k].applySettings(qelBoundedFilterRecord(b.bands[k].settings));
@@ -80,7 +80,7 @@ template <typename T, int P>
 int32_t fx_gr8<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
   const qelParamRow* row = qelFindParam(kTable.rows, code);
   if (row == nullptr || row->action == kReading) return 0;
-  qelGraphicEqBlock& b = this->m_state;
+  qelGraphicEqState& b = this->m_state;
   qelStoreParam(&b, *row, 0, value, false);
   const int32_t k = row->action;
   const float factor = qelSafeFloat(value < 0.0f ? b.cutScale[k] : b.boostScale[k]);

@@ -7,14 +7,14 @@
 
 #include "dsp/filter/qelcGenfilter.h"
 #include "framework/qelModuleCategory.h"
-#include "modules/equaliser/qelGraphicEqBlock.h"
+#include "modules/equaliser/qelGraphicEqState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelFxGr8Traits {
-  using State = qelGraphicEqBlock;
+  using State = qelGraphicEqState;
   static constexpr const char* kTypeName = "fx_gr8";
   static constexpr int32_t kCategory = QEL_CATEGORY_EFFECTS;
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;

@@ -5,14 +5,14 @@
 // voice serves the second channel of a stereo bus, its sweep ahead by the width.
 
 #include "dsp/chorus/qelcChorus.h"
-#include "modules/modulation/qelChorusBlock.h"
+#include "modules/modulation/qelChorusState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelChorusTraits {
-  using State = qelChorusBlock;
+  using State = qelChorusState;
   static constexpr const char* kTypeName = "chorus";
   static constexpr int32_t kCategory = 5;
   static constexpr int32_t kRegistryCategory = 5;

@@ -18,8 +18,8 @@ constexpr float kMaxLevelDb = 16.0f;
 
 enum Action : int32_t { kOutput, kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth, kColoring, kMix2 };
 
-constexpr int32_t kStage1 = offsetof(qelFlangerBlock, stage1);
-constexpr int32_t kStage2 = offsetof(qelFlangerBlock, stage2);
+constexpr int32_t kStage1 = offsetof(qelFlangerState, stage1);
+constexpr int32_t kStage2 = offsetof(qelFlangerState, stage2);
 
 // A knob of one stage; a scaled row stores the knob times its factor.
 constexpr qelParamRow row(int32_t code, int32_t stage, size_t field, Action action, float scale = 0.0f) {
@@ -32,7 +32,7 @@ using Stage = qelChorusVoiceSettings;
 using Shape = flanger<float, 0>;  // the ratios and scales do not depend on the precision
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    {pc::kEffectOutput, false, {offsetof(qelFlangerBlock, outputLevel), offsetof(qelFlangerBlock, outputLevel)}, 1.0f,
+    {pc::kEffectOutput, false, {offsetof(qelFlangerState, outputLevel), offsetof(qelFlangerState, outputLevel)}, 1.0f,
      kOutput},
     row(pc::kDelay, kStage1, offsetof(Stage, delay), kDelay),
     row(pc::kMix, kStage1, offsetof(Stage, mix), kMix),
@@ -74,7 +74,7 @@ void writeSharedDefaults(qelChorusVoiceSettings& s) {
 
 template <typename T, int P>
 void flanger<T, P>::writeDefaults() {
-  qelFlangerBlock& b = this->m_state;
+  qelFlangerState& b = this->m_state;
   qelChorusVoiceSettings& s1 = b.stage1;
   writeSharedDefaults(s1);
   s1.speed = 0.1f;
@@ -138,7 +138,7 @@ template <typename T, int P>
 int32_t flanger<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
   const qelParamRow* row = qelFindParam(kParams, code);
   if (row == nullptr) return 0;
-  qelFlangerBlock& b = this->m_state;
+  qelFlangerState& b = this->m_state;
   qelStoreParam(&b, *row, 0, value, false);
   qelChorusVoiceSettings& s1 = b.stage1;
   qelChorusVoiceSettings& s2 = b.stage2;

@@ -6,14 +6,14 @@
 
 #include "dsp/chorus/qelcChorus.h"
 #include "dsp/filter/qelcGenfilter.h"
-#include "modules/modulation/qelFlangerBlock.h"
+#include "modules/modulation/qelFlangerState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelFlangerTraits {
-  using State = qelFlangerBlock;
+  using State = qelFlangerState;
   static constexpr const char* kTypeName = "flanger";
   static constexpr int32_t kCategory = 5;
   static constexpr int32_t kRegistryCategory = 5;

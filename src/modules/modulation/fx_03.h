@@ -5,14 +5,14 @@
 // dry/wet mix; the second channel's sweep lags by the stereo width.
 
 #include "dsp/phaser/qelcPhaser.h"
-#include "modules/modulation/qelFx03Block.h"
+#include "modules/modulation/qelFx03State.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelFx03Traits {
-  using State = qelFx03Block;
+  using State = qelFx03State;
   static constexpr const char* kTypeName = "fx_03";
   static constexpr int32_t kCategory = 5;
   static constexpr int32_t kRegistryCategory = 5;

@@ -23,18 +23,18 @@ constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamSt
 // The Amount and the mix answer the panel's codes as well.
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kWahMinFrequency, offsetof(qelWahBlock, minFrequency), kSweep),
-    row(pc::kWahMinQ, offsetof(qelWahBlock, minQ), kSweep),
-    row(pc::kWahMaxFrequency, offsetof(qelWahBlock, maxFrequency), kSweep),
-    row(pc::kWahMaxQ, offsetof(qelWahBlock, maxQ), kSweep),
-    row(pc::kWahResponse, offsetof(qelWahBlock, responseType), kSweep, qelParamStore::kInt),
-    row(pc::kWahMode, offsetof(qelWahBlock, controlMode), kMode, qelParamStore::kInt),
+    row(pc::kWahMinFrequency, offsetof(qelWahState, minFrequency), kSweep),
+    row(pc::kWahMinQ, offsetof(qelWahState, minQ), kSweep),
+    row(pc::kWahMaxFrequency, offsetof(qelWahState, maxFrequency), kSweep),
+    row(pc::kWahMaxQ, offsetof(qelWahState, maxQ), kSweep),
+    row(pc::kWahResponse, offsetof(qelWahState, responseType), kSweep, qelParamStore::kInt),
+    row(pc::kWahMode, offsetof(qelWahState, controlMode), kMode, qelParamStore::kInt),
     // Each mode keeps its own Amount.
-    row(pc::kAmount, offsetof(qelWahBlock, amountBpm), kAmount, qelParamStore::kByModel),
-    row(pc::kWahPosition, offsetof(qelWahBlock, amountBpm), kAmount, qelParamStore::kByModel),
-    row(pc::kOvertones, offsetof(qelWahBlock, overtones), kOvertones),
-    row(pc::kMix, offsetof(qelWahBlock, mix), kMix),
-    row(pc::kWahMix, offsetof(qelWahBlock, mix), kMix),
+    row(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
+    row(pc::kWahPosition, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
+    row(pc::kOvertones, offsetof(qelWahState, overtones), kOvertones),
+    row(pc::kMix, offsetof(qelWahState, mix), kMix),
+    row(pc::kWahMix, offsetof(qelWahState, mix), kMix),
 };
 
 enum Mode : int32_t { kBpm = 0, kMidi = 1, kSmart = 2, kAuto = 3 };
@@ -76,7 +76,7 @@ wah<T, P>::wah(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void wah<T, P>::writeDefaults() {
-  qelWahBlock& b = this->m_state;
+  qelWahState& b = this->m_state;
   b.minFrequency = 200.0f;
   b.minQ = 1.5f;
   b.maxFrequency = 1500.0f;
@@ -94,7 +94,7 @@ void wah<T, P>::writeDefaults() {
 template <typename T, int P>
 void wah<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  const qelWahBlock& b = this->m_state;
+  const qelWahState& b = this->m_state;
   // The setters' own rules, without rewriting the stored words.
   OnSetValue(pc::kOvertones, b.overtones, 0, false);
   switchMode(b.controlMode);
@@ -106,7 +106,7 @@ void wah<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void wah<T, P>::buildSweepTables() {
-  const qelWahBlock& b = this->m_state;
+  const qelWahState& b = this->m_state;
   const float f0 = qelSafeFloat(b.minFrequency), f1 = qelSafeFloat(b.maxFrequency);
   float q0 = 0.9f * qelSafeFloat(b.minQ) + 1.0f;
   float q1 = 0.9f * qelSafeFloat(b.maxQ) + 1.0f;
@@ -141,7 +141,7 @@ void wah<T, P>::buildSweepTables() {
 
 template <typename T, int P>
 void wah<T, P>::switchMode(int32_t mode) {
-  qelWahBlock& b = this->m_state;
+  qelWahState& b = this->m_state;
   b.controlMode = mode;
   float amount = 0.0f;
   switch (mode) {
@@ -167,7 +167,7 @@ void wah<T, P>::switchMode(int32_t mode) {
 
 template <typename T, int P>
 void wah<T, P>::setAmount(float x) {
-  qelWahBlock& b = this->m_state;
+  qelWahState& b = this->m_state;
   const auto v = static_cast<T>(qelSafeFloat(x));
   const auto fs = static_cast<T>(this->getSampleRate());
   switch (b.controlMode) {
@@ -282,7 +282,7 @@ int32_t wah<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValue, boo
     qelReadParam(&this->m_state, *row, 0, value, intValue, boolValue);
     return 1;
   }
-  const qelWahBlock& b = this->m_state;
+  const qelWahState& b = this->m_state;
   const float amounts[] = {b.amountBpm, b.amountMidi, b.amountSmart, b.amountAuto};
   // A mode outside the four has no Amount: it reads 0.
   *value = b.controlMode >= kBpm && b.controlMode <= kAuto ? qelSafeFloat(amounts[b.controlMode]) : 0.0f;

@@ -6,14 +6,14 @@
 // The sweep reads 1000 precomputed coefficient sets; nothing is designed per sample.
 
 #include "dsp/filter/qelcGenfilter.h"
-#include "modules/modulation/qelWahBlock.h"
+#include "modules/modulation/qelWahState.h"
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
 #include <vector>
 
 struct qelWahTraits {
-  using State = qelWahBlock;
+  using State = qelWahState;
   static constexpr const char* kTypeName = "wah";
   static constexpr int32_t kCategory = 5;
   static constexpr int32_t kRegistryCategory = 5;

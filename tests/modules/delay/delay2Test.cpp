@@ -43,7 +43,7 @@ TEST(Delay2, DefaultsAndCodes) {
   EXPECT_EQ(r.module->getBool(pc::kTapTempo, &b), 1);
   EXPECT_TRUE(b);
 
-  const qelDelayBlock& s = r.module->state();
+  const qelDelayState& s = r.module->state();
   const float levels[] = {1.0f, 0.25f, 0.0625f, 0.015625f, 0.00390625f};
   const float low[] = {16000, 8000, 4000, 2000, 1000};
   const float high[] = {40, 60, 90, 135, 202.5f};
@@ -223,7 +223,7 @@ TEST(Delay2, StoredValuesPastTheRanges) {
   for (float rate : {44100.0f, 176400.0f}) {
     for (const Case& c : cases) {
       DRig r(rate);
-      qelDelayBlock& b = r.module->state();
+      qelDelayState& b = r.module->state();
       b.delayTime = c.time;
       b.feedback = c.feedback;
       b.depth = c.depth;

@@ -38,7 +38,7 @@ TEST(Chorus, DefaultsAndPresetWithoutData) {
   EXPECT_EQ(r.module->setFloat(pc::kDelay - 1, 1.0f), 0);
 
   // The defaults rewrite the named fields; the tone-stack record and the reserved tail keep their bytes.
-  qelChorusBlock& b = r.module->state();
+  qelChorusState& b = r.module->state();
   b.voice.tonestackRecord.fBass = 3.0f;
   b.reserved[5] = 77;
   b.voice.mix = 1.0f;

@@ -36,7 +36,7 @@ TEST(Flanger, DefaultsReadBack) {
   }
   EXPECT_EQ(v, 3.0f);
 
-  const qelFlangerBlock& b = r.module->state();
+  const qelFlangerState& b = r.module->state();
   EXPECT_FLOAT_EQ(b.stage2.speed, 0.271f);
   EXPECT_FLOAT_EQ(b.stage2.depth, 4.02f);
   EXPECT_FLOAT_EQ(b.stage2.feedback, -5.1f);
@@ -54,7 +54,7 @@ TEST(Flanger, DefaultsReadBack) {
 TEST(Flanger, CodesStoreWithTheirRatios) {
   DRig r;
   r.module->prepare();
-  const qelFlangerBlock& b = r.module->state();
+  const qelFlangerState& b = r.module->state();
   r.module->setFloat(pc::kFeedback, 10.0f);
   EXPECT_FLOAT_EQ(b.stage1.feedback, 9.0f);
   EXPECT_FLOAT_EQ(b.stage2.feedback, -7.65f);
@@ -135,7 +135,7 @@ TEST(Flanger, StoredValuesThatWouldReadOutsideTheRing) {
   for (float rate : {44100.0f, 176400.0f}) {
     for (const Case& c : cases) {
       DRig r(rate);
-      qelFlangerBlock& b = r.module->state();
+      qelFlangerState& b = r.module->state();
       for (qelChorusVoiceSettings* s : {&b.stage1, &b.stage2}) {
         s->delay = c.delay;
         s->depth = c.depth;

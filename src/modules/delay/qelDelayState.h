@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelDelayBlock {
+struct qelDelayState {
   float tapLevel[5];  // 0..1; the knob shows ten times the level
   float feedback;     // knob 0..10
   float delayTime;    // ms, one stage
@@ -18,11 +18,11 @@ struct qelDelayBlock {
   float mix;    // percent
   uint8_t reserved[64];
 };
-static_assert(sizeof(qelDelayBlock) == 460);
-static_assert(offsetof(qelDelayBlock, feedback) == 20);
-static_assert(offsetof(qelDelayBlock, delayTime) == 24);
-static_assert(offsetof(qelDelayBlock, tapFilter1) == 28);
-static_assert(offsetof(qelDelayBlock, tapFilter2) == 208);
-static_assert(offsetof(qelDelayBlock, depth) == 388);
-static_assert(offsetof(qelDelayBlock, mix) == 392);
-static_assert(offsetof(qelDelayBlock, reserved) == 396);
+static_assert(sizeof(qelDelayState) == 460);
+static_assert(offsetof(qelDelayState, feedback) == 20);
+static_assert(offsetof(qelDelayState, delayTime) == 24);
+static_assert(offsetof(qelDelayState, tapFilter1) == 28);
+static_assert(offsetof(qelDelayState, tapFilter2) == 208);
+static_assert(offsetof(qelDelayState, depth) == 388);
+static_assert(offsetof(qelDelayState, mix) == 392);
+static_assert(offsetof(qelDelayState, reserved) == 396);

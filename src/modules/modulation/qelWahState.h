@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelWahBlock {
+struct qelWahState {
   float minFrequency;  // Hz at sweep position 0
   float minQ;          // knob 0..10
   float maxFrequency;  // Hz at sweep position 1
@@ -21,8 +21,8 @@ struct qelWahBlock {
   float mix;        // percent
   uint8_t reserved[64];
 };
-static_assert(sizeof(qelWahBlock) == 112);
-static_assert(offsetof(qelWahBlock, controlMode) == 16);
-static_assert(offsetof(qelWahBlock, amountBpm) == 24);
-static_assert(offsetof(qelWahBlock, overtones) == 40);
-static_assert(offsetof(qelWahBlock, reserved) == 48);
+static_assert(sizeof(qelWahState) == 112);
+static_assert(offsetof(qelWahState, controlMode) == 16);
+static_assert(offsetof(qelWahState, amountBpm) == 24);
+static_assert(offsetof(qelWahState, overtones) == 40);
+static_assert(offsetof(qelWahState, reserved) == 48);

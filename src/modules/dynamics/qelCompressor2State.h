@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelCompressor2Block {
+struct qelCompressor2State {
   float attack;       // ms
   float release;      // ms
   float threshold;    // dB
@@ -13,6 +13,6 @@ struct qelCompressor2Block {
   float outputLevel;  // dB
   uint8_t reserved[32];
 };
-static_assert(sizeof(qelCompressor2Block) == 52);
-static_assert(offsetof(qelCompressor2Block, ratio) == 12);
-static_assert(offsetof(qelCompressor2Block, outputLevel) == 16);
+static_assert(sizeof(qelCompressor2State) == 52);
+static_assert(offsetof(qelCompressor2State, ratio) == 12);
+static_assert(offsetof(qelCompressor2State, outputLevel) == 16);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelFx02Block {
+struct qelFx02State {
   qelTankHead head;
   float echoFeedback;  // 0..10
   float echoAmount;    // dB, -24..0
@@ -16,8 +16,8 @@ struct qelFx02Block {
   qelFilterSettingsSlot echoFilter;
   uint8_t reserved[32];
 };
-static_assert(sizeof(qelFx02Block) == 200);
-static_assert(offsetof(qelFx02Block, echoFeedback) == 120);
-static_assert(offsetof(qelFx02Block, echoTime) == 128);
-static_assert(offsetof(qelFx02Block, echoFilter) == 132);
-static_assert(offsetof(qelFx02Block, reserved) == 168);
+static_assert(sizeof(qelFx02State) == 200);
+static_assert(offsetof(qelFx02State, echoFeedback) == 120);
+static_assert(offsetof(qelFx02State, echoTime) == 128);
+static_assert(offsetof(qelFx02State, echoFilter) == 132);
+static_assert(offsetof(qelFx02State, reserved) == 168);

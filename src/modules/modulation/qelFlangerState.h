@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelFlangerBlock {
+struct qelFlangerState {
   qelChorusVoiceSettings stage1;
   qelChorusVoiceSettings stage2;
   float outputLevel;  // dB
   uint8_t reserved[16];
 };
-static_assert(sizeof(qelFlangerBlock) == 724);
-static_assert(offsetof(qelFlangerBlock, stage2) == 352);
-static_assert(offsetof(qelFlangerBlock, outputLevel) == 704);
-static_assert(offsetof(qelFlangerBlock, reserved) == 708);
+static_assert(sizeof(qelFlangerState) == 724);
+static_assert(offsetof(qelFlangerState, stage2) == 352);
+static_assert(offsetof(qelFlangerState, outputLevel) == 704);
+static_assert(offsetof(qelFlangerState, reserved) == 708);

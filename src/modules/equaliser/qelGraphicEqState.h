@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelGraphicEqBlock {
+struct qelGraphicEqState {
   qelFilterSettingsSlot bands[8];
   float boostScale[8];  // times a knob value of 0 or above
   float cutScale[8];    // times a knob value below 0
   uint8_t reserved[64];
 };
-static_assert(sizeof(qelGraphicEqBlock) == 416);
-static_assert(offsetof(qelGraphicEqBlock, boostScale) == 288);
-static_assert(offsetof(qelGraphicEqBlock, cutScale) == 320);
-static_assert(offsetof(qelGraphicEqBlock, reserved) == 352);
+static_assert(sizeof(qelGraphicEqState) == 416);
+static_assert(offsetof(qelGraphicEqState, boostScale) == 288);
+static_assert(offsetof(qelGraphicEqState, cutScale) == 320);
+static_assert(offsetof(qelGraphicEqState, reserved) == 352);

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelTubeCompressorBlock {
+struct qelTubeCompressorState {
   float attack;       // ms
   float release;      // ms
   float threshold;    // dB
@@ -23,11 +23,11 @@ struct qelTubeCompressorBlock {
   float outputLevel;    // dB
   uint8_t reserved2[128];
 };
-static_assert(sizeof(qelTubeCompressorBlock) == 592);
-static_assert(offsetof(qelTubeCompressorBlock, inputStage) == 16);
-static_assert(offsetof(qelTubeCompressorBlock, outputStage) == 196);
-static_assert(offsetof(qelTubeCompressorBlock, transformer) == 376);
-static_assert(offsetof(qelTubeCompressorBlock, saturation) == 452);
-static_assert(offsetof(qelTubeCompressorBlock, bassCut) == 456);
-static_assert(offsetof(qelTubeCompressorBlock, outputLevel) == 460);
-static_assert(offsetof(qelTubeCompressorBlock, reserved2) == 464);
+static_assert(sizeof(qelTubeCompressorState) == 592);
+static_assert(offsetof(qelTubeCompressorState, inputStage) == 16);
+static_assert(offsetof(qelTubeCompressorState, outputStage) == 196);
+static_assert(offsetof(qelTubeCompressorState, transformer) == 376);
+static_assert(offsetof(qelTubeCompressorState, saturation) == 452);
+static_assert(offsetof(qelTubeCompressorState, bassCut) == 456);
+static_assert(offsetof(qelTubeCompressorState, outputLevel) == 460);
+static_assert(offsetof(qelTubeCompressorState, reserved2) == 464);

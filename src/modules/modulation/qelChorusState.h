@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelChorusBlock {
+struct qelChorusState {
   qelChorusVoiceSettings voice;
   uint8_t reserved[32];
 };
-static_assert(sizeof(qelChorusBlock) == 384);
-static_assert(offsetof(qelChorusBlock, reserved) == 352);
+static_assert(sizeof(qelChorusState) == 384);
+static_assert(offsetof(qelChorusState, reserved) == 352);

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelFx03Block {
+struct qelFx03State {
   qelPhaserSettings phaser;  // handed to the phaser whole at prepare
   uint8_t reserved[16];
 };
-static_assert(sizeof(qelFx03Block) == 120);
-static_assert(offsetof(qelFx03Block, reserved) == 104);
+static_assert(sizeof(qelFx03State) == 120);
+static_assert(offsetof(qelFx03State, reserved) == 104);

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelFxVolumeBlock {
+struct qelFxVolumeState {
   float depth1;  // 0..10
   float depth2;  // 0..10
   qelFilterSettingsSlot stereoLowsColoring;
@@ -22,10 +22,10 @@ struct qelFxVolumeBlock {
   float dryAmount;  // 100 minus the dry/wet mix
   uint8_t reserved[124];
 };
-static_assert(sizeof(qelFxVolumeBlock) == 332);
-static_assert(offsetof(qelFxVolumeBlock, stereoLowsColoring) == 8);
-static_assert(offsetof(qelFxVolumeBlock, stereoHighsColoring) == 44);
-static_assert(offsetof(qelFxVolumeBlock, enhancerFrequency) == 80);
-static_assert(offsetof(qelFxVolumeBlock, reverbAmount) == 92);
-static_assert(offsetof(qelFxVolumeBlock, ambienceColoring) == 96);
-static_assert(offsetof(qelFxVolumeBlock, dryAmount) == 204);
+static_assert(sizeof(qelFxVolumeState) == 332);
+static_assert(offsetof(qelFxVolumeState, stereoLowsColoring) == 8);
+static_assert(offsetof(qelFxVolumeState, stereoHighsColoring) == 44);
+static_assert(offsetof(qelFxVolumeState, enhancerFrequency) == 80);
+static_assert(offsetof(qelFxVolumeState, reverbAmount) == 92);
+static_assert(offsetof(qelFxVolumeState, ambienceColoring) == 96);
+static_assert(offsetof(qelFxVolumeState, dryAmount) == 204);

@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-struct qelStereoDelayBlock {
+struct qelStereoDelayState {
   float level[2];    // dB, left and right
   float delayMs[2];  // ms, left and right
   int32_t ambiance;  // 2006: longer delays sound darker and farther away
   uint8_t reserved[136];
 };
-static_assert(sizeof(qelStereoDelayBlock) == 156);
-static_assert(offsetof(qelStereoDelayBlock, delayMs) == 8);
-static_assert(offsetof(qelStereoDelayBlock, ambiance) == 16);
+static_assert(sizeof(qelStereoDelayState) == 156);
+static_assert(offsetof(qelStereoDelayState, delayMs) == 8);
+static_assert(offsetof(qelStereoDelayState, ambiance) == 16);
