@@ -132,6 +132,9 @@ inline constexpr int32_t kEqSecondOrder[8] = {73, 74, 75, 81, 87, 93, 99, 105};
 
 // ---- A module's own names and codes, by family. ----
 
+// The module panel's face: its debug key sends this switch (no module keeps it).
+inline constexpr int32_t kPanelDebug = 260;
+
 // Dynamics.
 inline constexpr int32_t kReduction = 120;  // a module's own: the gain reduction reading
 

@@ -184,6 +184,9 @@ constexpr bool bandHolds(int32_t code, size_t band, size_t column) { return kBan
 // Each module's own names: a stock code it gives its own meaning keeps that code's
 // kind; a code of its own is one the table leaves free.
 
+// The module panel's face.
+static_assert(lacks(pc::kPanelDebug));
+
 // Dynamics and the noise gate.
 static_assert(lacks(pc::kReduction));
 static_assert(bandHolds(pc::kGateBand2Db, 1, 1) && bandHolds(pc::kGateBand3Db, 2, 1) &&

@@ -1,5 +1,7 @@
 #include "gui/panels/qelMakerPanel.h"
 
+#include "engine/qelParamCodes.h"
+
 #include <wx/thread.h>
 
 qelMakerPanel::qelMakerPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
@@ -12,7 +14,7 @@ wxPoint qelMakerPanel::getButtonGroupPosition() {
   return position;
 }
 
-void qelMakerPanel::OnDebugToggle(wxCommandEvent&) { setParameterBool(kCodeDebug, true, false); }
+void qelMakerPanel::OnDebugToggle(wxCommandEvent&) { setParameterBool(qelParamCode::kPanelDebug, true, false); }
 
 void qelMakerPanel::OnModuleEnableChanged() {
   // Off the GUI thread the base only leaves a flag; the timer calls this again later.

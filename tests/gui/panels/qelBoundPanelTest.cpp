@@ -341,7 +341,7 @@ TEST_F(PanelSkeleton, MakerFaceAndDebugToggle) {
   EXPECT_EQ(panel->getButtonGroupPosition(), wxPoint(674, 58));
   wxCommandEvent event;
   panel->OnDebugToggle(event);
-  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', qelModulePanel::kCodeDebug, 1, false}}));
+  EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', qelParamCode::kPanelDebug, 1, false}}));
   EXPECT_EQ(panel->getBackgroundImageName(), "fake_module_background.jpg");
   panel->Destroy();
 }

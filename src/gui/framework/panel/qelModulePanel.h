@@ -36,8 +36,6 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
  public:
   static constexpr int32_t kPanelWidth = 750;
   static constexpr int32_t kEmptyHeight = 64;
-  static constexpr int32_t kCodeEnable = 114;
-  static constexpr int32_t kCodeDebug = 260;
   static constexpr int32_t kNoCode = -1;
 
   qelModulePanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine, const wxPoint& position);

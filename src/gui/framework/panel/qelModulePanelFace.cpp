@@ -4,6 +4,7 @@
 #include "gui/framework/panel/qelModulePanel.h"
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelLog.h"
@@ -113,13 +114,13 @@ void qelModulePanel::OnDebugKnob(wxScrollEvent&) {
   if (m_pDebugKnob != nullptr && m_pModule != nullptr) m_pModule->setTweakAdjust(m_pDebugKnob->getValue());
 }
 
-void qelModulePanel::OnDebugToggle(wxCommandEvent&) { setParameterBool(kCodeDebug, true, false); }
+void qelModulePanel::OnDebugToggle(wxCommandEvent&) { setParameterBool(qelParamCode::kPanelDebug, true, false); }
 
 void qelModulePanel::OnEnableModule(wxCommandEvent&) {
   if (m_pModule == nullptr || m_pEnableButton == nullptr) return;
   m_pEngine->doSkipProcessing(true, false);
   m_pEngine->dontSkipProcessing();
-  m_iLastParameterCode = kCodeEnable;
+  m_iLastParameterCode = qelParamCode::kModuleOn;
   m_pModule->setEnabled(m_pEnableButton->m_bPressed);
   OnModuleEnableChanged();
 }
