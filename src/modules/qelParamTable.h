@@ -10,6 +10,7 @@
 
 #include "framework/qelNumeric.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -32,6 +33,21 @@ struct qelParamRow {
   int32_t action;       // the model's own action number
   qelParamStore store = qelParamStore::kPlain;
 };
+
+// A record offset (from offsetof) as a row keeps it.
+constexpr int32_t qelParamAt(size_t offset) { return static_cast<int32_t>(offset); }
+
+// A float knob with one place in the record for both channels.
+constexpr qelParamRow qelFloatRow(int32_t code, size_t offset, int32_t action,
+                                  qelParamStore store = qelParamStore::kPlain, float divisor = 1.0f) {
+  return {code, false, {qelParamAt(offset), qelParamAt(offset)}, divisor, action, store};
+}
+
+// A switch word with one place in the record for both channels.
+constexpr qelParamRow qelSwitchRow(int32_t code, size_t offset, int32_t action,
+                                   qelParamStore store = qelParamStore::kPlain) {
+  return {code, true, {qelParamAt(offset), qelParamAt(offset)}, 1.0f, action, store};
+}
 
 // The row of a code, or null.
 template <size_t N>
@@ -90,4 +106,24 @@ inline void qelReadParam(const void* record, const qelParamRow& row, int channel
     std::memcpy(intValue, static_cast<const unsigned char*>(record) + row.offset[channel], 4);
   else
     qelReadParam(record, row, channel, value, on);
+}
+
+// A getter's whole answer for a table-only code: 1 with the value read back, or 0 when
+// the table lacks the code.
+template <size_t N>
+int32_t qelGetParam(const qelParamRow (&rows)[N], const void* record, int32_t code, int channel, float* value,
+                    bool* on) {
+  const qelParamRow* row = qelFindParam(rows, code);
+  if (row == nullptr) return 0;
+  qelReadParam(record, *row, channel, value, on);
+  return 1;
+}
+
+template <size_t N>
+int32_t qelGetParam(const qelParamRow (&rows)[N], const void* record, int32_t code, int channel, float* value,
+                    int32_t* intValue, bool* on) {
+  const qelParamRow* row = qelFindParam(rows, code);
+  if (row == nullptr) return 0;
+  qelReadParam(record, *row, channel, value, intValue, on);
+  return 1;
 }

@@ -16,18 +16,13 @@ namespace pc = qelParamCode;
 // The head's knobs act on the tank; the echo's own follow them.
 enum Action : int32_t { kEchoLine = kTankKnobs, kEchoLoop, kEchoLevel };
 
-constexpr qelParamRow row(int32_t code, size_t offset, int32_t action) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, 1.0f, action};
-}
-
 const qelParamRow kParams[] = {
-    row(pc::kReverbLength, offsetof(qelFx02State, head.length), kTankLength),
-    row(pc::kReverbAmount, offsetof(qelFx02State, head.wet), kTankWet),
-    row(pc::kPredelay, offsetof(qelFx02State, head.predelay), kTankPredelay),
-    row(pc::kEchoTime, offsetof(qelFx02State, echoTime), kEchoLine),
-    row(pc::kEchoFeedback, offsetof(qelFx02State, echoFeedback), kEchoLoop),
-    row(pc::kEchoAmount, offsetof(qelFx02State, echoAmount), kEchoLevel),
+    qelFloatRow(pc::kReverbLength, offsetof(qelFx02State, head.length), kTankLength),
+    qelFloatRow(pc::kReverbAmount, offsetof(qelFx02State, head.wet), kTankWet),
+    qelFloatRow(pc::kPredelay, offsetof(qelFx02State, head.predelay), kTankPredelay),
+    qelFloatRow(pc::kEchoTime, offsetof(qelFx02State, echoTime), kEchoLine),
+    qelFloatRow(pc::kEchoFeedback, offsetof(qelFx02State, echoFeedback), kEchoLoop),
+    qelFloatRow(pc::kEchoAmount, offsetof(qelFx02State, echoAmount), kEchoLevel),
 };
 
 }  // namespace

@@ -16,24 +16,19 @@ namespace {
 
 enum Action : int32_t { kGains, kLowsColoring, kHighsColoring, kEnhancerFrequency, kEnhancerDelay, kLength };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, 1.0f, action, store};
-}
-
 constexpr size_t kGainInSlot = offsetof(qelFilterSettingsSlot, settings) + offsetof(qelFilterSettings, gain);
 
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kDepth, offsetof(qelFxVolumeState, depth1), kGains),
-    row(pc::kDepth2, offsetof(qelFxVolumeState, depth2), kGains),
-    row(pc::kFilterAmount, offsetof(qelFxVolumeState, stereoLowsColoring) + kGainInSlot, kLowsColoring),
-    row(pc::kFilter2Amount, offsetof(qelFxVolumeState, stereoHighsColoring) + kGainInSlot, kHighsColoring),
-    row(pc::kEnhancerFrequency, offsetof(qelFxVolumeState, enhancerFrequency), kEnhancerFrequency),
-    row(pc::kEnhancerDelay, offsetof(qelFxVolumeState, enhancerDelay), kEnhancerDelay),
-    row(pc::kReverbLength, offsetof(qelFxVolumeState, reverbLength), kLength),
-    row(pc::kReverbAmount, offsetof(qelFxVolumeState, reverbAmount), kGains),
-    row(pc::kMix, offsetof(qelFxVolumeState, dryAmount), kGains, qelParamStore::kHundredMinus),
+    qelFloatRow(pc::kDepth, offsetof(qelFxVolumeState, depth1), kGains),
+    qelFloatRow(pc::kDepth2, offsetof(qelFxVolumeState, depth2), kGains),
+    qelFloatRow(pc::kFilterAmount, offsetof(qelFxVolumeState, stereoLowsColoring) + kGainInSlot, kLowsColoring),
+    qelFloatRow(pc::kFilter2Amount, offsetof(qelFxVolumeState, stereoHighsColoring) + kGainInSlot, kHighsColoring),
+    qelFloatRow(pc::kEnhancerFrequency, offsetof(qelFxVolumeState, enhancerFrequency), kEnhancerFrequency),
+    qelFloatRow(pc::kEnhancerDelay, offsetof(qelFxVolumeState, enhancerDelay), kEnhancerDelay),
+    qelFloatRow(pc::kReverbLength, offsetof(qelFxVolumeState, reverbLength), kLength),
+    qelFloatRow(pc::kReverbAmount, offsetof(qelFxVolumeState, reverbAmount), kGains),
+    qelFloatRow(pc::kMix, offsetof(qelFxVolumeState, dryAmount), kGains, qelParamStore::kHundredMinus),
 };
 
 constexpr float kEnhancerLineSeconds = 0.1f;
@@ -169,10 +164,7 @@ int32_t fx_volume<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
 
 template <typename T, int P>
 int32_t fx_volume<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
+  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>

@@ -15,17 +15,12 @@ namespace pc = qelParamCode;
 // The head's knobs act on the tank; the reverb's own follow them.
 enum Action : int32_t { kVoiceDepth = kTankKnobs, kDampingCorner };
 
-constexpr qelParamRow row(int32_t code, size_t offset, int32_t action) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, 1.0f, action};
-}
-
 const qelParamRow kParams[] = {
-    row(pc::kReverbLength, offsetof(qelReverb2State, head.length), kTankLength),
-    row(pc::kReverbAmount, offsetof(qelReverb2State, head.wet), kTankWet),
-    row(pc::kPredelay, offsetof(qelReverb2State, head.predelay), kTankPredelay),
-    row(pc::kReverbModulation, offsetof(qelReverb2State, modulation), kVoiceDepth),
-    row(pc::kReverbDamping, offsetof(qelReverb2State, damping), kDampingCorner),
+    qelFloatRow(pc::kReverbLength, offsetof(qelReverb2State, head.length), kTankLength),
+    qelFloatRow(pc::kReverbAmount, offsetof(qelReverb2State, head.wet), kTankWet),
+    qelFloatRow(pc::kPredelay, offsetof(qelReverb2State, head.predelay), kTankPredelay),
+    qelFloatRow(pc::kReverbModulation, offsetof(qelReverb2State, modulation), kVoiceDepth),
+    qelFloatRow(pc::kReverbDamping, offsetof(qelReverb2State, damping), kDampingCorner),
 };
 constexpr float kVoiceRateHz = 1.2f;
 

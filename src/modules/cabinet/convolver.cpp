@@ -25,19 +25,14 @@ namespace pc = qelParamCode;
 // the next load (the relative-path switch).
 enum Action : int32_t { kDownsample, kNextLoad, kReload, kBassGain, kTrebleGain, kStressA, kStressB };
 
-constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, isSwitch, {at, at}, 1.0f, action};
-}
-
 constexpr qelParamRow kParams[] = {
-    row(pc::kForceDownsampling, true, offsetof(qelCabinetSettings, iForceDownsampling), kDownsample),
-    row(pc::kRelativePath, true, offsetof(qelCabinetSettings, iRelativePath), kNextLoad),
-    row(pc::kHiRes, true, offsetof(qelCabinetSettings, iHiRes), kReload),
-    row(pc::kBassAdjust, false, offsetof(qelCabinetSettings, fBass), kBassGain),
-    row(pc::kTrebleAdjust, false, offsetof(qelCabinetSettings, fTreble), kTrebleGain),
-    row(pc::kStressA, false, offsetof(qelCabinetSettings, fTypeA), kStressA),
-    row(pc::kStressB, false, offsetof(qelCabinetSettings, fTypeB), kStressB),
+    qelSwitchRow(pc::kForceDownsampling, offsetof(qelCabinetSettings, iForceDownsampling), kDownsample),
+    qelSwitchRow(pc::kRelativePath, offsetof(qelCabinetSettings, iRelativePath), kNextLoad),
+    qelSwitchRow(pc::kHiRes, offsetof(qelCabinetSettings, iHiRes), kReload),
+    qelFloatRow(pc::kBassAdjust, offsetof(qelCabinetSettings, fBass), kBassGain),
+    qelFloatRow(pc::kTrebleAdjust, offsetof(qelCabinetSettings, fTreble), kTrebleGain),
+    qelFloatRow(pc::kStressA, offsetof(qelCabinetSettings, fTypeA), kStressA),
+    qelFloatRow(pc::kStressB, offsetof(qelCabinetSettings, fTypeB), kStressB),
 };
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
@@ -282,10 +277,7 @@ int32_t convolver<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
 
 template <typename T, int P>
 int32_t convolver<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&m_state, *row, 0, f, b);
-  return 1;
+  return qelGetParam(kParams, &m_state, code, 0, f, b);
 }
 
 template class convolver<float, 0>;

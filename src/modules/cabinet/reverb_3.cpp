@@ -23,17 +23,15 @@ namespace pc = qelParamCode;
 
 enum Action : int32_t { kNextLoad, kAmount };
 
-// A row of a field of the convolver's settings, which lead the block.
-constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action, qelParamStore store) {
-  const auto at = static_cast<int32_t>(offsetof(qelReverb3Settings, convolver) + offset);
-  return {code, isSwitch, {at, at}, 1.0f, action, store};
-}
+// The convolver's settings lead the block.
+constexpr size_t kConvolverAt = offsetof(qelReverb3Settings, convolver);
 
 // The relative-path switch takes effect at the next load. The amount keeps a tenth of
 // itself, held to the control's range, by its own rule.
 constexpr qelParamRow kParams[] = {
-    row(pc::kRelativePath, true, offsetof(qelcFFTConvolverSettings, iRelativePath), kNextLoad, qelParamStore::kPlain),
-    row(pc::kReverbAmount, false, offsetof(qelcFFTConvolverSettings, fMix), kAmount, qelParamStore::kByModel),
+    qelSwitchRow(pc::kRelativePath, kConvolverAt + offsetof(qelcFFTConvolverSettings, iRelativePath), kNextLoad),
+    qelFloatRow(pc::kReverbAmount, kConvolverAt + offsetof(qelcFFTConvolverSettings, fMix), kAmount,
+        qelParamStore::kByModel),
 };
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon

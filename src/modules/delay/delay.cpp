@@ -16,27 +16,21 @@ namespace {
 
 enum Action : int32_t { kStageTime, kFeedback, kDepth, kMix, kTapLevel, kTapTempo };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain,
-                          float divisor = 1.0f) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, action == kTapTempo, {at, at}, divisor, action, store};
-}
-
 // A tap's knob shows ten times its level; a type answers as many taps as it has.
 namespace pc = qelParamCode;
 constexpr size_t kFloat = sizeof(float);
 constexpr size_t kLevels = offsetof(qelDelayState, tapLevel);
 constexpr qelParamStore kTenths = qelParamStore::kReciprocal;
 const qelParamRow kParams[] = {
-    row(pc::kDelayMs, offsetof(qelDelayState, delayTime), kStageTime),
-    row(pc::kFeedback, offsetof(qelDelayState, feedback), kFeedback),
-    row(pc::kDepth, offsetof(qelDelayState, depth), kDepth),
-    row(pc::kMix, offsetof(qelDelayState, mix), kMix),
-    row(pc::kDirectTap, kLevels, kTapLevel, kTenths, 10.0f),
-    row(pc::kTap1, kLevels + kFloat, kTapLevel, kTenths, 10.0f),
-    row(pc::kTap2, kLevels + 2 * kFloat, kTapLevel, kTenths, 10.0f),
-    row(pc::kTap3, kLevels + 3 * kFloat, kTapLevel, kTenths, 10.0f),
-    row(pc::kTapTempo, 0, kTapTempo, qelParamStore::kByModel),  // a press: always reads on
+    qelFloatRow(pc::kDelayMs, offsetof(qelDelayState, delayTime), kStageTime),
+    qelFloatRow(pc::kFeedback, offsetof(qelDelayState, feedback), kFeedback),
+    qelFloatRow(pc::kDepth, offsetof(qelDelayState, depth), kDepth),
+    qelFloatRow(pc::kMix, offsetof(qelDelayState, mix), kMix),
+    qelFloatRow(pc::kDirectTap, kLevels, kTapLevel, kTenths, 10.0f),
+    qelFloatRow(pc::kTap1, kLevels + kFloat, kTapLevel, kTenths, 10.0f),
+    qelFloatRow(pc::kTap2, kLevels + 2 * kFloat, kTapLevel, kTenths, 10.0f),
+    qelFloatRow(pc::kTap3, kLevels + 3 * kFloat, kTapLevel, kTenths, 10.0f),
+    qelSwitchRow(pc::kTapTempo, 0, kTapTempo, qelParamStore::kByModel),  // a press: always reads on
 };
 
 // The tap a level row keeps: its place among the levels.

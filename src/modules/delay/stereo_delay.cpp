@@ -13,21 +13,16 @@ namespace {
 
 enum Action : int32_t { kDelayLeft, kDelayRight, kLevelLeft, kLevelRight, kAmbiance };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, action == kAmbiance, {at, at}, 1.0f, action};
-}
-
 // In the order the preparation applies the stored values again.
 namespace pc = qelParamCode;
 using Stored = qelStereoDelayState;
 constexpr size_t kFloat = sizeof(float);
 const qelParamRow kParams[] = {
-    row(pc::kDelay, offsetof(Stored, delayMs), kDelayLeft),
-    row(pc::kDelay2, offsetof(Stored, delayMs) + kFloat, kDelayRight),
-    row(pc::kStereoDelayLevelLeft, offsetof(Stored, level), kLevelLeft),
-    row(pc::kStereoDelayLevelRight, offsetof(Stored, level) + kFloat, kLevelRight),
-    row(pc::kStereoDelayAmbiance, offsetof(Stored, ambiance), kAmbiance),
+    qelFloatRow(pc::kDelay, offsetof(Stored, delayMs), kDelayLeft),
+    qelFloatRow(pc::kDelay2, offsetof(Stored, delayMs) + kFloat, kDelayRight),
+    qelFloatRow(pc::kStereoDelayLevelLeft, offsetof(Stored, level), kLevelLeft),
+    qelFloatRow(pc::kStereoDelayLevelRight, offsetof(Stored, level) + kFloat, kLevelRight),
+    qelSwitchRow(pc::kStereoDelayAmbiance, offsetof(Stored, ambiance), kAmbiance),
 };
 constexpr float kLineSeconds = 0.15f;
 constexpr float kCornerHz = 15000.0f;
@@ -101,10 +96,7 @@ int32_t stereo_delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool 
 
 template <typename T, int P>
 int32_t stereo_delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
+  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>

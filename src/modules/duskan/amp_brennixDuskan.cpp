@@ -27,10 +27,6 @@ constexpr int32_t kLeadTreble = at(offsetof(qelDuskanState, leadTonestack) + off
 constexpr int32_t kReverbMix = at(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix));
 
 // A field both channels share.
-constexpr qelParamRow shared(int32_t code, bool isSwitch, size_t offset, Action action) {
-  return {code, isSwitch, {at(offset), at(offset)}, 1.0f, action};
-}
-
 // The parameter codes: offset [0] with the clean channel selected, [1] with the lead channel.
 constexpr qelParamRow kParams[] = {
     {pc::kBass, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
@@ -39,18 +35,18 @@ constexpr qelParamRow kParams[] = {
     {pc::kAmpMid, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
     {pc::kTreble, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
     {pc::kAmpTreble, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
-    shared(pc::kClean, true, offsetof(qelDuskanState, cleanChannel), kControls),
-    shared(pc::kFeature1, true, offsetof(qelDuskanState, bright), kControls),
-    shared(pc::kFeature2, true, offsetof(qelDuskanState, volumeBoost), kControls),
-    shared(pc::kFeature3, true, offsetof(qelDuskanState, gainBoost), kControls),
-    shared(pc::kOutputLevel, false, offsetof(qelDuskanState, outputLevel), kOutputGain),
-    shared(pc::kPowerOutput, false, offsetof(qelDuskanState, outputLevel), kOutputGain),
+    qelSwitchRow(pc::kClean, offsetof(qelDuskanState, cleanChannel), kControls),
+    qelSwitchRow(pc::kFeature1, offsetof(qelDuskanState, bright), kControls),
+    qelSwitchRow(pc::kFeature2, offsetof(qelDuskanState, volumeBoost), kControls),
+    qelSwitchRow(pc::kFeature3, offsetof(qelDuskanState, gainBoost), kControls),
+    qelFloatRow(pc::kOutputLevel, offsetof(qelDuskanState, outputLevel), kOutputGain),
+    qelFloatRow(pc::kPowerOutput, offsetof(qelDuskanState, outputLevel), kOutputGain),
     {pc::kGain1, false, {at(offsetof(qelDuskanState, cleanGain)), at(offsetof(qelDuskanState, leadGain))}, 1.0f,
      kControls},
-    shared(pc::kGain2, false, offsetof(qelDuskanState, leadVolume), kControls),
+    qelFloatRow(pc::kGain2, offsetof(qelDuskanState, leadVolume), kControls),
     {pc::kReverbAmount, false, {kReverbMix, kReverbMix}, 10.0f, kReverbAmount},
-    shared(pc::kAmpPresence, false, offsetof(qelDuskanState, presence), kPresencePot),
-    shared(pc::kAmpResonance, false, offsetof(qelDuskanState, resonance), kResonancePot),
+    qelFloatRow(pc::kAmpPresence, offsetof(qelDuskanState, presence), kPresencePot),
+    qelFloatRow(pc::kAmpResonance, offsetof(qelDuskanState, resonance), kResonancePot),
 };
 
 // The pots of the feedback network answer only where a power section plays.

@@ -13,18 +13,13 @@ namespace {
 
 enum Action : int32_t { kDetector, kOutput };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, 1.0f, action};
-}
-
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kAttackMs, offsetof(qelCompressor2State, attack), kDetector),
-    row(pc::kReleaseMs, offsetof(qelCompressor2State, release), kDetector),
-    row(pc::kThreshold, offsetof(qelCompressor2State, threshold), kDetector),
-    row(pc::kCompression, offsetof(qelCompressor2State, ratio), kDetector),
-    row(pc::kEffectOutput, offsetof(qelCompressor2State, outputLevel), kOutput),
+    qelFloatRow(pc::kAttackMs, offsetof(qelCompressor2State, attack), kDetector),
+    qelFloatRow(pc::kReleaseMs, offsetof(qelCompressor2State, release), kDetector),
+    qelFloatRow(pc::kThreshold, offsetof(qelCompressor2State, threshold), kDetector),
+    qelFloatRow(pc::kCompression, offsetof(qelCompressor2State, ratio), kDetector),
+    qelFloatRow(pc::kEffectOutput, offsetof(qelCompressor2State, outputLevel), kOutput),
 };
 
 }  // namespace
@@ -70,15 +65,8 @@ int32_t compressor2<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) 
 
 template <typename T, int P>
 int32_t compressor2<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  if (code == pc::kReduction) {
-    // The meter's reading is written, and the code still answers "not handled".
-    *value = static_cast<float>(m_compressor.getReductionReading());
-    return 0;
-  }
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
+  if (qelReadRmsReduction(m_compressor, code, value)) return 0;
+  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>

@@ -20,20 +20,15 @@ namespace {
 
 enum Action : int32_t { kBassCut, kSaturation, kOutput, kDetector };
 
-constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, isSwitch, {at, at}, 1.0f, action};
-}
-
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kFeature1, true, offsetof(qelTubeCompressorState, bassCut), kBassCut),
-    row(pc::kSaturation, false, offsetof(qelTubeCompressorState, saturation), kSaturation),
-    row(pc::kEffectOutput, false, offsetof(qelTubeCompressorState, outputLevel), kOutput),
-    row(pc::kAttackMs, false, offsetof(qelTubeCompressorState, attack), kDetector),
-    row(pc::kReleaseMs, false, offsetof(qelTubeCompressorState, release), kDetector),
-    row(pc::kThreshold, false, offsetof(qelTubeCompressorState, threshold), kDetector),
-    row(pc::kCompression, false, offsetof(qelTubeCompressorState, compression), kDetector),
+    qelSwitchRow(pc::kFeature1, offsetof(qelTubeCompressorState, bassCut), kBassCut),
+    qelFloatRow(pc::kSaturation, offsetof(qelTubeCompressorState, saturation), kSaturation),
+    qelFloatRow(pc::kEffectOutput, offsetof(qelTubeCompressorState, outputLevel), kOutput),
+    qelFloatRow(pc::kAttackMs, offsetof(qelTubeCompressorState, attack), kDetector),
+    qelFloatRow(pc::kReleaseMs, offsetof(qelTubeCompressorState, release), kDetector),
+    qelFloatRow(pc::kThreshold, offsetof(qelTubeCompressorState, threshold), kDetector),
+    qelFloatRow(pc::kCompression, offsetof(qelTubeCompressorState, compression), kDetector),
 };
 constexpr int32_t kTubeType = 1;
 constexpr float kMakeupDb = 12.0f;  // the output level's 0 dB is four times the signal
@@ -163,15 +158,8 @@ int32_t compressor_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bo
 
 template <typename T, int P>
 int32_t compressor_tube<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  if (code == pc::kReduction) {
-    // The meter's reading is written, and the code still answers "not handled".
-    *value = static_cast<float>(m_compressor.getReductionReading());
-    return 0;
-  }
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
+  if (qelReadRmsReduction(m_compressor, code, value)) return 0;
+  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>

@@ -15,26 +15,21 @@ namespace {
 
 enum Action : int32_t { kThreshold, kClosedGain, kRange, kNothing, kLearn, kFrequency };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, action == kLearn, {at, at}, 1.0f, action, store};
-}
-
 namespace pc = qelParamCode;
 using Gate = qelNoiseGateSettings;
 constexpr size_t kFloat = sizeof(float);
 const qelParamRow kParams[] = {
-    row(pc::kThreshold1, offsetof(Gate, fThreshold), kThreshold),
-    row(pc::kThreshold2, offsetof(Gate, fThreshold) + kFloat, kThreshold),
-    row(pc::kThreshold3, offsetof(Gate, fThreshold) + 2 * kFloat, kThreshold),
-    row(pc::kThreshold4, offsetof(Gate, fThreshold) + 3 * kFloat, kThreshold),
-    row(pc::kGateBand2Db, offsetof(Gate, fDb) + kFloat, kClosedGain),
-    row(pc::kGateBand3Db, offsetof(Gate, fDb) + 2 * kFloat, kClosedGain),
-    row(pc::kGateBand4Db, offsetof(Gate, fDb) + 3 * kFloat, kClosedGain),
-    row(pc::kGateRange, offsetof(Gate, fRange), kRange),
-    row(pc::kGateFrequency, offsetof(Gate, fFrequency), kFrequency),
-    row(pc::kGateNothing, 0, kNothing, qelParamStore::kByModel),
-    row(pc::kGateLearn, 0, kLearn, qelParamStore::kByModel),  // a momentary switch: reads off
+    qelFloatRow(pc::kThreshold1, offsetof(Gate, fThreshold), kThreshold),
+    qelFloatRow(pc::kThreshold2, offsetof(Gate, fThreshold) + kFloat, kThreshold),
+    qelFloatRow(pc::kThreshold3, offsetof(Gate, fThreshold) + 2 * kFloat, kThreshold),
+    qelFloatRow(pc::kThreshold4, offsetof(Gate, fThreshold) + 3 * kFloat, kThreshold),
+    qelFloatRow(pc::kGateBand2Db, offsetof(Gate, fDb) + kFloat, kClosedGain),
+    qelFloatRow(pc::kGateBand3Db, offsetof(Gate, fDb) + 2 * kFloat, kClosedGain),
+    qelFloatRow(pc::kGateBand4Db, offsetof(Gate, fDb) + 3 * kFloat, kClosedGain),
+    qelFloatRow(pc::kGateRange, offsetof(Gate, fRange), kRange),
+    qelFloatRow(pc::kGateFrequency, offsetof(Gate, fFrequency), kFrequency),
+    qelFloatRow(pc::kGateNothing, 0, kNothing, qelParamStore::kByModel),
+    qelSwitchRow(pc::kGateLearn, 0, kLearn, qelParamStore::kByModel),  // a momentary switch: reads off
 };
 
 // The band design table.

@@ -40,3 +40,12 @@ void qelPrepareRmsCore(qelCompressorRMS<T, P>& core, float rate, float attack, f
   qelApplyRmsCode(core, qelParamCode::kThreshold, threshold);
   core.resetState();
 }
+
+// The gain-reduction meter's code: writes the core's reading and says so. The getter still
+// answers "not handled" for it, as the meter has always read it.
+template <typename T, int P>
+bool qelReadRmsReduction(qelCompressorRMS<T, P>& core, int32_t code, float* value) {
+  if (code != qelParamCode::kReduction) return false;
+  *value = static_cast<float>(core.getReductionReading());
+  return true;
+}

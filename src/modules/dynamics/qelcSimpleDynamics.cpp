@@ -12,23 +12,17 @@ namespace {
 
 enum Action : int32_t { kCompressionK, kKnee, kSmoothing, kMakeup };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain,
-                          float divisor = 1.0f) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, divisor, action, store};
-}
-
 // The compression is kept a hundred times the knob; the volume's code is the policy's.
 namespace pc = qelParamCode;
 using Settings = qelSimpleDynamicsSettings;
 constexpr size_t kHead = offsetof(Settings, head);
 template <typename Policy>
 constexpr qelParamRow kParams[] = {
-    row(pc::kCompression, kHead + offsetof(qelSimpleCompressorSettings, fCompression), kCompressionK,
+    qelFloatRow(pc::kCompression, kHead + offsetof(qelSimpleCompressorSettings, fCompression), kCompressionK,
         qelParamStore::kScaled, 100.0f),
-    row(pc::kThreshold, kHead + offsetof(qelSimpleCompressorSettings, fThresholdDb), kKnee),
-    row(pc::kAttackSpeedMs, kHead + offsetof(qelSimpleCompressorSettings, fTimeMs), kSmoothing),
-    row(Policy::kCodeVolume, offsetof(Settings, fVolume), kMakeup),
+    qelFloatRow(pc::kThreshold, kHead + offsetof(qelSimpleCompressorSettings, fThresholdDb), kKnee),
+    qelFloatRow(pc::kAttackSpeedMs, kHead + offsetof(qelSimpleCompressorSettings, fTimeMs), kSmoothing),
+    qelFloatRow(Policy::kCodeVolume, offsetof(Settings, fVolume), kMakeup),
 };
 
 // Steady level at which the compressor's make-up gain restores the input.

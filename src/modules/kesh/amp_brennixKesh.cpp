@@ -25,18 +25,14 @@ constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
 // selector's (kThreeChannelRows) and recompute the channel's controls.
 enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain, kNoiseControl, kPresence, kResonance, kFat };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
-  return {code, false, {at(offset), at(offset)}, 1.0f, action};
-}
-
 constexpr qelParamRow kParams[] = {
-    row(pc::kPowerDrive, offsetof(qelKeshParams, powerAmpDrive), kDrive),
-    row(pc::kOutputLevel, offsetof(qelKeshParams, outputLevel), kOutputGain),
-    row(pc::kPowerOutput, offsetof(qelKeshParams, outputLevel), kOutputGain),
-    row(pc::kNoiseControl, offsetof(qelKeshParams, noiseGate) + offsetof(qelDiodeGateSettings, noiseControl),
+    qelFloatRow(pc::kPowerDrive, offsetof(qelKeshParams, powerAmpDrive), kDrive),
+    qelFloatRow(pc::kOutputLevel, offsetof(qelKeshParams, outputLevel), kOutputGain),
+    qelFloatRow(pc::kPowerOutput, offsetof(qelKeshParams, outputLevel), kOutputGain),
+    qelFloatRow(pc::kNoiseControl, offsetof(qelKeshParams, noiseGate) + offsetof(qelDiodeGateSettings, noiseControl),
         kNoiseControl),
-    row(pc::kAmpPresence, offsetof(qelKeshParams, presence), kPresence),
-    row(pc::kAmpResonance, offsetof(qelKeshParams, resonance), kResonance),
+    qelFloatRow(pc::kAmpPresence, offsetof(qelKeshParams, presence), kPresence),
+    qelFloatRow(pc::kAmpResonance, offsetof(qelKeshParams, resonance), kResonance),
     // One word per drive channel: the selected one's is set and read.
     {pc::kKeshFat, true, {at(offsetof(qelKeshParams, ultraFat)), at(offsetof(qelKeshParams, crunchFat))}, 1.0f, kFat,
      qelParamStore::kByModel},

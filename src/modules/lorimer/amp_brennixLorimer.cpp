@@ -17,23 +17,19 @@ namespace pc = qelParamCode;
 
 enum Action : int32_t { kChannel, kCleanGain, kPreGain, kPostGain, kReverbAmount, kBoost, kBass, kMid, kTreble, kOutput };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, float divisor, Action action) {
-  return {code, isSwitch, {at(offset), at(offset)}, divisor, action};
-}
 constexpr size_t kTone = offsetof(qelLorimerParams, tonestack);
 constexpr qelParamRow kParams[] = {
-    row(pc::kClean, true, offsetof(qelLorimerParams, cleanOn), 1.0f, kChannel),
-    row(pc::kGain1, false, offsetof(qelLorimerParams, cleanGain), 1.0f, kCleanGain),
-    row(pc::kGain2, false, offsetof(qelLorimerParams, preGain), 1.0f, kPreGain),
-    row(pc::kReverbAmount, false, offsetof(qelLorimerParams, reverb) + offsetof(qelcFFTConvolverSettings, fMix), 10.0f,
-        kReverbAmount),
-    row(pc::kTypeA, true, offsetof(qelLorimerParams, boostOn), 1.0f, kBoost),
-    row(pc::kAmpBass, false, kTone + offsetof(qelTonestackSettings, fBass), 1.0f, kBass),
-    row(pc::kAmpMid, false, kTone + offsetof(qelTonestackSettings, fMid), 1.0f, kMid),
-    row(pc::kAmpTreble, false, kTone + offsetof(qelTonestackSettings, fTreble), 1.0f, kTreble),
-    row(pc::kPowerOutput, false, offsetof(qelLorimerParams, outputLevel), 1.0f, kOutput),
-    row(pc::kPowerDrive2, false, offsetof(qelLorimerParams, postGain), 1.0f, kPostGain),
+    qelSwitchRow(pc::kClean, offsetof(qelLorimerParams, cleanOn), kChannel),
+    qelFloatRow(pc::kGain1, offsetof(qelLorimerParams, cleanGain), kCleanGain),
+    qelFloatRow(pc::kGain2, offsetof(qelLorimerParams, preGain), kPreGain),
+    qelFloatRow(pc::kReverbAmount, offsetof(qelLorimerParams, reverb) + offsetof(qelcFFTConvolverSettings, fMix),
+        kReverbAmount, qelParamStore::kPlain, 10.0f),
+    qelSwitchRow(pc::kTypeA, offsetof(qelLorimerParams, boostOn), kBoost),
+    qelFloatRow(pc::kAmpBass, kTone + offsetof(qelTonestackSettings, fBass), kBass),
+    qelFloatRow(pc::kAmpMid, kTone + offsetof(qelTonestackSettings, fMid), kMid),
+    qelFloatRow(pc::kAmpTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
+    qelFloatRow(pc::kPowerOutput, offsetof(qelLorimerParams, outputLevel), kOutput),
+    qelFloatRow(pc::kPowerDrive2, offsetof(qelLorimerParams, postGain), kPostGain),
 };
 
 constexpr qelLorimerLine kAmpLine = {
@@ -161,10 +157,7 @@ int32_t amp_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t,
 
 template <typename T, int P>
 int32_t amp_brennixLorimer<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* r = qelFindParam(kParams, code);
-  if (r == nullptr) return 0;
-  qelReadParam(&this->m_state, *r, 0, value, boolValue);
-  return 1;
+  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 void amp_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {

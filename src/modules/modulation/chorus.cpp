@@ -13,20 +13,15 @@ namespace {
 
 enum Action : int32_t { kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth, kColoring };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, 1.0f, action};
-}
-
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kDelay, offsetof(qelChorusVoiceSettings, delay), kDelay),
-    row(pc::kMix, offsetof(qelChorusVoiceSettings, mix), kMix),
-    row(pc::kFeedback, offsetof(qelChorusVoiceSettings, feedback), kFeedback),
-    row(pc::kSpeed, offsetof(qelChorusVoiceSettings, speed), kSpeed),
-    row(pc::kDepth, offsetof(qelChorusVoiceSettings, depth), kDepth),
-    row(pc::kStereoWidth, offsetof(qelChorusVoiceSettings, width), kWidth),
-    row(pc::kFilterColoring, offsetof(qelChorusVoiceSettings, coloring), kColoring),
+    qelFloatRow(pc::kDelay, offsetof(qelChorusVoiceSettings, delay), kDelay),
+    qelFloatRow(pc::kMix, offsetof(qelChorusVoiceSettings, mix), kMix),
+    qelFloatRow(pc::kFeedback, offsetof(qelChorusVoiceSettings, feedback), kFeedback),
+    qelFloatRow(pc::kSpeed, offsetof(qelChorusVoiceSettings, speed), kSpeed),
+    qelFloatRow(pc::kDepth, offsetof(qelChorusVoiceSettings, depth), kDepth),
+    qelFloatRow(pc::kStereoWidth, offsetof(qelChorusVoiceSettings, width), kWidth),
+    qelFloatRow(pc::kFilterColoring, offsetof(qelChorusVoiceSettings, coloring), kColoring),
 };
 
 template <int P>
@@ -100,10 +95,7 @@ int32_t chorus<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolVa
 
 template <typename T, int P>
 int32_t chorus<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state.voice, *row, 0, value, boolValue);
-  return 1;
+  return qelGetParam(kParams, &this->m_state.voice, code, 0, value, boolValue);
 }
 
 template <typename T, int P>

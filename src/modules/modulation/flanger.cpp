@@ -21,27 +21,20 @@ enum Action : int32_t { kOutput, kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth
 constexpr int32_t kStage1 = offsetof(qelFlangerState, stage1);
 constexpr int32_t kStage2 = offsetof(qelFlangerState, stage2);
 
-// A knob of one stage; a scaled row stores the knob times its factor.
-constexpr qelParamRow row(int32_t code, int32_t stage, size_t field, Action action, float scale = 0.0f) {
-  const int32_t at = stage + static_cast<int32_t>(field);
-  return scale == 0.0f ? qelParamRow{code, false, {at, at}, 1.0f, action}
-                       : qelParamRow{code, false, {at, at}, scale, action, qelParamStore::kScaled};
-}
-
 using Stage = qelChorusVoiceSettings;
 using Shape = flanger<float, 0>;  // the ratios and scales do not depend on the precision
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    {pc::kEffectOutput, false, {offsetof(qelFlangerState, outputLevel), offsetof(qelFlangerState, outputLevel)}, 1.0f,
-     kOutput},
-    row(pc::kDelay, kStage1, offsetof(Stage, delay), kDelay),
-    row(pc::kMix, kStage1, offsetof(Stage, mix), kMix),
-    row(pc::kFeedback, kStage1, offsetof(Stage, feedback), kFeedback, Shape::kFeedbackScale),
-    row(pc::kSpeed, kStage1, offsetof(Stage, speed), kSpeed, Shape::kSpeedScale),
-    row(pc::kDepth, kStage1, offsetof(Stage, depth), kDepth),
-    row(pc::kStereoWidth, kStage1, offsetof(Stage, width), kWidth),
-    row(pc::kFilterColoring, kStage1, offsetof(Stage, coloring), kColoring),
-    row(pc::kMix2, kStage2, offsetof(Stage, mix), kMix2),
+    qelFloatRow(pc::kEffectOutput, offsetof(qelFlangerState, outputLevel), kOutput),
+    qelFloatRow(pc::kDelay, kStage1 + offsetof(Stage, delay), kDelay),
+    qelFloatRow(pc::kMix, kStage1 + offsetof(Stage, mix), kMix),
+    qelFloatRow(pc::kFeedback, kStage1 + offsetof(Stage, feedback), kFeedback, qelParamStore::kScaled,
+        Shape::kFeedbackScale),
+    qelFloatRow(pc::kSpeed, kStage1 + offsetof(Stage, speed), kSpeed, qelParamStore::kScaled, Shape::kSpeedScale),
+    qelFloatRow(pc::kDepth, kStage1 + offsetof(Stage, depth), kDepth),
+    qelFloatRow(pc::kStereoWidth, kStage1 + offsetof(Stage, width), kWidth),
+    qelFloatRow(pc::kFilterColoring, kStage1 + offsetof(Stage, coloring), kColoring),
+    qelFloatRow(pc::kMix2, kStage2 + offsetof(Stage, mix), kMix2),
 };
 
 template <int P>
@@ -183,10 +176,7 @@ int32_t flanger<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
 
 template <typename T, int P>
 int32_t flanger<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
+  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template class flanger<float, 0>;

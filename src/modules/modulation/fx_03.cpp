@@ -13,22 +13,17 @@ namespace {
 
 enum Action : int32_t { kFrom, kTo, kRate, kFeedback, kDepth, kWidth, kColorGain, kShape };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
-  return {code, false, {at(offset), at(offset)}, 1.0f, action};
-}
-
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kFromFrequency, offsetof(qelPhaserSettings, fFromFrequency), kFrom),
-    row(pc::kToFrequency, offsetof(qelPhaserSettings, fToFrequency), kTo),
-    row(pc::kLfoRate, offsetof(qelPhaserSettings, fRate), kRate),
-    row(pc::kFeedback, offsetof(qelPhaserSettings, fFeedback), kFeedback),
-    row(pc::kDepth, offsetof(qelPhaserSettings, fDepth), kDepth),
-    row(pc::kStereoWidth, offsetof(qelPhaserSettings, fStereoWidth), kWidth),
-    row(pc::kFilterAmount, offsetof(qelPhaserSettings, colorFilter) + offsetof(qelFilterSettings, gain), kColorGain),
-    {pc::kSineSweep, true, {at(offsetof(qelPhaserSettings, iShape)), at(offsetof(qelPhaserSettings, iShape))}, 1.0f,
-     kShape, qelParamStore::kZeroWhenOn},
+    qelFloatRow(pc::kFromFrequency, offsetof(qelPhaserSettings, fFromFrequency), kFrom),
+    qelFloatRow(pc::kToFrequency, offsetof(qelPhaserSettings, fToFrequency), kTo),
+    qelFloatRow(pc::kLfoRate, offsetof(qelPhaserSettings, fRate), kRate),
+    qelFloatRow(pc::kFeedback, offsetof(qelPhaserSettings, fFeedback), kFeedback),
+    qelFloatRow(pc::kDepth, offsetof(qelPhaserSettings, fDepth), kDepth),
+    qelFloatRow(pc::kStereoWidth, offsetof(qelPhaserSettings, fStereoWidth), kWidth),
+    qelFloatRow(pc::kFilterAmount, offsetof(qelPhaserSettings, colorFilter) + offsetof(qelFilterSettings, gain),
+        kColorGain),
+    qelSwitchRow(pc::kSineSweep, offsetof(qelPhaserSettings, iShape), kShape, qelParamStore::kZeroWhenOn),
 };
 
 template <int P>
@@ -96,10 +91,7 @@ int32_t fx_03<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolVal
 
 template <typename T, int P>
 int32_t fx_03<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state.phaser, *row, 0, value, boolValue);
-  return 1;
+  return qelGetParam(kParams, &this->m_state.phaser, code, 0, value, boolValue);
 }
 
 template <typename T, int P>

@@ -15,26 +15,21 @@ namespace {
 
 enum Action : int32_t { kSweep, kMode, kAmount, kOvertones, kMix };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action, qelParamStore store = qelParamStore::kPlain) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, 1.0f, action, store};
-}
-
 // The Amount and the mix answer the panel's codes as well.
 namespace pc = qelParamCode;
 const qelParamRow kParams[] = {
-    row(pc::kWahMinFrequency, offsetof(qelWahState, minFrequency), kSweep),
-    row(pc::kWahMinQ, offsetof(qelWahState, minQ), kSweep),
-    row(pc::kWahMaxFrequency, offsetof(qelWahState, maxFrequency), kSweep),
-    row(pc::kWahMaxQ, offsetof(qelWahState, maxQ), kSweep),
-    row(pc::kWahResponse, offsetof(qelWahState, responseType), kSweep, qelParamStore::kInt),
-    row(pc::kWahMode, offsetof(qelWahState, controlMode), kMode, qelParamStore::kInt),
+    qelFloatRow(pc::kWahMinFrequency, offsetof(qelWahState, minFrequency), kSweep),
+    qelFloatRow(pc::kWahMinQ, offsetof(qelWahState, minQ), kSweep),
+    qelFloatRow(pc::kWahMaxFrequency, offsetof(qelWahState, maxFrequency), kSweep),
+    qelFloatRow(pc::kWahMaxQ, offsetof(qelWahState, maxQ), kSweep),
+    qelFloatRow(pc::kWahResponse, offsetof(qelWahState, responseType), kSweep, qelParamStore::kInt),
+    qelFloatRow(pc::kWahMode, offsetof(qelWahState, controlMode), kMode, qelParamStore::kInt),
     // Each mode keeps its own Amount.
-    row(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
-    row(pc::kWahPosition, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
-    row(pc::kOvertones, offsetof(qelWahState, overtones), kOvertones),
-    row(pc::kMix, offsetof(qelWahState, mix), kMix),
-    row(pc::kWahMix, offsetof(qelWahState, mix), kMix),
+    qelFloatRow(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
+    qelFloatRow(pc::kWahPosition, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
+    qelFloatRow(pc::kOvertones, offsetof(qelWahState, overtones), kOvertones),
+    qelFloatRow(pc::kMix, offsetof(qelWahState, mix), kMix),
+    qelFloatRow(pc::kWahMix, offsetof(qelWahState, mix), kMix),
 };
 
 enum Mode : int32_t { kBpm = 0, kMidi = 1, kSmart = 2, kAuto = 3 };

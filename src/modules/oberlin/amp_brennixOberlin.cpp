@@ -23,14 +23,10 @@ constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
 // selector's (kThreeChannelRows) and recompute the channel's controls.
 enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Action action) {
-  return {code, false, {at(offset), at(offset)}, 1.0f, action};
-}
-
 constexpr qelParamRow kParams[] = {
-    row(pc::kPowerDrive, offsetof(qelOberlinParams, powerAmpDrive), kDrive),
-    row(pc::kOutputLevel, offsetof(qelOberlinParams, outputLevel), kOutputGain),
-    row(pc::kPowerOutput, offsetof(qelOberlinParams, outputLevel), kOutputGain),
+    qelFloatRow(pc::kPowerDrive, offsetof(qelOberlinParams, powerAmpDrive), kDrive),
+    qelFloatRow(pc::kOutputLevel, offsetof(qelOberlinParams, outputLevel), kOutputGain),
+    qelFloatRow(pc::kPowerOutput, offsetof(qelOberlinParams, outputLevel), kOutputGain),
 };
 
 const qelParamRow* findParam(int32_t code) {

@@ -18,27 +18,22 @@ namespace pc = qelParamCode;
 
 enum Law : int32_t { Gain, Level, Bass, Mid, Treble, Mix };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Law law) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, false, {at, at}, 1.0f, law};
-}
-
 constexpr size_t kTonestackAt = offsetof(qelGuvnorSettings, tonestack);
 
 // Each control answers its first code and the panel's pedal code, which behaves the same.
 constexpr qelParamRow kParams[] = {
-    row(pc::kGuvnorGain, offsetof(qelGuvnorSettings, fGain), Gain),
-    row(pc::kPedalGain, offsetof(qelGuvnorSettings, fGain), Gain),
-    row(pc::kOutputLevel, offsetof(qelGuvnorSettings, fLevel), Level),
-    row(pc::kPedalOutput, offsetof(qelGuvnorSettings, fLevel), Level),
-    row(pc::kBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
-    row(pc::kPedalBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
-    row(pc::kMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
-    row(pc::kPedalMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
-    row(pc::kTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
-    row(pc::kPedalTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
-    row(pc::kMix, offsetof(qelGuvnorSettings, fMix), Mix),
-    row(pc::kPedalMix, offsetof(qelGuvnorSettings, fMix), Mix),
+    qelFloatRow(pc::kGuvnorGain, offsetof(qelGuvnorSettings, fGain), Gain),
+    qelFloatRow(pc::kPedalGain, offsetof(qelGuvnorSettings, fGain), Gain),
+    qelFloatRow(pc::kOutputLevel, offsetof(qelGuvnorSettings, fLevel), Level),
+    qelFloatRow(pc::kPedalOutput, offsetof(qelGuvnorSettings, fLevel), Level),
+    qelFloatRow(pc::kBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
+    qelFloatRow(pc::kPedalBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
+    qelFloatRow(pc::kMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
+    qelFloatRow(pc::kPedalMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
+    qelFloatRow(pc::kTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
+    qelFloatRow(pc::kPedalTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
+    qelFloatRow(pc::kMix, offsetof(qelGuvnorSettings, fMix), Mix),
+    qelFloatRow(pc::kPedalMix, offsetof(qelGuvnorSettings, fMix), Mix),
 };
 
 // The corners that follow the gain knob, from the top of the knob down.
@@ -174,10 +169,7 @@ int32_t ped_guvnor<T, P>::OnSetValue(int32_t code, float f, int32_t, bool) {
 
 template <typename T, int P>
 int32_t ped_guvnor<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&m_state, *row, 0, f, b);
-  return 1;
+  return qelGetParam(kParams, &m_state, code, 0, f, b);
 }
 
 template <typename T, int P>

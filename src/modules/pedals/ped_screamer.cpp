@@ -17,27 +17,22 @@ namespace pc = qelParamCode;
 
 enum Law : int32_t { Drive, Tone, Volume, Mix, Bass, Mid, BassKnob, MidKnob, Germanium };
 
-constexpr qelParamRow row(int32_t code, size_t offset, Law law, qelParamStore store = qelParamStore::kPlain) {
-  const auto at = static_cast<int32_t>(offset);
-  return {code, law == Germanium, {at, at}, 1.0f, law, store};
-}
-
 // Each control answers its first code and the panel's pedal code, which behaves the
 // same; the bass and mid knobs keep their dB by their own rule.
 constexpr qelParamRow kParams[] = {
-    row(pc::kScreamerDrive, offsetof(qelScreamerSettings, fDrive), Drive),
-    row(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive),
-    row(pc::kScreamerTone, offsetof(qelScreamerSettings, fTone), Tone),
-    row(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone),
-    row(pc::kScreamerVolume, offsetof(qelScreamerSettings, fVolume), Volume),
-    row(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume),
-    row(pc::kMix, offsetof(qelScreamerSettings, fMix), Mix),
-    row(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix),
-    row(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass),
-    row(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel),
-    row(pc::kScreamerMidDb, offsetof(qelScreamerSettings, fMid), Mid),
-    row(pc::kPedalMid, offsetof(qelScreamerSettings, fMid), MidKnob, qelParamStore::kByModel),
-    row(pc::kScreamerGermanium, offsetof(qelScreamerSettings, iGermanium), Germanium),
+    qelFloatRow(pc::kScreamerDrive, offsetof(qelScreamerSettings, fDrive), Drive),
+    qelFloatRow(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive),
+    qelFloatRow(pc::kScreamerTone, offsetof(qelScreamerSettings, fTone), Tone),
+    qelFloatRow(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone),
+    qelFloatRow(pc::kScreamerVolume, offsetof(qelScreamerSettings, fVolume), Volume),
+    qelFloatRow(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume),
+    qelFloatRow(pc::kMix, offsetof(qelScreamerSettings, fMix), Mix),
+    qelFloatRow(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix),
+    qelFloatRow(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass),
+    qelFloatRow(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel),
+    qelFloatRow(pc::kScreamerMidDb, offsetof(qelScreamerSettings, fMid), Mid),
+    qelFloatRow(pc::kPedalMid, offsetof(qelScreamerSettings, fMid), MidKnob, qelParamStore::kByModel),
+    qelSwitchRow(pc::kScreamerGermanium, offsetof(qelScreamerSettings, iGermanium), Germanium),
 };
 
 // The bass and mid knobs 0..10 span -8..+8 dB.

@@ -22,31 +22,27 @@ enum Action : int32_t {
   kPresence, kResonance
 };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-constexpr qelParamRow row(int32_t code, bool isSwitch, size_t offset, Action action) {
-  return {code, isSwitch, {at(offset), at(offset)}, 1.0f, action};
-}
 constexpr size_t kTone = offsetof(amp_brennixTarnState, tonestack);
 
 constexpr qelParamRow kParams[] = {
-    row(pc::kBass, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
-    row(pc::kAmpBass, false, kTone + offsetof(qelTonestackSettings, fBass), kBass),
-    row(pc::kMid, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
-    row(pc::kAmpMid, false, kTone + offsetof(qelTonestackSettings, fMid), kMid),
-    row(pc::kTreble, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
-    row(pc::kAmpTreble, false, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
-    row(pc::kClean, true, offsetof(amp_brennixTarnState, iLowInput), kLowInput),
-    row(pc::kPowerDrive, false, offsetof(amp_brennixTarnState, fLeadPost), kLeadPost),
-    row(pc::kPowerDrive2, false, offsetof(amp_brennixTarnState, fRhythmPost), kRhythmPost),
-    row(pc::kOutputLevel, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
-    row(pc::kPowerOutput, false, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
-    row(pc::kGain1, false, offsetof(amp_brennixTarnState, fLeadGain), kLeadGain),
-    row(pc::kGain2, false, offsetof(amp_brennixTarnState, fRhythmGain), kRhythmGain),
-    row(pc::kTypeA, true, offsetof(amp_brennixTarnState, iRhythmChannel), kChannel),
-    row(pc::kTypeB, true, offsetof(amp_brennixTarnState, iBright), kVoicing),
-    row(pc::kTypeC, true, offsetof(amp_brennixTarnState, iCrunch), kVoicing),
-    row(pc::kAmpPresence, false, offsetof(amp_brennixTarnState, fPresence), kPresence),
-    row(pc::kAmpResonance, false, offsetof(amp_brennixTarnState, fResonance), kResonance),
+    qelFloatRow(pc::kBass, kTone + offsetof(qelTonestackSettings, fBass), kBass),
+    qelFloatRow(pc::kAmpBass, kTone + offsetof(qelTonestackSettings, fBass), kBass),
+    qelFloatRow(pc::kMid, kTone + offsetof(qelTonestackSettings, fMid), kMid),
+    qelFloatRow(pc::kAmpMid, kTone + offsetof(qelTonestackSettings, fMid), kMid),
+    qelFloatRow(pc::kTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
+    qelFloatRow(pc::kAmpTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
+    qelSwitchRow(pc::kClean, offsetof(amp_brennixTarnState, iLowInput), kLowInput),
+    qelFloatRow(pc::kPowerDrive, offsetof(amp_brennixTarnState, fLeadPost), kLeadPost),
+    qelFloatRow(pc::kPowerDrive2, offsetof(amp_brennixTarnState, fRhythmPost), kRhythmPost),
+    qelFloatRow(pc::kOutputLevel, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
+    qelFloatRow(pc::kPowerOutput, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
+    qelFloatRow(pc::kGain1, offsetof(amp_brennixTarnState, fLeadGain), kLeadGain),
+    qelFloatRow(pc::kGain2, offsetof(amp_brennixTarnState, fRhythmGain), kRhythmGain),
+    qelSwitchRow(pc::kTypeA, offsetof(amp_brennixTarnState, iRhythmChannel), kChannel),
+    qelSwitchRow(pc::kTypeB, offsetof(amp_brennixTarnState, iBright), kVoicing),
+    qelSwitchRow(pc::kTypeC, offsetof(amp_brennixTarnState, iCrunch), kVoicing),
+    qelFloatRow(pc::kAmpPresence, offsetof(amp_brennixTarnState, fPresence), kPresence),
+    qelFloatRow(pc::kAmpResonance, offsetof(amp_brennixTarnState, fResonance), kResonance),
 };
 
 // The pots of the feedback network answer only where the network is in the loop.

@@ -61,10 +61,7 @@ int32_t utl_tonestack<T, P>::OnSetValue(int32_t code, float value, int32_t, bool
 
 template <typename T, int P>
 int32_t utl_tonestack<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
+  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
