@@ -24,6 +24,30 @@ namespace pc = qelParamCode;
 
 constexpr float kRate = 44100.0f;
 constexpr int32_t kFrames = 4096;
+
+// Types that answer late or only to loud playing get their own run: long enough for the
+// first echoes (the tap delay's at 300 ms and later at the times the walk sets, the
+// echo's at 370 ms) and for the tank's first output after its predelay; loud enough to
+// cross the limiter's knee at -16 dB.
+struct OwnRun {
+  const char* type;
+  int32_t frames;
+  double gain;
+};
+const OwnRun kOwnRuns[] = {
+    {"delay2", 2 * 44100, 1.0}, {"fx_02", 2 * 44100, 1.0}, {"reverb_2", 44100, 1.0}, {"limiter", kFrames, 16.0}};
+
+template <typename T>
+qelSuiteSignal<T> walkSignal(const std::string& type, int32_t channels) {
+  for (const OwnRun& r : kOwnRuns) {
+    if (type != r.type) continue;
+    qelSuiteSignal<T> in = qelSuiteDI<T>(channels, r.frames, kRate);
+    for (std::vector<T>& channel : in)
+      for (T& x : channel) x = static_cast<T>(r.gain * x);
+    return in;
+  }
+  return qelSuiteDI<T>(channels, kFrames, kRate);
+}
 constexpr int32_t kHighestCode = 2048;  // every module's codes lie below this
 
 // Codes whose effect does not show in a default run's output, and why; the walk checks
@@ -62,18 +86,6 @@ const StateOnlyCode kStateOnly[] = {
     {"suite_fake", pc::kEqFrequency[0]}, {"suite_fake", pc::kOutputLevel},
     // Whether the impulse name is under the impulse folder counts at the next load only.
     {"convolver", qelParamCode::kRelativePath}, {"reverb_3", qelParamCode::kRelativePath},
-    // The limiter's knee stands above the plucked string's level: its slope and smoothing
-    // act on louder signals only.
-    {"limiter", qelParamCode::kCompression}, {"limiter", qelParamCode::kAttackSpeedMs},
-    // The run ends before the tap delay's first echo (300 ms, and later still at the time
-    // the walk sets): the stage time, feedback, the voices' depth and tap 1 act on echoes.
-    {"delay2", qelParamCode::kDelayMs}, {"delay2", qelParamCode::kFeedback}, {"delay2", qelParamCode::kDepth},
-    {"delay2", qelParamCode::kTap1},
-    // The echo's first repeat comes 370 ms in, after the default run.
-    {"fx_02", qelParamCode::kEchoFeedback}, {"fx_02", qelParamCode::kEchoAmount},
-    // The tank answers after its 70 ms predelay and its shortest comb, after the default run.
-    {"reverb_2", qelParamCode::kReverbLength}, {"reverb_2", qelParamCode::kReverbModulation},
-    {"reverb_2", qelParamCode::kReverbDamping},
 };
 
 // Codes answered but not kept: one kept for old callers that acts on nothing, and a
@@ -184,7 +196,7 @@ void expectCodeReachesProcessing(const MODULE_CORE_INFO& type, int32_t code) {
     case qelStockParameter::kKindFloat: EXPECT_TRUE(valueHeld) << "code " << code << " reads " << after.value; break;
     default: EXPECT_TRUE(flipped || valueHeld || wordHeld) << "code " << code << " reads " << after.value; break;
   }
-  const qelSuiteSignal<T> in = qelSuiteDI<T>(base.channels(), kFrames, kRate);
+  const qelSuiteSignal<T> in = walkSignal<T>(type.sname, base.channels());
   const bool outputMoved = base.run(in, {256}) != moved.run(in, {256});
   const bool stateMoved = moved.module->OnGetPreset() != stateBefore;
   if (stateOnly(type.sname, code)) {
