@@ -199,8 +199,6 @@ static_assert(lacks(pc::kSineSweep) && lacks(pc::kWahMode));
 static_assert(bandHolds(pc::kWahMinFrequency, 0, 0) && bandHolds(pc::kWahMinQ, 0, 2) && bandHolds(pc::kWahResponse, 0, 3));
 static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1, 2));
 
-// The Duskan, Lorimer, Tarn and Fenmore lines and the power amps.
-
 // The Kesh and Oberlin lines.
 static_assert(holds(pc::kThreeChannelDrive, kB) && holds(pc::kThreeChannelCrunch, kB) &&
               holds(pc::kThreeChannelClean, kB) && holds(pc::kKeshFat, kB));
