@@ -138,8 +138,8 @@ void mainFrame::showStartupLines() {
   }
 }
 
-wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioTried) {
-  if (!streamOpen) return audioTried ? title + " - no audio" : title;
+wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioFailed) {
+  if (!streamOpen) return audioFailed ? title + " - no audio" : title;
   return title + wxString::Format(" - CPU: %.1f %%", loadPercent);
 }
 
@@ -149,7 +149,7 @@ void mainFrame::OnTimerCpu(wxTimerEvent&) {
   const bool open = m_audio.stream() != nullptr;
   const double load = open ? m_audio.cpuLoadPercent() : -1.0;
   if (engine) engine->showCPULoad(static_cast<float>(load));
-  SetTitle(titleWithLoad(m_sTitle, load, open, m_audio.isPrepared()));
+  SetTitle(titleWithLoad(m_sTitle, load, open, m_audio.audioFailed()));
 }
 
 void mainFrame::OnTimerStartAudio(wxTimerEvent&) {
