@@ -33,6 +33,7 @@ constexpr const char* kWebsite = "https://brennix.invalid/tessaron-jyx";
 
 wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
   EVT_MENU(wxID_EXIT, mainFrame::OnQuit)
+  EVT_CLOSE(mainFrame::OnClose)
   EVT_MENU(wxID_ABOUT, mainFrame::OnAbout)
   EVT_MENU(XRCID("IDS_AUDIO_DEVICES"), mainFrame::OnAudioDevices)
   EVT_BUTTON(XRCID("IDS_AUDIO_DEVICES"), mainFrame::OnAudioDevices)
@@ -215,6 +216,13 @@ void mainFrame::OnTimerMidi(wxTimerEvent&) {
 }
 
 void mainFrame::OnQuit(wxCommandEvent&) { Close(true); }
+
+void mainFrame::OnClose(wxCloseEvent& event) {
+  // Saved while the window is still up, so that a chain that cannot be saved (a full
+  // disk) is told over it; the destructor's call then does nothing.
+  g_pMyApp->saveChain();
+  event.Skip();
+}
 
 void mainFrame::OnAbout(wxCommandEvent&) {
   if (II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine()) engine->OnOpenAbout(this);

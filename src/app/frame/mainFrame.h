@@ -28,6 +28,7 @@ class mainFrame : public wxFrame {
 
  private:
   void OnQuit(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnMidiDevices(wxCommandEvent& event);
   void OnMidiMap(wxCommandEvent& event);
