@@ -392,6 +392,27 @@ TEST_F(AudioHostFixture, AnAlsaDeviceIsRetriedWithoutAskingForAServer) {
   EXPECT_NE(host.stream(), nullptr);
 }
 
+// A session that started without a JACK server lists one started since: the devices
+// dialog opens the library again while it offers no JACK, but never under a stream and
+// not for the preparation's own dialog, which follows its opening.
+TEST_F(AudioHostFixture, TheDevicesDialogLooksForAJackServerStartedSince) {
+  if (libraryOffersJack()) GTEST_SKIP() << "a JACK server of this machine is offered";
+  qelTestLogRecorder log;
+  const std::string reopened = "opened again to find a server started since";
+  host.setHooks({nullptr, nullptr, [this] { host.refreshDevices(); }, nullptr, nullptr});
+  ASSERT_TRUE(host.prepareAudioSubSystem());  // a first start: its dialog opens at once
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, reopened), 0);
+  host.refreshDevices();  // File > Audio devices later
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, reopened), 1);
+  EXPECT_GT(Pa_GetDeviceCount(), 0);  // the library is open again
+  host.m_iTechnology = 8;
+  host.block().deviceIn = in;
+  host.block().deviceOut = out;
+  ASSERT_TRUE(host.startAudio());
+  host.refreshDevices();  // a running stream holds the library
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, reopened), 1);
+}
+
 struct WhyNoJackRow {
   const char* name;
   bool serverAnswers;

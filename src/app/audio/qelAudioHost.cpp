@@ -162,7 +162,9 @@ bool qelAudioHost::prepareAudioSubSystem() {
     if (!stored.empty())
       m_sDeviceNote =
           "Please select a device for audio input and output.\nThe number of available devices has changed.\n ";
+    m_bChoosingInPreparation = true;
     chooseDevices();
+    m_bChoosingInPreparation = false;
     m_bStartedByPrepare = true;
     m_pref.setString("audio configuration md5", digest);
     // Saved with the digest at once: a run that ends abnormally must not ask again.
@@ -397,10 +399,28 @@ bool qelAudioHost::reopenAfterLoss() {
   }
   m_bLost = false;
   QEL_LOG(QEL_LOG_STATUS, "Reopening the audio library after a lost device");
+  reopenLibrary();
+  return true;
+}
+
+void qelAudioHost::reopenLibrary() {
   Pa_Terminate();
   const PaError err = Pa_Initialize();
   if (err != paNoError) QEL_LOG(QEL_LOG_ERROR, "Audio could not initialize! %s", Pa_GetErrorText(err));
-  return true;
+}
+
+void qelAudioHost::refreshDevices() {
+  if (m_bLost) {
+    reopenAfterLoss();
+    return;
+  }
+  // The audio library looks for a JACK server only when it is opened: one started since
+  // is listed only after the library is opened again. Not while a stream or a closing one
+  // holds it, and not for the dialog of the preparation, which opened it just now.
+  if (!m_bPrepared || m_bChoosingInPreparation || m_pStream || m_closer.hasPending()) return;
+  if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0) return;
+  QEL_LOG(QEL_LOG_STATUS, "The audio library offers no JACK; it is opened again to find a server started since");
+  reopenLibrary();
 }
 
 void qelAudioHost::offerRestart() {

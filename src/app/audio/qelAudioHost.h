@@ -56,6 +56,10 @@ class qelAudioHost {
   // stream still holds the library (its server's stop may not return for minutes):
   // the library then keeps its connection to the dead server.
   bool reopenAfterLoss();
+  // Before the devices dialog: as reopenAfterLoss after a lost stream; otherwise, while
+  // the library offers no JACK and holds no stream, opens it again so that a JACK server
+  // started since (or come back after a restart without it) is listed.
+  void refreshDevices();
   // Stores the dialog's choices in the preferences.
   void storeChoices();
 
@@ -87,6 +91,7 @@ class qelAudioHost {
   // A first start that offers another technology than JACK says in the log why.
   void logWhyNoJack(int32_t offered) const;
   bool openStream();
+  void reopenLibrary();
   void closeStream();
   // Asks the user until a JACK server answers or the user gives up; the answer to the
   // lost-device box stands for the first question.
@@ -106,6 +111,7 @@ class qelAudioHost {
   bool m_bStartedByPrepare = false;
   bool m_bRestartOffered = false;  // by the last startAudio
   bool m_bAudioFailed = false;
+  bool m_bChoosingInPreparation = false;
   std::function<qelJackServerProbe::Answer()> m_jackProbe = &qelJackServerProbe::ask;
   PaStream* m_pStream = nullptr;
 };

@@ -168,7 +168,7 @@ void mainFrame::chooseAudioDevices() {
 
 void mainFrame::OnAudioDevices(wxCommandEvent&) {
   m_audio.stopAudio();
-  m_audio.reopenAfterLoss();  // the dialog lists the devices present now
+  m_audio.refreshDevices();  // the dialog lists the devices and servers present now
   qelAudioCallbackBlock& b = m_audio.block();
   QEL_LOG(QEL_LOG_VERBOSE, "Before Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
           m_audio.m_iTechnology);
