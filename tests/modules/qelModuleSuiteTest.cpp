@@ -36,6 +36,8 @@ struct SuiteTypeRule {
   // The double instance changes the rate itself around its processing (blocks of four
   // samples, a delay of its own): it is compared with itself, not with the float one.
   bool resamplesItself = false;
+  // The loudest a held control may make it (a peak of 100 is +40 dBFS).
+  double heldPeak = 100.0;
 };
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
@@ -66,7 +68,9 @@ constexpr SuiteTypeRule kRules[] = {
     // A lone tube stage settles into its operating point slowly (its cathode and bias loops,
     // about 0.2 s) with only a 25 Hz one-pole behind it; in the float engine each one-ulp step
     // of the settling plate current leaves a step of about 1.2e-5 until about 3.3 s.
-    {"utl_tube", false, 1e-3, 3.5},
+    // Its output adjust at the top of its range, +32 dB, lifts the stage's gain to peaks of
+    // about 1100.
+    {"utl_tube", false, 1e-3, 3.5, false, false, 2000.0},
     {"vsthost", false, 1e-3, 2.0, true, true},
 };
 
@@ -286,7 +290,7 @@ void expectHeldAtTheEnd(const MODULE_CORE_INFO& type, const std::vector<uint8_t>
       ASSERT_EQ(out[c][i], ref[c][i]) << "channel " << c << " frame " << i;
       peak = std::max(peak, std::fabs(static_cast<double>(out[c][i])));
     }
-    EXPECT_LT(peak, 100.0) << "channel " << c << ": above +40 dBFS";
+    EXPECT_LT(peak, ruleOf(type.sname).heldPeak) << "channel " << c << ": louder than the type's controls make it";
   }
 }
 

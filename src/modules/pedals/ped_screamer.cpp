@@ -143,9 +143,9 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
       break;
     }
     case Bass:
-    case BassKnob: m_bassShelf.setGain(static_cast<T>(v)); break;
+    case BassKnob: m_bassShelf.setGain(static_cast<T>(qelHeldControl(v, pc::kScreamerBassDb))); break;
     case Mid:
-    case MidKnob: m_midPeak.setGain(static_cast<T>(v)); break;
+    case MidKnob: m_midPeak.setGain(static_cast<T>(qelHeldControl(v, pc::kScreamerMidDb))); break;
     default: break;
   }
 }
