@@ -246,6 +246,15 @@ std::span<const qelEqualiserBandCodes> qelEqualiserBands() { return kBands; }
 std::span<const qelEqualiserColumn> qelEqualiserColumns() { return kColumns; }
 std::span<const int32_t> qelAutomatableCodes() { return kAutomatable; }
 
+qelStockParameterRange qelStockRangeOf(int32_t code) {
+  for (const qelStockParameterRow& r : kRows)
+    if (r.code == code) return {r.fMin, r.fMax, true};
+  for (const qelEqualiserBandCodes& b : kBands)
+    for (size_t column = 0; column < std::size(kColumns); ++column)
+      if (b.codes[column] == code) return {kColumns[column].fMin, kColumns[column].fMax, true};
+  return {};
+}
+
 const char* qelEqualiserLongName(size_t band, size_t column) {
   constexpr size_t kBandCount = std::size(kBands);
   constexpr size_t kColumnCount = std::size(kColumns);

@@ -9,6 +9,7 @@
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelImpulseName.h"
 #include "modules/cabinet/qelSpeakerRun.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -53,7 +54,8 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 }
 
 // A shelf gain from a preset, kept to its control's range -16..16 dB before it sets a design.
-float shelfGainOf(float stored) { return std::clamp(qelSafeFloat(stored), -16.0f, 16.0f); }
+// The bass and treble adjusts share their controls' range.
+float shelfGainOf(float stored) { return qelHeldControl(stored, pc::kBassAdjust); }
 
 // A corner that is not a usable frequency (0, denormal, not finite, below 10 Hz) gets its default.
 void repairCorner(float& corner, float fallback) {
