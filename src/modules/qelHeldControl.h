@@ -30,6 +30,10 @@ inline qelControlRange qelControlRangeOf(int32_t code) {
 // knob a hundred times over, or in tenths).
 inline qelControlRange qelScaledRange(qelControlRange r, float factor) { return {r.lo * factor, r.hi * factor}; }
 
+// A filter's gain as the Tweak filter editor sets it: its slider reaches further than the
+// knobs of the modules whose filters it edits.
+inline constexpr qelControlRange kQelFilterEditorGainRange{-32.0f, 32.0f};
+
 inline float qelHeldControl(float stored, qelControlRange r) { return std::clamp(qelSafeFloat(stored), r.lo, r.hi); }
 inline float qelHeldControl(float stored, int32_t code) { return qelHeldControl(stored, qelControlRangeOf(code)); }
 

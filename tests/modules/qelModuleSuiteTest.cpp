@@ -6,6 +6,7 @@
 #include "engine/qelParamCodes.h"
 #include "engine/qelStockParameterTable.h"
 #include "framework/qelAppPaths.h"
+#include "modules/qelHeldControl.h"
 #include "support/alloc/qelAllocationCounter.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -229,7 +230,7 @@ struct HeldCode {
   float lo, hi;
 };
 
-std::vector<HeldCode> heldCodes() {
+std::vector<HeldCode> heldCodes(const std::string& type) {
   namespace pc = qelParamCode;
   std::vector<int32_t> stock = {pc::kPreampGain,   pc::kOutputLevel, pc::kEchoAmount,    pc::kGain1,
                                 pc::kGain2,        pc::kGain3,       pc::kCompression,   pc::kThreshold,
@@ -244,6 +245,12 @@ std::vector<HeldCode> heldCodes() {
     const qelStockParameterRange r = qelStockRangeOf(c);
     codes.push_back({c, r.fMin, r.fMax});
   }
+  // The graphic equaliser's band gains are also set by its Tweak filter editor, which
+  // reaches further than the knobs.
+  if (type == "fx_gr8")
+    for (HeldCode& h : codes)
+      if (std::find(std::begin(pc::kEqGain), std::end(pc::kEqGain), h.code) != std::end(pc::kEqGain))
+        h.lo = kQelFilterEditorGainRange.lo, h.hi = kQelFilterEditorGainRange.hi;
   codes.push_back({pc::kStereoDelayLevelLeft, -32.0f, 32.0f});
   codes.push_back({pc::kStereoDelayLevelRight, -32.0f, 32.0f});
   return codes;
@@ -299,7 +306,7 @@ void expectHeldAtTheEnd(const MODULE_CORE_INFO& type, const std::vector<uint8_t>
 // range's ends; each field it writes is then damaged with a huge value of either sign, and
 // must sound as the record with that end stored there.
 TEST_P(ModuleSuite, StoredControlsOutsideTheirRangeActAsItsEnd) {
-  for (const HeldCode& h : heldCodes()) {
+  for (const HeldCode& h : heldCodes(type().sname)) {
     qelSuiteRunner<float, 0> probe(type(), kRate);
     const std::vector<uint8_t> record = probe.module->OnGetPreset();
     if (probe.module->setFloat(h.code, h.lo) != 1) continue;
