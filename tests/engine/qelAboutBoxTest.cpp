@@ -8,23 +8,31 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <string>
 
 #include <sys/utsname.h>
 
 namespace {
 
-// "YYYY-MM-DD"
+// "YYYY-MM-DD" of this century.
 bool isIsoDate(const std::string& s) {
-  return std::regex_match(s, std::regex("20[0-9]{2}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])"));
+  if (s.size() != 10 || s.compare(0, 2, "20") != 0 || s[4] != '-' || s[7] != '-') return false;
+  for (size_t i : {2u, 3u, 5u, 6u, 8u, 9u})
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  const int month = std::stoi(s.substr(5, 2)), day = std::stoi(s.substr(8, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 // The version the project states in its top CMakeLists.txt.
 std::string projectVersion() {
   std::ifstream f(std::string(QEL_SOURCE_DIR) + "/CMakeLists.txt");
   const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  std::smatch m;
-  return std::regex_search(text, m, std::regex(R"(project\(\w+\s+VERSION\s+([0-9.]+))")) ? m[1].str() : "";
+  // project(<name> VERSION <digits and dots>
+  const size_t at = text.find(" VERSION ", text.find("project("));
+  if (at == std::string::npos) return "";
+  const size_t begin = at + 9;
+  const size_t end = text.find_first_not_of("0123456789.", begin);
+  return text.substr(begin, end - begin);
 }
 
 struct DateRow {
