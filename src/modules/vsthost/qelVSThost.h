@@ -88,8 +88,11 @@ class qelVSThost {
   uint32_t getUniqueID() const;
   const std::string& name() const { return m_sName; }
   void askName(const std::string& path);
-  static void* openModule(const std::string& path);
+  // With reason, says why a file that does not load is no library of use.
+  static void* openModule(const std::string& path, std::string* reason = nullptr);
   static qelVstMainEntry getMainEntry(void* handle);
+  // Why an open library that has no entry function is no VST 2 plug-in.
+  static std::string noEntryReason(void* handle);
   static void closeModule(void* handle);
   // The file name without folder and extension.
   static std::string baseName(const std::string& path);
@@ -119,7 +122,8 @@ class qelVSThost {
   static intptr_t HostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
   // Probes one file in this process, without a guard. A plug-in that opens but cannot be
-  // used answers false with its id and name, and why it cannot in reason.
+  // used answers false with its id and name, and why it cannot in reason; so does a file
+  // that is no plug-in, with kIdNoPlugin and no name.
   static bool queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name,
                            std::string* reason = nullptr);
   // Probes one file in the helper process beside the program's executable. A crash, a
