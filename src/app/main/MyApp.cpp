@@ -17,6 +17,7 @@
 #include "gui/vsthost/qelVSTBusyCursor.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
 #include "modules/qelModuleRegistrations.h"
+#include "modules/vsthost/qelVSThost.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -72,6 +73,9 @@ bool MyApp::OnInit() {
   qelVSTEditorProxy::installHooks();
   VSTpluginsgui::installManager();
   qelVSTBusyCursor::install();
+  // Before any chain is read: a plug-in that ended the last run while it opened is not
+  // opened again (its box waits for the window like the others).
+  qelVSThost::recoverInterruptedOpen();
 
   m_wrapper.createEngine();
   m_wrapper.setOutputLimiter(true);

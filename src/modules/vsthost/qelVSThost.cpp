@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelUnicode.h"
+#include "modules/vsthost/qelVSTOpeningNote.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -127,7 +128,16 @@ bool qelVSThost::loadPlugin(const std::string& path) {
   std::string refusal;
   {
     const std::shared_ptr<void> busy = showBusy();
-    if (openEffect(path, refusal)) return true;
+    bool opened = false;
+    {
+      // Should the plug-in take the program down while it opens, the next start knows which.
+      const qelVSTOpeningNote note(path);
+      opened = openEffect(path, refusal);
+    }
+    if (opened) {
+      forgiveOpenCrash(path);
+      return true;
+    }
   }
   // The box waits until the busy cursor has gone.
   if (!refusal.empty()) showMessage(kErrorBox, refusal);

@@ -58,6 +58,10 @@ class qelVSThost {
   // Loads the plug-in the stored list holds for that unique id (a preset names it so);
   // name is only shown in messages. An id of 0 or a marker id loads nothing.
   bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
+  // At start, before any chain is read: when the last run ended while it opened a plug-in,
+  // marks that plug-in unusable in the list (chains then open without it, keeping their
+  // record of it) and says so in one box. True when it did.
+  static bool recoverInterruptedOpen();
   // Opens the manager; with load, loads the plug-in chosen there. Answers its path.
   std::string managePlugins(qelWindowHandle parent, bool load);
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
@@ -157,6 +161,8 @@ class qelVSThost {
                              std::string& name, std::string& reason);
 
   void showMessage(int32_t style, const std::string& text);
+  // A plug-in marked for a crash while it opened has opened now: the mark goes.
+  static void forgiveOpenCrash(const std::string& path);
 
   MessageSink m_messageSink;
   qelVSTEditorProxy* m_pEditor = nullptr;
