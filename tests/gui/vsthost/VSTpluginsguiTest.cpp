@@ -64,6 +64,20 @@ class VSTManagerDialog : public qelControlWindowTest {
     for (unsigned i = 0; i < d.m_pPluginList->GetCount(); ++i) out.push_back(d.m_pPluginList->GetString(i));
     return out;
   }
+  // The labels, sorted, after a scan and again when the stored list is read.
+  void expectLabelsAfterScanAndReread(const std::vector<wxString>& expected) {
+    for (int round = 0; round < 2; ++round) {
+      ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+      d.initialise();
+      if (round == 0) {
+        wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
+        d.OnRefreshNowClick(click);
+      }
+      std::vector<wxString> shown = labels(d);
+      std::sort(shown.begin(), shown.end());
+      EXPECT_EQ(shown, expected) << "round " << round;
+    }
+  }
   void select(ScriptedManager& d, int item) {
     d.m_pPluginList->SetSelection(item);
     wxCommandEvent e(wxEVT_LISTBOX, VSTpluginsgui::ID_PLUGIN_LIST);
@@ -118,17 +132,7 @@ TEST_F(VSTManagerDialog, FilesThatAreNoPluginShowWhy) {
   const std::vector<wxString> expected{"DISABLED - empty (not a loadable library: file too short)",
                                        "DISABLED - readme (not a loadable library: invalid ELF header)",
                                        "DISABLED - reverb (an LV2 plug-in, not a VST 2 one)", "Qel Test Product"};
-  for (int round = 0; round < 2; ++round) {
-    ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
-    d.initialise();
-    if (round == 0) {
-      wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
-      d.OnRefreshNowClick(click);
-    }
-    std::vector<wxString> shown = labels(d);
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, expected) << "round " << round;
-  }
+  expectLabelsAfterScanAndReread(expected);
 }
 
 // A plug-in that opened but cannot be used shows why beside its name, after a scan and
@@ -137,17 +141,7 @@ TEST_F(VSTManagerDialog, UnusablePluginShowsItsReason) {
   std::filesystem::copy_file(qelTestPlugin::path("many_ports"), pluginDir + "/many_ports.so");
   const std::vector<wxString> expected{
       "DISABLED - Qel Test Product (2 inputs and 98 outputs; this host takes at most 64 of each)", "Qel Test Product"};
-  for (int round = 0; round < 2; ++round) {
-    ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
-    d.initialise();
-    if (round == 0) {
-      wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
-      d.OnRefreshNowClick(click);
-    }
-    std::vector<wxString> shown = labels(d);
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, expected) << "round " << round;
-  }
+  expectLabelsAfterScanAndReread(expected);
 }
 
 TEST_F(VSTManagerDialog, ChoosingAnEnabledEntryEndsWithItsPathAndSavesFolders) {
