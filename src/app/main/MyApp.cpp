@@ -73,11 +73,11 @@ bool MyApp::OnInit() {
   qelVSTEditorProxy::installHooks();
   VSTpluginsgui::installManager();
   qelVSTBusyCursor::install();
+
+  m_wrapper.createEngine();  // also settles the data directory
   // Before any chain is read: a plug-in that ended the last run while it opened is not
   // opened again (its box waits for the window like the others).
   qelVSThost::recoverInterruptedOpen();
-
-  m_wrapper.createEngine();
   m_wrapper.setOutputLimiter(true);
   m_wrapper.setPanelSwitch(true);
 
