@@ -22,6 +22,8 @@
 #define QEL_TP_BAD_DATA 9    // negative counts, four inputs and six outputs, broken chunks
 #define QEL_TP_EDITOR 10     // the MIDI one with an editor of its own
 #define QEL_TP_MANY_PORTS 11 // the stereo gain with 98 outputs, more than the host takes
+#define QEL_TP_LADSPA 12     // a library of another plug-in format: a LADSPA descriptor, no VST entry
+#define QEL_TP_LV2 13        // likewise with an LV2 descriptor
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
@@ -69,7 +71,7 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
       copyText(ptr, QEL_TP_KIND == QEL_TP_NAMELESS || QEL_TP_KIND == QEL_TP_MIDI ? "" : "Qel Test Product");
       return 1;
     case effGetParamLabel:
-      copyText(ptr, "dB");
+      copyText(ptr, g_mode == QEL_TP_MODE_UNITLESS_SECOND && index == 1 ? "" : "dB");
       return 0;
     case effGetParamDisplay:
       std::snprintf(static_cast<char*>(ptr), 72, "%d %%", static_cast<int>(g_params[index >= 0 && index < 3 ? index : 0] * 100.0f));
@@ -203,6 +205,10 @@ QEL_TP_EXPORT void qelTestPluginSetMode(int32_t mode) { g_mode = mode; }
 // Old plug-ins export their entry as "main"; C++ reserves that name, so the symbol is set by label.
 QEL_TP_EXPORT AEffect* qelTestPluginOldMain(audioMasterCallback host) __asm__("main");
 QEL_TP_EXPORT AEffect* qelTestPluginOldMain(audioMasterCallback host) { return makeEffect(host); }
+#elif QEL_TP_KIND == QEL_TP_LADSPA
+QEL_TP_EXPORT const void* ladspa_descriptor(unsigned long) { return nullptr; }
+#elif QEL_TP_KIND == QEL_TP_LV2
+QEL_TP_EXPORT const void* lv2_descriptor(uint32_t) { return nullptr; }
 #elif QEL_TP_KIND != QEL_TP_NO_ENTRY
 QEL_TP_EXPORT AEffect* VSTPluginMain(audioMasterCallback host) { return makeEffect(host); }
 #endif

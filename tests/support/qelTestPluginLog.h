@@ -42,6 +42,8 @@ inline constexpr int32_t QEL_TP_MODE_EDITOR_NO_RECT = 4;      // effEditGetRect 
 inline constexpr int32_t QEL_TP_MODE_EDITOR_ABSURD_RECT = 5;  // bottom above top, right far past left
 inline constexpr int32_t QEL_TP_MODE_EDITOR_LATE_RECT = 6;     // no rectangle until open, then the late size
 inline constexpr int32_t QEL_TP_MODE_EDITOR_SIZE_REQUEST = 7;  // asks the host for the late size while it opens
+// Switch of the stereo gain: its second parameter reports no unit.
+inline constexpr int32_t QEL_TP_MODE_UNITLESS_SECOND = 8;
 inline constexpr int QEL_TP_EDITOR_LATE_WIDTH = 972;
 inline constexpr int QEL_TP_EDITOR_LATE_HEIGHT = 525;
 inline constexpr int QEL_TP_EDITOR_WIDTH = 300;

@@ -8,6 +8,7 @@
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelLog.h"
 #include "framework/qelShiftKey.h"
+#include "modules/vsthost/qelVSThost.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -45,7 +46,10 @@ bool MyApp::OnInit() {
   m_pHooks = std::make_unique<qelProgramHooks>(m_wrapper);
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
 
-  m_wrapper.createEngine();
+  m_wrapper.createEngine();  // also settles the data directory
+  // Before any chain is read: a plug-in that ended the last run while it opened is not
+  // opened again (its box waits for the window like the others).
+  qelVSThost::recoverInterruptedOpen();
   m_wrapper.setOutputLimiter(true);
   m_wrapper.setPanelSwitch(true);
 

@@ -158,14 +158,17 @@ void VSTpluginsgui::fillPathList() {
   for (const std::string& path : m_list.m_aPaths) m_pPathList->Append(wxString::FromUTF8(path));
 }
 
+std::string VSTpluginsgui::shownName(const VSTpluginEntry& entry) {
+  return entry.sName.empty() ? qelVSThost::baseName(entry.sPath) : entry.sName;
+}
+
 void VSTpluginsgui::fillPluginList() {
   const wxString filter = m_pSearchText->GetValue().Upper();
   m_pPluginList->Clear();
   for (size_t i = 0; i < m_list.m_aPlugins.size(); ++i) {
     const VSTpluginEntry& e = m_list.m_aPlugins[i];
-    const wxString name = wxString::FromUTF8(e.sName);
+    const wxString name = wxString::FromUTF8(shownName(e));
     if (!filter.empty() && name.Upper().Find(filter) == wxNOT_FOUND) continue;
-    if (e.iID == qelVSThost::kIdNoPlugin) continue;  // no plug-in: kept only so it is not probed again
     wxString label;
     if (!e.bEnabled) label += "DISABLED - ";
     if (e.iID == qelVSThost::kIdCrashed) label += "CRASHED - ";
@@ -240,7 +243,12 @@ void VSTpluginsgui::OnPluginListSelected(wxCommandEvent&) {
   if (at == wxNOT_FOUND) return;
   const size_t index = reinterpret_cast<size_t>(m_pPluginList->GetClientData(static_cast<unsigned>(at)));
   if (!m_list.getPlugin(static_cast<int32_t>(index), m_selected)) return;
-  if (m_selected.bEnabled ||
+  if (m_selected.iID == qelVSThost::kIdNoPlugin) {
+    // Nothing to override: the file cannot be loaded as a plug-in at all.
+    const std::string& why = m_selected.sReason;
+    qelMessage(kOkBox, "\"%s\" cannot be used as a VST plug-in%s%s.", shownName(m_selected).c_str(),
+               why.empty() ? "" : ": ", why.c_str());
+  } else if (m_selected.bEnabled ||
       qelMessage(kYesNoBox, "The plug-in \"%s\" is marked as disabled.\nDo you wish to override and use it anyway?",
                  m_selected.sName.c_str()) == kAnswerYes) {
     finishChoice();

@@ -81,6 +81,8 @@ class VSTpluginsgui : public wxDialog {
  private:
   void createControls();
   void finishChoice();
+  // The name the list shows: the probe's, else (a file that is no plug-in) the file's.
+  static std::string shownName(const VSTpluginEntry& entry);
 
   qelVSTPluginList m_list;
   bool* m_pbAutoRefresh = nullptr;

@@ -87,14 +87,16 @@ void qelVSTEditorProxy::sizeToEditorRect(bool first) {
 }
 
 bool qelVSTEditorProxy::openPluginEditor() {
-  sizeToEditorRect(true);
-  Show();
-  // The plug-in draws into an X11 window; under Wayland there is none to hand it.
+  // The plug-in draws into an X11 window; under Wayland there is none to hand it. This is
+  // settled before the first editor call: some plug-ins fault in any editor call, the
+  // size query included, when there is no X11 display.
   const uintptr_t windowId = qelX11WindowId::of(this);
   if (windowId == 0) {
     QEL_LOG(QEL_LOG_STATUS, "No X11 window for the plug-in's editor; showing the simplified GUI");
     return false;
   }
+  sizeToEditorRect(true);
+  Show();
   m_pEffect->dispatcher(m_pEffect, effEditOpen, 0, 0, reinterpret_cast<void*>(windowId), 0.0f);
   // Many editors know their size only once they are open.
   sizeToEditorRect(false);
@@ -145,17 +147,23 @@ void qelVSTEditorProxy::buildSimpleEditor() {
     nameText->SetLabelText(name);
     auto* valueText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kValueWidth, -1),
                                        wxALIGN_LEFT | wxST_NO_AUTORESIZE);
-    valueText->SetLabelText(display);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(nameText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     row->Add(slider, 0, wxALL, 5);
     row->Add(valueText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL);
     m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name, nameText, valueText});
+    showValueBeside(m_lParameters.back());
   }
   Layout();
   sizer->Fit(this);
   Show();
+}
+
+void qelVSTEditorProxy::showValueBeside(const qelVSTParameterEntry& entry) {
+  // A slider with a unit label draws the value itself; the text beside it stays empty
+  // then (it keeps its room, so the sliders stay in line).
+  entry.pValue->SetLabelText(entry.pSlider->showsValue() ? wxString() : entry.sDisplay);
 }
 
 void qelVSTEditorProxy::OnClose(wxCloseEvent&) { Destroy(); }
@@ -190,7 +198,7 @@ void qelVSTEditorProxy::parameterMoved(int32_t windowId) {
     entry.sDisplay = askParamText(effGetParamDisplay, entry.iIndex);
     entry.pSlider->setValuePrintf(escapePercent(entry.sDisplay));
     entry.pSlider->setValue(v);
-    entry.pValue->SetLabelText(entry.sDisplay);
+    showValueBeside(entry);
     return;
   }
 }

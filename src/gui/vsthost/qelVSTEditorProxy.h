@@ -3,8 +3,9 @@
 // The window of a loaded plug-in's editor. A plug-in with an editor of its own draws it
 // into this window's X11 window and gets idle calls from a timer; a plug-in without one,
 // or any plug-in where there is no X11 window (Wayland), gets the simple editor: one
-// horizontal skinned slider per parameter, between the parameter's name and its current
-// value text, showing the plug-in's unit as its label.
+// horizontal skinned slider per parameter, after the parameter's name. A slider showing
+// the plug-in's unit as its label draws the value text with it; for a parameter without
+// a unit the value text stands beside the slider instead.
 // The window registers itself in its host's editor slot and clears that slot as soon as
 // it lets go of the plug-in. GUI thread only.
 
@@ -22,7 +23,8 @@ class qelVSThost;
 class wxStaticText;
 
 // One row of the simple editor: the parameter's name, its slider (which shows the unit
-// as its label) and its current value text.
+// as its label, and then the value text too) and the value text beside it (empty where
+// the slider shows it).
 struct qelVSTParameterEntry {
   int32_t iId;          // window id of the slider
   int32_t iIndex;       // plug-in parameter index
@@ -32,7 +34,7 @@ struct qelVSTParameterEntry {
   wxString sDisplay;    // effGetParamDisplay
   wxString sName;       // effGetParamName
   wxStaticText* pName;  // the name, left of the slider; child window
-  wxStaticText* pValue; // the display text, right of the slider; child window
+  wxStaticText* pValue; // right of the slider: the display text when the slider shows none; child window
 };
 
 class qelVSTEditorProxy : public wxDialog {
@@ -76,13 +78,16 @@ class qelVSTEditorProxy : public wxDialog {
   void OnIdleTimer(wxTimerEvent& event);
   void OnParameterSlider(wxScrollEvent& event);
   // Sizes and shows the window and opens the plug-in's editor in it, then sizes it again
-  // to the rectangle the opened editor reports; false when there is no X11 window to hand it.
+  // to the rectangle the opened editor reports; false, before any editor call, when there
+  // is no X11 window to hand it.
   bool openPluginEditor();
   // Asks the plug-in for its editor rectangle and gives the client area that size. The
   // first ask logs what it found; a later one acts only on a sensible new size.
   void sizeToEditorRect(bool first);
   static bool isSensibleEditorSize(int width, int height);
   void buildSimpleEditor();
+  // The value text beside a slider: the display text unless the slider shows it already.
+  static void showValueBeside(const qelVSTParameterEntry& entry);
   wxString askParamText(int32_t opcode, int32_t index);
 
   qelVSTEditorProxy** m_ppOwnerSlot;

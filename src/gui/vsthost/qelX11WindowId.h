@@ -11,4 +11,9 @@ class wxWindow;
 class qelX11WindowId {
  public:
   static uintptr_t of(wxWindow* window);
+  // Whether the program draws on an X11 display; false under Wayland, or while a test
+  // has said so.
+  static bool displayIsX11();
+  // For tests: act as though the display were not X11 (true) or as it is (false).
+  static void pretendNoX11(bool pretend);
 };

@@ -10,5 +10,6 @@ struct VSTpluginEntry {
   std::string sPath;       // full path of the library file
   uint32_t iID = 0;        // VST unique id; 0xFFFFFFFF probe crashed, 0xFFFFFFFE no plug-in
   bool bEnabled = false;   // the probe succeeded: usable without asking
-  std::string sReason{};   // why a plug-in that opened cannot be used; empty for every other outcome
+  std::string sReason{};   // why the file cannot be used (a refused plug-in, no plug-in, or a crash while it opened)
+  bool bOpenCrashed{false}; // the program ended while it opened this plug-in: no chain loads it until it is chosen
 };

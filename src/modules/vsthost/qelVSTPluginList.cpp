@@ -29,6 +29,7 @@ void copyOrEmpty(const VSTpluginEntry* found, VSTpluginEntry& entry) {
   entry.sPath.clear();
   entry.iID = 0;
   entry.sReason.clear();
+  entry.bOpenCrashed = false;
 }
 
 }  // namespace
@@ -91,6 +92,7 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     entry.iID = parseNumber(id, false);
     entry.bEnabled = equalsIgnoringAsciiCase(file.findValue(prefix + "enabled", ""), "yes");
     entry.sReason = file.findValue(prefix + "reason", "");
+    entry.bOpenCrashed = equalsIgnoringAsciiCase(file.findValue(prefix + "open_crashed", ""), "yes");
     m_aPlugins.push_back(std::move(entry));
   }
   m_iCRC = static_cast<int32_t>(parseNumber(file.findValue("CRC", "0"), true));
@@ -111,6 +113,7 @@ bool qelVSTPluginList::writePluginList() const {
     // Only where there is one: older readers skip the key, and a list without reasons stays as it was.
     const std::string reason = stripControls(e.sReason);
     if (!reason.empty()) text += std::to_string(i) + "_reason = " + reason + "\r\n";
+    if (e.bOpenCrashed) text += std::to_string(i) + "_open_crashed = yes\r\n";
   }
   std::snprintf(line, sizeof line, "CRC = %d\r\nVersion = %d\r\n", m_iCRC, kListVersion);
   text += line;
@@ -234,6 +237,31 @@ std::string qelVSTPluginList::getPathByID(uint32_t iID) const {
   if (isMarkerID(iID)) return std::string();
   VSTpluginEntry entry;
   return findPluginByID(iID, entry) ? entry.sPath : std::string();
+}
+
+bool qelVSTPluginList::markOpenCrashed(const std::string& path, std::string& name) {
+  bool found = false;
+  for (VSTpluginEntry& e : m_aPlugins) {
+    if (e.sPath != path) continue;
+    if (!found) name = e.sName;
+    found = true;
+    e.bEnabled = false;
+    e.bOpenCrashed = true;
+    e.sReason = kOpenCrashedReason;
+  }
+  return found;
+}
+
+bool qelVSTPluginList::clearOpenCrashed(const std::string& path) {
+  bool cleared = false;
+  for (VSTpluginEntry& e : m_aPlugins) {
+    if (e.sPath != path || !e.bOpenCrashed) continue;
+    cleared = true;
+    e.bEnabled = true;
+    e.bOpenCrashed = false;
+    e.sReason.clear();
+  }
+  return cleared;
 }
 
 bool qelVSTPluginList::getPlugin(int32_t index, VSTpluginEntry& entry) const {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The plug-in manager's two files in the data directory: "/vst_plugins.ini", every
-// library file the last scan found with its probe outcome (and, for a plug-in this host
-// cannot run, why, as "<i>_reason") and the checksum of the file set, and
+// library file the last scan found with its probe outcome (for a file this host cannot
+// use, why, as "<i>_reason"; for a plug-in that took the program down while it opened,
+// "<i>_open_crashed = yes") and the checksum of the file set, and
 // "/vst_paths.ini", the search folders. The manager dialog owns one; the host
 // object builds one to look a plug-in up by its unique id without showing the dialog.
 // GUI thread only.
@@ -54,6 +55,13 @@ class qelVSTPluginList {
   // The path to load for a unique id; empty for none and always for the two marker ids.
   std::string getPathByID(uint32_t iID) const;
   bool getPlugin(int32_t index, VSTpluginEntry& entry) const;
+  // Marks every entry of that path unusable because the program ended while it opened it;
+  // name gets the first one's name. False when the list holds no such path.
+  bool markOpenCrashed(const std::string& path, std::string& name);
+  // The plug-in at that path opened after all: its entries are usable again. True when
+  // one was marked.
+  bool clearOpenCrashed(const std::string& path);
+  static constexpr const char* kOpenCrashedReason = "it crashed or stopped responding while it opened";
 
   // Sum over every path and byte position i of i times the byte read as signed; wraps.
   static int32_t checksum(const std::vector<std::string>& paths);

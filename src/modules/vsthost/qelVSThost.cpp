@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelUnicode.h"
+#include "modules/vsthost/qelVSTOpeningNote.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -49,14 +50,25 @@ qelVSThost::qelVSThost() = default;
 
 qelVSThost::~qelVSThost() { unloadPlugin(); }
 
-void* qelVSThost::openModule(const std::string& path) {
+void* qelVSThost::openModule(const std::string& path, std::string* reason) {
   QEL_SCOPE("qelVSThost::openModule");
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    const char* why = dlerror();
-    QEL_LOG(QEL_LOG_VERBOSE, "Could not load %s: %s", path.c_str(), why != nullptr ? why : "");
+    const char* error = dlerror();
+    std::string why = error != nullptr ? error : "";
+    QEL_LOG(QEL_LOG_VERBOSE, "Could not load %s: %s", path.c_str(), why.c_str());
+    // The loader starts its message with the path, which the list shows already.
+    if (why.compare(0, path.size() + 2, path + ": ") == 0) why.erase(0, path.size() + 2);
+    if (reason != nullptr) *reason = why.empty() ? "not a loadable library" : "not a loadable library: " + why;
   }
   return handle;
+}
+
+std::string qelVSThost::noEntryReason(void* handle) {
+  // Libraries of the other plug-in formats often share a folder with VST ones.
+  if (ownSymbol(handle, "ladspa_descriptor") != nullptr) return "a LADSPA plug-in, not a VST 2 one";
+  if (ownSymbol(handle, "lv2_descriptor") != nullptr) return "an LV2 plug-in, not a VST 2 one";
+  return "a library without a VST 2 entry (VSTPluginMain or main)";
 }
 
 qelVstMainEntry qelVSThost::getMainEntry(void* handle) {
@@ -121,7 +133,16 @@ bool qelVSThost::loadPlugin(const std::string& path) {
   std::string refusal;
   {
     const std::shared_ptr<void> busy = showBusy();
-    if (openEffect(path, refusal)) return true;
+    bool opened = false;
+    {
+      // Should the plug-in take the program down while it opens, the next start knows which.
+      const qelVSTOpeningNote note(path);
+      opened = openEffect(path, refusal);
+    }
+    if (opened) {
+      forgiveOpenCrash(path);
+      return true;
+    }
   }
   // The box waits until the busy cursor has gone.
   if (!refusal.empty()) showMessage(kErrorBox, refusal);

@@ -58,6 +58,10 @@ class qelVSThost {
   // Loads the plug-in the stored list holds for that unique id (a preset names it so);
   // name is only shown in messages. An id of 0 or a marker id loads nothing.
   bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
+  // At start, before any chain is read: when the last run ended while it opened a plug-in,
+  // marks that plug-in unusable in the list (chains then open without it, keeping their
+  // record of it) and says so in one box. True when it did.
+  static bool recoverInterruptedOpen();
   // Opens the manager; with load, loads the plug-in chosen there. Answers its path.
   std::string managePlugins(qelWindowHandle parent, bool load);
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
@@ -92,8 +96,11 @@ class qelVSThost {
   uint32_t getUniqueID() const;
   const std::string& name() const { return m_sName; }
   void askName(const std::string& path);
-  static void* openModule(const std::string& path);
+  // With reason, says why a file that does not load is no library of use.
+  static void* openModule(const std::string& path, std::string* reason = nullptr);
   static qelVstMainEntry getMainEntry(void* handle);
+  // Why an open library that has no entry function is no VST 2 plug-in.
+  static std::string noEntryReason(void* handle);
   static void closeModule(void* handle);
   // The file name without folder and extension.
   static std::string baseName(const std::string& path);
@@ -123,7 +130,8 @@ class qelVSThost {
   static intptr_t HostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
   // Probes one file in this process, without a guard. A plug-in that opens but cannot be
-  // used answers false with its id and name, and why it cannot in reason.
+  // used answers false with its id and name, and why it cannot in reason; so does a file
+  // that is no plug-in, with kIdNoPlugin and no name.
   static bool queryFileTry(const std::string& path, uint32_t& uniqueID, std::string& name,
                            std::string* reason = nullptr);
   // Probes one file in the helper process beside the program's executable. A crash, a
@@ -157,6 +165,8 @@ class qelVSThost {
                              std::string& name, std::string& reason);
 
   void showMessage(int32_t style, const std::string& text);
+  // A plug-in marked for a crash while it opened has opened now: the mark goes.
+  static void forgiveOpenCrash(const std::string& path);
 
   MessageSink m_messageSink;
   qelVSTEditorProxy* m_pEditor = nullptr;

@@ -96,20 +96,24 @@ bool qelVSThost::queryFileTry(const std::string& path, uint32_t& uniqueID, std::
   name.clear();
   if (reason != nullptr) reason->clear();
   QEL_LOG(QEL_LOG_TEXTDUMP, "Testing file %s for being a VST plug-in...", path.c_str());
-  void* handle = openModule(path);
+  std::string unusable;
+  void* handle = openModule(path, &unusable);
   if (handle == nullptr) {
     uniqueID = kIdNoPlugin;
+    if (reason != nullptr) *reason = unusable;
     return false;
   }
   const qelVstMainEntry entry = getMainEntry(handle);
   if (entry == nullptr) {
     uniqueID = kIdNoPlugin;
+    if (reason != nullptr) *reason = noEntryReason(handle);
     closeModule(handle);
     return false;
   }
   AEffect* effect = entry(HostCallback);
-  std::string unusable;
-  if (effect != nullptr) {
+  if (effect == nullptr) {
+    unusable = "its entry gave no plug-in";
+  } else {
     {
       QEL_SCOPE("qelVSThost::queryFileTry effOpen");
       effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
@@ -135,5 +139,5 @@ bool qelVSThost::queryFileTry(const std::string& path, uint32_t& uniqueID, std::
     if (reason != nullptr) *reason = unusable;
     return false;
   }
-  return effect != nullptr;
+  return true;
 }

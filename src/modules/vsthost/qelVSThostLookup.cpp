@@ -67,6 +67,14 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
   const std::string path = list.getPathByID(uniqueID);
   if (qelVSTPluginList::isMarkerID(uniqueID))
     QEL_LOG(QEL_LOG_WARNING, "Unique id %u marks a failed probe; nothing is loaded", uniqueID);
+  VSTpluginEntry entry;
+  if (!path.empty() && list.findPluginByID(uniqueID, entry) && entry.bOpenCrashed) {
+    // The user was told at the start that found it; the manager still offers it.
+    QEL_LOG(QEL_LOG_WARNING, "%s took the program down while it opened; not loaded until it is chosen again",
+            path.c_str());
+    unloadPlugin();
+    return false;
+  }
   if (path.empty())
     showMessage(kInfoBox, "Could not find VST plug-in " + name +
                               "\nEither it is not installed, or the correct search path is not specified.");

@@ -105,12 +105,17 @@ bool vsthost<T, P>::stateFits() {
 
 template <typename T, int P>
 int32_t vsthost<T, P>::OnSetPreset(const uint8_t* data, int32_t size) {
+  m_keptBlock.reset();
   if (data == nullptr) {
     writeDefaults();
     return 1;
   }
   this->copyIntoStateBlock(data, size);
   qelVSTHostSettings& s = this->m_state;
+  if (s.iUniqueID != 0) {
+    const uint8_t* read = reinterpret_cast<const uint8_t*>(&s);
+    m_keptBlock.emplace(read, read + sizeof s);
+  }
   m_pendingData.reset();
   if (!stateFits()) return 1;
   m_pendingData.emplace(s.data, s.data + s.iDataSize);
@@ -128,7 +133,15 @@ int32_t vsthost<T, P>::OnSetPreset(const uint8_t* data, int32_t size) {
 }
 
 template <typename T, int P>
+void vsthost<T, P>::dropKeptBlockOnceLoaded() {
+  if (m_VSThost.isLoaded()) m_keptBlock.reset();
+}
+
+template <typename T, int P>
 std::vector<uint8_t> vsthost<T, P>::OnGetPreset() {
+  // Without its plug-in the block goes back as it was read: the plug-in may come back.
+  dropKeptBlockOnceLoaded();
+  if (m_keptBlock) return *m_keptBlock;
   capture();
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&this->m_state);
   return std::vector<uint8_t>(bytes, bytes + sizeof(qelVSTHostSettings));
@@ -196,6 +209,7 @@ void vsthost<T, P>::OnPrepare() {
     const std::string name(s.szPluginName, strnlen(s.szPluginName, qelVSTHostSettings::kNameBytes));
     m_VSThost.loadPlugin(s.iUniqueID, name, static_cast<qelWindowHandle>(this->getPanel()));
   }
+  dropKeptBlockOnceLoaded();
   // Everything processing needs is sized here, never on the audio thread.
   m_VSThost.prepare(kMaxPluginFrames);
   if constexpr (P == 1) {
@@ -298,6 +312,7 @@ int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool b) {
       break;
     case kManage:
       m_VSThost.managePlugins(static_cast<qelWindowHandle>(this->getPanel()), true);
+      dropKeptBlockOnceLoaded();
       break;
     case kProgramQuery:
       m_iProgramQuery = i;

@@ -60,6 +60,7 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   T inputGain() const { return m_inputGain; }
   T outputGain() const { return m_outputGain; }
   bool hasPendingData() const { return m_pendingData.has_value(); }
+  bool keepsReadBlock() const { return m_keptBlock.has_value(); }
   const std::vector<uint8_t>& pendingData() const { return *m_pendingData; }
   bool autoScanVSTs() const { return m_bAutoScanVSTs; }
 
@@ -71,12 +72,17 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   // The block's state as it may be handed on; false (state dropped) when it does not fit.
   bool stateFits();
   void capture();
+  // A loaded plug-in describes the block from now on.
+  void dropKeptBlockOnceLoaded();
   void processHostRate(Block block, int32_t frames, int32_t channels);
   void processFourTimesRate(Block block, int32_t frames, int32_t channels);
   double* resampleState();
 
   qelAlignedBuffer<float> m_floatBuffers[2];
   std::optional<std::vector<uint8_t>> m_pendingData;  // state restored, not yet handed to the plug-in
+  // The block as read, while the plug-in it names is not loaded: saved back unchanged, so
+  // a plug-in missing at one start is still in the chain when it is installed again.
+  std::optional<std::vector<uint8_t>> m_keptBlock;
   int32_t m_iProgramQuery = -1;
   bool m_bAutoScanVSTs = true;
   qelVSThost m_VSThost;

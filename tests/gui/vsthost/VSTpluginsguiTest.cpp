@@ -64,6 +64,20 @@ class VSTManagerDialog : public qelControlWindowTest {
     for (unsigned i = 0; i < d.m_pPluginList->GetCount(); ++i) out.push_back(d.m_pPluginList->GetString(i));
     return out;
   }
+  // The labels, sorted, after a scan and again when the stored list is read.
+  void expectLabelsAfterScanAndReread(const std::vector<wxString>& expected) {
+    for (int round = 0; round < 2; ++round) {
+      ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+      d.initialise();
+      if (round == 0) {
+        wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
+        d.OnRefreshNowClick(click);
+      }
+      std::vector<wxString> shown = labels(d);
+      std::sort(shown.begin(), shown.end());
+      EXPECT_EQ(shown, expected) << "round " << round;
+    }
+  }
   void select(ScriptedManager& d, int item) {
     d.m_pPluginList->SetSelection(item);
     wxCommandEvent e(wxEVT_LISTBOX, VSTpluginsgui::ID_PLUGIN_LIST);
@@ -75,24 +89,50 @@ class VSTManagerDialog : public qelControlWindowTest {
   bool autoScan = false;
 };
 
-TEST_F(VSTManagerDialog, LabelsMarkDisabledAndCrashedAndHideNoPlugin) {
+// Files that are no plug-in show too, disabled, under their file name when the probe gave
+// none, so a user learns why they are not offered.
+TEST_F(VSTManagerDialog, LabelsMarkDisabledCrashedAndNoPlugin) {
   storeList({{"Amp Sim", "/p/a.so", 1u, true},
              {"crashy", "/p/c.so", 0xFFFFFFFFu, false},
              {"text", "/p/t.so", 0xFFFFFFFEu, false},
+             {"", "/p/lib/notes.so", 0xFFFFFFFEu, false, "not a loadable library: invalid ELF header"},
              {"big AMP", "/p/b.so", 2u, false}},
             5);
   ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
   d.initialise();
-  EXPECT_EQ(labels(d), (std::vector<wxString>{"Amp Sim", "DISABLED - CRASHED - crashy", "DISABLED - big AMP"}));
-  EXPECT_EQ(d.m_pCountText->GetLabel(), "Number of items in list: 3");
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"Amp Sim", "DISABLED - CRASHED - crashy", "DISABLED - text",
+                                              "DISABLED - notes (not a loadable library: invalid ELF header)",
+                                              "DISABLED - big AMP"}));
+  EXPECT_EQ(d.m_pCountText->GetLabel(), "Number of items in list: 5");
   EXPECT_EQ(d.m_pPathList->GetCount(), 1u);
   d.m_pSearchText->SetValue("amp");  // its change event refills the list
   EXPECT_EQ(labels(d), (std::vector<wxString>{"Amp Sim", "DISABLED - big AMP"}));
-  d.m_pSearchText->SetValue("TEXT");
-  EXPECT_TRUE(labels(d).empty()) << "id -2 never shows, filter or not";
+  d.m_pSearchText->SetValue("NOTES");
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"DISABLED - notes (not a loadable library: invalid ELF header)"}))
+      << "the file name a nameless entry shows is what the filter finds";
   wxCommandEvent clear(wxEVT_BUTTON, VSTpluginsgui::ID_CLEAR_SEARCH);
   d.OnClearSearchClick(clear);
-  EXPECT_EQ(labels(d).size(), 3u);
+  EXPECT_EQ(labels(d).size(), 5u);
+  // Choosing one says why it cannot be used; there is nothing to override.
+  select(d, 3);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "\"notes\" cannot be used as a VST plug-in: not a loadable library: invalid ELF header.");
+  EXPECT_EQ(boxes.shown[0].style & 0xF, 0x4) << "only an OK button";
+  EXPECT_EQ(d.selected().sPath, "");
+  EXPECT_NE(d.GetReturnCode(), 1) << "the dialog stays open";
+  EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
+}
+
+// After a scan, and when the stored list is read again, a text file named ".so", an empty
+// ".so" and a library of another plug-in format show why they are no plug-in.
+TEST_F(VSTManagerDialog, FilesThatAreNoPluginShowWhy) {
+  qelTestWriteFile(pluginDir + "/readme.so", std::string(200, '-') + "\nA text file, longer than an ELF header.\n");
+  qelTestWriteFile(pluginDir + "/empty.so", "");
+  std::filesystem::copy_file(qelTestPlugin::path("lv2"), pluginDir + "/reverb.so");
+  const std::vector<wxString> expected{"DISABLED - empty (not a loadable library: file too short)",
+                                       "DISABLED - readme (not a loadable library: invalid ELF header)",
+                                       "DISABLED - reverb (an LV2 plug-in, not a VST 2 one)", "Qel Test Product"};
+  expectLabelsAfterScanAndReread(expected);
 }
 
 // A plug-in that opened but cannot be used shows why beside its name, after a scan and
@@ -101,17 +141,7 @@ TEST_F(VSTManagerDialog, UnusablePluginShowsItsReason) {
   std::filesystem::copy_file(qelTestPlugin::path("many_ports"), pluginDir + "/many_ports.so");
   const std::vector<wxString> expected{
       "DISABLED - Qel Test Product (2 inputs and 98 outputs; this host takes at most 64 of each)", "Qel Test Product"};
-  for (int round = 0; round < 2; ++round) {
-    ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
-    d.initialise();
-    if (round == 0) {
-      wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
-      d.OnRefreshNowClick(click);
-    }
-    std::vector<wxString> shown = labels(d);
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, expected) << "round " << round;
-  }
+  expectLabelsAfterScanAndReread(expected);
 }
 
 TEST_F(VSTManagerDialog, ChoosingAnEnabledEntryEndsWithItsPathAndSavesFolders) {

@@ -111,23 +111,31 @@ TEST_F(VSTEditorProxy, SlidersShowTheirThumbFromTheShippedSkin) {
   }
 }
 
-// Each slider sits between its parameter's name and its value text, on one line; the
-// texts show exactly as the plug-in wrote them.
-TEST_F(VSTEditorProxy, EachRowShowsTheNameAndTheValueText) {
+// Each slider sits after its parameter's name, on one line, with the value text's room
+// beside it; the texts show exactly as the plug-in wrote them. A value shows once: in the
+// slider beside its unit label, or, for a parameter without a unit (whose slider draws no
+// read-out), in the text beside it.
+TEST_F(VSTEditorProxy, EachRowShowsTheNameAndTheValueOnce) {
+  qelTestPlugin mode("gain");
+  mode.setMode(QEL_TP_MODE_UNITLESS_SECOND);
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
   host.openGUI(nullptr);
   qelVSTEditorProxy* editor = firstEditor();
   ASSERT_NE(editor, nullptr);
   flushEvents();
+  struct Expect {
+    const char* unit;
+    const char* inSlider;  // what the slider's read-out prints; none without a unit
+    const char* beside;
+  };
+  const Expect expected[] = {{"dB", "50 %", ""}, {"", nullptr, "25 %"}, {"dB", "75 %", ""}};
   const std::vector<qelVSTParameterEntry>& rows = editor->parameters();
   ASSERT_EQ(rows.size(), 3u);
-  const char* displays[] = {"50 %", "25 %", "75 %"};
   for (size_t k = 0; k < rows.size(); ++k) {
     const qelVSTParameterEntry& row = rows[k];
     ASSERT_NE(row.pName, nullptr);
     ASSERT_NE(row.pValue, nullptr);
     EXPECT_EQ(row.pName->GetLabelText(), wxString::Format("Param %d", static_cast<int>(k)));
-    EXPECT_EQ(row.pValue->GetLabelText(), displays[k]);
     EXPECT_TRUE(row.pName->IsShown() && row.pValue->IsShown());
     const wxRect name = row.pName->GetRect();
     const wxRect slider = row.pSlider->GetRect();
@@ -137,11 +145,23 @@ TEST_F(VSTEditorProxy, EachRowShowsTheNameAndTheValueText) {
     EXPECT_TRUE(name.GetTop() <= slider.GetBottom() && slider.GetTop() <= name.GetBottom()) << "on one line";
     EXPECT_TRUE(value.GetTop() <= slider.GetBottom() && slider.GetTop() <= value.GetBottom()) << "on one line";
     EXPECT_TRUE(editor->GetClientRect().Contains(value)) << "the window is fitted to its rows";
-    EXPECT_EQ(row.pSlider->m_sLabel, "dB") << "the unit stays the slider's label";
+    EXPECT_EQ(row.pSlider->m_sLabel, expected[k].unit) << k;
+    EXPECT_EQ(row.pSlider->showsValue(), expected[k].inSlider != nullptr) << k;
+    if (expected[k].inSlider != nullptr) {
+      EXPECT_EQ(wxString::Format(row.pSlider->m_sValuePrintf), expected[k].inSlider) << k;
+    }
+    EXPECT_EQ(row.pValue->GetLabelText(), expected[k].beside) << k;
   }
-  rows[2].pSlider->setValue(0.1f);
+  EXPECT_EQ(rows[1].pSlider->GetRect().GetLeft(), rows[0].pSlider->GetRect().GetLeft()) << "sliders in line";
+  // Moving keeps it so: the unitless value follows beside, the other in the slider only.
+  rows[1].pSlider->setValue(0.1f);
+  editor->parameterMoved(rows[1].iId);
+  EXPECT_EQ(editor->parameters()[1].pValue->GetLabelText(), "10 %") << "the value text follows the slider";
+  rows[2].pSlider->setValue(0.4f);
   editor->parameterMoved(rows[2].iId);
-  EXPECT_EQ(editor->parameters()[2].pValue->GetLabelText(), "10 %") << "the value text follows the slider";
+  EXPECT_EQ(wxString::Format(editor->parameters()[2].pSlider->m_sValuePrintf), "40 %");
+  EXPECT_EQ(editor->parameters()[2].pValue->GetLabelText(), "");
+  mode.setMode(QEL_TP_MODE_CHUNK_NULL);
 }
 
 TEST_F(VSTEditorProxy, MovingASliderSetsTheParameterAndRefreshesTheDisplay) {
@@ -376,16 +396,49 @@ TEST_F(VSTEditorProxy, SizeRequestResizesTheOpenEditor) {
   EXPECT_EQ(qelVSThost::HostCallback(effect, audioMasterSizeWindow, 500, 300, nullptr, 0.0f), 0) << "window closed";
 }
 
-TEST_F(VSTEditorProxy, PluginWithoutEditorIsNeverAskedForOne) {
-  qelTestPlugin watch("gain");
-  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
-  const int32_t from = watch.mark();
-  host.openGUI(nullptr);
-  ASSERT_NE(firstEditor(), nullptr);
-  EXPECT_FALSE(firstEditor()->showsPluginEditor());
-  host.closeGUI();
-  for (int32_t op : watch.opcodesSince(from))
-    EXPECT_TRUE(op != effEditGetRect && op != effEditOpen && op != effEditClose && op != effEditIdle) << op;
+// A plug-in without an editor, and one with an editor where there is no X11 display
+// (Wayland), get the simple editor, and no editor call reaches them at all: some plug-ins
+// fault in the size query when there is no display.
+TEST_F(VSTEditorProxy, SimpleEditorNeverCallsThePluginsEditor) {
+  struct Case {
+    const char* plugin;
+    bool noX11;
+  };
+  for (const Case& c : {Case{"gain", false}, Case{"editor", true}}) {
+    qelX11WindowId::pretendNoX11(c.noX11);
+    qelTestLogRecorder log;
+    qelTestPlugin watch(c.plugin);
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path(c.plugin))) << c.plugin;
+    const int32_t from = watch.mark();
+    host.openGUI(nullptr);
+    qelVSTEditorProxy* editor = firstEditor();
+    ASSERT_NE(editor, nullptr) << c.plugin;
+    EXPECT_FALSE(editor->showsPluginEditor()) << c.plugin;
+    EXPECT_TRUE(editor->IsShown()) << c.plugin;
+    EXPECT_EQ(editor->GetTitle(), "Qel Test Product") << c.plugin;
+    EXPECT_EQ(log.count(QEL_LOG_STATUS, "No X11 window for the plug-in's editor; showing the simplified GUI"),
+              c.noX11 ? 1 : 0);
+    editor->idleTimer()->Notify();
+    host.toggleGUI(nullptr);
+    EXPECT_FALSE(host.isEditorOpen());
+    host.unloadPlugin();
+    flushEvents();
+    EXPECT_EQ(editorWindows(), 0);
+    qelX11WindowId::pretendNoX11(false);
+    for (int32_t op : watch.opcodesSince(from))
+      EXPECT_TRUE(op != effEditGetRect && op != effEditOpen && op != effEditClose && op != effEditIdle)
+          << c.plugin << " " << op;
+  }
+}
+
+TEST_F(VSTEditorProxy, NoX11DisplayGivesNoWindowId) {
+  EXPECT_TRUE(qelX11WindowId::displayIsX11()) << "the tests run on Xvfb";
+  wxDialog dialog(nullptr, wxID_ANY, wxString());
+  EXPECT_NE(qelX11WindowId::of(&dialog), 0u);
+  qelX11WindowId::pretendNoX11(true);
+  EXPECT_FALSE(qelX11WindowId::displayIsX11());
+  EXPECT_EQ(qelX11WindowId::of(&dialog), 0u);
+  qelX11WindowId::pretendNoX11(false);
 }
 
 TEST(X11WindowId, NoWindowHasNone) { EXPECT_EQ(qelX11WindowId::of(nullptr), 0u); }

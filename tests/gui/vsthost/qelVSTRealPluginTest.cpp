@@ -3,7 +3,9 @@
 // a fresh one, and their editors opened and closed, the plug-in's own as well as the
 // simple one. Skipped, saying so, only where the package is not installed.
 
+#include "gui/controls/slider/qelSlider.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
+#include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSTPluginList.h"
 #include "modules/vsthost/qelVSThost.h"
 #include "modules/vsthost/vsthost.h"
@@ -245,6 +247,35 @@ TEST_F(VSTRealPlugin, SimpleEditorNamesEveryParameter) {
     EXPECT_EQ(row.pValue->GetLabelText(), row.sDisplay) << row.iIndex;
   }
   host.closeGUI();
+  flushEvents();
+  EXPECT_EQ(openEditor(), nullptr);
+}
+
+// Where there is no X11 display (Wayland) the equaliser, which has an editor of its own,
+// gets the simple editor without a single editor call (its size query faults without a
+// display); its parameters carry units, so each value shows once, in the slider.
+TEST_F(VSTRealPlugin, EqualiserWithoutX11GetsTheSimpleEditor) {
+  struct NoX11 {
+    NoX11() { qelX11WindowId::pretendNoX11(true); }
+    ~NoX11() { qelX11WindowId::pretendNoX11(false); }
+  } noX11;
+  qelVSThost host;
+  ASSERT_TRUE(host.loadPlugin(kEqualiser));
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->showsPluginEditor());
+  EXPECT_EQ(editor->GetTitle(), "3BandEQ");
+  const std::vector<qelVSTParameterEntry>& rows = editor->parameters();
+  ASSERT_FALSE(rows.empty());
+  int withUnit = 0;
+  for (const qelVSTParameterEntry& row : rows) {
+    withUnit += row.sLabel.empty() ? 0 : 1;
+    EXPECT_EQ(row.pSlider->showsValue(), !row.sLabel.empty()) << row.iIndex;
+    EXPECT_EQ(row.pValue->GetLabelText(), row.sLabel.empty() ? row.sDisplay : wxString()) << row.iIndex;
+  }
+  EXPECT_GT(withUnit, 0) << "the equaliser's gains are in dB";
+  host.unloadPlugin();
   flushEvents();
   EXPECT_EQ(openEditor(), nullptr);
 }

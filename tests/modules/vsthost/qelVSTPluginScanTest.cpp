@@ -153,7 +153,7 @@ TEST_F(qelVSTPluginScan, PluginWithTooManyPortsIsListedUnusableWithTheReason) {
   const std::string written = readAll(list_.listFilePath());
   size_t reasons = 0;
   for (size_t at = written.find("_reason = "); at != std::string::npos; at = written.find("_reason = ", at + 1)) ++reasons;
-  EXPECT_EQ(reasons, 1u);
+  EXPECT_EQ(reasons, 3u) << "the refused plug-in and the two text files";
   EXPECT_NE(written.find("_reason = " + why + "\r\n"), std::string::npos);
 
   qelVSTPluginList reread(dir_);
@@ -164,6 +164,52 @@ TEST_F(qelVSTPluginScan, PluginWithTooManyPortsIsListedUnusableWithTheReason) {
   ASSERT_TRUE(reread.findPluginByPath(root_ + "/gain.so", e));
   EXPECT_EQ(e.sReason, "");
   EXPECT_TRUE(e.bEnabled);
+}
+
+// Files that are no plug-in keep the probe's reason, in the list file after the four
+// lines every reader knows, so the manager can say why they are not offered.
+TEST_F(qelVSTPluginScan, FilesThatAreNoPluginKeepTheirReason) {
+  fs::copy_file(qelTestPlugin::path("ladspa"), root_ + "/ladspa.so");
+  fs::copy_file(qelTestPlugin::path("lv2"), root_ + "/lv2.so");
+  fs::copy_file(qelTestPlugin::path("no_entry"), root_ + "/no_entry.so");
+  qelTestWriteFile(root_ + "/empty.so", "");
+  qelTestWriteFile(root_ + "/readme.so", std::string(200, 'x') + "\nNot a library, but as long as an ELF header.\n");
+  EXPECT_TRUE(list_.scanForPlugins([](const std::string& path, uint32_t& id, std::string& name, std::string& reason) {
+    return qelVSThost::queryFile(path, id, name, qelVSThost::kProbeTimeoutMs, &reason);
+  }));
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"/ladspa.so", "a LADSPA plug-in, not a VST 2 one"},
+      {"/lv2.so", "an LV2 plug-in, not a VST 2 one"},
+      {"/no_entry.so", "a library without a VST 2 entry (VSTPluginMain or main)"},
+      {"/empty.so", "not a loadable library: file too short"},
+      {"/readme.so", "not a loadable library: invalid ELF header"},
+      {"/.hidden.so", "not a loadable library: file too short"},
+      {"/sub/TEXT.SO", "not a loadable library: file too short"},
+  };
+  qelVSTPluginList reread(dir_);
+  reread.readPluginList();
+  const std::string written = readAll(list_.listFilePath());
+  for (const Case& c : cases) {
+    for (const qelVSTPluginList* list : {&list_, &reread}) {
+      VSTpluginEntry e;
+      ASSERT_TRUE(list->findPluginByPath(root_ + c.file, e)) << c.file;
+      EXPECT_EQ(e.iID, 0xFFFFFFFEu) << c.file;
+      EXPECT_FALSE(e.bEnabled) << c.file;
+      EXPECT_EQ(e.sName, "") << c.file;
+      EXPECT_EQ(e.sReason, c.reason) << c.file;
+    }
+    const size_t at = written.find("_path = " + root_ + c.file + "\r\n");
+    ASSERT_NE(at, std::string::npos) << c.file;
+    const std::string index = written.substr(written.rfind("\n", at) + 1, at - written.rfind("\n", at) - 1);
+    EXPECT_NE(written.find(index + "_id = 4294967294\r\n" + index + "_name = \r\n" + index + "_path = " + root_ +
+                           c.file + "\r\n" + index + "_enabled = no\r\n" + index + "_reason = " + c.reason + "\r\n"),
+              std::string::npos)
+        << c.file;
+  }
 }
 
 }  // namespace

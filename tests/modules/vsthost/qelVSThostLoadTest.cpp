@@ -124,6 +124,7 @@ struct ProbeCase {
 };
 
 constexpr const char* kTooManyPorts = "2 inputs and 98 outputs; this host takes at most 64 of each";
+constexpr const char* kNoEntry = "a library without a VST 2 entry (VSTPluginMain or main)";
 
 class qelVSThostProbeTest : public ::testing::TestWithParam<ProbeCase> {};
 
@@ -146,9 +147,13 @@ TEST_P(qelVSThostProbeTest, ProbeOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, qelVSThostProbeTest,
-                         ::testing::Values(ProbeCase{"missing", false, 0xFFFFFFFEu, ""},
-                                           ProbeCase{"no_entry", false, 0xFFFFFFFEu, ""},
-                                           ProbeCase{"null_entry", false, 0u, ""},
+                         ::testing::Values(ProbeCase{"missing", false, 0xFFFFFFFEu, "",
+                                                     "not a loadable library: cannot open shared object file: No "
+                                                     "such file or directory"},
+                                           ProbeCase{"no_entry", false, 0xFFFFFFFEu, "", kNoEntry},
+                                           ProbeCase{"ladspa", false, 0xFFFFFFFEu, "", "a LADSPA plug-in, not a VST 2 one"},
+                                           ProbeCase{"lv2", false, 0xFFFFFFFEu, "", "an LV2 plug-in, not a VST 2 one"},
+                                           ProbeCase{"null_entry", false, 0u, "", "its entry gave no plug-in"},
                                            ProbeCase{"gain", true, 0x51744700u, "Qel Test Product"},
                                            ProbeCase{"midi", true, 0x51744701u, "Test Effect"},
                                            ProbeCase{"Fuzz", true, 0x51744708u, "Fuzz"},

@@ -6,6 +6,7 @@
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestPlugin.h"
+#include "support/qelVSTHostRecord.h"
 #include "support/qelVSTListFixture.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,61 @@ TEST_F(vsthostModule, MissingPluginIsReportedAfterTheLockAndKeepsItsState) {
   EXPECT_TRUE(boxes_.shown.empty()) << "no box under the engine lock";
   EXPECT_TRUE(m.hasPendingData()) << "kept for a later prepare";
   EXPECT_EQ(m.outputGain(), 1.0f) << "both levels 0 dB after all";
+}
+
+// A chain read while its plug-in is missing saves that module's record back byte for
+// byte (saving twice too), so once the plug-in is installed again the saved chain loads
+// it with its state and it plays.
+TEST_F(vsthostModule, MissingPluginKeepsItsRecordUntilItIsInstalledAgain) {
+  qelVSTHostSettings s{};
+  s.iUniqueID = kGainID;
+  std::strcpy(s.szPluginName, "Qel Test Product");
+  const float values[3] = {0.9f, 0.1f, 0.2f};
+  s.iParamCount = 3;
+  s.iDataSize = sizeof values;
+  std::memcpy(s.data, values, sizeof values);
+  s.fInputLevel = 6.0f;
+  s.fOutputLevel = -3.0f;
+  std::vector<uint8_t> record = qelVSTHostRecord(s);
+  record[8 + 10400] = 0x5A;  // a reserved byte, which only a kept record brings back
+  const int32_t size = static_cast<int32_t>(record.size());
+
+  storeList({{"Midi", qelTestPlugin::path("midi"), kMidiID, true}});  // the gain is not installed
+  std::vector<uint8_t> saved;
+  {
+    vsthost<float, 0> m(engine_);
+    ASSERT_EQ(m.setPreset(record.data(), size, 10), 1);
+    m.prepare();
+    ASSERT_FALSE(m.host().isLoaded());
+    EXPECT_TRUE(m.keepsReadBlock());
+    saved = m.getPreset(10);
+    EXPECT_EQ(m.getPreset(10), saved);
+  }
+  EXPECT_EQ(saved, record) << "the missing plug-in's record is saved as it was read";
+
+  storeList({{"Gain", qelTestPlugin::path("gain"), kGainID, true}});
+  vsthost<float, 0> m(engine_);
+  ASSERT_EQ(m.setPreset(saved.data(), size, 10), 1);
+  m.prepare();
+  ASSERT_TRUE(m.host().isLoaded());
+  EXPECT_EQ(m.host().getUniqueID(), kGainID);
+  EXPECT_FALSE(m.keepsReadBlock()) << "the loaded plug-in describes the record from now on";
+  int32_t count = 0;
+  const std::unique_ptr<float[]> params = m.host().getParams(count);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(params[0], 0.9f) << "its state came back";
+  qelAlignedBuffer<float> audio[2];
+  audio[0].allocate(64);
+  audio[1].allocate(64);
+  for (int i = 0; i < 64; ++i) audio[0].pData[i] = audio[1].pData[i] = 0.1f;
+  m.process(audio, 64, 2);
+  const float expected = 0.1f * m.inputGain() * 1.8f * m.outputGain();
+  EXPECT_GT(m.inputGain(), 1.0f);
+  EXPECT_LT(m.outputGain(), 1.0f);
+  for (int i = 0; i < 64; ++i) EXPECT_NEAR(audio[1].pData[i], expected, 1e-6f) << i;
+  const qelVSTHostSettings back = settingsOf(m.OnGetPreset());
+  EXPECT_EQ(back.iUniqueID, kGainID);
+  EXPECT_EQ(back.iParamCount, 3);
 }
 
 TEST_F(vsthostModule, LevelCodesStoreRawAndGainFollowsTheSafeValue) {
@@ -397,6 +453,7 @@ TEST_F(vsthostModule, CaptureKeepsLevelsAndReservedBytesAndDescribesTheLoadedPlu
   vsthost<float, 0> m(engine_);
   std::vector<uint8_t> body(10452);
   for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + 3);
+  std::fill(body.begin(), body.begin() + 4, uint8_t{0});  // names no plug-in: a block naming one is kept whole
   m.OnSetPreset(body.data(), static_cast<int32_t>(body.size()));
   const std::vector<uint8_t> back = m.OnGetPreset();
   EXPECT_TRUE(std::equal(back.begin() + 10328, back.end(), body.begin() + 10328)) << "reserved bytes travel";

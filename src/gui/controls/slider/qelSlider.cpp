@@ -142,7 +142,7 @@ bool qelSlider::OnDoComposeBitmap() {
   }
   c.m_textColour = GetForegroundColour();
   c.m_bTextBold = false;
-  if (!m_sLabel.empty()) {
+  if (showsValue()) {
     const wxString readout = qelSafeFormat(m_sValuePrintf, m_fValue, m_sUnit);
     if (m_bVertical) {
       drawFitted(m_sLabel, iw, m_track.y + m_track.height - 1);

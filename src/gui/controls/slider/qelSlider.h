@@ -19,6 +19,8 @@ class qelSlider : public qelControl {
   void setVertical(bool vertical);
   void setLabel(const wxString& text) { m_sLabel = text; }
   void setValuePrintf(const wxString& text) { m_sValuePrintf = text; }
+  // The read-out is drawn only beside a label.
+  bool showsValue() const { return !m_sLabel.empty(); }
 
   // Track geometry for the current size, images and label.
   void computeTrack();

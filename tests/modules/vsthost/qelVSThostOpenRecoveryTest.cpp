@@ -1,0 +1,207 @@
+// A plug-in that takes the program down while it opens: the note the load leaves behind,
+// the next start marking the plug-in in the list with one box, the chain opening without
+// it (its record kept), and the mark going once the plug-in opens after all.
+
+#include "modules/vsthost/qelVSTOpeningNote.h"
+#include "modules/vsthost/qelVSTPluginList.h"
+#include "modules/vsthost/qelVSThost.h"
+#include "modules/vsthost/vsthost.h"
+#include "support/qelTestEngine.h"
+#include "support/qelTestFiles.h"
+#include "support/qelTestLogRecorder.h"
+#include "support/qelTestMessagePresenter.h"
+#include "support/qelTestPlugin.h"
+#include "support/qelVSTHostRecord.h"
+#include "support/qelVSTListFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t kGainID = 0x51744700u;
+constexpr uint32_t kCrashOpenID = 0x51744702u;
+constexpr uint32_t kHangID = 0x51744707u;
+const char* const kBox =
+    "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
+    "It is now marked as unusable in the plug-in list, and the chain opens without it; the chain keeps its "
+    "settings.\nTo try it again, choose it in the plug-in manager.";
+
+std::string boxFor(const std::string& name) {
+  std::string text = kBox;
+  text.replace(text.find("%s"), 2, name);
+  return text;
+}
+
+// A chain's record of a module that names the plug-in.
+std::vector<uint8_t> recordNaming(uint32_t id, const char* name) {
+  qelVSTHostSettings s{};
+  s.iUniqueID = id;
+  std::strncpy(s.szPluginName, name, sizeof s.szPluginName - 1);
+  s.iDataSize = 5;
+  std::memcpy(s.data, "state", 5);
+  s.fOutputLevel = -6.0f;
+  return qelVSTHostRecord(s);
+}
+
+class VSTOpenRecovery : public qelVSTListFixture {
+ protected:
+  void SetUp() override {
+    qelVSTListFixture::SetUp();
+    storeList({{"Gain", qelTestPlugin::path("gain"), kGainID, true},
+               {"Crashy", qelTestPlugin::path("crash_open"), kCrashOpenID, true},
+               {"Stuck", qelTestPlugin::path("hang"), kHangID, true}});
+  }
+
+  // Loads the plug-in in a child process, as a start of the program would: the child
+  // dies inside the plug-in, or hangs there and is ended as a user ends it.
+  static void loadInChild(const std::string& plugin, bool hangs) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, 2);
+      qelVSThost host;
+      host.loadPlugin(qelTestPlugin::path(plugin));
+      _exit(0);
+    }
+    if (hangs) {
+      for (int i = 0; i < 4000 && !qelVSTOpeningNote::leftBehind(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << plugin << " ended the child";
+  }
+
+  static VSTpluginEntry listed(const std::string& plugin) {
+    qelVSTPluginList list(qelDataDir());
+    list.readPluginList();
+    VSTpluginEntry e;
+    EXPECT_TRUE(list.findPluginByPath(qelTestPlugin::path(plugin), e)) << plugin;
+    return e;
+  }
+
+  qelTestEngine engine_;
+};
+
+// An ordinary load notes the plug-in while it opens and leaves no note, loaded or not.
+TEST_F(VSTOpenRecovery, LoadLeavesNoNoteBehind) {
+  qelVSThost host;
+  for (const char* plugin : {"gain", "no_entry", "many_ports", "missing"}) {
+    host.loadPlugin(qelTestPlugin::path(plugin));
+    EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value()) << plugin;
+  }
+  EXPECT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  EXPECT_FALSE(qelVSThost::recoverInterruptedOpen()) << "nothing to recover after a clean run";
+}
+
+struct CrashCase {
+  const char* plugin;
+  uint32_t id;
+  const char* name;
+  bool hangs;
+};
+
+class VSTOpenRecoveryCrash : public VSTOpenRecovery, public ::testing::WithParamInterface<CrashCase> {};
+
+// The run that crashed (or hung) in the plug-in leaves the note; the next start marks the
+// plug-in with its reason, says so once, and the chain then opens without it, its record
+// kept, and without a second box.
+TEST_P(VSTOpenRecoveryCrash, NextStartSurvivesAndSaysSoOnce) {
+  const CrashCase& c = GetParam();
+  loadInChild(c.plugin, c.hangs);
+  const std::optional<std::string> note = qelVSTOpeningNote::leftBehind();
+  ASSERT_TRUE(note.has_value()) << "the crashed run left its note";
+  EXPECT_EQ(*note, qelTestPlugin::path(c.plugin));
+
+  qelTestMessagePresenter boxes;
+  qelTestLogRecorder log;
+  EXPECT_TRUE(qelVSThost::recoverInterruptedOpen());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, boxFor(c.name));
+  EXPECT_EQ(boxes.shown[0].style, 0x104);
+  EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value()) << "the note is gone";
+  const VSTpluginEntry e = listed(c.plugin);
+  EXPECT_FALSE(e.bEnabled);
+  EXPECT_TRUE(e.bOpenCrashed);
+  EXPECT_EQ(e.sReason, "it crashed or stopped responding while it opened");
+  EXPECT_EQ(e.iID, c.id) << "the id stays, so the chain's record still finds it";
+  EXPECT_TRUE(listed("gain").bEnabled) << "the others are untouched";
+  EXPECT_FALSE(qelVSThost::recoverInterruptedOpen()) << "once";
+
+  // The chain names it: it opens without it (this test would die if it were loaded).
+  const std::vector<uint8_t> record = recordNaming(c.id, c.name);
+  vsthost<float, 0> m(engine_);
+  ASSERT_EQ(m.setPreset(record.data(), static_cast<int32_t>(record.size()), 10), 1);
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  EXPECT_FALSE(qelTestPlugin::isResident(c.plugin));
+  EXPECT_TRUE(engine_.shown.empty()) << "no second box";
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "not loaded until it is chosen again"), 1);
+  EXPECT_EQ(m.getPreset(10), record) << "the chain keeps its record of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, VSTOpenRecoveryCrash,
+                         ::testing::Values(CrashCase{"crash_open", kCrashOpenID, "Crashy", false},
+                                           CrashCase{"hang", kHangID, "Stuck", true}));
+
+// A note left behind for a plug-in that opens after all (chosen again in the manager):
+// the load clears the mark, and chains load it again.
+TEST_F(VSTOpenRecovery, PluginThatOpensAgainLosesItsMark) {
+  qelTestWriteFile(qelVSTOpeningNote::notePath(), qelTestPlugin::path("gain"));
+  qelTestMessagePresenter boxes;
+  ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, boxFor("Gain"));
+  ASSERT_TRUE(listed("gain").bOpenCrashed);
+  const std::vector<uint8_t> record = recordNaming(kGainID, "Qel Test Product");
+  {
+    vsthost<float, 0> m(engine_);
+    m.setPreset(record.data(), static_cast<int32_t>(record.size()), 10);
+    m.prepare();
+    EXPECT_FALSE(m.host().isLoaded()) << "marked: not loaded by a chain";
+  }
+  qelVSThost host;
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain"))) << "the manager's choice loads it";
+  host.unloadPlugin();
+  const VSTpluginEntry e = listed("gain");
+  EXPECT_TRUE(e.bEnabled);
+  EXPECT_FALSE(e.bOpenCrashed);
+  EXPECT_EQ(e.sReason, "");
+  vsthost<float, 0> m(engine_);
+  m.setPreset(record.data(), static_cast<int32_t>(record.size()), 10);
+  m.prepare();
+  EXPECT_TRUE(m.host().isLoaded());
+  EXPECT_EQ(m.host().getUniqueID(), kGainID);
+}
+
+// A note naming a file the list does not hold, or an empty one, still goes; the box names
+// the file.
+TEST_F(VSTOpenRecovery, NoteForAnUnlistedFileOrAnEmptyNote) {
+  qelTestMessagePresenter boxes;
+  qelTestWriteFile(qelVSTOpeningNote::notePath(), "/somewhere/Lost Fuzz.so");
+  EXPECT_TRUE(qelVSThost::recoverInterruptedOpen());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, boxFor("Lost Fuzz"));
+  EXPECT_TRUE(listed("gain").bEnabled);
+  qelTestWriteFile(qelVSTOpeningNote::notePath(), "");
+  EXPECT_FALSE(qelVSThost::recoverInterruptedOpen());
+  EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value());
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+}  // namespace
