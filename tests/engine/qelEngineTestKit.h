@@ -7,6 +7,7 @@
 #include "engine/qelParamCodes.h"
 #include "engine/qelHostCallback.h"
 #include "framework/II_miscModulePanel.h"
+#include "framework/II_miscTweakPages.h"
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelModuleRegistry.h"
@@ -75,8 +76,16 @@ class qelTestModule : public qelcModuleCore<T, P> {
     return 1;
   }
 
+  // A test that needs a module with a Tweak dialog of its own turns its one page on.
+  int32_t addTweakPages(II_miscTweakPages* pages) override {
+    if (!m_bTweakPage || pages == nullptr) return 0;
+    pages->addBitmap("tweak_arrow_right.png", "Test page", -1, -1);
+    return 1;
+  }
+
   qelTestModuleState m_block{0.0f, 0, 0};
   std::string m_name = "unprepared";
+  bool m_bTweakPage = false;
 
  protected:
   void* stateBlock() override { return &m_block; }

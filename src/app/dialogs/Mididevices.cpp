@@ -23,6 +23,7 @@ Mididevices::Mididevices(wxWindow* parent, wxWindowID id, const wxString& captio
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, pos, size, style);
   CreateControls();
+  SetEscapeId(kDoneId);  // Escape ends the dialog like Done; the choice is kept when made
   GetSizer()->Fit(this);
   GetSizer()->SetSizeHints(this);
   Centre();

@@ -1,5 +1,6 @@
 #include "gui/framework/qelPopupMenu.h"
 
+#include "gui/input/qelEscapeCloser.h"
 #include "gui/input/qelInputState.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelContrast.h"
@@ -57,6 +58,7 @@ wxPoint qelPopupMenu::placeOnScreen(const wxPoint& wanted, const wxSize& size, c
 qelPopupMenu::qelPopupMenu() : m_pointer(0, 0) {}
 
 qelPopupMenu::~qelPopupMenu() {
+  qelEscapeCloser::closed(this);
   if (m_pRoot == this) delete m_pMenu;
 }
 
@@ -84,6 +86,7 @@ void qelPopupMenu::create(wxWindow* parent, wxWindow* owner, qelPopupMenu* root,
     m_timer.Start(500);
   }
   Show();
+  qelEscapeCloser::opened(this);
 }
 
 void qelPopupMenu::render() {
@@ -131,9 +134,11 @@ void qelPopupMenu::render() {
   int y = 0;
   for (const wxMenuItem* item : items) {
     const int h = rowHeight(item->GetKind());
+    // A disabled entry is drawn faint, as a native menu greys it.
+    const float ink = item->IsEnabled() ? 1.0f : kDisabledInk;
     for (const auto& look : looks) {
-      look.image->drawText(item->GetItemLabel(), 6, y + 6, 1.0f);
-      if (item->GetSubMenu()) look.image->drawText(">", textWidth - arrowWidth, y + h / 2 - arrowHeight / 2, 1.0f);
+      look.image->drawText(item->GetItemLabel(), 6, y + 6, ink);
+      if (item->GetSubMenu()) look.image->drawText(">", textWidth - arrowWidth, y + h / 2 - arrowHeight / 2, ink);
       if (item->IsSeparator())
         look.image->drawBevelFrame(wxRect(3, y + h - 1, width - 5, 2), wxColour(128, 128, 128), true);
     }
@@ -142,9 +147,14 @@ void qelPopupMenu::render() {
   }
 }
 
+bool qelPopupMenu::rowEnabled(size_t row) const {
+  const wxMenuItem* item = m_pMenu && row < m_pMenu->GetMenuItemCount() ? m_pMenu->FindItemByPosition(row) : nullptr;
+  return item != nullptr && item->IsEnabled();
+}
+
 int qelPopupMenu::rowAtPointer() const {
   for (size_t i = 0; i < m_rows.size(); ++i)
-    if (m_rows[i].height > 2 && m_rows[i].Contains(m_pointer)) return static_cast<int>(i);
+    if (m_rows[i].height > 2 && m_rows[i].Contains(m_pointer) && rowEnabled(i)) return static_cast<int>(i);
   return -1;
 }
 
@@ -199,8 +209,14 @@ void qelPopupMenu::closeAll() { m_pRoot->Close(true); }
 void qelPopupMenu::OnClose(wxCloseEvent&) {
   if (m_bClosing) return;
   m_bClosing = true;
+  qelEscapeCloser::closed(this);
   if (m_pChild) m_pChild->Close(false);
   m_pChild = nullptr;
+  // A sub-menu closed on its own (Escape) leaves its menu open; hovering the row opens it again.
+  if (auto* parent = dynamic_cast<qelPopupMenu*>(GetParent()); parent != nullptr && parent->m_pChild == this) {
+    parent->m_pChild = nullptr;
+    parent->m_iOpenRow = -1;
+  }
   // Destroyed at idle time: a handler of this popup may still be running.
   Hide();
   if (m_pRoot == this) m_timer.Stop();

@@ -5,7 +5,8 @@
 // Hovering an item with a sub-menu opens a further popup beside it; the popups of one
 // call form a chain below the root. The chain closes when an item is chosen or when a
 // timer tick finds the pointer outside every popup of it (popups rarely get the focus
-// on X11, so focus loss is not relied on).
+// on X11, so focus loss is not relied on). Escape closes the popup opened last. A
+// disabled item is drawn faint and can be neither hovered nor chosen.
 
 #include <wx/menu.h>
 #include <wx/popupwin.h>
@@ -20,6 +21,7 @@ class qelPopupMenu : public wxPopupWindow {
  public:
   static constexpr int kTimerId = 501;
   static constexpr int kTextSize = 14;
+  static constexpr float kDisabledInk = 0.4f;  // the opacity of a disabled item's text
 
   // Takes the menu over; returns the root popup (callers need not keep it).
   static qelPopupMenu* showPopupMenu(wxWindow* owner, wxMenu* menu);
@@ -55,6 +57,7 @@ class qelPopupMenu : public wxPopupWindow {
   void OnEraseBackground(wxEraseEvent&) {}
   // The row that contains the stored pointer and can be hovered; -1 for none.
   int rowAtPointer() const;
+  bool rowEnabled(size_t row) const;
   void render();
 
   wxMenu* m_pMenu = nullptr;  // shown menu; the root owns it

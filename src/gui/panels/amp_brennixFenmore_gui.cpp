@@ -32,5 +32,5 @@ amp_brennixFenmore_gui::amp_brennixFenmore_gui(wxWindow* parent, II_miscCoreAcce
 void amp_brennixFenmore_gui::reflectIndicators() {
   const bool rhythm = readInRefresh(pc::kTypeA);
   m_lamps.show(memberAs<qelStaticBitmap>("IDS_LED_CHANNEL"), rhythm ? qelTarnPanel::kGreenOn : qelTarnPanel::kRedOn);
-  if (auto* label = memberAs<qelStaticText>("IDS_SAY_CHANNEL")) label->setLabel(rhythm ? "RYTHM" : "LEAD");
+  if (auto* label = memberAs<qelStaticText>("IDS_SAY_CHANNEL")) label->setLabel(rhythm ? "RHYTHM" : "LEAD");
 }

@@ -4,6 +4,7 @@
 #include "gui/controls/dropdown/qelDropDownEditable.h"
 #include "gui/controls/dropdown/qelDropDownExpanded2.h"
 #include "gui/controls/qelSafeFormat.h"
+#include "gui/input/qelEscapeCloser.h"
 #include "qelControlTestKit.h"
 #include "support/qelTestLogRecorder.h"
 
@@ -279,6 +280,23 @@ TEST_F(DropDown, PopupClosesWhenThePointerStaysAway) {
   EXPECT_EQ(drop->m_pPopup, nullptr);
   flushEvents();
   EXPECT_TRUE(takeEvents().empty());
+}
+
+// Escape, which reaches the window with the keyboard focus and never the popup, closes
+// the open list without a choice (the program and bank lists of the header).
+TEST_F(DropDown, EscapeClosesTheOpenListWithoutAChoice) {
+  fill(3);
+  drop->openAllItems();
+  qelDropDownExpanded2* popup = drop->m_pPopup;
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(qelEscapeCloser::openPopups(), (std::vector<wxWindow*>{popup}));
+  wxKeyEvent key(wxEVT_CHAR_HOOK);
+  key.m_keyCode = WXK_ESCAPE;
+  drop->GetEventHandler()->ProcessEvent(key);
+  EXPECT_EQ(drop->m_pPopup, nullptr);
+  EXPECT_FALSE(popup->IsShown());
+  EXPECT_TRUE(qelEscapeCloser::openPopups().empty());
+  EXPECT_TRUE(takeEvents().empty()) << "nothing chosen";
 }
 
 // Renaming through a scripted editor.

@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -143,6 +144,26 @@ TEST_F(MidiMapDialog, FullListLearnsIntoTheRowAndReturnsToIdle) {
   EXPECT_EQ(dialog.list()->GetItemText(2, 3), "CC (7)");
   EXPECT_EQ(dialog.statusText(), "Please select parameter from list...");
   EXPECT_EQ(engine.at(2).iMidiKind, 176);
+}
+
+// Both hints show whole, in the full list and for a single parameter.
+TEST_F(MidiMapDialog, TheHintShowsWhole) {
+  MapEngine engine;
+  for (const int32_t parameter : {-1, static_cast<int32_t>(pc::kGain1)}) {
+    SCOPED_TRACE(parameter);
+    autoParamMidiMap dialog(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+    dialog.fillParameterList(&engine, parameter < 0 ? -1 : 1, parameter);
+    dialog.Layout();
+    for (const int32_t row : {-1, 0}) {
+      if (row >= 0) dialog.selectRow(row);
+      wxStaticText* hint = dialog.statusLabel();
+      ASSERT_NE(hint, nullptr);
+      const wxString text = dialog.statusText();
+      EXPECT_TRUE(text.EndsWith("...")) << text;
+      EXPECT_GE(hint->GetSize().x, hint->GetTextExtent(text).x) << text;
+      EXPECT_LE(hint->GetPosition().x + hint->GetSize().x, dialog.GetClientSize().x) << text;
+    }
+  }
 }
 
 TEST_F(MidiMapDialog, SingleParameterClosesAfterTheFirstMessage) {

@@ -1,6 +1,6 @@
 // Tweak from a module panel: the engine keeps the button off the face, and the face's
-// context menu offers Tweak to every module whose panel asks for it, where it opens the
-// module's Tweak dialog; a panel that asks for none shows the entry disabled.
+// context menu offers Tweak to every module that adds Tweak pages and whose panel asks
+// for it, where it opens the module's Tweak dialog; otherwise the entry is disabled.
 
 #include "gui/framework/qelMainGuiTestKit.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-// A panel of a module that offers no Tweak dialog (the tuners and meters ask for 43 or 40).
+// A panel with the face-button mask of its choice (the tuners and meters ask for 43 or 40).
 class MaskedPanel : public qelModulePanel {
  public:
   MaskedPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine, int32_t mask)
@@ -63,6 +63,7 @@ using PanelTweak = qelMainGuiFixture;
 
 TEST_F(PanelTweak, TheFaceHasNoTweakButtonButTheMenuOpensTheDialog) {
   engine->insertModuleLast(kTestGainCore);
+  dynamic_cast<qelTestModule<float, 0>&>(*engine->m_chain[0]).m_bTweakPage = true;
   openWindow();
   qelModulePanel* panel = panelOf(0);
   ASSERT_NE(panel, nullptr);
@@ -75,7 +76,7 @@ TEST_F(PanelTweak, TheFaceHasNoTweakButtonButTheMenuOpensTheDialog) {
   EXPECT_EQ(tweakShownBy(*panel), engine->m_chain[0]);
 }
 
-TEST_F(PanelTweak, TheEntryIsEnabledExactlyForPanelsThatAskForTweak) {
+TEST_F(PanelTweak, TheEntryIsEnabledExactlyForModulesWithPagesOnPanelsThatAskForTweak) {
   engine->insertModuleLast(kTestGainCore);
   openWindow();
   qelFakeHost otherHost;
@@ -83,11 +84,14 @@ TEST_F(PanelTweak, TheEntryIsEnabledExactlyForPanelsThatAskForTweak) {
   qelTestModule<float, 0> module(services);
   struct Row {
     int32_t mask;
+    bool pages;
     bool offered;
   };
-  for (const Row& r : {Row{63, true}, Row{qelFaceButtons::kTweak, true}, Row{43, false}, Row{40, false},
-                       Row{0, false}}) {
-    SCOPED_TRACE(r.mask);
+  for (const Row& r : {Row{63, true, true}, Row{qelFaceButtons::kTweak, true, true}, Row{43, true, false},
+                       Row{40, true, false}, Row{0, true, false}, Row{63, false, false},
+                       Row{qelFaceButtons::kTweak, false, false}}) {
+    SCOPED_TRACE(testing::Message() << r.mask << (r.pages ? " with pages" : " without pages"));
+    module.m_bTweakPage = r.pages;
     auto* panel = new MaskedPanel(gui, &module, engine.get(), r.mask);
     EXPECT_EQ(panel->offersTweak(), r.offered);
     EXPECT_EQ(tweakEntryEnabled(*panel), r.offered) << "never an enabled entry that does nothing";

@@ -1,5 +1,5 @@
 // The options dialog: what it shows for stored options, what "Done" writes, that
-// closing writes nothing, and that every write is checked.
+// closing (close box or Escape) writes nothing, and that every write is checked.
 
 #include "../controls/qelControlTestKit.h"
 #include "app/qelRecordingEngine.h"
@@ -113,6 +113,26 @@ TEST_F(OptionsDialog, ClosingWritesNothing) {
   wxTheApp->CallAfter([this]() { dialog->Close(); });
   dialog->ShowModal();
   EXPECT_EQ(stored("log once"), "<missing>");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Escape, wherever the focus is in the dialog, closes it as the close box does.
+TEST_F(OptionsDialog, EscapeClosesLikeTheCloseBoxFromAnyControl) {
+  dialog->setPlugin(&engine);
+  click(dialog->m_pLogOnce, wxEVT_CHECKBOX, true);
+  for (wxWindow* focus : std::initializer_list<wxWindow*>{dialog->m_pModuleHeight, dialog->m_pAutomation,
+                                                          dialog->FindWindow(Kelooptions::kDoneId)}) {
+    ASSERT_NE(focus, nullptr);
+    SCOPED_TRACE(focus->GetId());
+    wxTheApp->CallAfter([focus]() {
+      wxKeyEvent key(wxEVT_CHAR_HOOK);
+      key.m_keyCode = WXK_ESCAPE;
+      key.SetEventObject(focus);
+      focus->GetEventHandler()->ProcessEvent(key);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(stored("log once"), "<missing>");
+  }
   EXPECT_TRUE(boxes.shown.empty());
 }
 

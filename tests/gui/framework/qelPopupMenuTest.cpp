@@ -1,6 +1,7 @@
-// The skinned popup menu: geometry, hover, choosing and closing.
+// The skinned popup menu: geometry, hover, choosing, disabled items and closing.
 
 #include "gui/framework/qelPopupMenu.h"
+#include "gui/input/qelEscapeCloser.h"
 #include "gui/skin/qelContrast.h"
 #include "../qelDrawnTextContrast.h"
 #include "../controls/qelControlTestKit.h"
@@ -32,8 +33,27 @@ class PopupMenu : public qelControlWindowTest {
     wxMouseEvent u(up);
     popup->OnMouseUp(u);
   }
+  // "Plain" (21) and the sub-menu "More" holding "Inner" (31), then a separator if asked.
+  qelPopupMenu* showWithSubMenu(bool separator) {
+    auto* sub = new wxMenu;
+    sub->Append(31, "Inner");
+    auto* menu = new wxMenu;
+    menu->Append(21, "Plain");
+    menu->AppendSubMenu(sub, "More");
+    if (separator) menu->AppendSeparator();
+    shown = menu;
+    return qelPopupMenu::showPopupMenu(panel, menu);
+  }
+  // Escape as the window with the keyboard focus gets it: the popup never has the focus.
+  void pressEscape() {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(panel);
+    panel->GetEventHandler()->ProcessEvent(key);
+  }
   qelScriptedInput input;
   std::vector<int> chosen;
+  wxMenu* shown = nullptr;  // the menu showWithSubMenu handed over
 };
 
 TEST_F(PopupMenu, RowsAndSizeFollowTheItems) {
@@ -56,13 +76,7 @@ TEST_F(PopupMenu, RowsAndSizeFollowTheItems) {
 }
 
 TEST_F(PopupMenu, SubMenuAddsTheArrowAndOpensBeside) {
-  auto* sub = new wxMenu;
-  sub->Append(31, "Inner");
-  auto* menu = new wxMenu;
-  menu->Append(21, "Plain");
-  menu->AppendSubMenu(sub, "More");
-  menu->AppendSeparator();
-  qelPopupMenu* popup = qelPopupMenu::showPopupMenu(panel, menu);
+  qelPopupMenu* popup = showWithSubMenu(true);
   qelBitmap measure(1, 1);
   measure.m_iTextSize = 14;
   int w = 0, h = 0, w2 = 0, aw = 0, ah = 0;
@@ -79,7 +93,7 @@ TEST_F(PopupMenu, SubMenuAddsTheArrowAndOpensBeside) {
   EXPECT_NE(popup->child(), nullptr) << "a separator keeps the sub-menu";
   moveTo(popup, 5, 5);
   EXPECT_EQ(popup->child(), nullptr) << "another item closes it";
-  const int subItemId = menu->FindItemByPosition(1)->GetId();
+  const int subItemId = shown->FindItemByPosition(1)->GetId();
   moveTo(popup, 5, 30);
   clickAt(popup, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP);
   flushEvents();
@@ -106,6 +120,60 @@ TEST_F(PopupMenu, ChoosingNeedsPressAndReleaseOnOneRow) {
   EXPECT_TRUE(chosen.empty()) << "posted, not handled within the handler";
   flushEvents();
   EXPECT_EQ(chosen, (std::vector<int>{42})) << "the right button chooses too";
+}
+
+// A disabled entry (the face menu's Tweak of a module without pages) is drawn faint and
+// can be neither hovered nor chosen; the entries around it work as before.
+TEST_F(PopupMenu, ADisabledItemIsFaintAndCannotBeChosen) {
+  auto* menu = new wxMenu;
+  menu->Append(41, "Tweak...");
+  menu->Append(42, "Tweak...");
+  menu->Enable(42, false);
+  qelPopupMenu* popup = qelPopupMenu::showPopupMenu(panel, menu);
+  const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
+  const wxRect first = wxRect(popup->rows()[0]).Deflate(2), second = wxRect(popup->rows()[1]).Deflate(2);
+  const double enabledInk = qelStemContrast(*popup->normalImage(), first, background);
+  const double disabledInk = qelStemContrast(*popup->normalImage(), second, background);
+  EXPECT_GE(enabledInk, kQelMinTextContrast);
+  EXPECT_GT(disabledInk, 1.0) << "still there to read";
+  EXPECT_LT(disabledInk, enabledInk * 0.75) << "but faint";
+  moveTo(popup, 5, 30);
+  clickAt(popup, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP);
+  flushEvents();
+  EXPECT_TRUE(chosen.empty()) << "a disabled entry does nothing";
+  ASSERT_FALSE(qelEscapeCloser::openPopups().empty()) << "and the menu stays open";
+  moveTo(popup, 5, 5);
+  clickAt(popup, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP);
+  flushEvents();
+  EXPECT_EQ(chosen, (std::vector<int>{41}));
+}
+
+// Escape closes the popup opened last, as in a native menu: the sub-menu first, then the
+// menu, with nothing chosen; without an open popup the key goes on as before.
+TEST_F(PopupMenu, EscapeClosesTheSubMenuThenTheMenu) {
+  qelPopupMenu* popup = showWithSubMenu(false);
+  const wxWindowID id = popup->GetId();
+  moveTo(popup, 5, 30);
+  ASSERT_NE(popup->child(), nullptr);
+  EXPECT_EQ(qelEscapeCloser::openPopups().size(), 2u);
+  pressEscape();
+  flushEvents();
+  EXPECT_EQ(popup->child(), nullptr) << "the sub-menu closed";
+  EXPECT_EQ(popup->openRow(), -1) << "hovering its row opens it again";
+  ASSERT_NE(wxWindow::FindWindowById(id), nullptr) << "the menu stays";
+  EXPECT_TRUE(popup->IsShown());
+  moveTo(popup, 5, 30);
+  EXPECT_NE(popup->child(), nullptr);
+  pressEscape();
+  pressEscape();
+  flushEvents();
+  EXPECT_EQ(wxWindow::FindWindowById(id), nullptr);
+  EXPECT_TRUE(qelEscapeCloser::openPopups().empty());
+  EXPECT_TRUE(chosen.empty());
+  int reached = 0;
+  panel->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent&) { ++reached; });
+  pressEscape();
+  EXPECT_EQ(reached, 1) << "no popup: the key is the window's again";
 }
 
 TEST_F(PopupMenu, TimerClosesTheChainWhenThePointerLeaves) {

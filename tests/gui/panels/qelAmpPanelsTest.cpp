@@ -318,7 +318,7 @@ TEST_F(AmpPanels, FenmoreLampLabelAndCaptions) {
   qelPanelRig::click(*panel, "IDS_LEAD_CHANNEL");  // shown pressed: this releases it
   EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kTypeA, 1, true}}));
   EXPECT_EQ(lamp->m_sSkinPath, "skins/Tarn_green_on.png");
-  EXPECT_EQ(say->m_sText, "RYTHM");
+  EXPECT_EQ(say->m_sText, "RHYTHM");
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_LABEL_BRIGHT"));
   EXPECT_TRUE(qelPanelRig::enabled(*panel, "IDS_LABEL_CRUNCH"));
 

@@ -107,10 +107,13 @@ TEST(SkinPanelLayout, AmpKnobRowsShareOneCaptionBaseline) {
   }
 }
 
-// Every text the generator paints on a panel, and every text colour a layout gives a
-// control, reads on what lies under it.
+// Every text the generator paints on a panel, and every text a control of the layout
+// draws (a static text, a drop-down), reads on what lies under it. A control that draws
+// text names its colour: the theme's own text colour, which it would take otherwise, is
+// dark on many desktops and unreadable on the dark faces.
 TEST(SkinPanelLayout, EveryTextColourReadsOnItsBackground) {
   const qelSkinDescription d = shippedDescription();
+  int controlTexts = 0;
   for (const qelSkinPanel& panel : d.panels()) {
     SCOPED_TRACE(panel.id);
     const auto backdrop = qelSkinPanelArt::backdrop(panel);
@@ -119,6 +122,11 @@ TEST(SkinPanelLayout, EveryTextColourReadsOnItsBackground) {
           << text.text;
     for (const qelSkinItem& item : panel.items) {
       const std::string fg = item.param("fg");
+      const bool drawsText = item.kind == "statictext" || item.kind == "dropdown" || item.kind == "display";
+      if (drawsText) {
+        ++controlTexts;
+        EXPECT_FALSE(fg.empty()) << item.name << " (line " << item.line << ") draws its text in the theme's colour";
+      }
       if (fg.empty()) continue;
       const wxColour text(wxString::FromUTF8(fg));
       const std::string bg = item.param("bg");
@@ -131,4 +139,5 @@ TEST(SkinPanelLayout, EveryTextColourReadsOnItsBackground) {
       }
     }
   }
+  EXPECT_GE(controlTexts, 20) << "the static texts and drop-downs of the shipped panels";
 }

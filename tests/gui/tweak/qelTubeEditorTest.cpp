@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -214,6 +215,56 @@ TEST_F(TubeEditor, InternalsKeepStockConstantsAndShowPicofarads) {
   wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, 10005);
   dialog.GetEventHandler()->ProcessEvent(e);
   EXPECT_EQ(p.fCgp, 3.3f * 1e-12f);
+}
+
+// Every slider of the editor and of its internals shows its label and read-out side by
+// side, nothing cut and nothing drawn over the other (the cathode capacitor's sat in a
+// narrow row beside its box), for a triode and a power stage.
+TEST_F(TubeEditor, EverySliderIsWideEnoughForItsLabelAndReadout) {
+  const auto expectFits = [](wxWindow& window) {
+    int sliders = 0;
+    for (wxWindow* child : window.GetChildren()) {
+      auto* slider = dynamic_cast<qelSlider*>(child);
+      if (slider == nullptr || slider->m_sLabel.empty()) continue;
+      ++sliders;
+      EXPECT_GT(slider->textsWidth(), 0);
+      EXPECT_GE(slider->GetSize().x, slider->textsWidth()) << slider->m_sLabel;
+    }
+    EXPECT_GE(sliders, 6);
+  };
+  for (int type : {1, 8}) {
+    SCOPED_TRACE(type);
+    open(type);
+    editor->Layout();
+    expectFits(*editor);
+    EXPECT_EQ(editor->m_pCk->m_sLabel, "Cathode capacitor (Ck)");
+  }
+  Tubeinternalproperties dialog(frame, 10029, "Tube internal properties");
+  dialog.set(&record);
+  dialog.Layout();
+  expectFits(dialog);
+}
+
+// The internals name a chapter of the user guide for the details: the guide has it.
+TEST_F(TubeEditor, TheInternalsPointToAChapterTheGuideHas) {
+  Tubeinternalproperties dialog(frame, 10029, "Tube internal properties");
+  wxString pointer;
+  for (wxWindow* child : dialog.GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child); text != nullptr && text->GetLabel().Contains("chapter"))
+      pointer = text->GetLabel();
+  ASSERT_FALSE(pointer.empty());
+  const wxString chapter = pointer.AfterFirst('"').BeforeFirst('"');
+  ASSERT_FALSE(chapter.empty()) << pointer;
+  std::ifstream guide(std::string(QEL_SOURCE_DIR) + "/docs/userguide.ms");
+  ASSERT_TRUE(guide.good());
+  // A numbered heading: ".NH level" and the title on the next line.
+  std::string line;
+  bool heading = false, found = false;
+  while (std::getline(guide, line)) {
+    if (heading && line == chapter.utf8_string()) found = true;
+    heading = line.rfind(".NH", 0) == 0;
+  }
+  EXPECT_TRUE(found) << chapter;
 }
 
 TEST_F(TubeEditor, ApplySetsUpEveryStageItWasGiven) {

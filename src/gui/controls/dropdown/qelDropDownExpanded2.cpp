@@ -4,6 +4,7 @@
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/qelDottedFrame.h"
+#include "gui/input/qelEscapeCloser.h"
 #include "gui/input/qelInputState.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelColour.h"
@@ -33,6 +34,7 @@ qelDropDownExpanded2::qelDropDownExpanded2() { QEL_SCOPE("qelDropDownExpanded2::
 
 qelDropDownExpanded2::~qelDropDownExpanded2() {
   QEL_SCOPE("qelDropDownExpanded2::~qelDropDownExpanded2");
+  qelEscapeCloser::closed(this);
   if (m_pOwner && m_pOwner->m_pPopup == this) m_pOwner->m_pPopup = nullptr;
 }
 
@@ -71,6 +73,7 @@ void qelDropDownExpanded2::createFor(qelDropDown* owner) {
   m_iTopRow = topRowFor(m_iSelectedRow, m_iVisibleRows, rowCount);
   m_iScrollBarWidth = m_bNeedsScrollBar ? 12 : 0;
   m_closeTimer.SetOwner(this, kCloseTimerId);
+  qelEscapeCloser::opened(this);
 }
 
 void qelDropDownExpanded2::copyRows() {
@@ -264,6 +267,7 @@ void qelDropDownExpanded2::OnClose(wxCloseEvent&) {
 void qelDropDownExpanded2::closeNow() {
   if (m_bClosing) return;
   m_bClosing = true;
+  qelEscapeCloser::closed(this);
   if (m_pOwner && m_pOwner->m_pPopup == this) m_pOwner->m_pPopup = nullptr;
   m_closeTimer.Stop();
   if (HasCapture()) ReleaseMouse();

@@ -4,7 +4,7 @@
 // 16 pixels, every other row striped, the drop-down's selected item inverted, the row
 // under the pointer framed, a scroll bar for longer lists. A click on a row hands its
 // index back through the owner's pending index and a posted menu command; staying
-// away from the popup for half a second closes it without a choice.
+// away from the popup for half a second, or Escape, closes it without a choice.
 
 #include <wx/popupwin.h>
 #include <wx/timer.h>

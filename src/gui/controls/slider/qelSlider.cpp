@@ -28,11 +28,37 @@ void qelSlider::setVertical(bool vertical) {
 
 wxSize qelSlider::DoGetBestSize() const {
   wxSize size = GetSize();
-  if (m_bVertical)
+  if (m_bVertical) {
     size.x = m_iImageWidth;
-  else
+  } else {
     size.y = m_iImageHeight + (m_sLabel.empty() ? 0 : 12);
+    size.x = std::max(size.x, textsWidth());
+  }
   return size;
+}
+
+wxSize qelSlider::GetMinSize() const {
+  wxSize size = qelControl::GetMinSize();
+  if (size.x != wxDefaultCoord) size.x = std::max(size.x, textsWidth());
+  return size;
+}
+
+int qelSlider::textsWidth() const {
+  if (m_bVertical || m_sLabel.empty()) return 0;
+  qelBitmap measure(1, 1);
+  measure.m_iTextSize = kTextSize;
+  measure.m_bTextBold = false;
+  int label = 0;
+  int h = 0;
+  measure.getTextExtent(m_sLabel, &label, &h);
+  int readout = 0;
+  for (const float v : {m_fMin, m_fMax}) {
+    int w = 0;
+    measure.getTextExtent(qelSafeFormat(m_sValuePrintf, v, m_sUnit), &w, &h);
+    readout = std::max(readout, w);
+  }
+  // The label starts 3 pixels in, the read-out ends 4 pixels before the right edge.
+  return 3 + label + kTextGap + readout + 4;
 }
 
 void qelSlider::computeTrack() {
@@ -148,7 +174,7 @@ bool qelSlider::OnDoComposeBitmap() {
       drawFitted(m_sLabel, iw, m_track.y + m_track.height - 1);
       drawFitted(readout, iw, m_track.y - 12);
     } else {
-      c.m_iTextSize = 12;
+      c.m_iTextSize = kTextSize;
       c.drawText(m_sLabel, 3, m_track.y - 12, 1.0f);
       int w = 0;
       int h = 0;

@@ -2,7 +2,8 @@
 
 // The linear fader: a thumb image travelling along a straight track, vertical by
 // default or horizontal, with an optional label, which also switches on a value
-// read-out. Dragging the thumb maps the pointer onto the value.
+// read-out. Dragging the thumb maps the pointer onto the value. A horizontal slider
+// asks for the width its label and widest read-out need side by side.
 
 #include "gui/controls/qelControl.h"
 
@@ -17,8 +18,19 @@ class qelSlider : public qelControl {
   ~qelSlider() override;
 
   void setVertical(bool vertical);
-  void setLabel(const wxString& text) { m_sLabel = text; }
-  void setValuePrintf(const wxString& text) { m_sValuePrintf = text; }
+  void setLabel(const wxString& text) {
+    m_sLabel = text;
+    InvalidateBestSize();
+  }
+  void setValuePrintf(const wxString& text) {
+    m_sValuePrintf = text;
+    InvalidateBestSize();
+  }
+  // The width a horizontal slider's label and read-out (at either end of the range) take
+  // above its track with their margins and a gap; 0 when it shows no texts there.
+  int textsWidth() const;
+  // A width given at creation is the least a layout keeps, but never less than the texts need.
+  wxSize GetMinSize() const override;
   // The read-out is drawn only beside a label.
   bool showsValue() const { return !m_sLabel.empty(); }
 
@@ -49,6 +61,9 @@ class qelSlider : public qelControl {
   int m_iGrabOffset = 0;  // from the thumb centre to where it was pressed, along the axis
   bool m_bVertical = true;
   wxPoint m_pressPosition;
+
+  static constexpr int kTextSize = 12;  // of a horizontal slider's label and read-out
+  static constexpr int kTextGap = 8;    // the least room between them
 
  protected:
   wxSize DoGetBestSize() const override;

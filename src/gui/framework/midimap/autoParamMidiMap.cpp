@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 namespace {
 const char* const kIdle = "Please select parameter from list...";
 const char* const kWaiting = "Waiting for MIDI event...";
@@ -44,7 +46,11 @@ void autoParamMidiMap::CreateControls() {
   column->Add(m_pList, 0, wxEXPAND | wxALL, 5);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   column->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-  m_pStatus = new wxStaticText(this, wxID_STATIC, _(kIdle), wxDefaultPosition, wxSize(200, -1), 0);
+  // Wide enough for the longer of its two hints, so neither is cut and the row keeps its
+  // place when one replaces the other.
+  m_pStatus = new wxStaticText(this, wxID_STATIC, _(kIdle), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+  const wxSize idle = m_pStatus->GetTextExtent(_(kIdle)), waiting = m_pStatus->GetTextExtent(_(kWaiting));
+  m_pStatus->SetMinSize(wxSize(std::max(idle.x, waiting.x) + 4, std::max(idle.y, waiting.y)));
   row->Add(m_pStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pClear = new wxButton(this, kClearId, _("Clear"));
   row->Add(m_pClear, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -33,6 +33,7 @@ class autoParamMidiMap : public wxDialog, public qelMidiMapModel {
 
   wxListCtrl* list() const { return m_pList; }
   wxString statusText() const;
+  wxStaticText* statusLabel() const { return m_pStatus; }
   wxButton* clearButton() const { return m_pClear; }
 
  protected:

@@ -19,6 +19,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(Kelooptions, wxDialog);
 
 wxBEGIN_EVENT_TABLE(Kelooptions, wxDialog)
   EVT_CLOSE(Kelooptions::OnCloseWindow)
+  EVT_CHAR_HOOK(Kelooptions::OnCharHook)
   EVT_CHECKBOX(Kelooptions::kAutoStretchId, Kelooptions::OnAutoStretch)
   EVT_CHECKBOX(Kelooptions::kAutomationId, Kelooptions::OnEnableAutomation)
   EVT_CHECKBOX(Kelooptions::kLogOnceId, Kelooptions::OnLogOnce)
@@ -174,6 +175,16 @@ void Kelooptions::assimilateOptions() {
 }
 
 void Kelooptions::OnCloseWindow(wxCloseEvent& event) { event.Skip(); }
+
+void Kelooptions::OnCharHook(wxKeyEvent& event) {
+  // The dialog has no Cancel button for the toolkit to press: Escape closes it as the
+  // close box does, and nothing is written.
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    Close();
+    return;
+  }
+  event.Skip();
+}
 
 void Kelooptions::OnAutoStretch(wxCommandEvent&) {
   m_options.m_iUnitHeight = m_pAutoStretch->GetValue() ? 0 : sliderRows();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The modal options dialog: GUI height, automation, one-time log, default cabinet and
-// start-up quality. Only "Done" writes "options.ini"; closing it writes nothing. It
-// stands on the main GUI's modal stack while it exists.
+// start-up quality. Only "Done" writes "options.ini"; closing it (its close box or
+// Escape) writes nothing. It stands on the main GUI's modal stack while it exists.
 
 #include "gui/framework/modal/autoModalWindow.h"
 #include "gui/framework/options/qelOptionsModel.h"
@@ -41,6 +41,7 @@ class Kelooptions : public wxDialog, public autoModalWindow {
   void assimilateOptions();
 
   void OnCloseWindow(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void OnAutoStretch(wxCommandEvent& event);
   void OnEnableAutomation(wxCommandEvent& event);
   void OnLogOnce(wxCommandEvent& event);

@@ -96,8 +96,9 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   qelPushButton* monoStereoButton() const { return m_pMonoStereoButton; }
   qelPushButton* tweakButton() const { return m_pTweakButton; }
   int32_t getFaceButtonsAllowed();
-  // Whether the context menu offers Tweak: a module whose panel asks for the Tweak
-  // dialog gets it there even when the engine keeps the button off the face.
+  // Whether the context menu offers Tweak: a module that adds Tweak pages, on a panel
+  // that asks for the dialog, gets it there even when the engine keeps the button off
+  // the face.
   bool offersTweak();
 
   // Face (their events are bound at construction).

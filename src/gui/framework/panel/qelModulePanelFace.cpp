@@ -9,6 +9,7 @@
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "framework/qelTweakPageCounter.h"
 #include "gui/controls/filmstrip/qelFilmStripControl.h"
 #include "gui/controls/perspectivebutton/qelPerspectiveButton.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
@@ -27,7 +28,9 @@ int32_t qelModulePanel::getFaceButtonsAllowed() {
 }
 
 bool qelModulePanel::offersTweak() {
-  return m_pModule != nullptr && m_pEngine != nullptr && (getFaceButtons() & qelFaceButtons::kTweak) != 0;
+  // A module without pages would open a dialog with nothing of its own to tweak.
+  return m_pModule != nullptr && m_pEngine != nullptr && (getFaceButtons() & qelFaceButtons::kTweak) != 0 &&
+         qelTweakPageCounter::hasPages(m_pModule);
 }
 
 void qelModulePanel::createFaceButtons(int32_t x, int32_t y) {

@@ -142,7 +142,8 @@ void TweakModuleTubeV2::CreateControls() {
   ckRow->Add(m_pCathodeCap, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pCk = makeSlider(10017, "Cathode capacitor (Ck)", 0.001f, 50, "%.4f uFarad", 12, 190,
                      "By using a cathode capacitor the stage yields a stronger high end.\nThis capacitor controls this 'high shelf' frequency.");
-  ckRow->Add(m_pCk, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  // The slider beside its box takes the rest of the row, as wide as the sliders above.
+  ckRow->Add(m_pCk, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pRg = makeSlider(10025, "Grid resistor (Rg)", 1, 1000, "%.2f kOhm", 5, -1,
                      "The grid resistor affects the 'miller frequency', i.e the total bandwidth of the stage.");
   m_pCoupling = makeSlider(10001, "Coupling capacitor frequency (Co)", 1, 750, "%.2f Hz", 8, -1,
@@ -156,7 +157,7 @@ void TweakModuleTubeV2::CreateControls() {
   biasRow->Add(m_pForceBias, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pBiasVolt = makeSlider(10005, "Bias Volt", -50, 50, "%.2f V", -1, 190,
                            "This sets the bias voltage by forcing it to this value. In some cases it is a physical impossibility but is an easier way to fine tune quicker.\n\nPlease view results by pressing \"Transfer function\" below.");
-  biasRow->Add(m_pBiasVolt, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  biasRow->Add(m_pBiasVolt, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   auto* buttons = new wxGridSizer(2, 2, 0, 0);
   details->Add(buttons, 0, wxEXPAND | wxALL, 5);
   m_pSineWave = new wxButton(this, 10004, _("Sine wave..."));
