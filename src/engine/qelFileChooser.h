@@ -5,13 +5,17 @@
 
 #include <string>
 
+class qelGenericGUI;
+
 class qelFileChooser {
  public:
   enum class Mode { Save, Open };
   virtual ~qelFileChooser() = default;
-  // Shows the selector modally (save mode asks before overwriting, open mode lists
-  // existing files only) and returns the chosen path; empty when cancelled.
-  virtual std::string choose(Mode mode, const std::string& extension, const std::string& caption) = 0;
+  // Shows the selector modally over parent, the engine's window (null: none yet); save
+  // mode asks before overwriting, open mode lists existing files only. Answers the chosen
+  // path; empty when cancelled.
+  virtual std::string choose(qelGenericGUI* parent, Mode mode, const std::string& extension,
+                             const std::string& caption) = 0;
 };
 
 // The process-wide chooser; null while no user interface exists (every choice is then cancelled).

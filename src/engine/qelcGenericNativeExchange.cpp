@@ -29,9 +29,10 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string chooseFile(qelFileChooser::Mode mode, const std::string& extension, const std::string& caption) {
+std::string chooseFile(qelGenericGUI* parent, qelFileChooser::Mode mode, const std::string& extension,
+                       const std::string& caption) {
   qelFileChooser* chooser = qelGetFileChooser();
-  return chooser ? chooser->choose(mode, extension, caption) : std::string();
+  return chooser ? chooser->choose(parent, mode, extension, caption) : std::string();
 }
 
 std::string withExtension(const std::string& path, const std::string& extension) {
@@ -56,7 +57,8 @@ bool qelcGenericNative<T, P>::exportProgram(const std::string& tag) {
     return false;
   }
   const std::string path =
-      chooseFile(qelFileChooser::Mode::Save, tag, caption("Exporting program ID %d...", getCurrentProgramId()));
+      chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, tag,
+                 caption("Exporting program ID %d...", getCurrentProgramId()));
   if (path.empty() || !m_pPresetManager) return false;
   m_pPresetManager->exportPreset(getCurrentBank(), getCurrentProgramId(), withExtension(path, tag));
   return true;
@@ -74,7 +76,8 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
     if (answer == kAnswerNo) target = -1;
   }
   const std::string path =
-      chooseFile(qelFileChooser::Mode::Open, tag, caption("Importing program as new ID %d...", target));
+      chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, tag,
+                 caption("Importing program as new ID %d...", target));
   if (path.empty()) return -1;
   FilePtr f(std::fopen(path.c_str(), "rb"));
   if (!f) return -1;
@@ -114,7 +117,8 @@ bool qelcGenericNative<T, P>::exportBank() {
   }
   const int32_t bank = getCurrentBank();
   const std::string path =
-      chooseFile(qelFileChooser::Mode::Save, kBankExtension, caption("Exporting bank ID %d...", bank));
+      chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, kBankExtension,
+                 caption("Exporting bank ID %d...", bank));
   if (path.empty() || !m_pPresetManager) return true;
   if (shift) {
     const std::string prefix = std::filesystem::path(path).replace_extension().string() + "_";
@@ -127,7 +131,7 @@ bool qelcGenericNative<T, P>::exportBank() {
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::importBank() {
-  const std::string path = chooseFile(qelFileChooser::Mode::Open, kBankExtension, "Importing bank");
+  const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, kBankExtension, "Importing bank");
   if (!path.empty() && m_pPresetManager) setBank(m_pPresetManager->importBank(path));
   return true;
 }

@@ -20,7 +20,7 @@ class ScriptedChooser : public qelFileChooser {
  public:
   ScriptedChooser() { qelInstallFileChooser(this); }
   ~ScriptedChooser() override { qelInstallFileChooser(nullptr); }
-  std::string choose(Mode mode, const std::string& extension, const std::string& caption) override {
+  std::string choose(qelGenericGUI*, Mode mode, const std::string& extension, const std::string& caption) override {
     requests.push_back((mode == Mode::Save ? "save " : "open ") + extension + " " + caption);
     if (paths.empty()) return std::string();
     std::string p = paths.front();

@@ -16,7 +16,7 @@ constexpr int32_t kAnswerYes = 0x2;
 // Always chooses the harness's program file.
 class FixedChooser : public qelFileChooser {
  public:
-  std::string choose(Mode, const std::string&, const std::string&) override { return path; }
+  std::string choose(qelGenericGUI*, Mode, const std::string&, const std::string&) override { return path; }
   std::string path;
 };
 

@@ -2,21 +2,12 @@
 
 #include "app/audio/qelAudioSettings.h"
 #include "app/frame/mainFrame.h"
-#include "app/ui/qelWxGuiNotifier.h"
-#include "app/ui/qelWxMessagePresenter.h"
+#include "app/main/qelProgramHooks.h"
 #include "engine/preset/qelLivePreset.h"
 #include "framework/qelAppPaths.h"
-#include "framework/qelGuiNotifier.h"
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelLog.h"
-#include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
-#include "gui/framework/chooser/qelDialogModuleChooser.h"
-#include "gui/framework/main/qelMainGuiFactory.h"
-#include "gui/vsthost/VSTpluginsgui.h"
-#include "gui/vsthost/qelVSTBusyCursor.h"
-#include "gui/vsthost/qelVSTEditorProxy.h"
-#include "modules/qelModuleRegistrations.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -27,9 +18,6 @@
 MyApp* g_pMyApp = nullptr;
 
 namespace {
-
-// The insert button and the face menu's insert and replace entries choose through it.
-qelDialogModuleChooser g_moduleChooser;
 
 // The engine's window area: keeps the size it was made with as its best size.
 class wxPanelDiscrete : public wxPanel {
@@ -46,12 +34,7 @@ class wxPanelDiscrete : public wxPanel {
 
 MyApp::MyApp() = default;
 
-MyApp::~MyApp() {
-  if (qelModuleChooser() == &g_moduleChooser) qelInstallModuleChooser(nullptr);
-  qelRemoveGuiFactories();
-  qelInstallGuiNotifier(nullptr);
-  qelMessageSetPresenter(nullptr);
-}
+MyApp::~MyApp() = default;
 
 bool MyApp::OnInit() {
   g_pMyApp = this;
@@ -59,19 +42,8 @@ bool MyApp::OnInit() {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
 
-  m_pPresenter = std::make_unique<qelWxMessagePresenter>();
-  m_pHeldPresenter = std::make_unique<qelHeldMessagePresenter>(*m_pPresenter);
-  qelMessageSetPresenter(m_pHeldPresenter.get());
-  qelMessageSetTitle("Tessaron Jyx");
-  m_pNotifier = std::make_unique<qelWxGuiNotifier>(m_wrapper);
-  qelInstallGuiNotifier(m_pNotifier.get());
-  qelInstallGuiFactories();
-  qelInstallModuleChooser(&g_moduleChooser);
+  m_pHooks = std::make_unique<qelProgramHooks>(m_wrapper);
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
-  qelInstallModuleRegistrations();
-  qelVSTEditorProxy::installHooks();
-  VSTpluginsgui::installManager();
-  qelVSTBusyCursor::install();
 
   m_wrapper.createEngine();
   m_wrapper.setOutputLimiter(true);
@@ -92,7 +64,7 @@ bool MyApp::OnInit() {
   // What the restored chain and the first preparation had to say waits for the window.
   frame->Bind(wxEVT_SHOW, [this, frame](wxShowEvent& event) {
     event.Skip();
-    if (event.IsShown()) frame->CallAfter([this] { m_pHeldPresenter->release(); });
+    if (event.IsShown()) frame->CallAfter([this] { m_pHooks->heldPresenter().release(); });
   });
   frame->SetClientSize(size.width, size.height);
   auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -7,9 +7,7 @@
 
 #include <memory>
 
-class qelHeldMessagePresenter;
-class qelWxGuiNotifier;
-class qelWxMessagePresenter;
+class qelProgramHooks;
 
 // The standalone host: builds the engine, restores the chain of the previous
 // run, puts the engine's window into the main frame, and at exit keeps the
@@ -29,9 +27,7 @@ class MyApp : public wxApp {
   qelPref m_preferences;
 
  private:
-  std::unique_ptr<qelWxMessagePresenter> m_pPresenter;
-  std::unique_ptr<qelHeldMessagePresenter> m_pHeldPresenter;  // boxes wait until the main window is up
-  std::unique_ptr<qelWxGuiNotifier> m_pNotifier;
+  std::unique_ptr<qelProgramHooks> m_pHooks;  // what the core layers call into, for the program's life
   bool m_bChainSaved = false;
   bool m_bLivePresetUnreadable = false;  // kept aside before it is overwritten
 };

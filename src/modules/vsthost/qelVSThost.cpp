@@ -109,6 +109,11 @@ void qelVSThost::setBusyIndicator(BusyIndicator indicator) {
   g_busyIndicator = std::move(indicator);
 }
 
+bool qelVSThost::hasBusyIndicator() {
+  std::lock_guard<std::mutex> guard(g_busyLock);
+  return static_cast<bool>(g_busyIndicator);
+}
+
 bool qelVSThost::loadPlugin(const std::string& path) {
   QEL_SCOPE("qelVSThost::loadPlugin");
   unloadPlugin();

@@ -63,6 +63,10 @@ class qelVSThost {
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
   static void setManagerRunner(ManagerRunner runner);
   static void setBusyIndicator(BusyIndicator indicator);
+  // Whether the GUI has installed them (and the editor hooks below).
+  static bool hasManagerRunner();
+  static bool hasBusyIndicator();
+  static bool hasEditorHooks();
   void setAutoScanFlag(bool* flag) { m_pbAutoScanVSTs = flag; }
 
   // The editor window lives in the GUI, which installs how it is opened and destroyed.

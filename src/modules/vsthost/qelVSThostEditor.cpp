@@ -24,6 +24,11 @@ void qelVSThost::setEditorHooks(EditorHooks hooks) {
   g_editorHooks = std::move(hooks);
 }
 
+bool qelVSThost::hasEditorHooks() {
+  const EditorHooks hooks = editorHooks();
+  return hooks.open && hooks.destroy && hooks.resize;
+}
+
 bool qelVSThost::openGUI(qelWindowHandle parent) {
   if (m_pEffect == nullptr || m_pEditor != nullptr) return true;
   QEL_SCOPE("qelVSThost::openGUI");

@@ -31,6 +31,8 @@ void qelVSThost::setManagerRunner(ManagerRunner runner) {
   g_manager = std::move(runner);
 }
 
+bool qelVSThost::hasManagerRunner() { return static_cast<bool>(managerRunner()); }
+
 void qelVSThost::showMessage(int32_t style, const std::string& text) {
   if (m_messageSink) {
     m_messageSink(style, text);

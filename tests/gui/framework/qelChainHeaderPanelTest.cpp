@@ -6,16 +6,23 @@
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
+#include "../controls/qelControlTestKit.h"
+#include "engine/preset/qelBankRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelParamCodes.h"
+#include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/qelMainGuiTestKit.h"
 #include "support/qelTestDataDir.h"
 
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -272,3 +279,120 @@ TEST_F(ChainHeader, UserGuideIsFoundInTheDataFolderOrBesideTheProgramOrNamedMiss
 }
 
 }  // namespace
+
+namespace {
+
+// When the next file selector is open: checks it, types the name and presses Ok.
+void chooseInNextSelector(const std::string& name, std::function<void(qelFileSelector&)> inspect) {
+  wxTheApp->CallAfter([name, inspect]() {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* selector = dynamic_cast<qelFileSelector*>(w);
+      if (selector == nullptr || !selector->IsModal()) continue;
+      inspect(*selector);
+      selector->nameField()->ChangeValue(wxString::FromUTF8(name));
+      wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
+      selector->OnOk(ok);
+      return;
+    }
+    chooseInNextSelector(name, inspect);
+  });
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class ChainHeaderFiles : public ChainHeader {
+ public:
+  void SetUp() override {
+    // Programs are stored enciphered with the shipped key pair, found before the engine is made.
+    std::filesystem::create_symlink(std::string(QEL_SOURCE_DIR) + "/data/keys", qelTestDataDir() + "/keys");
+    ChainHeader::SetUp();
+    home = qelTestMakeTempDir("home");
+    const char* previous = std::getenv("HOME");
+    previousHome = previous != nullptr ? previous : "";
+    setenv("HOME", home.c_str(), 1);
+    engine->insertModuleLast(kTestGainCore);
+    openWindow();
+    engine->m_chain[0]->setFloat(pc::kMix, 21.0f);
+    bank = engine->newBank();
+    ASSERT_GE(bank, 0);
+    ASSERT_EQ(engine->savePresetToBank("Mine", bank, "Lead", -1), 0);
+    engine->loadProgram(0);
+    header()->refillProgramLists();
+  }
+  void TearDown() override {
+    setenv("HOME", previousHome.c_str(), 1);
+    ChainHeader::TearDown();
+  }
+  void press(const char* key) {
+    wxCommandEvent click(wxEVT_BUTTON, XRCID(key));
+    header()->GetEventHandler()->ProcessEvent(click);
+    pump();
+  }
+  std::string home, previousHome;
+  int32_t bank = -1;
+};
+
+}  // namespace
+
+TEST_F(ChainHeaderFiles, ProgramExportAndImportGoThroughTheFileSelectorBelowHome) {
+  wxString title, info, root;
+  chooseInNextSelector("lead.txt", [&](qelFileSelector& s) {
+    title = s.GetTitle();
+    info = s.infoShown();
+  });
+  press("IDS_EXPORT_PROGRAM");
+  EXPECT_EQ(title, "Exporting program ID 0...");
+  EXPECT_EQ(info, "Displaying files of type: *.Keloprogram");
+  // The typed extension gives way to the program file tag; the head is the stored record's.
+  const std::vector<uint8_t> file = bytesOf(home + "/lead.Keloprogram");
+  ASSERT_GE(file.size(), sizeof(qelProgramFileHead));
+  qelProgramFileHead head{};
+  std::memcpy(&head, file.data(), sizeof head);
+  EXPECT_EQ(head.version, 1);
+  EXPECT_EQ(file.size(), sizeof head + static_cast<size_t>(head.dataSize));
+  EXPECT_GT(head.dataSize, 0);
+
+  // Imported into an empty position (the question answered No), it becomes the current program.
+  engine->m_chain[0]->setFloat(pc::kMix, 5.0f);
+  boxes.answers = {wxNO};
+  chooseInNextSelector("lead.Keloprogram", [&](qelFileSelector& s) { title = s.GetTitle(); });
+  press("IDS_IMPORT_PROGRAM");
+  EXPECT_EQ(title, "Importing program as new ID -1...");
+  EXPECT_EQ(engine->getCurrentProgramId(), 1);
+  EXPECT_EQ(header()->programList()->count(), 2);
+  float mix = 0.0f;
+  engine->m_chain[0]->getFloat(pc::kMix, &mix);
+  EXPECT_FLOAT_EQ(mix, 21.0f) << "the imported program holds the exported chain";
+  EXPECT_TRUE(boxes.shown.size() == 1) << "only the replace question";
+}
+
+TEST_F(ChainHeaderFiles, BankExportCopiesTheBankFileOrWithShiftWritesOneFilePerProgram) {
+  ASSERT_EQ(engine->savePresetToBank("Mine", bank, "Pad", -1), 1);
+  wxString title;
+  chooseInNextSelector("mine", [&](qelFileSelector& s) { title = s.GetTitle(); });
+  press("IDS_EXPORT_BANK");
+  EXPECT_EQ(title, wxString::Format("Exporting bank ID %d...", bank));
+  EXPECT_EQ(bytesOf(home + "/mine.bank"), bytesOf(engine->getPresetManager()->getBankFileName(bank)));
+
+  {
+    qelScriptedInput keys;
+    keys.shift = true;
+    chooseInNextSelector("each.bank", [](qelFileSelector&) {});
+    press("IDS_EXPORT_BANK");
+  }
+  EXPECT_TRUE(std::filesystem::exists(home + "/each_00_Lead.Keloprogram"));
+  EXPECT_TRUE(std::filesystem::exists(home + "/each_01_Pad.Keloprogram"));
+  EXPECT_FALSE(std::filesystem::exists(home + "/each.bank"));
+
+  // The exported bank comes back as a new bank, which becomes the current one and is listed.
+  const int banksBefore = header()->bankList()->count();
+  chooseInNextSelector("mine.bank", [&](qelFileSelector& s) { title = s.GetTitle(); });
+  press("IDS_IMPORT_BANK");
+  EXPECT_EQ(title, "Importing bank");
+  EXPECT_NE(engine->getCurrentBank(), bank);
+  EXPECT_EQ(header()->bankList()->count(), banksBefore + 1);
+  EXPECT_EQ(header()->bankList()->getSelectedValue(), engine->getCurrentBank());
+}

@@ -8,6 +8,10 @@
 #include "support/qelTestLogRecorder.h"
 
 #include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -140,6 +144,55 @@ TEST_F(ModalStack, DialogSizeAndPictureFollowTheText) {
   EXPECT_EQ(b, 255);
   EXPECT_EQ(gui->modalWindowCount(), 1u) << "the box stands on the stack while it exists";
   EXPECT_TRUE(allPanelsEnabled(false));
+}
+
+// What the X server holds of a shown top-level window: its size, and the least and largest
+// sizes it asks the window manager for (a window manager honours them; without one the
+// server keeps the size the toolkit configured).
+struct ServerWindow {
+  int width = 0, height = 0;
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+
+ServerWindow serverWindowOf(wxWindow& window) {
+  ServerWindow w;
+  GdkWindow* gdk = gtk_widget_get_window(window.GetHandle());
+  if (gdk == nullptr) return w;
+  gint x = 0, y = 0;
+  gdk_window_get_geometry(gdk, &x, &y, &w.width, &w.height);
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), &hints, &supplied)) {
+    if (hints.flags & PMinSize) w.minWidth = hints.min_width, w.minHeight = hints.min_height;
+    if (hints.flags & PMaxSize) w.maxWidth = hints.max_width, w.maxHeight = hints.max_height;
+  }
+  return w;
+}
+
+TEST_F(ModalStack, TheShownBoxTakesThePicturesSizeOnTheServer) {
+  // A box of one word and one of many lines: each window as large as its picture, and
+  // asking the window manager for exactly that size (a 1 x 1 request made a window
+  // manager show the box as an invisible modal window that blocked the program).
+  for (const char* text : {"Hi", "Do you wish the delete the current bank from disk?\nThis cannot be undone!\n\n"
+                                  "A third line\nand a fourth, somewhat longer than the others are"}) {
+    qelMessageDialog dialog(gui, wxYES_NO | wxICON_QUESTION, text);
+    const wxSize picture(dialog.picture()->m_iWidth, dialog.picture()->m_iHeight);
+    dialog.Show();
+    ServerWindow shown;
+    for (int i = 0; i < 100 && shown.width != picture.x; ++i) {
+      wxTheApp->ProcessPendingEvents();
+      wxYield();
+      wxMilliSleep(10);
+      shown = serverWindowOf(dialog);
+    }
+    EXPECT_EQ(shown.width, picture.x) << text;
+    EXPECT_EQ(shown.height, picture.y) << text;
+    EXPECT_EQ(shown.minWidth, picture.x) << text;
+    EXPECT_EQ(shown.minHeight, picture.y) << text;
+    EXPECT_EQ(shown.maxWidth, picture.x) << text;
+    EXPECT_EQ(shown.maxHeight, picture.y) << text;
+    dialog.Hide();
+  }
 }
 
 TEST_F(ModalStack, AnswersAreTheBitsOfThePressedLabel) {

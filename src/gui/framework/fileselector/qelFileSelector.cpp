@@ -129,6 +129,21 @@ void qelFileSelector::setUpForOpen(const wxString& root, const wxString& start, 
   setUp(root, start, extensions, caption, true);
 }
 
+wxString qelFileSelector::chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
+                                     const wxString& caption, bool forSaving) {
+  qelFileSelector selector(parent, kDialogId, wxGetTranslation("File Selector"), wxDefaultPosition, wxDefaultSize,
+                           wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+  wxArrayString extensions;
+  extensions.Add(extension);
+  if (forSaving) {
+    selector.setUpForSave(root, wxString(), extensions, caption);
+  } else {
+    selector.setUpForOpen(root, wxString(), extensions, caption);
+  }
+  selector.ShowModal();
+  return selector.m_chosenPath;
+}
+
 void qelFileSelector::setUpForSave(const wxString& root, const wxString& start, const wxArrayString& extensions,
                                    const wxString& caption) {
   setUp(root, start, extensions, caption, false);

@@ -43,6 +43,10 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
                     const wxString& caption);
   void setUpForSave(const wxString& root, const wxString& start, const wxArrayString& extensions,
                     const wxString& caption);
+  // One selection of a file of one extension below root, from its top, in a selector made
+  // for it and gone afterwards: the chosen path, empty when none was chosen.
+  static wxString chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
+                             const wxString& caption, bool forSaving);
 
   void OnNameChanged(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);

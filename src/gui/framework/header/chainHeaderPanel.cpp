@@ -5,12 +5,14 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelShiftKey.h"
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/modal/qelModalWindowStack.h"
 #include "gui/framework/options/Kelooptions.h"
+#include "gui/input/qelInputState.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -51,7 +53,15 @@ void chainHeaderPanel::bindHeaderEvents() {
   on("IDS_SAVE_BANK", &qelChainHeaderLogic::onSaveBank);
   on("IDS_DELETE_BANK", &qelChainHeaderLogic::onDeleteBank);
   on("IDS_NEW_BANK", &qelChainHeaderLogic::onNewBank);
-  on("IDS_EXPORT_BANK", &qelChainHeaderLogic::onExportBank);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        // Shift held on the key exports one program file per program; the engine reads it
+        // from the shared flag, so it is sampled as the key is pressed.
+        qelSetShiftKeyDown(qelInputState::get().isKeyDown(WXK_SHIFT));
+        m_logic.onExportBank();
+      },
+      XRCID("IDS_EXPORT_BANK"));
   on("IDS_IMPORT_BANK", &qelChainHeaderLogic::onImportBank);
   on("IDS_CLEAR_PRESET", &qelChainHeaderLogic::onClearPreset);
   on("IDS_DROPDOWN_PROGRAMS", &qelChainHeaderLogic::onProgramSelected, wxEVT_COMBOBOX);

@@ -1,7 +1,9 @@
 #include "gui/framework/main/qelMainGuiFactory.h"
 
+#include "engine/qelFileChooser.h"
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelLog.h"
+#include "gui/framework/fileselector/qelFileSelectorChooser.h"
 #include "gui/framework/main/VashGUI.h"
 #include "gui/framework/panel/qelModulePanel.h"
 #include "gui/framework/panel/qelModulePanelFactory.h"
@@ -53,6 +55,7 @@ qelMainGuiFactory g_mainGuiFactory;
 qelModulePanelFactory g_panelFactory;
 qelShowModalRunner g_modalRunner;
 qelStandardPanelDialogs g_panelDialogs;
+qelFileSelectorChooser g_fileChooser;
 
 // The editors register once, on first installation.
 qelTweakEditorFactory& programEditors() {
@@ -73,12 +76,15 @@ void qelInstallGuiFactories() {
   qelInstallTweakEditorFactory(&programEditors());
   // The panels' editor keys open their editors through the factory above.
   qelInstallPanelDialogs(&g_panelDialogs);
+  // The chain header's program and bank export and import choose their files here.
+  qelInstallFileChooser(&g_fileChooser);
 }
 
 void qelRemoveGuiFactories() {
   qelInstallMainGuiFactory(nullptr);
   qelInstallPanelFactory(nullptr);
   qelInstallTweakEditorFactory(nullptr);
+  if (qelGetFileChooser() == &g_fileChooser) qelInstallFileChooser(nullptr);
   // Dialogs someone else installed meanwhile stay.
   II_miscPanelDialogs* previous = qelInstallPanelDialogs(nullptr);
   if (previous != &g_panelDialogs) qelInstallPanelDialogs(previous);

@@ -15,9 +15,9 @@ class qelMainGuiFactory : public II_miscMainGuiFactory {
   void runModuleTweak(II_miscCoreAccess& module) override;
 };
 
-// Installs the main-GUI, module-panel and Tweak-editor factories and the panels' editor
-// dialogs (process-wide, GUI thread); null arguments of the engine's hooks then reach
-// this layer.
+// Installs the main-GUI, module-panel and Tweak-editor factories, the panels' editor
+// dialogs and the engine's file chooser (process-wide, GUI thread); null arguments of the
+// engine's hooks then reach this layer.
 void qelInstallGuiFactories();
 // Removes them again.
 void qelRemoveGuiFactories();

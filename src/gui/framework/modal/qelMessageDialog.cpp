@@ -24,9 +24,13 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   m_pPictureSlot = m_pPicture.get();
 
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  wxDialog::Create(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(composer.m_iWidth, composer.m_iHeight), 0,
-                   "dialog");
-  SetClientSize(composer.m_iWidth, composer.m_iHeight);
+  // GTK gives a top-level window that cannot be resized the size its widgets ask for, which
+  // for a window of placed children is 1 x 1; the box is undecorated, so the resize border
+  // shows nowhere, and equal least and largest sizes keep it at the picture's size.
+  const wxSize size(composer.m_iWidth, composer.m_iHeight);
+  wxDialog::Create(parent, wxID_ANY, wxString(), wxDefaultPosition, size, wxRESIZE_BORDER, "dialog");
+  SetClientSize(size);
+  SetSizeHints(GetSize(), GetSize());
   SetBackgroundStyle(wxBG_STYLE_PAINT);
 
   for (const auto& l : qelMessageComposer::labels(m_lStyle, composer.m_iWidth, composer.m_iHeight)) {

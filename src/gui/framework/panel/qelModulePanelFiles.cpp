@@ -14,22 +14,12 @@
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/panel/qelModuleParamFile.h"
 
-#include <wx/intl.h>
 
 bool qelModulePanel::runFileSelector(bool forSaving, std::string& chosen) {
-  chosen.clear();
-  qelFileSelector selector(this, qelFileSelector::kDialogId, wxGetTranslation("File Selector"), wxDefaultPosition,
-                           wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
   const wxString root = wxString::FromUTF8(qelDataDir() + qelModuleParamFile::kFolder);
-  wxArrayString extensions;
-  extensions.Add(wxString::FromUTF8(m_pModule->getTypeName()));
-  if (forSaving) {
-    selector.setUpForSave(root, wxString(), extensions, "Save module parameters");
-  } else {
-    selector.setUpForOpen(root, wxString(), extensions, "Load module parameters");
-  }
-  selector.ShowModal();
-  chosen = selector.m_chosenPath.ToStdString(wxConvUTF8);
+  chosen = qelFileSelector::chooseOnce(this, root, wxString::FromUTF8(m_pModule->getTypeName()),
+                                       forSaving ? "Save module parameters" : "Load module parameters", forSaving)
+               .ToStdString(wxConvUTF8);
   return !chosen.empty();
 }
 

@@ -109,16 +109,7 @@ void TweakModuleIR::OnRefreshClick(wxCommandEvent&) { set(m_pModule); }
 void TweakModuleIR::OnAlinearityScroll(wxScrollEvent&) { qelMeasureControls::followAlinearity(*m_pGraph, *m_pSlider); }
 
 void TweakModuleIR::OnSaveClick(wxCommandEvent&) {
-  wxString path;
-  {
-    qelFileSelector selector(this, 10000, "File Selector", wxDefaultPosition, wxDefaultSize,
-                             wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
-    wxArrayString extensions;
-    extensions.Add("wav");
-    selector.setUpForSave(wxGetHomeDir(), "", extensions, "Save Impulse Response");
-    selector.ShowModal();
-    path = selector.m_chosenPath;
-  }
+  const wxString path = qelFileSelector::chooseOnce(this, wxGetHomeDir(), "wav", "Save Impulse Response", true);
   if (path.empty()) return;
   if (saveTo(path)) EndModal(1);
 }

@@ -1,0 +1,44 @@
+#include "app/main/qelProgramHooks.h"
+
+#include "app/ui/qelWxGuiNotifier.h"
+#include "app/ui/qelWxMessagePresenter.h"
+#include "framework/qelGuiNotifier.h"
+#include "framework/qelHeldMessagePresenter.h"
+#include "framework/qelMessage.h"
+#include "gui/framework/chooser/qelDialogModuleChooser.h"
+#include "gui/framework/main/qelMainGuiFactory.h"
+#include "gui/vsthost/VSTpluginsgui.h"
+#include "gui/vsthost/qelVSTBusyCursor.h"
+#include "gui/vsthost/qelVSTEditorProxy.h"
+#include "modules/qelModuleRegistrations.h"
+#include "modules/vsthost/qelVSThost.h"
+
+namespace {
+// The insert button and the face menu's insert and replace entries choose through it.
+qelDialogModuleChooser g_moduleChooser;
+}  // namespace
+
+qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
+    : m_pPresenter(std::make_unique<qelWxMessagePresenter>()),
+      m_pHeldPresenter(std::make_unique<qelHeldMessagePresenter>(*m_pPresenter)),
+      m_pNotifier(std::make_unique<qelWxGuiNotifier>(wrapper)) {
+  qelMessageSetPresenter(m_pHeldPresenter.get());
+  qelMessageSetTitle("Tessaron Jyx");
+  qelInstallGuiNotifier(m_pNotifier.get());
+  qelInstallGuiFactories();
+  qelInstallModuleChooser(&g_moduleChooser);
+  qelInstallModuleRegistrations();
+  qelVSTEditorProxy::installHooks();
+  VSTpluginsgui::installManager();
+  qelVSTBusyCursor::install();
+}
+
+qelProgramHooks::~qelProgramHooks() {
+  qelVSThost::setBusyIndicator(nullptr);
+  qelVSThost::setManagerRunner(nullptr);
+  qelVSThost::setEditorHooks({});
+  if (qelModuleChooser() == &g_moduleChooser) qelInstallModuleChooser(nullptr);
+  qelRemoveGuiFactories();
+  qelInstallGuiNotifier(nullptr);
+  qelMessageSetPresenter(nullptr);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the core layers leave for the window and the application to fill in, installed for
+// the whole process while the program runs: the message boxes, the GUI notifier, the GUI
+// factories (main GUI, panels, Tweak editors, the panels' editor dialogs, the file chooser),
+// the module chooser, the module registrations and the plug-in host's editor, manager and
+// busy hooks. The program makes one at start-up; it takes them away again when it goes.
+
+#include <memory>
+
+class qelFormatWrapper;
+class qelHeldMessagePresenter;
+class qelWxGuiNotifier;
+class qelWxMessagePresenter;
+
+class qelProgramHooks {
+ public:
+  explicit qelProgramHooks(qelFormatWrapper& wrapper);
+  ~qelProgramHooks();
+  qelProgramHooks(const qelProgramHooks&) = delete;
+  qelProgramHooks& operator=(const qelProgramHooks&) = delete;
+
+  // Boxes raised before the main window is up wait here until it shows.
+  qelHeldMessagePresenter& heldPresenter() { return *m_pHeldPresenter; }
+
+ private:
+  std::unique_ptr<qelWxMessagePresenter> m_pPresenter;
+  std::unique_ptr<qelHeldMessagePresenter> m_pHeldPresenter;
+  std::unique_ptr<qelWxGuiNotifier> m_pNotifier;
+};
