@@ -60,13 +60,17 @@ qel_title_shows_load() { qel_main_title | grep -q ' - CPU'; }
 # The device dialog's "Done" key sits in its bottom-right corner.
 qel_click_done() { qel_click "$1" -65 -28; }
 
-# Answers a message box with its first key (OK), bottom centre.
+# Answers a message box with its first key: OK, alone at the bottom centre, or Yes, left of
+# the centre beside No.
 qel_answer_box() {
-  # Without a window manager a box can open under the main window: raise it first.
+  local dx
   xdotool windowraise "$1" 2>/dev/null
-  qel_geometry "$1" || return 0
-  qel_click "$1" $((WW / 2)) -17
-  qel_wait 10 bash -c "! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx $1"
+  for dx in 0 -48; do
+    qel_geometry "$1" || return 0
+    qel_click "$1" $((WW / 2 + dx)) -17
+    qel_wait 5 qel_window_gone "$1" && return 0
+  done
+  return 1
 }
 
 # qel_wait_new_window BEFORE [SECONDS]: the id of a visible named window that is not in the
@@ -167,3 +171,9 @@ QEL_STOMP_HEIGHT=128
 QEL_VST_LOAD_X=394
 QEL_VST_LOAD_Y=71
 QEL_VST_FOLDER=/usr/lib/vst
+# The plug-in manager's list: its first entry.
+QEL_VST_FIRST_X=60
+QEL_VST_FIRST_Y=240
+# The plug-in host panel's strip with the loaded plug-in's name.
+QEL_VST_NAME_X=60
+QEL_VST_NAME_Y=36

@@ -141,8 +141,17 @@ qel_wait_window() {
 
 qel_window_name() { xdotool getwindowname "$1" 2>/dev/null; }
 
-# The ids of the message boxes on screen, one a line; empty when there is none.
-qel_boxes() { qel_windows "$QEL_BOX_TITLE"; }
+# The ids of the message boxes on screen, one a line; empty when there is none. The
+# program's own skinned box has no caption: it is the one window of the program without a name.
+qel_boxes() {
+  local w
+  qel_windows "$QEL_BOX_TITLE"
+  for w in $(xdotool search --onlyvisible --classname '^tessaron-jyx$' 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ]] && echo "$w"
+  done
+  return 0
+}
+qel_box_up() { [[ -n "$(qel_boxes)" ]]; }
 
 # qel_geometry WINDOW: sets WX, WY, WW, WH (screen position and size of the client window,
 # inside the window manager's frame: xwininfo's absolute position, which xdotool gets

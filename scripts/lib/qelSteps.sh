@@ -15,7 +15,7 @@ fail() {
 # within a few seconds, so the next steps run.
 no_box() {
   local b shown=0 tries=0
-  while ((tries++ < 10)) && qel_wait 3 qel_has_window "$QEL_BOX_TITLE"; do
+  while ((tries++ < 10)) && qel_wait 3 qel_box_up; do
     ((shown)) || qel_shot "$1-box"
     shown=1
     for b in $(qel_boxes); do qel_answer_box "$b"; done

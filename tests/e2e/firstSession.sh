@@ -61,7 +61,7 @@ else
   fail 2 "no cabinet after the amp (modules: $(qel_log_modules "$data" | tr '\n' ' '))"
 fi
 # The amp's first prepare loads its impulses; give boxes the time to come up.
-qel_wait 10 qel_has_window "$QEL_BOX_TITLE"
+qel_wait 10 qel_box_up
 qel_shot 2-chain
 
 # 3. No modal box at all.
@@ -161,7 +161,7 @@ fi
 rm -f "$data/Session.htm"
 qel_start_program "$data" second
 if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_load; then
-  qel_wait 10 qel_has_window "$QEL_BOX_TITLE"
+  qel_wait 10 qel_box_up
   qel_shot 9-second-start
   qel_log_modules "$data" >"$out/modules-second.txt"
   if ! cmp -s "$out/modules-first.txt" "$out/modules-second.txt"; then

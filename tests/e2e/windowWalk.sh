@@ -75,9 +75,10 @@ rename() {
   xdotool key ctrl+a
   type_text "$2"
 }
-# choose_file TITLE-REGEX NAME STEP: in the file selector of that title, NAME and Ok (Return).
+# choose_file TITLE-REGEX NAME STEP [keep-open]: in the file selector of that title, NAME
+# and Ok (Return); the selector closes (with keep-open it may stay, for a question: its id
+# is in $selector).
 choose_file() {
-  local selector
   if ! selector=$(qel_wait_window "$1" 10); then
     qel_shot "$3-selector"
     fail "$3" "no file selector titled '$1'"
@@ -87,6 +88,7 @@ choose_file() {
   xdotool windowactivate --sync "$selector" 2>/dev/null
   xdotool key ctrl+a
   type_text "$2"
+  [[ ${4:-} == keep-open ]] && return 0
   if ! qel_wait 10 qel_window_gone "$selector"; then
     qel_shot "$3-selector-stays"
     fail "$3" "the file selector stays open after '$2' and Ok"
@@ -255,6 +257,28 @@ if choose_file '^Exporting bank ID 0\.\.\.$' stage 1.10; then
 fi
 no_box 1.10
 
+# EXPORT bank once more under the same name: the selector asks before it overwrites.
+key bank export
+if choose_file '^Exporting bank ID 0\.\.\.$' stage.bank 1.10b keep-open; then
+  if question=$(qel_wait_window '^File exists$' 10); then
+    qel_shot 1.10b-overwrite-question
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key Return
+    if qel_wait 10 qel_window_gone "$selector" && cmp -s "$home/stage.bank" "$bank0"; then
+      pass "1.10b bank EXPORT asks 'File exists' before it overwrites stage.bank"
+    else
+      qel_shot 1.10b-bank-export
+      fail 1.10b "the selector stays after the overwrite question was answered Yes"
+      qel_close_window "$selector"
+    fi
+  else
+    qel_shot 1.10b-overwrite-question
+    fail 1.10b "no question before stage.bank is overwritten"
+    qel_wait 5 qel_window_gone "$selector" || qel_close_window "$selector"
+  fi
+fi
+no_box 1.10b
+
 # IMPORT bank: the file becomes bank 1, the same bank under its new id.
 key bank import
 if choose_file '^Importing bank$' stage.bank 1.11; then
@@ -271,29 +295,33 @@ no_box 1.11
 
 # ---- 2. The header's other keys ----------------------------------------------------------
 
-# A normalise key stays in while it measures and comes out by itself after about 5 s.
-norm_key() {
-  local step=$1 x=$2 idle pressed later
-  qel_geometry "$main"
-  local crop="48x18+$((WX + x - 24))+$((WY + QEL_HEADER_NORM_Y - 9))"
-  idle=$(import -window root -crop "$crop" +repage ppm:- | md5sum)
+# The normalise keys stay in while they measure and come out by themselves after about 5 s;
+# both are pressed together, so the walk waits once.
+norm_crop() { echo "48x18+$((WX + $1 - 24))+$((WY + QEL_HEADER_NORM_Y - 9))"; }
+norm_look() { import -window root -crop "$(norm_crop "$1")" +repage ppm:- | md5sum; }
+qel_geometry "$main"
+declare -A idle pressed later
+for x in "$QEL_HEADER_NORM_IN_X" "$QEL_HEADER_NORM_OUT_X"; do
+  idle[$x]=$(norm_look "$x")
   qel_click "$main" "$x" "$QEL_HEADER_NORM_Y"
   xdotool mousemove 2 2
-  sleep 0.5
-  qel_shot "$step-pressed"
-  pressed=$(import -window root -crop "$crop" +repage ppm:- | md5sum)
-  sleep 6
-  later=$(import -window root -crop "$crop" +repage ppm:- | md5sum)
-  qel_shot "$step-released"
-  if [[ "$pressed" != "$idle" && "$later" == "$idle" ]]; then
+done
+sleep 0.5
+qel_shot 2.1-norm-pressed
+for x in "$QEL_HEADER_NORM_IN_X" "$QEL_HEADER_NORM_OUT_X"; do pressed[$x]=$(norm_look "$x"); done
+sleep 6
+qel_shot 2.1-norm-released
+for x in "$QEL_HEADER_NORM_IN_X" "$QEL_HEADER_NORM_OUT_X"; do
+  step=2.1-norm-input
+  [[ $x == "$QEL_HEADER_NORM_OUT_X" ]] && step=2.2-norm-output
+  later=$(norm_look "$x")
+  if [[ "${pressed[$x]}" != "${idle[$x]}" && "$later" == "${idle[$x]}" ]]; then
     pass "$step the key stays in, then comes out by itself"
   else
-    fail "$step" "the key: pressed $([[ $pressed != "$idle" ]] && echo shows || echo 'does not show'), after 6 s $([[ $later == "$idle" ]] && echo out || echo 'still in')"
+    fail "$step" "the key: pressed $([[ ${pressed[$x]} != "${idle[$x]}" ]] && echo shows || echo 'does not show'), after 6 s $([[ $later == "${idle[$x]}" ]] && echo out || echo 'still in')"
   fi
-  no_box "$step"
-}
-norm_key 2.1-norm-input "$QEL_HEADER_NORM_IN_X"
-norm_key 2.2-norm-output "$QEL_HEADER_NORM_OUT_X"
+done
+no_box 2.1-norm
 
 # ABOUT: the about box, which a click closes.
 about_box() {
@@ -337,12 +365,18 @@ no_box 2.4
 
 # ---- 3. The menus ------------------------------------------------------------------------
 
-# dialog_done WINDOW: the "Done" key, in the bottom-right corner or centred at the bottom.
+# dialog_done WINDOW WHERE: the "Done" key, in the bottom-right corner (WHERE corner) or
+# centred at the bottom.
 dialog_done() {
-  qel_click_done "$1"
-  qel_wait 5 qel_window_gone "$1" || qel_close_window "$1"
+  if [[ $2 == corner ]]; then
+    qel_click_done "$1"
+    qel_wait 5 qel_window_gone "$1"
+  else
+    qel_close_window "$1"
+  fi
 }
-# menu_dialog STEP MENU N TITLE: the entry opens a dialog of that title, which "Done" closes.
+# menu_dialog STEP MENU N TITLE WHERE: the entry opens a dialog of that title, which "Done"
+# (WHERE: corner or centre) closes.
 menu_dialog() {
   local dialog
   if ! menu "$2" "$3"; then
@@ -354,7 +388,7 @@ menu_dialog() {
     qel_shot "$1"
     local name
     name=$(qel_window_name "$dialog")
-    if dialog_done "$dialog"; then
+    if dialog_done "$dialog" "$5"; then
       pass "$1 opens and closes '$name'"
     else
       fail "$1" "the dialog stays open"
@@ -365,10 +399,10 @@ menu_dialog() {
   fi
   no_box "$1"
 }
-menu_dialog 3.1-audio-devices file 1 '^Audio devices$'
+menu_dialog 3.1-audio-devices file 1 '^Audio devices$' corner
 qel_wait 30 qel_title_shows_load || fail 3.1 "no running stream after the device dialog"
-menu_dialog 3.2-midi-devices file 2 '^MIDI devices$'
-menu_dialog 3.3-midi-mapping file 3 "$QEL_MIDI_MAP_TITLE"
+menu_dialog 3.2-midi-devices file 2 '^MIDI devices$' centre
+menu_dialog 3.3-midi-mapping file 3 "$QEL_MIDI_MAP_TITLE" corner
 
 before=$(qel_windows .)
 menu help 1 || fail 3.4 "the Help menu did not open"
@@ -527,60 +561,94 @@ for k in "bypass 0 0" "mono-stereo 0 2"; do
   no_box "4.9-face-$name"
 done
 
-# The move keys: down on the first panel, then up on the second (the graphic EQ, which the
-# down key brought to the top), each a move of the engine's chain.
-moves=$(engine_calls moveModule)
+# The face's load and save keys (the arrows into and out of a tray, beside the mono/stereo
+# key) open the same file selectors as the menu.
 qel_click "$main" $((QEL_FACE_X + 18 + 8)) $((top + QEL_FACE_Y + 2 * 18 + 8)); xdotool mousemove 2 2
-sleep 1
-qel_shot 4.10-move-down
-qel_click "$main" $((QEL_FACE_X + 18 + 8)) $((top + QEL_EQ_HEIGHT + QEL_FACE_Y + 18 + 8)); xdotool mousemove 2 2
-sleep 1
-qel_shot 4.10-move-up
-if (($(engine_calls moveModule) == moves + 2)); then
-  pass "4.10-move the down and up keys move the module"
-else
-  fail 4.10-move "$(($(engine_calls moveModule) - moves)) moves of the chain, not 2"
+if choose_file '^Save module parameters$' face 4.10-face-save; then
+  if [[ -s "$data/moduleparams/face.${saved#walk.}" ]]; then
+    pass "4.10-face-save writes moduleparams/face.${saved#walk.}"
+  else
+    fail 4.10-face-save "moduleparams holds '$(ls "$data/moduleparams" | tr '\n' ' ')'"
+  fi
 fi
-no_box 4.10-move
+no_box 4.10-face-save
+qel_click "$main" $((QEL_FACE_X + 18 + 8)) $((top + QEL_FACE_Y + 18 + 8)); xdotool mousemove 2 2
+choose_file '^Load module parameters$' "face.${saved#walk.}" 4.10-face-load && pass "4.10-face-load loads moduleparams/face.${saved#walk.}"
+no_box 4.10-face-load
+
+# A panel dragged by its left edge onto the panel below moves its module there.
+moves=$(engine_calls moveModule)
+qel_geometry "$main"
+xdotool mousemove $((WX + 16)) $((WY + top + 60)) sleep 0.2 mousedown 1 sleep 0.2 \
+  mousemove $((WX + 16)) $((WY + top + 90)) sleep 0.2 \
+  mousemove $((WX + 300)) $((WY + top + QEL_STOMP_HEIGHT + 100)) sleep 0.3 \
+  mousemove $((WX + 310)) $((WY + top + QEL_STOMP_HEIGHT + 110)) sleep 0.3 mouseup 1
+xdotool mousemove 2 2
+sleep 1
+qel_shot 4.11-move
+if (($(engine_calls moveModule) > moves)); then
+  pass "4.11-move a dragged panel moves its module"
+else
+  fail 4.11-move "no move of the chain after dragging the first panel onto the second"
+fi
+no_box 4.11-move
 
 # The plug-in host's LOAD key opens the plug-in manager, which finds the plug-ins of the
 # search folder on its first opening and writes them into its list.
 printf '[Paths]\r\n0 = %s\r\n' "$QEL_VST_FOLDER" >"$data/vst_paths.ini"
 if panel_menu "$top" last && qel_choose_module effects plugin-host; then
-  host_top=$((top + QEL_EQ_HEIGHT + QEL_STOMP_HEIGHT))
-  qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = vsthost' || fail 4.11-plugins "no plug-in host in the chain"
-  qel_shot 4.11-plugin-host
+  host_top=$((top + QEL_EQ_HEIGHT + QEL_STOMP_HEIGHT))  # below the graphic EQ and the crunch box
+  qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = vsthost' || fail 4.12-plugins "no plug-in host in the chain"
+  qel_shot 4.12-plugin-host
   before=$(qel_windows .)
   qel_click "$main" "$QEL_VST_LOAD_X" $((host_top + QEL_VST_LOAD_Y))
   if manager=$(qel_wait_new_window "$before" 15); then
     qel_wait 60 test -s "$data/vst_plugins.ini"
     sleep 1
-    qel_shot 4.11-plugin-manager
+    qel_shot 4.12-plugin-manager
     found=$(grep -c "$QEL_VST_FOLDER/.*\.so" "$data/vst_plugins.ini" 2>/dev/null)
     if ((found > 0)); then
-      pass "4.11-plugins '$(qel_window_name "$manager")' lists $found plug-ins of $QEL_VST_FOLDER"
+      pass "4.12-plugins '$(qel_window_name "$manager")' lists $found entries of $QEL_VST_FOLDER"
     else
-      fail 4.11-plugins "'$(qel_window_name "$manager")' wrote no plug-in of $QEL_VST_FOLDER"
+      fail 4.12-plugins "'$(qel_window_name "$manager")' wrote no plug-in of $QEL_VST_FOLDER"
     fi
-    xdotool windowactivate --sync "$manager" 2>/dev/null
-    xdotool key Escape
-    qel_wait 10 qel_window_gone "$manager" || { qel_shot 4.11-plugin-manager-stays; fail 4.11-plugins "Escape leaves the plug-in manager open"; }
+    # A double click on the first plug-in of the list loads it and closes the manager.
+    name_strip() { qel_geometry "$main"; import -window root -crop "300x14+$((WX + QEL_VST_NAME_X))+$((WY + host_top + QEL_VST_NAME_Y))" +repage ppm:- | md5sum; }
+    unloaded=$(name_strip)
+    qel_geometry "$manager"
+    xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
+    if qel_wait 20 qel_window_gone "$manager"; then
+      sleep 1
+      qel_shot 4.12-plugin-loaded
+      if [[ "$(name_strip)" != "$unloaded" ]]; then
+        pass "4.12-plugins the double-clicked plug-in is loaded: its name is on the panel"
+      else
+        fail 4.12-plugins "the manager closed; the panel shows no plug-in's name"
+      fi
+    else
+      qel_shot 4.12-plugin-manager-stays
+      fail 4.12-plugins "a double click on the first plug-in leaves the manager open"
+      # Escape, the dialog's own way out.
+      xdotool windowactivate --sync "$manager" 2>/dev/null
+      xdotool key Escape
+      qel_wait 5 qel_window_gone "$manager" || fail 4.12-plugins "Escape leaves the plug-in manager open"
+    fi
   else
-    qel_shot 4.11-plugin-manager
-    fail 4.11-plugins "the LOAD key opened no plug-in manager"
+    qel_shot 4.12-plugin-manager
+    fail 4.12-plugins "the LOAD key opened no plug-in manager"
   fi
 else
-  qel_shot 4.11-plugin-host
-  fail 4.11-plugins "no plug-in host from the chooser"
+  qel_shot 4.12-plugin-host
+  fail 4.12-plugins "no plug-in host from the chooser"
 fi
-no_box 4.11-plugins
+no_box 4.12-plugins
 
 qel_shot 4-end
 
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.
 key bank delete
-if box=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
+if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
   qel_geometry "$box"
   qel_shot 5-bank-delete-question
   if ((WW < 100 || WH < 50)); then
