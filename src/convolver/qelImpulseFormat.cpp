@@ -1,17 +1,46 @@
 #include "convolver/qelImpulseFormat.h"
 
+#include "framework/qelFile.h"
 #include "framework/qelmmFileHandling.h"
+
+#include <sys/stat.h>
 
 const char* qelImpulseFormat::supported() {
   return "Impulse files are RIFF/WAVE files (the extensible header included) with one or two channels of "
          "PCM samples (8, 16, 20, 22, 24 or 32 bit) or IEEE float samples (32 or 64 bit).";
 }
 
-std::string qelImpulseFormat::problemOf(qelmmFileHandling& file) {
+std::string qelImpulseFormat::foundIn(qelmmFileHandling& file) {
   // Parsing the format is what finds most problems.
   const int32_t channels = file.isOpen() ? file.getChannels() : 0;
   std::string found = file.formatProblem();
   if (found.empty() && channels > 2) found = "It has " + std::to_string(channels) + " channels.";
+  return found;
+}
+
+std::string qelImpulseFormat::problemOf(qelmmFileHandling& file) {
+  const std::string found = foundIn(file);
   if (found.empty()) return {};
   return "\n" + found + "\n" + supported();
+}
+
+std::string qelImpulseFormat::causeFirst(qelmmFileHandling& file, const std::string& line) {
+  const std::string found = foundIn(file);
+  if (found.empty()) return line;
+  return found + "\n" + line + "\n" + supported();
+}
+
+std::string qelImpulseFormat::foundAt(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) return {};
+  if (S_ISFIFO(st.st_mode)) return "It is a named pipe (FIFO), not a file.";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "It is a device, not a file.";
+  if (S_ISSOCK(st.st_mode)) return "It is a socket, not a file.";
+  return {};
+}
+
+std::string qelImpulseFormat::notOpened(const std::string& path) {
+  const std::string found = foundAt(path);
+  const std::string line = qelFile::openErrorText(path.c_str());
+  return found.empty() ? line : found + "\n" + line;
 }

@@ -1,9 +1,9 @@
 #include "convolver/qelcFFTConvolver.h"
 
+#include "convolver/qelImpulseFormat.h"
 #include "convolver/qelSimd.h"
 #include "convolver/qelcImpulseConditioner.h"
 #include "convolver/qelcImpulseReader.h"
-#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
@@ -266,7 +266,7 @@ template <typename T, int P, int log2N, int N>
 bool qelcFFTConvolver<T, P, log2N, N>::showLoadFailure() {
   if (!m_bLoadFailed) return false;
   m_bLoadFailed = false;
-  if (m_bOpenFailed) qelFile::reportOpenError(m_sFailedPath.utf8_str().data());
+  if (m_bOpenFailed) qelMessage(0x204, "%s", qelImpulseFormat::notOpened(m_sFailedPath.utf8_string()).c_str());
   m_bOpenFailed = false;
   qelMessage(4, "Could not load file %s%s", m_sFailedPath.utf8_str().data(), m_sFailureDetail.c_str());
   return true;

@@ -34,6 +34,7 @@ std::string qelToolkitLine() {
 
 std::vector<std::string> qelAboutLines(II_miscNativeAccess& engine) {
   return {engine.getTitle(),
+          "Version " + qelProgramVersion(),
           "Build date: " + getBuildDateString(),
           "Copyright Brennix Electronics. All rights reserved.",
           " ",

@@ -11,6 +11,6 @@ class II_miscNativeAccess;
 std::string qelPrecisionLine(bool is64BitDSP);
 // "Built with " and the name and version of the GUI toolkit the program was built with.
 std::string qelToolkitLine();
-// The about box's lines, top to bottom: title, build date, notice, blank, toolkit,
+// The about box's lines, top to bottom: title, version, build date, notice, blank, toolkit,
 // precision, blank, library credits, blank, thanks.
 std::vector<std::string> qelAboutLines(II_miscNativeAccess& engine);

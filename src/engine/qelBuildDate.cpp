@@ -22,7 +22,7 @@ std::string qelDecodeBuildDate(const std::string& dateText) {
     if (std::strcmp(month, kMonths[i]) == 0) monthNumber = i + 1;
   if (day != -1 && monthNumber != -1 && year != -1) {
     char text[48];
-    std::snprintf(text, sizeof text, "%02d.%02d.%02d", year - 2000, monthNumber, day);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, monthNumber, day);
     return text;
   }
   const std::string error = "Could not decode __DATE__ : " + dateText;
@@ -32,3 +32,8 @@ std::string qelDecodeBuildDate(const std::string& dateText) {
 }
 
 std::string getBuildDateString() { return qelDecodeBuildDate(__DATE__); }
+
+#ifndef QEL_PROGRAM_VERSION
+#error "QEL_PROGRAM_VERSION comes from the project version in CMakeLists.txt"
+#endif
+std::string qelProgramVersion() { return QEL_PROGRAM_VERSION; }

@@ -159,8 +159,6 @@ inline constexpr int32_t kWahMaxFrequency = kEqFrequency[1];
 inline constexpr int32_t kWahMaxQ = kEqQ[1];
 inline constexpr int32_t kWahMode = 185;  // a module's own: int, how the sweep is driven
 
-// The Duskan, Lorimer, Tarn and Fenmore lines and the power amps.
-
 // The Kesh and Oberlin lines: the first three Type switches choose the channel, the
 // fourth is the Kesh fat switch of the selected drive channel.
 inline constexpr int32_t kThreeChannelDrive = kTypeA;  // the ultra (Kesh) or lead (Oberlin) channel

@@ -199,8 +199,6 @@ static_assert(lacks(pc::kSineSweep) && lacks(pc::kWahMode));
 static_assert(bandHolds(pc::kWahMinFrequency, 0, 0) && bandHolds(pc::kWahMinQ, 0, 2) && bandHolds(pc::kWahResponse, 0, 3));
 static_assert(bandHolds(pc::kWahMaxFrequency, 1, 0) && bandHolds(pc::kWahMaxQ, 1, 2));
 
-// The Duskan, Lorimer, Tarn and Fenmore lines and the power amps.
-
 // The Kesh and Oberlin lines.
 static_assert(holds(pc::kThreeChannelDrive, kB) && holds(pc::kThreeChannelCrunch, kB) &&
               holds(pc::kThreeChannelClean, kB) && holds(pc::kKeshFat, kB));
@@ -247,6 +245,15 @@ std::span<const qelStockParameterRow> qelStockParameterRows() { return kRows; }
 std::span<const qelEqualiserBandCodes> qelEqualiserBands() { return kBands; }
 std::span<const qelEqualiserColumn> qelEqualiserColumns() { return kColumns; }
 std::span<const int32_t> qelAutomatableCodes() { return kAutomatable; }
+
+qelStockParameterRange qelStockRangeOf(int32_t code) {
+  for (const qelStockParameterRow& r : kRows)
+    if (r.code == code) return {r.fMin, r.fMax, true};
+  for (const qelEqualiserBandCodes& b : kBands)
+    for (size_t column = 0; column < std::size(kColumns); ++column)
+      if (b.codes[column] == code) return {kColumns[column].fMin, kColumns[column].fMax, true};
+  return {};
+}
 
 const char* qelEqualiserLongName(size_t band, size_t column) {
   constexpr size_t kBandCount = std::size(kBands);

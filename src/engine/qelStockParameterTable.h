@@ -36,6 +36,14 @@ struct qelEqualiserColumn {
 std::span<const qelStockParameterRow> qelStockParameterRows();
 std::span<const qelEqualiserBandCodes> qelEqualiserBands();
 std::span<const qelEqualiserColumn> qelEqualiserColumns();
+// The range a code's control can set: its row's, or its equaliser column's. A code the
+// table leaves free has the range of an unfilled record, -1..-1, and found false.
+struct qelStockParameterRange {
+  float fMin = -1.0f;
+  float fMax = -1.0f;
+  bool found = false;
+};
+qelStockParameterRange qelStockRangeOf(int32_t code);
 // "<column> (<band>)", made once per process; null outside the family.
 const char* qelEqualiserLongName(size_t band, size_t column);
 // The automatable codes; the position is the automation index.

@@ -5,6 +5,7 @@
 // samples of the engine's own type live in qelcModuleCore<T, P>.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,12 @@ class II_miscCoreAccess {
   // the lock and the skip bracket. channelCount is 1 or 2.
   virtual void processFloat(float** channels, int32_t frames, int32_t channelCount) = 0;
   virtual void processDouble(double** channels, int32_t frames, int32_t channelCount) = 0;
+  // A private module of the same type and settings, prepared at the same rate, that
+  // shares no state with this one: measurements run on it, so nothing the live stream
+  // left in this module reaches them and they leave this module as it was. Null when
+  // the type cannot be copied (the measurement then runs on this module). The caller
+  // holds the lock and the skip bracket.
+  virtual std::unique_ptr<II_miscCoreAccess> createMeasurementCopy() { return nullptr; }
 
   // Default cabinet: an amplifier model names the impulse of its cabinet, the
   // cabinet convolver loads one.

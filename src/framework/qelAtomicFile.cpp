@@ -2,6 +2,7 @@
 
 #include "framework/qelLog.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +13,28 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+std::atomic<qelAtomicFile::WriteCall> g_writeCall{nullptr};
+}  // namespace
+
+qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }
+
+void qelAtomicFile::fail(const char* what, int error) {
+  m_sFailure = std::strerror(error);
+  QEL_LOG(QEL_LOG_WARNING, "%s %s failed: %s", what, m_target.c_str(), m_sFailure.c_str());
+}
+
 qelAtomicFile::qelAtomicFile(const std::string& target) : m_target(target) {
-  if (target.empty()) return;
+  if (target.empty()) {
+    m_sFailure = "no file name";
+    return;
+  }
   std::vector<char> name(target.begin(), target.end());
   const char suffix[] = ".tmp-XXXXXX";
   name.insert(name.end(), suffix, suffix + sizeof suffix);  // includes the terminator
   m_fd = mkostemp(name.data(), O_CLOEXEC);
   if (m_fd < 0) {
-    QEL_LOG(QEL_LOG_WARNING, "Could not create a temporary file for %s: %s", target.c_str(), std::strerror(errno));
+    fail("Creating a temporary file for", errno);
     return;
   }
   m_temp = name.data();
@@ -41,11 +56,13 @@ void qelAtomicFile::discard() {
 bool qelAtomicFile::write(const void* data, size_t size) {
   if (m_fd < 0 || m_bFailed) return false;
   const auto* p = static_cast<const char*>(data);
+  const WriteCall call = g_writeCall.load();
   while (size > 0) {
-    const ssize_t n = ::write(m_fd, p, size);
+    const ssize_t n = call ? call(m_fd, p, size) : ::write(m_fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      QEL_LOG(QEL_LOG_WARNING, "Writing %s failed: %s", m_target.c_str(), std::strerror(errno));
+      // A write that takes nothing without an error is a full device all the same.
+      fail("Writing", n < 0 ? errno : ENOSPC);
       m_bFailed = true;
       return false;
     }
@@ -60,11 +77,13 @@ bool qelAtomicFile::commit() {
     discard();
     return false;
   }
-  const bool synced = fsync(m_fd) == 0;
-  const bool closed = close(m_fd) == 0;
+  // A full disk may show only here, when the written blocks are allocated.
+  int error = fsync(m_fd) == 0 ? 0 : errno;
+  if (close(m_fd) != 0 && error == 0) error = errno;
   m_fd = -1;
-  if (!synced || !closed || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-    QEL_LOG(QEL_LOG_WARNING, "Could not replace %s: %s", m_target.c_str(), std::strerror(errno));
+  if (error == 0 && std::rename(m_temp.c_str(), m_target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    fail("Replacing", error);
     discard();
     return false;
   }
@@ -72,9 +91,11 @@ bool qelAtomicFile::commit() {
   return true;
 }
 
-bool qelAtomicFile::writeWhole(const std::string& target, const void* data, size_t size) {
+bool qelAtomicFile::writeWhole(const std::string& target, const void* data, size_t size, std::string* failure) {
   qelAtomicFile f(target);
-  return f.write(data, size) && f.commit();
+  const bool written = f.write(data, size) && f.commit();
+  if (!written && failure) *failure = f.failure();
+  return written;
 }
 
 std::string qelAtomicFile::keepUnreadable(const std::string& target) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -24,9 +26,17 @@ class qelAtomicFile {
   bool write(const void* data, size_t size);
   // Flushes, closes and renames over the target (mode 0666 before the umask); the real result.
   bool commit();
+  // Why the file was not written, in the system's words ("No space left on device");
+  // empty while nothing failed.
+  const std::string& failure() const { return m_sFailure; }
 
-  // The whole file in one go.
-  static bool writeWhole(const std::string& target, const void* data, size_t size);
+  // The whole file in one go; failure, when given, receives the reason of a false result.
+  static bool writeWhole(const std::string& target, const void* data, size_t size, std::string* failure = nullptr);
+
+  // The system's write call, which a test replaces to stand in for a full disk. Returns
+  // the one it replaced; null restores the system's.
+  using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+  static WriteCall setWriteCall(WriteCall call);
   // Keeps a file that could not be read whole under target + ".unreadable" (replacing an
   // older one) before it is overwritten, and logs where; nothing when it does not exist.
   // Returns the path it was kept under, empty when it was not kept.
@@ -34,9 +44,11 @@ class qelAtomicFile {
 
  private:
   void discard();
+  void fail(const char* what, int error);
 
   std::string m_target;
   std::string m_temp;
   int m_fd = -1;
   bool m_bFailed = false;
+  std::string m_sFailure;
 };

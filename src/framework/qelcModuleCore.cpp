@@ -6,6 +6,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelModulePresetHeader.h"
+#include "framework/qelModuleRegistry.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 
@@ -351,6 +352,31 @@ void qelcModuleCore<T, P>::processFloat(float** channels, int32_t frames, int32_
 template <typename T, int P>
 void qelcModuleCore<T, P>::processDouble(double** channels, int32_t frames, int32_t channelCount) {
   processOffline(channels, frames, channelCount);
+}
+
+template <typename T, int P>
+std::unique_ptr<II_miscCoreAccess> qelcModuleCore<T, P>::createMeasurementCopy() {
+  // Made by the type's own factory, as the engine makes chain modules, and given this
+  // module's record: everything a Tweak edit or a panel sets lives there.
+  std::vector<MODULE_CORE_INFO> cores;
+  qelModuleRegistry::loadModuleCoreList(cores);
+  const int32_t index = qelModuleRegistry::findCoreIndex(cores, getTypeName());
+  if (index < 0) return nullptr;
+  const MODULE_CORE_INFO& info = cores[static_cast<size_t>(index)];
+  std::unique_ptr<qelcModuleCore<T, P>> copy;
+  if constexpr (P == 0) {
+    if (info.floatFactory != nullptr) copy.reset(info.floatFactory(*m_pEngine));
+  } else {
+    if (info.doubleFactory != nullptr) copy.reset(info.doubleFactory(*m_pEngine));
+  }
+  if (!copy) return nullptr;
+  const std::vector<uint8_t> record = getPreset(QEL_MODULE_PRESET_V11);
+  copy->setPreset(record.data(), static_cast<int32_t>(record.size()), QEL_MODULE_PRESET_V11);
+  copy->setChannels(getChannels());
+  copy->setDebugFlag(m_bDebug);
+  copy->setTweakAdjust(m_fTweakAdjust);
+  copy->prepare();
+  return copy;
 }
 
 template <typename T, int P>

@@ -83,6 +83,7 @@ class qelcModuleCore : public II_miscCoreAccess {
   void unlockEngine() override;
   void processFloat(float** channels, int32_t frames, int32_t channelCount) override;
   void processDouble(double** channels, int32_t frames, int32_t channelCount) override;
+  std::unique_ptr<II_miscCoreAccess> createMeasurementCopy() override;
   std::string getDefaultCabinet() override;
   bool canLoadCabinet() override;
   void loadDefaultCabinet(const std::string& impulse) override;

@@ -35,7 +35,9 @@ static_assert(sizeof(qelWaveFormatRecord) == 16);
 
 // What follows the first 16 bytes of a "fmt " payload whose format tag is 0xFFFE
 // (extensible): the sub-format GUID's first four bytes hold the format tag proper
-// (1 = PCM, 3 = IEEE float) when its other twelve are qelWaveSubFormatTail.
+// (1 = PCM, 3 = IEEE float) when its other twelve are qelWaveSubFormatTail, or
+// qelWaveAmbisonicSubFormatTail for ambisonic B-format, whose samples are the same PCM or
+// float samples (hall impulses are often recorded and stored so).
 struct qelWaveFormatExtension {
   uint16_t extensionSize;  // at least 22
   uint16_t validBitsPerSample;
@@ -47,3 +49,6 @@ static_assert(sizeof(qelWaveFormatExtension) == 24);
 inline constexpr int16_t qelWaveFormatExtensible = -2;  // 0xFFFE read as a signed 16-bit value
 inline constexpr uint8_t qelWaveSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
                                                      0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The GUIDs 00000001-0721-11d3-8644-c8c1ca000000 (PCM) and 00000003-... (float) as stored.
+inline constexpr uint8_t qelWaveAmbisonicSubFormatTail[12] = {0x21, 0x07, 0xD3, 0x11, 0x86, 0x44,
+                                                              0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00};

@@ -182,6 +182,7 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   const int64_t headerSize = getSizeofMMSUBCHUNKHEADER();
   if (!readHeader(m_riffId, m_riffSize)) {
     QEL_LOG(QEL_LOG_ERROR, "qelmmFileHandling::Open iReadBytes != getSizeofMMSUBCHUNKHEADER()");
+    m_sFormatProblem = tooShortProblem();
     return false;
   }
   if (isWave64()) {
@@ -207,6 +208,7 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
   std::memcpy(m_formType + 4, kGuidTail, sizeof kGuidTail);
   if (readBytes(m_formType, getSizeofMMID()) != getSizeofMMID()) {
     QEL_LOG(QEL_LOG_ERROR, "qelmmFileHandling::Open iReadBytes != getSizeofMMID()");
+    m_sFormatProblem = tooShortProblem();
     return false;
   }
   m_llFileLength = static_cast<int64_t>(m_pFile->Length());
@@ -235,6 +237,13 @@ bool qelmmFileHandling::Open(const wxString& name, bool readMarker) {
     }
   }
   return true;
+}
+
+std::string qelmmFileHandling::tooShortProblem() const {
+  const wxFileOffset length = m_pFile ? m_pFile->Length() : 0;
+  if (length <= 0) return "It is empty.";
+  return "It holds only " + std::to_string(length) + (length == 1 ? " byte" : " bytes") +
+         ", too few for an audio file.";
 }
 
 bool qelmmFileHandling::isOpen() const { return !m_bFailed && m_pFile && m_pFile->IsOpened(); }

@@ -122,8 +122,8 @@ class qelmmFileHandling {
   qelMMID chunkId(int32_t index) const;  // table entry of this object's container kind
 
   // Why the file's samples cannot be read, for the user: what the file was found to be
-  // or hold ("It is a FLAC file.", "Its samples are 12-bit PCM."); empty while nothing
-  // about its format was refused.
+  // or hold ("It is a FLAC file.", "Its samples are 12-bit PCM.", "It is empty.", "It
+  // holds no data chunk."); empty while nothing about it was refused.
   const std::string& formatProblem() const { return m_sFormatProblem; }
 
   int32_t encodingInteger() const { return m_iEncodingInteger; }
@@ -142,6 +142,7 @@ class qelmmFileHandling {
   void discardTemporary();
   int32_t sampleFormatCode() const;
   void readExtensibleFormat();
+  std::string tooShortProblem() const;  // the found cause for a file too short for its header
 
   int64_t m_llFileLength = 0;
   wxString m_sFileName;

@@ -63,10 +63,13 @@ void qelmmFileHandling::parseFormat() {
   if (m_iChannels != 0 && m_iSampleRate != 0 && m_llFrameCount != 0) return;
   close();
   if (!Open(m_sFileName, false)) return;
-  if (findChunkByIndex(qelChunkIndex::kFmt)) {
+  if (!findChunkByIndex(qelChunkIndex::kFmt)) {
+    m_sFormatProblem = "It holds no format (\"fmt \") chunk.";
+  } else {
     qelWaveFormatRecord format{};
     if (m_chunkSize < sizeof format || readBytes(&format, sizeof format) != static_cast<int64_t>(sizeof format)) {
       QEL_LOG(QEL_LOG_ERROR, "Format chunk of %s is too short", forLog(m_sFileName).c_str());
+      m_sFormatProblem = "Its format (\"fmt \") chunk is too short.";
       m_iChannels = m_iSampleRate = m_iBitsPerSample = m_iFormatTag = 0;
       m_llFrameCount = 0;
       return;
@@ -98,11 +101,15 @@ void qelmmFileHandling::parseFormat() {
     reportCorruptChunk();  // count only the frames the file really holds
     const int64_t bitsPerFrame = int64_t{containerBits(m_iBitsPerSample)} * m_iChannels;
     m_llFrameCount = static_cast<int64_t>(m_chunkSize) * 8 / bitsPerFrame;
+    if (m_llFrameCount == 0 && m_sFormatProblem.empty()) m_sFormatProblem = "Its data chunk holds no samples.";
+  } else if (m_sFormatProblem.empty()) {
+    m_sFormatProblem = "It holds no data chunk.";
   }
 }
 
 // Reads the extension after the first 16 bytes of an extensible "fmt " payload and takes
-// its sub-format as the format tag when it is PCM or IEEE float. The sample width stays
+// its sub-format as the format tag when it is PCM or IEEE float, plain or ambisonic
+// B-format (the channel count is the caller's test, as for any file). The sample width stays
 // the container's (bits per sample): a 24-bit sample in a 32-bit container reads as the
 // 32-bit integer it is stored as.
 void qelmmFileHandling::readExtensibleFormat() {
@@ -115,8 +122,10 @@ void qelmmFileHandling::readExtensibleFormat() {
   }
   uint32_t subFormat = 0;
   std::memcpy(&subFormat, extension.subFormat, sizeof subFormat);
-  if (std::memcmp(extension.subFormat + 4, qelWaveSubFormatTail, sizeof qelWaveSubFormatTail) != 0 ||
-      (subFormat != 1 && subFormat != 3)) {
+  const uint8_t* tail = extension.subFormat + 4;
+  const bool known = std::memcmp(tail, qelWaveSubFormatTail, sizeof qelWaveSubFormatTail) == 0 ||
+                     std::memcmp(tail, qelWaveAmbisonicSubFormatTail, sizeof qelWaveAmbisonicSubFormatTail) == 0;
+  if (!known || (subFormat != 1 && subFormat != 3)) {
     QEL_LOG(QEL_LOG_ERROR, "Extensible format of %s has sub-format %u", forLog(m_sFileName).c_str(), subFormat);
     return;
   }

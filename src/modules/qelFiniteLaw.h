@@ -1,6 +1,7 @@
 #pragma once
 
-// Stored controls are used as they are, unless a law's result from one would not stay
+// A stored control other than a level, gain, threshold or ratio (those are held to their
+// ranges, qelHeldControl.h) is used as it is, unless a law's result from it would not stay
 // finite: such a control acts as its range's end.
 
 #include <algorithm>

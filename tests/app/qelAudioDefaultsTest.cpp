@@ -8,6 +8,9 @@
 namespace {
 
 const qelHostApiDescription kAlsa{kHostApiAlsa, 12, 7, 8, 44100};
+// ALSA's default device is the plug-in onto a JACK server at 48 kHz, which refuses 44.1 kHz.
+const qelHostApiDescription kAlsaOnJack48{kHostApiAlsa, 12, 7, 8, 48000};
+const qelHostApiDescription kAlsaOddRate{kHostApiAlsa, 12, 7, 8, 22050};
 const qelHostApiDescription kJack48{kHostApiJack, 1, 12, 12, 48000};
 const qelHostApiDescription kJackOddRate{kHostApiJack, 1, 12, 12, 22050};
 const qelHostApiDescription kJackNoDefault{kHostApiJack, 0, -1, -1, 0};
@@ -41,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {kHostApiJack, 12, 12, 48000}},
         DefaultsRow{"FirstStartWithoutJackTakesTheAlsaDefault", {kAlsa}, {kHostApiAsio, -1, -1, 44100}, true,
                     {kHostApiAlsa, 7, 8, 44100}},
+        // The first start falls back to ALSA: its default device's own rate, not a fixed one.
+        DefaultsRow{"TheAlsaFallbackTakesTheDevicesOwnRate", {kAlsaOnJack48}, {kHostApiAlsa, -1, -1, 44100}, true,
+                    {kHostApiAlsa, 7, 8, 48000}},
+        DefaultsRow{"AnAlsaRateOutsideTheListKeepsTheRate", {kAlsaOddRate}, {kHostApiAlsa, -1, -1, 44100}, true,
+                    {kHostApiAlsa, 7, 8, 44100}},
         DefaultsRow{"AJackWithoutDevicesIsNoServer", {kAlsa, kJackNoDefault}, {kHostApiAlsa, -1, -1, 44100}, true,
                     {kHostApiAlsa, 7, 8, 44100}},
         // The rate list cannot show 22050: the stored rate stays.
@@ -49,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Later starts keep the technology the user chose; only missing devices are filled.
         DefaultsRow{"ALaterStartKeepsTheTechnology", {kAlsa, kJack48}, {kHostApiAlsa, -1, -1, 96000}, false,
                     {kHostApiAlsa, 7, 8, 96000}},
+        DefaultsRow{"ALaterStartKeepsTheRate", {kAlsaOnJack48}, {kHostApiAlsa, -1, -1, 44100}, false,
+                    {kHostApiAlsa, 7, 8, 44100}},
         DefaultsRow{"ChosenDevicesStay", {kAlsa}, {kHostApiAlsa, 3, 4, 44100}, true, {kHostApiAlsa, 3, 4, 44100}},
         DefaultsRow{"NoTechnologyAtAll", {}, {kHostApiAlsa, -1, -1, 44100}, true, {kHostApiAlsa, -1, -1, 44100}}),
     [](const auto& info) { return std::string(info.param.name); });

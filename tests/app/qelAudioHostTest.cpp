@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -76,6 +77,14 @@ class FakeStreams {
   std::condition_variable m_released;
 };
 
+// True when a JACK server of this machine answers the audio library (tests assume none).
+bool libraryOffersJack() {
+  if (Pa_Initialize() != paNoError) return false;
+  const bool jack = Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0;
+  Pa_Terminate();
+  return jack;
+}
+
 struct AudioHostFixture : ::testing::Test {
   void SetUp() override {
     devices = std::make_unique<qelAlsaTestDevices>(std::vector<int16_t>(2048, 0));
@@ -95,6 +104,13 @@ struct AudioHostFixture : ::testing::Test {
     prefs.setInt("audio device out", out);
     prefs.setInt("audio samplerate", qelAlsaTestDevices::kRate);
     host.setStreamCalls(streams.calls());
+    // No real JACK server is asked: the answers are the test's.
+    host.setJackProbe([this] {
+      ++probes;
+      const bool running = !serverAnswers.empty() && serverAnswers.front();
+      if (!serverAnswers.empty()) serverAnswers.pop_front();
+      return qelJackServerProbe::Answer{running, running ? "" : "no connection to the server (status 0x11)"};
+    });
     host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, [this] { lostBeforeAsking = presenter.shown.empty(); }, nullptr});
   }
   void TearDown() override {
@@ -121,6 +137,8 @@ struct AudioHostFixture : ::testing::Test {
   qelTestMessagePresenter presenter;
   int dialogs = 0;
   bool lostBeforeAsking = false;
+  int probes = 0;
+  std::deque<bool> serverAnswers;  // empty: no server
 };
 
 struct LossRow {
@@ -286,5 +304,147 @@ TEST_F(AudioHostFixture, ARetryUnderAStreamThatHoldsTheLibraryOffersARestart) {
     EXPECT_NE(host.stream(), nullptr);
   }
 }
+
+// The title says " - no audio" only after a try left no stream, not while the first
+// device dialog is still open.
+TEST_F(AudioHostFixture, AudioCountsAsFailedOnlyAfterAStreamDidNotRunOrWasLost) {
+  bool failedWhileTheDialogIsOpen = true;
+  host.setHooks({nullptr, nullptr, [&] { failedWhileTheDialogIsOpen = host.audioFailed(); }, nullptr, nullptr});
+  EXPECT_FALSE(host.audioFailed());
+  ASSERT_TRUE(host.prepareAudioSubSystem());  // a first start: the dialog opens in it
+  EXPECT_FALSE(failedWhileTheDialogIsOpen);
+  EXPECT_FALSE(host.audioFailed());
+  host.m_iTechnology = 8;
+  host.block().deviceIn = in;
+  host.block().deviceOut = out;
+  streams.refuseOpen = true;
+  EXPECT_FALSE(host.startAudio());
+  EXPECT_TRUE(host.audioFailed());
+  streams.refuseOpen = false;
+  ASSERT_TRUE(host.startAudio());
+  EXPECT_FALSE(host.audioFailed());
+  streams.dead.insert(host.stream());
+  presenter.answers = {wxCANCEL};
+  ASSERT_TRUE(host.checkStream());
+  EXPECT_TRUE(host.audioFailed());
+}
+
+struct NoServerRow {
+  const char* name;
+  std::deque<int32_t> answers;   // the lost box first, then each "does not answer yet" box
+  std::deque<bool> serverAnswers;
+  int probes;
+  int noServerBoxes;
+  int dialogs;
+};
+
+void PrintTo(const NoServerRow& row, std::ostream* os) { *os << row.name; }
+
+class JackServerAway : public AudioHostFixture, public ::testing::WithParamInterface<NoServerRow> {};
+
+// A killed JACK server is not back when the user answers Yes: the retry says so and asks
+// again instead of failing, or restarting into a session that cannot see the server.
+TEST_P(JackServerAway, TheRetryWaitsForTheServerAndNeverRestarts) {
+  if (libraryOffersJack()) GTEST_SKIP() << "a JACK server of this machine is offered";
+  const NoServerRow& row = GetParam();
+  int restarts = 0;
+  host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, nullptr, [&] { ++restarts; }});
+  startStream();
+  host.m_iTechnology = 12;  // the stream ran on JACK
+  streams.dead.insert(host.stream());
+  serverAnswers = row.serverAnswers;
+  presenter.answers = row.answers;
+  EXPECT_TRUE(host.checkStream());
+  ASSERT_GE(presenter.shown.size(), 1u);
+  EXPECT_NE(presenter.shown[0].text.find("audio device was lost"), std::string::npos);
+  int noServer = 0;
+  for (const auto& box : presenter.shown) {
+    if (box.text.find("JACK server does not answer yet") == std::string::npos) continue;
+    ++noServer;
+    EXPECT_EQ(box.style, wxYES_NO | wxCANCEL | wxICON_WARNING);
+    EXPECT_NE(box.text.find("Yes: try the same devices again."), std::string::npos);
+  }
+  EXPECT_EQ(noServer, row.noServerBoxes);
+  EXPECT_EQ(probes, row.probes);
+  EXPECT_EQ(dialogs, row.dialogs);
+  EXPECT_EQ(restarts, 0);
+  EXPECT_TRUE(host.audioFailed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, JackServerAway,
+    ::testing::Values(NoServerRow{"CancelStaysWithoutAudio", {wxYES, wxCANCEL}, {}, 1, 1, 0},
+                      NoServerRow{"NoChoosesOtherDevices", {wxYES, wxNO}, {}, 1, 1, 1},
+                      NoServerRow{"YesAsksAgainWhileTheServerIsAway", {wxYES, wxYES, wxYES, wxCANCEL}, {}, 3, 3, 0},
+                      // The audio library of the tests offers no JACK: the retry reports that
+                      // and opens the device dialog.
+                      NoServerRow{"TheRetryGoesOnOnceTheServerAnswers", {wxYES, wxYES}, {false, true}, 2, 1, 1},
+                      NoServerRow{"CancelAtTheLostBoxAsksNoServer", {wxCANCEL}, {}, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioHostFixture, AnAlsaDeviceIsRetriedWithoutAskingForAServer) {
+  startStream();
+  streams.dead.insert(host.stream());
+  presenter.answers = {wxYES};
+  EXPECT_TRUE(host.checkStream());
+  EXPECT_EQ(probes, 0);
+  EXPECT_EQ(streams.opened, 2);
+  EXPECT_NE(host.stream(), nullptr);
+}
+
+// A session that started without a JACK server lists one started since: the devices
+// dialog opens the library again while it offers no JACK, but never under a stream and
+// not for the preparation's own dialog, which follows its opening.
+TEST_F(AudioHostFixture, TheDevicesDialogLooksForAJackServerStartedSince) {
+  if (libraryOffersJack()) GTEST_SKIP() << "a JACK server of this machine is offered";
+  qelTestLogRecorder log;
+  const std::string reopened = "opened again to find a server started since";
+  host.setHooks({nullptr, nullptr, [this] { host.refreshDevices(); }, nullptr, nullptr});
+  ASSERT_TRUE(host.prepareAudioSubSystem());  // a first start: its dialog opens at once
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, reopened), 0);
+  host.refreshDevices();  // File > Audio devices later
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, reopened), 1);
+  EXPECT_GT(Pa_GetDeviceCount(), 0);  // the library is open again
+  host.m_iTechnology = 8;
+  host.block().deviceIn = in;
+  host.block().deviceOut = out;
+  ASSERT_TRUE(host.startAudio());
+  host.refreshDevices();  // a running stream holds the library
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, reopened), 1);
+}
+
+struct WhyNoJackRow {
+  const char* name;
+  bool serverAnswers;
+  uint32_t level;
+  const char* words;
+};
+
+void PrintTo(const WhyNoJackRow& row, std::ostream* os) { *os << row.name; }
+
+class FirstStartWithoutJack : public AudioHostFixture, public ::testing::WithParamInterface<WhyNoJackRow> {};
+
+// A first start that falls back to ALSA writes why JACK was not offered to the session log.
+TEST_P(FirstStartWithoutJack, SaysWhyInTheLog) {
+  if (libraryOffersJack()) GTEST_SKIP() << "a JACK server of this machine is offered";
+  qelTestLogRecorder log;
+  serverAnswers = {GetParam().serverAnswers};
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(probes, 1);
+  EXPECT_EQ(log.count(GetParam().level, GetParam().words), 1);
+  EXPECT_EQ(log.count(GetParam().level, "the first start offers ALSA"), 1);
+  // A later start asks nothing.
+  host.unprepareAudioSubSystem();
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  EXPECT_EQ(probes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, FirstStartWithoutJack,
+    ::testing::Values(WhyNoJackRow{"AServerThatTheLibraryMissed", true, QEL_LOG_WARNING,
+                                   "JACK client did not connect"},
+                      WhyNoJackRow{"NoServer", false, QEL_LOG_STATUS, "No JACK server answers (no connection"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "framework/qelAppPaths.h"
 #include "qelRecordingEngine.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFullDisk.h"
+#include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +121,36 @@ TEST_F(LivePresetFixture, AFolderThatCannotBeWrittenReportsFailure) {
   qelSetInstallationDir(qelTestDataDir() + "/missing/folder");
   qelSetDataDir("");
   engine.chunk = {1};
+  qelTestMessagePresenter presenter;
   EXPECT_FALSE(qelSaveLivePreset(engine, qelLivePresetPath()));
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_NE(presenter.shown[0].text.find("No such file or directory"), std::string::npos);
+  EXPECT_NE(presenter.shown[0].text.find("The next start begins with the default chain."), std::string::npos);
+}
+
+// The disk is full when the program closes: the chain saved before stays whole, and the
+// user is told once, with the reason, that the changed chain is not saved.
+TEST_F(LivePresetFixture, AFullDiskKeepsTheSavedChainAndSaysSoOnce) {
+  engine.chunk = {'T', 'Q', '2', 'a', 1, 2, 3};
+  ASSERT_TRUE(qelSaveLivePreset(engine, qelLivePresetPath()));
+  const std::vector<uint8_t> saved = fileBytes();
+  engine.chunk = {'T', 'Q', '2', 'a', 9, 9, 9, 9, 9};
+  qelTestMessagePresenter presenter;
+  qelTestLogRecorder log;
+  {
+    qelTestFullDisk full;
+    EXPECT_FALSE(qelSaveLivePreset(engine, qelLivePresetPath()));
+  }
+  EXPECT_EQ(fileBytes(), saved);
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  const std::string& text = presenter.shown[0].text;
+  EXPECT_NE(text.find("The chain could not be saved for the next start"), std::string::npos) << text;
+  EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+  EXPECT_NE(text.find(path), std::string::npos) << text;
+  EXPECT_NE(text.find("The chain saved before is kept"), std::string::npos) << text;
+  EXPECT_EQ(presenter.shown[0].style, 0x104);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "Could not save the chain"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "No space left on device"), 1);
 }
 
 struct SkipRow {

@@ -12,7 +12,7 @@ struct TitleRow {
   const char* name;
   double load;
   bool open;
-  bool tried;
+  bool failed;
   const char* expected;
 };
 
@@ -22,14 +22,14 @@ class FrameTitle : public ::testing::TestWithParam<TitleRow> {};
 
 TEST_P(FrameTitle, ShowsTheLoadWithAStreamAndNoAudioWithout) {
   EXPECT_EQ(mainFrame::titleWithLoad("Brennix Electronics Tessaron Jyx", GetParam().load, GetParam().open,
-                                    GetParam().tried),
+                                    GetParam().failed),
             GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, FrameTitle,
     ::testing::Values(TitleRow{"BeforeTheAudioStarts", -1.0, false, false, "Brennix Electronics Tessaron Jyx"},
-                      TitleRow{"NoStream", -1.0, false, true, "Brennix Electronics Tessaron Jyx - no audio"},
+                      TitleRow{"NoStreamAfterAFailure", -1.0, false, true, "Brennix Electronics Tessaron Jyx - no audio"},
                       TitleRow{"OneDecimal", 12.34, true, true, "Brennix Electronics Tessaron Jyx - CPU: 12.3 %"},
                       TitleRow{"Idle", 0.0, true, true, "Brennix Electronics Tessaron Jyx - CPU: 0.0 %"}),
     [](const auto& info) { return std::string(info.param.name); });

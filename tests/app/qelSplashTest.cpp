@@ -165,12 +165,12 @@ TEST_F(SplashWindow, TheAboutBoxOpensOverItsParentAndKeepsThePointerFromAnOlderS
   auto* frame = new wxFrame(nullptr, wxID_ANY, "main");  // hidden, as before the start-up splash shows it
   auto* startup = new qelSplash(frame, path, 2000, 6000);
   qelFormatWrapperLive wrapper;
-  qelWxGuiNotifier(wrapper).openAboutBox(frame, {"Title", "Build date: 26.12.17"});
+  qelWxGuiNotifier(wrapper).openAboutBox(frame, {"Title", "Build date: 2026-12-17"});
   qelSplash* about = g_pQelSplash;
   ASSERT_NE(about, startup);
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->GetParent(), frame);
-  EXPECT_EQ(about->lines(), (std::vector<std::string>{"Title", "Build date: 26.12.17"}));
+  EXPECT_EQ(about->lines(), (std::vector<std::string>{"Title", "Build date: 2026-12-17"}));
   // Only the newer one keeps itself on top: two would raise each other without end.
   startup->raiseUnlessDialogOpen();
   about->raiseUnlessDialogOpen();

@@ -232,12 +232,14 @@ TYPED_TEST(Loading, BrokenFilesKeepThePreviousImpulse) {
   auto found = [](const std::string& what) { return "\n" + what + "\n" + qelImpulseFormat::supported(); };
   const Row rows[] = {
       {"missing file", "", nullptr, ""},
-      {"empty file", std::string("\0", 0) + "x", nullptr, ""},
+      {"one-byte file", std::string("\0", 0) + "x", nullptr,
+       found("It holds only 1 byte, too few for an audio file.")},
       {"not a RIFF file", wav([](WavFile& w) { w.magic = "RIFX"; }), "is not a riff file",
        found("It is a big-endian RIFF file.")},
       {"AIFF file", wav([](WavFile& w) { w.magic = "FORM"; }).replace(8, 4, "AIFF"), "is not a riff file",
        found("It is an AIFF file.")},
-      {"header cut short", wav([](WavFile&) {}).substr(0, 10), nullptr, ""},
+      {"header cut short", wav([](WavFile&) {}).substr(0, 10), nullptr,
+       found("It holds only 10 bytes, too few for an audio file.")},
       {"three channels", wav([](WavFile& w) { w.channels = 3; w.samples.resize(99); }), "channels",
        found("It has 3 channels.")},
       {"no channels", wav([](WavFile& w) { w.channels = 0; }), nullptr, found("It has 0 channels.")},
@@ -245,7 +247,8 @@ TYPED_TEST(Loading, BrokenFilesKeepThePreviousImpulse) {
        "\nIts sample rate of 4000 Hz lies outside 8000 to 384000 Hz."},
       {"rate above 384 kHz", wav([](WavFile& w) { w.rate = 400000; }), "sample rate of 400000 Hz",
        "\nIts sample rate of 400000 Hz lies outside 8000 to 384000 Hz."},
-      {"no data chunk", wav([](WavFile& w) { w.withData = false; }), "No impulse file loaded.", ""},
+      {"no data chunk", wav([](WavFile& w) { w.withData = false; }), "No impulse file loaded.",
+       found("It holds no data chunk.")},
       {"unsupported sample format", wav([](WavFile& w) { w.format = 2; w.bits = 4; }), nullptr,
        found("Its samples are Microsoft ADPCM.")},
   };

@@ -1,6 +1,7 @@
 #include "framework/qelAtomicFile.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
+#include "support/qelTestFullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,26 @@ TEST(AtomicFile, FailuresAreReported) {
   EXPECT_FALSE(f.commit());
   EXPECT_TRUE(qelAtomicFile::writeWhole(qelTestDataDir() + "/empty.dat", nullptr, 0));
   EXPECT_EQ(std::filesystem::file_size(qelTestDataDir() + "/empty.dat"), 0u);
+}
+
+TEST(AtomicFile, AFullDiskKeepsTheTargetAndSaysWhy) {
+  const std::string path = qelTestDataDir() + "/live_preset.dat";
+  qelTestWriteFile(path, "the chain saved before");
+  std::string failure;
+  {
+    qelTestFullDisk full;
+    EXPECT_FALSE(qelAtomicFile::writeWhole(path, "a changed chain", 15, &failure));
+  }
+  EXPECT_EQ(failure, "No space left on device");
+  EXPECT_EQ(qelTestReadFile(path), "the chain saved before");
+  EXPECT_EQ(filesIn(qelTestDataDir()), 1u);  // no temporary left behind
+  // The reason of a folder that does not exist, and nothing once the disk has room.
+  EXPECT_FALSE(qelAtomicFile::writeWhole(qelTestDataDir() + "/missing/x.dat", "x", 1, &failure));
+  EXPECT_EQ(failure, "No such file or directory");
+  qelAtomicFile f(path);
+  EXPECT_TRUE(f.write("new", 3));
+  EXPECT_TRUE(f.commit());
+  EXPECT_EQ(f.failure(), "");
 }
 
 TEST(AtomicFile, AnUnreadableFileIsKeptBesideItsReplacement) {

@@ -56,6 +56,11 @@ inline Bytes formatPayload(int16_t tag, int16_t channels, uint32_t rate, int16_t
   return b;
 }
 
+// The last twelve bytes of the standard PCM and IEEE float sub-format GUIDs.
+inline const Bytes kStandardSubFormatTail = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The same of the ambisonic B-format ones (0000000t-0721-11d3-8644-c8c1ca000000).
+inline const Bytes kBFormatSubFormatTail = {0x21, 0x07, 0xD3, 0x11, 0x86, 0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00};
+
 // A "fmt " payload with the extensible header (tag 0xFFFE, 22 bytes of extension) whose
 // sub-format GUID starts with subTag; tail replaces the GUID's other twelve bytes when given.
 inline Bytes extensiblePayload(int16_t subTag, int16_t channels, uint32_t rate, int16_t bits, int16_t validBits,
@@ -65,8 +70,7 @@ inline Bytes extensiblePayload(int16_t subTag, int16_t channels, uint32_t rate, 
   put<uint16_t>(b, static_cast<uint16_t>(validBits));
   put<uint32_t>(b, channels == 2 ? 3u : 4u);  // front left and right, or front centre
   put<uint32_t>(b, static_cast<uint32_t>(static_cast<uint16_t>(subTag)));
-  const Bytes base = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-  const Bytes& rest = tail ? *tail : base;
+  const Bytes& rest = tail ? *tail : kStandardSubFormatTail;
   b.insert(b.end(), rest.begin(), rest.end());
   return b;
 }

@@ -145,7 +145,7 @@ TEST(WaveMalformedFiles, EachHasItsOutcome) {
 
 // A refused file is named for the user: what it was found to be or hold.
 TEST(WaveMalformedFiles, NamesWhatItFound) {
-  const Bytes data = {0, 0, 0, 0};
+  const Bytes data(8, 0);  // one frame of the widest format below
   const auto withFormat = [&](Bytes format) { return riffFile({{"fmt ", format}, {"data", data}}); };
   Bytes aiff = {'F', 'O', 'R', 'M', 0, 0, 0, 0x20, 'A', 'I', 'F', 'F', 'C', 'O', 'M', 'M'};
   aiff.resize(40, 0);
@@ -167,6 +167,18 @@ TEST(WaveMalformedFiles, NamesWhatItFound) {
        "Its samples are of an extensible format with an unknown sub-format."},
       {"30 channels", withFormat(formatPayload(1, 30, 8000, 16)), "It has 30 channels."},
       {"0 Hz", withFormat(formatPayload(1, 1, 0, 16)), "Its sample rate of 0 Hz is not usable."},
+      {"empty", {}, "It is empty."},
+      {"cut in its header", text("RIFF\x10"), "It holds only 5 bytes, too few for an audio file."},
+      {"cut before its form type", text("RIFF\x10\x01\x01\x01WA"),
+       "It holds only 10 bytes, too few for an audio file."},
+      {"outer header only", riffFile({}), "It holds no format (\"fmt \") chunk."},
+      {"format chunk cut short", riffFile({{"fmt ", Bytes(10, 1)}, {"data", data}}),
+       "Its format (\"fmt \") chunk is too short."},
+      {"no data chunk", riffFile({{"fmt ", formatPayload(1, 1, 8000, 16)}}), "It holds no data chunk."},
+      {"empty data chunk", riffFile({{"fmt ", formatPayload(1, 1, 8000, 16)}, {"data", {}}}),
+       "Its data chunk holds no samples."},
+      {"less than a frame", riffFile({{"fmt ", formatPayload(1, 2, 8000, 24)}, {"data", Bytes(5, 0)}}),
+       "Its data chunk holds no samples."},
       {"well formed", withFormat(formatPayload(1, 1, 8000, 16)), ""},
       {"extensible float", withFormat(extensiblePayload(3, 2, 96000, 32, 32)), ""},
   };

@@ -131,12 +131,18 @@ TEST(WaveReading, ReadsEverySampleFormat) {
       {"f64", 3, 64, 1, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}, {0.5f}},
   };
   // The extensible header gives the same samples: most tools write it for 24 and 32 bits.
+  // So does its ambisonic B-format sub-type (GUID 0000000t-0721-11d3-8644-c8c1ca000000),
+  // in which hall impulses are often stored.
+  const struct {
+    const char* name;
+    const Bytes* tail;  // of the sub-format GUID; null: the plain header
+  } headers[] = {{"plain", nullptr}, {"extensible", &kStandardSubFormatTail}, {"B-format", &kBFormatSubFormatTail}};
   for (int32_t kind : kKinds) {
     for (const SampleBytesCase& c : cases) {
-      for (bool extensible : {false, true}) {
-        SCOPED_TRACE(extensible ? "extensible" : "plain");
-        const Bytes format = extensible ? extensiblePayload(c.tag, c.channels, 22050, c.bits, c.bits)
-                                        : formatPayload(c.tag, c.channels, 22050, c.bits);
+      for (const auto& header : headers) {
+        SCOPED_TRACE(header.name);
+        const Bytes format = header.tail ? extensiblePayload(c.tag, c.channels, 22050, c.bits, c.bits, 22, header.tail)
+                                         : formatPayload(c.tag, c.channels, 22050, c.bits);
         const std::string path = pathIn("in.wav");
         writeFile(path, fileFor(kind, {{"fmt ", format}, {"data", c.data}}));
         qelmmFileHandling r(path, kind, false);

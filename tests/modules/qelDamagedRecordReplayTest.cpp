@@ -2,7 +2,7 @@
 // finite, bounded and, with a signal going in, not lasting silence. The damage is what a
 // fuzzed or corrupted preset holds in the fields that design a filter or a tube table:
 // sweep frequencies below zero, a tube type outside 0..17, tube constants far outside
-// their ranges.
+// their ranges; and in the fields that set a level or a threshold.
 
 #include "dsp/phaser/qelPhaserSettings.h"
 #include "dsp/tube/qelTubeStageParams.h"
@@ -40,9 +40,9 @@ const MODULE_CORE_INFO& typeNamed(const std::string& name) {
 
 // Plucks every half second, so that a working module keeps sounding to the end.
 template <typename T>
-qelSuiteSignal<T> repeatedPlucks(int32_t channels) {
+qelSuiteSignal<T> repeatedPlucks(int32_t channels, int32_t seconds) {
   const std::vector<double> pluck = qelPluckedStringDI(static_cast<int32_t>(kRate / 2), kRate);
-  qelSuiteSignal<T> s(static_cast<size_t>(channels), std::vector<T>(static_cast<size_t>(kRate) * kSeconds));
+  qelSuiteSignal<T> s(static_cast<size_t>(channels), std::vector<T>(static_cast<size_t>(kRate) * seconds));
   for (auto& ch : s)
     for (size_t i = 0; i < ch.size(); ++i) ch[i] = static_cast<T>(0.5 * pluck[i % pluck.size()]);
   return s;
@@ -66,14 +66,15 @@ Damage both(Damage a, Damage b) {
 }
 
 template <typename T, int P>
-void expectSoundFromDamagedRecord(const std::string& type, const Damage& damage, const std::string& what) {
+void expectSoundFromDamagedRecord(const std::string& type, const Damage& damage, const std::string& what,
+                                  int32_t seconds) {
   SCOPED_TRACE(type + ", " + what + (P == 0 ? ", float engine" : ", double engine"));
   qelSuiteRunner<T, P> r(typeNamed(type), kRate);
   std::vector<uint8_t> block = r.module->OnGetPreset();
   damage(block);
   ASSERT_EQ(r.module->OnSetPreset(block.data(), static_cast<int32_t>(block.size())), 1);
   r.module->prepare();
-  const qelSuiteSignal<T> out = r.run(repeatedPlucks<T>(r.channels()), {256});
+  const qelSuiteSignal<T> out = r.run(repeatedPlucks<T>(r.channels(), seconds), {256});
   for (size_t c = 0; c < out.size(); ++c) {
     double peak = 0, lastSecond = 0;
     size_t bad = 0;
@@ -98,10 +99,10 @@ struct DamageCase {
   Damage damage;
 };
 
-void replay(const std::vector<DamageCase>& cases) {
+void replay(const std::vector<DamageCase>& cases, int32_t seconds = kSeconds) {
   for (const DamageCase& c : cases) {
-    expectSoundFromDamagedRecord<float, 0>(c.type, c.damage, c.what);
-    expectSoundFromDamagedRecord<double, 1>(c.type, c.damage, c.what);
+    expectSoundFromDamagedRecord<float, 0>(c.type, c.damage, c.what, seconds);
+    expectSoundFromDamagedRecord<double, 1>(c.type, c.damage, c.what, seconds);
   }
 }
 
@@ -159,6 +160,18 @@ TEST(DamagedRecordReplay, TubeTypeAndConstantsOutsideTheirRanges) {
     for (const auto& [what, d] : damage) cases.push_back({m.type, what, d});
   }
   replay(cases);
+}
+
+// A level or threshold no control can set acts as its control's end: the power amp's output
+// level at 3.7e19 dB plays at the knob's top instead of at a peak of about 1.5e17, and the
+// tube compressor's threshold at -384 dB compresses as at -48 dB instead of silencing.
+TEST(DamagedRecordReplay, LevelsAndThresholdsOutsideTheirRanges) {
+  replay(
+      {
+          {"power_01", "output level 3.7e19 dB", writeAt(offsetof(power_01State, fOutputLevel), 3.7e19f)},
+          {"compressor_tube", "threshold -384 dB", writeAt(offsetof(qelTubeCompressorState, threshold), -384.0f)},
+      },
+      4);
 }
 
 }  // namespace

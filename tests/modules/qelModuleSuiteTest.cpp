@@ -2,7 +2,11 @@
 // suite's reference module), so a new module is covered by its registration alone.
 
 #include "qelModuleSuiteKit.h"
+#include "dsp/tube/qelTubeRandom.h"
+#include "engine/qelParamCodes.h"
+#include "engine/qelStockParameterTable.h"
 #include "framework/qelAppPaths.h"
+#include "modules/qelHeldControl.h"
 #include "support/alloc/qelAllocationCounter.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -33,6 +37,8 @@ struct SuiteTypeRule {
   // The double instance changes the rate itself around its processing (blocks of four
   // samples, a delay of its own): it is compared with itself, not with the float one.
   bool resamplesItself = false;
+  // The loudest a held control may make it (a peak of 100 is +40 dBFS).
+  double heldPeak = 100.0;
 };
 constexpr SuiteTypeRule kDefaultRule = {"", false, 1e-3};
 constexpr SuiteTypeRule kRules[] = {
@@ -63,7 +69,9 @@ constexpr SuiteTypeRule kRules[] = {
     // A lone tube stage settles into its operating point slowly (its cathode and bias loops,
     // about 0.2 s) with only a 25 Hz one-pole behind it; in the float engine each one-ulp step
     // of the settling plate current leaves a step of about 1.2e-5 until about 3.3 s.
-    {"utl_tube", false, 1e-3, 3.5},
+    // Its output adjust at the top of its range, +32 dB, lifts the stage's gain to peaks of
+    // about 1100.
+    {"utl_tube", false, 1e-3, 3.5, false, false, 2000.0},
     {"vsthost", false, 1e-3, 2.0, true, true},
 };
 
@@ -212,6 +220,112 @@ TEST_P(ModuleSuite, OutputStaysFinite) {
                   -std::numeric_limits<float>::infinity(), 1.0e10f, -1.0e10f, 1e-40f}) {
     expectFiniteWithPoisonedBlock<float, 0>(type(), v);
     expectFiniteWithPoisonedBlock<double, 1>(type(), v);
+  }
+}
+
+// The codes of level, gain, threshold and ratio controls, with the range each control can
+// set: the stock table's, or for a module's own code the range its module names.
+struct HeldCode {
+  int32_t code;
+  float lo, hi;
+};
+
+std::vector<HeldCode> heldCodes(const std::string& type) {
+  namespace pc = qelParamCode;
+  std::vector<int32_t> stock = {pc::kPreampGain,   pc::kOutputLevel, pc::kEchoAmount,    pc::kGain1,
+                                pc::kGain2,        pc::kGain3,       pc::kCompression,   pc::kThreshold,
+                                pc::kEffectOutput, pc::kThreshold1,  pc::kThreshold2,    pc::kThreshold3,
+                                pc::kThreshold4,   pc::kInputLevel,  pc::kOutputLevel2,  pc::kPedalGain,
+                                pc::kPedalGain2,   pc::kPedalOutput, pc::kPowerOutput,   pc::kPreampOutput,
+                                pc::kBassAdjust,   pc::kMidAdjust,   pc::kTrebleAdjust,  pc::kFilterColoringDb,
+                                pc::kFilterAmount, pc::kFilter2Amount};
+  for (int32_t c : pc::kEqGain) stock.push_back(c);
+  std::vector<HeldCode> codes;
+  for (int32_t c : stock) {
+    const qelStockParameterRange r = qelStockRangeOf(c);
+    codes.push_back({c, r.fMin, r.fMax});
+  }
+  // The graphic equaliser's band gains are also set by its Tweak filter editor, which
+  // reaches further than the knobs.
+  if (type == "fx_gr8")
+    for (HeldCode& h : codes)
+      if (std::find(std::begin(pc::kEqGain), std::end(pc::kEqGain), h.code) != std::end(pc::kEqGain))
+        h.lo = kQelFilterEditorGainRange.lo, h.hi = kQelFilterEditorGainRange.hi;
+  codes.push_back({pc::kStereoDelayLevelLeft, -32.0f, 32.0f});
+  codes.push_back({pc::kStereoDelayLevelRight, -32.0f, 32.0f});
+  return codes;
+}
+
+float floatAt(const std::vector<uint8_t>& record, size_t at) {
+  float v;
+  std::memcpy(&v, record.data() + at, 4);
+  return v;
+}
+
+// Plucks every half second for a second and a half, so that a module keeps sounding.
+template <typename T>
+qelSuiteSignal<T> heldPlucks(int32_t channels) {
+  const std::vector<double> pluck = qelPluckedStringDI(static_cast<int32_t>(kRate / 2), kRate);
+  qelSuiteSignal<T> s(static_cast<size_t>(channels), std::vector<T>(static_cast<size_t>(kRate * 1.5f)));
+  for (auto& ch : s)
+    for (size_t i = 0; i < ch.size(); ++i) ch[i] = static_cast<T>(0.5 * pluck[i % pluck.size()]);
+  return s;
+}
+
+template <typename T, int P>
+qelSuiteSignal<T> runRecord(const MODULE_CORE_INFO& type, const std::vector<uint8_t>& record) {
+  qelTubeRandomSeed(1);  // both runs draw the same tube corners
+  qelSuiteRunner<T, P> r(type, kRate);
+  EXPECT_EQ(r.module->OnSetPreset(record.data(), static_cast<int32_t>(record.size())), 1);
+  r.module->prepare();
+  return r.run(heldPlucks<T>(r.channels()), {256});
+}
+
+// One field of the record, far beyond its control's range, sounds exactly as the range's
+// end stored there: bounded, and silent only where the end itself is silent.
+template <typename T, int P>
+void expectHeldAtTheEnd(const MODULE_CORE_INFO& type, const std::vector<uint8_t>& record, size_t at, float beyond,
+                        float end) {
+  std::vector<uint8_t> damaged = record, reference = record;
+  std::memcpy(damaged.data() + at, &beyond, 4);
+  std::memcpy(reference.data() + at, &end, 4);
+  const qelSuiteSignal<T> out = runRecord<T, P>(type, damaged), ref = runRecord<T, P>(type, reference);
+  ASSERT_EQ(out.size(), ref.size());
+  for (size_t c = 0; c < out.size(); ++c) {
+    double peak = 0;
+    for (size_t i = 0; i < out[c].size(); ++i) {
+      ASSERT_EQ(out[c][i], ref[c][i]) << "channel " << c << " frame " << i;
+      peak = std::max(peak, std::fabs(static_cast<double>(out[c][i])));
+    }
+    EXPECT_LT(peak, ruleOf(type.sname).heldPeak) << "channel " << c << ": louder than the type's controls make it";
+  }
+}
+
+// A stored level, gain, threshold or ratio outside the range its control can set acts as
+// that range's end. Each code the type answers is found in the record by setting it to the
+// range's ends; each field it writes is then damaged with a huge value of either sign, and
+// must sound as the record with that end stored there.
+TEST_P(ModuleSuite, StoredControlsOutsideTheirRangeActAsItsEnd) {
+  for (const HeldCode& h : heldCodes(type().sname)) {
+    qelSuiteRunner<float, 0> probe(type(), kRate);
+    const std::vector<uint8_t> record = probe.module->OnGetPreset();
+    if (probe.module->setFloat(h.code, h.lo) != 1) continue;
+    const std::vector<uint8_t> atLo = probe.module->OnGetPreset();
+    probe.module->setFloat(h.code, h.hi);
+    const std::vector<uint8_t> atHi = probe.module->OnGetPreset();
+    for (size_t at = 0; at + 4 <= record.size(); at += 4) {
+      if (std::memcmp(atLo.data() + at, atHi.data() + at, 4) == 0) continue;
+      // The range in the form the record keeps it; a type's default lies within it (the
+      // limiter's compression lies above the knob's top).
+      const float a = floatAt(atLo, at), b = floatAt(atHi, at), d = floatAt(record, at);
+      SCOPED_TRACE("code " + std::to_string(h.code) + ", record offset " + std::to_string(at));
+      for (const float beyond : {3.7e19f, -3.7e19f}) {
+        const float end = beyond > 0 ? std::max({a, b, d}) : std::min({a, b, d});
+        SCOPED_TRACE("stored " + std::to_string(beyond));
+        expectHeldAtTheEnd<float, 0>(type(), record, at, beyond, end);
+        expectHeldAtTheEnd<double, 1>(type(), record, at, beyond, end);
+      }
+    }
   }
 }
 

@@ -17,6 +17,12 @@ bool usable(const qelHostApiDescription* api) {
   return api != nullptr && api->deviceCount > 0 && api->defaultInput >= 0 && api->defaultOutput >= 0;
 }
 
+// The device's own rate when the dialog can show it: a fixed rate may be one that the
+// device refuses (a JACK server, or ALSA's plug-in onto one, runs at one rate only).
+int32_t ownRate(const qelHostApiDescription& api, int32_t otherwise) {
+  return qelAudioSettings::checkedSampleRate(api.defaultRate) == api.defaultRate ? api.defaultRate : otherwise;
+}
+
 }  // namespace
 
 qelAudioDefaults::Choice qelAudioDefaults::choose(const std::vector<qelHostApiDescription>& apis,
@@ -26,11 +32,10 @@ qelAudioDefaults::Choice qelAudioDefaults::choose(const std::vector<qelHostApiDe
     const qelHostApiDescription* jack = find(apis, kHostApiJack);
     if (usable(jack)) {
       c.technology = kHostApiJack;
-      // The server runs at one rate; any other fails to open.
-      const int32_t rate = qelAudioSettings::checkedSampleRate(jack->defaultRate);
-      if (rate == jack->defaultRate) c.sampleRate = rate;
-    } else if (find(apis, kHostApiAlsa) != nullptr) {
+      c.sampleRate = ownRate(*jack, c.sampleRate);
+    } else if (const qelHostApiDescription* alsa = find(apis, kHostApiAlsa)) {
       c.technology = kHostApiAlsa;
+      c.sampleRate = ownRate(*alsa, c.sampleRate);
     }
   }
   if (const qelHostApiDescription* api = find(apis, c.technology)) {

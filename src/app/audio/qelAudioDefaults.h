@@ -14,7 +14,7 @@ struct qelHostApiDescription {
 
 // The devices the dialog pre-selects: a guitarist who runs an audio server means it,
 // so a running JACK server wins at the first start, at the server's own rate;
-// otherwise the system's default ALSA devices.
+// otherwise the system's default ALSA devices, at the default output device's own rate.
 class qelAudioDefaults {
  public:
   struct Choice {

@@ -41,6 +41,13 @@ constexpr const char* kDeviceLostText =
     "No: choose the audio devices.\n"
     "Cancel: stay without audio (File > Audio devices chooses them later).";
 
+constexpr const char* kNoJackServerText =
+    "The JACK server does not answer yet, so the same devices cannot be opened again.\n\n"
+    "Start the JACK server, then:\n"
+    "Yes: try the same devices again.\n"
+    "No: choose the audio devices.\n"
+    "Cancel: stay without audio (File > Audio devices chooses them later).";
+
 constexpr int32_t kMessageRestart = wxYES_NO | wxICON_WARNING;
 constexpr const char* kRestartText =
     "The audio cannot be reopened while the program runs: the audio library still holds its connection "
@@ -145,6 +152,7 @@ bool qelAudioHost::prepareAudioSubSystem() {
     // The dialog starts from the system's default devices, not from the first listed.
     const qelAudioDefaults::Choice defaults = qelAudioDefaults::choose(
         qelAudioDefaults::fromLibrary(), {m_iTechnology, -1, -1, m_pBlock->sampleRate}, stored.empty());
+    if (stored.empty() && defaults.technology != kHostApiJack) logWhyNoJack(defaults.technology);
     m_iTechnology = defaults.technology;
     m_pBlock->deviceIn = defaults.deviceIn;
     m_pBlock->deviceOut = defaults.deviceOut;
@@ -154,7 +162,9 @@ bool qelAudioHost::prepareAudioSubSystem() {
     if (!stored.empty())
       m_sDeviceNote =
           "Please select a device for audio input and output.\nThe number of available devices has changed.\n ";
+    m_bChoosingInPreparation = true;
     chooseDevices();
+    m_bChoosingInPreparation = false;
     m_bStartedByPrepare = true;
     m_pref.setString("audio configuration md5", digest);
     // Saved with the digest at once: a run that ends abnormally must not ask again.
@@ -162,6 +172,19 @@ bool qelAudioHost::prepareAudioSubSystem() {
   }
   QEL_LOG(QEL_LOG_STATUS, "Audio subsystem prepared.");
   return true;
+}
+
+void qelAudioHost::logWhyNoJack(int32_t offered) const {
+  const qelJackServerProbe::Answer server = m_jackProbe ? m_jackProbe() : qelJackServerProbe::Answer{};
+  const std::string name = qelHostApiName(offered);
+  if (server.running)
+    QEL_LOG(QEL_LOG_WARNING,
+            "A JACK server answers, but the audio library's JACK client did not connect to it (on a busy machine "
+            "its connection can time out); the first start offers %s instead",
+            name.c_str());
+  else
+    QEL_LOG(QEL_LOG_STATUS, "No JACK server answers (%s); the first start offers %s", server.reason.c_str(),
+            name.c_str());
 }
 
 void qelAudioHost::storeChoices() {
@@ -184,6 +207,12 @@ void qelAudioHost::chooseDevices() {
 }
 
 bool qelAudioHost::startAudio() {
+  const bool running = openStream();
+  m_bAudioFailed = !running;
+  return running;
+}
+
+bool qelAudioHost::openStream() {
   if (m_pStream) return true;
   m_bRestartOffered = false;
   // A library that still holds a lost stream opens the other technologies, not the lost one.
@@ -334,9 +363,11 @@ bool qelAudioHost::checkStream() {
   closeStream();
   m_wrapper.unprepareProcessing();
   m_bLost = true;
+  m_bAudioFailed = true;
   if (m_hooks.streamLost) m_hooks.streamLost();
   // The stream is closed before the box opens, so the polling timer finds nothing more to say.
-  const int32_t answer = qelMessage(kMessageDeviceLost, "%s", tr(kDeviceLostText).c_str());
+  int32_t answer = qelMessage(kMessageDeviceLost, "%s", tr(kDeviceLostText).c_str());
+  if (m_iTechnology == kHostApiJack) answer = waitForJackServer(answer);
   if (answer == wxYES) {
     // After the restart offer the user has decided; the dialog would only fail the same way.
     if (!startAudio() && !m_bRestartOffered) chooseDevices();
@@ -344,6 +375,18 @@ bool qelAudioHost::checkStream() {
     chooseDevices();
   }
   return true;
+}
+
+int32_t qelAudioHost::waitForJackServer(int32_t answer) {
+  // Without its server a retry opens nothing here, and a restart would come up in a
+  // session whose audio library never sees the server when it returns.
+  while (answer == wxYES) {
+    const qelJackServerProbe::Answer server = m_jackProbe ? m_jackProbe() : qelJackServerProbe::Answer{true, ""};
+    if (server.running) break;
+    QEL_LOG(QEL_LOG_WARNING, "The JACK server does not answer yet: %s", server.reason.c_str());
+    answer = qelMessage(kMessageDeviceLost, "%s", tr(kNoJackServerText).c_str());
+  }
+  return answer;
 }
 
 bool qelAudioHost::reopenAfterLoss() {
@@ -356,10 +399,28 @@ bool qelAudioHost::reopenAfterLoss() {
   }
   m_bLost = false;
   QEL_LOG(QEL_LOG_STATUS, "Reopening the audio library after a lost device");
+  reopenLibrary();
+  return true;
+}
+
+void qelAudioHost::reopenLibrary() {
   Pa_Terminate();
   const PaError err = Pa_Initialize();
   if (err != paNoError) QEL_LOG(QEL_LOG_ERROR, "Audio could not initialize! %s", Pa_GetErrorText(err));
-  return true;
+}
+
+void qelAudioHost::refreshDevices() {
+  if (m_bLost) {
+    reopenAfterLoss();
+    return;
+  }
+  // The audio library looks for a JACK server only when it is opened: one started since
+  // is listed only after the library is opened again. Not while a stream or a closing one
+  // holds it, and not for the dialog of the preparation, which opened it just now.
+  if (!m_bPrepared || m_bChoosingInPreparation || m_pStream || m_closer.hasPending()) return;
+  if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0) return;
+  QEL_LOG(QEL_LOG_STATUS, "The audio library offers no JACK; it is opened again to find a server started since");
+  reopenLibrary();
 }
 
 void qelAudioHost::offerRestart() {

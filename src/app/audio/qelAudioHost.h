@@ -2,6 +2,7 @@
 
 #include "app/audio/qelAudioCallbackBlock.h"
 #include "app/audio/qelAudioStreamCalls.h"
+#include "app/audio/qelJackServerProbe.h"
 #include "app/audio/qelStreamCloser.h"
 
 #include <portaudio.h>
@@ -39,6 +40,8 @@ class qelAudioHost {
   // Replaces the audio library's stream calls and the longest wait for a closing stream.
   void setStreamCalls(qelAudioStreamCalls calls) { m_calls = std::move(calls); }
   void setCloseWait(std::chrono::milliseconds wait) { m_closer.setWait(wait); }
+  // Replaces the question whether a JACK server answers.
+  void setJackProbe(std::function<qelJackServerProbe::Answer()> probe) { m_jackProbe = std::move(probe); }
 
   bool prepareAudioSubSystem();
   bool startAudio();
@@ -53,10 +56,17 @@ class qelAudioHost {
   // stream still holds the library (its server's stop may not return for minutes):
   // the library then keeps its connection to the dead server.
   bool reopenAfterLoss();
+  // Before the devices dialog: as reopenAfterLoss after a lost stream; otherwise, while
+  // the library offers no JACK and holds no stream, opens it again so that a JACK server
+  // started since (or come back after a restart without it) is listed.
+  void refreshDevices();
   // Stores the dialog's choices in the preferences.
   void storeChoices();
 
   bool isPrepared() const { return m_bPrepared; }
+  // True once a try to run a stream left none (it did not open, or it was lost), until a
+  // stream runs; false before the first try, while the first device dialog is still open.
+  bool audioFailed() const { return m_bAudioFailed; }
   // True when the preparation already ran the devices dialog, which tried the stream:
   // a second try would only repeat its message.
   bool startedByPrepare() const { return m_bStartedByPrepare; }
@@ -78,7 +88,14 @@ class qelAudioHost {
   void replaceLastLine(const std::string& text) const;
   int32_t channelsOf(int32_t deviceValue, bool input) const;
   void logStreamDetails() const;
+  // A first start that offers another technology than JACK says in the log why.
+  void logWhyNoJack(int32_t offered) const;
+  bool openStream();
+  void reopenLibrary();
   void closeStream();
+  // Asks the user until a JACK server answers or the user gives up; the answer to the
+  // lost-device box stands for the first question.
+  int32_t waitForJackServer(int32_t answer);
   void chooseDevices();
   // Says plainly that only a new start reopens the audio, and offers one.
   void offerRestart();
@@ -93,5 +110,8 @@ class qelAudioHost {
   bool m_bLost = false;
   bool m_bStartedByPrepare = false;
   bool m_bRestartOffered = false;  // by the last startAudio
+  bool m_bAudioFailed = false;
+  bool m_bChoosingInPreparation = false;
+  std::function<qelJackServerProbe::Answer()> m_jackProbe = &qelJackServerProbe::ask;
   PaStream* m_pStream = nullptr;
 };

@@ -33,6 +33,7 @@ constexpr const char* kWebsite = "https://brennix.invalid/tessaron-jyx";
 
 wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
   EVT_MENU(wxID_EXIT, mainFrame::OnQuit)
+  EVT_CLOSE(mainFrame::OnClose)
   EVT_MENU(wxID_ABOUT, mainFrame::OnAbout)
   EVT_MENU(XRCID("IDS_AUDIO_DEVICES"), mainFrame::OnAudioDevices)
   EVT_BUTTON(XRCID("IDS_AUDIO_DEVICES"), mainFrame::OnAudioDevices)
@@ -138,8 +139,8 @@ void mainFrame::showStartupLines() {
   }
 }
 
-wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioTried) {
-  if (!streamOpen) return audioTried ? title + " - no audio" : title;
+wxString mainFrame::titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioFailed) {
+  if (!streamOpen) return audioFailed ? title + " - no audio" : title;
   return title + wxString::Format(" - CPU: %.1f %%", loadPercent);
 }
 
@@ -149,7 +150,7 @@ void mainFrame::OnTimerCpu(wxTimerEvent&) {
   const bool open = m_audio.stream() != nullptr;
   const double load = open ? m_audio.cpuLoadPercent() : -1.0;
   if (engine) engine->showCPULoad(static_cast<float>(load));
-  SetTitle(titleWithLoad(m_sTitle, load, open, m_audio.isPrepared()));
+  SetTitle(titleWithLoad(m_sTitle, load, open, m_audio.audioFailed()));
 }
 
 void mainFrame::OnTimerStartAudio(wxTimerEvent&) {
@@ -167,7 +168,7 @@ void mainFrame::chooseAudioDevices() {
 
 void mainFrame::OnAudioDevices(wxCommandEvent&) {
   m_audio.stopAudio();
-  m_audio.reopenAfterLoss();  // the dialog lists the devices present now
+  m_audio.refreshDevices();  // the dialog lists the devices and servers present now
   qelAudioCallbackBlock& b = m_audio.block();
   QEL_LOG(QEL_LOG_VERBOSE, "Before Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
           m_audio.m_iTechnology);
@@ -215,6 +216,13 @@ void mainFrame::OnTimerMidi(wxTimerEvent&) {
 }
 
 void mainFrame::OnQuit(wxCommandEvent&) { Close(true); }
+
+void mainFrame::OnClose(wxCloseEvent& event) {
+  // Saved while the window is still up, so that a chain that cannot be saved (a full
+  // disk) is told over it; the destructor's call then does nothing.
+  g_pMyApp->saveChain();
+  event.Skip();
+}
 
 void mainFrame::OnAbout(wxCommandEvent&) {
   if (II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine()) engine->OnOpenAbout(this);

@@ -21,12 +21,14 @@ class mainFrame : public wxFrame {
   qelMidiHost& midi() { return m_midi; }
 
   void OnAudioDevices(wxCommandEvent& event);
-  // The title with the load of a running stream; without one, " - no audio" once the
-  // audio was tried (audioTried), the plain title before.
-  static wxString titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioTried);
+  // The title with the load of a running stream; without one, " - no audio" once a stream
+  // failed to open or was lost (audioFailed), the plain title before (also while the
+  // first device dialog is open).
+  static wxString titleWithLoad(const wxString& title, double loadPercent, bool streamOpen, bool audioFailed);
 
  private:
   void OnQuit(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnMidiDevices(wxCommandEvent& event);
   void OnMidiMap(wxCommandEvent& event);

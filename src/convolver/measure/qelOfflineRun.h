@@ -2,8 +2,9 @@
 
 // How a measurement runs a module of the chain offline on the GUI thread: the caller holds
 // the module's skip bracket (qelSkipBracket) around the run and its analysis; each run here
-// takes the engine lock for its processing only, settles the module on 1024 silent frames
-// before the test signal and lets it ring out on 1024 after it.
+// processes a settled private copy of the module (qelMeasurementCopy; the module itself
+// when its type cannot be copied), takes the engine lock for the copy and the processing
+// only, runs 1024 silent frames before the test signal and lets it ring out on 1024 after.
 
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelAlignedBuffer.h"

@@ -87,8 +87,16 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, boo
   std::vector<uint8_t> chunk;
   if (!engine.getPreset(chunk)) return false;
   if (keepOriginal) qelAtomicFile::keepUnreadable(path);
-  if (!qelAtomicFile::writeWhole(path, chunk.data(), chunk.size())) {
-    QEL_LOG(QEL_LOG_ERROR, "Could not write %s", path.c_str());
+  std::string failure;
+  if (!qelAtomicFile::writeWhole(path, chunk.data(), chunk.size(), &failure)) {
+    // The file there is left whole; the user hears why the chain of this session is lost.
+    std::error_code ec;
+    const bool kept = std::filesystem::exists(path, ec);
+    QEL_LOG(QEL_LOG_ERROR, "Could not save the chain to %s: %s", path.c_str(), failure.c_str());
+    qelMessage(kStyleOkWarning, "The chain could not be saved for the next start:\n%s\n(%s)\n\n%s", failure.c_str(),
+               path.c_str(),
+               kept ? "The chain saved before is kept and comes back at the next start."
+                    : "The next start begins with the default chain.");
     return false;
   }
   return true;

@@ -11,7 +11,8 @@ class II_miscNativeAccess;
 // The data directory's "/live_preset.dat"; empty without a data directory.
 std::string qelLivePresetPath();
 // Captures the engine and replaces the file only after the whole chunk was written;
-// with keepOriginal the file there is first kept as ".unreadable".
+// with keepOriginal the file there is first kept as ".unreadable". A file that cannot be
+// written (a full disk) is logged and told to the user in one box, with the reason.
 bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, bool keepOriginal = false);
 
 enum class qelLivePresetResult {

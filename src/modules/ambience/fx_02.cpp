@@ -3,7 +3,7 @@
 #include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/qelFiniteLaw.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -90,8 +90,7 @@ int32_t fx_02<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
       m_echoFeedback = static_cast<T>(std::clamp(v, 0.0f, 10.0f) * 0.1f);
       break;
     case kEchoLevel:
-      m_echoGain = static_cast<T>(
-          qelFiniteLaw(v, -24.0f, 0.0f, [](float a) { return static_cast<float>(qelDbToLinear(a)); }));
+      m_echoGain = static_cast<T>(qelHeldLevelGain<float>(v, pc::kEchoAmount));
       break;
     default: m_tank.applyKnob(static_cast<qelTankKnob>(row->action), v, static_cast<T>(this->getSampleRate()));
   }

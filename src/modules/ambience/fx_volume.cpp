@@ -4,6 +4,7 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelBoundedFilterRecord.h"
 
@@ -40,7 +41,8 @@ constexpr float kRightAngle = 3.95f;
 const char* const kAmbienceLabels[3] = {"Ambience coloring A", "Ambience coloring B", "Ambience coloring C"};
 
 // A voice's settings: linear sine sweep, stereo phase 10, no pre-delay, the colour record.
-qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth, const qelFilterSettingsSlot& colour) {
+qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth, const qelFilterSettingsSlot& colour,
+                                int32_t colourGainCode) {
   qelPhaserSettings s{};
   s.fFromFrequency = bottom;
   s.fToFrequency = top;
@@ -52,6 +54,7 @@ qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth
   s.iShape = 0;
   s.fPreDelay = 0.0f;
   s.colorFilter = qelBoundedFilterRecord(colour.settings);
+  s.colorFilter.gain = qelHeldControl(s.colorFilter.gain, colourGainCode);
   std::memcpy(s.reserved, colour.reserved, sizeof colour.reserved);
   return s;
 }
@@ -121,8 +124,8 @@ void fx_volume<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_volume<float, 0>::OnPrepare" : "fx_volume<double, 1>::OnPrepare");
   const qelFxVolumeState& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
-  const qelPhaserSettings lows = voiceSettings(125.0f, 1550.0f, 0.05f, b.depth1, b.stereoLowsColoring);
-  const qelPhaserSettings highs = voiceSettings(525.0f, 2550.0f, 0.1f, b.depth2, b.stereoHighsColoring);
+  const qelPhaserSettings lows = voiceSettings(125.0f, 1550.0f, 0.05f, b.depth1, b.stereoLowsColoring, qelParamCode::kFilterAmount);
+  const qelPhaserSettings highs = voiceSettings(525.0f, 2550.0f, 0.1f, b.depth2, b.stereoHighsColoring, qelParamCode::kFilter2Amount);
   m_stereoLows.applySettings(rate, &lows);
   m_stereoHighs.applySettings(rate, &highs);
   for (int k = 0; k < 3; ++k) {
@@ -147,8 +150,8 @@ int32_t fx_volume<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
   qelStoreParam(&this->m_state, *row, 0, value, false);
   const float s = qelSafeFloat(value);
   switch (row->action) {
-    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(s)); break;
-    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(s)); break;
+    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(qelHeldControl(value, code))); break;
+    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(qelHeldControl(value, code))); break;
     case kEnhancerFrequency: m_enhancerHighpass.setFrequency(static_cast<T>(s)); break;
     case kEnhancerDelay: setEnhancerDelay(s); break;
     case kLength: {

@@ -4,6 +4,7 @@
 #include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <cstddef>
@@ -85,7 +86,9 @@ int32_t reverb_2<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
   const float v = qelSafeFloat(value);
   switch (row->action) {
     case kVoiceDepth: applyModulation(v); break;
-    case kDampingCorner: m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * v)); break;
+    case kDampingCorner:
+      m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * qelHeldControl(v, pc::kReverbDamping)));
+      break;
     default: m_tank.applyKnob(static_cast<qelTankKnob>(row->action), v, static_cast<T>(this->getSampleRate()));
   }
   return 1;

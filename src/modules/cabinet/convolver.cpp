@@ -9,6 +9,7 @@
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelImpulseName.h"
 #include "modules/cabinet/qelSpeakerRun.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -53,7 +54,8 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 }
 
 // A shelf gain from a preset, kept to its control's range -16..16 dB before it sets a design.
-float shelfGainOf(float stored) { return std::clamp(qelSafeFloat(stored), -16.0f, 16.0f); }
+// The bass and treble adjusts share their controls' range.
+float shelfGainOf(float stored) { return qelHeldControl(stored, pc::kBassAdjust); }
 
 // A corner that is not a usable frequency (0, denormal, not finite, below 10 Hz) gets its default.
 void repairCorner(float& corner, float fallback) {
@@ -168,15 +170,25 @@ bool convolver<T, P>::nameRefused(const std::string& name) {
 }
 
 template <typename T, int P>
+void convolver<T, P>::keepPlayingName() {
+  if (m_playing.restore(m_state.szImpulseFile, sizeof m_state.szImpulseFile, m_state.iRelativePath))
+    this->refreshGUI();
+}
+
+template <typename T, int P>
 void convolver<T, P>::loadImpulse() {
   const std::string name = impulseName();
   if (qelHasParentComponent(name)) {
     QEL_LOG(QEL_LOG_ERROR, "Impulse name refused: %s", name.c_str());
     this->getEngine().postMessage(kMessageStyle, "The impulse name " + name + "\nmay not contain \"..\".");
+    keepPlayingName();
     return;
   }
   // A field from a preset that holds 256 characters has no terminator.
-  if (nameRefused(name)) return;
+  if (nameRefused(name)) {
+    keepPlayingName();
+    return;
+  }
   const std::string path = findImpulsePath();
   const float trim = qelIsOn(m_state.iHiRes) ? -48.0f : -32.0f;
   const float rate = m_bDownsample ? this->getSampleRate() * 0.5f : this->getSampleRate();
@@ -187,14 +199,20 @@ void convolver<T, P>::loadImpulse() {
   } catch (const std::bad_alloc&) {
     QEL_LOG(QEL_LOG_ERROR, "Out of memory while loading the impulse file %s", path.c_str());
     m_report.failed(this->getEngine(), path,
-                    {qelFile::openErrorText(path.c_str()) + "\nThere is not enough memory to load it."});
+                    {"There is not enough memory to load it.\n" + qelFile::openErrorText(path.c_str())});
+    keepPlayingName();
     return;
   }
   if (!loaded->failure().empty()) {
     m_report.failed(this->getEngine(), path, {loaded->failure()});
-    if (m_pConvolver) return;
+    if (m_pConvolver) {
+      keepPlayingName();
+      return;
+    }
+    m_playing.none();
   } else {
     m_report.forget();
+    m_playing.loaded(m_state.szImpulseFile, sizeof m_state.szImpulseFile, m_state.iRelativePath);
   }
   m_pConvolver = std::move(loaded);
 }

@@ -7,6 +7,7 @@
 #include "framework/qelModuleCategory.h"
 #include "modules/cabinet/qelCabinetSettings.h"
 #include "modules/cabinet/qelImpulseReport.h"
+#include "modules/cabinet/qelPlayingImpulse.h"
 #include "modules/cabinet/qelcConvolver.h"
 #include "modules/cabinet/speaker_dist.h"
 #include "modules/qelcModelFrame.h"
@@ -51,8 +52,9 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   // Builds a convolver for the block's impulse (with the rename search when the file is
-  // missing) and swaps it in; a failed load keeps the impulse held, and its reason
-  // reaches the user once the engine lock is free. Reads the disk: never on the audio thread.
+  // missing) and swaps it in; a failed load keeps the impulse held and puts its name and
+  // path switch back into the block, and its reason reaches the user once the engine lock
+  // is free. Reads the disk: never on the audio thread.
   void loadImpulse();
   // Designs both shelves from the block at the module rate.
   void setupToneFilters();
@@ -76,12 +78,15 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
   bool nameRefused(const std::string& name);
   // The path of the name, or of the first renamed name that exists (stored back).
   std::string findImpulsePath();
+  // After a refused load: the block names the impulse that plays again (and the panel shows it).
+  void keepPlayingName();
 
   std::unique_ptr<qelcConvolver<T, P>> m_pConvolver;  // null before the first load
   qelcGenfilter<T, P> m_bassFilter;
   qelcGenfilter<T, P> m_trebleFilter;
   speaker_dist<T, P> m_speakerDist;
   qelImpulseReport m_report;
+  qelPlayingImpulse m_playing;
   bool m_bDownsample = false;  // mirror of iForceDownsampling
 };
 

@@ -1,7 +1,7 @@
 #include "modules/cabinet/qelImpulseName.h"
 
+#include "convolver/qelImpulseFormat.h"
 #include "framework/qelAppPaths.h"
-#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelUnicode.h"
@@ -62,6 +62,6 @@ std::vector<std::string> qelReverbImpulseProblems(const std::string& name, size_
   }
   // The file is checked first, so a failed load never leaves a box for under the lock,
   // and a FIFO or device never blocks the engine.
-  if (!qelIsRegularFile(path)) return {qelFile::openErrorText(path.c_str()), "Could not load file " + path};
+  if (!qelIsRegularFile(path)) return {qelImpulseFormat::notOpened(path), "Could not load file " + path};
   return {};
 }

@@ -39,10 +39,10 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   // Only regular files are opened: a FIFO or a device could block the engine for good.
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fail(qelFile::openErrorText(path.c_str()));
+    fail(qelImpulseFormat::notOpened(path));
     return;
   }
-  // Every refusal of a file that opens shows the same first line, then why.
+  // Every refusal of a file that opens says why first, then the same line naming the file.
   const auto refused = [&path] { return qelFile::openErrorText(path.c_str()); };
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
   const int32_t channels = file.isOpen() ? file.getChannels() : 0;
@@ -50,19 +50,19 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   // A rate of 0 would make the resampling ratio undefined.
   if (!file.isOpen() || (channels != 1 && channels != 2) || fileRate <= 0 || !(processingRate > 0.0f) ||
       !std::isfinite(processingRate)) {
-    fail(refused() + qelImpulseFormat::problemOf(file));
+    fail(qelImpulseFormat::causeFirst(file, refused()));
     return;
   }
   int32_t frames = 0;
   std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
   if (!raw && holdsEmptyDataChunk(path)) {
     QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", 0);
-    fail(refused() + "\nIts data chunk holds no samples, so it holds no impulse.");
+    fail("Its data chunk holds no samples, so it holds no impulse.\n" + refused());
     return;
   }
   if (!raw || frames < 0 || frames > kMaxFrames) {
     QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
-    fail(refused() + qelImpulseFormat::problemOf(file));
+    fail(qelImpulseFormat::causeFirst(file, refused()));
     return;
   }
   QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", frames);
@@ -78,10 +78,10 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   }
   prepareImpulse(samples, frames, channels, static_cast<float>(fileRate), processingRate, trimLevel);
   if (m_sFailure.empty()) return;
-  // prepareImpulse says why it stored no impulse: name the file above it.
+  // prepareImpulse says why it stored no impulse: the file is named below it.
   const std::string reason = m_sFailure;
   m_sFailure.clear();
-  fail(refused() + "\n" + reason);
+  fail(reason + "\n" + refused());
 }
 
 template <typename T, int P>

@@ -90,6 +90,7 @@ void reverb_3<T, P>::loadReverbImpulse() {
   if (m_iConvolverLog2Size != wanted || !m_pFFTConvolver) {
     m_pFFTConvolver.reset();
     m_iConvolverLog2Size = 0;
+    m_playing.none();
     m_pFFTConvolver = createFFTConvolver<T, P>(wanted);
     if (!m_pFFTConvolver) return;
     m_iConvolverLog2Size = wanted;
@@ -101,11 +102,13 @@ void reverb_3<T, P>::loadReverbImpulse() {
       qelReverbImpulseProblems(target.name, sizeof m_state.convolver.szFileName, path);
   if (!problems.empty()) {
     m_report.failed(engine, path, problems);
+    keepPlayingName();
     return;
   }
   qelcImpulseReader<T> probe;
   if (probe.read(wxString::FromUTF8(path.c_str())) != qelcImpulseReader<T>::Outcome::kRead) {
     m_report.failed(engine, path, {"Could not load file " + path + probe.problem()});
+    keepPlayingName();
     return;
   }
   m_pFFTConvolver->loadImpulseFile(rate, &target.settings, wxString::FromUTF8(target.folder.c_str()));
@@ -113,9 +116,19 @@ void reverb_3<T, P>::loadReverbImpulse() {
   // rate); the engine shows it once its lock is free.
   if (m_pFFTConvolver->loadFailurePending()) {
     m_report.failed(engine, path, {"Could not load file " + path + m_pFFTConvolver->loadFailureDetail()});
+    keepPlayingName();
     return;
   }
   m_report.forget();
+  m_playing.loaded(m_state.convolver.szFileName, sizeof m_state.convolver.szFileName,
+                   m_state.convolver.iRelativePath);
+}
+
+template <typename T, int P>
+void reverb_3<T, P>::keepPlayingName() {
+  if (m_playing.restore(m_state.convolver.szFileName, sizeof m_state.convolver.szFileName,
+                        m_state.convolver.iRelativePath))
+    this->refreshGUI();
 }
 
 template <typename T, int P>

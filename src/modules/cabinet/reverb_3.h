@@ -7,6 +7,7 @@
 #include "convolver/II_fftconv.h"
 #include "framework/qelModuleCategory.h"
 #include "modules/cabinet/qelImpulseReport.h"
+#include "modules/cabinet/qelPlayingImpulse.h"
 #include "modules/cabinet/qelReverb3Settings.h"
 #include "modules/qelcModelFrame.h"
 
@@ -40,8 +41,9 @@ class reverb_3 : public qelcModelFrame<T, P, qelReverb3Traits> {
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   // Keeps or builds the FFT convolver and loads the block's impulse into it. A file that
-  // cannot be read is not handed to the convolver (it keeps its impulse); the reason
-  // reaches the user once the engine lock is free. Reads the disk: never on the audio thread.
+  // cannot be read is not handed to the convolver (it keeps its impulse, whose name and path
+  // switch go back into the block); the reason reaches the user once the engine lock is
+  // free. Reads the disk: never on the audio thread.
   void loadReverbImpulse();
 
   const qelReverb3Settings& settings() const { return m_state; }
@@ -54,10 +56,13 @@ class reverb_3 : public qelcModelFrame<T, P, qelReverb3Traits> {
 
  private:
   std::string impulseName() const;
+  // After a refused load: the block names the impulse that plays again (and the panel shows it).
+  void keepPlayingName();
 
   std::unique_ptr<II_fftconv<T, P>> m_pFFTConvolver;  // null until the first load
   int32_t m_iConvolverLog2Size = 0;                   // of the held convolver; 0 = none
   qelImpulseReport m_report;
+  qelPlayingImpulse m_playing;
 };
 
 extern template class reverb_3<float, 0>;

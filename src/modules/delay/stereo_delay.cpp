@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelFiniteLaw.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <cmath>
@@ -26,6 +27,7 @@ const qelParamRow kParams[] = {
 };
 constexpr float kLineSeconds = 0.15f;
 constexpr float kCornerHz = 15000.0f;
+constexpr qelControlRange kLevelRange = {-32.0f, 32.0f};
 
 }  // namespace
 
@@ -85,9 +87,8 @@ int32_t stereo_delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool 
     case kDelayRight: updateDelay(row->action - kDelayLeft); break;
     case kLevelLeft:
     case kLevelRight:
-      // The levels have no control range of their own; an overflowing one sounds at +-32 dB.
-      m_levelGain[row->action - kLevelLeft] = static_cast<T>(qelFiniteLaw(
-          qelSafeFloat(value), -32.0f, 32.0f, [](float v) { return static_cast<float>(qelDbToLinear(v)); }));
+      // The levels have no stock code of their own: they are held to the -32..32 dB of the levels.
+      m_levelGain[row->action - kLevelLeft] = static_cast<T>(qelHeldLevelGain<float>(value, kLevelRange));
       break;
     default: m_ambianceOn = boolValue; break;
   }

@@ -4,7 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/dynamics/qelRmsCompressorControls.h"
-#include "modules/qelFiniteLaw.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <cstddef>
@@ -53,10 +53,7 @@ int32_t compressor2<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) 
   if (row == nullptr) return 0;
   qelStoreParam(&this->m_state, *row, 0, value, false);
   if (row->action == kOutput) {
-    // A level whose factor overflows sounds at the end of the control's range.
-    m_outputGain = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -16.0f, 16.0f, [](float v) {
-      return static_cast<float>(qelDbToLinear(v));
-    }));
+    m_outputGain = static_cast<T>(qelHeldLevelGain<float>(value, pc::kEffectOutput));
   } else {
     qelApplyRmsCode(m_compressor, code, value);
   }

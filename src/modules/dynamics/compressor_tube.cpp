@@ -7,7 +7,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/dynamics/qelRmsCompressorControls.h"
-#include "modules/qelFiniteLaw.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelTubeOverride.h"
 #include "modules/stages/qelTubeRecordGuard.h"
@@ -146,10 +146,8 @@ int32_t compressor_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bo
       break;
     }
     case kOutput:
-      // A level whose factor overflows sounds at the end of the control's range.
-      m_outputGain = static_cast<T>(qelFiniteLaw(qelSafeFloat(value), -16.0f, 16.0f, [](float v) {
-        return static_cast<float>(qelDbToLinear(v + kMakeupDb));
-      }));
+      // The make-up gain on top of the held level (the silence level stays silence).
+      m_outputGain = static_cast<T>(static_cast<float>(qelDbToLinear(qelHeldLevel(value, pc::kEffectOutput) + kMakeupDb)));
       break;
     default: qelApplyRmsCode(m_compressor, code, value); break;
   }

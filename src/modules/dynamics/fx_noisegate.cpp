@@ -4,6 +4,7 @@
 #include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -118,7 +119,8 @@ void fx_noisegate<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-void fx_noisegate<T, P>::applyThreshold(int band, float knob) {
+void fx_noisegate<T, P>::applyThreshold(int band, float stored) {
+  const float knob = qelHeldControl(stored, pc::kThreshold1 + band);
   const float floor = m_fFloorLevel[band];
   const float ratio = (kThresholdSpan * floor) / floor;
   const float t = floor * std::exp((knob / 10.0f) * std::log(ratio));
@@ -189,7 +191,7 @@ void fx_noisegate<T, P>::setupFilters(int band) {
   for (int k = 1; k < kBands; ++k) {
     if (!all && band != k) continue;
     const T hz = k == 3 ? static_cast<T>(qelSafeFloat(s.fFrequency)) : static_cast<T>(m_fBandFreq[k]);
-    const T dB = static_cast<T>(qelSafeFloat(s.fDb[k]));
+    const T dB = static_cast<T>(qelHeldControl(s.fDb[k], pc::kGateBand2Db));  // every band's closed gain alike
     stage.setType(static_cast<int>(m_fGateType[k]));
     stage.setFrequency(hz);
     fillSteps(stage, k, [&](int t) { stage.setGain(dB * static_cast<T>(999 - t) * T(0.001)); });

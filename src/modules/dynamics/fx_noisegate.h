@@ -63,7 +63,7 @@ class fx_noisegate : public qelcModelFrame<T, P, qelNoiseGateTraits> {
  private:
   void writeDesignTable();
   void openGates();
-  void applyThreshold(int band, float knob);
+  void applyThreshold(int band, float stored);
   void learn();
   template <typename F>
   void fillSteps(qelcGenfilter<T, P>& stage, int band, F stepDesign);

@@ -1,18 +1,21 @@
 #pragma once
 
-// The controls both RMS compressors share: the detector's codes, the ratio's floor.
+// The controls both RMS compressors share: the detector's codes, the ratio's floor. The
+// threshold and the ratio are held to their controls' ranges.
 
 #include "dsp/compressor/qelCompressorRMS.h"
 #include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
+#include "modules/qelHeldControl.h"
 
 #include <algorithm>
 #include <cstdint>
 
-// The slope of a stored ratio: 1 / r, a ratio not above 0.01 (or not a number) taken as 0.01.
+// The slope of a stored ratio: 1 / r, the ratio held to its control's range and one not above
+// 0.01 taken as 0.01.
 template <typename T>
 T qelRmsSlope(float ratio) {
-  const float r = qelSafeFloat(ratio);
+  const float r = qelHeldControl(ratio, qelParamCode::kCompression);
   return T(1) / static_cast<T>(r > 0.01f ? r : 0.01f);
 }
 
@@ -23,7 +26,7 @@ bool qelApplyRmsCode(qelCompressorRMS<T, P>& core, int32_t code, float value) {
   switch (code) {
     case qelParamCode::kAttackMs: core.setAttack(v); return true;
     case qelParamCode::kReleaseMs: core.setRelease(v); return true;
-    case qelParamCode::kThreshold: core.setThreshold(v); return true;
+    case qelParamCode::kThreshold: core.setThreshold(static_cast<T>(qelHeldControl(value, code))); return true;
     case qelParamCode::kCompression: core.setSlope(qelRmsSlope<T>(value)); return true;
     default: return false;
   }

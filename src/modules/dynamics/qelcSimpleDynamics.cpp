@@ -2,9 +2,10 @@
 
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/qelFiniteLaw.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -35,11 +36,22 @@ const char* prepareScope() {
   return name.c_str();
 }
 
-// The linear factor of a stored volume; one whose factor overflows acts as its range's end.
+// The linear factor of a stored volume, held to its control's range.
 template <typename Policy>
 double volumeFactor(float stored) {
-  return qelFiniteLaw(qelSafeFloat(stored), Policy::kVolumeMin, Policy::kVolumeMax,
-                      [](float dB) { return static_cast<float>(qelDbToLinear(dB)); });
+  return qelHeldLevelGain<float>(stored, Policy::kCodeVolume);
+}
+
+// The detector's record as the tables are built from it: the threshold and the compression
+// held to their controls' ranges (the compression kept a hundred times the knob, from 1 up,
+// and up to the type's own default where that lies above the knob's top).
+template <typename Policy>
+qelSimpleCompressorSettings heldHead(const qelSimpleCompressorSettings& stored) {
+  qelSimpleCompressorSettings s = stored;
+  s.fThresholdDb = qelHeldControl(s.fThresholdDb, pc::kThreshold);
+  const qelControlRange knob = qelScaledRange(qelControlRangeOf(pc::kCompression), 100.0f);
+  s.fCompression = qelHeldControl(s.fCompression, {1.0f, std::max(knob.hi, Policy::kCompression)});
+  return s;
 }
 
 }  // namespace
@@ -61,14 +73,16 @@ template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::OnPrepare() {
   QEL_SCOPE((prepareScope<Policy, P>()));
   const T fs = static_cast<T>(this->getSampleRate());
-  for (auto& c : m_compressor) c.setup(fs, this->m_state.head, true);
+  const qelSimpleCompressorSettings head = heldHead<Policy>(this->m_state.head);
+  for (auto& c : m_compressor) c.setup(fs, head, true);
   refreshMakeup();
 }
 
 template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::rebuildTables() {
   const T fs = static_cast<T>(this->getSampleRate());
-  for (auto& c : m_compressor) c.setup(fs, this->m_state.head, false);
+  const qelSimpleCompressorSettings head = heldHead<Policy>(this->m_state.head);
+  for (auto& c : m_compressor) c.setup(fs, head, false);
   refreshMakeup();
 }
 

@@ -58,7 +58,6 @@ struct qelCompressorSimplePolicy {
   static constexpr float kCompression = 500.0f;
   static constexpr float kAttackMs = 100.0f;
   static constexpr int32_t kCodeVolume = qelParamCode::kEffectOutput;
-  static constexpr float kVolumeMin = -16.0f, kVolumeMax = 16.0f;
   static constexpr bool kMakeupOverTableGain = true;
 };
 
@@ -74,7 +73,6 @@ struct qelLimiterPolicy {
   static constexpr float kCompression = 5000.0f;
   static constexpr float kAttackMs = 50.0f;
   static constexpr int32_t kCodeVolume = qelParamCode::kOutputLevel2;
-  static constexpr float kVolumeMin = -32.0f, kVolumeMax = 32.0f;
   static constexpr bool kMakeupOverTableGain = false;
 };
 

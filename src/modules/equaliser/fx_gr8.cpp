@@ -4,6 +4,7 @@
 #include "framework/II_miscFilterEditor.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelBoundedFilterRecord.h"
 
@@ -83,8 +84,10 @@ int32_t fx_gr8<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
   qelGraphicEqState& b = this->m_state;
   qelStoreParam(&b, *row, 0, value, false);
   const int32_t k = row->action;
-  const float factor = qelSafeFloat(value < 0.0f ? b.cutScale[k] : b.boostScale[k]);
-  m_filters[k].setGain(static_cast<T>(value * factor));
+  // The band's Tweak filter editor sets the gain beyond the knob's range.
+  const float gain = qelHeldControl(value, kQelFilterEditorGainRange);
+  const float factor = qelSafeFloat(gain < 0.0f ? b.cutScale[k] : b.boostScale[k]);
+  m_filters[k].setGain(static_cast<T>(gain * factor));
   return 1;
 }
 

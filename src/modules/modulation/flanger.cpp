@@ -3,6 +3,7 @@
 #include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr float kLevelOffsetDb = 3.0f;  // the output level sits 3 dB below the knob
 constexpr float kOutputCutoff = 5500.0f;
-constexpr float kMaxLevelDb = 16.0f;
 
 enum Action : int32_t { kOutput, kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth, kColoring, kMix2 };
 
@@ -95,10 +95,7 @@ void flanger<T, P>::writeDefaults() {
 
 template <typename T, int P>
 void flanger<T, P>::applyOutputLevel() {
-  float dB = qelSafeFloat(this->m_state.outputLevel);
-  // A level whose gain would overflow sounds as the end of the knob's range.
-  if (!std::isfinite(std::exp((static_cast<double>(dB) - kLevelOffsetDb) / 8.656)))
-    dB = std::clamp(dB, -kMaxLevelDb, kMaxLevelDb);
+  const float dB = qelHeldLevel(this->m_state.outputLevel, pc::kEffectOutput);
   m_outputGain = static_cast<T>(std::exp((static_cast<double>(dB) - kLevelOffsetDb) / 8.656));
 }
 

@@ -4,6 +4,7 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <cstddef>
@@ -57,7 +58,10 @@ void fx_03<T, P>::writeDefaults() {
 template <typename T, int P>
 void fx_03<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &this->m_state.phaser);
+  // The colour filter's gain as its control sets it; the record keeps what it holds.
+  qelPhaserSettings held = this->m_state.phaser;
+  held.colorFilter.gain = qelHeldControl(held.colorFilter.gain, pc::kFilterAmount);
+  m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &held);
 }
 
 template <typename T, int P>
@@ -83,7 +87,7 @@ int32_t fx_03<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolVal
     case kFeedback: m_phaser.setFeedback(v); break;
     case kDepth: m_phaser.setDepth(v); break;
     case kWidth: m_phaser.setStereoWidth(v); break;
-    case kColorGain: m_phaser.setFilterGain(static_cast<T>(value)); break;
+    case kColorGain: m_phaser.setFilterGain(static_cast<T>(qelHeldControl(value, code))); break;
     default: m_phaser.setShape(s.iShape, true); break;
   }
   return 1;

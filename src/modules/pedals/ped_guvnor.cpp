@@ -59,11 +59,11 @@ void writeSlot(qelFilterSettingsSlot& slot, float hz, int32_t type) {
   slot.settings.type = type;
 }
 
-// A slot as the filter designs it: a level whose factor would not stay finite acts as
-// the level range's end.
+// A slot as the filter designs it: the level held to the filter level's range of -32 to
+// 32 dB; the filter has always been handed that level's factor.
 qelFilterSettings designable(const qelFilterSettingsSlot& slot) {
   qelFilterSettings s = slot.settings;
-  s.level = qelFiniteLaw(s.level, -32.0f, 32.0f, [](float dB) { return static_cast<float>(qelDbToLinear(dB)); });
+  s.level = qelHeldLevelGain<float>(s.level, {-32.0f, 32.0f});
   return s;
 }
 
@@ -137,13 +137,12 @@ template <typename T, int P>
 void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
   switch (law) {
     case Gain:
-      m_fInputGain = static_cast<T>(qelFiniteLaw(v, 0.0f, 10.0f, [](float g) { return 6.4f * g; }));
+      m_fInputGain = static_cast<T>(6.4f * qelHeldControl(v, pc::kPedalGain));
       m_gainHighpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kHighpassCorner, v)));
       m_gainLowpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kLowpassCorner, v)));
       break;
     case Level:
-      m_fOutputGain = static_cast<T>(
-          qelFiniteLaw(v, -32.0f, 32.0f, [](float l) { return static_cast<float>(qelDbToLinear(l - 19.0f)); }));
+      m_fOutputGain = static_cast<T>(static_cast<float>(qelDbToLinear(qelHeldLevel(v, pc::kPedalOutput) - 19.0f)));
       break;
     case Mix: {
       const float wet = 0.01f * v;

@@ -119,16 +119,14 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
   const float v = qelSafeFloat(stored);
   switch (law) {
     case Drive: {
-      m_fDriveGain = static_cast<T>(qelFiniteLaw(v, 0.0f, 10.0f, [](float d) { return (d + 1.0f) * 10.0f; }));
+      m_fDriveGain = static_cast<T>((qelHeldControl(v, pc::kPedalGain) + 1.0f) * 10.0f);
       this->setFloat(pc::kScreamerVolume, qelSafeFloat(m_state.fVolume));
       break;
     }
     case Volume: {
-      const float drive = qelSafeFloat(m_state.fDrive);
-      auto level = [](float volume, float d) { return std::exp((volume - 16.0f - 0.25f * d) / 8.656f); };
-      float gain = level(v, drive);
-      if (!std::isfinite(gain)) gain = level(std::clamp(v, -32.0f, 32.0f), std::clamp(drive, 0.0f, 10.0f));
-      m_fOutputGain = static_cast<T>(gain);
+      const float drive = qelHeldControl(m_state.fDrive, pc::kPedalGain);
+      const float volume = qelHeldLevel(v, pc::kPedalOutput);
+      m_fOutputGain = static_cast<T>(std::exp((volume - 16.0f - 0.25f * drive) / 8.656f));
       break;
     }
     case Tone: {
@@ -145,9 +143,9 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
       break;
     }
     case Bass:
-    case BassKnob: m_bassShelf.setGain(static_cast<T>(v)); break;
+    case BassKnob: m_bassShelf.setGain(static_cast<T>(qelHeldControl(v, pc::kScreamerBassDb))); break;
     case Mid:
-    case MidKnob: m_midPeak.setGain(static_cast<T>(v)); break;
+    case MidKnob: m_midPeak.setGain(static_cast<T>(qelHeldControl(v, pc::kScreamerMidDb))); break;
     default: break;
   }
 }

@@ -5,7 +5,7 @@
 
 #include "dsp/misc/qelDiodeSettings.h"
 #include "dsp/misc/qelcDiode.h"
-#include "modules/qelFiniteLaw.h"
+#include "modules/qelHeldControl.h"
 
 #include <algorithm>
 #include <cmath>

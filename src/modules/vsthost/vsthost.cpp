@@ -6,6 +6,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 #include "modules/vsthost/qelVSTStateCodec.h"
 
@@ -37,11 +38,6 @@ constexpr const char* kAutoScanKey = "Auto Scan VSTs";
 constexpr int32_t kWarningBox = 0x104;
 
 II_miscNativeAccess* optionsOf(II_miscEngineServices& engine) { return dynamic_cast<II_miscNativeAccess*>(&engine); }
-
-template <typename T>
-T gainOf(float level) {
-  return static_cast<T>(qelDbToLinear(qelSafeFloat(level)));
-}
 
 template <typename T>
 void scale(T* data, int32_t frames, T gain) {
@@ -291,11 +287,11 @@ int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool b) {
   switch (row->action) {
     case kOutputLevel:
       qelStoreParam(&this->m_state, *row, 0, f, b);
-      m_outputGain = gainOf<T>(f);
+      m_outputGain = qelHeldLevelGain<T>(f, pc::kOutputLevel);
       break;
     case kInputLevel:
       qelStoreParam(&this->m_state, *row, 0, f, b);
-      m_inputGain = gainOf<T>(f);
+      m_inputGain = qelHeldLevelGain<T>(f, pc::kInputLevel);
       break;
     case kProgram:
       m_VSThost.loadPreset(i);

@@ -42,6 +42,9 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   // Message boxes of loading and capture wait until the engine lock is released.
   void prepare() override;
   std::vector<uint8_t> getPreset(int32_t version) override;
+  // A second instance of the plug-in is not made for a measurement: the plug-in's own
+  // state is not in the record, and loading it again has effects of its own.
+  std::unique_ptr<II_miscCoreAccess> createMeasurementCopy() override { return nullptr; }
 
   void OnPrepare() override;
   void OnMidiMessage(int32_t status, int32_t data1, int32_t data2) override;

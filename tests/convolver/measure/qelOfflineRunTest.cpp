@@ -1,3 +1,4 @@
+#include "convolver/measure/qelMeasurementCopy.h"
 #include "convolver/measure/qelOfflineRun.h"
 #include "convolver/measure/qelSkipBracket.h"
 #include "convolver/measure/qelSpectrum.h"
@@ -8,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -29,6 +31,46 @@ TEST(OfflineRun, BracketOutsideLockAroundPrerollEightBlocksAndPostroll) {
                                              "frames 1024/2", "frames 1024/2", "frames 1024/2", "frames 1024/2",
                                              "frames 1024/2", "frames 1024/2", "frames 1024/2", "unlock", "curves", "end"};
   EXPECT_EQ(module.log, expected);
+}
+
+// A module that gives a measurement copy: the live one is only locked while the copy is
+// made, the copy settles on one second of silence (44 blocks at 44100 Hz) and then takes
+// the whole run.
+class qelCopyingFake : public qelFakeMeasuredModule {
+ public:
+  explicit qelCopyingFake(std::vector<std::string>* copyLog = nullptr) : m_copyLog(copyLog) {}
+  ~qelCopyingFake() override {
+    if (m_copyLog != nullptr) *m_copyLog = log;
+  }
+  std::unique_ptr<II_miscCoreAccess> createMeasurementCopy() override {
+    log.push_back("copy");
+    return m_copyLog != nullptr ? nullptr : std::make_unique<qelCopyingFake>(&copyLog);
+  }
+  std::vector<std::string> copyLog;
+
+ private:
+  std::vector<std::string>* m_copyLog;
+};
+
+TEST(OfflineRun, RunsOnTheSettledCopyAndLeavesTheLiveModuleUnprocessed) {
+  qelCopyingFake module;
+  const qelSpectrum s = measure(module);
+  EXPECT_EQ(module.log, (std::vector<std::string>{"begin", "lock", "copy", "unlock", "curves", "end"}));
+  EXPECT_EQ(module.copyLog.front(), "frames 1024/2");
+  EXPECT_EQ(module.countOf("frames 1024/2"), 0);
+  // 44 settling blocks, the pre-roll, eight measured blocks, the post-roll.
+  int32_t blocks = 0;
+  for (const std::string& e : module.copyLog) blocks += e == "frames 1024/2";
+  EXPECT_EQ(blocks, 44 + 1 + 8 + 1);
+  EXPECT_NEAR(s.magnitude[100], 0.0f, 1e-3f);
+}
+
+TEST(OfflineRun, SettlingIsOneSecondInWholeBlocks) {
+  EXPECT_EQ(qelMeasurementCopy::settleFrames(44100.0f), 44 * 1024);
+  EXPECT_EQ(qelMeasurementCopy::settleFrames(48000.0f), 47 * 1024);
+  EXPECT_EQ(qelMeasurementCopy::settleFrames(176400.0f), 173 * 1024);
+  EXPECT_EQ(qelMeasurementCopy::settleFrames(0.0f), 1024);
+  EXPECT_EQ(qelMeasurementCopy::settleFrames(NAN), 1024);
 }
 
 TEST(OfflineRun, UnpreparedModuleIsPreparedInsideTheBracketBeforeTheLock) {

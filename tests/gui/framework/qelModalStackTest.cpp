@@ -3,11 +3,14 @@
 
 #include "../controls/qelControlTestKit.h"
 #include "gui/framework/modal/autoModalWindow.h"
+#include "framework/qelMessage.h"
 #include "gui/framework/modal/qelMessageComposer.h"
 #include "qelModalTestKit.h"
 #include "support/qelTestLogRecorder.h"
 
 #include <wx/frame.h>
+
+#include <functional>
 #include <wx/utils.h>
 
 #include <gdk/gdkx.h>
@@ -176,6 +179,7 @@ TEST_F(ModalStack, TheShownBoxTakesThePicturesSizeOnTheServer) {
   for (const char* text : {"Hi", "Do you wish the delete the current bank from disk?\nThis cannot be undone!\n\n"
                                   "A third line\nand a fourth, somewhat longer than the others are"}) {
     qelMessageDialog dialog(gui, wxYES_NO | wxICON_QUESTION, text);
+    EXPECT_EQ(dialog.GetTitle().utf8_string(), qelMessageTitle()) << "the caption a window manager shows";
     const wxSize picture(dialog.picture()->m_iWidth, dialog.picture()->m_iHeight);
     dialog.Show();
     ServerWindow shown;
@@ -217,6 +221,25 @@ TEST_F(ModalStack, ABoxEndedWithoutAButtonRefuses) {
   EXPECT_TRUE(log.hasMessage("(Return zero. Not possible)", QEL_LOG_ERROR));
   qelAnswerNextMessage("none");
   EXPECT_EQ(qelModalWindowStack::qelMessage(gui, wxOK, "Note"), wxCANCEL);
+}
+
+TEST_F(ModalStack, EscapeClosesTheBoxWithTheRefusingAnswer) {
+  const std::pair<long, int> cases[] = {{wxYES_NO, wxNO}, {wxOK, wxCANCEL}, {wxOK | wxCANCEL, wxCANCEL}};
+  for (const auto& [style, refused] : cases) {
+    std::function<void()> escape;
+    escape = [&escape]() {
+      qelMessageDialog* d = qelOpenMessageDialog();
+      if (d == nullptr) {
+        wxTheApp->CallAfter(escape);
+        return;
+      }
+      wxKeyEvent key(wxEVT_CHAR_HOOK);
+      key.m_keyCode = WXK_ESCAPE;
+      d->GetEventHandler()->ProcessEvent(key);
+    };
+    wxTheApp->CallAfter(escape);
+    EXPECT_EQ(qelModalWindowStack::qelMessage(gui, style, "Sure?"), refused) << style;
+  }
 }
 
 TEST_F(ModalStack, LongTextIsCutTo1022Characters) {

@@ -2,6 +2,7 @@
 
 #include "convolver/qelImpulseFormat.h"
 #include "engine/qelParamCodes.h"
+#include "framework/qelModulePresetHeader.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelUtf32Field.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
@@ -46,6 +47,9 @@ class CabinetModule : public qelCabinetFixture {
   }
   // Runs blocks of the given lengths through the module; returns the output.
   std::vector<T> run(const std::vector<T>& in, const std::vector<int32_t>& lengths) {
+    return runOn(*module, in, lengths);
+  }
+  static std::vector<T> runOn(Module& m, const std::vector<T>& in, const std::vector<int32_t>& lengths) {
     std::vector<T> out;
     qelAlignedBuffer<T> block[2];
     block[0].allocate(4096);
@@ -55,7 +59,7 @@ class CabinetModule : public qelCabinetFixture {
       const int32_t n = std::min<int32_t>(lengths[k % lengths.size()], static_cast<int32_t>(in.size() - at));
       std::copy(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + n),
                 block[0].pData);
-      module->process(block, n, 1);
+      m.process(block, n, 1);
       out.insert(out.end(), block[0].pData, block[0].pData + n);
       at += static_cast<size_t>(n);
     }
@@ -226,7 +230,8 @@ TYPED_TEST(CabinetModule, MicrophoneRenameSearch) {
     SCOPED_TRACE(row.stored);
     this->engine.shown.clear();
     this->module->setText(pc::kImpulseName, row.stored);
-    EXPECT_EQ(this->storedName(), row.found.empty() ? row.stored : row.found);
+    // Not found, the name of the impulse that plays stays.
+    EXPECT_EQ(this->storedName(), row.found.empty() ? rows[2].found : row.found);
     EXPECT_EQ(this->engine.shown.size(), row.found.empty() ? 1u : 0u);
   }
   EXPECT_TRUE(log.hasMessage("Speaker IR file does not exist: " + this->impulsePath(rows[0].stored), QEL_LOG_WARNING));
@@ -263,15 +268,15 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
     std::string message;  // start of the one box
     std::string stored;   // the name afterwards
   };
+  // A refused name is never stored: the block keeps naming the impulse that plays.
   const Row rows[] = {
-      {"missing.wav", "The file ", "missing.wav"},
-      {"fifo.wav", "Unknown error opening file ", "fifo.wav"},
-      {"../impulses/good.wav", "The impulse name ../impulses/good.wav\nmay not contain", "../impulses/good.wav"},
-      {std::string(300, 'x'), "The impulse name\n", "../impulses/good.wav"},
+      {"missing.wav", "The file ", "good.wav"},
+      {"fifo.wav", "It is a named pipe (FIFO), not a file.\nUnknown error opening file ", "good.wav"},
+      {"../impulses/good.wav", "The impulse name ../impulses/good.wav\nmay not contain", "good.wav"},
+      {std::string(300, 'x'), "The impulse name\n", "good.wav"},
       // 250 characters and 10 stray bytes: the field would store 260 characters.
-      {std::string(250, 'y') + std::string(10, '\x80'), "The impulse name\n", "../impulses/good.wav"},
-      {std::string("good.wav\0.wav", 13), "The impulse name\ngood.wav\nmay not contain a zero",
-       "../impulses/good.wav"},
+      {std::string(250, 'y') + std::string(10, '\x80'), "The impulse name\n", "good.wav"},
+      {std::string("good.wav\0.wav", 13), "The impulse name\ngood.wav\nmay not contain a zero", "good.wav"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name.substr(0, 40));
@@ -288,7 +293,7 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
 // An impulse that cannot play keeps the one playing: a file of a format the reader does
 // not take, a file without a sample above the trim threshold, an empty one, and one whose
 // conditioned impulse needs more memory than there is (the limit set here stands in for
-// the allocation that fails). Each says why below the load-failure line, after the lock.
+// the allocation that fails). Each says why first, then names the file, after the lock.
 TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
   using Loader = qelcConvolver<typename TestFixture::T, TypeParam::P>;
   this->writeCabinet("good.wav");
@@ -304,17 +309,18 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
   struct Row {
     const char* name;
     int64_t memoryLimit;  // bytes one load may take
-    std::string cause;    // the lines below the first
+    std::string cause;    // the first line
+    bool format;          // what impulse files may be follows the line naming the file
     const char* logged;
   };
-  const std::string supported = std::string("\n") + qelImpulseFormat::supported();
   const Row rows[] = {
       {"quiet.wav", INT64_MAX, "None of its samples rises above the trim threshold of -32 dB, so it holds no impulse.",
-       "Impulse with no two samples above -32 dB refused"},
-      {"empty.wav", INT64_MAX, "Its data chunk holds no samples, so it holds no impulse.", nullptr},
-      {"six.wav", INT64_MAX, "It has 6 channels." + supported, nullptr},
-      {"hall.flac", INT64_MAX, "It is a FLAC file." + supported, "is not a riff file"},
-      {"big.wav", 100, "There is not enough memory to load it.", "Out of memory while loading the impulse file"},
+       false, "Impulse with no two samples above -32 dB refused"},
+      {"empty.wav", INT64_MAX, "Its data chunk holds no samples, so it holds no impulse.", false, nullptr},
+      {"six.wav", INT64_MAX, "It has 6 channels.", true, nullptr},
+      {"hall.flac", INT64_MAX, "It is a FLAC file.", true, "is not a riff file"},
+      {"big.wav", 100, "There is not enough memory to load it.", false,
+       "Out of memory while loading the impulse file"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -324,8 +330,8 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
     this->module->setText(pc::kImpulseName, row.name);
     Loader::setMemoryLimit(INT64_MAX);
     ASSERT_EQ(this->engine.shown.size(), 1u);
-    EXPECT_EQ(this->engine.shown[0].text,
-              "Unknown error opening file " + this->impulsePath(row.name) + "\n" + row.cause);
+    EXPECT_EQ(this->engine.shown[0].text, row.cause + "\nUnknown error opening file " + this->impulsePath(row.name) +
+                                              (row.format ? std::string("\n") + qelImpulseFormat::supported() : ""));
     EXPECT_FALSE(this->engine.shown[0].underLock);
     EXPECT_EQ(this->module->impulse(), good) << "the previous impulse keeps playing";
     EXPECT_GT(good->m_iLength, 0);
@@ -338,6 +344,59 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
   this->module->setText(pc::kImpulseName, "big.wav");
   EXPECT_TRUE(this->engine.shown.empty());
   EXPECT_NE(this->module->impulse(), good);
+}
+
+// A refused load keeps the impulse that plays and its name with it: the panel shows and
+// the chain saves the name of the impulse that plays (and its path switch, which the Load
+// button turns off before it sends a full path), so the next start plays it too.
+TYPED_TEST(CabinetModule, RefusedLoadKeepsTheNameThatPlays) {
+  using T = typename TestFixture::T;
+  using Module = typename TestFixture::Module;
+  this->writeCabinet("good.wav");
+  this->writeCabinet("quiet.wav", 0.02f);
+  qelWriteTestImpulse(this->impulsePath("six.wav"), std::vector<float>(60, 0.5f), 6, 48000);
+  qelTestWriteFile(this->impulsePath("hall.flac"), std::string("fLaC") + std::string(60, '\0'));
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> value(-0.5, 0.5);
+  std::vector<T> in(1500);
+  for (T& v : in) v = static_cast<T>(value(random));
+  Module reference(this->engine);
+  reference.prepare();
+  reference.setText(pc::kImpulseName, "good.wav");
+  const std::vector<T> want = TestFixture::runOn(reference, in, {256});
+  struct Row {
+    std::string name;
+    bool relative;
+  };
+  const Row rows[] = {
+      {"hall.flac", true}, {"six.wav", true}, {"missing.wav", true}, {"../impulses/good.wav", true},
+      {this->impulsePath("quiet.wav"), false}, {this->impulsePath("hall.flac"), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Module m(this->engine);
+    m.prepare();
+    m.setText(pc::kImpulseName, "good.wav");
+    const std::vector<uint8_t> saved = m.getPreset(QEL_MODULE_PRESET_V11);
+    const auto* playing = m.impulse();
+    this->engine.shown.clear();
+    m.setBool(pc::kRelativePath, row.relative);
+    m.setText(pc::kImpulseName, row.name);
+    EXPECT_FALSE(this->engine.shown.empty()) << "the refusal is told";
+    EXPECT_EQ(m.impulse(), playing);
+    std::string name;
+    m.getText(pc::kImpulseName, &name);
+    EXPECT_EQ(name, "good.wav");
+    EXPECT_EQ(m.settings().iRelativePath, 2006);
+    EXPECT_EQ(m.getPreset(QEL_MODULE_PRESET_V11), saved);
+    EXPECT_EQ(TestFixture::runOn(m, in, {256}), want) << "the output is the one before the refusal";
+    // The next start, from the saved record.
+    Module next(this->engine);
+    const std::vector<uint8_t> record = m.getPreset(QEL_MODULE_PRESET_V11);
+    ASSERT_EQ(next.setPreset(record.data(), static_cast<int32_t>(record.size()), QEL_MODULE_PRESET_V11), 1);
+    next.prepare();
+    EXPECT_EQ(TestFixture::runOn(next, in, {256}), want);
+  }
 }
 
 // A preset's name field of 1024 bytes holding 256 characters has no terminator: refused

@@ -8,12 +8,14 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelmmFileHandling.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
 #include <cstdint>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,20 @@ inline void qelWriteTestImpulse(const std::string& path, const std::vector<float
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, true);
   ASSERT_TRUE(file.writeFloatWave(samples.data(), static_cast<int32_t>(samples.size()) / channels, channels, rate));
   ASSERT_TRUE(file.close());
+}
+
+// Files in dir that open but are no impulse, each for a cause the user is told first:
+// "zero.wav" (empty), "short.wav" (5 bytes), "header.wav" (the outer header only) and
+// "noise.wav" (random bytes).
+inline void qelWriteUnusableImpulses(const std::string& dir) {
+  qelTestWriteFile(dir + "/zero.wav", "");
+  qelTestWriteFile(dir + "/short.wav", "RIFF\x04");
+  qelTestWriteFile(dir + "/header.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
+  std::string noise(400, '\0');
+  std::mt19937 random(3);
+  for (char& c : noise) c = static_cast<char>(random());
+  noise[0] = 'n';  // never the start of a kind the reader names
+  qelTestWriteFile(dir + "/noise.wav", noise);
 }
 
 // The test's data folder is the program's data directory.

@@ -1,5 +1,6 @@
 #include "modules/cabinet/qelcConvolver.h"
 
+#include "convolver/qelImpulseFormat.h"
 #include "framework/qelWaveTestFiles.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "support/qelTestFiles.h"
@@ -87,7 +88,7 @@ TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndSaysWhy) {
     std::vector<float> samples;
     float trimLevel;
     int32_t length;
-    const char* cause;  // the failure's second line; null: none
+    const char* cause;  // the failure's first line; null: none
   };
   const Row rows[] = {
       {"one loud sample", {0.0f, 0.02f, 0.5f, 0.02f, 0.0f}, -32.0f, 0,
@@ -105,7 +106,7 @@ TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndSaysWhy) {
     qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, row.trimLevel);
     EXPECT_EQ(conv.m_iLength, row.length);
     if (row.cause) {
-      EXPECT_EQ(conv.failure(), "Unknown error opening file " + path + "\n" + row.cause);
+      EXPECT_EQ(conv.failure(), std::string(row.cause) + "\nUnknown error opening file " + path);
       EXPECT_EQ(conv.m_pImpulse[0], nullptr);
     } else {
       EXPECT_EQ(conv.failure(), "");
@@ -134,12 +135,19 @@ TYPED_TEST(ConvolverLoad, ExtensibleHeaderLoadsAsThePlainOne) {
               riffFile({{"fmt ", formatPayload(w.tag, 2, 96000, w.bits)}, {"data", data}}));
     writeFile(this->impulsePath("ext.wav"),
               riffFile({{"fmt ", extensiblePayload(w.tag, 2, 96000, w.bits, w.bits)}, {"data", data}}));
+    // A hall impulse's ambisonic B-format sub-type holds the same samples.
+    writeFile(this->impulsePath("bformat.wav"),
+              riffFile({{"fmt ", extensiblePayload(w.tag, 2, 96000, w.bits, w.bits, 22, &kBFormatSubFormatTail)},
+                        {"data", data}}));
     qelcConvolver<T, TypeParam::P> plain(this->impulsePath("plain.wav"), 48000.0f, -32.0f);
-    qelcConvolver<T, TypeParam::P> ext(this->impulsePath("ext.wav"), 48000.0f, -32.0f);
-    EXPECT_EQ(ext.failure(), "");
     ASSERT_GT(plain.m_iLength, 50);
-    ASSERT_EQ(ext.m_iLength, plain.m_iLength);
-    for (int32_t c = 0; c < 2; ++c) EXPECT_EQ(taps(ext, c), taps(plain, c)) << c;
+    for (const char* name : {"ext.wav", "bformat.wav"}) {
+      SCOPED_TRACE(name);
+      qelcConvolver<T, TypeParam::P> ext(this->impulsePath(name), 48000.0f, -32.0f);
+      EXPECT_EQ(ext.failure(), "");
+      ASSERT_EQ(ext.m_iLength, plain.m_iLength);
+      for (int32_t c = 0; c < 2; ++c) EXPECT_EQ(taps(ext, c), taps(plain, c)) << c;
+    }
   }
 }
 
@@ -186,7 +194,9 @@ TYPED_TEST(ConvolverLoad, UnitTapDelays) {
   }
 }
 
-// Malformed files: each gives no impulse and its reason, never a crash or a hang.
+// Malformed files: each gives no impulse and its reason, never a crash or a hang. What
+// was found comes first, then the line that names the file, then (for a file the reader
+// refuses) what impulse files may be.
 TYPED_TEST(ConvolverLoad, MalformedFiles) {
   using T = typename TypeParam::T;
   const std::string dir = qelTestDataDir() + "/impulses";
@@ -210,24 +220,34 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
   const uint32_t outer = static_cast<uint32_t>(noData.size() - 8);
   for (int i = 0; i < 4; ++i) noData[4 + i] = static_cast<char>(outer >> (8 * i));
   qelTestWriteFile(dir + "/nodata.wav", noData);
+  qelWriteUnusableImpulses(dir);
 
+  const std::string supported = std::string("\n") + qelImpulseFormat::supported();
   struct Row {
     const char* name;
     int32_t length;       // stored taps
-    const char* reason;   // start of failure(); null: none
+    const char* found;    // the first line; null: no failure
+    const char* line;     // the line naming the file, with %s for the path
+    bool format;          // what impulse files may be follows
   };
+  constexpr const char* kUnknown = "Unknown error opening file %s";
   const Row rows[] = {
-      {"good.wav", 4, nullptr},
-      {"three.wav", 0, "Unknown error opening file "},
-      {"rate0.wav", 0, "Unknown error opening file "},
-      {"truncated.wav", 2, nullptr},  // a cut data chunk gives the whole frames it holds
-      {"text.wav", 0, "Unknown error opening file "},
-      {"fifo.wav", 0, "Unknown error opening file "},
-      {"missing.wav", 0, "The file "},
-      {"", 0, "Tried to open file "},
-      {"nan.wav", 3, nullptr},  // NaN and infinity read as silence: 0.5, 0, 0.25
-      {"empty.wav", 0, "Unknown error opening file "},  // an empty data chunk holds no impulse either
-      {"nodata.wav", 0, "Unknown error opening file "},
+      {"good.wav", 4, nullptr, nullptr, false},
+      {"three.wav", 0, "It has 3 channels.", kUnknown, true},
+      {"rate0.wav", 0, "Its sample rate of 0 Hz is not usable.", kUnknown, true},
+      {"truncated.wav", 2, nullptr, nullptr, false},  // a cut data chunk gives the whole frames it holds
+      {"text.wav", 0, "It is not an audio file this program reads.", kUnknown, true},
+      {"noise.wav", 0, "It is not an audio file this program reads.", kUnknown, true},
+      {"fifo.wav", 0, "It is a named pipe (FIFO), not a file.", kUnknown, false},
+      {"zero.wav", 0, "It is empty.", kUnknown, true},
+      {"short.wav", 0, "It holds only 5 bytes, too few for an audio file.", kUnknown, true},
+      {"header.wav", 0, "It holds no format (\"fmt \") chunk.", kUnknown, true},
+      {"missing.wav", 0, "", "The file %s\ndoes not seem to exist.", false},
+      {"", 0, "", "Tried to open file %s\nbut it is really a directory.", false},
+      {"nan.wav", 3, nullptr, nullptr, false},  // NaN and infinity read as silence: 0.5, 0, 0.25
+      // An empty data chunk holds no impulse either.
+      {"empty.wav", 0, "Its data chunk holds no samples, so it holds no impulse.", kUnknown, false},
+      {"nodata.wav", 0, "It holds no data chunk.", kUnknown, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -235,12 +255,15 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
     qelTestLogRecorder log;
     qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, -32.0f);
     EXPECT_EQ(conv.m_iLength, row.length);
-    if (row.reason == nullptr) {
+    if (row.found == nullptr) {
       EXPECT_TRUE(conv.failure().empty()) << conv.failure();
       EXPECT_FALSE(log.hasMessage("Could not open file", QEL_LOG_ERROR));
-    } else {
-      EXPECT_EQ(conv.failure().rfind(row.reason, 0), 0u) << conv.failure();
+      continue;
     }
+    std::string line = row.line;
+    line.replace(line.find("%s"), 2, path);
+    const std::string found = *row.found ? std::string(row.found) + "\n" : "";
+    EXPECT_EQ(conv.failure(), found + line + (row.format ? supported : ""));
     if (std::string(row.name) == "empty.wav") {
       EXPECT_TRUE(log.hasMessage("Loading impulse file with 0 impulses.", QEL_LOG_VERBOSE));
     }

@@ -3,6 +3,8 @@
 #include "convolver/qelcFFTConvolver.h"
 #include "convolver/qelImpulseFormat.h"
 #include "engine/qelParamCodes.h"
+#include "framework/qelModulePresetHeader.h"
+#include "framework/qelWaveTestFiles.h"
 #include "modules/cabinet/qelCabinetTestKit.h"
 #include "support/qelSamplePrecision.h"
 #include "support/qelTestFiles.h"
@@ -159,18 +161,77 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
     EXPECT_EQ(this->engine.shown.back().text.rfind(row.last, 0), 0u) << this->engine.shown.back().text;
     for (const auto& box : this->engine.shown) EXPECT_FALSE(box.underLock);
   }
-  // A format the reader does not take is named, with what impulse files may be.
+  // A FIFO is never opened (it would block the load): said so first.
+  this->engine.shown.clear();
+  m.setText(pc::kImpulseName, "fifo.wav");
+  ASSERT_EQ(this->engine.shown.size(), 2u);
+  EXPECT_EQ(this->engine.shown[0].text,
+            "It is a named pipe (FIFO), not a file.\nUnknown error opening file " + dir + "/fifo.wav");
+  // What a refused file was found to be or hold is named, with what impulse files may be.
   qelTestWriteFile(dir + "/hall.aif", std::string("FORM\0\0\0\x40" "AIFFCOMM", 16) + std::string(64, '\0'));
+  qelWriteUnusableImpulses(dir);
   const std::string supported = std::string("\n") + qelImpulseFormat::supported();
   const struct {
     const char* name;
     std::string found;
-  } formats[] = {{"three.wav", "It has 3 channels."}, {"hall.aif", "It is an AIFF file."}};
+  } formats[] = {
+      {"three.wav", "It has 3 channels."},
+      {"hall.aif", "It is an AIFF file."},
+      {"zero.wav", "It is empty."},
+      {"short.wav", "It holds only 5 bytes, too few for an audio file."},
+      {"header.wav", "It holds no format (\"fmt \") chunk."},
+      {"noise.wav", "It is not an audio file this program reads."},
+  };
   for (const auto& f : formats) {
     this->engine.shown.clear();
     m.setText(pc::kImpulseName, f.name);
     ASSERT_EQ(this->engine.shown.size(), 1u) << f.name;
     EXPECT_EQ(this->engine.shown[0].text, "Could not load file " + dir + "/" + f.name + "\n" + f.found + supported);
+  }
+}
+
+// A refused load keeps the impulse that plays and its name with it: the panel shows and
+// the chain saves the name of the impulse that plays (and its path switch, which the Load
+// button turns off before it sends a full path), so the next start plays it too.
+TYPED_TEST(ConvolutionReverb, RefusedLoadKeepsTheNameThatPlays) {
+  using T = typename TestFixture::T;
+  using Module = typename TestFixture::Module;
+  const std::string dir = qelTestDataDir() + "/reverbs/";
+  qelWriteTestImpulse(dir + "three.wav", {0.5f, 0.5f, 0.5f}, 3, 48000);
+  qelTestWriteFile(dir + "hall.flac", std::string("fLaC") + std::string(60, '\0'));
+  qelTestWriteFile(dir + "zero.wav", "");
+  Module reference(this->engine);
+  reference.prepare();
+  const std::vector<T> want = TestFixture::run(reference, 4096);
+  struct Row {
+    std::string name;
+    bool relative;
+  };
+  const Row rows[] = {
+      {"hall.flac", true}, {"three.wav", true}, {"missing.wav", true}, {"../reverbs/Default.ewav", true},
+      {dir + "zero.wav", false}, {dir + "hall.flac", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Module m(this->engine);
+    m.prepare();
+    const std::vector<uint8_t> saved = m.getPreset(QEL_MODULE_PRESET_V11);
+    this->engine.shown.clear();
+    m.setBool(pc::kRelativePath, row.relative);
+    m.setText(pc::kImpulseName, row.name);
+    EXPECT_FALSE(this->engine.shown.empty()) << "the refusal is told";
+    std::string name;
+    m.getText(pc::kImpulseName, &name);
+    EXPECT_EQ(name, "Default.ewav");
+    EXPECT_EQ(m.settings().convolver.iRelativePath, 2006);
+    EXPECT_EQ(m.getPreset(QEL_MODULE_PRESET_V11), saved);
+    EXPECT_EQ(TestFixture::run(m, 4096), want) << "the output is the one before the refusal";
+    // The next start, from the saved record.
+    Module next(this->engine);
+    const std::vector<uint8_t> record = m.getPreset(QEL_MODULE_PRESET_V11);
+    ASSERT_EQ(next.setPreset(record.data(), static_cast<int32_t>(record.size()), QEL_MODULE_PRESET_V11), 1);
+    next.prepare();
+    EXPECT_EQ(TestFixture::run(next, 4096), want);
   }
 }
 
@@ -199,6 +260,37 @@ TYPED_TEST(ConvolutionReverb, NonFiniteSamplesReadAsSilence) {
   for (size_t i = 0; i < got.size(); ++i) {
     ASSERT_TRUE(std::isfinite(got[i])) << i;
     ASSERT_EQ(got[i], want[i]) << i;
+  }
+}
+
+// A hall impulse stored as stereo 24-bit PCM under the extensible header's ambisonic
+// B-format sub-type, and one as 32-bit float under the float one, play exactly as the same
+// samples under the plain header.
+TYPED_TEST(ConvolutionReverb, BFormatHallImpulsesPlayAsPlainOnes) {
+  using T = typename TestFixture::T;
+  using namespace qelWaveTest;
+  std::vector<float> frames;
+  for (float v : TestFixture::tailWith({})) {
+    frames.push_back(v);
+    frames.push_back(-0.5f * v);
+  }
+  const std::string dir = qelTestDataDir() + "/reverbs/";
+  for (const int16_t tag : {int16_t{1}, int16_t{3}}) {
+    const int16_t bits = tag == 1 ? 24 : 32;
+    SCOPED_TRACE(bits);
+    const Bytes data = sampleBytes(frames, 2, tag, bits);
+    writeFile(dir + "plain.wav", riffFile({{"fmt ", formatPayload(tag, 2, 48000, bits)}, {"data", data}}));
+    writeFile(dir + "hall.wav",
+              riffFile({{"fmt ", extensiblePayload(tag, 2, 48000, bits, bits, 22, &kBFormatSubFormatTail)},
+                        {"data", data}}));
+    typename TestFixture::Module plain(this->engine), hall(this->engine);
+    plain.setText(pc::kImpulseName, "plain.wav");
+    hall.setText(pc::kImpulseName, "hall.wav");
+    EXPECT_TRUE(this->engine.shown.empty()) << this->engine.shown.front().text;
+    const std::vector<T> want = TestFixture::run(plain, 4096);
+    const std::vector<T> got = TestFixture::run(hall, 4096);
+    ASSERT_GT(*std::max_element(want.begin(), want.end()), T(0.1));
+    EXPECT_EQ(got, want);
   }
 }
 

@@ -86,7 +86,7 @@ TEST(DuskanParams, OutputLevel) {
   EXPECT_NEAR(r.model->outputGain(), std::exp((0.5 - 16.0) / 8.656), 1e-12);
   EXPECT_EQ(qelReadFloat(*r.model, pc::kPowerOutput), 0.5f);
   r.model->setFloat(pc::kPowerOutput, 1e10f);
-  EXPECT_NEAR(r.model->outputGain() / std::exp(360.0 / 8.656), 1.0, 1e-5) << "held where it stays finite";
+  EXPECT_NEAR(r.model->outputGain(), std::exp((32.0 - 16.0) / 8.656), 1e-5) << "held at the knob's top";
 }
 
 TEST(DuskanParams, GainPots) {

@@ -76,7 +76,7 @@ TYPED_TEST(NoiseGate, ThresholdLaw) {
                         {pc::kThreshold2, 10, 0.3},
                         {pc::kThreshold4, 10, 0.3},
                         {pc::kThreshold1, 5, knobThreshold(0.0001, 5)},
-                        {pc::kThreshold1, 12, knobThreshold(0.0001, 12)},
+                        {pc::kThreshold1, 12, 0.1},  // beyond the knob: its top
                         {pc::kThreshold1, std::numeric_limits<float>::infinity(), knobThreshold(0.0001, 0.5)}};
   for (const Case& c : cases) {
     EXPECT_EQ(m.setFloat(c.code, c.knob), 1);

@@ -167,11 +167,12 @@ TEST(KeshLine, LevelsDrivePresence) {
   };
   r.model->prepare();
   const double divider = 39000.0 / (39000.0 + 4700.0);  // the direct share per unit of position
-  // The output level's unity is 55 dB, above the knob's top: the law holds beyond the knob.
+  // The output level's unity is 55 dB, above the knob's top: a level beyond the knob acts as
+  // its end, so the top is the loudest.
   for (const Case& c : {Case{pc::kPowerOutput, 0, 0.00174},
                         {pc::kOutputLevel, 32, 0.0702},
-                        {pc::kPowerOutput, 55, 1},
-                        {pc::kOutputLevel, -40, std::exp(-95 / 8.656)},
+                        {pc::kPowerOutput, 55, 0.0702},
+                        {pc::kOutputLevel, -40, std::exp(-87 / 8.656)},
                         {pc::kPowerDrive, 0, 0.09},
                         {pc::kPowerDrive, 5, 0.3},
                         {pc::kPowerDrive, 10, 1},

@@ -8,6 +8,7 @@
 #include "engine/qelParamCodes.h"
 #include "modules/lorimer/pre_brennixLorimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -60,7 +61,8 @@ TYPED_TEST(LorimerHook, GainNetworks) {
   }
 }
 
-// The power output level: exp((v - k) / 8.656), also beyond the knob's -32..32; a stored NaN counts as 0.5 dB.
+// The power output level: exp((v - k) / 8.656) within the knob's -32..32, beyond it the knob's end;
+// a stored NaN counts as 0.5 dB.
 TYPED_TEST(LorimerHook, OutputLevel) {
   typename TypeParam::RigD r;
   r.model->prepare();
@@ -68,7 +70,7 @@ TYPED_TEST(LorimerHook, OutputLevel) {
   EXPECT_NEAR(r.model->outputGain(), std::exp(-k / 8.656), 1e-9);
   for (float level : {0.0f, 32.0f, -32.0f, 40.0f, std::numeric_limits<float>::quiet_NaN()}) {
     r.model->setFloat(pc::kPowerOutput, level);
-    const double v = std::isnan(level) ? 0.5 : level;
+    const double v = std::isnan(level) ? 0.5 : std::min(level, 32.0f);
     EXPECT_NEAR(r.model->outputGain(), std::exp((v - k) / 8.656), 1e-9) << level;
   }
 }

@@ -145,12 +145,12 @@ TEST(OberlinAmp, LevelsAndDrive) {
     bool drive;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  // Levels beyond the knob's -32..32 keep the law.
+  // Levels beyond the knob's -32..32 act as its ends.
   for (const Case& c : {Case{pc::kPowerOutput, 0, 0.0248, false},
                         {pc::kOutputLevel, 32, 1, false},
                         {pc::kPowerOutput, -32, std::exp(-64 / 8.656), false},
-                        {pc::kPowerOutput, 40, 2.52, false},
-                        {pc::kOutputLevel, -40, std::exp(-72 / 8.656), false},
+                        {pc::kPowerOutput, 40, 1, false},
+                        {pc::kOutputLevel, -40, std::exp(-64 / 8.656), false},
                         {pc::kPowerDrive, 10, 1, true},
                         {pc::kPowerDrive, nan, 0.05, true},
                         {pc::kPowerDrive, 0, 0, true}}) {

@@ -79,7 +79,7 @@ TYPED_TEST(Guvnor, GainSetsInputGainAndCorners) {
   };
   const Case cases[] = {
       {3, 19.2, 180, 1480}, {7, 44.8, 280, 1800},   {7.5f, 48, 340, 2150}, {10, 64, 570, 3500},
-      {12, 76.8, 570, 3500}, {0, 0, 150, 1300},     {-1, -6.4, 150, 1300},
+      {12, 64, 570, 3500},   {0, 0, 150, 1300},     {-1, 0, 150, 1300},  // beyond the knob: its ends
       {std::numeric_limits<float>::quiet_NaN(), 3.2, 155, 1330},
   };
   for (const Case& c : cases) {

@@ -60,10 +60,9 @@ TYPED_TEST(LevelMeter, ReadingsOfZeroAreTheSilenceValue) {
 }
 
 // The adjust's factor: the stored value as it came, the reading and the gain from its safe
-// form; a value whose factor is not finite in the sample type acts as +-32 dB.
+// form; a value beyond the adjust's -32..32 dB acts as the range's end.
 TYPED_TEST(LevelMeter, AdjustSetsTheGain) {
   using T = typename TypeParam::Type;
-  const bool isFloat = TypeParam::kP == 0;
   struct Case {
     float dB;
     float reads;
@@ -79,9 +78,9 @@ TYPED_TEST(LevelMeter, AdjustSetsTheGain) {
       {-kInf, 0.5f, dbGain(0.5)},
       {1e-40f, 0.0f, 1.0},
       {1.0e10f, 1.0e10f, dbGain(32.0)},
-      {-1.0e10f, -1.0e10f, 0.0},
-      // e^115: beyond float, within double.
-      {1000.0f, 1000.0f, isFloat ? dbGain(32.0) : dbGain(1000.0)},
+      {-1.0e10f, -1.0e10f, dbGain(-32.0)},  // beyond the adjust's range: its end
+      {1000.0f, 1000.0f, dbGain(32.0)},
+      {-FLT_MAX, -FLT_MAX, 0.0},  // the silence level
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dB);

@@ -2,12 +2,12 @@
 
 #include "engine/II_miscNativeAccess.h"
 #include "framework/qelLog.h"
-#include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/qelControlXmlHandler.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/main/qelColumnLayout.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/main/qelSkinReport.h"
 #include "gui/framework/panel/qelModulePanel.h"
 #include "gui/framework/panel/wxPanelXmlHandler2.h"
 #include "gui/skin/qelBitmap.h"
@@ -81,8 +81,10 @@ bool VashGUI::loadSkinLayouts() {
 VashGUI::VashGUI(II_miscNativeAccess* engine, wxWindow* parent) : qelGenericGUI(engine, parent) {
   QEL_SCOPE("VashGUI::VashGUI");
   addXmlHandlers();
-  if (!loadSkinLayouts())
-    ::qelMessage(0x204, "%s", "Please reinstall program.\nCould not load resource file.");
+  if (loadSkinLayouts())
+    qelSkinReport::layoutsLoaded();
+  else
+    qelSkinReport::layoutsMissing(skinPath("skin.xrc").ToStdString(wxConvUTF8));
   QEL_LOG(QEL_LOG_VERBOSE, "Loading 'empty bitmaps'...");
   m_pEmptyAbove = new qelBitmap(skinPath("empty_above.jpg"), wxBITMAP_TYPE_ANY);
   m_pEmptyBelow = new qelBitmap(skinPath("empty_below.jpg"), wxBITMAP_TYPE_ANY);

@@ -1,6 +1,7 @@
 #include "gui/framework/modal/qelMessageDialog.h"
 
 #include "framework/qelAppPaths.h"
+#include "framework/qelMessage.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/modal/qelMessageComposer.h"
@@ -25,10 +26,12 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
 
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   // GTK gives a top-level window that cannot be resized the size its widgets ask for, which
-  // for a window of placed children is 1 x 1; the box is undecorated, so the resize border
-  // shows nowhere, and equal least and largest sizes keep it at the picture's size.
+  // for a window of placed children is 1 x 1: a window manager then shows the box as an
+  // invisible modal window. Equal least and largest sizes keep it at the picture's size. A
+  // window manager frames the box like any dialog, under the program's box caption.
   const wxSize size(composer.m_iWidth, composer.m_iHeight);
-  wxDialog::Create(parent, wxID_ANY, wxString(), wxDefaultPosition, size, wxRESIZE_BORDER, "dialog");
+  wxDialog::Create(parent, wxID_ANY, wxString::FromUTF8(qelMessageTitle()), wxDefaultPosition, size, wxRESIZE_BORDER,
+                   "dialog");
   SetClientSize(size);
   SetSizeHints(GetSize(), GetSize());
   SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -52,6 +55,11 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
 
   Bind(wxEVT_PAINT, &qelMessageDialog::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &qelMessageDialog::OnLeftDown, this);
+  // Escape closes the box without a button, as the window manager's close box does.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE) EndModal(wxID_CANCEL);
+    else event.Skip();
+  });
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonOk, this, wxXmlResource::GetXRCID("IDS_WXOK"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonCancel, this, wxXmlResource::GetXRCID("IDS_WXCANCEL"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonYes, this, wxXmlResource::GetXRCID("IDS_WXYES"));

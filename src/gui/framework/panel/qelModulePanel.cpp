@@ -7,13 +7,13 @@
 #include "engine/II_miscNativeAccess.h"
 #include "framework/II_miscCoreAccess.h"
 #include "framework/qelLog.h"
-#include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
 #include "gui/controls/textdisplay/qelTextDisplay.h"
 #include "gui/framework/main/qelGenericGUI.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/main/qelSkinReport.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/dcclient.h>
@@ -95,7 +95,7 @@ std::unique_ptr<qelBitmap> qelModulePanel::loadBackground(const wxString& path) 
 bool qelModulePanel::createEmptyPanel() {
   const bool loaded = loadLayout("IDS_EMPTYPANEL");
   if (!loaded) {
-    qelMessage(0x204, "%s", "Could not load empty panel. Please check the installation.");
+    qelSkinReport::partMissing("Could not load empty panel. Please check the installation.");
     // Without a layout the panel still needs its window to take its place in the column.
     if (GetHandle() == nullptr) Create(m_pParentWindow, wxID_ANY, m_position, wxSize(kPanelWidth, kEmptyHeight));
   }
@@ -118,7 +118,7 @@ bool qelModulePanel::setUpPanel() {
   std::unique_ptr<qelBitmap> image = loadBackground(path);
   if (!image) {
     QEL_LOG(QEL_LOG_WARNING, "Bitmap not ok");
-    qelMessage(0x204, "Could not load file:\n\"%s\"", path.utf8_str().data());
+    qelSkinReport::partMissing("Could not load file:\n\"" + path.ToStdString(wxConvUTF8) + "\"");
     createEmptyPanel();
     reflectPresetOnGUI(true);
     return false;
