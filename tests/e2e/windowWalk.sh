@@ -97,6 +97,11 @@ choose_file() {
   fi
 }
 programs() { qel_bank_programs "$1" 2>/dev/null; }
+# verdict $? STEP PASS-TEXT FAIL-TEXT: the step passes when the check before it held ($?
+# comes first: the texts' own command substitutions would change it).
+verdict() {
+  if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
+}
 # The bank file of a step, kept beside its screenshot.
 keep() { [[ -f "$2" ]] && cp "$2" "$out/$1-$(basename "$2")"; }
 
@@ -133,11 +138,8 @@ type_text "Walk bank"
 qel_shot 1.1-bank-named
 type_text "Clean"
 keep 1.1 "$bank0"
-if [[ "$(qel_bank_name "$bank0")" == "Walk bank" && "$(programs "$bank0")" == "0:Clean" ]]; then
-  pass "1.1 the new bank is named, its first program stored and named"
-else
-  fail 1.1 "bank '$(qel_bank_name "$bank0")' with programs '$(programs "$bank0")', not 'Walk bank' with 0:Clean"
-fi
+[[ "$(qel_bank_name "$bank0")" == "Walk bank" && "$(programs "$bank0")" == "0:Clean" ]]
+verdict $? 1.1 "the new bank is named, its first program stored and named" "bank '$(qel_bank_name "$bank0")' with programs '$(programs "$bank0")', not 'Walk bank' with 0:Clean"
 no_box 1.1
 
 # NEW program: the lowest free index, named by its editor.
@@ -145,11 +147,8 @@ key program new
 qel_shot 1.2-program-new
 type_text "Lead"
 keep 1.2 "$bank0"
-if [[ "$(programs "$bank0")" == "0:Clean 1:Lead" ]]; then
-  pass "1.2 program NEW stores program 1 'Lead'"
-else
-  fail 1.2 "program NEW: programs '$(programs "$bank0")', not '0:Clean 1:Lead'"
-fi
+[[ "$(programs "$bank0")" == "0:Clean 1:Lead" ]]
+verdict $? 1.2 "program NEW stores program 1 'Lead'" "program NEW: programs '$(programs "$bank0")', not '0:Clean 1:Lead'"
 no_box 1.2
 
 # SAVE program: a longer chain replaces the stored one.
@@ -162,22 +161,16 @@ sleep 1
 keep 1.3 "$bank0"
 size_after=$(qel_bank_record_size "$bank0" 1)
 qel_shot 1.3-program-save
-if [[ -n "$size_after" && "$size_after" -gt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Lead" ]]; then
-  pass "1.3 program SAVE stores the longer chain ($size_before -> $size_after bytes)"
-else
-  fail 1.3 "program SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
-fi
+[[ -n "$size_after" && "$size_after" -gt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Lead" ]]
+verdict $? 1.3 "program SAVE stores the longer chain ($size_before -> $size_after bytes)" "program SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
 no_box 1.3
 
 # Rename a program in its list.
 rename program "Rhythm"
 qel_shot 1.4-program-rename
 keep 1.4 "$bank0"
-if [[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" && "$(qel_bank_record_size "$bank0" 1)" == "$size_after" ]]; then
-  pass "1.4 program rename: 1 is 'Rhythm'"
-else
-  fail 1.4 "program rename: programs '$(programs "$bank0")', not '0:Clean 1:Rhythm'"
-fi
+[[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" && "$(qel_bank_record_size "$bank0" 1)" == "$size_after" ]]
+verdict $? 1.4 "program rename: 1 is 'Rhythm'" "program rename: programs '$(programs "$bank0")', not '0:Clean 1:Rhythm'"
 no_box 1.4
 
 # EXPORT program: the stored program as a program file in the home folder.
@@ -197,11 +190,8 @@ key program delete
 sleep 1
 keep 1.6 "$bank0"
 qel_shot 1.6-program-delete
-if [[ "$(programs "$bank0")" == "0:Clean" ]]; then
-  pass "1.6 program DELETE removes program 1"
-else
-  fail 1.6 "program DELETE: programs '$(programs "$bank0")', not '0:Clean'"
-fi
+[[ "$(programs "$bank0")" == "0:Clean" ]]
+verdict $? 1.6 "program DELETE removes program 1" "program DELETE: programs '$(programs "$bank0")', not '0:Clean'"
 no_box 1.6
 
 # IMPORT program: no program is current after the delete, so it goes to the lowest free index.
@@ -227,22 +217,16 @@ key bank save
 sleep 1
 keep 1.8 "$bank0"
 size_after=$(qel_bank_record_size "$bank0" 1)
-if [[ -n "$size_after" && "$size_after" -lt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]; then
-  pass "1.8 CLEAR empties the chain and bank SAVE stores it ($size_before -> $size_after bytes)"
-else
-  fail 1.8 "CLEAR and bank SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
-fi
+[[ -n "$size_after" && "$size_after" -lt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]
+verdict $? 1.8 "CLEAR empties the chain and bank SAVE stores it ($size_before -> $size_after bytes)" "CLEAR and bank SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
 no_box 1.8
 
 # Rename the bank in its list.
 rename bank "Stage bank"
 qel_shot 1.9-bank-rename
 keep 1.9 "$bank0"
-if [[ "$(qel_bank_name "$bank0")" == "Stage bank" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]; then
-  pass "1.9 bank rename: 'Stage bank'"
-else
-  fail 1.9 "bank rename: '$(qel_bank_name "$bank0")' with '$(programs "$bank0")'"
-fi
+[[ "$(qel_bank_name "$bank0")" == "Stage bank" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]
+verdict $? 1.9 "bank rename: 'Stage bank'" "bank rename: '$(qel_bank_name "$bank0")' with '$(programs "$bank0")'"
 no_box 1.9
 
 # EXPORT bank: a byte copy of the bank file.
@@ -537,11 +521,8 @@ qel_shot 4.8-mono
 panel_menu "$top" stereo; sleep 0.5
 again=$(face_key 0 2)
 qel_shot 4.8-stereo
-if [[ "$mono" != "$stereo" && "$again" == "$stereo" ]]; then
-  pass "4.8-mono-stereo the menu switches mono and stereo"
-else
-  fail 4.8-mono-stereo "the mono/stereo face key does not follow the menu"
-fi
+[[ "$mono" != "$stereo" && "$again" == "$stereo" ]]
+verdict $? 4.8-mono-stereo "the menu switches mono and stereo" "the mono/stereo face key does not follow the menu"
 no_box 4.8-mono-stereo
 
 # The face keys: bypass lamp and mono/stereo, each twice.
