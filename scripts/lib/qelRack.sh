@@ -15,6 +15,15 @@ QEL_HEADER_HELP_X=578
 QEL_HEADER_OPTIONS_X=683
 QEL_HEADER_PROGRAM_Y=80
 QEL_HEADER_BANK_Y=124
+# The keys of the header's rows, by their captions: the top row (CLEAR, HELP, ABOUT,
+# OPTIONS), the program and bank rows (SAVE, NEW, DELETE, IMPORT, EXPORT), the normalise
+# keys under the level knobs; the lists of programs and banks.
+declare -A QEL_HEADER_KEY_X=([clear]=526 [help]=578 [about]=630 [options]=683
+  [save]=474 [new]=526 [delete]=578 [import]=630 [export]=682)
+QEL_HEADER_LIST_X=347
+QEL_HEADER_NORM_Y=134
+QEL_HEADER_NORM_IN_X=68
+QEL_HEADER_NORM_OUT_X=146
 # An empty slot's "+" key, from the slot's top; a panel's title strip, from the panel's top.
 QEL_SLOT_PLUS_X=374
 QEL_SLOT_PLUS_DY=31
@@ -28,6 +37,10 @@ QEL_RACK_AFTER_EQ_SLOT_Y=$((QEL_RACK_FIRST_SLOT_Y + QEL_EQ_HEIGHT))
 # The panel context menu's "Tweak..." and "Add a module at the end..." entries, from the menu's bottom edge.
 QEL_MENU_TWEAK_FROM_BOTTOM=-68
 QEL_MENU_ADD_AT_END_FROM_BOTTOM=-40
+# Every entry of the panel context menu, from the menu's top: rows of 26 pixels, with
+# separators of 2 after "Delete module", "Reset module" and "Tweak...".
+declare -A QEL_PANEL_MENU_Y=([before]=13 [after]=39 [replace]=65 [delete]=91 [load]=119 [save]=145
+  [reset]=171 [mono]=199 [stereo]=225 [tweak]=251 [last]=279 [delete-all]=305)
 # File menu: "Exit" is its last entry.
 QEL_MENU_EXIT_FROM_BOTTOM=-14
 
@@ -37,7 +50,7 @@ QEL_CHOOSER_PAGE_Y=36
 declare -A QEL_CHOOSER_SELECT=(
   [amps/tarn]="182 114" [amps/fenmore]="582 114" [amps/lorimer]="182 202" [amps/kesh]="582 202"
   [amps/oberlin]="182 290" [amps/duskan]="582 290"
-  [effects/graphic-eq]="582 219" [effects/plate-reverb]="182 395" [effects/convolution-reverb]="582 395"
+  [effects/plugin-host]="182 114" [effects/graphic-eq]="582 219" [effects/plate-reverb]="182 395" [effects/convolution-reverb]="582 395"
   [stomps/mid-drive]="182 114" [stomps/crunch-box]="582 202" [stomps/tape-echo]="182 466"
 )
 
@@ -47,13 +60,17 @@ qel_title_shows_load() { qel_main_title | grep -q ' - CPU'; }
 # The device dialog's "Done" key sits in its bottom-right corner.
 qel_click_done() { qel_click "$1" -65 -28; }
 
-# Answers a message box with its first key (OK), bottom centre.
+# Answers a message box with its first key: OK, alone at the bottom centre, or Yes, left of
+# the centre beside No.
 qel_answer_box() {
-  # Without a window manager a box can open under the main window: raise it first.
+  local dx
   xdotool windowraise "$1" 2>/dev/null
-  qel_geometry "$1" || return 0
-  qel_click "$1" $((WW / 2)) -17
-  qel_wait 10 bash -c "! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx $1"
+  for dx in 0 -48; do
+    qel_geometry "$1" || return 0
+    qel_click "$1" $((WW / 2 + dx)) -17
+    qel_wait 5 qel_window_gone "$1" && return 0
+  done
+  return 1
 }
 
 # qel_wait_new_window BEFORE [SECONDS]: the id of a visible named window that is not in the
@@ -74,13 +91,14 @@ qel_wait_new_window() {
 }
 
 # Closes one of the program's dialogs with its "Done" key, centred at the bottom (or, in
-# the measurement dialogs, at the top); false when it stays.
-qel_window_gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
+# the measurement dialogs, at the top: centred, or right of a centred "Refresh"); false
+# when it stays.
+qel_window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 qel_close_window() {
-  local y
-  for y in -28 27; do
+  local at
+  for at in "0 -28" "0 27" "48 27"; do
     qel_geometry "$1" || return 0
-    qel_click "$1" $((WW / 2)) "$y"
+    qel_click "$1" $((WW / 2 + ${at% *})) "${at#* }"
     qel_wait 5 qel_window_gone "$1" && return 0
   done
   return 1
@@ -134,3 +152,28 @@ qel_log_has() { qel_log_lines "$1" "$2" >/dev/null; }
 qel_log_modules() { qel_log_lines "$1" 'createNewModule: Index = ' | sed -e 's/.*Name = \([^ ]*\).*/\1/'; }
 # The texts of the message boxes shown, as the log keeps them.
 qel_log_boxes() { qel_log_lines "$1" 'Status +0 +"' | sed -e 's/.*Status *0 *//'; }
+
+# The Help menu's title in the menu bar, right of "File".
+QEL_MENU_HELP_X=62
+# The MIDI mapping dialog of File -> MIDI mapping.
+QEL_MIDI_MAP_TITLE='^MIDI map$'
+# The options dialog's "Load default cabinet" check box.
+QEL_OPTIONS_CABINET_X=255
+QEL_OPTIONS_CABINET_Y=146
+# A module panel's face keys, from the panel's top-left corner: a grid of 18 pixels,
+# column 0 the bypass lamp (row 0) and the mono/stereo key (row 2), column 1 the keys
+# that move the module up (row 1) and down (row 2).
+QEL_FACE_X=675
+QEL_FACE_Y=6
+# A stomp box's panel (one row), and the plug-in host's LOAD key, which opens the plug-in
+# manager; the plug-in packages the tests use put their plug-ins here.
+QEL_STOMP_HEIGHT=128
+QEL_VST_LOAD_X=394
+QEL_VST_LOAD_Y=71
+QEL_VST_FOLDER=/usr/lib/vst
+# The plug-in manager's list: its first entry.
+QEL_VST_FIRST_X=60
+QEL_VST_FIRST_Y=240
+# The plug-in host panel's strip with the loaded plug-in's name.
+QEL_VST_NAME_X=60
+QEL_VST_NAME_Y=36

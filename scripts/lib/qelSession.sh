@@ -1,6 +1,7 @@
-# Shared by the end-to-end test (tests/e2e/firstSession.sh) and the guide's picture script
-# (scripts/guide-pictures): runs the Release program as ./run builds it under a private Xvfb
-# server with a private JACK dummy server, finds its windows and drives it with xdotool.
+# Shared by the end-to-end tests (tests/e2e/firstSession.sh, tests/e2e/windowWalk.sh) and the
+# guide's picture script (scripts/guide-pictures): runs the Release program as ./run builds it
+# under a private Xvfb server with a small window manager (openbox, as on any desktop) and a
+# private JACK dummy server, finds its windows and drives it with xdotool.
 # Source it from bash; every helper fails loudly and nothing outlives the sourcing script.
 #
 # QEL_TIMEOUT_SCALE multiplies every wait (default 1), for a slow or loaded machine.
@@ -32,7 +33,7 @@ qel_begin() {
   mkdir -p "$QEL_OUT"
   trap qel_cleanup EXIT
   trap "exit 143" TERM INT
-  for tool in Xvfb jackd xdotool import; do
+  for tool in Xvfb openbox xprop xwininfo jackd xdotool import; do
     command -v "$tool" >/dev/null || qel_die "$tool is missing (scripts/setup installs it)"
   done
   [[ -x "$QEL_PROGRAM" ]] || qel_die "$QEL_PROGRAM is missing: build it with ./run or the release build of ./test"
@@ -62,6 +63,36 @@ qel_start_xvfb() {
   export DISPLAY=":$(cat "$displayfile")"
   qel_say "Xvfb on $DISPLAY"
 }
+
+# The window manager of the session: openbox with a configuration of its own (the user's is
+# never read), so that dialogs are framed, placed, focused and stacked as on a desktop.
+# Points and pictures stay those of the client windows (qel_geometry), not of the frames.
+qel_start_wm() {
+  local config="$QEL_OUT/openbox"
+  mkdir -p "$config"
+  echo '<openbox_menu xmlns="http://openbox.org/3.4/menu"></openbox_menu>' >"$config/menu.xml"
+  cat >"$config/rc.xml" <<RC
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy><center>yes</center></placement>
+  <theme><name>Clearlooks</name></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <!-- No mouse bindings: a binding on the client windows grabs the button, and the
+       toolkit's dialogs then miss the pointer's clicks. -->
+  <mouse></mouse>
+  <menu><file>$config/menu.xml</file></menu>
+</openbox_config>
+RC
+  XDG_CONFIG_HOME="$config" XDG_CONFIG_DIRS="$config" openbox --config-file "$config/rc.xml" >"$QEL_OUT/openbox.log" 2>&1 &
+  QEL_PIDS+=($!)
+  qel_wait 20 qel_wm_running || qel_die "openbox did not start (see $QEL_OUT/openbox.log)"
+  qel_say "openbox manages $DISPLAY"
+}
+
+# The window manager announces itself on the root window once it manages windows.
+qel_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 qel_jack_running() { jack_lsp >/dev/null 2>&1; }
 
@@ -110,15 +141,29 @@ qel_wait_window() {
 
 qel_window_name() { xdotool getwindowname "$1" 2>/dev/null; }
 
-# The ids of the message boxes on screen, one a line; empty when there is none.
-qel_boxes() { qel_windows "$QEL_BOX_TITLE"; }
+# The ids of the message boxes on screen, one a line; empty when there is none. The
+# program's own skinned box has no caption: it is the one window of the program without a name.
+qel_boxes() {
+  local w
+  qel_windows "$QEL_BOX_TITLE"
+  for w in $(xdotool search --onlyvisible --classname '^tessaron-jyx$' 2>/dev/null); do
+    [[ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ]] && echo "$w"
+  done
+  return 0
+}
+qel_box_up() { [[ -n "$(qel_boxes)" ]]; }
 
-# qel_geometry WINDOW: sets WX, WY, WW, WH (screen position and size).
+# qel_geometry WINDOW: sets WX, WY, WW, WH (screen position and size of the client window,
+# inside the window manager's frame: xwininfo's absolute position, which xdotool gets
+# wrong for a window in a frame).
 qel_geometry() {
-  local X= Y= WIDTH= HEIGHT= SCREEN= WINDOW=
-  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
-  WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
-  [[ -n "$WW" ]]
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  WX=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+  WW=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+  WH=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+  [[ -n "$WW" && -n "$WH" ]]
 }
 
 # qel_click WINDOW X Y [BUTTON]: clicks at a point of the window; negative X or Y count

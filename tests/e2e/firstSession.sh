@@ -18,48 +18,18 @@ source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"
 source "$QEL_ROOT/scripts/lib/qelRack.sh"
 
-failures=0
-pass() { qel_say "PASS $1"; }
-fail() {
-  qel_say "FAIL $1: $2"
-  failures=$((failures + 1))
-}
-
-# A box on screen fails the step that raised it; it is answered, with any that follow it
-# within a few seconds, so the next steps run.
-no_box() {
-  local b shown=0 tries=0
-  while ((tries++ < 10)) && qel_wait 3 qel_has_window "$QEL_BOX_TITLE"; do
-    ((shown)) || qel_shot "$1-box"
-    shown=1
-    for b in $(qel_boxes); do qel_answer_box "$b"; done
-  done
-  ((shown)) && fail "$1" "a message box was up (see $1-box.png)"
-  return $shown
-}
-
-# The session log shows every box that reached the screen: a held start-up box when it is
-# shown, any box when it is answered.
-box_logged() { qel_log_has "$data" '\(User clicks|Showing held box'; }
-
-# The desktop's document viewer stands in as a recorder of what it was asked to open.
-viewer="$out/viewer"
-mkdir -p "$viewer/bin" "$viewer/share/mime"
-cat >"$viewer/bin/xdg-open" <<VIEWER
-#!/bin/sh
-printf '%s\n' "\$1" >>"$viewer/opened"
-VIEWER
-chmod +x "$viewer/bin/xdg-open"
-echo 'application/pdf:*.pdf' >"$viewer/share/mime/globs"
-export PATH="$viewer/bin:$PATH" XDG_DATA_HOME="$viewer/share"
+source "$QEL_ROOT/scripts/lib/qelSteps.sh"
+qel_start_recorder "$out/viewer"
 
 data=$(mktemp -d)
+QEL_DATA=$data
 trap 'qel_cleanup; rm -rf "$data"' EXIT
 # The session log is how the test sees what the program loaded: the only file the
 # data folder holds before the first start is the option that turns it on.
 printf '[options]\nlog=true\n' >"$data/options.ini"
 
 qel_start_xvfb
+qel_start_wm
 qel_start_jack 48000
 qel_start_program "$data" first
 
@@ -91,7 +61,7 @@ else
   fail 2 "no cabinet after the amp (modules: $(qel_log_modules "$data" | tr '\n' ' '))"
 fi
 # The amp's first prepare loads its impulses; give boxes the time to come up.
-qel_wait 10 qel_has_window "$QEL_BOX_TITLE"
+qel_wait 10 qel_box_up
 qel_shot 2-chain
 
 # 3. No modal box at all.
@@ -165,11 +135,10 @@ no_box 7
 
 # 8. HELP opens userguide.pdf.
 qel_click "$main" "$QEL_HEADER_HELP_X" "$QEL_HEADER_KEYS_Y"
-if qel_wait 20 test -s "$viewer/opened" && grep -q '/userguide\.pdf$' "$viewer/opened" &&
-   [[ -s "$(grep -m 1 '/userguide\.pdf$' "$viewer/opened")" ]]; then
-  pass "8 HELP opens $(head -n 1 "$viewer/opened")"
+if qel_wait 20 qel_userguide_opened 1; then
+  pass "8 HELP opens $(qel_opened | head -n 1)"
 else
-  fail 8 "HELP opened '$(cat "$viewer/opened" 2>/dev/null)'"
+  fail 8 "HELP opened '$(qel_opened)'"
 fi
 qel_shot 8-help
 no_box 8
@@ -192,7 +161,7 @@ fi
 rm -f "$data/Session.htm"
 qel_start_program "$data" second
 if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_load; then
-  qel_wait 10 qel_has_window "$QEL_BOX_TITLE"
+  qel_wait 10 qel_box_up
   qel_shot 9-second-start
   qel_log_modules "$data" >"$out/modules-second.txt"
   if ! cmp -s "$out/modules-first.txt" "$out/modules-second.txt"; then
@@ -210,5 +179,5 @@ else
 fi
 cp "$data/Session.htm" "$out/Session-second.htm" 2>/dev/null
 
-qel_say "$failures step(s) failed; screenshots and logs in $out"
-exit "$failures"
+qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
+exit "$QEL_FAILURES"

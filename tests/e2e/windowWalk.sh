@@ -1,0 +1,663 @@
+#!/usr/bin/env bash
+# Every key of the chain header and every menu entry of the Release program, walked with
+# the pointer under a window manager: programs and banks (save, new, delete, rename,
+# export, import) checked in the bank files on disk, CLEAR, the normalise keys, ABOUT,
+# OPTIONS (checked in options.ini), the File and Help menus, a panel's context menu and
+# face keys (checked in the session log and the module parameter files), and the plug-in
+# host's plug-in manager. Each step takes a screenshot and fails on a box nobody asked for.
+#
+#   windowWalk.sh TONE-PROBE OUTDIR     (the probe is not used; the argument keeps the
+#                                        end-to-end scripts alike)
+#
+# Screenshots (named after the steps) and the program's logs stay in OUTDIR; the exit
+# status is the number of failed steps.
+set -uo pipefail
+out=${2:?usage: windowWalk.sh TONE-PROBE OUTDIR}
+rm -rf "$out"
+source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
+qel_begin "$out"
+source "$QEL_ROOT/scripts/lib/qelRack.sh"
+source "$QEL_ROOT/scripts/lib/qelSteps.sh"
+source "$QEL_ROOT/scripts/lib/qelBankFiles.sh"
+qel_start_recorder "$out/viewer"
+
+data=$(mktemp -d)
+QEL_DATA=$data
+# The file selector of programs and banks starts in the home folder.
+home=$(mktemp -d)
+export HOME=$home
+trap 'qel_cleanup; rm -rf "$data" "$home"' EXIT
+printf '[options]\nlog=true\n' >"$data/options.ini"
+# Module parameter files live here; the program does not make the folder.
+mkdir -p "$data/moduleparams"
+bank0=$data/banks/0.bank
+bank1=$data/banks/1.bank
+
+qel_start_xvfb
+qel_start_wm
+qel_start_jack 48000
+qel_start_program "$data" walk
+
+if dialog=$(qel_wait_window '^Audio devices$' 90); then
+  qel_click_done "$dialog"
+  qel_wait 30 qel_title_shows_load || fail start "no CPU load in the title: '$(qel_main_title)'"
+else
+  fail start "no device dialog on the first start"
+fi
+no_box start
+main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
+# The splash leaves on its own.
+qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+
+# ---- helpers of this walk ----------------------------------------------------------------
+
+# key ROW NAME: a key of the chain header (ROW: top, program, bank).
+key() {
+  local y=$QEL_HEADER_KEYS_Y
+  [[ $1 == program ]] && y=$QEL_HEADER_PROGRAM_Y
+  [[ $1 == bank ]] && y=$QEL_HEADER_BANK_Y
+  qel_click "$main" "${QEL_HEADER_KEY_X[$2]}" "$y"
+}
+# type_text TEXT: into the window that has the keyboard, then Return.
+type_text() {
+  sleep 0.3
+  xdotool type --delay 30 -- "$1"
+  xdotool key Return
+  sleep 0.5
+}
+# rename ROW TEXT: double click on the program or bank list opens its editor; the text replaces the name.
+rename() {
+  local y=$QEL_HEADER_PROGRAM_Y
+  [[ $1 == bank ]] && y=$QEL_HEADER_BANK_Y
+  qel_geometry "$main" || return 1
+  xdotool mousemove $((WX + QEL_HEADER_LIST_X)) $((WY + y)) sleep 0.1 click --repeat 2 --delay 80 1
+  sleep 0.5
+  xdotool key ctrl+a
+  type_text "$2"
+}
+# choose_file TITLE-REGEX NAME STEP [keep-open]: in the file selector of that title, NAME
+# and Ok (Return); the selector closes (with keep-open it may stay, for a question: its id
+# is in $selector).
+choose_file() {
+  if ! selector=$(qel_wait_window "$1" 10); then
+    qel_shot "$3-selector"
+    fail "$3" "no file selector titled '$1'"
+    return 1
+  fi
+  qel_shot "$3-selector"
+  xdotool windowactivate --sync "$selector" 2>/dev/null
+  xdotool key ctrl+a
+  type_text "$2"
+  [[ ${4:-} == keep-open ]] && return 0
+  if ! qel_wait 10 qel_window_gone "$selector"; then
+    qel_shot "$3-selector-stays"
+    fail "$3" "the file selector stays open after '$2' and Ok"
+    qel_close_window "$selector"
+    return 1
+  fi
+}
+programs() { qel_bank_programs "$1" 2>/dev/null; }
+# verdict $? STEP PASS-TEXT FAIL-TEXT: the step passes when the check before it held ($?
+# comes first: the texts' own command substitutions would change it).
+verdict() {
+  if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
+}
+# The bank file of a step, kept beside its screenshot.
+keep() { [[ -f "$2" ]] && cp "$2" "$out/$1-$(basename "$2")"; }
+
+# menu MENU N: the Nth entry of the menu bar's File or Help menu, by keyboard.
+menu() {
+  local before x=$QEL_MENU_FILE_X
+  [[ $1 == help ]] && x=$QEL_MENU_HELP_X
+  before=$(qel_windows .)
+  qel_click "$main" "$x" "$QEL_MENU_Y"
+  qel_wait_new_window "$before" 10 >/dev/null || return 1
+  local i
+  for ((i = 0; i < $2; i++)); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+}
+
+# ---- 1. Programs and banks: the bank files on disk ---------------------------------------
+
+# A module in the chain, so that programs hold something.
+qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq || fail 1.0 "the chooser did not open"
+qel_wait 30 qel_log_has "$data" 'createNewModule: .*Name = fx_gr8' || fail 1.0 "no graphic EQ in the chain"
+no_box 1.0
+
+# NEW bank: bank 0 is written, named "Empty bank", without programs; its name editor opens.
+# The confirmed name renames the bank and stores the chain as its first program, whose
+# editor opens in turn.
+key bank new
+if qel_wait 10 test -f "$bank0" && [[ "$(qel_bank_version "$bank0")" == 2 && "$(qel_bank_name "$bank0")" == "Empty bank" ]]; then
+  pass "1.1 bank NEW writes banks/0.bank 'Empty bank' ($(programs "$bank0"))"
+else
+  fail 1.1 "bank NEW: banks/0.bank is '$(ls "$data/banks" 2>/dev/null)' named '$(qel_bank_name "$bank0" 2>/dev/null)'"
+fi
+qel_shot 1.1-bank-new
+type_text "Walk bank"
+qel_shot 1.1-bank-named
+type_text "Clean"
+keep 1.1 "$bank0"
+[[ "$(qel_bank_name "$bank0")" == "Walk bank" && "$(programs "$bank0")" == "0:Clean" ]]
+verdict $? 1.1 "the new bank is named, its first program stored and named" "bank '$(qel_bank_name "$bank0")' with programs '$(programs "$bank0")', not 'Walk bank' with 0:Clean"
+no_box 1.1
+
+# NEW program: the lowest free index, named by its editor.
+key program new
+qel_shot 1.2-program-new
+type_text "Lead"
+keep 1.2 "$bank0"
+[[ "$(programs "$bank0")" == "0:Clean 1:Lead" ]]
+verdict $? 1.2 "program NEW stores program 1 'Lead'" "program NEW: programs '$(programs "$bank0")', not '0:Clean 1:Lead'"
+no_box 1.2
+
+# SAVE program: a longer chain replaces the stored one.
+size_before=$(qel_bank_record_size "$bank0" 1)
+qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail 1.3 "the chooser did not open"
+qel_wait 30 qel_log_has "$data" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
+no_box 1.3-insert
+key program save
+sleep 1
+keep 1.3 "$bank0"
+size_after=$(qel_bank_record_size "$bank0" 1)
+qel_shot 1.3-program-save
+[[ -n "$size_after" && "$size_after" -gt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Lead" ]]
+verdict $? 1.3 "program SAVE stores the longer chain ($size_before -> $size_after bytes)" "program SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
+no_box 1.3
+
+# Rename a program in its list.
+rename program "Rhythm"
+qel_shot 1.4-program-rename
+keep 1.4 "$bank0"
+[[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" && "$(qel_bank_record_size "$bank0" 1)" == "$size_after" ]]
+verdict $? 1.4 "program rename: 1 is 'Rhythm'" "program rename: programs '$(programs "$bank0")', not '0:Clean 1:Rhythm'"
+no_box 1.4
+
+# EXPORT program: the stored program as a program file in the home folder.
+key program export
+if choose_file '^Exporting program ID 1\.\.\.$' lead 1.5; then
+  qel_shot 1.5-program-export
+  if [[ -f "$home/lead.Keloprogram" ]] && qel_program_file_matches "$home/lead.Keloprogram" "$bank0" 1; then
+    pass "1.5 program EXPORT writes lead.Keloprogram ($(stat -c %s "$home/lead.Keloprogram") bytes, program 1 byte for byte)"
+  else
+    fail 1.5 "program EXPORT: home holds '$(ls "$home")'; the file does not match program 1"
+  fi
+fi
+no_box 1.5
+
+# DELETE program: its record leaves the bank.
+key program delete
+sleep 1
+keep 1.6 "$bank0"
+qel_shot 1.6-program-delete
+[[ "$(programs "$bank0")" == "0:Clean" ]]
+verdict $? 1.6 "program DELETE removes program 1" "program DELETE: programs '$(programs "$bank0")', not '0:Clean'"
+no_box 1.6
+
+# IMPORT program: no program is current after the delete, so it goes to the lowest free index.
+key program import
+if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.7; then
+  sleep 1
+  keep 1.7 "$bank0"
+  qel_shot 1.7-program-import
+  if [[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]] && qel_program_file_matches "$home/lead.Keloprogram" "$bank0" 1; then
+    pass "1.7 program IMPORT stores lead.Keloprogram as program 1 'Rhythm'"
+  else
+    fail 1.7 "program IMPORT: programs '$(programs "$bank0")', not '0:Clean 1:Rhythm' as exported"
+  fi
+fi
+no_box 1.7
+
+# CLEAR empties the chain, keeping the stored program; SAVE bank then stores the empty chain.
+size_before=$(qel_bank_record_size "$bank0" 1)
+key top clear
+sleep 1
+qel_shot 1.8-clear
+key bank save
+sleep 1
+keep 1.8 "$bank0"
+size_after=$(qel_bank_record_size "$bank0" 1)
+[[ -n "$size_after" && "$size_after" -lt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]
+verdict $? 1.8 "CLEAR empties the chain and bank SAVE stores it ($size_before -> $size_after bytes)" "CLEAR and bank SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
+no_box 1.8
+
+# Rename the bank in its list.
+rename bank "Stage bank"
+qel_shot 1.9-bank-rename
+keep 1.9 "$bank0"
+[[ "$(qel_bank_name "$bank0")" == "Stage bank" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]
+verdict $? 1.9 "bank rename: 'Stage bank'" "bank rename: '$(qel_bank_name "$bank0")' with '$(programs "$bank0")'"
+no_box 1.9
+
+# EXPORT bank: a byte copy of the bank file.
+key bank export
+if choose_file '^Exporting bank ID 0\.\.\.$' stage 1.10; then
+  qel_shot 1.10-bank-export
+  if cmp -s "$home/stage.bank" "$bank0"; then
+    pass "1.10 bank EXPORT writes stage.bank, a copy of banks/0.bank"
+  else
+    fail 1.10 "bank EXPORT: home holds '$(ls "$home")', no copy of banks/0.bank"
+  fi
+fi
+no_box 1.10
+
+# EXPORT bank once more under the same name: the selector asks before it overwrites.
+key bank export
+if choose_file '^Exporting bank ID 0\.\.\.$' stage.bank 1.10b keep-open; then
+  if question=$(qel_wait_window '^File exists$' 10); then
+    qel_shot 1.10b-overwrite-question
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key Return
+    if qel_wait 10 qel_window_gone "$selector" && cmp -s "$home/stage.bank" "$bank0"; then
+      pass "1.10b bank EXPORT asks 'File exists' before it overwrites stage.bank"
+    else
+      qel_shot 1.10b-bank-export
+      fail 1.10b "the selector stays after the overwrite question was answered Yes"
+      qel_close_window "$selector"
+    fi
+  else
+    qel_shot 1.10b-overwrite-question
+    fail 1.10b "no question before stage.bank is overwritten"
+    qel_wait 5 qel_window_gone "$selector" || qel_close_window "$selector"
+  fi
+fi
+no_box 1.10b
+
+# IMPORT bank: the file becomes bank 1, the same bank under its new id.
+key bank import
+if choose_file '^Importing bank$' stage.bank 1.11; then
+  sleep 1
+  qel_shot 1.11-bank-import
+  keep 1.11 "$bank1"
+  if [[ -f "$bank1" ]] && qel_bank_copy_of "$bank1" "$home/stage.bank" 1; then
+    pass "1.11 bank IMPORT writes banks/1.bank '$(qel_bank_name "$bank1")' ($(programs "$bank1"))"
+  else
+    fail 1.11 "bank IMPORT: banks holds '$(ls "$data/banks")'; no copy of stage.bank as bank 1"
+  fi
+fi
+no_box 1.11
+
+# ---- 2. The header's other keys ----------------------------------------------------------
+
+# The normalise keys stay in while they measure and come out by themselves after about 5 s;
+# both are pressed together, so the walk waits once.
+norm_crop() { echo "48x18+$((WX + $1 - 24))+$((WY + QEL_HEADER_NORM_Y - 9))"; }
+norm_look() { import -window root -crop "$(norm_crop "$1")" +repage ppm:- | md5sum; }
+qel_geometry "$main"
+declare -A idle pressed later
+for x in "$QEL_HEADER_NORM_IN_X" "$QEL_HEADER_NORM_OUT_X"; do
+  idle[$x]=$(norm_look "$x")
+  qel_click "$main" "$x" "$QEL_HEADER_NORM_Y"
+  xdotool mousemove 2 2
+done
+sleep 0.5
+qel_shot 2.1-norm-pressed
+for x in "$QEL_HEADER_NORM_IN_X" "$QEL_HEADER_NORM_OUT_X"; do pressed[$x]=$(norm_look "$x"); done
+sleep 6
+qel_shot 2.1-norm-released
+for x in "$QEL_HEADER_NORM_IN_X" "$QEL_HEADER_NORM_OUT_X"; do
+  step=2.1-norm-input
+  [[ $x == "$QEL_HEADER_NORM_OUT_X" ]] && step=2.2-norm-output
+  later=$(norm_look "$x")
+  if [[ "${pressed[$x]}" != "${idle[$x]}" && "$later" == "${idle[$x]}" ]]; then
+    pass "$step the key stays in, then comes out by itself"
+  else
+    fail "$step" "the key: pressed $([[ ${pressed[$x]} != "${idle[$x]}" ]] && echo shows || echo 'does not show'), after 6 s $([[ $later == "${idle[$x]}" ]] && echo out || echo 'still in')"
+  fi
+done
+no_box 2.1-norm
+
+# ABOUT: the about box, which a click closes.
+about_box() {
+  local step=$1 before=$2 about
+  if about=$(qel_wait_new_window "$before" 10); then
+    qel_shot "$step"
+    pass "$step the about box '$(qel_window_name "$about")' opens"
+    qel_click "$about" 40 40
+    qel_wait 5 qel_window_gone "$about" || { qel_close_window "$about" || fail "$step" "the about box stays"; }
+  else
+    qel_shot "$step"
+    fail "$step" "no about box"
+  fi
+  no_box "$step"
+}
+before=$(qel_windows .)
+key top about
+about_box 2.3-about "$before"
+
+# OPTIONS: "Load default cabinet" off, Done; options.ini holds it.
+before=$(qel_windows .)
+key top options
+if options=$(qel_wait_new_window "$before" 10); then
+  qel_shot 2.4-options
+  qel_click "$options" "$QEL_OPTIONS_CABINET_X" "$QEL_OPTIONS_CABINET_Y"
+  sleep 0.3
+  qel_shot 2.4-options-changed
+  qel_close_window "$options" || fail 2.4 "the options dialog stays"
+  if tr -d '\r' <"$data/options.ini" | grep -Eq '^auto select cabs *= *(false|0)$'; then
+    pass "2.4 OPTIONS: options.ini holds 'auto select cabs' off"
+  else
+    fail 2.4 "OPTIONS: options.ini is '$(tr '\n' '|' <"$data/options.ini")'"
+  fi
+else
+  qel_shot 2.4-options
+  fail 2.4 "OPTIONS opened nothing"
+fi
+no_box 2.4
+
+# HELP is walked by the first-session test.
+
+# ---- 3. The menus ------------------------------------------------------------------------
+
+# dialog_done WINDOW WHERE: the "Done" key, in the bottom-right corner (WHERE corner) or
+# centred at the bottom.
+dialog_done() {
+  if [[ $2 == corner ]]; then
+    qel_click_done "$1"
+    qel_wait 5 qel_window_gone "$1"
+  else
+    qel_close_window "$1"
+  fi
+}
+# menu_dialog STEP MENU N TITLE WHERE: the entry opens a dialog of that title, which "Done"
+# (WHERE: corner or centre) closes.
+menu_dialog() {
+  local dialog
+  if ! menu "$2" "$3"; then
+    qel_shot "$1"
+    fail "$1" "the $2 menu did not open"
+    return
+  fi
+  if dialog=$(qel_wait_window "$4" 15); then
+    qel_shot "$1"
+    local name
+    name=$(qel_window_name "$dialog")
+    if dialog_done "$dialog" "$5"; then
+      pass "$1 opens and closes '$name'"
+    else
+      fail "$1" "the dialog stays open"
+    fi
+  else
+    qel_shot "$1"
+    fail "$1" "no window titled '$4'"
+  fi
+  no_box "$1"
+}
+menu_dialog 3.1-audio-devices file 1 '^Audio devices$' corner
+qel_wait 30 qel_title_shows_load || fail 3.1 "no running stream after the device dialog"
+menu_dialog 3.2-midi-devices file 2 '^MIDI devices$' centre
+menu_dialog 3.3-midi-mapping file 3 "$QEL_MIDI_MAP_TITLE" corner
+
+before=$(qel_windows .)
+menu help 1 || fail 3.4 "the Help menu did not open"
+about_box 3.4-help-about "$before"
+
+opened=$(qel_opened_count)
+menu help 2 || fail 3.5 "the Help menu did not open"
+if qel_wait 10 qel_userguide_opened $((opened + 1)); then
+  pass "3.5 Help -> Userguide opens $(qel_opened | tail -n 1)"
+else
+  fail 3.5 "Help -> Userguide opened '$(qel_opened | tail -n +$((opened + 1)))'"
+fi
+qel_shot 3.5-userguide
+no_box 3.5
+
+opened=$(qel_opened_count)
+menu help 3 || fail 3.6 "the Help menu did not open"
+if qel_wait 10 bash -c "(($(qel_opened_count) > opened))" && [[ "$(qel_opened | tail -n 1)" == http*://* ]]; then
+  pass "3.6 Help -> Go to web site opens $(qel_opened | tail -n 1)"
+else
+  fail 3.6 "Help -> Go to web site opened '$(qel_opened | tail -n +$((opened + 1)))'"
+fi
+qel_shot 3.6-website
+no_box 3.6
+
+# ---- 4. A panel's context menu and face keys ---------------------------------------------
+
+# panel_menu TOP ENTRY: an entry of the context menu of the panel at TOP.
+panel_menu() {
+  local menu
+  menu=$(qel_open_context_menu "$main" "$1") || return 1
+  qel_click "$menu" 60 "${QEL_PANEL_MENU_Y[$2]}"
+}
+modules() { qel_log_modules "$data" | wc -l; }
+# The last module the engine created.
+last_module() { qel_log_modules "$data" | tail -n 1; }
+
+top=$QEL_RACK_FIRST_SLOT_Y
+qel_insert_module "$main" "$top" effects graphic-eq || fail 4.0 "the chooser did not open"
+qel_wait 30 qel_log_has "$data" 'createNewModule: .*Name = fx_gr8' || fail 4.0 "no graphic EQ in the chain"
+no_box 4.0
+
+# engine_calls OPERATION: how often the session log shows the engine's chain OPERATION.
+engine_calls() { qel_log_lines "$data" "Entering scope \"qelcGenericNative[^\"]*::$1\"" | wc -l; }
+# menu_insert STEP ENTRY PAGE NAME TYPE OPERATION: the entry, the chooser, a new module of
+# that TYPE through the engine's OPERATION.
+menu_insert() {
+  local count calls
+  count=$(modules)
+  calls=$(engine_calls "$6")
+  if panel_menu "$top" "$2" && qel_choose_module "$3" "$4"; then
+    if qel_wait 20 bash -c "(( \$(sed -e 's/<[^>]*>/ /g' '$data/Session.htm' | grep -c 'createNewModule: Index = ') > $count ))"; then
+      qel_shot "$1"
+      if [[ "$(last_module)" == "$5" && "$(engine_calls "$6")" -gt "$calls" ]]; then
+        pass "$1 makes $5 through $6"
+      else
+        fail "$1" "made $(last_module) ($6 called $(engine_calls "$6") times), not $5 through $6"
+      fi
+    else
+      qel_shot "$1"
+      fail "$1" "no module made"
+    fi
+  else
+    qel_shot "$1"
+    fail "$1" "no context menu or chooser"
+    qel_dismiss_menu
+  fi
+  no_box "$1"
+}
+menu_insert 4.1-insert-before before stomps mid-drive ped_screamer insertModuleBefore
+menu_insert 4.2-insert-after after stomps crunch-box ped_guvnor insertModuleAfter
+menu_insert 4.3-replace replace effects plate-reverb reverb_2 replaceModule
+
+# Delete: the session log records the deletion.
+deletes=$(engine_calls deleteModule)
+if panel_menu "$top" delete && sleep 1 && (($(engine_calls deleteModule) > deletes)); then
+  pass "4.4-delete deletes the module"
+else
+  fail 4.4-delete "no deletion in the session log"
+fi
+qel_shot 4.4-delete
+no_box 4.4-delete
+
+# The first panel now is the graphic EQ (inserted after the deleted one, or the first).
+before=$(qel_windows .)
+if panel_menu "$top" tweak && tweak=$(qel_wait_new_window "$before" 15); then
+  qel_shot 4.5-tweak
+  pass "4.5-tweak opens '$(qel_window_name "$tweak")'"
+  qel_close_window "$tweak" || fail 4.5-tweak "the Tweak dialog stays"
+else
+  qel_shot 4.5-tweak
+  fail 4.5-tweak "no Tweak dialog"
+  qel_dismiss_menu
+fi
+no_box 4.5-tweak
+
+face_key() { # the face key at column, row of the panel at TOP: a fingerprint of its picture
+  qel_geometry "$main"
+  import -window root -crop "16x16+$((WX + QEL_FACE_X + $1 * 18))+$((WY + top + QEL_FACE_Y + $2 * 18))" +repage ppm:- | md5sum
+}
+# Save and load the module's parameter file.
+if panel_menu "$top" save && choose_file '^Save module parameters$' walk 4.6-save-settings; then
+  saved=$(ls "$data/moduleparams")
+  if [[ "$saved" == walk.* && -s "$data/moduleparams/$saved" ]]; then
+    pass "4.6-save-settings writes moduleparams/$saved ($(stat -c %s "$data/moduleparams/$saved") bytes)"
+  else
+    fail 4.6-save-settings "moduleparams holds '$saved'"
+  fi
+fi
+qel_shot 4.6-save-settings
+no_box 4.6-save-settings
+# Bypassed, then the file saved while it was on: the module is on again.
+lamp=$(face_key 0 0)
+qel_click "$main" $((QEL_FACE_X + 8)) $((top + QEL_FACE_Y + 8)); xdotool mousemove 2 2; sleep 0.5
+if panel_menu "$top" load && choose_file '^Load module parameters$' "${saved:-walk}" 4.7-load-settings; then
+  sleep 0.5
+  if [[ "$(face_key 0 0)" == "$lamp" ]]; then
+    pass "4.7-load-settings loads moduleparams/$saved: the bypassed module is on again"
+  else
+    fail 4.7-load-settings "the module stays bypassed after loading moduleparams/$saved"
+  fi
+fi
+qel_shot 4.7-load-settings
+no_box 4.7-load-settings
+
+# Mono and stereo from the menu; the face key shows the choice.
+panel_menu "$top" stereo; sleep 0.5
+stereo=$(face_key 0 2)
+panel_menu "$top" mono; sleep 0.5
+mono=$(face_key 0 2)
+qel_shot 4.8-mono
+panel_menu "$top" stereo; sleep 0.5
+again=$(face_key 0 2)
+qel_shot 4.8-stereo
+[[ "$mono" != "$stereo" && "$again" == "$stereo" ]]
+verdict $? 4.8-mono-stereo "the menu switches mono and stereo" "the mono/stereo face key does not follow the menu"
+no_box 4.8-mono-stereo
+
+# The face keys: bypass lamp and mono/stereo, each twice.
+for k in "bypass 0 0" "mono-stereo 0 2"; do
+  read -r name col row <<<"$k"
+  was=$(face_key "$col" "$row")
+  qel_click "$main" $((QEL_FACE_X + col * 18 + 9)) $((top + QEL_FACE_Y + row * 18 + 9)); xdotool mousemove 2 2; sleep 0.5
+  now=$(face_key "$col" "$row")
+  qel_shot "4.9-face-$name"
+  qel_click "$main" $((QEL_FACE_X + col * 18 + 9)) $((top + QEL_FACE_Y + row * 18 + 9)); xdotool mousemove 2 2; sleep 0.5
+  back=$(face_key "$col" "$row")
+  if [[ "$now" != "$was" && "$back" == "$was" ]]; then
+    pass "4.9-face-$name the key switches and switches back"
+  else
+    fail "4.9-face-$name" "the key does not switch"
+  fi
+  no_box "4.9-face-$name"
+done
+
+# The face's load and save keys (the arrows into and out of a tray, beside the mono/stereo
+# key) open the same file selectors as the menu.
+qel_click "$main" $((QEL_FACE_X + 18 + 8)) $((top + QEL_FACE_Y + 2 * 18 + 8)); xdotool mousemove 2 2
+if choose_file '^Save module parameters$' face 4.10-face-save; then
+  if [[ -s "$data/moduleparams/face.${saved#walk.}" ]]; then
+    pass "4.10-face-save writes moduleparams/face.${saved#walk.}"
+  else
+    fail 4.10-face-save "moduleparams holds '$(ls "$data/moduleparams" | tr '\n' ' ')'"
+  fi
+fi
+no_box 4.10-face-save
+qel_click "$main" $((QEL_FACE_X + 18 + 8)) $((top + QEL_FACE_Y + 18 + 8)); xdotool mousemove 2 2
+choose_file '^Load module parameters$' "face.${saved#walk.}" 4.10-face-load && pass "4.10-face-load loads moduleparams/face.${saved#walk.}"
+no_box 4.10-face-load
+
+# A panel dragged by its left edge onto the panel below moves its module there.
+moves=$(engine_calls moveModule)
+qel_geometry "$main"
+xdotool mousemove $((WX + 16)) $((WY + top + 60)) sleep 0.2 mousedown 1 sleep 0.2 \
+  mousemove $((WX + 16)) $((WY + top + 90)) sleep 0.2 \
+  mousemove $((WX + 300)) $((WY + top + QEL_STOMP_HEIGHT + 100)) sleep 0.3 \
+  mousemove $((WX + 310)) $((WY + top + QEL_STOMP_HEIGHT + 110)) sleep 0.3 mouseup 1
+xdotool mousemove 2 2
+sleep 1
+qel_shot 4.11-move
+if (($(engine_calls moveModule) > moves)); then
+  pass "4.11-move a dragged panel moves its module"
+else
+  fail 4.11-move "no move of the chain after dragging the first panel onto the second"
+fi
+no_box 4.11-move
+
+# The plug-in host's LOAD key opens the plug-in manager, which finds the plug-ins of the
+# search folder on its first opening and writes them into its list.
+printf '[Paths]\r\n0 = %s\r\n' "$QEL_VST_FOLDER" >"$data/vst_paths.ini"
+if panel_menu "$top" last && qel_choose_module effects plugin-host; then
+  host_top=$((top + QEL_EQ_HEIGHT + QEL_STOMP_HEIGHT))  # below the graphic EQ and the crunch box
+  qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = vsthost' || fail 4.12-plugins "no plug-in host in the chain"
+  qel_shot 4.12-plugin-host
+  before=$(qel_windows .)
+  qel_click "$main" "$QEL_VST_LOAD_X" $((host_top + QEL_VST_LOAD_Y))
+  if manager=$(qel_wait_new_window "$before" 15); then
+    qel_wait 60 test -s "$data/vst_plugins.ini"
+    sleep 1
+    qel_shot 4.12-plugin-manager
+    found=$(grep -c "$QEL_VST_FOLDER/.*\.so" "$data/vst_plugins.ini" 2>/dev/null)
+    if ((found > 0)); then
+      pass "4.12-plugins '$(qel_window_name "$manager")' lists $found entries of $QEL_VST_FOLDER"
+    else
+      fail 4.12-plugins "'$(qel_window_name "$manager")' wrote no plug-in of $QEL_VST_FOLDER"
+    fi
+    # A double click on the first plug-in of the list loads it and closes the manager.
+    name_strip() { qel_geometry "$main"; import -window root -crop "300x14+$((WX + QEL_VST_NAME_X))+$((WY + host_top + QEL_VST_NAME_Y))" +repage ppm:- | md5sum; }
+    unloaded=$(name_strip)
+    qel_geometry "$manager"
+    xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
+    if qel_wait 20 qel_window_gone "$manager"; then
+      sleep 1
+      qel_shot 4.12-plugin-loaded
+      if [[ "$(name_strip)" != "$unloaded" ]]; then
+        pass "4.12-plugins the double-clicked plug-in is loaded: its name is on the panel"
+      else
+        fail 4.12-plugins "the manager closed; the panel shows no plug-in's name"
+      fi
+    else
+      qel_shot 4.12-plugin-manager-stays
+      fail 4.12-plugins "a double click on the first plug-in leaves the manager open"
+      # Escape, the dialog's own way out.
+      xdotool windowactivate --sync "$manager" 2>/dev/null
+      xdotool key Escape
+      qel_wait 5 qel_window_gone "$manager" || fail 4.12-plugins "Escape leaves the plug-in manager open"
+    fi
+  else
+    qel_shot 4.12-plugin-manager
+    fail 4.12-plugins "the LOAD key opened no plug-in manager"
+  fi
+else
+  qel_shot 4.12-plugin-host
+  fail 4.12-plugins "no plug-in host from the chooser"
+fi
+no_box 4.12-plugins
+
+qel_shot 4-end
+
+# ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
+# window and froze the program); Yes removes the current bank, the imported one.
+key bank delete
+if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
+  qel_geometry "$box"
+  qel_shot 5-bank-delete-question
+  if ((WW < 100 || WH < 50)); then
+    fail 5 "the question of bank DELETE is a ${WW}x${WH} window"
+  fi
+  qel_answer_box "$box"
+  sleep 1
+  if [[ ! -f "$bank1" && -f "$bank0" ]]; then
+    pass "5 bank DELETE asks and removes banks/1.bank"
+  else
+    fail 5 "bank DELETE answered Yes: banks holds '$(ls "$data/banks")'"
+  fi
+else
+  qel_shot 5-bank-delete-question
+  fail 5 "bank DELETE asks nothing"
+fi
+qel_shot 5-bank-delete
+no_box 5
+
+qel_file_exit "$main"
+if qel_wait_program_exit 60; then
+  pass "6 File -> Exit ends the program"
+else
+  qel_shot 6-exit
+  fail 6 "the program still runs after File -> Exit"
+  kill "$QEL_PROGRAM_PID" 2>/dev/null
+fi
+cp "$data/Session.htm" "$out/Session.htm" 2>/dev/null
+
+qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
+exit "$QEL_FAILURES"
