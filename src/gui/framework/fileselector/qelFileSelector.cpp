@@ -210,9 +210,11 @@ void qelFileSelector::chooseAndFinish(const wxString& name) {
   }
 }
 
-bool qelFileSelector::confirmOverwrite() {
+bool qelFileSelector::confirmOverwrite() { return askOverwrite(this); }
+
+bool qelFileSelector::askOverwrite(wxWindow* parent) {
   return wxMessageBox(wxGetTranslation("Overwrite file?"), wxGetTranslation("File exists"),
-                      wxYES_NO | wxICON_QUESTION, this) != wxNO;
+                      wxYES_NO | wxICON_QUESTION, parent) != wxNO;
 }
 
 void qelFileSelector::OnCancel(wxCommandEvent&) {

@@ -47,6 +47,9 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   // for it and gone afterwards: the chosen path, empty when none was chosen.
   static wxString chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
                              const wxString& caption, bool forSaving);
+  // The question before an existing file is replaced ("Overwrite file?"); true unless the
+  // user says no.
+  static bool askOverwrite(wxWindow* parent);
 
   void OnNameChanged(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);

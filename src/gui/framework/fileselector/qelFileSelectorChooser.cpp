@@ -3,11 +3,27 @@
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/main/qelGenericGUI.h"
 
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 std::string qelFileSelectorChooser::choose(qelGenericGUI* parent, Mode mode, const std::string& extension,
                                            const std::string& caption) {
-  return qelFileSelector::chooseOnce(parent, wxGetHomeDir(), wxString::FromUTF8(extension),
-                                     wxString::FromUTF8(caption), mode == Mode::Save)
-      .ToStdString(wxConvUTF8);
+  const wxString ext = wxString::FromUTF8(extension);
+  for (;;) {
+    const wxString chosen = select(parent, ext, wxString::FromUTF8(caption), mode == Mode::Save);
+    if (chosen.empty() || mode == Mode::Open) return chosen.ToStdString(wxConvUTF8);
+    // The file is written under the extension: a name typed without it (or with another)
+    // names another file than the one the selector asked about.
+    wxFileName written(chosen);
+    written.SetExt(ext);
+    const wxString path = written.GetFullPath();
+    if (path == chosen || !wxFileExists(path) || confirmOverwrite(parent)) return path.ToStdString(wxConvUTF8);
+  }
 }
+
+wxString qelFileSelectorChooser::select(wxWindow* parent, const wxString& extension, const wxString& caption,
+                                        bool forSaving) {
+  return qelFileSelector::chooseOnce(parent, wxGetHomeDir(), extension, caption, forSaving);
+}
+
+bool qelFileSelectorChooser::confirmOverwrite(wxWindow* parent) { return qelFileSelector::askOverwrite(parent); }
