@@ -141,14 +141,11 @@ qel_wait_window() {
 
 qel_window_name() { xdotool getwindowname "$1" 2>/dev/null; }
 
-# The ids of the message boxes on screen, one a line; empty when there is none. The
-# program's own skinned box has no caption: it is the one window of the program without a name.
+# The ids of the message boxes on screen, one a line; empty when there is none. Every box
+# of the program, its own skinned one too, carries the program's box caption; a window of
+# the program without a name is a popup (a menu, a list, a knob's value tip), not a box.
 qel_boxes() {
-  local w
   qel_windows "$QEL_BOX_TITLE"
-  for w in $(xdotool search --onlyvisible --classname '^tessaron-jyx$' 2>/dev/null); do
-    [[ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ]] && echo "$w"
-  done
   return 0
 }
 qel_box_up() { [[ -n "$(qel_boxes)" ]]; }
