@@ -93,7 +93,7 @@ qel_wait_new_window() {
 # Closes one of the program's dialogs with its "Done" key, centred at the bottom (or, in
 # the measurement dialogs, at the top: centred, or right of a centred "Refresh"); false
 # when it stays.
-qel_window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+qel_window_gone() { ! qel_window_info "$1" | grep -q 'Map State: IsViewable'; }
 qel_close_window() {
   local at
   for at in "0 -28" "0 27" "48 27"; do

@@ -150,12 +150,19 @@ qel_boxes() {
 }
 qel_box_up() { [[ -n "$(qel_boxes)" ]]; }
 
+# qel_window_info WINDOW: what xwininfo says of the window. An empty id fails at once:
+# xwininfo without one waits for the user to click a window, which would hang the script.
+qel_window_info() {
+  [[ -n "$1" ]] || return 1
+  timeout 10 xwininfo -id "$1" 2>/dev/null
+}
+
 # qel_geometry WINDOW: sets WX, WY, WW, WH (screen position and size of the client window,
 # inside the window manager's frame: xwininfo's absolute position, which xdotool gets
 # wrong for a window in a frame).
 qel_geometry() {
   local info
-  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  info=$(qel_window_info "$1") || return 1
   WX=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
   WY=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
   WW=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
