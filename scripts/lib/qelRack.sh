@@ -139,6 +139,10 @@ qel_append_module() {
 
 qel_file_exit() {
   local before menu
+  # The pointer leaves the rack first: a knob's value tip that opens or closes meanwhile
+  # would count as the new menu.
+  xdotool mousemove 2 2
+  sleep 0.5
   before=$(qel_windows .)
   qel_click "$1" "$QEL_MENU_FILE_X" "$QEL_MENU_Y"
   menu=$(qel_wait_new_window "$before" 20) || return 1
