@@ -246,13 +246,21 @@ std::span<const qelEqualiserBandCodes> qelEqualiserBands() { return kBands; }
 std::span<const qelEqualiserColumn> qelEqualiserColumns() { return kColumns; }
 std::span<const int32_t> qelAutomatableCodes() { return kAutomatable; }
 
-qelStockParameterRange qelStockRangeOf(int32_t code) {
+qelStockParameterLook qelStockLookOf(int32_t code) {
   for (const qelStockParameterRow& r : kRows)
-    if (r.code == code) return {r.fMin, r.fMax, true};
+    if (r.code == code) return {r.fMin, r.fMax, r.szUnit, r.szFormat, true};
   for (const qelEqualiserBandCodes& b : kBands)
     for (size_t column = 0; column < std::size(kColumns); ++column)
-      if (b.codes[column] == code) return {kColumns[column].fMin, kColumns[column].fMax, true};
+      if (b.codes[column] == code) {
+        const qelEqualiserColumn& c = kColumns[column];
+        return {c.fMin, c.fMax, c.szUnit, c.szFormat, true};
+      }
   return {};
+}
+
+qelStockParameterRange qelStockRangeOf(int32_t code) {
+  const qelStockParameterLook look = qelStockLookOf(code);
+  return {look.fMin, look.fMax, look.found};
 }
 
 const char* qelEqualiserLongName(size_t band, size_t column) {

@@ -16,6 +16,8 @@ struct qelStockParameterRow {
   float fMin;
   float fMax;
   int32_t iKind;
+  const char* szUnit = "";        // what the value counts: "dB", "Hz", "ms", "%" or "" for a plain scale
+  const char* szFormat = "%.1f";  // the value as a control's tip shows it
 };
 
 // Equaliser band codes, one row per band (1st to 8th), columns in the order of
@@ -30,6 +32,8 @@ struct qelEqualiserColumn {
   float fMin;
   float fMax;
   int32_t iKind;
+  const char* szUnit = "";
+  const char* szFormat = "%.1f";
 };
 
 // Rows outside the equaliser family.
@@ -44,6 +48,15 @@ struct qelStockParameterRange {
   bool found = false;
 };
 qelStockParameterRange qelStockRangeOf(int32_t code);
+// A code's whole description: range, unit and format; found false for a free code.
+struct qelStockParameterLook {
+  float fMin = -1.0f;
+  float fMax = -1.0f;
+  const char* szUnit = "";
+  const char* szFormat = "";
+  bool found = false;
+};
+qelStockParameterLook qelStockLookOf(int32_t code);
 // "<column> (<band>)", made once per process; null outside the family.
 const char* qelEqualiserLongName(size_t band, size_t column);
 // The automatable codes; the position is the automation index.

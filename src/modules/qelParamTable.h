@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <span>
 
 // How a value is kept in the record.
 enum class qelParamStore : int32_t {
@@ -25,6 +27,20 @@ enum class qelParamStore : int32_t {
   kByModel,       // kept by the model's own rule (its action stores, its getter reads)
 };
 
+inline constexpr float kQelUndescribed = std::numeric_limits<float>::quiet_NaN();
+
+// What a knob is beyond where it lives. A stock code takes its range, unit and format
+// from the stock parameter table; a module gives them here only for a code the table
+// leaves free, or, with the reason, where its own range differs from the table's.
+struct qelParamLook {
+  float fDefault = kQelUndescribed;  // what the module's defaults give it (a switch: 1 on, 0 off)
+  float fMin = kQelUndescribed;      // the module's range, where it is its own
+  float fMax = kQelUndescribed;
+  const char* szUnit = nullptr;      // a free code's unit: "dB", "Hz", "ms", "%" or ""
+  const char* szFormat = nullptr;    // a free code's value format, as a value tip shows it: "%.1f"
+  const char* szWhy = nullptr;       // why a stock code's range is the module's own
+};
+
 struct qelParamRow {
   int32_t code;
   bool isSwitch;        // switch word (bool argument) or float
@@ -32,6 +48,32 @@ struct qelParamRow {
   float divisor;        // stored value = value / divisor (1 for most; a scaled row's factor)
   int32_t action;       // the model's own action number
   qelParamStore store = qelParamStore::kPlain;
+  qelParamLook look = {};
+
+  // The value the module's defaults give the knob.
+  constexpr qelParamRow startsAt(float value) const {
+    qelParamRow r = *this;
+    r.look.fDefault = value;
+    return r;
+  }
+  constexpr qelParamRow startsOn(bool on) const { return startsAt(on ? 1.0f : 0.0f); }
+  // A code the stock table leaves free: its range, unit and format.
+  constexpr qelParamRow ranges(float lo, float hi, const char* unit, const char* format) const {
+    qelParamRow r = *this;
+    r.look.fMin = lo;
+    r.look.fMax = hi;
+    r.look.szUnit = unit;
+    r.look.szFormat = format;
+    return r;
+  }
+  // A stock code whose range the module keeps otherwise, and why.
+  constexpr qelParamRow ownRange(float lo, float hi, const char* why) const {
+    qelParamRow r = *this;
+    r.look.fMin = lo;
+    r.look.fMax = hi;
+    r.look.szWhy = why;
+    return r;
+  }
 };
 
 // A record offset (from offsetof) as a row keeps it.
@@ -50,11 +92,14 @@ constexpr qelParamRow qelSwitchRow(int32_t code, size_t offset, int32_t action,
 }
 
 // The row of a code, or null.
-template <size_t N>
-const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
+inline const qelParamRow* qelFindParam(std::span<const qelParamRow> rows, int32_t code) {
   for (const qelParamRow& r : rows)
     if (r.code == code) return &r;
   return nullptr;
+}
+template <size_t N>
+const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
+  return qelFindParam(std::span<const qelParamRow>(rows), code);
 }
 
 // Stores a setter's argument into the record; channel selects the offset.

@@ -26,8 +26,11 @@
 
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelcModuleCore.h"
+#include "modules/qelModuleParamTables.h"
+#include "modules/qelParamTable.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,12 +82,29 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
     processBlock(block, frames, channels > 2 ? 2 : channels);
   }
 
+  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool on) override {
+    const qelParamRow* row = qelFindParam(paramRows(), code);
+    if (row == nullptr) return setOtherValue(code, value, intValue, on);
+    qelStoreParam(paramRecord(), *row, paramChannel(), value, intValue, on);
+    paramStored(*row, value, intValue, on);
+    return 1;
+  }
+
+  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* on) override {
+    const qelParamRow* row = qelFindParam(paramRows(), code);
+    if (row == nullptr) return getOtherValue(code, value, intValue, on);
+    qelReadParam(paramRecord(), *row, paramChannel(), value, intValue, on);
+    return 1;
+  }
+
   State& state() { return m_state; }
 
-  // The registry record of a model class template M built on this frame.
+  // The registry record of a model class template M built on this frame, and the
+  // table its instances answer from.
   template <template <typename, int> class M>
-  static void registerModel(std::vector<MODULE_CORE_INFO>& cores) {
+  static void registerModel(std::vector<MODULE_CORE_INFO>& cores, std::span<const qelParamRow> rows = {}) {
     cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
+    if (!rows.empty()) qelAddParamTable(Traits::kTypeName, rows);
   }
 
  protected:
@@ -93,6 +113,18 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   // channels is 1 or 2, frames above 0; in place.
   virtual void processBlock(Block block, int32_t frames, int32_t channels) = 0;
   void* stateBlock() override { return &m_state; }
+
+  // The model's parameter table; empty for a model that answers its codes itself.
+  virtual std::span<const qelParamRow> paramRows() const { return {}; }
+  // The record the rows' offsets count from.
+  virtual void* paramRecord() { return &m_state; }
+  // The offset of the rows a value goes to: 0, or 1 for the other channel's place.
+  virtual int paramChannel() const { return 0; }
+  // Runs the row's action after a set stored value (not called for a refused code).
+  virtual void paramStored(const qelParamRow& /*row*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) {}
+  // Codes outside the table; 0: not answered.
+  virtual int32_t setOtherValue(int32_t /*code*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) { return 0; }
+  virtual int32_t getOtherValue(int32_t /*code*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) { return 0; }
 
  private:
   [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 0> m_guardBeforeState;

@@ -5,8 +5,10 @@
 // registered under its own name. Traits as qelPreampTraits gives them, plus kTypeName.
 
 #include "framework/MODULE_CORE_INFO.h"
+#include "modules/qelModuleParamTables.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,9 @@ class qelcPreampModel : public Amp {
   std::string getDefaultCabinet() override { return Traits::kDefaultCabinet; }
 
   template <template <typename, int> class M>
-  static void registerModel(std::vector<MODULE_CORE_INFO>& cores) {
+  static void registerModel(std::vector<MODULE_CORE_INFO>& cores, std::span<const qelParamRow> rows = {}) {
     cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
+    if (!rows.empty()) qelAddParamTable(Traits::kTypeName, rows);
   }
 
  protected:

@@ -14,14 +14,14 @@ namespace {
 enum Action : int32_t { kDelay, kMix, kFeedback, kSpeed, kDepth, kWidth, kColoring };
 
 namespace pc = qelParamCode;
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kDelay, offsetof(qelChorusVoiceSettings, delay), kDelay),
-    qelFloatRow(pc::kMix, offsetof(qelChorusVoiceSettings, mix), kMix),
-    qelFloatRow(pc::kFeedback, offsetof(qelChorusVoiceSettings, feedback), kFeedback),
-    qelFloatRow(pc::kSpeed, offsetof(qelChorusVoiceSettings, speed), kSpeed),
-    qelFloatRow(pc::kDepth, offsetof(qelChorusVoiceSettings, depth), kDepth),
-    qelFloatRow(pc::kStereoWidth, offsetof(qelChorusVoiceSettings, width), kWidth),
-    qelFloatRow(pc::kFilterColoring, offsetof(qelChorusVoiceSettings, coloring), kColoring),
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kDelay, offsetof(qelChorusVoiceSettings, delay), kDelay).startsAt(20.0f),
+    qelFloatRow(pc::kMix, offsetof(qelChorusVoiceSettings, mix), kMix).startsAt(90.0f),
+    qelFloatRow(pc::kFeedback, offsetof(qelChorusVoiceSettings, feedback), kFeedback).startsAt(4.0f),
+    qelFloatRow(pc::kSpeed, offsetof(qelChorusVoiceSettings, speed), kSpeed).startsAt(0.1f),
+    qelFloatRow(pc::kDepth, offsetof(qelChorusVoiceSettings, depth), kDepth).startsAt(2.0f),
+    qelFloatRow(pc::kStereoWidth, offsetof(qelChorusVoiceSettings, width), kWidth).startsAt(9.0f),
+    qelFloatRow(pc::kFilterColoring, offsetof(qelChorusVoiceSettings, coloring), kColoring).startsAt(5.0f),
 };
 
 template <int P>
@@ -71,13 +71,20 @@ void chorus<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-int32_t chorus<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelChorusVoiceSettings& s = this->m_state.voice;
-  qelStoreParam(&s, *row, 0, value, boolValue);
+std::span<const qelParamRow> chorus<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void* chorus<T, P>::paramRecord() {
+  return &this->m_state.voice;
+}
+
+template <typename T, int P>
+void chorus<T, P>::paramStored(const qelParamRow& row, float, int32_t, bool) {
+  const qelChorusVoiceSettings& s = this->m_state.voice;
   for (qelcChorus<T, P>& v : m_voices) {
-    switch (row->action) {
+    switch (row.action) {
       case kDelay:
         // The delay follows the module's current rate, the other amounts the voice's own.
         v.setBaseDelay(qelSafeFloat(s.delay) * this->getSampleRate() / 1000.0f);
@@ -90,12 +97,6 @@ int32_t chorus<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolVa
       default: v.setColoring(s.coloring); break;
     }
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t chorus<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state.voice, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
@@ -112,5 +113,5 @@ template class chorus<float, 0>;
 template class chorus<double, 1>;
 
 void chorus_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelChorusTraits>::registerModel<chorus>(cores);
+  qelcModelFrame<float, 0, qelChorusTraits>::registerModel<chorus>(cores, kParams);
 }

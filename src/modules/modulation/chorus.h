@@ -31,14 +31,14 @@ class chorus : public qelcModelFrame<T, P, qelChorusTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
-
   const qelcChorus<T, P>& voice(int c) const { return m_voices[c]; }
 
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void* paramRecord() override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   qelcChorus<T, P> m_voices[2];
