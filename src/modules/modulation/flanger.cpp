@@ -128,9 +128,7 @@ void flanger<T, P>::processBlock(Block block, int32_t frames, int32_t channels) 
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> flanger<T, P>::paramRows() const {
-  return kParams;
-}
+std::span<const qelParamRow> flanger<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
 void flanger<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {

@@ -78,14 +78,10 @@ void fx_03<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> fx_03<T, P>::paramRows() const {
-  return kParams;
-}
+std::span<const qelParamRow> fx_03<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
-void* fx_03<T, P>::paramRecord() {
-  return &this->m_state.phaser;
-}
+void* fx_03<T, P>::paramRecord() { return &this->m_state.phaser; }
 
 template <typename T, int P>
 void fx_03<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {

@@ -261,9 +261,7 @@ void wah<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> wah<T, P>::paramRows() const {
-  return kFrameRows;
-}
+std::span<const qelParamRow> wah<T, P>::paramRows() const { return kFrameRows; }
 
 template <typename T, int P>
 void wah<T, P>::paramStored(const qelParamRow& row, float value, int32_t intValue, bool) {

@@ -55,9 +55,7 @@ void utl_fanalyzer<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> utl_fanalyzer<T, P>::paramRows() const {
-  return kParams;
-}
+std::span<const qelParamRow> utl_fanalyzer<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
 int32_t utl_fanalyzer<T, P>::OnGetSamples(int32_t code, float* dst, int32_t count) {

@@ -48,14 +48,10 @@ void utl_tonestack<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> utl_tonestack<T, P>::paramRows() const {
-  return kParams;
-}
+std::span<const qelParamRow> utl_tonestack<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
-void* utl_tonestack<T, P>::paramRecord() {
-  return &this->m_state.tonestack;
-}
+void* utl_tonestack<T, P>::paramRecord() { return &this->m_state.tonestack; }
 
 template <typename T, int P>
 void utl_tonestack<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {

@@ -60,9 +60,7 @@ void utl_tube<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> utl_tube<T, P>::paramRows() const {
-  return kParams;
-}
+std::span<const qelParamRow> utl_tube<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
 void utl_tube<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
