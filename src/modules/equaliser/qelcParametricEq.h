@@ -54,10 +54,10 @@ template <typename Block, int Bands>
 constexpr qelParametricEqTable<Bands> qelMakeParametricEqTable(float firstFrequency) {
   namespace pc = qelParamCode;
   qelParametricEqTable<Bands> t{};
-  constexpr auto band = static_cast<int32_t>(offsetof(Block, band));
+  constexpr auto band = qelParamAt(offsetof(Block, band));
   constexpr auto slot = static_cast<int32_t>(sizeof(qelFilterSettingsSlot));
   constexpr auto word = static_cast<int32_t>(sizeof(int32_t));
-  constexpr auto secondOrder = static_cast<int32_t>(offsetof(Block, secondOrder));
+  constexpr auto secondOrder = qelParamAt(offsetof(Block, secondOrder));
   for (int k = 0; k < Bands; ++k) {
     const int32_t settings = band + k * slot;
     const int32_t at[kQelEqColumns] = {settings + qelParamAt(offsetof(qelFilterSettings, frequency)),
