@@ -67,6 +67,7 @@ void qelSourceTokens::scan(const std::string& s) {
         while (k < n && s[k] != c && s[k] != '\n') k += s[k] == '\\' ? 2 : 1;
         stop = k < n ? k + 1 : n;
       }
+      m_tokens.push_back({qelSourceToken::Kind::Literal, "\"\"", line});
       countLines(i, stop);
       i = stop;
     } else if (digit(c) || (c == '.' && i + 1 < n && digit(s[i + 1]))) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// C++ source as tokens, for the tests that read the tree's own sources: comments and
-// string and character literals are dropped (a number inside them is no code), each
-// line's comment text is kept for the markers a scan accepts.
+// C++ source as tokens, for the tests that read the tree's own sources: comments are
+// dropped and a string or character literal is one token without its text (a number
+// inside either is no code); each line's comment text is kept for the markers a scan
+// accepts.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <vector>
 
 struct qelSourceToken {
-  enum class Kind { Identifier, Number, Punctuation };
+  enum class Kind { Identifier, Number, Literal, Punctuation };
   Kind kind;
   std::string text;
   int32_t line;  // 1-based
