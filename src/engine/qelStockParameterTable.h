@@ -1,6 +1,6 @@
 #pragma once
 
-// The fixed vocabulary of parameter codes: names, ranges and kinds of every code a
+// The fixed vocabulary of parameter codes: names, ranges, units, formats and kinds of every code a
 // module or the engine answers, and the codes a host may automate, in host order.
 
 #include "engine/qelStockParameter.h"

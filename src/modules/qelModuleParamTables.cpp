@@ -47,21 +47,26 @@ std::vector<std::string> qelParamTableTypes() {
   return types;
 }
 
-qelParamDescription qelDescribeParam(const qelParamRow& row) {
+qelParamDescription qelDescribeStockCode(int32_t code) {
   qelParamDescription d;
+  const qelStockParameterLook stock = qelStockLookOf(code);
+  if (!stock.found) return d;
+  d.fMin = stock.fMin;
+  d.fMax = stock.fMax;
+  d.szUnit = stock.szUnit;
+  d.szFormat = stock.szFormat;
+  d.described = true;
+  return d;
+}
+
+qelParamDescription qelDescribeParam(const qelParamRow& row) {
+  qelParamDescription d = qelDescribeStockCode(row.code);
+  const bool stock = d.described;
   d.fDefault = row.look.fDefault;
-  const qelStockParameterLook stock = qelStockLookOf(row.code);
-  if (stock.found) {
-    d.fMin = stock.fMin;
-    d.fMax = stock.fMax;
-    d.szUnit = stock.szUnit;
-    d.szFormat = stock.szFormat;
-    d.described = true;
-  }
   if (!std::isnan(row.look.fMin) && !std::isnan(row.look.fMax)) {
     d.fMin = row.look.fMin;
     d.fMax = row.look.fMax;
-    d.ownRange = stock.found;
+    d.ownRange = stock;
     d.described = true;
   }
   if (row.look.szUnit != nullptr) d.szUnit = row.look.szUnit;

@@ -32,3 +32,5 @@ struct qelParamDescription {
   bool described = false;  // a range is known
 };
 qelParamDescription qelDescribeParam(const qelParamRow& row);
+// A code as the stock table alone describes it (no default); not described for a free code.
+qelParamDescription qelDescribeStockCode(int32_t code);

@@ -23,7 +23,7 @@ TEST_P(AmpPanelsInTheProgram, EveryPanelTurnsAKnobAndPressesASwitchByPointer) {
       if (knob == nullptr && row.kind == qelBindKind::Knob) {
         knob = control;
         knobRow = &row;
-      } else if (button == nullptr && row.kind == qelBindKind::Switch && !(kesh && row.code == 4)) {
+      } else if (button == nullptr && row.kind == qelBindKind::Switch && !(kesh && row.code == qelParamCode::kClean)) {
         button = dynamic_cast<qelPushButton*>(control);
         switchRow = &row;
       }

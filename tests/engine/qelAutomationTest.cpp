@@ -35,16 +35,16 @@ class AutoModule : public qelTestModule<T, P> {
   using qelTestModule<T, P>::qelTestModule;
   const char* getTypeName() override { return "test_auto"; }
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override {
-    if (code == 4) clean = b;
-    else if (code == 23) drive = i;
-    else if (code == 28) level = f;
+    if (code == pc::kClean) clean = b;
+    else if (code == pc::kPowerDrive) drive = i;
+    else if (code == pc::kOutputLevel) level = f;
     else return 0;
     return 1;
   }
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override {
-    if (code == 4) *b = clean;
-    else if (code == 23) *i = drive;
-    else if (code == 28) *f = level;
+    if (code == pc::kClean) *b = clean;
+    else if (code == pc::kPowerDrive) *i = drive;
+    else if (code == pc::kOutputLevel) *f = level;
     else return 0;
     return 1;
   }
@@ -66,7 +66,7 @@ class Automation : public ::testing::Test {
     engine = std::make_unique<Engine>(&host);
     engine->m_bAutomationEnabled = true;
     // No automatable parameter is an integer; one is made so for the rounding rows.
-    engine->m_stockParameters[23].iKind = qelStockParameter::kKindInt;
+    engine->m_stockParameters[pc::kPowerDrive].iKind = qelStockParameter::kKindInt;
   }
   Auto* add() {
     auto* m = new Auto(*engine);
@@ -148,7 +148,7 @@ TYPED_TEST(Automation, DragIsOneGestureThroughTheControlCallback) {
   for (float v : {1.0f, 2.0f, 3.0f}) EXPECT_TRUE(e.sendAutomation(pc::kOutputLevel, v));
   callback->OnControlMouseUp();
   callback->OnControlMouseDown();
-  EXPECT_TRUE(e.sendAutomationBool(4, true));
+  EXPECT_TRUE(e.sendAutomationBool(pc::kClean, true));
   callback->OnControlMouseUp();
   EXPECT_EQ(this->host.events,
             (std::vector<std::string>{"begin 18", "float 18 1.000000 -32.000000 32.000000",
@@ -162,7 +162,7 @@ TYPED_TEST(Automation, SecondMouseDownDropsTheOpenGesture) {
   callback->OnControlMouseDown();
   e.sendAutomation(pc::kOutputLevel, 1.0f);
   callback->OnControlMouseDown();
-  e.sendAutomation(0, 4.0f);
+  e.sendAutomation(pc::kPreampGain, 4.0f);
   callback->OnControlMouseUp();
   EXPECT_EQ(this->host.events, (std::vector<std::string>{"begin 18", "float 18 1.000000 -32.000000 32.000000",
                                                           "begin 8", "float 8 4.000000 0.000000 10.000000",
@@ -171,15 +171,15 @@ TYPED_TEST(Automation, SecondMouseDownDropsTheOpenGesture) {
 
 TYPED_TEST(Automation, GateAndRefusals) {
   auto& e = *this->engine;
-  EXPECT_FALSE(e.sendAutomation(1, 1.0f));  // not automatable
+  EXPECT_FALSE(e.sendAutomation(pc::kBass, 1.0f));  // not automatable
   e.m_bAutomationEnabled = false;
   EXPECT_TRUE(e.sendAutomation(pc::kOutputLevel, 1.0f));
-  EXPECT_TRUE(e.sendAutomationInt(23, 1));
+  EXPECT_TRUE(e.sendAutomationInt(pc::kPowerDrive, 1));
   EXPECT_EQ(e.getAutomatableCount(), 33);
-  EXPECT_EQ(e.getAutomatableParameter(32), e.getStockParameter(250));
+  EXPECT_EQ(e.getAutomatableParameter(32), e.getStockParameter(pc::kPowerDrive2));
   EXPECT_TRUE(this->host.events.empty());
   e.m_bAutomationEnabled = true;
-  EXPECT_TRUE(e.sendAutomationInt(23, 7));
+  EXPECT_TRUE(e.sendAutomationInt(pc::kPowerDrive, 7));
   EXPECT_EQ(this->host.events, (std::vector<std::string>{"int 17 7 0 10"}));
 }
 

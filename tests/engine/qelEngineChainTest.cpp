@@ -35,7 +35,7 @@ class EngineChain : public qelEngineFixture<Prec> {
   // Gives the code-141 entry of every module its tag as MIDI number.
   void tagMap() {
     for (size_t i = 0; i < this->engine->m_chain.size(); ++i)
-      this->engine->setMidiMapping(static_cast<int32_t>(i), 141, 0xB0, static_cast<int32_t>(i));
+      this->engine->setMidiMapping(static_cast<int32_t>(i), pc::kMix, 0xB0, static_cast<int32_t>(i));
   }
 };
 TYPED_TEST_SUITE(EngineChain, qelPrecisions);
@@ -101,7 +101,7 @@ TEST_P(EngineMoveTest, ChainAndMapFollowTheMove) {
   for (int i = 0; i < 4; ++i) e.insertModuleLast(kGain);
   for (int i = 0; i < 4; ++i) {
     e.m_chain[i]->setFloat(qelParamCode::kMix, static_cast<float>(i));
-    e.setMidiMapping(i, 141, 0xB0, i);
+    e.setMidiMapping(i, pc::kMix, 0xB0, i);
   }
   e.setMidiMapping(-1, pc::kOutputLevel, 0xB0, 9);
   const int refreshes = f.notifier.moduleRefreshes;
@@ -117,8 +117,8 @@ TEST_P(EngineMoveTest, ChainAndMapFollowTheMove) {
   std::vector<int32_t> byTag(4, -99);
   bool engineEntryKept = false;
   for (const auto& entry : e.m_midiMap) {
-    if (entry.iCode == 141 && entry.iModule >= 0) byTag[entry.iMidiNumber] = entry.iModule;
-    if (entry.iModule == -1 && entry.iCode == 28 && entry.iMidiNumber == 9) engineEntryKept = true;
+    if (entry.iCode == pc::kMix && entry.iModule >= 0) byTag[entry.iMidiNumber] = entry.iModule;
+    if (entry.iModule == -1 && entry.iCode == pc::kOutputLevel && entry.iMidiNumber == 9) engineEntryKept = true;
   }
   EXPECT_EQ(byTag, c.mapByTag);
   EXPECT_TRUE(engineEntryKept);
@@ -151,12 +151,12 @@ TYPED_TEST(EngineChain, DeleteRemovesModuleAndItsEntries) {
   EXPECT_EQ(qelTestEvents(), (std::vector<std::string>{"unprepare:test_gain", "delete:test_gain"}));
   for (const auto& entry : e.m_midiMap) {
     EXPECT_LT(entry.iModule, 2);
-    if (entry.iCode == 141 && entry.iModule == 1) {
+    if (entry.iCode == pc::kMix && entry.iModule == 1) {
       EXPECT_EQ(entry.iMidiNumber, 2);
     }
   }
   EXPECT_TRUE(std::any_of(e.m_midiMap.begin(), e.m_midiMap.end(),
-                          [](const qelParamMapEntry& x) { return x.iModule == -1 && x.iCode == 202; }));
+                          [](const qelParamMapEntry& x) { return x.iModule == -1 && x.iCode == pc::kInputLevel; }));
   e.deleteModule(e.m_chain[0]);
   e.deleteModule(e.m_chain[0]);
   EXPECT_EQ(e.getModuleCount(), 0);

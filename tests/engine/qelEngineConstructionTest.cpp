@@ -33,7 +33,7 @@ TYPED_TEST(EngineConstruction, FreshEngineDefaults) {
 }
 
 TYPED_TEST(EngineConstruction, UnfilledStockRecordsKeepTheirInitialValues) {
-  for (int32_t code : {5, 27, 299, 300, 511}) {
+  for (int32_t code : {5, 27, 299, 300, 511}) {  // codes the table leaves free, as numbers
     const qelStockParameter* r = this->engine->getStockParameter(code);
     ASSERT_NE(r, nullptr) << code;
     EXPECT_EQ(r->szLongName, nullptr) << code;
@@ -56,7 +56,7 @@ TYPED_TEST(EngineConstruction, EngineLevelStockRecords) {
   EXPECT_EQ(out->fMax, 32.0f);
   EXPECT_EQ(out->iKind, 2);
   EXPECT_STREQ(this->engine->getStockParameter(pc::kInputLevel)->szLongName, "Input level");
-  EXPECT_EQ(this->engine->getStockParameter(114)->iKind, 4);
+  EXPECT_EQ(this->engine->getStockParameter(pc::kModuleOn)->iKind, 4);
 }
 
 TYPED_TEST(EngineConstruction, NoiseBufferIsAlignedSmallIntegerMultiples) {

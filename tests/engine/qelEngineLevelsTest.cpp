@@ -76,10 +76,10 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"InputEPlusOne", 202, 8.656f, M_E},
-    {"InputZero", 202, 0.0f, 1.0},
-    {"OutputSilence", 28, -FLT_MAX, 0.0},
-    {"OutputMinus32", 28, -32.0f, std::exp(-32.0 / static_cast<double>(8.656f))},
+    {"InputEPlusOne", pc::kInputLevel, 8.656f, M_E},
+    {"InputZero", pc::kInputLevel, 0.0f, 1.0},
+    {"OutputSilence", pc::kOutputLevel, -FLT_MAX, 0.0},
+    {"OutputMinus32", pc::kOutputLevel, -32.0f, std::exp(-32.0 / static_cast<double>(8.656f))},
 };
 
 TYPED_TEST(EngineLevels, SetFloatStoresDecibelAndGain) {
@@ -87,7 +87,7 @@ TYPED_TEST(EngineLevels, SetFloatStoresDecibelAndGain) {
   auto& e = *this->engine;
   for (const LevelCase& c : kLevels) {
     EXPECT_TRUE(e.setFloat(c.code, c.dB)) << c.name;
-    const double gain = static_cast<double>(c.code == 202 ? e.m_inputGain : e.m_outputGain);
+    const double gain = static_cast<double>(c.code == pc::kInputLevel ? e.m_inputGain : e.m_outputGain);
     EXPECT_NEAR(gain, c.gain, tolerance * std::max(1.0, c.gain)) << c.name;
     float back = 1.0f;
     EXPECT_TRUE(e.getFloat(c.code, &back)) << c.name;

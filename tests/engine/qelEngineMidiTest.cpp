@@ -66,7 +66,7 @@ TYPED_TEST(EngineMidi, AnyNumberEntryMatchesEveryController) {
 TYPED_TEST(EngineMidi, SwitchTogglesOnEveryMatchingMessage) {
   auto& e = *this->engine;
   this->build({kGain, kGain, kGain});
-  e.setMidiMapping(2, 114, 0xB0, 64);
+  e.setMidiMapping(2, pc::kModuleOn, 0xB0, 64);
   auto* m = e.m_chain[2];
   ASSERT_TRUE(m->isActive());
   e.receiveMidi(0xB0, 64, 127);
@@ -82,10 +82,10 @@ TYPED_TEST(EngineMidi, SwitchTogglesOnEveryMatchingMessage) {
 TYPED_TEST(EngineMidi, EntriesApplyInMapOrderAndModuleFloatsScale) {
   auto& e = *this->engine;
   this->build({kGain, kGain});
-  e.getStockParameter(141)->fMax = 10.0f;
-  e.getStockParameter(141)->fMin = 0.0f;
-  e.setMidiMapping(0, 141, 0xB0, 1);
-  e.setMidiMapping(1, 141, 0xB0, 1);
+  e.getStockParameter(pc::kMix)->fMax = 10.0f;
+  e.getStockParameter(pc::kMix)->fMin = 0.0f;
+  e.setMidiMapping(0, pc::kMix, 0xB0, 1);
+  e.setMidiMapping(1, pc::kMix, 0xB0, 1);
   e.receiveMidi(0xB0, 1, 127);
   EXPECT_EQ(this->mixOf(0), 10.0f);
   EXPECT_EQ(this->mixOf(1), 10.0f);
@@ -125,10 +125,10 @@ TYPED_TEST(EngineMidi, NoteOffAndProgramChangeBypassTheMap) {
 TYPED_TEST(EngineMidi, StaleAndUnfilledEntriesArePassedOver) {
   auto& e = *this->engine;
   this->build({kGain, kGain, kGain});
-  e.getStockParameter(7)->iKind = 1;  // integer parameters are not set by MIDI
-  e.setMidiMapping(5, 114, 0xB0, 1);  // beyond the chain, from an older preset
+  e.getStockParameter(kTestSteps)->iKind = 1;  // integer parameters are not set by MIDI
+  e.setMidiMapping(5, pc::kModuleOn, 0xB0, 1);  // beyond the chain, from an older preset
   e.setMidiMapping(0, 600, 0xB0, 1);  // outside the stock table
-  e.setMidiMapping(0, 7, 0xB0, 1);
+  e.setMidiMapping(0, kTestSteps, 0xB0, 1);
   e.receiveMidi(0xB0, 1, 127);
   for (auto* m : e.m_chain) EXPECT_TRUE(m->isActive());
   int32_t steps = -1;
@@ -148,7 +148,7 @@ TYPED_TEST(EngineMidi, MapReadersForTheDialog) {
   auto& e = *this->engine;
   this->build({kGain});
   e.setMidiMapping(-1, pc::kInputLevel, 0xB0, 7);
-  e.setMidiMapping(5, 141, -1, -1);
+  e.setMidiMapping(5, pc::kMix, -1, -1);
   e.setMidiMapping(0, 600, 0x90, 3);
   qelParamMap* map = e.getMidiMap();
   for (auto it = map->begin(); it != map->end(); ++it) {

@@ -37,7 +37,7 @@ TYPED_TEST_SUITE(MidiLearn, qelPrecisions);
 TYPED_TEST(MidiLearn, OpenDialogTakesEveryMessageAlone) {
   auto& e = *this->engine;
   this->build({kTestGainCore});
-  e.setMidiMapping(0, 141, 0xB0, 7);
+  e.setMidiMapping(0, qelParamCode::kMix, 0xB0, 7);
   e.m_chain[0]->setFloat(qelParamCode::kMix, 5.0f);
   qelTestEvents().clear();
   struct Step {

@@ -81,8 +81,8 @@ TEST(ParamMapSetMapping, UpdatesInPlaceOrAppends) {
   FakeAnswerer answerer;
   qelParamMap map{{0, 1, -1, -1}, {0, 2, -1, -1}};
   qelParamMapUpkeep upkeep(map, answerer);
-  upkeep.makeParameterMappable(0, 1, 0xB0, 7);
-  upkeep.makeParameterMappable(0, 1, -1, -1);  // a clear keeps the entry
+  upkeep.makeParameterMappable(0, 1, 0xB0, 7);  // the fake answerer's codes, as numbers
+  upkeep.makeParameterMappable(0, 1, -1, -1);  // a clear keeps the entry; the codes as numbers
   upkeep.makeParameterMappable(4, 600, 0x90, 60);
   EXPECT_EQ(asVector(map), (Entries{{0, 1, -1, -1}, {0, 2, -1, -1}, {4, 600, 0x90, 60}}));
 }

@@ -87,7 +87,7 @@ TYPED_TEST(PresetChunk, RoundTripKeepsChainValuesLevelsAndMap) {
   e.m_chain[0]->setFloat(qelParamCode::kMix, 12.5f);
   e.m_chain[1]->setInt(kTestSteps, 4);
   e.m_chain[2]->setBool(qelParamCode::kFeature1, true);
-  e.setMidiMapping(0, 141, 0xB0, 7);
+  e.setMidiMapping(0, pc::kMix, 0xB0, 7);
   e.setMidiMapping(-1, pc::kOutputLevel, 0xE0, -1);
   e.setFloat(pc::kInputLevel, -4.0f);
   e.setFloat(pc::kOutputLevel, 3.0f);

@@ -86,11 +86,16 @@ class qelTestPanelFactory : public II_miscPanelFactory {
   II_miscPanelFactory* m_previous = nullptr;
 };
 
+// The gain module's own codes (it gives them meanings of its own).
+inline constexpr int32_t kTestGainCode = 10;
+inline constexpr int32_t kTestStepsCode = 11;
+inline constexpr int32_t kTestBrightCode = 12;
+
 // The gain module's parameter block.
 struct qelTestGainParams {
-  float gain;     // code 10
-  int32_t steps;  // code 11
-  int32_t bright; // code 12, switch word
+  float gain;     // kTestGainCode
+  int32_t steps;  // kTestStepsCode
+  int32_t bright; // kTestBrightCode, switch word
 };
 static_assert(sizeof(qelTestGainParams) == 12);
 
@@ -130,18 +135,18 @@ class qelTestGainModule : public qelcModuleCore<T, P> {
     ++setValueCalls;
     hookLockDepth = m_engine.lockDepth;
     switch (code) {
-      case 10: params.gain = f; return 1;
-      case 11: params.steps = i; return 1;
-      case 12: params.bright = b ? 2006 : 0; return 1;
+      case kTestGainCode: params.gain = f; return 1;
+      case kTestStepsCode: params.steps = i; return 1;
+      case kTestBrightCode: params.bright = b ? 2006 : 0; return 1;
       default: return 0;
     }
   }
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override {
     hookLockDepth = m_engine.lockDepth;
     switch (code) {
-      case 10: *f = params.gain; return 1;
-      case 11: *i = params.steps; return 1;
-      case 12: *b = params.bright == 2006; return 1;
+      case kTestGainCode: *f = params.gain; return 1;
+      case kTestStepsCode: *i = params.steps; return 1;
+      case kTestBrightCode: *b = params.bright == 2006; return 1;
       default: return 0;
     }
   }

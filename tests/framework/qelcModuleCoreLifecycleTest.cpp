@@ -93,22 +93,22 @@ TYPED_TEST(ModuleCore, TypedAccessReachesTheModuleUnderTheLock) {
     int32_t result;
   };
   const Row rows[] = {
-      {"float gain", 10, 0.75f, 0, false, 1},
-      {"integer steps", 11, 0.0f, 42, false, 1},
-      {"switch bright", 12, 0.0f, 0, true, 1},
-      {"unknown code", 99, 1.0f, 1, true, 0},
+      {"float gain", kTestGainCode, 0.75f, 0, false, 1},
+      {"integer steps", kTestStepsCode, 0.0f, 42, false, 1},
+      {"switch bright", kTestBrightCode, 0.0f, 0, true, 1},
+      {"unknown code", 99, 1.0f, 1, true, 0},  // one it does not answer, as a number
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     // Each setter is used for the kind it fits; an unknown code answers 0 to all.
     module.hookLockDepth = -1;
-    if (row.code == 10 || row.result == 0) {
+    if (row.code == kTestGainCode || row.result == 0) {
       EXPECT_EQ(module.setFloat(row.code, row.f), row.result);
     }
-    if (row.code == 11 || row.result == 0) {
+    if (row.code == kTestStepsCode || row.result == 0) {
       EXPECT_EQ(module.setInt(row.code, row.i), row.result);
     }
-    if (row.code == 12 || row.result == 0) {
+    if (row.code == kTestBrightCode || row.result == 0) {
       EXPECT_EQ(module.setBool(row.code, row.b), row.result);
     }
     EXPECT_EQ(module.hookLockDepth, 1);
@@ -120,13 +120,13 @@ TYPED_TEST(ModuleCore, TypedAccessReachesTheModuleUnderTheLock) {
     EXPECT_EQ(module.hookLockDepth, 1);
     EXPECT_EQ(module.getInt(row.code, &i), row.result);
     EXPECT_EQ(module.getBool(row.code, &b), row.result);
-    if (row.code == 10) {
+    if (row.code == kTestGainCode) {
       EXPECT_EQ(f, row.f);
     }
-    if (row.code == 11) {
+    if (row.code == kTestStepsCode) {
       EXPECT_EQ(i, row.i);
     }
-    if (row.code == 12) {
+    if (row.code == kTestBrightCode) {
       EXPECT_EQ(b, row.b);
     }
     EXPECT_EQ(engine.lockDepth, 0);
@@ -134,9 +134,9 @@ TYPED_TEST(ModuleCore, TypedAccessReachesTheModuleUnderTheLock) {
   // Hooks the module does not override answer 0.
   std::string text;
   float samples[4];
-  EXPECT_EQ(module.setText(1, "x"), 0);
-  EXPECT_EQ(module.getText(1, &text), 0);
-  EXPECT_EQ(module.getSamples(1, samples, 4), 0);
+  EXPECT_EQ(module.setText(kTestGainCode, "x"), 0);
+  EXPECT_EQ(module.getText(kTestGainCode, &text), 0);
+  EXPECT_EQ(module.getSamples(kTestGainCode, samples, 4), 0);
 }
 
 TYPED_TEST(ModuleCore, ChannelsAndDefaults) {

@@ -208,6 +208,8 @@ bool qelSkinDescription::parse(const std::string& text, const std::string& sourc
         if (!isKeyName(key)) return fail("not a key name: " + key);
         if (key == "label")
           item.label = value;
+        else if (key == "narrowed")
+          item.narrowed = value;
         else
           item.params.emplace_back(key, value);
       }

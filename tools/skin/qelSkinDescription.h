@@ -11,7 +11,10 @@
 //   item IDS_DELETE_MODULE "Delete module"
 //   separator
 // Control lines: kind, XRC name ("-" for none), position, size, then XRC keys
-// written as given, except "label", the caption painted under the control.
+// written as given, except "label", the caption painted under the control, and
+// "narrowed", why a knob's range is not its code's. A knob bound to a described
+// parameter may leave out fMin and fMax (its code's range is written) and give
+// tip="Delay: {} {unit}" for qelToolTip (its code's format and unit are put in).
 // "#" starts a comment line.
 
 #include <string>
@@ -24,6 +27,7 @@ struct qelSkinItem {
   int x = 0, y = 0, width = 0, height = 0;                  // place and size on the panel
   std::vector<std::pair<std::string, std::string>> params;  // XRC keys in the given order
   std::string label;                                        // painted caption or text
+  std::string narrowed;                                     // why the range is not the code's
   int line = 0;                                             // line of the description
   std::string param(const std::string& key, const std::string& fallback = "") const;
 };
@@ -55,6 +59,7 @@ class qelSkinDescription {
   bool parse(const std::string& text, const std::string& source, std::string& error);
 
   const std::vector<qelSkinPanel>& panels() const { return m_panels; }
+  std::vector<qelSkinPanel>& panels() { return m_panels; }
   const std::vector<qelSkinMenu>& menus() const { return m_menus; }
   const qelSkinPanel* findPanel(const std::string& id) const;
 

@@ -12,6 +12,7 @@
 #include "skin/qelSkinDescription.h"
 #include "skin/qelSkinEffectArt.h"
 #include "skin/qelSkinFrameworkArt.h"
+#include "skin/qelSkinKnobRanges.h"
 #include "skin/qelSkinModuleArt.h"
 #include "skin/qelSkinOutput.h"
 #include "skin/qelSkinPanelArt.h"
@@ -62,6 +63,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
   qelSkinDescription description;
   if (!readDescriptions(panelsFolder, description, error)) return false;
+  if (!qelSkinKnobRanges::fill(description, error)) return false;
   if (!qelSkinModuleArt::describe(description, error)) return false;
   if (!layoutSound(description, error)) return false;
   qelSkinOutput out(outFolder);

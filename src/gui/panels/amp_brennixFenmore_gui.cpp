@@ -5,6 +5,7 @@
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/panels/qelAmpRows.h"
 #include "gui/panels/qelTarnPanel.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 namespace pc = qelParamCode;
@@ -22,6 +23,7 @@ constexpr auto kRows = qelRowsJoin(
 
 constexpr qelPanelLayout kLayout{"amp_brennixFenmore", "IDS_AMP_BRENNIXFENMORE_GUI",
                                  "amp_brennixFenmore_background.jpg", kRows, true};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/qelParamCodes.h"
 #include "gui/controls/filmstrip/qelFilmStripControl.h"
 #include "gui/panels/qelAmpRows.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr auto kRows = qelRowsJoin(
 // The one panel whose layout is not named after its type.
 constexpr qelPanelLayout kLayout{"amp_brennixOberlin", "IDS_AMP_BRENNIXOBR_GUI", "amp_brennixOberlin_background.jpg",
                                  kRows, true};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 
 void relabel(qelFilmStripControl* knob, const char* text) {
   if (knob != nullptr) knob->setLabel(text);

@@ -2,6 +2,7 @@
 
 #include "framework/qelScopeLogger.h"
 #include "gui/panels/qelTarnRows.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ constexpr auto kRows = [] {
 
 constexpr qelPanelLayout kLayout{"amp_brennixTarn", "IDS_AMP_BRENNIXTARN_GUI", "amp_brennixTarn_background.jpg", kRows,
                                  true};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 
 }  // namespace
 

@@ -16,13 +16,16 @@ namespace pc = qelParamCode;
 // The head's knobs act on the tank; the echo's own follow them.
 enum Action : int32_t { kEchoLine = kTankKnobs, kEchoLoop, kEchoLevel };
 
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kReverbLength, offsetof(qelFx02State, head.length), kTankLength),
-    qelFloatRow(pc::kReverbAmount, offsetof(qelFx02State, head.wet), kTankWet),
-    qelFloatRow(pc::kPredelay, offsetof(qelFx02State, head.predelay), kTankPredelay),
-    qelFloatRow(pc::kEchoTime, offsetof(qelFx02State, echoTime), kEchoLine),
-    qelFloatRow(pc::kEchoFeedback, offsetof(qelFx02State, echoFeedback), kEchoLoop),
-    qelFloatRow(pc::kEchoAmount, offsetof(qelFx02State, echoAmount), kEchoLevel),
+// The echo time is the module's own code: its lines hold up to two seconds.
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kReverbLength, offsetof(qelFx02State, head.length), kTankLength).startsAt(600.0f),
+    qelFloatRow(pc::kReverbAmount, offsetof(qelFx02State, head.wet), kTankWet).startsAt(5.0f),
+    qelFloatRow(pc::kPredelay, offsetof(qelFx02State, head.predelay), kTankPredelay).startsAt(25.0f),
+    qelFloatRow(pc::kEchoTime, offsetof(qelFx02State, echoTime), kEchoLine)
+        .startsAt(370.0f)
+        .ranges(0.0f, fx_02<float, 0>::kMaxEchoMs, "ms", "%.1f"),
+    qelFloatRow(pc::kEchoFeedback, offsetof(qelFx02State, echoFeedback), kEchoLoop).startsAt(7.0f),
+    qelFloatRow(pc::kEchoAmount, offsetof(qelFx02State, echoAmount), kEchoLevel).startsAt(-18.0f),
 };
 
 }  // namespace
@@ -60,8 +63,8 @@ void fx_02<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_02<float, 0>::OnPrepare" : "fx_02<double, 1>::OnPrepare");
   qelFx02State& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
-  OnSetValue(pc::kEchoAmount, b.echoAmount, 0, false);
-  OnSetValue(pc::kEchoFeedback, b.echoFeedback, 0, false);
+  this->OnSetValue(pc::kEchoAmount, b.echoAmount, 0, false);
+  this->OnSetValue(pc::kEchoFeedback, b.echoFeedback, 0, false);
   m_echoFilter.sampleRate = rate;
   m_echoFilter.applySettings(b.echoFilter.settings);
   m_tank.prepare(rate, b.head);
@@ -78,12 +81,14 @@ void fx_02<T, P>::OnUnprepare() {
 }
 
 template <typename T, int P>
-int32_t fx_02<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, false);
+std::span<const qelParamRow> fx_02<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void fx_02<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float v = qelSafeFloat(value);
-  switch (row->action) {
+  switch (row.action) {
     case kEchoLine: rebuildEchoLines(); break;
     case kEchoLoop:
       // Beyond 10 the loop would grow without end: such a stored value sounds at the range's end.
@@ -92,18 +97,8 @@ int32_t fx_02<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
     case kEchoLevel:
       m_echoGain = static_cast<T>(qelHeldLevelGain<float>(v, pc::kEchoAmount));
       break;
-    default: m_tank.applyKnob(static_cast<qelTankKnob>(row->action), v, static_cast<T>(this->getSampleRate()));
+    default: m_tank.applyKnob(static_cast<qelTankKnob>(row.action), v, static_cast<T>(this->getSampleRate()));
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t fx_02<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  bool unused = false;
-  qelReadParam(&this->m_state, *row, 0, value, &unused);
-  return 1;
 }
 
 template <typename T, int P>
@@ -142,4 +137,6 @@ void fx_02<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 template class fx_02<float, 0>;
 template class fx_02<double, 1>;
 
-void fx_02_register(std::vector<MODULE_CORE_INFO>& cores) { fx_02<float, 0>::template registerModel<fx_02>(cores); }
+void fx_02_register(std::vector<MODULE_CORE_INFO>& cores) {
+  fx_02<float, 0>::template registerModel<fx_02>(cores, kParams);
+}

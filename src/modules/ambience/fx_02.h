@@ -38,8 +38,6 @@ class fx_02 : public qelcModelFrame<T, P, qelFx02Traits> {
   void setupFilterTweak(II_miscFilterEditor* editor, int32_t index) override;
   void OnPrepare() override;
   void OnUnprepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelcCharacterTank<T, P>& tank() const { return m_tank; }
   const qelcDelayline<T, P>* echoLine(int c) const { return m_echoLine[c].get(); }
@@ -49,6 +47,8 @@ class fx_02 : public qelcModelFrame<T, P, qelFx02Traits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   void rebuildEchoLines();

@@ -20,16 +20,20 @@ enum Action : int32_t { kGains, kLowsColoring, kHighsColoring, kEnhancerFrequenc
 constexpr size_t kGainInSlot = offsetof(qelFilterSettingsSlot, settings) + offsetof(qelFilterSettings, gain);
 
 namespace pc = qelParamCode;
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kDepth, offsetof(qelFxVolumeState, depth1), kGains),
-    qelFloatRow(pc::kDepth2, offsetof(qelFxVolumeState, depth2), kGains),
-    qelFloatRow(pc::kFilterAmount, offsetof(qelFxVolumeState, stereoLowsColoring) + kGainInSlot, kLowsColoring),
-    qelFloatRow(pc::kFilter2Amount, offsetof(qelFxVolumeState, stereoHighsColoring) + kGainInSlot, kHighsColoring),
-    qelFloatRow(pc::kEnhancerFrequency, offsetof(qelFxVolumeState, enhancerFrequency), kEnhancerFrequency),
-    qelFloatRow(pc::kEnhancerDelay, offsetof(qelFxVolumeState, enhancerDelay), kEnhancerDelay),
-    qelFloatRow(pc::kReverbLength, offsetof(qelFxVolumeState, reverbLength), kLength),
-    qelFloatRow(pc::kReverbAmount, offsetof(qelFxVolumeState, reverbAmount), kGains),
-    qelFloatRow(pc::kMix, offsetof(qelFxVolumeState, dryAmount), kGains, qelParamStore::kHundredMinus),
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kDepth, offsetof(qelFxVolumeState, depth1), kGains).startsAt(0.0f),
+    qelFloatRow(pc::kDepth2, offsetof(qelFxVolumeState, depth2), kGains).startsAt(1.5f),
+    qelFloatRow(pc::kFilterAmount, offsetof(qelFxVolumeState, stereoLowsColoring) + kGainInSlot, kLowsColoring)
+        .startsAt(6.0f),
+    qelFloatRow(pc::kFilter2Amount, offsetof(qelFxVolumeState, stereoHighsColoring) + kGainInSlot, kHighsColoring)
+        .startsAt(6.0f),
+    qelFloatRow(pc::kEnhancerFrequency, offsetof(qelFxVolumeState, enhancerFrequency), kEnhancerFrequency)
+        .startsAt(2270.0f),
+    qelFloatRow(pc::kEnhancerDelay, offsetof(qelFxVolumeState, enhancerDelay), kEnhancerDelay).startsAt(3.0f),
+    qelFloatRow(pc::kReverbLength, offsetof(qelFxVolumeState, reverbLength), kLength).startsAt(1200.0f),
+    qelFloatRow(pc::kReverbAmount, offsetof(qelFxVolumeState, reverbAmount), kGains).startsAt(7.0f),
+    qelFloatRow(pc::kMix, offsetof(qelFxVolumeState, dryAmount), kGains, qelParamStore::kHundredMinus)
+        .startsAt(100.0f),
 };
 
 constexpr float kEnhancerLineSeconds = 0.1f;
@@ -144,14 +148,16 @@ void fx_volume<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-int32_t fx_volume<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, false);
+std::span<const qelParamRow> fx_volume<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void fx_volume<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float s = qelSafeFloat(value);
-  switch (row->action) {
-    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(qelHeldControl(value, code))); break;
-    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(qelHeldControl(value, code))); break;
+  switch (row.action) {
+    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(qelHeldControl(value, row.code))); break;
+    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(qelHeldControl(value, row.code))); break;
     case kEnhancerFrequency: m_enhancerHighpass.setFrequency(static_cast<T>(s)); break;
     case kEnhancerDelay: setEnhancerDelay(s); break;
     case kLength: {
@@ -162,12 +168,6 @@ int32_t fx_volume<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
     }
     default: applyGains(); break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t fx_volume<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
@@ -223,5 +223,5 @@ template class fx_volume<float, 0>;
 template class fx_volume<double, 1>;
 
 void fx_volume_register(std::vector<MODULE_CORE_INFO>& cores) {
-  fx_volume<float, 0>::template registerModel<fx_volume>(cores);
+  fx_volume<float, 0>::template registerModel<fx_volume>(cores, kParams);
 }

@@ -38,8 +38,6 @@ class fx_volume : public qelcModelFrame<T, P, qelFxVolumeTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelcPhaser<T, P>& voice(int k) const { return k == 0 ? m_stereoLows : m_stereoHighs; }
   const qelcDelayline<T, P>& enhancerLine(int c) const { return m_enhancerDelay[c]; }
@@ -52,6 +50,8 @@ class fx_volume : public qelcModelFrame<T, P, qelFxVolumeTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   void setEnhancerDelay(float ms);

@@ -16,12 +16,12 @@ namespace pc = qelParamCode;
 // The head's knobs act on the tank; the reverb's own follow them.
 enum Action : int32_t { kVoiceDepth = kTankKnobs, kDampingCorner };
 
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kReverbLength, offsetof(qelReverb2State, head.length), kTankLength),
-    qelFloatRow(pc::kReverbAmount, offsetof(qelReverb2State, head.wet), kTankWet),
-    qelFloatRow(pc::kPredelay, offsetof(qelReverb2State, head.predelay), kTankPredelay),
-    qelFloatRow(pc::kReverbModulation, offsetof(qelReverb2State, modulation), kVoiceDepth),
-    qelFloatRow(pc::kReverbDamping, offsetof(qelReverb2State, damping), kDampingCorner),
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kReverbLength, offsetof(qelReverb2State, head.length), kTankLength).startsAt(600.0f),
+    qelFloatRow(pc::kReverbAmount, offsetof(qelReverb2State, head.wet), kTankWet).startsAt(5.0f),
+    qelFloatRow(pc::kPredelay, offsetof(qelReverb2State, head.predelay), kTankPredelay).startsAt(70.0f),
+    qelFloatRow(pc::kReverbModulation, offsetof(qelReverb2State, modulation), kVoiceDepth).startsAt(2.0f),
+    qelFloatRow(pc::kReverbDamping, offsetof(qelReverb2State, damping), kDampingCorner).startsAt(5.0f),
 };
 constexpr float kVoiceRateHz = 1.2f;
 
@@ -79,28 +79,20 @@ void reverb_2<T, P>::applyModulation(float depth) {
 }
 
 template <typename T, int P>
-int32_t reverb_2<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, false);
+std::span<const qelParamRow> reverb_2<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void reverb_2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float v = qelSafeFloat(value);
-  switch (row->action) {
+  switch (row.action) {
     case kVoiceDepth: applyModulation(v); break;
     case kDampingCorner:
       m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * qelHeldControl(v, pc::kReverbDamping)));
       break;
-    default: m_tank.applyKnob(static_cast<qelTankKnob>(row->action), v, static_cast<T>(this->getSampleRate()));
+    default: m_tank.applyKnob(static_cast<qelTankKnob>(row.action), v, static_cast<T>(this->getSampleRate()));
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t reverb_2<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  bool unused = false;
-  qelReadParam(&this->m_state, *row, 0, value, &unused);
-  return 1;
 }
 
 template <typename T, int P>
@@ -134,5 +126,5 @@ template class reverb_2<float, 0>;
 template class reverb_2<double, 1>;
 
 void reverb_2_register(std::vector<MODULE_CORE_INFO>& cores) {
-  reverb_2<float, 0>::template registerModel<reverb_2>(cores);
+  reverb_2<float, 0>::template registerModel<reverb_2>(cores, kParams);
 }

@@ -35,8 +35,6 @@ class reverb_2 : public qelcModelFrame<T, P, qelReverb2Traits> {
   void setupFilterTweak(II_miscFilterEditor* editor, int32_t index) override;
   void OnPrepare() override;
   void OnUnprepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelcCharacterTank<T, P>& tank() const { return m_tank; }
   const qelcGenfilter<T, P>& damping() const { return m_damping; }
@@ -44,6 +42,8 @@ class reverb_2 : public qelcModelFrame<T, P, qelReverb2Traits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   void applyModulation(float depth);

@@ -26,14 +26,19 @@ namespace pc = qelParamCode;
 // the next load (the relative-path switch).
 enum Action : int32_t { kDownsample, kNextLoad, kReload, kBassGain, kTrebleGain, kStressA, kStressB };
 
+// The three switches are the module's own codes.
 constexpr qelParamRow kParams[] = {
-    qelSwitchRow(pc::kForceDownsampling, offsetof(qelCabinetSettings, iForceDownsampling), kDownsample),
-    qelSwitchRow(pc::kRelativePath, offsetof(qelCabinetSettings, iRelativePath), kNextLoad),
-    qelSwitchRow(pc::kHiRes, offsetof(qelCabinetSettings, iHiRes), kReload),
-    qelFloatRow(pc::kBassAdjust, offsetof(qelCabinetSettings, fBass), kBassGain),
-    qelFloatRow(pc::kTrebleAdjust, offsetof(qelCabinetSettings, fTreble), kTrebleGain),
-    qelFloatRow(pc::kStressA, offsetof(qelCabinetSettings, fTypeA), kStressA),
-    qelFloatRow(pc::kStressB, offsetof(qelCabinetSettings, fTypeB), kStressB),
+    qelSwitchRow(pc::kForceDownsampling, offsetof(qelCabinetSettings, iForceDownsampling), kDownsample)
+        .startsOn(false)
+        .ranges(0.0f, 1.0f, "", "%.0f"),
+    qelSwitchRow(pc::kRelativePath, offsetof(qelCabinetSettings, iRelativePath), kNextLoad)
+        .startsOn(true)
+        .ranges(0.0f, 1.0f, "", "%.0f"),
+    qelSwitchRow(pc::kHiRes, offsetof(qelCabinetSettings, iHiRes), kReload).startsOn(false).ranges(0.0f, 1.0f, "", "%.0f"),
+    qelFloatRow(pc::kBassAdjust, offsetof(qelCabinetSettings, fBass), kBassGain).startsAt(0.0f),
+    qelFloatRow(pc::kTrebleAdjust, offsetof(qelCabinetSettings, fTreble), kTrebleGain).startsAt(0.0f),
+    qelFloatRow(pc::kStressA, offsetof(qelCabinetSettings, fTypeA), kStressA).startsAt(1.2f),
+    qelFloatRow(pc::kStressB, offsetof(qelCabinetSettings, fTypeB), kStressB).startsAt(2.4f),
 };
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
@@ -273,34 +278,30 @@ int32_t convolver<T, P>::OnGetText(int32_t code, std::string* out) {
 }
 
 template <typename T, int P>
-int32_t convolver<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&m_state, *row, 0, f, b);
-  switch (row->action) {
+std::span<const qelParamRow> convolver<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void convolver<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  switch (row.action) {
     case kDownsample:
       m_bDownsample = qelIsOn(m_state.iForceDownsampling);
       loadImpulse();
       break;
     case kReload: loadImpulse(); break;
-    case kBassGain: m_bassFilter.setGain(static_cast<T>(shelfGainOf(f))); break;
-    case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(shelfGainOf(f))); break;
+    case kBassGain: m_bassFilter.setGain(static_cast<T>(shelfGainOf(value))); break;
+    case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(shelfGainOf(value))); break;
     case kStressA: m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;
     // Set-up B reads the second of the pair that starts at fTypeA.
     case kStressB: m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;
     default: break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t convolver<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  return qelGetParam(kParams, &m_state, code, 0, f, b);
 }
 
 template class convolver<float, 0>;
 template class convolver<double, 1>;
 
 void convolver_register(std::vector<MODULE_CORE_INFO>& cores) {
-  convolver<float, 0>::template registerModel<convolver>(cores);
+  convolver<float, 0>::template registerModel<convolver>(cores, kParams);
 }

@@ -47,9 +47,7 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
   void OnPrepare() override;
   void OnUnprepare() override;
   int32_t OnSetText(int32_t code, const std::string& text) override;
-  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
   int32_t OnGetText(int32_t code, std::string* out) override;
-  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   // Builds a convolver for the block's impulse (with the rename search when the file is
   // missing) and swaps it in; a failed load keeps the impulse held and puts its name and
@@ -70,6 +68,8 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
   using Frame::m_state;
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   std::string impulseName() const;

@@ -26,12 +26,15 @@ enum Action : int32_t { kNextLoad, kAmount };
 // The convolver's settings lead the block.
 constexpr size_t kConvolverAt = offsetof(qelReverb3Settings, convolver);
 
-// The relative-path switch takes effect at the next load. The amount keeps a tenth of
-// itself, held to the control's range, by its own rule.
+// The relative-path switch (the module's own code) takes effect at the next load. The
+// amount keeps a tenth of itself, held to the control's range, by its own rule.
 constexpr qelParamRow kParams[] = {
-    qelSwitchRow(pc::kRelativePath, kConvolverAt + offsetof(qelcFFTConvolverSettings, iRelativePath), kNextLoad),
+    qelSwitchRow(pc::kRelativePath, kConvolverAt + offsetof(qelcFFTConvolverSettings, iRelativePath), kNextLoad)
+        .startsOn(true)
+        .ranges(0.0f, 1.0f, "", "%.0f"),
     qelFloatRow(pc::kReverbAmount, kConvolverAt + offsetof(qelcFFTConvolverSettings, fMix), kAmount,
-        qelParamStore::kByModel),
+        qelParamStore::kByModel)
+        .startsAt(10.0f),
 };
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
@@ -163,26 +166,22 @@ int32_t reverb_3<T, P>::OnGetText(int32_t code, std::string* out) {
 }
 
 template <typename T, int P>
-int32_t reverb_3<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&m_state, *row, 0, f, b);
-  if (row->action == kAmount) {
-    m_state.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(f) * 0.1));
-    if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_state.convolver.fMix));
-  }
-  return 1;
+std::span<const qelParamRow> reverb_3<T, P>::paramRows() const {
+  return kParams;
 }
 
 template <typename T, int P>
-int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  if (row->action == kAmount) {
-    *f = qelSafeFloat(limitedMix(m_state.convolver.fMix)) * 10.0f;
-  } else {
-    qelReadParam(&m_state, *row, 0, f, b);
-  }
+void reverb_3<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  if (row.action != kAmount) return;
+  m_state.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(value) * 0.1));
+  if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_state.convolver.fMix));
+}
+
+template <typename T, int P>
+int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t* i, bool* b) {
+  // The amount reads back ten times the kept mix, held as the setter holds it.
+  if (code != pc::kReverbAmount) return Frame::OnGetValue(code, f, i, b);
+  *f = qelSafeFloat(limitedMix(m_state.convolver.fMix)) * 10.0f;
   return 1;
 }
 
@@ -190,5 +189,5 @@ template class reverb_3<float, 0>;
 template class reverb_3<double, 1>;
 
 void reverb_3_register(std::vector<MODULE_CORE_INFO>& cores) {
-  reverb_3<float, 0>::template registerModel<reverb_3>(cores);
+  reverb_3<float, 0>::template registerModel<reverb_3>(cores, kParams);
 }

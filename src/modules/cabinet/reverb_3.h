@@ -36,8 +36,8 @@ class reverb_3 : public qelcModelFrame<T, P, qelReverb3Traits> {
 
   void OnPrepare() override;
   int32_t OnSetText(int32_t code, const std::string& text) override;
-  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
   int32_t OnGetText(int32_t code, std::string* out) override;
+  // The amount's read-back follows its own rule; the frame answers the other codes.
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   // Keeps or builds the FFT convolver and loads the block's impulse into it. A file that
@@ -53,6 +53,8 @@ class reverb_3 : public qelcModelFrame<T, P, qelReverb3Traits> {
   using Frame::m_state;
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   std::string impulseName() const;

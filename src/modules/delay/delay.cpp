@@ -11,27 +11,31 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-enum Action : int32_t { kStageTime, kFeedback, kDepth, kMix, kTapLevel, kTapTempo };
+enum Action : int32_t { kStageTime, kFeedback, kDepth, kMix, kTapLevel };
 
-// A tap's knob shows ten times its level; a type answers as many taps as it has.
+// A tap's knob shows ten times its level. The level rows come last, one per tap: a type
+// answers as many of them as it has taps. The tap tempo is a press, answered beside the
+// table: it is timed against the one before and always reads on.
 namespace pc = qelParamCode;
 constexpr size_t kFloat = sizeof(float);
 constexpr size_t kLevels = offsetof(qelDelayState, tapLevel);
 constexpr qelParamStore kTenths = qelParamStore::kReciprocal;
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kDelayMs, offsetof(qelDelayState, delayTime), kStageTime),
-    qelFloatRow(pc::kFeedback, offsetof(qelDelayState, feedback), kFeedback),
-    qelFloatRow(pc::kDepth, offsetof(qelDelayState, depth), kDepth),
-    qelFloatRow(pc::kMix, offsetof(qelDelayState, mix), kMix),
-    qelFloatRow(pc::kDirectTap, kLevels, kTapLevel, kTenths, 10.0f),
-    qelFloatRow(pc::kTap1, kLevels + kFloat, kTapLevel, kTenths, 10.0f),
-    qelFloatRow(pc::kTap2, kLevels + 2 * kFloat, kTapLevel, kTenths, 10.0f),
-    qelFloatRow(pc::kTap3, kLevels + 3 * kFloat, kTapLevel, kTenths, 10.0f),
-    qelSwitchRow(pc::kTapTempo, 0, kTapTempo, qelParamStore::kByModel),  // a press: always reads on
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kDelayMs, offsetof(qelDelayState, delayTime), kStageTime).startsAt(300.0f),
+    qelFloatRow(pc::kFeedback, offsetof(qelDelayState, feedback), kFeedback).startsAt(3.0f),
+    qelFloatRow(pc::kDepth, offsetof(qelDelayState, depth), kDepth).startsAt(1.5f),
+    qelFloatRow(pc::kMix, offsetof(qelDelayState, mix), kMix).startsAt(25.0f),
+    qelFloatRow(pc::kDirectTap, kLevels, kTapLevel, kTenths, 10.0f).startsAt(10.0f),
+    qelFloatRow(pc::kTap1, kLevels + kFloat, kTapLevel, kTenths, 10.0f).startsAt(2.5f),
+    qelFloatRow(pc::kTap2, kLevels + 2 * kFloat, kTapLevel, kTenths, 10.0f).startsAt(0.625f),
+    qelFloatRow(pc::kTap3, kLevels + 3 * kFloat, kTapLevel, kTenths, 10.0f).startsAt(0.15625f),
 };
+constexpr size_t kUntappedRows = 4;
+static_assert(std::size(kParams) == kUntappedRows + 4);
 
 // The tap a level row keeps: its place among the levels.
 int32_t tapOf(const qelParamRow& row) {
@@ -104,8 +108,8 @@ void delay<T, P>::OnPrepare() {
   m_feedbackState[0] = m_feedbackState[1] = T(0);
   m_lastTapTime = 0;
   // The same rules as the setters, without rewriting the stored words.
-  OnSetValue(pc::kFeedback, b.feedback, 0, false);
-  OnSetValue(pc::kMix, b.mix, 0, false);
+  this->OnSetValue(pc::kFeedback, b.feedback, 0, false);
+  this->OnSetValue(pc::kMix, b.mix, 0, false);
   for (int32_t k = 0; k <= N; ++k) {
     m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
     m_tapFilters[k].setSampleRate(static_cast<T>(this->getSampleRate()));
@@ -152,14 +156,19 @@ void delay<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-int32_t delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  const int32_t tap = tapOf(*row);
-  if (row->action == kTapLevel && tap >= getTapCount()) return 0;
-  qelDelayState& b = this->m_state;
-  qelStoreParam(&b, *row, 0, value, boolValue);
-  switch (row->action) {
+std::span<const qelParamRow> delay<T, P>::rowsForTaps(int32_t taps) {
+  return std::span<const qelParamRow>(kParams).first(kUntappedRows + static_cast<size_t>(std::clamp(taps, 0, kMaxStages)));
+}
+
+template <typename T, int P>
+std::span<const qelParamRow> delay<T, P>::paramRows() const {
+  return rowsForTaps(getTapCount());
+}
+
+template <typename T, int P>
+void delay<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  const qelDelayState& b = this->m_state;
+  switch (row.action) {
     case kStageTime: applyDelayTime(); break;
     case kFeedback:
       // Beyond 10 the loop would grow without end: such a stored value sounds as 10.
@@ -173,28 +182,31 @@ int32_t delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolVal
       m_wetGain = static_cast<T>(0.01f * qelSafeFloat(b.mix));
       m_dryGain = T(1) - m_wetGain;
       break;
-    case kTapLevel: m_tapGain[tap] = static_cast<T>(qelSafeFloat(b.tapLevel[tap])); break;
-    default: {
-      const int64_t t = m_clock();
-      const int64_t e = t - m_lastTapTime;
-      if (e < kTapWindowMs) {
-        this->setFloat(pc::kDelayMs, 0.5f * static_cast<float>(e) + 0.5f * qelSafeFloat(b.delayTime));
-        this->refreshGUI();
-      }
-      m_lastTapTime = t;
+    default: {  // kTapLevel
+      const int32_t tap = tapOf(row);
+      m_tapGain[tap] = static_cast<T>(qelSafeFloat(b.tapLevel[tap]));
       break;
     }
   }
+}
+
+template <typename T, int P>
+int32_t delay<T, P>::setOtherValue(int32_t code, float, int32_t, bool) {
+  if (code != pc::kTapTempo) return 0;
+  const int64_t t = m_clock();
+  const int64_t e = t - m_lastTapTime;
+  if (e < kTapWindowMs) {
+    this->setFloat(pc::kDelayMs, 0.5f * static_cast<float>(e) + 0.5f * qelSafeFloat(this->m_state.delayTime));
+    this->refreshGUI();
+  }
+  m_lastTapTime = t;
   return 1;
 }
 
 template <typename T, int P>
-int32_t delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  if (row->action == kTapLevel && tapOf(*row) >= getTapCount()) return 0;
-  if (row->action == kTapTempo) *boolValue = true;
-  qelReadParam(&this->m_state, *row, 0, value, boolValue);
+int32_t delay<T, P>::getOtherValue(int32_t code, float*, int32_t*, bool* on) {
+  if (code != pc::kTapTempo) return 0;
+  *on = true;
   return 1;
 }
 
@@ -223,4 +235,5 @@ template class delay2<double, 1>;
 
 void delay2_register(std::vector<MODULE_CORE_INFO>& cores) {
   cores.push_back(qelMakeModuleCoreInfo<delay2>("delay2", qelDelayTraits::kRegistryCategory));
+  qelAddParamTable("delay2", delay<float, 0>::rowsForTaps(delay2<float, 0>::kTaps));
 }

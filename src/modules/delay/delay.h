@@ -13,6 +13,7 @@
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelDelayTraits {
@@ -36,12 +37,12 @@ class delay : public qelcModelFrame<T, P, qelDelayTraits> {
 
   explicit delay(II_miscEngineServices& engine);
 
-  virtual int32_t getTapCount() { return 4; }
+  virtual int32_t getTapCount() const { return 4; }
+  // The rows a type with this many taps answers (the tap levels beyond them left out).
+  static std::span<const qelParamRow> rowsForTaps(int32_t taps);
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // The tap-tempo clock; the default is the steady clock.
   void setClock(Clock clock) { m_clock = clock; }
@@ -58,6 +59,11 @@ class delay : public qelcModelFrame<T, P, qelDelayTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  // The tap tempo.
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   // Stage delay in samples for a line of length n: the stored time, at least 1, at most n.
@@ -80,9 +86,11 @@ class delay : public qelcModelFrame<T, P, qelDelayTraits> {
 template <typename T, int P>
 class delay2 : public delay<T, P> {
  public:
+  static constexpr int32_t kTaps = 2;
+
   explicit delay2(II_miscEngineServices& engine);
   const char* getTypeName() override { return "delay2"; }
-  int32_t getTapCount() override { return 2; }
+  int32_t getTapCount() const override { return kTaps; }
 };
 
 extern template class delay<float, 0>;

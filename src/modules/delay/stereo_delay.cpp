@@ -14,20 +14,25 @@ namespace {
 
 enum Action : int32_t { kDelayLeft, kDelayRight, kLevelLeft, kLevelRight, kAmbiance };
 
-// In the order the preparation applies the stored values again.
 namespace pc = qelParamCode;
 using Stored = qelStereoDelayState;
 constexpr size_t kFloat = sizeof(float);
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kDelay, offsetof(Stored, delayMs), kDelayLeft),
-    qelFloatRow(pc::kDelay2, offsetof(Stored, delayMs) + kFloat, kDelayRight),
-    qelFloatRow(pc::kStereoDelayLevelLeft, offsetof(Stored, level), kLevelLeft),
-    qelFloatRow(pc::kStereoDelayLevelRight, offsetof(Stored, level) + kFloat, kLevelRight),
-    qelSwitchRow(pc::kStereoDelayAmbiance, offsetof(Stored, ambiance), kAmbiance),
+// The levels have no stock code of their own: they are held to the -32..32 dB of the levels.
+constexpr qelControlRange kLevelRange = {-32.0f, 32.0f};
+// In the order the preparation applies the stored values again.
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kDelay, offsetof(Stored, delayMs), kDelayLeft).startsAt(0.0f),
+    qelFloatRow(pc::kDelay2, offsetof(Stored, delayMs) + kFloat, kDelayRight).startsAt(0.0f),
+    qelFloatRow(pc::kStereoDelayLevelLeft, offsetof(Stored, level), kLevelLeft)
+        .startsAt(0.0f)
+        .ranges(kLevelRange.lo, kLevelRange.hi, "dB", "%.1f"),
+    qelFloatRow(pc::kStereoDelayLevelRight, offsetof(Stored, level) + kFloat, kLevelRight)
+        .startsAt(0.0f)
+        .ranges(kLevelRange.lo, kLevelRange.hi, "dB", "%.1f"),
+    qelSwitchRow(pc::kStereoDelayAmbiance, offsetof(Stored, ambiance), kAmbiance).startsOn(true),
 };
 constexpr float kLineSeconds = 0.15f;
 constexpr float kCornerHz = 15000.0f;
-constexpr qelControlRange kLevelRange = {-32.0f, 32.0f};
 
 }  // namespace
 
@@ -78,26 +83,21 @@ void stereo_delay<T, P>::updateDelay(int p) {
 }
 
 template <typename T, int P>
-int32_t stereo_delay<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
-  switch (row->action) {
-    case kDelayLeft:
-    case kDelayRight: updateDelay(row->action - kDelayLeft); break;
-    case kLevelLeft:
-    case kLevelRight:
-      // The levels have no stock code of their own: they are held to the -32..32 dB of the levels.
-      m_levelGain[row->action - kLevelLeft] = static_cast<T>(qelHeldLevelGain<float>(value, kLevelRange));
-      break;
-    default: m_ambianceOn = boolValue; break;
-  }
-  return 1;
+std::span<const qelParamRow> stereo_delay<T, P>::paramRows() const {
+  return kParams;
 }
 
 template <typename T, int P>
-int32_t stereo_delay<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
+void stereo_delay<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
+  switch (row.action) {
+    case kDelayLeft:
+    case kDelayRight: updateDelay(row.action - kDelayLeft); break;
+    case kLevelLeft:
+    case kLevelRight:
+      m_levelGain[row.action - kLevelLeft] = static_cast<T>(qelHeldLevelGain<float>(value, kLevelRange));
+      break;
+    default: m_ambianceOn = on; break;
+  }
 }
 
 template <typename T, int P>
@@ -134,5 +134,5 @@ template class stereo_delay<float, 0>;
 template class stereo_delay<double, 1>;
 
 void stereo_delay_register(std::vector<MODULE_CORE_INFO>& cores) {
-  stereo_delay<float, 0>::template registerModel<stereo_delay>(cores);
+  stereo_delay<float, 0>::template registerModel<stereo_delay>(cores, kParams);
 }

@@ -32,8 +32,6 @@ class stereo_delay : public qelcModelFrame<T, P, qelStereoDelayTraits> {
   explicit stereo_delay(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelcDelayline<T, P>& line(int p) const { return m_delayLine[p]; }
   const qelcGenfilter<T, P>& filter(int p) const { return m_ambianceFilter[p]; }
@@ -44,6 +42,8 @@ class stereo_delay : public qelcModelFrame<T, P, qelStereoDelayTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   void updateDelay(int p);

@@ -14,12 +14,12 @@ namespace {
 enum Action : int32_t { kDetector, kOutput };
 
 namespace pc = qelParamCode;
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kAttackMs, offsetof(qelCompressor2State, attack), kDetector),
-    qelFloatRow(pc::kReleaseMs, offsetof(qelCompressor2State, release), kDetector),
-    qelFloatRow(pc::kThreshold, offsetof(qelCompressor2State, threshold), kDetector),
-    qelFloatRow(pc::kCompression, offsetof(qelCompressor2State, ratio), kDetector),
-    qelFloatRow(pc::kEffectOutput, offsetof(qelCompressor2State, outputLevel), kOutput),
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kAttackMs, offsetof(qelCompressor2State, attack), kDetector).startsAt(10.0f),
+    qelFloatRow(pc::kReleaseMs, offsetof(qelCompressor2State, release), kDetector).startsAt(100.0f),
+    qelFloatRow(pc::kThreshold, offsetof(qelCompressor2State, threshold), kDetector).startsAt(-24.0f),
+    qelFloatRow(pc::kCompression, offsetof(qelCompressor2State, ratio), kDetector).startsAt(4.0f),
+    qelFloatRow(pc::kEffectOutput, offsetof(qelCompressor2State, outputLevel), kOutput).startsAt(0.0f),
 };
 
 }  // namespace
@@ -48,22 +48,23 @@ void compressor2<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-int32_t compressor2<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, false);
-  if (row->action == kOutput) {
-    m_outputGain = static_cast<T>(qelHeldLevelGain<float>(value, pc::kEffectOutput));
-  } else {
-    qelApplyRmsCode(m_compressor, code, value);
-  }
-  return 1;
+std::span<const qelParamRow> compressor2<T, P>::paramRows() const {
+  return kParams;
 }
 
 template <typename T, int P>
-int32_t compressor2<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  if (qelReadRmsReduction(m_compressor, code, value)) return 0;
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
+void compressor2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  if (row.action == kOutput) {
+    m_outputGain = static_cast<T>(qelHeldLevelGain<float>(value, pc::kEffectOutput));
+  } else {
+    qelApplyRmsCode(m_compressor, row.code, value);
+  }
+}
+
+template <typename T, int P>
+int32_t compressor2<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool*) {
+  qelReadRmsReduction(m_compressor, code, value);
+  return 0;
 }
 
 template <typename T, int P>
@@ -89,5 +90,5 @@ template class compressor2<float, 0>;
 template class compressor2<double, 1>;
 
 void compressor2_register(std::vector<MODULE_CORE_INFO>& cores) {
-  compressor2<float, 0>::template registerModel<compressor2>(cores);
+  compressor2<float, 0>::template registerModel<compressor2>(cores, kParams);
 }

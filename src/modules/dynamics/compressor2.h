@@ -30,8 +30,6 @@ class compressor2 : public qelcModelFrame<T, P, qelCompressor2Traits> {
   explicit compressor2(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelCompressorRMS<T, P>& core() const { return m_compressor; }
   T outputGain() const { return m_outputGain; }
@@ -39,6 +37,10 @@ class compressor2 : public qelcModelFrame<T, P, qelCompressor2Traits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  // The gain-reduction reading: written, yet answered as not handled.
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   qelCompressorRMS<T, P> m_compressor;

@@ -21,14 +21,14 @@ namespace {
 enum Action : int32_t { kBassCut, kSaturation, kOutput, kDetector };
 
 namespace pc = qelParamCode;
-const qelParamRow kParams[] = {
-    qelSwitchRow(pc::kFeature1, offsetof(qelTubeCompressorState, bassCut), kBassCut),
-    qelFloatRow(pc::kSaturation, offsetof(qelTubeCompressorState, saturation), kSaturation),
-    qelFloatRow(pc::kEffectOutput, offsetof(qelTubeCompressorState, outputLevel), kOutput),
-    qelFloatRow(pc::kAttackMs, offsetof(qelTubeCompressorState, attack), kDetector),
-    qelFloatRow(pc::kReleaseMs, offsetof(qelTubeCompressorState, release), kDetector),
-    qelFloatRow(pc::kThreshold, offsetof(qelTubeCompressorState, threshold), kDetector),
-    qelFloatRow(pc::kCompression, offsetof(qelTubeCompressorState, compression), kDetector),
+constexpr qelParamRow kParams[] = {
+    qelSwitchRow(pc::kFeature1, offsetof(qelTubeCompressorState, bassCut), kBassCut).startsOn(true),
+    qelFloatRow(pc::kSaturation, offsetof(qelTubeCompressorState, saturation), kSaturation).startsAt(0.0f),
+    qelFloatRow(pc::kEffectOutput, offsetof(qelTubeCompressorState, outputLevel), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kAttackMs, offsetof(qelTubeCompressorState, attack), kDetector).startsAt(10.0f),
+    qelFloatRow(pc::kReleaseMs, offsetof(qelTubeCompressorState, release), kDetector).startsAt(100.0f),
+    qelFloatRow(pc::kThreshold, offsetof(qelTubeCompressorState, threshold), kDetector).startsAt(-24.0f),
+    qelFloatRow(pc::kCompression, offsetof(qelTubeCompressorState, compression), kDetector).startsAt(4.0f),
 };
 constexpr int32_t kTubeType = 1;
 constexpr float kMakeupDb = 12.0f;  // the output level's 0 dB is four times the signal
@@ -131,12 +131,14 @@ void compressor_tube<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-int32_t compressor_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
-  switch (row->action) {
-    case kBassCut: m_bassCut.setFrequency(boolValue ? T(200) : T(10)); break;
+std::span<const qelParamRow> compressor_tube<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void compressor_tube<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
+  switch (row.action) {
+    case kBassCut: m_bassCut.setFrequency(on ? T(200) : T(10)); break;
     case kSaturation: {
       // Below 0 the drive would reach 0 and its inverse infinity.
       const float s = qelSafeFloat(value);
@@ -149,15 +151,14 @@ int32_t compressor_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bo
       // The make-up gain on top of the held level (the silence level stays silence).
       m_outputGain = static_cast<T>(static_cast<float>(qelDbToLinear(qelHeldLevel(value, pc::kEffectOutput) + kMakeupDb)));
       break;
-    default: qelApplyRmsCode(m_compressor, code, value); break;
+    default: qelApplyRmsCode(m_compressor, row.code, value); break;
   }
-  return 1;
 }
 
 template <typename T, int P>
-int32_t compressor_tube<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  if (qelReadRmsReduction(m_compressor, code, value)) return 0;
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
+int32_t compressor_tube<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool*) {
+  qelReadRmsReduction(m_compressor, code, value);
+  return 0;
 }
 
 template <typename T, int P>
@@ -214,5 +215,5 @@ template class compressor_tube<float, 0>;
 template class compressor_tube<double, 1>;
 
 void compressor_tube_register(std::vector<MODULE_CORE_INFO>& cores) {
-  compressor_tube<float, 0>::template registerModel<compressor_tube>(cores);
+  compressor_tube<float, 0>::template registerModel<compressor_tube>(cores, kParams);
 }

@@ -36,8 +36,6 @@ class compressor_tube : public qelcModelFrame<T, P, qelTubeCompressorTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelCompressorRMS<T, P>& core() const { return m_compressor; }
   const qelcTube3<T, P>& inputStage() const { return m_inputStage; }
@@ -51,6 +49,10 @@ class compressor_tube : public qelcModelFrame<T, P, qelTubeCompressorTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  // The gain-reduction reading: written, yet answered as not handled.
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   // The stage set up from a copy of its record whose attenuation takes back the tube's gain.

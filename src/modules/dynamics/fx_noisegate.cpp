@@ -14,23 +14,23 @@
 
 namespace {
 
-enum Action : int32_t { kThreshold, kClosedGain, kRange, kNothing, kLearn, kFrequency };
+enum Action : int32_t { kThreshold, kClosedGain, kRange, kFrequency };
 
+// The kept settings. Beside them the gate answers a code kept for old callers that acts
+// on nothing, and the learn command, a momentary switch that reads off.
 namespace pc = qelParamCode;
 using Gate = qelNoiseGateSettings;
 constexpr size_t kFloat = sizeof(float);
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kThreshold1, offsetof(Gate, fThreshold), kThreshold),
-    qelFloatRow(pc::kThreshold2, offsetof(Gate, fThreshold) + kFloat, kThreshold),
-    qelFloatRow(pc::kThreshold3, offsetof(Gate, fThreshold) + 2 * kFloat, kThreshold),
-    qelFloatRow(pc::kThreshold4, offsetof(Gate, fThreshold) + 3 * kFloat, kThreshold),
-    qelFloatRow(pc::kGateBand2Db, offsetof(Gate, fDb) + kFloat, kClosedGain),
-    qelFloatRow(pc::kGateBand3Db, offsetof(Gate, fDb) + 2 * kFloat, kClosedGain),
-    qelFloatRow(pc::kGateBand4Db, offsetof(Gate, fDb) + 3 * kFloat, kClosedGain),
-    qelFloatRow(pc::kGateRange, offsetof(Gate, fRange), kRange),
-    qelFloatRow(pc::kGateFrequency, offsetof(Gate, fFrequency), kFrequency),
-    qelFloatRow(pc::kGateNothing, 0, kNothing, qelParamStore::kByModel),
-    qelSwitchRow(pc::kGateLearn, 0, kLearn, qelParamStore::kByModel),  // a momentary switch: reads off
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kThreshold1, offsetof(Gate, fThreshold), kThreshold).startsAt(2.0f),
+    qelFloatRow(pc::kThreshold2, offsetof(Gate, fThreshold) + kFloat, kThreshold).startsAt(2.0f),
+    qelFloatRow(pc::kThreshold3, offsetof(Gate, fThreshold) + 2 * kFloat, kThreshold).startsAt(2.0f),
+    qelFloatRow(pc::kThreshold4, offsetof(Gate, fThreshold) + 3 * kFloat, kThreshold).startsAt(2.0f),
+    qelFloatRow(pc::kGateBand2Db, offsetof(Gate, fDb) + kFloat, kClosedGain).startsAt(-16.0f),
+    qelFloatRow(pc::kGateBand3Db, offsetof(Gate, fDb) + 2 * kFloat, kClosedGain).startsAt(-16.0f),
+    qelFloatRow(pc::kGateBand4Db, offsetof(Gate, fDb) + 3 * kFloat, kClosedGain).startsAt(0.0f),
+    qelFloatRow(pc::kGateRange, offsetof(Gate, fRange), kRange).startsAt(10.0f).ranges(0.0f, 10.0f, "", "%.1f"),
+    qelFloatRow(pc::kGateFrequency, offsetof(Gate, fFrequency), kFrequency).startsAt(3500.0f),
 };
 
 // The band design table.
@@ -207,41 +207,45 @@ void fx_noisegate<T, P>::setupFilters(int band) {
 }
 
 template <typename T, int P>
-int32_t fx_noisegate<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, f, b);
-  switch (row->action) {
-    case kThreshold: applyThreshold(code - pc::kThreshold1, qelSafeFloat(f)); break;
+std::span<const qelParamRow> fx_noisegate<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void fx_noisegate<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  switch (row.action) {
+    case kThreshold: applyThreshold(row.code - pc::kThreshold1, qelSafeFloat(value)); break;
     case kClosedGain: setupFilters(-1); break;
     case kRange: setupFilters(0); break;
-    case kNothing: break;
-    case kLearn:
-      if (b) learn();
-      break;
     default:
       m_iBusySamples = static_cast<int32_t>(2.0f * this->getSampleRate());
       setupFilters(3);
       break;
   }
+}
+
+template <typename T, int P>
+int32_t fx_noisegate<T, P>::setOtherValue(int32_t code, float, int32_t, bool on) {
+  if (code == pc::kGateNothing) return 1;
+  if (code != pc::kGateLearn) return 0;
+  if (on) learn();
   return 1;
 }
 
 template <typename T, int P>
-int32_t fx_noisegate<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+int32_t fx_noisegate<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool* on) {
   if (code >= pc::kGateGain1 && code <= pc::kGateGain1 + 3) {
     // Meters, not settings: written, yet not reported as handled.
-    *f = static_cast<float>(m_gateGain[0][code - pc::kGateGain1]);
+    *value = static_cast<float>(m_gateGain[0][code - pc::kGateGain1]);
     return 0;
   }
   if (code == pc::kGateBusy) {
-    *b = m_iBusySamples > 0;
+    *on = m_iBusySamples > 0;
     return 0;
   }
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  if (row->action == kLearn) *b = false;
-  qelReadParam(&this->m_state, *row, 0, f, b);
+  if (code == pc::kGateNothing) return 1;
+  if (code != pc::kGateLearn) return 0;
+  *on = false;
   return 1;
 }
 
@@ -308,5 +312,5 @@ template class fx_noisegate<float, 0>;
 template class fx_noisegate<double, 1>;
 
 void fx_noisegate_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelNoiseGateTraits>::registerModel<fx_noisegate>(cores);
+  qelcModelFrame<float, 0, qelNoiseGateTraits>::registerModel<fx_noisegate>(cores, kParams);
 }

@@ -35,8 +35,6 @@ class fx_noisegate : public qelcModelFrame<T, P, qelNoiseGateTraits> {
   explicit fx_noisegate(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
-  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   // Rebuilds the gate table of one band (0..3) or of all (-1); band 3 and -1 also
   // retune band 4's detector filters. The audio thread waits for it on the engine lock.
@@ -59,6 +57,11 @@ class fx_noisegate : public qelcModelFrame<T, P, qelNoiseGateTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  // The learn command, the code that acts on nothing, and the readings.
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   void writeDesignTable();

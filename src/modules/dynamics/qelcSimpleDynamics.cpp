@@ -17,13 +17,32 @@ enum Action : int32_t { kCompressionK, kKnee, kSmoothing, kMakeup };
 namespace pc = qelParamCode;
 using Settings = qelSimpleDynamicsSettings;
 constexpr size_t kHead = offsetof(Settings, head);
+constexpr float kCompressionPerKnob = 100.0f;
+// The compression knob's top, as the stock range gives it.
+constexpr float kCompressionKnobTop = 10.0f;
+
+// A type whose default compression lies above the knob's top (the limiter's hard knee)
+// takes the compression up to that default.
+template <typename Policy>
+constexpr qelParamRow compressionRow() {
+  constexpr float start = Policy::kCompression / kCompressionPerKnob;
+  constexpr qelParamRow row = qelFloatRow(pc::kCompression, kHead + offsetof(qelSimpleCompressorSettings, fCompression),
+                                          kCompressionK, qelParamStore::kScaled, kCompressionPerKnob)
+                                  .startsAt(start);
+  if constexpr (start > kCompressionKnobTop)
+    return row.ownRange(0.0f, start, "the type's hard knee lies above the knob's top; the gain law takes it");
+  else
+    return row;
+}
+
 template <typename Policy>
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kCompression, kHead + offsetof(qelSimpleCompressorSettings, fCompression), kCompressionK,
-        qelParamStore::kScaled, 100.0f),
-    qelFloatRow(pc::kThreshold, kHead + offsetof(qelSimpleCompressorSettings, fThresholdDb), kKnee),
-    qelFloatRow(pc::kAttackSpeedMs, kHead + offsetof(qelSimpleCompressorSettings, fTimeMs), kSmoothing),
-    qelFloatRow(Policy::kCodeVolume, offsetof(Settings, fVolume), kMakeup),
+    compressionRow<Policy>(),
+    qelFloatRow(pc::kThreshold, kHead + offsetof(qelSimpleCompressorSettings, fThresholdDb), kKnee)
+        .startsAt(Policy::kThresholdDb),
+    qelFloatRow(pc::kAttackSpeedMs, kHead + offsetof(qelSimpleCompressorSettings, fTimeMs), kSmoothing)
+        .startsAt(Policy::kAttackMs),
+    qelFloatRow(Policy::kCodeVolume, offsetof(Settings, fVolume), kMakeup).startsAt(0.0f),
 };
 
 // Steady level at which the compressor's make-up gain restores the input.
@@ -49,7 +68,7 @@ template <typename Policy>
 qelSimpleCompressorSettings heldHead(const qelSimpleCompressorSettings& stored) {
   qelSimpleCompressorSettings s = stored;
   s.fThresholdDb = qelHeldControl(s.fThresholdDb, pc::kThreshold);
-  const qelControlRange knob = qelScaledRange(qelControlRangeOf(pc::kCompression), 100.0f);
+  const qelControlRange knob = qelScaledRange(qelControlRangeOf(pc::kCompression), kCompressionPerKnob);
   s.fCompression = qelHeldControl(s.fCompression, {1.0f, std::max(knob.hi, Policy::kCompression)});
   return s;
 }
@@ -98,12 +117,14 @@ void qelcSimpleDynamics<T, P, Policy>::refreshMakeup() {
 }
 
 template <typename T, int P, typename Policy>
-int32_t qelcSimpleDynamics<T, P, Policy>::OnSetValue(int32_t code, float f, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams<Policy>, code);
-  if (row == nullptr) return 0;
+std::span<const qelParamRow> qelcSimpleDynamics<T, P, Policy>::paramRows() const {
+  return kParams<Policy>;
+}
+
+template <typename T, int P, typename Policy>
+void qelcSimpleDynamics<T, P, Policy>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   qelSimpleDynamicsSettings& s = this->m_state;
-  qelStoreParam(&s, *row, 0, f, false);
-  switch (row->action) {
+  switch (row.action) {
     case kCompressionK:
       // The gain law is defined from 1 up.
       if (s.head.fCompression <= 1.0f) s.head.fCompression = 1.0f;
@@ -111,30 +132,25 @@ int32_t qelcSimpleDynamics<T, P, Policy>::OnSetValue(int32_t code, float f, int3
       break;
     case kKnee: rebuildTables(); break;
     case kSmoothing:
-      for (auto& c : m_compressor) c.setTimeMs(static_cast<T>(qelSafeFloat(f)));
+      for (auto& c : m_compressor) c.setTimeMs(static_cast<T>(qelSafeFloat(value)));
       break;
     default:
       if constexpr (Policy::kMakeupOverTableGain) {
         if (m_compressor[0].m_bPrepared) refreshMakeup();
       } else {
-        m_makeupGain = static_cast<T>(volumeFactor<Policy>(f));
+        m_makeupGain = static_cast<T>(volumeFactor<Policy>(value));
       }
       break;
   }
-  return 1;
 }
 
 template <typename T, int P, typename Policy>
-int32_t qelcSimpleDynamics<T, P, Policy>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
+int32_t qelcSimpleDynamics<T, P, Policy>::getOtherValue(int32_t code, float* value, int32_t*, bool*) {
   if (code == pc::kReduction) {
     // A meter, not a setting: written, yet not reported as handled.
-    *f = static_cast<float>(m_compressor[0].gainReductionDb());
-    return 0;
+    *value = static_cast<float>(m_compressor[0].gainReductionDb());
   }
-  const qelParamRow* row = qelFindParam(kParams<Policy>, code);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, 0, f, b);
-  return 1;
+  return 0;
 }
 
 template <typename T, int P, typename Policy>
@@ -153,9 +169,9 @@ template class qelcSimpleDynamics<float, 0, qelLimiterPolicy>;
 template class qelcSimpleDynamics<double, 1, qelLimiterPolicy>;
 
 void compressor_simple_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelCompressorSimplePolicy>::registerModel<compressor_simple>(cores);
+  qelcModelFrame<float, 0, qelCompressorSimplePolicy>::registerModel<compressor_simple>(cores, kParams<qelCompressorSimplePolicy>);
 }
 
 void limiter_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelLimiterPolicy>::registerModel<limiter>(cores);
+  qelcModelFrame<float, 0, qelLimiterPolicy>::registerModel<limiter>(cores, kParams<qelLimiterPolicy>);
 }

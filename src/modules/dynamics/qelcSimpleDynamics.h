@@ -23,8 +23,6 @@ class qelcSimpleDynamics : public qelcModelFrame<T, P, Policy> {
   explicit qelcSimpleDynamics(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
-  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   const qelSimpleDynamicsSettings& settings() const { return this->m_state; }
   const qelcSimpleCompressor<T, P>& gainComputer(int c) const { return m_compressor[c]; }
@@ -37,6 +35,10 @@ class qelcSimpleDynamics : public qelcModelFrame<T, P, Policy> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  // The gain-reduction reading: written, yet answered as not handled.
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   // The make-up gain after a change of threshold, compression or volume.

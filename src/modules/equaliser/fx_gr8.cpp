@@ -9,32 +9,11 @@
 #include "modules/stages/qelBoundedFilterRecord.h"
 
 #include <cstddef>
+#include <span>
 
 namespace {
 
 namespace pc = qelParamCode;
-
-// A gain row's action is its band; the frequencies are readings the filter editor changes.
-constexpr int32_t kReading = -1;
-
-struct Table {
-  qelParamRow rows[16];
-};
-
-constexpr Table makeTable() {
-  Table t{};
-  constexpr auto slot = static_cast<int32_t>(sizeof(qelFilterSettingsSlot));
-  constexpr auto bands = static_cast<int32_t>(offsetof(qelGraphicEqState, bands));
-  constexpr auto gain = static_cast<int32_t>(offsetof(qelFilterSettings, gain));
-  constexpr auto frequency = static_cast<int32_t>(offsetof(qelFilterSettings, frequency));
-  for (int32_t k = 0; k < 8; ++k) {
-    const int32_t settings = bands + k * slot;
-    t.rows[2 * k] = {pc::kEqGain[k], false, {settings + gain, settings + gain}, 1.0f, k};
-    t.rows[2 * k + 1] = {pc::kEqFrequency[k], false, {settings + frequency, settings + frequency}, 1.0f, kReading};
-  }
-  return t;
-}
-constexpr Table kTable = makeTable();
 
 struct BandDefault {
   float frequency, q;
@@ -46,6 +25,33 @@ constexpr BandDefault kDefaults[8] = {
     {700.0f, 1.0f, 1, 0.5f, 1.0f},  {1000.0f, 0.5f, 1, 0.3f, 1.0f},  {1400.0f, 1.4f, 1, 0.3f, 1.5f},
     {2800.0f, 0.33f, 1, 0.5f, 0.5f}, {6200.0f, 0.5f, 3, 1.0f, 1.0f},
 };
+constexpr float kDefaultGain = 0.0f;
+
+// The eight gain knobs (a row's action is its band), then the eight frequencies: readings
+// the filter editor changes, which a setter refuses.
+constexpr int32_t kKnobs = 8;
+
+struct Table {
+  qelParamRow rows[16];
+};
+
+constexpr Table makeTable() {
+  Table t{};
+  constexpr auto slot = qelParamAt(sizeof(qelFilterSettingsSlot));
+  constexpr auto bands = qelParamAt(offsetof(qelGraphicEqState, bands));
+  constexpr auto gain = qelParamAt(offsetof(qelFilterSettings, gain));
+  constexpr auto frequency = qelParamAt(offsetof(qelFilterSettings, frequency));
+  for (int32_t k = 0; k < 8; ++k) {
+    const int32_t settings = bands + k * slot;
+    t.rows[k] = qelParamRow{pc::kEqGain[k], false, {settings + gain, settings + gain}, 1.0f, k}.startsAt(kDefaultGain);
+    t.rows[kKnobs + k] = qelParamRow{pc::kEqFrequency[k], false, {settings + frequency, settings + frequency}, 1.0f, k}
+                             .startsAt(kDefaults[k].frequency);
+  }
+  return t;
+}
+constexpr Table kTable = makeTable();
+constexpr std::span<const qelParamRow> kGainRows = std::span(kTable.rows).first(kKnobs);
+constexpr std::span<const qelParamRow> kReadingRows = std::span(kTable.rows).subspan(kKnobs);
 
 }  // namespace
 
@@ -59,7 +65,7 @@ void fx_gr8<T, P>::writeDefaults() {
   qelGraphicEqState& b = this->m_state;
   for (int k = 0; k < 8; ++k) {
     const BandDefault& d = kDefaults[k];
-    b.bands[k].settings = {d.frequency, 0.0f, d.q, 0.0f, d.type};
+    b.bands[k].settings = {d.frequency, kDefaultGain, d.q, 0.0f, d.type};
     b.boostScale[k] = d.boost;
     b.cutScale[k] = d.cut;
   }
@@ -78,22 +84,21 @@ void fx_gr8<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-int32_t fx_gr8<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kTable.rows, code);
-  if (row == nullptr || row->action == kReading) return 0;
-  qelGraphicEqState& b = this->m_state;
-  qelStoreParam(&b, *row, 0, value, false);
-  const int32_t k = row->action;
+std::span<const qelParamRow> fx_gr8<T, P>::paramRows() const { return kGainRows; }
+
+template <typename T, int P>
+void fx_gr8<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  const qelGraphicEqState& b = this->m_state;
+  const int32_t k = row.action;
   // The band's Tweak filter editor sets the gain beyond the knob's range.
   const float gain = qelHeldControl(value, kQelFilterEditorGainRange);
   const float factor = qelSafeFloat(gain < 0.0f ? b.cutScale[k] : b.boostScale[k]);
   m_filters[k].setGain(static_cast<T>(gain * factor));
-  return 1;
 }
 
 template <typename T, int P>
-int32_t fx_gr8<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool*) {
-  const qelParamRow* row = qelFindParam(kTable.rows, code);
+int32_t fx_gr8<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool*) {
+  const qelParamRow* row = qelFindParam(kReadingRows, code);
   if (row == nullptr) return 0;
   bool unused = false;
   qelReadParam(&this->m_state, *row, 0, value, &unused);
@@ -115,4 +120,6 @@ void fx_gr8<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 template class fx_gr8<float, 0>;
 template class fx_gr8<double, 1>;
 
-void fx_gr8_register(std::vector<MODULE_CORE_INFO>& cores) { fx_gr8<float, 0>::template registerModel<fx_gr8>(cores); }
+void fx_gr8_register(std::vector<MODULE_CORE_INFO>& cores) {
+  fx_gr8<float, 0>::template registerModel<fx_gr8>(cores, kTable.rows);
+}

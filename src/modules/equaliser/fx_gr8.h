@@ -11,6 +11,7 @@
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelFxGr8Traits {
@@ -35,14 +36,16 @@ class fx_gr8 : public qelcModelFrame<T, P, qelFxGr8Traits> {
 
   void setupFilterTweak(II_miscFilterEditor* editor, int32_t band) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelcGenfilter<T, P>& filter(int k) const { return m_filters[k]; }
 
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  // The gain knobs; the frequencies are readings: get only.
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   qelcGenfilter<T, P> m_filters[8];

@@ -23,11 +23,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // A band's codes in the order of its table rows: frequency, gain, Q (floats), type (int),
 // enable, second order (switches).
 enum class qelEqColumn : int32_t { kFrequency, kGain, kQ, kType, kEnable, kSecondOrder };
 inline constexpr int kQelEqColumns = 6;
+
+// What a new block gives band k (0 = band 1): the first band starts at the module's own
+// frequency, the others at 1000 Hz; all peaking, flat, Q 0.7.
+constexpr qelFilterSettings qelParametricEqDefaultBand(int k, float firstFrequency) {
+  return {k == 0 ? firstFrequency : 1000.0f, 0.0f, 0.7f, 0.0f, 1};
+}
+inline constexpr bool kQelEqDefaultEnable = false;
+inline constexpr bool kQelEqDefaultSecondOrder = true;
+
+// The filter types the bands take: 0 (flat) to 11; the panels' type knob spans the
+// designs 1 to 11.
+inline constexpr const char* kQelEqTypeRangeWhy =
+    "the bands run every filter design, 0 (flat) to 11 (the last high shelf)";
 
 // The rows of a block's bands, column after column within a band; a row's action is
 // band * kQelEqColumns + column.
@@ -37,28 +51,34 @@ struct qelParametricEqTable {
 };
 
 template <typename Block, int Bands>
-constexpr qelParametricEqTable<Bands> qelMakeParametricEqTable() {
+constexpr qelParametricEqTable<Bands> qelMakeParametricEqTable(float firstFrequency) {
   namespace pc = qelParamCode;
   qelParametricEqTable<Bands> t{};
-  constexpr auto band = static_cast<int32_t>(offsetof(Block, band));
+  constexpr auto band = qelParamAt(offsetof(Block, band));
   constexpr auto slot = static_cast<int32_t>(sizeof(qelFilterSettingsSlot));
   constexpr auto word = static_cast<int32_t>(sizeof(int32_t));
-  constexpr auto secondOrder = static_cast<int32_t>(offsetof(Block, secondOrder));
+  constexpr auto secondOrder = qelParamAt(offsetof(Block, secondOrder));
   for (int k = 0; k < Bands; ++k) {
     const int32_t settings = band + k * slot;
-    const int32_t at[kQelEqColumns] = {settings + static_cast<int32_t>(offsetof(qelFilterSettings, frequency)),
-                                       settings + static_cast<int32_t>(offsetof(qelFilterSettings, gain)),
-                                       settings + static_cast<int32_t>(offsetof(qelFilterSettings, Q)),
-                                       settings + static_cast<int32_t>(offsetof(qelFilterSettings, type)),
+    const int32_t at[kQelEqColumns] = {settings + qelParamAt(offsetof(qelFilterSettings, frequency)),
+                                       settings + qelParamAt(offsetof(qelFilterSettings, gain)),
+                                       settings + qelParamAt(offsetof(qelFilterSettings, Q)),
+                                       settings + qelParamAt(offsetof(qelFilterSettings, type)),
                                        k * word,
                                        secondOrder + k * word};
     const int32_t codes[kQelEqColumns] = {pc::kEqFrequency[k], pc::kEqGain[k], pc::kEqQ[k],
                                           pc::kEqType[k],      pc::kEqOn[k],   pc::kEqSecondOrder[k]};
+    const qelFilterSettings d = qelParametricEqDefaultBand(k, firstFrequency);
+    const float starts[kQelEqColumns] = {d.frequency, d.gain, d.Q, static_cast<float>(d.type),
+                                         kQelEqDefaultEnable ? 1.0f : 0.0f, kQelEqDefaultSecondOrder ? 1.0f : 0.0f};
     for (int f = 0; f < kQelEqColumns; ++f) {
       const auto column = static_cast<qelEqColumn>(f);
       const bool isSwitch = column == qelEqColumn::kEnable || column == qelEqColumn::kSecondOrder;
       const qelParamStore store = column == qelEqColumn::kType ? qelParamStore::kInt : qelParamStore::kPlain;
-      t.rows[k * kQelEqColumns + f] = {codes[f], isSwitch, {at[f], at[f]}, 1.0f, k * kQelEqColumns + f, store};
+      qelParamRow row = qelParamRow{codes[f], isSwitch, {at[f], at[f]}, 1.0f, k * kQelEqColumns + f, store}
+                            .startsAt(starts[f]);
+      if (column == qelEqColumn::kType) row = row.ownRange(0.0f, 11.0f, kQelEqTypeRangeWhy);
+      t.rows[k * kQelEqColumns + f] = row;
     }
   }
   return t;
@@ -91,36 +111,17 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
       for (int k = 0; k < kBands; ++k) this->setInt(qelParamCode::kEqType[k], s.band[k].settings.type);
   }
 
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override {
-    const qelParamRow* row = qelFindParam(kTable.rows, code);
-    if (row == nullptr) return 0;
-    qelStoreParam(&this->m_state, *row, 0, value, intValue, boolValue);
-    Band& b = m_bands[row->action / kQelEqColumns];
-    switch (static_cast<qelEqColumn>(row->action % kQelEqColumns)) {
-      case qelEqColumn::kFrequency: b.setFrequency(static_cast<T>(value)); break;
-      case qelEqColumn::kGain: b.setGain(static_cast<T>(qelHeldControl(value, code))); break;
-      case qelEqColumn::kQ: b.setQ(static_cast<T>(value)); break;
-      case qelEqColumn::kType: b.setType(Traits::filterType(intValue)); break;
-      case qelEqColumn::kEnable: b.enabled = boolValue; break;
-      case qelEqColumn::kSecondOrder: b.secondOrder = boolValue; break;
-    }
-    return 1;
-  }
-
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override {
-    const qelParamRow* row = qelFindParam(kTable.rows, code);
-    if (row == nullptr) return 0;
-    qelReadParam(&this->m_state, *row, 0, value, intValue, boolValue);
-    return 1;
-  }
+  // The bands' rows, as the registration hands them over.
+  static constexpr qelParametricEqTable<kBands> kTable =
+      qelMakeParametricEqTable<typename Traits::State, kBands>(Traits::kFirstFrequency);
 
  protected:
   void writeDefaults() override {
     auto& s = this->m_state;
     for (int k = 0; k < kBands; ++k) {
-      s.enable[k] = QEL_SWITCH_OFF;
-      s.secondOrder[k] = QEL_SWITCH_ON;
-      s.band[k].settings = {k == 0 ? Traits::kFirstFrequency : 1000.0f, 0.0f, 0.7f, 0.0f, 1};
+      s.enable[k] = kQelEqDefaultEnable ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
+      s.secondOrder[k] = kQelEqDefaultSecondOrder ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
+      s.band[k].settings = qelParametricEqDefaultBand(k, Traits::kFirstFrequency);
     }
   }
 
@@ -129,9 +130,20 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
       for (Band& b : m_bands) b.process(block[c].pData, frames, c);
   }
 
- private:
-  static constexpr qelParametricEqTable<kBands> kTable =
-      qelMakeParametricEqTable<typename Traits::State, kBands>();
+  std::span<const qelParamRow> paramRows() const override { return kTable.rows; }
 
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override {
+    Band& b = m_bands[row.action / kQelEqColumns];
+    switch (static_cast<qelEqColumn>(row.action % kQelEqColumns)) {
+      case qelEqColumn::kFrequency: b.setFrequency(static_cast<T>(value)); break;
+      case qelEqColumn::kGain: b.setGain(static_cast<T>(qelHeldControl(value, row.code))); break;
+      case qelEqColumn::kQ: b.setQ(static_cast<T>(value)); break;
+      case qelEqColumn::kType: b.setType(Traits::filterType(intValue)); break;
+      case qelEqColumn::kEnable: b.enabled = on; break;
+      case qelEqColumn::kSecondOrder: b.secondOrder = on; break;
+    }
+  }
+
+ private:
   Band m_bands[kBands];
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -24,17 +25,19 @@ constexpr int32_t kStage2 = offsetof(qelFlangerState, stage2);
 using Stage = qelChorusVoiceSettings;
 using Shape = flanger<float, 0>;  // the ratios and scales do not depend on the precision
 namespace pc = qelParamCode;
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kEffectOutput, offsetof(qelFlangerState, outputLevel), kOutput),
-    qelFloatRow(pc::kDelay, kStage1 + offsetof(Stage, delay), kDelay),
-    qelFloatRow(pc::kMix, kStage1 + offsetof(Stage, mix), kMix),
+// The defaults as the knobs read them: feedback and speed come back through their scales.
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kEffectOutput, offsetof(qelFlangerState, outputLevel), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kDelay, kStage1 + offsetof(Stage, delay), kDelay).startsAt(5.0f),
+    qelFloatRow(pc::kMix, kStage1 + offsetof(Stage, mix), kMix).startsAt(100.0f),
     qelFloatRow(pc::kFeedback, kStage1 + offsetof(Stage, feedback), kFeedback, qelParamStore::kScaled,
-        Shape::kFeedbackScale),
-    qelFloatRow(pc::kSpeed, kStage1 + offsetof(Stage, speed), kSpeed, qelParamStore::kScaled, Shape::kSpeedScale),
-    qelFloatRow(pc::kDepth, kStage1 + offsetof(Stage, depth), kDepth),
-    qelFloatRow(pc::kStereoWidth, kStage1 + offsetof(Stage, width), kWidth),
-    qelFloatRow(pc::kFilterColoring, kStage1 + offsetof(Stage, coloring), kColoring),
-    qelFloatRow(pc::kMix2, kStage2 + offsetof(Stage, mix), kMix2),
+        Shape::kFeedbackScale).startsAt(6.0f / Shape::kFeedbackScale),
+    qelFloatRow(pc::kSpeed, kStage1 + offsetof(Stage, speed), kSpeed, qelParamStore::kScaled, Shape::kSpeedScale)
+        .startsAt(0.1f / Shape::kSpeedScale),
+    qelFloatRow(pc::kDepth, kStage1 + offsetof(Stage, depth), kDepth).startsAt(6.0f),
+    qelFloatRow(pc::kStereoWidth, kStage1 + offsetof(Stage, width), kWidth).startsAt(9.0f),
+    qelFloatRow(pc::kFilterColoring, kStage1 + offsetof(Stage, coloring), kColoring).startsAt(5.0f),
+    qelFloatRow(pc::kMix2, kStage2 + offsetof(Stage, mix), kMix2).startsAt(45.0f),
 };
 
 template <int P>
@@ -125,15 +128,15 @@ void flanger<T, P>::processBlock(Block block, int32_t frames, int32_t channels) 
 }
 
 template <typename T, int P>
-int32_t flanger<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
+std::span<const qelParamRow> flanger<T, P>::paramRows() const { return kParams; }
+
+template <typename T, int P>
+void flanger<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   qelFlangerState& b = this->m_state;
-  qelStoreParam(&b, *row, 0, value, false);
   qelChorusVoiceSettings& s1 = b.stage1;
   qelChorusVoiceSettings& s2 = b.stage2;
   // The second stage follows the first at its own ratio.
-  switch (row->action) {
+  switch (row.action) {
     case kOutput: applyOutputLevel(); break;
     case kDelay:
       s2.delay = kDelayRatio * value;
@@ -168,17 +171,11 @@ int32_t flanger<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
       for (auto& v : m_stage2) v.setMix(s2.mix);
       break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t flanger<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template class flanger<float, 0>;
 template class flanger<double, 1>;
 
 void flanger_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelFlangerTraits>::registerModel<flanger>(cores);
+  qelcModelFrame<float, 0, qelFlangerTraits>::registerModel<flanger>(cores, kParams);
 }

@@ -10,6 +10,7 @@
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelFlangerTraits {
@@ -40,8 +41,6 @@ class flanger : public qelcModelFrame<T, P, qelFlangerTraits> {
   explicit flanger(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelcChorus<T, P>& stage1(int c) const { return m_stage1[c]; }
   const qelcChorus<T, P>& stage2(int c) const { return m_stage2[c]; }
@@ -51,6 +50,9 @@ class flanger : public qelcModelFrame<T, P, qelFlangerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  // Stage 2 follows stage 1 at its own ratio.
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   void applyOutputLevel();

@@ -9,22 +9,26 @@
 
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace {
 
 enum Action : int32_t { kFrom, kTo, kRate, kFeedback, kDepth, kWidth, kColorGain, kShape };
 
 namespace pc = qelParamCode;
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kFromFrequency, offsetof(qelPhaserSettings, fFromFrequency), kFrom),
-    qelFloatRow(pc::kToFrequency, offsetof(qelPhaserSettings, fToFrequency), kTo),
-    qelFloatRow(pc::kLfoRate, offsetof(qelPhaserSettings, fRate), kRate),
-    qelFloatRow(pc::kFeedback, offsetof(qelPhaserSettings, fFeedback), kFeedback),
-    qelFloatRow(pc::kDepth, offsetof(qelPhaserSettings, fDepth), kDepth),
-    qelFloatRow(pc::kStereoWidth, offsetof(qelPhaserSettings, fStereoWidth), kWidth),
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kFromFrequency, offsetof(qelPhaserSettings, fFromFrequency), kFrom).startsAt(150.0f),
+    qelFloatRow(pc::kToFrequency, offsetof(qelPhaserSettings, fToFrequency), kTo).startsAt(1500.0f),
+    qelFloatRow(pc::kLfoRate, offsetof(qelPhaserSettings, fRate), kRate).startsAt(1.0f),
+    qelFloatRow(pc::kFeedback, offsetof(qelPhaserSettings, fFeedback), kFeedback).startsAt(5.0f),
+    qelFloatRow(pc::kDepth, offsetof(qelPhaserSettings, fDepth), kDepth).startsAt(7.0f),
+    qelFloatRow(pc::kStereoWidth, offsetof(qelPhaserSettings, fStereoWidth), kWidth).startsAt(5.0f),
     qelFloatRow(pc::kFilterAmount, offsetof(qelPhaserSettings, colorFilter) + offsetof(qelFilterSettings, gain),
-        kColorGain),
-    qelSwitchRow(pc::kSineSweep, offsetof(qelPhaserSettings, iShape), kShape, qelParamStore::kZeroWhenOn),
+        kColorGain).startsAt(0.0f),
+    // On: the sine over six stages; off: the ramp over two chains.
+    qelSwitchRow(pc::kSineSweep, offsetof(qelPhaserSettings, iShape), kShape, qelParamStore::kZeroWhenOn)
+        .startsOn(true)
+        .ranges(0.0f, 1.0f, "", "%.0f"),
 };
 
 template <int P>
@@ -74,28 +78,24 @@ void fx_03<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-int32_t fx_03<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelPhaserSettings& s = this->m_state.phaser;
-  qelStoreParam(&s, *row, 0, value, boolValue);
+std::span<const qelParamRow> fx_03<T, P>::paramRows() const { return kParams; }
+
+template <typename T, int P>
+void* fx_03<T, P>::paramRecord() { return &this->m_state.phaser; }
+
+template <typename T, int P>
+void fx_03<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const auto v = static_cast<T>(qelSafeFloat(value));
-  switch (row->action) {
+  switch (row.action) {
     case kFrom: m_phaser.setFromFrequency(v, true); break;
     case kTo: m_phaser.setToFrequency(v, true); break;
     case kRate: m_phaser.setRate(v); break;
     case kFeedback: m_phaser.setFeedback(v); break;
     case kDepth: m_phaser.setDepth(v); break;
     case kWidth: m_phaser.setStereoWidth(v); break;
-    case kColorGain: m_phaser.setFilterGain(static_cast<T>(qelHeldControl(value, code))); break;
-    default: m_phaser.setShape(s.iShape, true); break;
+    case kColorGain: m_phaser.setFilterGain(static_cast<T>(qelHeldControl(value, row.code))); break;
+    default: m_phaser.setShape(this->m_state.phaser.iShape, true); break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t fx_03<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state.phaser, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
@@ -108,5 +108,5 @@ template class fx_03<float, 0>;
 template class fx_03<double, 1>;
 
 void fx_03_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelFx03Traits>::registerModel<fx_03>(cores);
+  qelcModelFrame<float, 0, qelFx03Traits>::registerModel<fx_03>(cores, kParams);
 }

@@ -9,6 +9,7 @@
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelFx03Traits {
@@ -32,14 +33,15 @@ class fx_03 : public qelcModelFrame<T, P, qelFx03Traits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   const qelcPhaser<T, P>& phaser() const { return m_phaser; }
 
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void* paramRecord() override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   qelcPhaser<T, P> m_phaser;

@@ -10,27 +10,36 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <span>
 
 namespace {
 
 enum Action : int32_t { kSweep, kMode, kAmount, kOvertones, kMix };
 
-// The Amount and the mix answer the panel's codes as well.
+// The Amount and the mix answer the panel's codes as well. The Amount rows come last:
+// each mode keeps its own, so the model answers them itself; the frame the others.
 namespace pc = qelParamCode;
-const qelParamRow kParams[] = {
-    qelFloatRow(pc::kWahMinFrequency, offsetof(qelWahState, minFrequency), kSweep),
-    qelFloatRow(pc::kWahMinQ, offsetof(qelWahState, minQ), kSweep),
-    qelFloatRow(pc::kWahMaxFrequency, offsetof(qelWahState, maxFrequency), kSweep),
-    qelFloatRow(pc::kWahMaxQ, offsetof(qelWahState, maxQ), kSweep),
-    qelFloatRow(pc::kWahResponse, offsetof(qelWahState, responseType), kSweep, qelParamStore::kInt),
-    qelFloatRow(pc::kWahMode, offsetof(qelWahState, controlMode), kMode, qelParamStore::kInt),
-    // Each mode keeps its own Amount.
-    qelFloatRow(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
-    qelFloatRow(pc::kWahPosition, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel),
-    qelFloatRow(pc::kOvertones, offsetof(qelWahState, overtones), kOvertones),
-    qelFloatRow(pc::kMix, offsetof(qelWahState, mix), kMix),
-    qelFloatRow(pc::kWahMix, offsetof(qelWahState, mix), kMix),
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kWahMinFrequency, offsetof(qelWahState, minFrequency), kSweep).startsAt(200.0f),
+    qelFloatRow(pc::kWahMinQ, offsetof(qelWahState, minQ), kSweep).startsAt(1.5f),
+    qelFloatRow(pc::kWahMaxFrequency, offsetof(qelWahState, maxFrequency), kSweep).startsAt(1500.0f),
+    qelFloatRow(pc::kWahMaxQ, offsetof(qelWahState, maxQ), kSweep).startsAt(1.6f),
+    qelFloatRow(pc::kWahResponse, offsetof(qelWahState, responseType), kSweep, qelParamStore::kInt).startsAt(0.0f),
+    // 0 BPM, 1 MIDI, 2 SMART, 3 AUTO.
+    qelFloatRow(pc::kWahMode, offsetof(qelWahState, controlMode), kMode, qelParamStore::kInt)
+        .startsAt(0.0f)
+        .ranges(0.0f, 3.0f, "", "%.0f"),
+    qelFloatRow(pc::kOvertones, offsetof(qelWahState, overtones), kOvertones).startsAt(0.0f),
+    qelFloatRow(pc::kMix, offsetof(qelWahState, mix), kMix).startsAt(100.0f),
+    qelFloatRow(pc::kWahMix, offsetof(qelWahState, mix), kMix).startsAt(100.0f),
+    // The default mode's (BPM) Amount.
+    qelFloatRow(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel).startsAt(2.0f),
+    qelFloatRow(pc::kWahPosition, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel).startsAt(2.0f),
 };
+constexpr size_t kAmountRows = 2;
+constexpr std::span<const qelParamRow> kFrameRows = std::span(kParams).first(std::size(kParams) - kAmountRows);
+constexpr std::span<const qelParamRow> kAmountCodes = std::span(kParams).last(kAmountRows);
 
 enum Mode : int32_t { kBpm = 0, kMidi = 1, kSmart = 2, kAuto = 3 };
 
@@ -91,9 +100,9 @@ void wah<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   const qelWahState& b = this->m_state;
   // The setters' own rules, without rewriting the stored words.
-  OnSetValue(pc::kOvertones, b.overtones, 0, false);
+  this->OnSetValue(pc::kOvertones, b.overtones, 0, false);
   switchMode(b.controlMode);
-  OnSetValue(pc::kWahMix, b.mix, 0, false);
+  this->OnSetValue(pc::kWahMix, b.mix, 0, false);
   const auto fs = static_cast<T>(this->getSampleRate());
   m_envelopeFilter.setLowpass(fs, T(kEnvelopeCorner), T(0.5));
   buildSweepTables();
@@ -252,31 +261,31 @@ void wah<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-int32_t wah<T, P>::OnSetValue(int32_t code, float value, int32_t intValue, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, intValue, false);
-  switch (row->action) {
+std::span<const qelParamRow> wah<T, P>::paramRows() const { return kFrameRows; }
+
+template <typename T, int P>
+void wah<T, P>::paramStored(const qelParamRow& row, float value, int32_t intValue, bool) {
+  switch (row.action) {
     case kSweep: buildSweepTables(); break;
     case kMode: switchMode(intValue); break;
-    case kAmount: setAmount(value); break;
     case kOvertones: m_overtoneGain = static_cast<T>(0.1f * qelSafeFloat(value)); break;
     default:
       m_wetGain = static_cast<T>(0.01f * qelSafeFloat(value));
       m_dryGain = T(1) - m_wetGain;
       break;
   }
+}
+
+template <typename T, int P>
+int32_t wah<T, P>::setOtherValue(int32_t code, float value, int32_t, bool) {
+  if (qelFindParam(kAmountCodes, code) == nullptr) return 0;
+  setAmount(value);
   return 1;
 }
 
 template <typename T, int P>
-int32_t wah<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  if (row->action != kAmount) {
-    qelReadParam(&this->m_state, *row, 0, value, intValue, boolValue);
-    return 1;
-  }
+int32_t wah<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool*) {
+  if (qelFindParam(kAmountCodes, code) == nullptr) return 0;
   const qelWahState& b = this->m_state;
   const float amounts[] = {b.amountBpm, b.amountMidi, b.amountSmart, b.amountAuto};
   // A mode outside the four has no Amount: it reads 0.
@@ -288,5 +297,5 @@ template class wah<float, 0>;
 template class wah<double, 1>;
 
 void wah_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelWahTraits>::registerModel<wah>(cores);
+  qelcModelFrame<float, 0, qelWahTraits>::registerModel<wah>(cores, kParams);
 }

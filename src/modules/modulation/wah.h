@@ -10,6 +10,7 @@
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelWahTraits {
@@ -40,8 +41,6 @@ class wah : public qelcModelFrame<T, P, qelWahTraits> {
   explicit wah(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Both coefficient tables from the corners and the response at the current rate: 2000 designs.
   void buildSweepTables();
@@ -61,6 +60,11 @@ class wah : public qelcModelFrame<T, P, qelWahTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  // The corners, response, mode, overtones and mix; the Amount is the current mode's.
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   void switchMode(int32_t mode);

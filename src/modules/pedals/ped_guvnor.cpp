@@ -21,19 +21,20 @@ enum Law : int32_t { Gain, Level, Bass, Mid, Treble, Mix };
 constexpr size_t kTonestackAt = offsetof(qelGuvnorSettings, tonestack);
 
 // Each control answers its first code and the panel's pedal code, which behaves the same.
+// The gain's first code is the module's own: it runs as the pedal gain's knob.
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kGuvnorGain, offsetof(qelGuvnorSettings, fGain), Gain),
-    qelFloatRow(pc::kPedalGain, offsetof(qelGuvnorSettings, fGain), Gain),
-    qelFloatRow(pc::kOutputLevel, offsetof(qelGuvnorSettings, fLevel), Level),
-    qelFloatRow(pc::kPedalOutput, offsetof(qelGuvnorSettings, fLevel), Level),
-    qelFloatRow(pc::kBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
-    qelFloatRow(pc::kPedalBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass),
-    qelFloatRow(pc::kMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
-    qelFloatRow(pc::kPedalMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid),
-    qelFloatRow(pc::kTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
-    qelFloatRow(pc::kPedalTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble),
-    qelFloatRow(pc::kMix, offsetof(qelGuvnorSettings, fMix), Mix),
-    qelFloatRow(pc::kPedalMix, offsetof(qelGuvnorSettings, fMix), Mix),
+    qelFloatRow(pc::kGuvnorGain, offsetof(qelGuvnorSettings, fGain), Gain).startsAt(3.0f).ranges(0.0f, 10.0f, "", "%.1f"),
+    qelFloatRow(pc::kPedalGain, offsetof(qelGuvnorSettings, fGain), Gain).startsAt(3.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(qelGuvnorSettings, fLevel), Level).startsAt(0.0f),
+    qelFloatRow(pc::kPedalOutput, offsetof(qelGuvnorSettings, fLevel), Level).startsAt(0.0f),
+    qelFloatRow(pc::kBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass).startsAt(5.0f),
+    qelFloatRow(pc::kPedalBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass).startsAt(5.0f),
+    qelFloatRow(pc::kMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid).startsAt(5.0f),
+    qelFloatRow(pc::kPedalMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid).startsAt(5.0f),
+    qelFloatRow(pc::kTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble).startsAt(5.0f),
+    qelFloatRow(pc::kPedalTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble).startsAt(5.0f),
+    qelFloatRow(pc::kMix, offsetof(qelGuvnorSettings, fMix), Mix).startsAt(100.0f),
+    qelFloatRow(pc::kPedalMix, offsetof(qelGuvnorSettings, fMix), Mix).startsAt(100.0f),
 };
 
 // The corners that follow the gain knob, from the top of the knob down.
@@ -158,17 +159,13 @@ void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
 }
 
 template <typename T, int P>
-int32_t ped_guvnor<T, P>::OnSetValue(int32_t code, float f, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&m_state, *row, 0, f, false);
-  applyLaw(row->action, qelSafeFloat(f));
-  return 1;
+std::span<const qelParamRow> ped_guvnor<T, P>::paramRows() const {
+  return kParams;
 }
 
 template <typename T, int P>
-int32_t ped_guvnor<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  return qelGetParam(kParams, &m_state, code, 0, f, b);
+void ped_guvnor<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  applyLaw(row.action, qelSafeFloat(value));
 }
 
 template <typename T, int P>
@@ -196,5 +193,5 @@ template class ped_guvnor<float, 0>;
 template class ped_guvnor<double, 1>;
 
 void ped_guvnor_register(std::vector<MODULE_CORE_INFO>& cores) {
-  ped_guvnor<float, 0>::template registerModel<ped_guvnor>(cores);
+  ped_guvnor<float, 0>::template registerModel<ped_guvnor>(cores, kParams);
 }

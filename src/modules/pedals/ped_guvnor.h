@@ -35,8 +35,6 @@ class ped_guvnor : public qelcModelFrame<T, P, qelGuvnorTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
-  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   const qelGuvnorSettings& settings() const { return m_state; }
   const qelcDiode<T, P>& diode() const { return m_diode; }
@@ -55,6 +53,8 @@ class ped_guvnor : public qelcModelFrame<T, P, qelGuvnorTraits> {
   using Frame::m_state;
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   void applyLaw(int32_t law, float v);

@@ -18,21 +18,31 @@ namespace pc = qelParamCode;
 enum Law : int32_t { Drive, Tone, Volume, Mix, Bass, Mid, BassKnob, MidKnob, Germanium };
 
 // Each control answers its first code and the panel's pedal code, which behaves the
-// same; the bass and mid knobs keep their dB by their own rule.
+// same; the bass and mid knobs keep their dB by their own rule. The first codes of drive,
+// tone and volume and the diode switch are the module's own: they run as the pedal
+// codes' knobs.
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kScreamerDrive, offsetof(qelScreamerSettings, fDrive), Drive),
-    qelFloatRow(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive),
-    qelFloatRow(pc::kScreamerTone, offsetof(qelScreamerSettings, fTone), Tone),
-    qelFloatRow(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone),
-    qelFloatRow(pc::kScreamerVolume, offsetof(qelScreamerSettings, fVolume), Volume),
-    qelFloatRow(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume),
-    qelFloatRow(pc::kMix, offsetof(qelScreamerSettings, fMix), Mix),
-    qelFloatRow(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix),
-    qelFloatRow(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass),
-    qelFloatRow(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel),
-    qelFloatRow(pc::kScreamerMidDb, offsetof(qelScreamerSettings, fMid), Mid),
-    qelFloatRow(pc::kPedalMid, offsetof(qelScreamerSettings, fMid), MidKnob, qelParamStore::kByModel),
-    qelSwitchRow(pc::kScreamerGermanium, offsetof(qelScreamerSettings, iGermanium), Germanium),
+    qelFloatRow(pc::kScreamerDrive, offsetof(qelScreamerSettings, fDrive), Drive)
+        .startsAt(2.0f)
+        .ranges(0.0f, 10.0f, "", "%.1f"),
+    qelFloatRow(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive).startsAt(2.0f),
+    qelFloatRow(pc::kScreamerTone, offsetof(qelScreamerSettings, fTone), Tone)
+        .startsAt(5.0f)
+        .ranges(0.0f, 10.0f, "", "%.1f"),
+    qelFloatRow(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone).startsAt(5.0f),
+    qelFloatRow(pc::kScreamerVolume, offsetof(qelScreamerSettings, fVolume), Volume)
+        .startsAt(0.0f)
+        .ranges(-32.0f, 32.0f, "dB", "%.1f"),
+    qelFloatRow(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume).startsAt(0.0f),
+    qelFloatRow(pc::kMix, offsetof(qelScreamerSettings, fMix), Mix).startsAt(100.0f),
+    qelFloatRow(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix).startsAt(100.0f),
+    qelFloatRow(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass).startsAt(0.0f),
+    qelFloatRow(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel).startsAt(5.0f),
+    qelFloatRow(pc::kScreamerMidDb, offsetof(qelScreamerSettings, fMid), Mid).startsAt(0.0f),
+    qelFloatRow(pc::kPedalMid, offsetof(qelScreamerSettings, fMid), MidKnob, qelParamStore::kByModel).startsAt(5.0f),
+    qelSwitchRow(pc::kScreamerGermanium, offsetof(qelScreamerSettings, iGermanium), Germanium)
+        .startsOn(false)
+        .ranges(0.0f, 1.0f, "", "%.0f"),
 };
 
 // The bass and mid knobs 0..10 span -8..+8 dB.
@@ -151,29 +161,26 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
 }
 
 template <typename T, int P>
-int32_t ped_screamer<T, P>::OnSetValue(int32_t code, float f, int32_t, bool b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&m_state, *row, 0, f, b);
-  if (row->action == Germanium) {
-    rebuildDiode();
-    return 1;
-  }
-  const bool knob = row->store == qelParamStore::kByModel;
-  const float stored = knob ? f * kKnobDbPerUnit - kKnobDbOffset : f;
-  if (knob) std::memcpy(reinterpret_cast<unsigned char*>(&m_state) + row->offset[0], &stored, sizeof stored);
-  applyLaw(row->action, stored);
-  return 1;
+std::span<const qelParamRow> ped_screamer<T, P>::paramRows() const {
+  return kParams;
 }
 
 template <typename T, int P>
-int32_t ped_screamer<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  if (row->store != qelParamStore::kByModel) {
-    qelReadParam(&m_state, *row, 0, f, b);
-    return 1;
+void ped_screamer<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  if (row.action == Germanium) {
+    rebuildDiode();
+    return;
   }
+  const bool knob = row.store == qelParamStore::kByModel;
+  const float stored = knob ? value * kKnobDbPerUnit - kKnobDbOffset : value;
+  if (knob) std::memcpy(reinterpret_cast<unsigned char*>(&m_state) + row.offset[0], &stored, sizeof stored);
+  applyLaw(row.action, stored);
+}
+
+template <typename T, int P>
+int32_t ped_screamer<T, P>::OnGetValue(int32_t code, float* f, int32_t* i, bool* b) {
+  const qelParamRow* row = qelFindParam(kParams, code);
+  if (row == nullptr || row->store != qelParamStore::kByModel) return Frame::OnGetValue(code, f, i, b);
   float dB;
   std::memcpy(&dB, reinterpret_cast<const unsigned char*>(&m_state) + row->offset[0], sizeof dB);
   *f = (qelSafeFloat(dB) + kKnobDbOffset) / kKnobDbPerUnit;
@@ -204,5 +211,5 @@ template class ped_screamer<float, 0>;
 template class ped_screamer<double, 1>;
 
 void ped_screamer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  ped_screamer<float, 0>::template registerModel<ped_screamer>(cores);
+  ped_screamer<float, 0>::template registerModel<ped_screamer>(cores, kParams);
 }

@@ -35,7 +35,7 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
   ~ped_screamer() override;
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
+  // The bass and mid knobs read back by their own rule; the frame answers the other codes.
   int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   // The tone knob's shelf corner (Hz) and gain (dB).
@@ -55,6 +55,8 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
   using Frame::m_state;
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   void applyLaw(int32_t action, float stored);

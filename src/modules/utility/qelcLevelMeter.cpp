@@ -6,31 +6,20 @@
 #include "modules/utility/qelAdjustGain.h"
 
 #include <cmath>
+#include <span>
 
 namespace {
 namespace pc = qelParamCode;
 
-// The adjusts (left, or the only one, then right) live in the record; the readings and
-// the peak reset do not.
-enum Action : int32_t { kLeftAdjust, kRightAdjust, kResetPeak, kMeterLeft, kMeterRight, kPeakLeft, kPeakRight };
-
-constexpr qelParamRow kParams[] = {
-    {pc::kLevelAdjust, false, {0, 0}, 1.0f, kLeftAdjust},
-    {pc::kLevelAdjustRight, false, {4, 4}, 1.0f, kRightAdjust},
-    {pc::kLevelResetPeak, true, {0, 0}, 1.0f, kResetPeak, qelParamStore::kByModel},
-    {pc::kLevelMeterLeft, false, {0, 0}, 1.0f, kMeterLeft, qelParamStore::kByModel},
-    {pc::kLevelMeterRight, false, {0, 0}, 1.0f, kMeterRight, qelParamStore::kByModel},
-    {pc::kLevelPeakLeft, false, {0, 0}, 1.0f, kPeakLeft, qelParamStore::kByModel},
-    {pc::kLevelPeakRight, false, {0, 0}, 1.0f, kPeakRight, qelParamStore::kByModel},
-};
-
-// The row of a code the meter answers: with one gain it has no right adjust or peak.
-template <int Gains>
-const qelParamRow* findParam(int32_t code) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr || Gains > 1) return row;
-  return row->action == kRightAdjust || row->action == kPeakRight ? nullptr : row;
-}
+// The adjusts (left, or the only one, then right; a row's action is its gain) live in the
+// record; the peak reset is a command, and the readings are the model's own.
+constexpr qelParamRow kLeftAdjustRow = qelFloatRow(pc::kLevelAdjust, 0, 0).startsAt(0.0f);
+constexpr qelParamRow kRightAdjustRow = qelFloatRow(pc::kLevelAdjustRight, 4, 1).startsAt(0.0f);
+constexpr qelParamRow kResetPeakRow =
+    qelSwitchRow(pc::kLevelResetPeak, 0, 0, qelParamStore::kByModel).ranges(0.0f, 1.0f, "", "%.0f");
+// The frame answers the adjusts, the first kGains rows.
+constexpr qelParamRow kMonoRows[] = {kLeftAdjustRow, kResetPeakRow};
+constexpr qelParamRow kStereoRows[] = {kLeftAdjustRow, kRightAdjustRow, kResetPeakRow};
 
 }  // namespace
 
@@ -45,51 +34,49 @@ void qelcLevelMeter<T, P, Traits>::writeDefaults() {
 }
 
 template <typename T, int P, typename Traits>
+std::span<const qelParamRow> qelcLevelMeter<T, P, Traits>::describedRows() {
+  if constexpr (kGains == 1)
+    return kMonoRows;
+  else
+    return kStereoRows;
+}
+
+template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::OnPrepare() {
   QEL_SCOPE(Traits::prepareScope(P));
   // Through the setters, so the record holds the sanitised adjusts afterwards.
-  for (int k = 0; k < kGains; ++k) this->setFloat(kParams[k].code, qelSafeFloat(this->m_state.fAdjust[k]));
+  for (int k = 0; k < kGains; ++k) this->setFloat(describedRows()[k].code, qelSafeFloat(this->m_state.fAdjust[k]));
   this->setBool(pc::kLevelResetPeak, true);
   m_level[0] = m_level[1] = T(0);
 }
 
 template <typename T, int P, typename Traits>
-int32_t qelcLevelMeter<T, P, Traits>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = findParam<kGains>(code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case kResetPeak:
-      for (T& p : m_peak) p = T(0);
-      return 1;
-    case kLeftAdjust:
-    case kRightAdjust:
-      qelStoreParam(&this->m_state, *row, 0, value, false);
-      m_gain[row->action] = qelAdjustGain<T>(value);
-      return 1;
-    default:
-      return 0;  // a reading
-  }
+std::span<const qelParamRow> qelcLevelMeter<T, P, Traits>::paramRows() const { return describedRows().first(kGains); }
+
+template <typename T, int P, typename Traits>
+void qelcLevelMeter<T, P, Traits>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  m_gain[row.action] = qelAdjustGain<T>(value);
 }
 
 template <typename T, int P, typename Traits>
-int32_t qelcLevelMeter<T, P, Traits>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
+int32_t qelcLevelMeter<T, P, Traits>::setOtherValue(int32_t code, float, int32_t, bool) {
+  if (code != pc::kLevelResetPeak) return 0;  // a reading, or no code of the meter
+  for (T& p : m_peak) p = T(0);
+  return 1;
+}
+
+template <typename T, int P, typename Traits>
+int32_t qelcLevelMeter<T, P, Traits>::getOtherValue(int32_t code, float* value, int32_t*, bool*) {
   auto dB = [value](T x) {
     *value = static_cast<float>(qelLinearToDb(static_cast<float>(x)));
     return 1;
   };
-  const qelParamRow* row = findParam<kGains>(code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case kMeterLeft: return dB(m_level[0]);
-    case kMeterRight: return dB(m_level[1]);
-    case kPeakLeft: return dB(m_peak[0]);
-    case kPeakRight: return dB(m_peak[kGains - 1]);
-    case kLeftAdjust:
-    case kRightAdjust:
-      qelReadParam(&this->m_state, *row, 0, value, boolValue);
-      return 1;
-    default:
-      return 0;  // the reset reads nothing
+  switch (code) {
+    case pc::kLevelMeterLeft: return dB(m_level[0]);
+    case pc::kLevelMeterRight: return dB(m_level[1]);
+    case pc::kLevelPeakLeft: return dB(m_peak[0]);
+    case pc::kLevelPeakRight: return kGains > 1 ? dB(m_peak[kGains - 1]) : 0;  // one gain: one peak
+    default: return 0;  // the reset reads nothing
   }
 }
 

@@ -11,6 +11,7 @@
 #include "modules/utility/qelLevelMeterState.h"
 
 #include <cstdint>
+#include <span>
 
 // The frame traits of the meter with one (utl_levels) or two (utl_stereo_levels) gains.
 template <int Gains>
@@ -39,8 +40,8 @@ class qelcLevelMeter : public qelcModelFrame<T, P, Traits> {
   explicit qelcLevelMeter(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
+  // The adjusts and the peak reset, as the registration hands them over.
+  static std::span<const qelParamRow> describedRows();
 
   // Read-only views for tests.
   T gain(int k) const { return m_gain[k]; }
@@ -50,6 +51,11 @@ class qelcLevelMeter : public qelcModelFrame<T, P, Traits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  // The adjusts; the peak reset and the readings are the meter's own.
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   // Until the first prepare the module passes the signal unchanged and reads silence.

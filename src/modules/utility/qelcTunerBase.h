@@ -3,8 +3,8 @@
 // What the two tuners share: the note table, the silence switch, the panel's noise
 // button (which reads false), the reference pitch with its range, and the preset size
 // rule (a record up to 4 bytes longer is accepted). Traits add to the frame's: kNotes,
-// the table's length (96, or 97 with the "-" record). Each tuner's parameter table
-// begins with the rows of qelTunerRows.
+// the table's length (96, or 97 with the "-" record). Both tuners hand over the rows of
+// qelTunerRows; each answers its readings and notes itself.
 //
 // A reference pitch outside 100 .. 1000 Hz (or NaN) would leave the table without the
 // notes the tuners measure: the reference refuses it, and a stored one acts as 440 Hz
@@ -20,17 +20,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-// The rows both tuners' tables begin with; both records share the head they point into.
+// The rows both tuners hand over: the silence switch (the one the frame answers), the
+// panel's noise button and the reference pitch; both records share the head they point
+// into. The readings and the notes are each tuner's own.
 namespace qelTunerRows {
-// The shared actions; a tuner numbers its own from kFirstOwnAction on.
-enum Action : int32_t { kSilence, kNoise, kReference, kFirstOwnAction };
-inline constexpr qelParamRow kSilenceRow{qelParamCode::kTunerSilence, true,
-                                         {offsetof(qelTunerState, iSilence), offsetof(qelTunerState, iSilence)},
-                                         1.0f, kSilence};
-inline constexpr qelParamRow kNoiseRow{qelParamCode::kTunerNoise, true, {0, 0}, 1.0f, kNoise, qelParamStore::kByModel};
-inline constexpr qelParamRow kReferenceRow{qelParamCode::kTunerReference, false, {0, 0}, 1.0f, kReference,
-                                           qelParamStore::kByModel};
+inline constexpr qelParamRow kRows[] = {
+    qelSwitchRow(qelParamCode::kTunerSilence, offsetof(qelTunerState, iSilence), 0).startsOn(false),
+    qelSwitchRow(qelParamCode::kTunerNoise, 0, 0, qelParamStore::kByModel),
+    // The pitches the note table can be built from; the record starts at 440 Hz, which
+    // the getter writes but answers 0 for.
+    qelFloatRow(qelParamCode::kTunerReference, offsetof(qelTunerState, dReferenceA), 0, qelParamStore::kByModel)
+        .ranges(static_cast<float>(QEL_TUNER_REFERENCE_MIN), static_cast<float>(QEL_TUNER_REFERENCE_MAX), "Hz",
+                "%.0f"),
+};
+inline constexpr size_t kFrameRows = 1;  // the silence switch
 static_assert(offsetof(qelTunerState, iSilence) == offsetof(qelMultiTunerState, iSilence));
 static_assert(offsetof(qelTunerState, dReferenceA) == offsetof(qelMultiTunerState, dReferenceA));
 }  // namespace qelTunerRows
@@ -50,13 +55,14 @@ class qelcTunerBase : public qelcModelFrame<T, P, Traits> {
   bool silenced() const { return m_bSilence; }
 
  protected:
-  // The silence and the reference rows: the setter's answer (the noise row is the tuner's).
-  int32_t setShared(const qelParamRow& row, float value, bool on) {
-    if (row.action == qelTunerRows::kSilence) {
-      qelStoreParam(&this->m_state, row, 0, value, on);
-      m_bSilence = on;
-      return 1;
-    }
+  std::span<const qelParamRow> paramRows() const override {
+    return std::span(qelTunerRows::kRows).first(qelTunerRows::kFrameRows);
+  }
+  void paramStored(const qelParamRow& /*silence*/, float, int32_t, bool on) override { m_bSilence = on; }
+
+  // The reference pitch: refused outside the usable range, else kept and the table rebuilt.
+  int32_t setOtherValue(int32_t code, float value, int32_t, bool) override {
+    if (code != qelParamCode::kTunerReference) return 0;
     const double reference = static_cast<double>(value);
     if (!qelTunerReferenceUsable(reference)) return 0;
     this->m_state.dReferenceA = reference;
@@ -64,19 +70,14 @@ class qelcTunerBase : public qelcModelFrame<T, P, Traits> {
     return 1;
   }
 
-  // The shared rows: the getter's answer.
-  int32_t getShared(const qelParamRow& row, float* value, bool* on) {
-    switch (row.action) {
-      case qelTunerRows::kSilence:
-        qelReadParam(&this->m_state, row, 0, value, on);
-        return 1;
-      case qelTunerRows::kNoise:
-        *on = false;
-        return 1;
-      default:
-        *value = static_cast<float>(this->m_state.dReferenceA);
-        return 0;
+  // The noise button reads off; the reference pitch is written but answers 0.
+  int32_t getOtherValue(int32_t code, float* value, int32_t*, bool* on) override {
+    if (code == qelParamCode::kTunerNoise) {
+      *on = false;
+      return 1;
     }
+    if (code == qelParamCode::kTunerReference) *value = static_cast<float>(this->m_state.dReferenceA);
+    return 0;
   }
 
   // The table from the stored reference pitch, and the silence switch re-applied.

@@ -6,15 +6,24 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 
 namespace {
 namespace pc = qelParamCode;
 
+// The panel's display settings, kept here so that they travel with presets; nothing else
+// follows a change.
 constexpr qelParamRow kParams[] = {
-    {pc::kAnalyzerLinearity, false, {offsetof(qelAnalyzerState, fALinearity), offsetof(qelAnalyzerState, fALinearity)}, 1.0f, 0},
-    {pc::kAnalyzerDbOffset, false, {offsetof(qelAnalyzerState, fDbOffset), offsetof(qelAnalyzerState, fDbOffset)}, 1.0f, 0},
-    {pc::kAnalyzerMean, true, {offsetof(qelAnalyzerState, iBuildMean), offsetof(qelAnalyzerState, iBuildMean)}, 1.0f, 0},
-    {pc::kAnalyzerSlow, true, {offsetof(qelAnalyzerState, iSlow), offsetof(qelAnalyzerState, iSlow)}, 1.0f, 0},
+    qelFloatRow(pc::kAnalyzerLinearity, offsetof(qelAnalyzerState, fALinearity), 0)
+        .startsAt(6.0f)
+        .ranges(0.0f, 12.0f, "", "%.1f"),
+    qelFloatRow(pc::kAnalyzerDbOffset, offsetof(qelAnalyzerState, fDbOffset), 0)
+        .startsAt(0.0f)
+        .ranges(-48.0f, 48.0f, "dB", "%.0f"),
+    qelSwitchRow(pc::kAnalyzerMean, offsetof(qelAnalyzerState, iBuildMean), 0)
+        .startsOn(false)
+        .ranges(0.0f, 1.0f, "", "%.0f"),
+    qelSwitchRow(pc::kAnalyzerSlow, offsetof(qelAnalyzerState, iSlow), 0).startsOn(true).ranges(0.0f, 1.0f, "", "%.0f"),
 };
 
 template <int P>
@@ -46,17 +55,7 @@ void utl_fanalyzer<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-int32_t utl_fanalyzer<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
-  return 1;
-}
-
-template <typename T, int P>
-int32_t utl_fanalyzer<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
-}
+std::span<const qelParamRow> utl_fanalyzer<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
 int32_t utl_fanalyzer<T, P>::OnGetSamples(int32_t code, float* dst, int32_t count) {
@@ -98,7 +97,7 @@ void utl_fanalyzer<T, P>::processBlock(Block block, int32_t frames, int32_t chan
 }
 
 void utl_fanalyzer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelAnalyzerTraits>::registerModel<utl_fanalyzer>(cores);
+  qelcModelFrame<float, 0, qelAnalyzerTraits>::registerModel<utl_fanalyzer>(cores, kParams);
 }
 
 template class utl_fanalyzer<float, 0>;

@@ -11,6 +11,7 @@
 #include "modules/utility/qelAnalyzerState.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelAnalyzerTraits {
@@ -35,8 +36,6 @@ class utl_fanalyzer : public qelcModelFrame<T, P, qelAnalyzerTraits> {
   explicit utl_fanalyzer(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
   // The left and right sample codes: count samples, element 0 the oldest held, then the newest
   // backwards. A count of 0 or less writes nothing; above kMaxSamples it is refused.
   int32_t OnGetSamples(int32_t code, float* dst, int32_t count) override;
@@ -46,6 +45,7 @@ class utl_fanalyzer : public qelcModelFrame<T, P, qelAnalyzerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
 
  private:
   qelcDelayline<T, P> m_ring[2];  // empty until the first prepare

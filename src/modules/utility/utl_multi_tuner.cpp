@@ -2,7 +2,6 @@
 
 #include "engine/qelParamCodes.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,38 +18,6 @@ const char* prepareScope() {
 
 constexpr int32_t kDefaultNotes[6] = {19, 24, 29, 34, 38, 43};  // E A D G B E, low string first
 constexpr int32_t kLastBin = 4095;                              // the last bin below the spectrum's middle
-
-enum Action : int32_t { kCents = qelTunerRows::kFirstOwnAction, kNote, kClarity };
-
-constexpr int32_t noteAt(int32_t s) {
-  return static_cast<int32_t>(offsetof(qelMultiTunerState, iStringNote) + sizeof(int32_t) * static_cast<size_t>(s));
-}
-
-// Per string (lowest first) its cents and clarity readings and its target note; the
-// readings live outside the record.
-constexpr qelParamRow kParams[] = {
-    qelTunerRows::kSilenceRow,
-    qelTunerRows::kNoiseRow,
-    qelTunerRows::kReferenceRow,
-    {pc::kStringCents[0], false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
-    {pc::kStringCents[1], false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
-    {pc::kStringCents[2], false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
-    {pc::kStringCents[3], false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
-    {pc::kStringCents[4], false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
-    {pc::kStringCents[5], false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
-    {pc::kStringNote[0], false, {noteAt(0), noteAt(0)}, 1.0f, kNote, qelParamStore::kInt},
-    {pc::kStringNote[1], false, {noteAt(1), noteAt(1)}, 1.0f, kNote, qelParamStore::kInt},
-    {pc::kStringNote[2], false, {noteAt(2), noteAt(2)}, 1.0f, kNote, qelParamStore::kInt},
-    {pc::kStringNote[3], false, {noteAt(3), noteAt(3)}, 1.0f, kNote, qelParamStore::kInt},
-    {pc::kStringNote[4], false, {noteAt(4), noteAt(4)}, 1.0f, kNote, qelParamStore::kInt},
-    {pc::kStringNote[5], false, {noteAt(5), noteAt(5)}, 1.0f, kNote, qelParamStore::kInt},
-    {pc::kStringClarity[0], false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
-    {pc::kStringClarity[1], false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
-    {pc::kStringClarity[2], false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
-    {pc::kStringClarity[3], false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
-    {pc::kStringClarity[4], false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
-    {pc::kStringClarity[5], false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
-};
 
 // The string (0 = lowest) a code of one of the per-string runs names, or -1.
 int32_t stringOf(int32_t code, const int32_t (&run)[6]) {
@@ -103,31 +70,30 @@ void utl_multi_tuner<T, P>::OnPrepare() {
   this->prepareShared();
 }
 
+// Per string (lowest first) its cents and clarity readings, which live outside the
+// record, and its target note.
 template <typename T, int P>
-int32_t utl_multi_tuner<T, P>::OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case qelTunerRows::kSilence:
-    case qelTunerRows::kReference: return this->setShared(*row, value, boolValue);
-    case kNote:
-      // The panel steps the notes without bounds: they stay within the table.
-      qelStoreParam(&this->m_state, *row, 0, value, qelClampTunerNote(intValue), boolValue);
-      return 0;
-    default: return 0;  // a reading, or the noise button, which this tuner does not take
+int32_t utl_multi_tuner<T, P>::setOtherValue(int32_t code, float value, int32_t intValue, bool on) {
+  const int32_t s = stringOf(code, pc::kStringNote);
+  if (s >= 0) {
+    // The panel steps the notes without bounds: they stay within the table.
+    this->m_state.iStringNote[s] = qelClampTunerNote(intValue);
+    return 0;
   }
+  // The reference; a reading, or the noise button, which this tuner does not take, answers 0.
+  return Base::setOtherValue(code, value, intValue, on);
 }
 
 template <typename T, int P>
-int32_t utl_multi_tuner<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case kCents: *value = static_cast<float>(m_stringCents[stringOf(code, pc::kStringCents)]); break;
-    case kNote: qelReadParam(&this->m_state, *row, 0, value, intValue, boolValue); break;
-    case kClarity: *value = static_cast<float>(m_stringClarity[stringOf(code, pc::kStringClarity)]); break;
-    default: return this->getShared(*row, value, boolValue);
-  }
+int32_t utl_multi_tuner<T, P>::getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) {
+  if (const int32_t s = stringOf(code, pc::kStringCents); s >= 0)
+    *value = static_cast<float>(m_stringCents[s]);
+  else if (const int32_t n = stringOf(code, pc::kStringNote); n >= 0)
+    *intValue = this->m_state.iStringNote[n];
+  else if (const int32_t c = stringOf(code, pc::kStringClarity); c >= 0)
+    *value = static_cast<float>(m_stringClarity[c]);
+  else
+    return Base::getOtherValue(code, value, intValue, on);
   // The readings answer 0 although they are written; the panel reads them regardless.
   return 0;
 }
@@ -219,7 +185,7 @@ void utl_multi_tuner<T, P>::analyse() {
 }
 
 void utl_multi_tuner_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelMultiTunerTraits>::registerModel<utl_multi_tuner>(cores);
+  qelcModelFrame<float, 0, qelMultiTunerTraits>::registerModel<utl_multi_tuner>(cores, qelTunerRows::kRows);
 }
 
 template class utl_multi_tuner<float, 0>;

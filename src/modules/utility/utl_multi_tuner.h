@@ -40,8 +40,6 @@ class utl_multi_tuner : public qelcTunerBase<T, P, qelMultiTunerTraits> {
   explicit utl_multi_tuner(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
   // A string's note code: the name of the string's target note.
   int32_t OnGetText(int32_t code, std::string* out) override;
 
@@ -55,6 +53,8 @@ class utl_multi_tuner : public qelcTunerBase<T, P, qelMultiTunerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   // Rate-dependent settings: filter designs, decimation, countdown and hop.

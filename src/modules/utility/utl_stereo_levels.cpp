@@ -1,5 +1,6 @@
 #include "modules/utility/utl_stereo_levels.h"
 
 void utl_stereo_levels_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelLevelMeterTraits<2>>::registerModel<utl_stereo_levels>(cores);
+  using Meter = qelcLevelMeter<float, 0, qelLevelMeterTraits<2>>;
+  Meter::registerModel<utl_stereo_levels>(cores, Meter::describedRows());
 }

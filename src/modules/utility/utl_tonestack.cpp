@@ -7,15 +7,17 @@
 #include "modules/qelParamTable.h"
 
 #include <cstddef>
+#include <span>
 
 namespace {
 namespace pc = qelParamCode;
 
 // The controls; the action is the control's number on the stack.
+constexpr float kStart = utl_tonestack<float, 0>::kDefaultControl;
 constexpr qelParamRow kParams[] = {
-    {pc::kBass, false, {offsetof(qelTonestackSettings, fBass), offsetof(qelTonestackSettings, fBass)}, 1.0f, 1},
-    {pc::kMid, false, {offsetof(qelTonestackSettings, fMid), offsetof(qelTonestackSettings, fMid)}, 1.0f, 2},
-    {pc::kTreble, false, {offsetof(qelTonestackSettings, fTreble), offsetof(qelTonestackSettings, fTreble)}, 1.0f, 3},
+    qelFloatRow(pc::kBass, offsetof(qelTonestackSettings, fBass), 1).startsAt(kStart),
+    qelFloatRow(pc::kMid, offsetof(qelTonestackSettings, fMid), 2).startsAt(kStart),
+    qelFloatRow(pc::kTreble, offsetof(qelTonestackSettings, fTreble), 3).startsAt(kStart),
 };
 
 template <int P>
@@ -46,22 +48,19 @@ void utl_tonestack<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-int32_t utl_tonestack<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, false);
+std::span<const qelParamRow> utl_tonestack<T, P>::paramRows() const { return kParams; }
+
+template <typename T, int P>
+void* utl_tonestack<T, P>::paramRecord() { return &this->m_state.tonestack; }
+
+template <typename T, int P>
+void utl_tonestack<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float safe = qelSafeFloat(value);
-  switch (row->action) {
+  switch (row.action) {
     case 1: m_stack.setControl1(safe); break;
     case 2: m_stack.setControl2(safe); break;
     default: m_stack.setControl3(safe); break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t utl_tonestack<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
@@ -86,7 +85,7 @@ void utl_tonestack<T, P>::processBlock(Block block, int32_t frames, int32_t chan
 }
 
 void utl_tonestack_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTonestackModuleTraits>::registerModel<utl_tonestack>(cores);
+  qelcModelFrame<float, 0, qelTonestackModuleTraits>::registerModel<utl_tonestack>(cores, kParams);
 }
 
 template class utl_tonestack<float, 0>;

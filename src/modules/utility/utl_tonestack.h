@@ -10,6 +10,7 @@
 #include "modules/utility/qelTonestackModuleState.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelTonestackModuleTraits {
@@ -35,8 +36,6 @@ class utl_tonestack : public qelcModelFrame<T, P, qelTonestackModuleTraits> {
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void setupTonestackTweak(II_miscTonestackEditor* editor, int32_t index) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Read-only view for tests.
   const qelcTonestack<T, P>& stack() const { return m_stack; }
@@ -44,6 +43,9 @@ class utl_tonestack : public qelcModelFrame<T, P, qelTonestackModuleTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void* paramRecord() override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   qelcTonestack<T, P> m_stack;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <span>
 
 namespace {
 namespace pc = qelParamCode;
@@ -17,10 +18,8 @@ namespace pc = qelParamCode;
 enum Factor : int32_t { kInput, kOutput };
 
 constexpr qelParamRow kParams[] = {
-    {pc::kInputLevel, false, {offsetof(qelTubeModuleState, fInputAdjust), offsetof(qelTubeModuleState, fInputAdjust)}, 1.0f,
-     kInput},
-    {pc::kOutputLevel, false, {offsetof(qelTubeModuleState, fOutputAdjust), offsetof(qelTubeModuleState, fOutputAdjust)}, 1.0f,
-     kOutput},
+    qelFloatRow(pc::kInputLevel, offsetof(qelTubeModuleState, fInputAdjust), kInput).startsAt(0.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(qelTubeModuleState, fOutputAdjust), kOutput).startsAt(-16.0f),
 };
 
 template <int P>
@@ -61,17 +60,11 @@ void utl_tube<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-int32_t utl_tube<T, P>::OnSetValue(int32_t code, float value, int32_t, bool) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, false);
-  (row->action == kInput ? m_inputFactor : m_outputFactor) = qelAdjustGain<T>(value);
-  return 1;
-}
+std::span<const qelParamRow> utl_tube<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
-int32_t utl_tube<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
+void utl_tube<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  (row.action == kInput ? m_inputFactor : m_outputFactor) = qelAdjustGain<T>(value);
 }
 
 template <typename T, int P>
@@ -110,7 +103,7 @@ void utl_tube<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
 }
 
 void utl_tube_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTubeModuleTraits>::registerModel<utl_tube>(cores);
+  qelcModelFrame<float, 0, qelTubeModuleTraits>::registerModel<utl_tube>(cores, kParams);
 }
 
 template class utl_tube<float, 0>;

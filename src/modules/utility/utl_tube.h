@@ -11,6 +11,7 @@
 #include "modules/utility/qelTubeModuleState.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelTubeModuleTraits {
@@ -35,8 +36,6 @@ class utl_tube : public qelcModelFrame<T, P, qelTubeModuleTraits> {
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void setupTubeTweak(II_miscTubeEditor* editor, int32_t index) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Read-only views for tests.
   T inputFactor() const { return m_inputFactor; }
@@ -47,6 +46,8 @@ class utl_tube : public qelcModelFrame<T, P, qelTubeModuleTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   T m_inputFactor = 1;

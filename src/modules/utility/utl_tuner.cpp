@@ -3,26 +3,12 @@
 #include "dsp/filter/qelFlush.h"
 #include "engine/qelParamCodes.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 namespace pc = qelParamCode;
-
-enum Action : int32_t { kCents = qelTunerRows::kFirstOwnAction, kNote, kClarity, kTextNote };
-
-// The readings and the text note live outside the record.
-constexpr qelParamRow kParams[] = {
-    qelTunerRows::kSilenceRow,
-    qelTunerRows::kNoiseRow,
-    qelTunerRows::kReferenceRow,
-    {pc::kTunerCents, false, {0, 0}, 1.0f, kCents, qelParamStore::kByModel},
-    {pc::kTunerNote, false, {0, 0}, 1.0f, kNote, qelParamStore::kByModel},
-    {pc::kTunerClarity, false, {0, 0}, 1.0f, kClarity, qelParamStore::kByModel},
-    {pc::kTunerTextNote, false, {0, 0}, 1.0f, kTextNote, qelParamStore::kByModel},
-};
 
 template <int P>
 const char* prepareScope() {
@@ -64,39 +50,34 @@ void utl_tuner<T, P>::OnPrepare() {
   this->prepareShared();
 }
 
+// The readings and the text note live outside the record.
 template <typename T, int P>
-int32_t utl_tuner<T, P>::OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case qelTunerRows::kSilence:
-    case qelTunerRows::kReference: return this->setShared(*row, value, boolValue);
-    case qelTunerRows::kNoise: return 1;  // the panel's noise button: accepted, nothing to do
-    case kTextNote: m_iTextNote = intValue; return 0;
-    default: return 0;  // a reading
+int32_t utl_tuner<T, P>::setOtherValue(int32_t code, float value, int32_t intValue, bool on) {
+  switch (code) {
+    case pc::kTunerNoise: return 1;  // the panel's noise button: accepted, nothing to do
+    case pc::kTunerTextNote: m_iTextNote = intValue; return 0;
+    default: return Base::setOtherValue(code, value, intValue, on);  // the reference; a reading answers 0
   }
 }
 
 template <typename T, int P>
-int32_t utl_tuner<T, P>::OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case kCents:
+int32_t utl_tuner<T, P>::getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) {
+  switch (code) {
+    case pc::kTunerCents:
       *value = static_cast<float>(m_fCents);
       break;
-    case kNote:
+    case pc::kTunerNote:
       *intValue = m_iNote;
       break;
-    case kClarity:
+    case pc::kTunerClarity:
       // Made safe in place: a tiny value reads 0, a NaN or infinity 0.5 (and stays so).
       m_fClarity = std::isfinite(m_fClarity) ? qelFlush<T>(m_fClarity) : static_cast<T>(0.5f);
       *value = static_cast<float>(m_fClarity);
       break;
-    case kTextNote:
+    case pc::kTunerTextNote:
       break;
     default:
-      return this->getShared(*row, value, boolValue);
+      return Base::getOtherValue(code, value, intValue, on);
   }
   // The readings answer 0 although they are written; the panel reads them regardless.
   return 0;
@@ -239,7 +220,7 @@ void utl_tuner<T, P>::analyseBlock() {
 }
 
 void utl_tuner_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTunerTraits>::registerModel<utl_tuner>(cores);
+  qelcModelFrame<float, 0, qelTunerTraits>::registerModel<utl_tuner>(cores, qelTunerRows::kRows);
 }
 
 template class utl_tuner<float, 0>;

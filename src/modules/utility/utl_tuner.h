@@ -39,8 +39,6 @@ class utl_tuner : public qelcTunerBase<T, P, qelTunerTraits> {
   explicit utl_tuner(II_miscEngineServices& engine);
 
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
   // The name of the note the text note chose (empty when none), once.
   int32_t OnGetText(int32_t code, std::string* out) override;
 
@@ -54,6 +52,8 @@ class utl_tuner : public qelcTunerBase<T, P, qelTunerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   // count samples of channel 0 in place: filters, analysis block, crossing timer, silence.

@@ -13,24 +13,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace {
 namespace pc = qelParamCode;
 
-// The levels live in the record; the other codes go to the plug-in host object (or,
-// for the program query, to the module) and are not stored.
-enum Action : int32_t { kInputLevel, kOutputLevel, kProgram, kManage, kLoaded, kProgramQuery, kEditor };
-
+// The levels live in the record (the frame answers them; a row's action is its level);
+// the plug-in manager and editor keys are commands to the plug-in host object. The
+// program, its name query and the loaded reading are the module's own as well.
+enum Level : int32_t { kInputLevel, kOutputLevel };
+constexpr size_t kLevelRows = 2;
 constexpr qelParamRow kParams[] = {
-    {pc::kOutputLevel, false, {offsetof(qelVSTHostSettings, fOutputLevel), offsetof(qelVSTHostSettings, fOutputLevel)},
-     1.0f, kOutputLevel},
-    {pc::kPluginProgram, false, {0, 0}, 1.0f, kProgram, qelParamStore::kByModel},
-    {pc::kPluginManage, true, {0, 0}, 1.0f, kManage, qelParamStore::kByModel},
-    {pc::kInputLevel, false, {offsetof(qelVSTHostSettings, fInputLevel), offsetof(qelVSTHostSettings, fInputLevel)},
-     1.0f, kInputLevel},
-    {pc::kPluginLoaded, true, {0, 0}, 1.0f, kLoaded, qelParamStore::kByModel},
-    {pc::kPluginProgramQuery, false, {0, 0}, 1.0f, kProgramQuery, qelParamStore::kByModel},
-    {pc::kPluginEditor, true, {0, 0}, 1.0f, kEditor, qelParamStore::kByModel},
+    qelFloatRow(pc::kOutputLevel, offsetof(qelVSTHostSettings, fOutputLevel), kOutputLevel).startsAt(0.0f),
+    qelFloatRow(pc::kInputLevel, offsetof(qelVSTHostSettings, fInputLevel), kInputLevel).startsAt(0.0f),
+    qelSwitchRow(pc::kPluginManage, 0, 0, qelParamStore::kByModel).ranges(0.0f, 1.0f, "", "%.0f"),
+    qelSwitchRow(pc::kPluginEditor, 0, 0, qelParamStore::kByModel).ranges(0.0f, 1.0f, "", "%.0f"),
 };
 
 constexpr const char* kAutoScanKey = "Auto Scan VSTs";
@@ -296,28 +293,36 @@ void vsthost<T, P>::OnMidiMessage(int32_t status, int32_t data1, int32_t data2) 
 
 template <typename T, int P>
 int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case kOutputLevel:
-      qelStoreParam(&this->m_state, *row, 0, f, b);
-      m_outputGain = qelHeldLevelGain<T>(f, pc::kOutputLevel);
-      break;
-    case kInputLevel:
-      qelStoreParam(&this->m_state, *row, 0, f, b);
-      m_inputGain = qelHeldLevelGain<T>(f, pc::kInputLevel);
-      break;
-    case kProgram:
+  Frame::OnSetValue(code, f, i, b);
+  // Every code answers 0, the levels too.
+  return 0;
+}
+
+template <typename T, int P>
+std::span<const qelParamRow> vsthost<T, P>::paramRows() const { return std::span(kParams).first(kLevelRows); }
+
+template <typename T, int P>
+void vsthost<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  if (row.action == kOutputLevel)
+    m_outputGain = qelHeldLevelGain<T>(value, pc::kOutputLevel);
+  else
+    m_inputGain = qelHeldLevelGain<T>(value, pc::kInputLevel);
+}
+
+template <typename T, int P>
+int32_t vsthost<T, P>::setOtherValue(int32_t code, float, int32_t i, bool) {
+  switch (code) {
+    case pc::kPluginProgram:
       m_VSThost.loadPreset(i);
       break;
-    case kManage:
+    case pc::kPluginManage:
       m_VSThost.managePlugins(static_cast<qelWindowHandle>(this->getPanel()), true);
       dropKeptBlockOnceLoaded();
       break;
-    case kProgramQuery:
+    case pc::kPluginProgramQuery:
       m_iProgramQuery = i;
       break;
-    case kEditor:
+    case pc::kPluginEditor:
       // Without a panel the editor always (re)opens, without a parent.
       if (this->getPanel() == nullptr) m_VSThost.closeGUI();
       m_VSThost.toggleGUI(static_cast<qelWindowHandle>(this->getPanel()));
@@ -325,25 +330,14 @@ int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool b) {
     default:
       break;
   }
-  // Every code answers 0, the levels too.
   return 0;
 }
 
 template <typename T, int P>
-int32_t vsthost<T, P>::OnGetValue(int32_t code, float* f, int32_t*, bool* b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  switch (row->action) {
-    case kOutputLevel:
-    case kInputLevel:
-      qelReadParam(&this->m_state, *row, 0, f, b);
-      return 1;
-    case kLoaded:
-      *b = m_VSThost.isLoaded();
-      return 0;
-    default:
-      return 0;
-  }
+int32_t vsthost<T, P>::getOtherValue(int32_t code, float*, int32_t*, bool* b) {
+  // The loaded reading is written but answers 0; the commands read nothing.
+  if (code == pc::kPluginLoaded) *b = m_VSThost.isLoaded();
+  return 0;
 }
 
 template <typename T, int P>
@@ -361,5 +355,5 @@ template class vsthost<float, 0>;
 template class vsthost<double, 1>;
 
 void vsthost_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelVSTHostTraits>::registerModel<vsthost>(cores);
+  qelcModelFrame<float, 0, qelVSTHostTraits>::registerModel<vsthost>(cores, kParams);
 }

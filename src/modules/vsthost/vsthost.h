@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   int32_t OnSetPreset(const uint8_t* data, int32_t size) override;
   bool isChunkSizeAccepted(int32_t n) override;
   std::vector<uint8_t> OnGetPreset() override;
+  // The frame's answer, but every code answers 0 to a set, the levels too.
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
-  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
   int32_t OnGetText(int32_t code, std::string* out) override;
 
   // For tests.
@@ -67,6 +68,11 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  // The levels; the plug-in's codes are the module's own.
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   // The block's state as it may be handed on; false (state dropped) when it does not fit.

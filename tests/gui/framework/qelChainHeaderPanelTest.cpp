@@ -175,7 +175,7 @@ TEST_F(ChainHeader, NormaliseReleasesOnThe51stTickOrWhenTheKnobTurns) {
   float level = 0.0f;
   ASSERT_TRUE(engine->getFloat(pc::kOutputLevel, &level));
   EXPECT_FLOAT_EQ(level, -7.0f);
-  EXPECT_EQ(header()->lastParameterCode(), 28);
+  EXPECT_EQ(header()->lastParameterCode(), qelParamCode::kOutputLevel);
   EXPECT_FALSE(out->m_bPressed);
   EXPECT_FALSE(engine->m_bNormalizeOutput.load());
 }

@@ -33,8 +33,8 @@ class LoggingEngine : public qelRecordingEngine {
   bool setInt(int32_t code, int32_t) override { return log("engine.setInt " + std::to_string(code)); }
   bool setBool(int32_t code, bool) override { return log("engine.setBool " + std::to_string(code)); }
   bool getFloat(int32_t code, float* out) override {
-    if (code != 28 && code != 202) return false;
-    *out = code == 28 ? -3.0f : 1.5f;
+    if (code != qelParamCode::kOutputLevel && code != qelParamCode::kInputLevel) return false;
+    *out = code == qelParamCode::kOutputLevel ? -3.0f : 1.5f;
     return true;
   }
   bool sendAutomation(int32_t code, float) override { return log("automation " + std::to_string(code)); }
@@ -68,12 +68,12 @@ class LoggingModule : public qelTestModule<float, 0> {
     callLog().push_back("module.setText " + std::to_string(code));
     return qelTestModule<float, 0>::setText(code, t);
   }
-  // 116 answers yes, as the convolvers do; 252 writes and answers 0, as the plug-in host
-  // and the tuners do; any other code is not the module's.
+  // The impulse name answers yes, as the convolvers do; the plug-in name writes and answers
+  // 0, as the plug-in host and the tuners do; any other code is not the module's.
   int32_t getText(int32_t code, std::string* out) override {
-    if (code != 116 && code != 252) return 0;
-    *out = code == 116 ? "Room \xc3\xa9.wav" : "Fuzz";
-    return code == 116 ? 1 : 0;
+    if (code != qelParamCode::kImpulseName && code != qelParamCode::kPluginName) return 0;
+    *out = code == qelParamCode::kImpulseName ? "Room \xc3\xa9.wav" : "Fuzz";
+    return code == qelParamCode::kImpulseName ? 1 : 0;
   }
 };
 
@@ -117,10 +117,10 @@ TEST_F(PanelProtocol, SettersSetThenAutomate) {
       {true, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kMix, 0.5f, false); }, {"module.setFloat 141"}},
       {true, [](qelModulePanel& p) { p.setParameterInt(kTestSteps, 3, true); }, {"module.setInt 7", "automationInt 7"}},
       {true, [](qelModulePanel& p) { p.setParameterBool(qelParamCode::kModuleOn, false, true); }, {"module.setBool 114", "automationBool 114"}},
-      {true, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {"module.setText 5"}},
+      {true, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {"module.setText 5"}},  // a free code, as a number
       {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kOutputLevel, -6.0f, false); }, {"engine.setFloat 28"}},
       {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kInputLevel, 2.0f, true); }, {"engine.setFloat 202", "automation 202"}},
-      {false, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {}},
+      {false, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {}},  // a free code, as a number
   };
   for (const Row& r : rows) {
     qelModulePanel panel(nullptr, r.withModule ? module.get() : nullptr, &engine, wxPoint(0, 0));
@@ -136,7 +136,7 @@ TEST_F(PanelProtocol, GettersAskTheModuleOrTheEngine) {
   float f = 0.0f;
   EXPECT_TRUE(withModule.getParameterFloat(qelParamCode::kMix, &f));
   EXPECT_EQ(f, 0.75f);
-  EXPECT_EQ(withModule.lastParameterCode(), 141);
+  EXPECT_EQ(withModule.lastParameterCode(), qelParamCode::kMix);
   f = 9.0f;
   EXPECT_FALSE(withModule.getParameterFloat(999, &f));
   EXPECT_EQ(f, 9.0f) << "a getter that answers no leaves the output alone";
@@ -145,10 +145,10 @@ TEST_F(PanelProtocol, GettersAskTheModuleOrTheEngine) {
   EXPECT_TRUE(header.getParameterFloat(qelParamCode::kOutputLevel, &f));
   EXPECT_EQ(f, -3.0f);
   wxString text = "kept";
-  EXPECT_FALSE(header.getParameterString(1, &text));
+  EXPECT_FALSE(header.getParameterString(qelParamCode::kBass, &text));
   EXPECT_EQ(text, "kept");
   float buffer[2] = {7.0f, 7.0f};
-  EXPECT_EQ(header.getParameterBuffer(1, buffer, 2), 0);
+  EXPECT_EQ(header.getParameterBuffer(qelParamCode::kBass, buffer, 2), 0);
   EXPECT_EQ(buffer[0], 7.0f);
 }
 
@@ -159,8 +159,8 @@ TEST_F(PanelProtocol, TextGetterTakesWhatTheModuleWroteWhateverItAnswers) {
     wxString text;
   };
   const Row rows[] = {
-      {116, true, wxString::FromUTF8("Room \xc3\xa9.wav")},
-      {252, false, "Fuzz"},
+      {qelParamCode::kImpulseName, true, wxString::FromUTF8("Room \xc3\xa9.wav")},
+      {qelParamCode::kPluginName, false, "Fuzz"},
       {999, false, wxString::FromUTF8("kept \xc3\xa9")},  // not the module's: left as the caller set it
   };
   qelModulePanel panel(nullptr, module.get(), &engine, wxPoint(0, 0));
@@ -248,7 +248,7 @@ TEST_F(ModulePanel, EnableButtonSwitchesTheModule) {
   wxCommandEvent click(wxEVT_BUTTON, XRCID("IDS_ENABLE_MODULE"));
   panel->OnEnableModule(click);
   EXPECT_FALSE(engine->m_chain[0]->isActive());
-  EXPECT_EQ(panel->lastParameterCode(), 114);
+  EXPECT_EQ(panel->lastParameterCode(), qelParamCode::kModuleOn);
   EXPECT_FALSE(panel->monoStereoButton()->IsThisEnabled());
   panel->OnButtonMonoStereo(click);
   EXPECT_EQ(engine->m_chain[0]->getChannels(), 1);
@@ -429,7 +429,7 @@ TEST_F(DebugButtons, WriteTheModulesSharedValues) {
   toggle->setPressed(true, true);
   pump();
   EXPECT_TRUE(engine->m_chain[0]->getDebugFlag());
-  EXPECT_EQ(panel->lastParameterCode(), 260) << "the toggle also sets parameter 260";
+  EXPECT_EQ(panel->lastParameterCode(), qelParamCode::kPanelDebug) << "the toggle also sets parameter 260";
   EXPECT_EQ(engine->m_chain[0]->getTweakAdjust(), 1.0f);
 }
 

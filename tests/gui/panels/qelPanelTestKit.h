@@ -72,8 +72,8 @@ class qelFakePanelModule : public II_miscCoreAccess {
   int32_t setBool(int32_t code, bool value) override {
     calls.push_back({'b', code, value ? 1.0f : 0.0f, false});
     if (absent.count(code)) return 0;
-    if (oneChoice && code >= 180 && code <= 182 && value) {
-      for (int32_t c = 180; c <= 182; ++c) bools[c] = false;
+    if (oneChoice && code >= qelParamCode::kTypeA && code <= qelParamCode::kTypeC && value) {
+      for (int32_t c = qelParamCode::kTypeA; c <= qelParamCode::kTypeC; ++c) bools[c] = false;
     }
     bools[code] = value;
     return 1;

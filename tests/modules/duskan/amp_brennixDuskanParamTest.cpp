@@ -53,7 +53,7 @@ TEST(DuskanParams, FloatCodesStoreAndReadBack) {
   // 999 and 5 are numbers no parameter table names: the point is that they are refused.
   EXPECT_EQ(r.model->setFloat(999, 1.0f), 0);
   EXPECT_EQ(r.model->getFloat(999, &v), 0);
-  EXPECT_EQ(r.model->getFloat(5, &v), 0);
+  EXPECT_EQ(r.model->getFloat(5, &v), 0);  // as a number
 }
 
 TEST(DuskanParams, SwitchCodes) {

@@ -5,11 +5,14 @@
 #include "engine/qelParamCodes.h"
 #include "modules/equaliser/eq8.h"
 #include "modules/equaliser/fx_01.h"
+#include "modules/qelModuleParamTables.h"
 #include "qelEqTestKit.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +214,35 @@ TEST(ParametricEq, ShelfNumberingOfEachModule) {
   b.module->setFloat(pc::kEqGain[7], 6.0f);
   EXPECT_GT(qelEqGainDb<double>(b, 15000.0), 5.0);
   EXPECT_NEAR(qelEqGainDb<double>(b, 60.0), 0.0, 0.1);
+}
+
+// The type knob describes every design a band runs, 0 (flat) to 11, beyond the stock
+// table's 10; the last type is set, read back and run like the others.
+TEST(ParametricEq, TypeKnobSpansEveryDesign) {
+  std::vector<MODULE_CORE_INFO> cores;
+  fx_01_register(cores);
+  eq8_register(cores);
+  for (const char* type : {"fx_01", "eq8"}) {
+    const int bands = std::string(type) == "eq8" ? 8 : 3;
+    for (int k = 0; k < bands; ++k) {
+      const qelParamRow* row = qelFindParam(qelParamTableOf(type), pc::kEqType[k]);
+      ASSERT_NE(row, nullptr) << type << " band " << k + 1;
+      const qelParamDescription d = qelDescribeParam(*row);
+      EXPECT_TRUE(d.ownRange) << type;
+      EXPECT_EQ(d.fMin, 0.0f) << type;
+      EXPECT_EQ(d.fMax, 11.0f) << type;
+      EXPECT_EQ(d.fDefault, 1.0f) << type;
+    }
+  }
+  Fx01 a;
+  a.module->setInt(pc::kEqType[0], 11);
+  EXPECT_EQ(a.module->band(0).filter[0].type, 11);
+  Eq8 b;
+  b.module->setInt(pc::kEqType[7], 11);
+  EXPECT_EQ(b.module->band(7).filter[1].type, 11);
+  int32_t t = 0;
+  b.module->getInt(pc::kEqType[7], &t);
+  EXPECT_EQ(t, 11);
 }
 
 TEST(ParametricEq, ChannelsKeepSeparateStates) {

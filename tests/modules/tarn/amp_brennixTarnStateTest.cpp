@@ -189,8 +189,7 @@ TEST(TarnParams, CodeTable) {
   r.model->setFloat(pc::kAmpBass, 7.0f);
   EXPECT_EQ(qelReadFloat(*r.model, pc::kBass), 7.0f) << "one field for both codes";
   const amp_brennixTarnState before = r.state();
-  // 5 is a number no stock row names.
-  for (int32_t code : {pc::kPreampGain, pc::kReverbAmount, pc::kTypeD, 5, pc::kPreampOutput}) {
+  for (int32_t code : {pc::kPreampGain, pc::kReverbAmount, pc::kTypeD, 5, pc::kPreampOutput}) {  // 5, no row's: as a number
     EXPECT_EQ(r.model->setFloat(code, 3.0f), 0) << code;
     float v = -1.0f;
     EXPECT_EQ(r.model->getFloat(code, &v), 0) << code;

@@ -53,7 +53,8 @@ TEST(UtilityAnalyzer, RecordDefaultsAndCodes) {
   EXPECT_EQ(r.module->setBool(pc::kAnalyzerSlow, false), 1);
   EXPECT_EQ(r.module->state().iSlow, 0);
   // Neighbours of the answered codes, and a sample code, which is no value.
-  qelExpectCodesRefused(*r.module, {40, 42, 48, pc::kAnalyzerLeft, 138});
+  qelExpectCodesRefused(*r.module, {pc::kAnalyzerLinearity - 1, pc::kAnalyzerLinearity + 1, pc::kAnalyzerMean - 1,
+                                     pc::kAnalyzerLeft, pc::kAnalyzerSlow + 1});
 
   // A reset writes the four defaults and keeps the reserved bytes.
   r.module->state().reserved[3] = 0x5a;
@@ -135,8 +136,9 @@ TEST(UtilityAnalyzer, SampleCountsFromTheReader) {
   struct Case {
     int32_t code, count, result;
   };
-  for (const Case& c : {Case{135, 0, 1}, Case{135, -1, 1}, Case{136, INT32_MIN, 1}, Case{135, 65537, 0},
-                        Case{136, INT32_MAX, 0}, Case{134, 16, 0}, Case{137, 16, 0}}) {
+  const int32_t left = pc::kAnalyzerLeft, right = pc::kAnalyzerRight;
+  for (const Case& c : {Case{left, 0, 1}, Case{left, -1, 1}, Case{right, INT32_MIN, 1}, Case{left, 65537, 0},
+                        Case{right, INT32_MAX, 0}, Case{left - 1, 16, 0}, Case{pc::kAnalyzerSlow, 16, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.code << " " << c.count);
     std::vector<float> dst(32, -7.0f);
     EXPECT_EQ(r.module->getSamples(c.code, dst.data(), c.count), c.result);

@@ -181,13 +181,15 @@ TYPED_TEST(LevelMeter, OtherCodesAreRefused) {
   MonoRig<TypeParam> mono;
   StereoRig<TypeParam> stereo;
   // Neighbours of the answered codes, and for the mono meter the right-hand ones.
-  for (int32_t code : {0, 27, 132, 230, pc::kLevelAdjustRight, pc::kLevelPeakRight}) {
+  for (int32_t code : {pc::kPreampGain, pc::kLevelAdjust - 1, pc::kLevelResetPeak + 1, pc::kLevelAdjustRight + 1,
+                       pc::kLevelAdjustRight, pc::kLevelPeakRight}) {
     float v = 7.0f;
     EXPECT_EQ(mono.module->setFloat(code, 3.0f), 0) << code;
     EXPECT_EQ(mono.module->getFloat(code, &v), 0) << code;
     EXPECT_EQ(v, 7.0f);
   }
-  for (int32_t code : {0, 27, 132, 135, 230}) {
+  for (int32_t code : {pc::kPreampGain, pc::kLevelAdjust - 1, pc::kLevelResetPeak + 1, pc::kLevelPeakRight + 1,
+                       pc::kLevelAdjustRight + 1}) {
     float v = 7.0f;
     EXPECT_EQ(stereo.module->setFloat(code, 3.0f), 0) << code;
     EXPECT_EQ(stereo.module->getFloat(code, &v), 0) << code;

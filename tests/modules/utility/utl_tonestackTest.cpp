@@ -98,7 +98,7 @@ TEST(UtilityTonestack, ControlsActAtOnce) {
     EXPECT_GT(maxDiff(r.run1(x), ref.run1(x)), 1e-4);
   }
   StackRig<float, 0> r;
-  qelExpectCodesRefused(*r.module, {0, 4, 28, 244});  // beside the controls, and other modules' levels and bass
+  qelExpectCodesRefused(*r.module, {pc::kPreampGain, pc::kClean, pc::kOutputLevel, pc::kAmpBass});  // beside the controls, and other modules' levels and bass
 }
 
 // A knob turned before the first prepare designs at 44.1 kHz; prepare takes the engine's rate.

@@ -82,7 +82,7 @@ TEST(UtilityTube, AdjustCodes) {
     }
   }
   TubeRig<float, 0> r;
-  qelExpectCodesRefused(*r.module, {0, 1, 29, 201, 203});  // neighbours of the answered codes
+  qelExpectCodesRefused(*r.module, {0, 1, 29, 201, 203});  // neighbours of the answered codes, as numbers
 }
 
 // The one-pole: p = e^(-25 * 6.283 / fs), b0 = (1 + p) / 2, b1 = -b0; at or below 25 / 0.49 Hz

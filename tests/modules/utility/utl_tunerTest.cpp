@@ -84,7 +84,7 @@ TEST(UtilityTuner, EachCodeAnswersAsTheTunerDoes) {
   const Case cases[] = {
       {pc::kTunerSilence, 1, 1}, {pc::kTunerNoise, 1, 1},    {pc::kTunerReference, 1, 0},
       {pc::kTunerCents, 0, 0},   {pc::kTunerNote, 0, 0},     {pc::kTunerClarity, 0, 0},
-      {pc::kTunerTextNote, 0, 0}, {pc::kTunerText, 0, 0},    {0, 0, 0},
+      {pc::kTunerTextNote, 0, 0}, {pc::kTunerText, 0, 0},    {pc::kPreampGain, 0, 0},
   };
   for (const Case& c : cases) {
     TunerRig<float, 0> r;

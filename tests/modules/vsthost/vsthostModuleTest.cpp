@@ -193,7 +193,7 @@ TEST_F(vsthostModule, EveryCodeAnswersAsTheHostDoes) {
       {pc::kOutputLevel, 1},        {pc::kInputLevel, 1},         {pc::kPluginProgram, 0},
       {pc::kPluginManage, 0},       {pc::kPluginLoaded, 0},       {pc::kPluginName, 0},
       {pc::kPluginProgramQuery, 0}, {pc::kPluginProgramName, 0},  {pc::kPluginEditor, 0},
-      {0, 0},                       {pc::kOutputLevel + 1, 0},    {pc::kInputLevel + 1, 0},
+      {pc::kPreampGain, 0},         {pc::kOutputLevel + 1, 0},    {pc::kInputLevel + 1, 0},
   };
   // The manager answers as if cancelled; without a plug-in the editor and programs do nothing.
   qelVSThost::setManagerRunner([](qelWindowHandle, bool*) { return std::string(); });

@@ -6,6 +6,7 @@
 #include "gui/controls/qelControl.h"
 #include "gui/panels/effects/qelEffectTexts.h"
 #include "gui/panels/qelLiteralTip.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -22,6 +23,7 @@ constexpr B kRows[] = {
     B::toggle("IDS_TAP", pc::kTapTempo, qelSwitchSense::True).quiet().notReflected(),
 };
 constexpr qelPanelLayout kLayout{"delay", "IDS_DELAY_GUI", "delay_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
 delay_gui::delay_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

@@ -5,6 +5,7 @@
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
 #include "gui/panels/qelPanelReadings.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 using B = qelPanelBinding;
@@ -26,6 +27,7 @@ constexpr B kRows[] = {
     B::lamp("IDS_LEVEL4"),
 };
 constexpr qelPanelLayout kLayout{"fx_noisegate", "IDS_FX_NOISEGATE_GUI", "fx_noisegate_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 const char* const kLevels[] = {"IDS_LEVEL1", "IDS_LEVEL2", "IDS_LEVEL3", "IDS_LEVEL4"};
 // Greyed out while the module settles; the gate frequency stays adjustable.
 const char* const kSettling[] = {"IDS_RANGE",      "IDS_LEARN",      "IDS_LEVEL1",     "IDS_LEVEL2", "IDS_LEVEL3",

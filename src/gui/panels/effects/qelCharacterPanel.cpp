@@ -2,6 +2,7 @@
 
 #include "engine/qelParamCodes.h"
 #include "gui/panels/II_miscPanelDialogs.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <cstring>
 #include <string>
@@ -34,6 +35,7 @@ constexpr qelPanelLayout kLayouts[] = {
     {"fx_02", "IDS_FX_02_GUI", "fx_02_background.jpg", kFx02, false},
     {"reverb_2", "IDS_REVERB_2_GUI", "reverb_2_background.jpg", kReverb2, false},
 };
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayouts);
 }  // namespace
 
 qelCharacterPanel::qelCharacterPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

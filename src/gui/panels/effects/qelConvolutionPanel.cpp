@@ -11,6 +11,7 @@
 #include "gui/panels/effects/qelImpulseList.h"
 #include "gui/panels/qelLiteralTip.h"
 #include "gui/panels/qelPanelGuard.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -39,6 +40,8 @@ constexpr B kCabinet[] = {
 };
 constexpr qelPanelLayout kReverbLayout{"reverb_3", "IDS_REVERB_3_GUI", "reverb_3_background.jpg", kReverb, false};
 constexpr qelPanelLayout kCabinetLayout{"convolver", "IDS_CONVOLVER_GUI", "convolver_background.jpg", kCabinet, false};
+[[maybe_unused]] const bool kListedReverbLayout = qelListPanelLayouts(kReverbLayout);
+[[maybe_unused]] const bool kListedCabinetLayout = qelListPanelLayouts(kCabinetLayout);
 
 const qelDirectoryLister*& installedLister() {
   static const qelDirectoryLister* lister = nullptr;

@@ -4,6 +4,7 @@
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/qelControl.h"
 #include "gui/panels/qelPanelReadings.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <cstring>
 
@@ -46,6 +47,10 @@ const Instance kInstances[] = {
      {-24.0f, "TessaronUlmar/compressor_simple_gui"}},
     {{"limiter", "IDS_LIMITER_GUI", "limiter_background.jpg", kLimiter, false}, {-24.0f, "TessaronUlmar/limiter_gui"}},
 };
+[[maybe_unused]] const bool kListed = [] {
+  for (const Instance& i : kInstances) qelListPanelLayouts(i.layout);
+  return true;
+}();
 }  // namespace
 
 qelMeterPanel::qelMeterPanel(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

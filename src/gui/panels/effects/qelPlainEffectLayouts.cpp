@@ -1,4 +1,5 @@
 #include "gui/panels/effects/qelPlainEffectLayouts.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include "engine/qelParamCodes.h"
 
@@ -67,6 +68,7 @@ constexpr qelPanelLayout kLayouts[] = {
     {"fx_volume", "IDS_FX_VOLUME_GUI", "fx_volume_background.jpg", kFxVolume, false},
     {"stereo_delay", "IDS_STEREO_DELAY_GUI", "stereo_delay_background.jpg", kStereoDelay, false},
 };
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayouts);
 
 }  // namespace
 

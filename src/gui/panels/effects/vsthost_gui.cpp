@@ -8,6 +8,7 @@
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/panels/effects/qelEffectTexts.h"
 #include "gui/panels/qelPanelGuard.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 namespace pc = qelParamCode;
@@ -21,6 +22,7 @@ constexpr B kRows[] = {
     B::label("IDS_PRODUCTNAME"),
 };
 constexpr qelPanelLayout kLayout{"vsthost", "IDS_VSTHOST_GUI", "vsthost_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
 vsthost_gui::vsthost_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

@@ -2,6 +2,7 @@
 
 #include "engine/qelParamCodes.h"
 #include "gui/controls/qelControl.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <cmath>
 
@@ -25,6 +26,7 @@ constexpr B kRows[] = {
     B::choice("IDS_HP", pc::kWahResponse, 2),
 };
 constexpr qelPanelLayout kLayout{"wah", "IDS_WAH_GUI", "wah_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 const char* const kModes[] = {"IDS_TYPE_BPM", "IDS_TYPE_MIDI", "IDS_TYPE_SMART", "IDS_TYPE_AUTO"};
 }  // namespace
 

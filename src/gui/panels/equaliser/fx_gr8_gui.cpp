@@ -6,6 +6,7 @@
 #include "gui/panels/equaliser/qelEqualiserTexts.h"
 #include "gui/panels/qelLiteralTip.h"
 #include "gui/panels/qelPanelGuard.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 using B = qelPanelBinding;
@@ -37,6 +38,7 @@ constexpr B kRows[] = {
     B::custom("IDS_TWEAK8")
 };
 constexpr qelPanelLayout kLayout{"fx_gr8", "IDS_FX_GR8_GUI", "fx_gr8_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
 fx_gr8_gui::fx_gr8_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

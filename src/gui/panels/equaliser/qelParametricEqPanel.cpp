@@ -5,6 +5,7 @@
 #include "gui/controls/qelControl.h"
 #include "gui/panels/equaliser/qelEqualiserTexts.h"
 #include "gui/panels/qelLiteralTip.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,8 @@ constexpr B kBands[] = {
 constexpr qelPanelLayout kThreeBand{"fx_01", "IDS_FX_01_GUI", "fx_01_background.jpg",
                                     std::span<const B>(kBands, 3 * qelParametricEqPanel::kRowsPerBand), false};
 constexpr qelPanelLayout kEightBand{"eq8", "IDS_EQ8_GUI", "eq8_background.jpg", kBands, false};
+[[maybe_unused]] const bool kListedThreeBand = qelListPanelLayouts(kThreeBand);
+[[maybe_unused]] const bool kListedEightBand = qelListPanelLayouts(kEightBand);
 
 enum Column { kFreq, kDb, kQ, kType, kEnable, kOrder };
 }  // namespace

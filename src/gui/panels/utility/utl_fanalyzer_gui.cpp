@@ -4,6 +4,7 @@
 #include "framework/II_miscCoreAccess.h"
 #include "gui/controls/graph/qelGraph.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -23,6 +24,7 @@ constexpr qelPanelBinding kRows[] = {
 };
 constexpr qelPanelLayout kLayout{"utl_fanalyzer", "IDS_UTL_FANALYZER_GUI", "utl_fanalyzer_background.jpg", kRows,
                                  false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 constexpr int kFirstHoldRow = 5;
 const wxColour kHoldColours[] = {wxColour(22, 22, 122), wxColour(122, 22, 22), wxColour(22, 122, 22)};
 

@@ -3,6 +3,7 @@
 #include "engine/qelParamCodes.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 namespace pc = qelParamCode;
@@ -14,6 +15,7 @@ constexpr qelPanelBinding kRows[] = {
     qelPanelBinding::custom("IDS_LEARN"),
 };
 constexpr qelPanelLayout kLayout{"utl_levels", "IDS_UTL_LEVELS_GUI", "utl_levels_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
 utl_levels_gui::utl_levels_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

@@ -8,6 +8,7 @@
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/panels/utility/qelTunerNotes.h"
 #include "gui/skin/qelBitmap.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -38,6 +39,7 @@ constexpr qelPanelBinding kRows[] = {
 };
 constexpr qelPanelLayout kLayout{"utl_multi_tuner", "IDS_UTL_MULTI_TUNER_GUI", "utl_multi_tuner_background.jpg",
                                  kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 constexpr int kFirstStepRow = 3;
 
 std::string numbered(const char* stem, int k) { return stem + std::to_string(k); }

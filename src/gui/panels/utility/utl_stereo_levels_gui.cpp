@@ -1,4 +1,5 @@
 #include "gui/panels/utility/utl_stereo_levels_gui.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include "engine/qelParamCodes.h"
 
@@ -13,6 +14,7 @@ constexpr qelPanelBinding kRows[] = {
 };
 constexpr qelPanelLayout kLayout{"utl_stereo_levels", "IDS_UTL_STEREO_LEVELS_GUI", "utl_stereo_levels_background.jpg",
                                  kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
 utl_stereo_levels_gui::utl_stereo_levels_gui(wxWindow* parent, II_miscCoreAccess* module,

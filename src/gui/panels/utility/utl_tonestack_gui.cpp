@@ -4,6 +4,7 @@
 #include "framework/II_miscCoreAccess.h"
 #include "gui/panels/II_miscPanelDialogs.h"
 #include "gui/panels/qelPanelGuard.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 namespace pc = qelParamCode;
@@ -15,6 +16,7 @@ constexpr qelPanelBinding kRows[] = {
 };
 constexpr qelPanelLayout kLayout{"utl_tonestack", "IDS_UTL_TONESTACK_GUI", "utl_tonestack_background.jpg", kRows,
                                  false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
 utl_tonestack_gui::utl_tonestack_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

@@ -5,6 +5,7 @@
 #include "gui/panels/II_miscPanelDialogs.h"
 #include "gui/panels/qelPanelGuard.h"
 #include "gui/skin/qelBitmap.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@ constexpr qelPanelBinding kRows[] = {
     qelPanelBinding::custom("IDS_TUBE"),
 };
 constexpr qelPanelLayout kLayout{"utl_tube", "IDS_UTL_TUBE_GUI", "utl_tube_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
 utl_tube_gui::utl_tube_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,

@@ -6,6 +6,7 @@
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/statics/qelStaticBitmap.h"
 #include "gui/skin/qelBitmap.h"
+#include "gui/panels/qelPanelLayouts.h"
 
 namespace {
 namespace pc = qelParamCode;
@@ -18,6 +19,7 @@ constexpr qelPanelBinding kRows[] = {
     qelPanelBinding::lamp("IDS_STROBE_BITMAP"),
 };
 constexpr qelPanelLayout kLayout{"utl_tuner", "IDS_UTL_TUNER_GUI", "utl_tuner_background.jpg", kRows, false};
+[[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 
 }  // namespace
 

@@ -1,0 +1,132 @@
+#include "skin/qelSkinKnobRanges.h"
+
+#include "framework/qelModuleRegistry.h"
+#include "gui/panels/qelAmpPanels.h"
+#include "gui/panels/qelEffectPanels.h"
+#include "gui/panels/qelPanelLayouts.h"
+#include "modules/qelModuleRegistrations.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The modules hand their tables over when an engine lists them, and the panels list
+// their layouts where they are defined; registering the panels links every one in.
+void loadTables() {
+  static const bool loaded = [] {
+    qelRegisterAmpPanels();
+    qelRegisterEffectPanels();
+    qelInstallModuleRegistrations();
+    std::vector<MODULE_CORE_INFO> cores;
+    qelModuleRegistry::loadModuleCoreList(cores);
+    return true;
+  }();
+  (void)loaded;
+}
+
+bool parseNumber(const std::string& text, float& value) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && p == end;
+}
+
+bool hasParam(const qelSkinItem& item, const std::string& key) {
+  for (const auto& kv : item.params)
+    if (kv.first == key) return true;
+  return false;
+}
+
+// "%" in a unit must stay a plain character in the tip's format.
+std::string formatSafe(const char* unit) {
+  std::string out;
+  for (const char* c = unit; *c != '\0'; ++c) out += *c == '%' ? "%%" : std::string(1, *c);
+  return out;
+}
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+std::string range(float lo, float hi) { return qelSkinKnobRanges::number(lo) + ".." + qelSkinKnobRanges::number(hi); }
+
+// Fills one control; its faults are appended.
+void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults) {
+  const auto fault = [&](const std::string& why) {
+    faults += (faults.empty() ? "" : "\n") + panel.id + " " + item.name + " (line " + std::to_string(item.line) +
+              "): " + why;
+  };
+  qelSkinKnobRanges::Knob knob;
+  const bool bound = qelSkinKnobRanges::find(panel.id, item.name, knob) && knob.description.described;
+  const qelParamDescription& d = knob.description;
+  const bool statesRange = hasParam(item, "fMin") || hasParam(item, "fMax");
+  if (!bound) {
+    if (!item.narrowed.empty()) fault("narrowed= needs a knob bound to a described parameter");
+    if (hasParam(item, "tip")) fault("tip= needs a knob bound to a described parameter");
+    const bool valueControl =
+        item.kind == "knob" || item.kind == "filmstrip" || item.kind == "filmstrip2" || item.kind == "slider";
+    if (valueControl && !statesRange) fault("no range, and no described parameter to take it from");
+    return;
+  }
+  if (statesRange) {
+    float lo = 0, hi = 0;
+    if (!parseNumber(item.param("fMin"), lo) || !parseNumber(item.param("fMax"), hi)) {
+      fault("fMin and fMax must both be numbers");
+    } else if (lo < d.fMin || hi > d.fMax) {
+      fault("range " + range(lo, hi) + " lies outside its parameter's " + range(d.fMin, d.fMax));
+    } else if (lo == d.fMin && hi == d.fMax) {
+      if (!item.narrowed.empty()) fault("narrowed=, but the range is its parameter's");
+    } else if (item.narrowed.empty()) {
+      fault("range " + range(lo, hi) + " is not its parameter's " + range(d.fMin, d.fMax) +
+            ": leave it out, or say why with narrowed=\"...\"");
+    }
+  } else {
+    if (!item.narrowed.empty()) fault("narrowed= without a range");
+    auto at = item.params.begin();
+    while (at != item.params.end() && at->first != "Type") ++at;
+    if (at != item.params.end()) ++at;
+    at = item.params.insert(at, {"fMin", qelSkinKnobRanges::number(d.fMin)});
+    item.params.insert(at + 1, {"fMax", qelSkinKnobRanges::number(d.fMax)});
+  }
+  for (auto& [key, value] : item.params)
+    if (key == "tip") {
+      if (value.find("{}") == std::string::npos) fault("tip= without {} for the value");
+      key = "qelToolTip";
+      value = replaced(replaced(value, "{}", d.szFormat), "{unit}", formatSafe(d.szUnit));
+    }
+}
+
+}  // namespace
+
+std::string qelSkinKnobRanges::number(float value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : std::string();
+}
+
+bool qelSkinKnobRanges::find(const std::string& panelId, const std::string& control, Knob& knob) {
+  loadTables();
+  const qelPanelLayout* layout = qelListedPanelLayout(panelId);
+  if (layout == nullptr) return false;
+  for (const qelPanelBinding& b : layout->rows) {
+    if (control != b.xrcId) continue;
+    if (b.kind != qelBindKind::Knob || b.code < 0 || b.toParameter != nullptr) return false;
+    knob.binding = &b;
+    const qelParamRow* row = qelFindParam(qelParamTableOf(layout->typeName), b.code);
+    knob.description = row != nullptr ? qelDescribeParam(*row) : qelDescribeStockCode(b.code);
+    return true;
+  }
+  return false;
+}
+
+bool qelSkinKnobRanges::fill(qelSkinDescription& description, std::string& error) {
+  std::string faults;
+  for (qelSkinPanel& panel : description.panels())
+    for (qelSkinItem& item : panel.items)
+      if (!item.name.empty()) fillItem(panel, item, faults);
+  if (!faults.empty()) error = faults;
+  return faults.empty();
+}
