@@ -4,6 +4,7 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "modules/duskan/qelDuskanDefaults.h"
+#include "modules/duskan/qelDuskanParams.h"
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelStageRate.h"
@@ -12,52 +13,11 @@
 #include <cstddef>
 
 namespace {
-namespace pc = qelParamCode;
 
-// What a parameter change recomputes.
-enum Action : int32_t { kControls, kOutputGain, kReverbAmount, kPresencePot, kResonancePot };
-
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-constexpr int32_t kCleanBass = at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fBass));
-constexpr int32_t kCleanMid = at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fMid));
-constexpr int32_t kCleanTreble = at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fTreble));
-constexpr int32_t kLeadBass = at(offsetof(qelDuskanState, leadTonestack) + offsetof(qelTonestackSettings, fBass));
-constexpr int32_t kLeadMid = at(offsetof(qelDuskanState, leadTonestack) + offsetof(qelTonestackSettings, fMid));
-constexpr int32_t kLeadTreble = at(offsetof(qelDuskanState, leadTonestack) + offsetof(qelTonestackSettings, fTreble));
-constexpr int32_t kReverbMix = at(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix));
-
-// A field both channels share.
-// The parameter codes: offset [0] with the clean channel selected, [1] with the lead channel.
-constexpr qelParamRow kParams[] = {
-    {pc::kBass, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
-    {pc::kAmpBass, false, {kCleanBass, kLeadBass}, 1.0f, kControls},
-    {pc::kMid, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
-    {pc::kAmpMid, false, {kCleanMid, kLeadMid}, 1.0f, kControls},
-    {pc::kTreble, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
-    {pc::kAmpTreble, false, {kCleanTreble, kLeadTreble}, 1.0f, kControls},
-    qelSwitchRow(pc::kClean, offsetof(qelDuskanState, cleanChannel), kControls),
-    qelSwitchRow(pc::kFeature1, offsetof(qelDuskanState, bright), kControls),
-    qelSwitchRow(pc::kFeature2, offsetof(qelDuskanState, volumeBoost), kControls),
-    qelSwitchRow(pc::kFeature3, offsetof(qelDuskanState, gainBoost), kControls),
-    qelFloatRow(pc::kOutputLevel, offsetof(qelDuskanState, outputLevel), kOutputGain),
-    qelFloatRow(pc::kPowerOutput, offsetof(qelDuskanState, outputLevel), kOutputGain),
-    {pc::kGain1, false, {at(offsetof(qelDuskanState, cleanGain)), at(offsetof(qelDuskanState, leadGain))}, 1.0f,
-     kControls},
-    qelFloatRow(pc::kGain2, offsetof(qelDuskanState, leadVolume), kControls),
-    {pc::kReverbAmount, false, {kReverbMix, kReverbMix}, 10.0f, kReverbAmount},
-    qelFloatRow(pc::kAmpPresence, offsetof(qelDuskanState, presence), kPresencePot),
-    qelFloatRow(pc::kAmpResonance, offsetof(qelDuskanState, resonance), kResonancePot),
-};
-
-// The pots of the feedback network answer only where a power section plays.
-const qelParamRow* findParam(int32_t code, bool powerSection) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row != nullptr && !powerSection && (row->action == kPresencePot || row->action == kResonancePot)) return nullptr;
-  return row;
-}
+constexpr auto kAmpParams = qelDuskanParamRows({8.0f, 4.0f, 6.0f, 2.0f, 50.0f, 10.0f, 10.0f});
 
 constexpr qelDuskanLine kAmpLine = {
-    qelDuskanVariant{}, 16.0f, true,
+    qelDuskanVariant{}, 16.0f, true, kAmpParams,
     {"amp_brennixDuskan<float, 0>::OnPrepare", "amp_brennixDuskan<double, 1>::OnPrepare"}};
 
 }  // namespace
@@ -117,39 +77,26 @@ int32_t amp_brennixDuskan<T, P, Forms>::addTweakPages(II_miscTweakPages* pages) 
 }
 
 template <typename T, int P, typename Forms>
-int32_t amp_brennixDuskan<T, P, Forms>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = findParam(code, m_line.powerSection);
-  if (row == nullptr) return 0;
-  qelDuskanState& s = this->m_state;
-  qelStoreParam(&s, *row, qelIsOn(s.cleanChannel) ? 0 : 1, value, boolValue);
-  switch (row->action) {
-    case kControls:
+void amp_brennixDuskan<T, P, Forms>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  switch (row.action) {
+    case kDuskanControls:
       updateControls();
       break;
-    case kOutputGain:
+    case kDuskanOutputGain:
       m_fOutputGain = qelOutputLevelFactor<T>(value, m_line.unityLevelDb);
       break;
-    case kReverbAmount:
-      m_reverb.setAmount(s.reverb.fMix);
+    case kDuskanReverb:
+      m_reverb.setAmount(this->m_state.reverb.fMix);
       break;
-    case kPresencePot:
+    case kDuskanPresence:
       m_presence.m_presencePosition = static_cast<T>(qelSafeFloat(value));
       m_presence.update();
       break;
-    case kResonancePot:
+    case kDuskanResonance:
       m_presence.m_resonancePosition = static_cast<T>(qelSafeFloat(value));
       m_presence.update();
       break;
   }
-  return 1;
-}
-
-template <typename T, int P, typename Forms>
-int32_t amp_brennixDuskan<T, P, Forms>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* row = findParam(code, m_line.powerSection);
-  if (row == nullptr) return 0;
-  qelReadParam(&this->m_state, *row, qelIsOn(this->m_state.cleanChannel) ? 0 : 1, value, boolValue);
-  return 1;
 }
 
 template <typename T, int P, typename Forms>
@@ -199,7 +146,7 @@ void amp_brennixDuskan<T, P, Forms>::updateControls() {
 }
 
 void amp_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelDuskanAmpTraits>::registerModel<qelDuskanAmplifier>(cores);
+  qelcModelFrame<float, 0, qelDuskanAmpTraits>::registerModel<qelDuskanAmplifier>(cores, kAmpLine.params);
 }
 
 template class amp_brennixDuskan<float, 0>;

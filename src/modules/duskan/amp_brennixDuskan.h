@@ -20,6 +20,7 @@
 #include "modules/stages/qelcSignalSplit.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelDuskanAmpTraits {
@@ -37,6 +38,7 @@ struct qelDuskanLine {
   qelDuskanVariant variant;     // defaults of the record
   float unityLevelDb;           // the output level at which the output factor is 1
   bool powerSection;            // the power stages play and the presence pots answer
+  std::span<const qelParamRow> params;  // the codes the model answers (qelDuskanParams.h)
   const char* prepareScope[2];  // float, double
 };
 
@@ -55,8 +57,6 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Recomputes the members of the selected channel from the record.
   void updateControls();
@@ -77,6 +77,9 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   amp_brennixDuskan(II_miscEngineServices& engine, const qelDuskanLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override { return m_line.params; }
+  int paramChannel() const override { return qelIsOn(this->m_state.cleanChannel) ? 0 : 1; }
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // One sample of channel c: front takes the input to the grid of V1B, back takes
   // that on through the rest of the amplifier.
   T front(T x, int c);

@@ -19,18 +19,15 @@ namespace pc = qelParamCode;
 
 enum Action : int32_t { kOutputGain, kPresencePot, kResonancePot };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-constexpr int32_t kOutputLevel = at(offsetof(qelDuskanState, outputLevel));
-constexpr int32_t kPresence = at(offsetof(qelDuskanState, presence));
-constexpr int32_t kResonance = at(offsetof(qelDuskanState, resonance));
+using S = qelDuskanState;
 
 // The power amp answers its output level and the two pots of the feedback network;
 // the reverb amount is not among them (its mix comes from the record alone).
 constexpr qelParamRow kParams[] = {
-    {pc::kOutputLevel, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
-    {pc::kPowerOutput, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutputGain},
-    {pc::kAmpPresence, false, {kPresence, kPresence}, 1.0f, kPresencePot},
-    {pc::kAmpResonance, false, {kResonance, kResonance}, 1.0f, kResonancePot},
+    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kAmpPresence, offsetof(S, presence), kPresencePot).startsAt(5.0f),
+    qelFloatRow(pc::kAmpResonance, offsetof(S, resonance), kResonancePot).startsAt(5.0f),
 };
 
 // The level at which the output factor is 1.
@@ -70,12 +67,14 @@ int32_t power_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-int32_t power_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
+std::span<const qelParamRow> power_brennixDuskan<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void power_brennixDuskan<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float v = qelSafeFloat(value);
-  switch (row->action) {
+  switch (row.action) {
     case kOutputGain:
       m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb);
       break;
@@ -88,12 +87,6 @@ int32_t power_brennixDuskan<T, P>::OnSetValue(int32_t code, float value, int32_t
       m_presence.update();
       break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t power_brennixDuskan<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
@@ -128,7 +121,7 @@ void power_brennixDuskan<T, P>::OnPrepare() {
 }
 
 void power_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelDuskanPowerTraits>::registerModel<power_brennixDuskan>(cores);
+  qelcModelFrame<float, 0, qelDuskanPowerTraits>::registerModel<power_brennixDuskan>(cores, kParams);
 }
 
 template class power_brennixDuskan<float, 0>;

@@ -15,6 +15,7 @@
 #include "modules/stages/qelcPresence.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelDuskanPowerTraits : qelPowerAmpTraits<qelDuskanState> {
@@ -32,8 +33,6 @@ class power_brennixDuskan : public qelcModelFrame<T, P, qelDuskanPowerTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Read-only views for tests.
   T outputGain() const { return m_outputGain; }
@@ -44,6 +43,8 @@ class power_brennixDuskan : public qelcModelFrame<T, P, qelDuskanPowerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   T sample(T x, int c);

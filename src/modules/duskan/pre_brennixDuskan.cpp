@@ -1,14 +1,18 @@
 #include "modules/duskan/pre_brennixDuskan.h"
 
 #include "framework/II_miscTweakPages.h"
+#include "modules/duskan/qelDuskanParams.h"
 
 namespace {
 
 // The output level at which the preamp's output factor is 1.
 constexpr float kUnityLevelDb = 5.0f;
 
+// The separate set's knobs; without a power section the feedback pots are not answered.
+constexpr auto kPreParams = qelDuskanParamRows({6.0f, 4.0f, 10.0f, 10.0f, 0.0f, 5.0f, 5.0f});
+
 constexpr qelDuskanLine kPreLine = {
-    kDuskanPreVariant, kUnityLevelDb, false,
+    kDuskanPreVariant, kUnityLevelDb, false, std::span(kPreParams).first(kDuskanParamRows - kDuskanPotRows),
     {"pre_brennixDuskan<float, 0>::OnPrepare", "pre_brennixDuskan<double, 1>::OnPrepare"}};
 
 }  // namespace
@@ -64,7 +68,7 @@ int32_t pre_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 void pre_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
-  pre_brennixDuskan<float, 0>::registerModel<pre_brennixDuskan>(cores);
+  pre_brennixDuskan<float, 0>::registerModel<pre_brennixDuskan>(cores, kPreLine.params);
 }
 
 template class pre_brennixDuskan<float, 0>;

@@ -2,6 +2,7 @@
 
 #include "dsp/tube/qelcTube3.h"
 #include "framework/qelNumeric.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelTubeOverride.h"
 #include "modules/stages/qelStageRecordDefaults.h"
 #include "modules/stages/qelcSignalIO.h"
@@ -39,17 +40,16 @@ constexpr int32_t tubeField(int tube, int32_t field) {
   return static_cast<int32_t>(offsetof(qelDuskanState, tubes) + static_cast<size_t>(tube) * sizeof(qelTubeStageParams)) +
          field;
 }
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
 constexpr qelTubeOverride kSeparateSet[] = {
-    {at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fBass)), 6.0f},
-    {at(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fTreble)), 10.0f},
-    {at(offsetof(qelDuskanState, cleanGain)), 10.0f},
-    {at(offsetof(qelDuskanState, presence)), 5.0f},
-    {at(offsetof(qelDuskanState, resonance)), 5.0f},
-    {at(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, capacitor)), 5.0f},
-    {at(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, drainFactor)), 0.02f},
-    {at(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, influence)), 0.1f},
-    {at(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix)), 0.0f},
+    {qelParamAt(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fBass)), 6.0f},
+    {qelParamAt(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fTreble)), 10.0f},
+    {qelParamAt(offsetof(qelDuskanState, cleanGain)), 10.0f},
+    {qelParamAt(offsetof(qelDuskanState, presence)), 5.0f},
+    {qelParamAt(offsetof(qelDuskanState, resonance)), 5.0f},
+    {qelParamAt(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, capacitor)), 5.0f},
+    {qelParamAt(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, drainFactor)), 0.02f},
+    {qelParamAt(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, influence)), 0.1f},
+    {qelParamAt(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix)), 0.0f},
     {tubeField(kDuskanV3A, kSupply), 380},
     {tubeField(kDuskanV3A, kRp), 400},
     {tubeField(kDuskanV3B, kSupply), 380},

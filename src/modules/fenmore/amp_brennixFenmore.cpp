@@ -19,10 +19,10 @@ namespace pc = qelParamCode;
 
 enum Action : int32_t { kChannel, kBright, kCrunch, kPost, kPre, kOutputLevel, kBass, kMid, kTreble, kPresence, kResonance };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-// offset[0] with the lead channel selected, offset[1] with the rhythm channel.
+// offset[0] with the lead channel selected, offset[1] with the rhythm channel; the
+// defaults are the lead channel's.
 constexpr qelParamRow row(int32_t code, bool isSwitch, size_t lead, size_t rhythm, Action action) {
-  return {code, isSwitch, {at(lead), at(rhythm)}, 1.0f, action};
+  return {code, isSwitch, {qelParamAt(lead), qelParamAt(rhythm)}, 1.0f, action};
 }
 constexpr size_t kLeadTone = offsetof(qelFenmoreParams, tonestackLead);
 constexpr size_t kRhythmTone = offsetof(qelFenmoreParams, tonestackRhythm);
@@ -31,24 +31,29 @@ constexpr size_t kBrightWord = offsetof(qelFenmoreParams, brightOn);
 constexpr size_t kCrunchWord = offsetof(qelFenmoreParams, crunchOn);
 constexpr size_t kLevel = offsetof(qelFenmoreParams, outputLevel);
 
+// Bright and crunch are off in the record the frame builds (the defaults leave them).
 constexpr qelParamRow kParams[] = {
-    row(pc::kTypeA, true, kChannelWord, kChannelWord, kChannel),
-    row(pc::kTypeB, true, kBrightWord, kBrightWord, kBright),
-    row(pc::kTypeC, true, kCrunchWord, kCrunchWord, kCrunch),
-    row(pc::kPowerDrive, false, offsetof(qelFenmoreParams, leadPost), offsetof(qelFenmoreParams, rhythmPost), kPost),
-    row(pc::kGain1, false, offsetof(qelFenmoreParams, leadPre), offsetof(qelFenmoreParams, rhythmPre), kPre),
-    row(pc::kOutputLevel, false, kLevel, kLevel, kOutputLevel),
-    row(pc::kPowerOutput, false, kLevel, kLevel, kOutputLevel),
-    row(pc::kBass, false, kLeadTone, kRhythmTone, kBass),
-    row(pc::kAmpBass, false, kLeadTone, kRhythmTone, kBass),
-    row(pc::kMid, false, kLeadTone + 4, kRhythmTone + 4, kMid),
-    row(pc::kAmpMid, false, kLeadTone + 4, kRhythmTone + 4, kMid),
-    row(pc::kTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble),
-    row(pc::kAmpTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble),
+    row(pc::kTypeA, true, kChannelWord, kChannelWord, kChannel).startsOn(false),
+    row(pc::kTypeB, true, kBrightWord, kBrightWord, kBright).startsOn(false),
+    row(pc::kTypeC, true, kCrunchWord, kCrunchWord, kCrunch).startsOn(false),
+    row(pc::kPowerDrive, false, offsetof(qelFenmoreParams, leadPost), offsetof(qelFenmoreParams, rhythmPost), kPost)
+        .startsAt(10.0f),
+    row(pc::kGain1, false, offsetof(qelFenmoreParams, leadPre), offsetof(qelFenmoreParams, rhythmPre), kPre)
+        .startsAt(5.0f),
+    row(pc::kOutputLevel, false, kLevel, kLevel, kOutputLevel).startsAt(0.0f),
+    row(pc::kPowerOutput, false, kLevel, kLevel, kOutputLevel).startsAt(0.0f),
+    row(pc::kBass, false, kLeadTone, kRhythmTone, kBass).startsAt(5.0f),
+    row(pc::kAmpBass, false, kLeadTone, kRhythmTone, kBass).startsAt(5.0f),
+    row(pc::kMid, false, kLeadTone + 4, kRhythmTone + 4, kMid).startsAt(5.0f),
+    row(pc::kAmpMid, false, kLeadTone + 4, kRhythmTone + 4, kMid).startsAt(5.0f),
+    row(pc::kTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble).startsAt(5.0f),
+    row(pc::kAmpTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble).startsAt(5.0f),
     row(pc::kAmpPresence, false, offsetof(qelFenmoreParams, leadPresence), offsetof(qelFenmoreParams, rhythmPresence),
-        kPresence),
+        kPresence)
+        .startsAt(5.0f),
     row(pc::kAmpResonance, false, offsetof(qelFenmoreParams, leadResonance),
-        offsetof(qelFenmoreParams, rhythmResonance), kResonance),
+        offsetof(qelFenmoreParams, rhythmResonance), kResonance)
+        .startsAt(10.0f),
 };
 
 // The codes whose fields exist per channel, re-applied when the channel is switched.
@@ -214,18 +219,21 @@ void amp_brennixFenmore<T, P>::setLeadGain(float value) {
 }
 
 template <typename T, int P>
-int32_t amp_brennixFenmore<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* r = qelFindParam(kParams, code);
-  if (r == nullptr) return 0;
-  qelFenmoreParams& s = this->m_state;
+std::span<const qelParamRow> amp_brennixFenmore<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void amp_brennixFenmore<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
+  // Only the channel switch changes the channel, and it needs neither the channel's
+  // flag nor its stack: for every other code this is the channel the value went to.
   const bool isRhythm = rhythm();
-  qelStoreParam(&s, *r, isRhythm ? 1 : 0, value, boolValue);
   const float q = qelSafeFloat(value);
   const T x = static_cast<T>(qelKnobPosition(value));
   qelcTonestack<T, P>& stack = isRhythm ? m_tonestackRhythm : m_tonestackLead;
-  switch (r->action) {
+  switch (row.action) {
     case kChannel:
-      m_bRhythmChannel = boolValue;
+      m_bRhythmChannel = on;
       // The newly selected channel's knob set goes into the live objects.
       for (int32_t c : kPerChannel) {
         float v = 0.0f;
@@ -235,7 +243,7 @@ int32_t amp_brennixFenmore<T, P>::OnSetValue(int32_t code, float value, int32_t,
       break;
     case kBright: updateRhythmVoicing(); break;
     case kCrunch:
-      m_bCrunch = boolValue;
+      m_bCrunch = on;
       updateRhythmVoicing();
       break;
     case kPost:
@@ -260,15 +268,6 @@ int32_t amp_brennixFenmore<T, P>::OnSetValue(int32_t code, float value, int32_t,
     case kPresence: m_power.setPresence(static_cast<T>(q)); break;
     case kResonance: m_power.setResonance(static_cast<T>(q)); break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t amp_brennixFenmore<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* r = qelFindParam(kParams, code);
-  if (r == nullptr) return 0;
-  qelReadParam(&this->m_state, *r, rhythm() ? 1 : 0, value, boolValue);
-  return 1;
 }
 
 template <typename T, int P>
@@ -299,7 +298,7 @@ void amp_brennixFenmore<T, P>::updateRhythmVoicing() {
 }
 
 void amp_brennixFenmore_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelFenmoreAmpTraits>::registerModel<amp_brennixFenmore>(cores);
+  qelcModelFrame<float, 0, qelFenmoreAmpTraits>::registerModel<amp_brennixFenmore>(cores, kParams);
 }
 
 template class amp_brennixFenmore<float, 0>;

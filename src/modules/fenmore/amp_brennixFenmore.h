@@ -17,6 +17,7 @@
 #include "modules/stages/qelcSignalSplit.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelFenmoreAmpTraits {
@@ -63,8 +64,6 @@ class amp_brennixFenmore : public qelcModelFrame<T, P, qelFenmoreAmpTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // The rhythm gain pot network and the crunch and bright filters, from the record.
   void updateRhythmVoicing();
@@ -83,6 +82,9 @@ class amp_brennixFenmore : public qelcModelFrame<T, P, qelFenmoreAmpTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  int paramChannel() const override { return rhythm() ? 1 : 0; }
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   T sample(T x, int c);

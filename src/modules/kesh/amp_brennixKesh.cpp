@@ -19,37 +19,38 @@ namespace {
 
 namespace pc = qelParamCode;
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-
 // What a change of the model's own codes recomputes; the channel codes are the
 // selector's (kThreeChannelRows) and recompute the channel's controls.
 enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain, kNoiseControl, kPresence, kResonance, kFat };
 
-constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kPowerDrive, offsetof(qelKeshParams, powerAmpDrive), kDrive),
-    qelFloatRow(pc::kOutputLevel, offsetof(qelKeshParams, outputLevel), kOutputGain),
-    qelFloatRow(pc::kPowerOutput, offsetof(qelKeshParams, outputLevel), kOutputGain),
-    qelFloatRow(pc::kNoiseControl, offsetof(qelKeshParams, noiseGate) + offsetof(qelDiodeGateSettings, noiseControl),
-        kNoiseControl),
-    qelFloatRow(pc::kAmpPresence, offsetof(qelKeshParams, presence), kPresence),
-    qelFloatRow(pc::kAmpResonance, offsetof(qelKeshParams, resonance), kResonance),
-    // One word per drive channel: the selected one's is set and read.
-    {pc::kKeshFat, true, {at(offsetof(qelKeshParams, ultraFat)), at(offsetof(qelKeshParams, crunchFat))}, 1.0f, kFat,
-     qelParamStore::kByModel},
-};
+using S = qelKeshParams;
 
-const qelParamRow* findParam(int32_t code) {
-  const qelParamRow* r = qelThreeChannels::findRow(code);
-  return r != nullptr ? r : qelFindParam(kParams, code);
-}
+// The rows the frame answers, then the fat switch and the selector's codes, which the
+// model answers itself. The ultra channel is selected by the defaults.
+constexpr qelParamRow kOwnRows[] = {
+    qelFloatRow(pc::kPowerDrive, offsetof(S, powerAmpDrive), kDrive).startsAt(10.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kNoiseControl, offsetof(S, noiseGate) + offsetof(qelDiodeGateSettings, noiseControl), kNoiseControl)
+        .startsAt(3.0f),
+    qelFloatRow(pc::kAmpPresence, offsetof(S, presence), kPresence).startsAt(5.0f),
+    qelFloatRow(pc::kAmpResonance, offsetof(S, resonance), kResonance).startsAt(10.0f),
+    // One word per drive channel: the selected one's is set and read.
+    qelParamRow{pc::kKeshFat, true, {qelParamAt(offsetof(S, ultraFat)), qelParamAt(offsetof(S, crunchFat))}, 1.0f,
+                kFat, qelParamStore::kByModel}
+        .startsOn(true),
+};
+constexpr size_t kFrameRows = 6;
+constexpr auto kParams = qelThreeChannelTable(kOwnRows, {kAmpDrive, 10.0f, 6.0f, 10.0f, 5.0f, 5.0f});
+constexpr std::span<const qelParamRow> kModelRows = std::span(kParams).subspan(kFrameRows);
 
 constexpr qelThreeChannelLayout kChannelLayout = {
-    {at(offsetof(qelKeshParams, cleanOn)), at(offsetof(qelKeshParams, crunchOn)), at(offsetof(qelKeshParams, ultraOn))},
-    {at(offsetof(qelKeshParams, tonestackClean)), at(offsetof(qelKeshParams, tonestackCrunch)),
-     at(offsetof(qelKeshParams, tonestackUltra))},
-    {at(offsetof(qelKeshParams, cleanGain)), at(offsetof(qelKeshParams, crunchGain)),
-     at(offsetof(qelKeshParams, ultraGain))},
-    {-1, at(offsetof(qelKeshParams, crunchVolume)), at(offsetof(qelKeshParams, ultraVolume))},
+    {qelParamAt(offsetof(qelKeshParams, cleanOn)), qelParamAt(offsetof(qelKeshParams, crunchOn)), qelParamAt(offsetof(qelKeshParams, ultraOn))},
+    {qelParamAt(offsetof(qelKeshParams, tonestackClean)), qelParamAt(offsetof(qelKeshParams, tonestackCrunch)),
+     qelParamAt(offsetof(qelKeshParams, tonestackUltra))},
+    {qelParamAt(offsetof(qelKeshParams, cleanGain)), qelParamAt(offsetof(qelKeshParams, crunchGain)),
+     qelParamAt(offsetof(qelKeshParams, ultraGain))},
+    {-1, qelParamAt(offsetof(qelKeshParams, crunchVolume)), qelParamAt(offsetof(qelKeshParams, ultraVolume))},
 };
 
 constexpr const char* kTonestackLabels[kAmpChannels] = {"Tonestack Clean", "Tonestack Crunch", "Tonestack Ultra"};
@@ -116,18 +117,16 @@ void amp_brennixKesh<T, P, Line>::setResonance(float value) {
   m_resonanceFilter.setGain(static_cast<T>(qelInterpolateBreakpoints(kResonanceGain, static_cast<float>(m))));
 }
 
+std::span<const qelParamRow> qelKeshParamRows() { return kParams; }
+
 template <typename T, int P, typename Line>
-int32_t amp_brennixKesh<T, P, Line>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* r = findParam(code);
-  if (r == nullptr) return 0;
-  qelKeshParams& s = this->m_state;
-  if (r->action < kThreeChannelActions) {
-    m_channels.set(&s, *r, value, boolValue);
-    applyControls();
-    return 1;
-  }
-  qelStoreParam(&s, *r, 0, value, boolValue);
-  switch (r->action) {
+std::span<const qelParamRow> amp_brennixKesh<T, P, Line>::paramRows() const {
+  return std::span(kParams).first(kFrameRows);
+}
+
+template <typename T, int P, typename Line>
+void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  switch (row.action) {
     case kDrive:
       m_powerDrive = static_cast<T>(taper(0.3, value));
       break;
@@ -143,27 +142,33 @@ int32_t amp_brennixKesh<T, P, Line>::OnSetValue(int32_t code, float value, int32
     case kResonance:
       setResonance(value);
       break;
-    case kFat:
-      if (qelIsOn(s.ultraOn)) qelSetOn(s.ultraFat, boolValue);
-      if (qelIsOn(s.crunchOn)) qelSetOn(s.crunchFat, boolValue);
-      applyControls();
-      break;
   }
+}
+
+template <typename T, int P, typename Line>
+int32_t amp_brennixKesh<T, P, Line>::setOtherValue(int32_t code, float value, int32_t, bool on) {
+  const qelParamRow* r = qelFindParam(kModelRows, code);
+  if (r == nullptr) return 0;
+  qelKeshParams& s = this->m_state;
+  if (r->action < kThreeChannelActions) {
+    m_channels.set(&s, *r, value, on);
+  } else {
+    if (qelIsOn(s.ultraOn)) qelSetOn(s.ultraFat, on);
+    if (qelIsOn(s.crunchOn)) qelSetOn(s.crunchFat, on);
+  }
+  applyControls();
   return 1;
 }
 
 template <typename T, int P, typename Line>
-int32_t amp_brennixKesh<T, P, Line>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* r = findParam(code);
+int32_t amp_brennixKesh<T, P, Line>::getOtherValue(int32_t code, float* value, int32_t*, bool* on) {
+  const qelParamRow* r = qelFindParam(kModelRows, code);
   if (r == nullptr) return 0;
   const qelKeshParams& s = this->m_state;
-  if (r->action < kThreeChannelActions) {
-    m_channels.get(&s, *r, value, boolValue);
-  } else if (r->action == kFat) {
-    *boolValue = qelIsOn(qelIsOn(s.ultraOn) ? s.ultraFat : s.crunchFat);
-  } else {
-    qelReadParam(&s, *r, 0, value, boolValue);
-  }
+  if (r->action < kThreeChannelActions)
+    m_channels.get(&s, *r, value, on);
+  else
+    *on = qelIsOn(qelIsOn(s.ultraOn) ? s.ultraFat : s.crunchFat);
   return 1;
 }
 
@@ -196,7 +201,7 @@ void amp_brennixKesh<T, P, Line>::applyControls() {
 }
 
 void amp_brennixKesh_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelKeshAmpTraits>::registerModel<qelKeshAmplifier>(cores);
+  qelcModelFrame<float, 0, qelKeshAmpTraits>::registerModel<qelKeshAmplifier>(cores, kParams);
 }
 
 #define QEL_KESH_MODEL_CLASS(T, P, L) template class amp_brennixKesh<T, P, L>

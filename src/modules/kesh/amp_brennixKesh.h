@@ -21,6 +21,7 @@
 #include "modules/stages/qelcSignalSplit.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelKeshAmpTraits {
@@ -32,6 +33,9 @@ struct qelKeshAmpTraits {
   static constexpr int32_t kChannels = 1;
   using Line = qelKeshAmpLine;
 };
+
+// The codes the amplifier and the preamp answer.
+std::span<const qelParamRow> qelKeshParamRows();
 
 // Line: what the models built on the amplifier's circuit differ in (qelKeshLines.h).
 template <typename T, int P, typename Line = qelKeshAmpTraits::Line>
@@ -47,8 +51,6 @@ class amp_brennixKesh : public qelcModelFrame<T, P, qelKeshAmpTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Recomputes the selected channel's tone stack, gain network, fat filter and volume.
   void applyControls();
@@ -72,6 +74,11 @@ class amp_brennixKesh : public qelcModelFrame<T, P, qelKeshAmpTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  // The selector's codes (and the model's own that it keeps itself).
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
   T sample(T x, int c);
   // The crunch and ultra path from V1B's output to the channel merge, on supply s3.
   T drivePath(T v, T s3, int c);

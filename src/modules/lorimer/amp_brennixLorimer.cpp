@@ -18,18 +18,23 @@ namespace pc = qelParamCode;
 enum Action : int32_t { kChannel, kCleanGain, kPreGain, kPostGain, kReverbAmount, kBoost, kBass, kMid, kTreble, kOutput };
 
 constexpr size_t kTone = offsetof(qelLorimerParams, tonestack);
+using S = qelLorimerParams;
+
+// The panel shows most of these knobs on a scale of 1 to 12; the codes run 0..10.
 constexpr qelParamRow kParams[] = {
-    qelSwitchRow(pc::kClean, offsetof(qelLorimerParams, cleanOn), kChannel),
-    qelFloatRow(pc::kGain1, offsetof(qelLorimerParams, cleanGain), kCleanGain),
-    qelFloatRow(pc::kGain2, offsetof(qelLorimerParams, preGain), kPreGain),
-    qelFloatRow(pc::kReverbAmount, offsetof(qelLorimerParams, reverb) + offsetof(qelcFFTConvolverSettings, fMix),
-        kReverbAmount, qelParamStore::kPlain, 10.0f),
-    qelSwitchRow(pc::kTypeA, offsetof(qelLorimerParams, boostOn), kBoost),
-    qelFloatRow(pc::kAmpBass, kTone + offsetof(qelTonestackSettings, fBass), kBass),
-    qelFloatRow(pc::kAmpMid, kTone + offsetof(qelTonestackSettings, fMid), kMid),
-    qelFloatRow(pc::kAmpTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
-    qelFloatRow(pc::kPowerOutput, offsetof(qelLorimerParams, outputLevel), kOutput),
-    qelFloatRow(pc::kPowerDrive2, offsetof(qelLorimerParams, postGain), kPostGain),
+    qelSwitchRow(pc::kClean, offsetof(S, cleanOn), kChannel).startsOn(true),
+    qelFloatRow(pc::kGain1, offsetof(S, cleanGain), kCleanGain).startsAt(5.0f),
+    qelFloatRow(pc::kGain2, offsetof(S, preGain), kPreGain).startsAt(5.0f),
+    // The record keeps the reverb amount as its mix / 10.
+    qelFloatRow(pc::kReverbAmount, offsetof(S, reverb) + offsetof(qelcFFTConvolverSettings, fMix), kReverbAmount,
+                qelParamStore::kPlain, 10.0f)
+        .startsAt(0.0f),
+    qelSwitchRow(pc::kTypeA, offsetof(S, boostOn), kBoost).startsOn(false),
+    qelFloatRow(pc::kAmpBass, kTone + offsetof(qelTonestackSettings, fBass), kBass).startsAt(7.0f),
+    qelFloatRow(pc::kAmpMid, kTone + offsetof(qelTonestackSettings, fMid), kMid).startsAt(5.0f),
+    qelFloatRow(pc::kAmpTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble).startsAt(7.0f),
+    qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kPowerDrive2, offsetof(S, postGain), kPostGain).startsAt(5.0f),
 };
 
 constexpr qelLorimerLine kAmpLine = {
@@ -92,16 +97,20 @@ void amp_brennixLorimer<T, P>::addPreampPages(II_miscTweakPages* pages) {
   pages->nextColumn();
 }
 
+std::span<const qelParamRow> qelLorimerParamRows() { return kParams; }
+
 template <typename T, int P>
-int32_t amp_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* r = qelFindParam(kParams, code);
-  if (r == nullptr) return 0;
-  qelLorimerParams& s = this->m_state;
-  qelStoreParam(&s, *r, 0, value, boolValue);
+std::span<const qelParamRow> amp_brennixLorimer<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  const qelLorimerParams& s = this->m_state;
   const T fs = static_cast<T>(qelStageRate(this->getSampleRate()));
   const T half = static_cast<T>(0.5);
   const float v = qelSafeFloat(value);
-  switch (r->action) {
+  switch (row.action) {
     case kChannel:
       m_bClean = qelIsOn(s.cleanOn);
       // The preamp keeps the send in single precision, as it does its other constants.
@@ -152,16 +161,10 @@ int32_t amp_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t,
       m_outputGain = qelOutputLevelFactor<T>(value, m_line.unityLevelDb);
       break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t amp_brennixLorimer<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 void amp_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelLorimerAmpTraits>::registerModel<amp_brennixLorimer>(cores);
+  qelcModelFrame<float, 0, qelLorimerAmpTraits>::registerModel<amp_brennixLorimer>(cores, kParams);
 }
 
 template class amp_brennixLorimer<float, 0>;

@@ -14,6 +14,7 @@
 #include "modules/stages/qelcPowerSection.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelLorimerAmpTraits {
@@ -32,6 +33,9 @@ struct qelLorimerLine {
   const char* prepareScope[2];  // float, double
 };
 
+// The codes the amplifier and the preamp answer.
+std::span<const qelParamRow> qelLorimerParamRows();
+
 template <typename T, int P>
 class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   using Frame = qelcModelFrame<T, P, qelLorimerAmpTraits>;
@@ -43,8 +47,6 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Read-only views for tests.
   T outputGain() const { return m_outputGain; }
@@ -63,6 +65,8 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   amp_brennixLorimer(II_miscEngineServices& engine, const qelLorimerLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The preamp's pages, from V1A to V3A, each stage in its own column; the dialog
   // stands in the column after V3A's.
   void addPreampPages(II_miscTweakPages* pages);

@@ -16,8 +16,7 @@
 namespace {
 namespace pc = qelParamCode;
 
-constexpr int32_t kOutputLevel = static_cast<int32_t>(offsetof(qelLorimerParams, outputLevel));
-constexpr qelParamRow kParams[] = {{pc::kPowerOutput, false, {kOutputLevel, kOutputLevel}, 1.0f, 0}};
+constexpr qelParamRow kParams[] = {qelFloatRow(pc::kPowerOutput, offsetof(qelLorimerParams, outputLevel), 0).startsAt(0.0f)};
 
 template <int P>
 const char* prepareScope() {
@@ -50,17 +49,13 @@ int32_t power_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-int32_t power_brennixLorimer<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
-  m_outputFactor = qelOutputLevelFactor<T>(value, kLorimerPowerUnityDb);
-  return 1;
+std::span<const qelParamRow> power_brennixLorimer<T, P>::paramRows() const {
+  return kParams;
 }
 
 template <typename T, int P>
-int32_t power_brennixLorimer<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
+void power_brennixLorimer<T, P>::paramStored(const qelParamRow&, float value, int32_t, bool) {
+  m_outputFactor = qelOutputLevelFactor<T>(value, kLorimerPowerUnityDb);
 }
 
 template <typename T, int P>
@@ -96,7 +91,7 @@ void power_brennixLorimer<T, P>::processBlock(Block block, int32_t frames, int32
 }
 
 void power_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelLorimerPowerTraits>::registerModel<power_brennixLorimer>(cores);
+  qelcModelFrame<float, 0, qelLorimerPowerTraits>::registerModel<power_brennixLorimer>(cores, kParams);
 }
 
 template class power_brennixLorimer<float, 0>;

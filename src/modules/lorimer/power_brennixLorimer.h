@@ -13,6 +13,7 @@
 #include "modules/stages/qelcPowerSection.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelLorimerPowerTraits : qelPowerAmpTraits<qelLorimerParams> {
@@ -30,8 +31,6 @@ class power_brennixLorimer : public qelcModelFrame<T, P, qelLorimerPowerTraits> 
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   T outputFactor() const { return m_outputFactor; }
   qelcPowerSupply<T, P>& powerSupply() { return m_power.m_powerSupply; }
@@ -39,6 +38,8 @@ class power_brennixLorimer : public qelcModelFrame<T, P, qelLorimerPowerTraits> 
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   T sample(T x, int c);

@@ -17,31 +17,30 @@ namespace {
 
 namespace pc = qelParamCode;
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-
 // What a change of the model's own codes recomputes; the channel codes are the
 // selector's (kThreeChannelRows) and recompute the channel's controls.
 enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain };
 
-constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kPowerDrive, offsetof(qelOberlinParams, powerAmpDrive), kDrive),
-    qelFloatRow(pc::kOutputLevel, offsetof(qelOberlinParams, outputLevel), kOutputGain),
-    qelFloatRow(pc::kPowerOutput, offsetof(qelOberlinParams, outputLevel), kOutputGain),
-};
+using S = qelOberlinParams;
 
-const qelParamRow* findParam(int32_t code) {
-  const qelParamRow* r = qelThreeChannels::findRow(code);
-  return r != nullptr ? r : qelFindParam(kParams, code);
-}
+// The rows the frame answers, then the selector's codes, which the model answers
+// itself. The crunch channel is selected by the defaults.
+constexpr qelParamRow kOwnRows[] = {
+    qelFloatRow(pc::kPowerDrive, offsetof(S, powerAmpDrive), kDrive).startsAt(5.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+};
+constexpr auto kParams = qelThreeChannelTable(kOwnRows, {kAmpCrunch, 5.0f, 5.0f, 5.0f, 5.0f, 9.0f});
+constexpr std::span<const qelParamRow> kSelectorRows = std::span(kParams).subspan(std::size(kOwnRows));
 
 constexpr qelThreeChannelLayout kChannelLayout = {
-    {at(offsetof(qelOberlinParams, cleanOn)), at(offsetof(qelOberlinParams, crunchOn)),
-     at(offsetof(qelOberlinParams, leadOn))},
-    {at(offsetof(qelOberlinParams, tonestackClean)), at(offsetof(qelOberlinParams, tonestackCrunch)),
-     at(offsetof(qelOberlinParams, tonestackLead))},
-    {at(offsetof(qelOberlinParams, cleanGain)), at(offsetof(qelOberlinParams, crunchGain)),
-     at(offsetof(qelOberlinParams, leadGain))},
-    {-1, at(offsetof(qelOberlinParams, crunchVolume)), at(offsetof(qelOberlinParams, leadVolume))},
+    {qelParamAt(offsetof(qelOberlinParams, cleanOn)), qelParamAt(offsetof(qelOberlinParams, crunchOn)),
+     qelParamAt(offsetof(qelOberlinParams, leadOn))},
+    {qelParamAt(offsetof(qelOberlinParams, tonestackClean)), qelParamAt(offsetof(qelOberlinParams, tonestackCrunch)),
+     qelParamAt(offsetof(qelOberlinParams, tonestackLead))},
+    {qelParamAt(offsetof(qelOberlinParams, cleanGain)), qelParamAt(offsetof(qelOberlinParams, crunchGain)),
+     qelParamAt(offsetof(qelOberlinParams, leadGain))},
+    {-1, qelParamAt(offsetof(qelOberlinParams, crunchVolume)), qelParamAt(offsetof(qelOberlinParams, leadVolume))},
 };
 
 // The channel voicing of the crunch and lead path (interstage filters 10 to 12).
@@ -108,17 +107,13 @@ int32_t amp_brennixOberlin<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-int32_t amp_brennixOberlin<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* r = findParam(code);
-  if (r == nullptr) return 0;
-  qelOberlinParams& s = this->m_state;
-  if (r->action < kThreeChannelActions) {
-    m_channels.set(&s, *r, value, boolValue);
-    applyControls();
-    return 1;
-  }
-  qelStoreParam(&s, *r, 0, value, boolValue);
-  switch (r->action) {
+std::span<const qelParamRow> amp_brennixOberlin<T, P>::paramRows() const {
+  return kOwnRows;
+}
+
+template <typename T, int P>
+void amp_brennixOberlin<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  switch (row.action) {
     case kDrive:
       m_powerDrive = static_cast<T>(qelSafeFloat(value) / 10.0f);
       break;
@@ -126,17 +121,22 @@ int32_t amp_brennixOberlin<T, P>::OnSetValue(int32_t code, float value, int32_t,
       m_outputGain = static_cast<T>(qelOutputLevelGain(value, 32.0f));
       break;
   }
+}
+
+template <typename T, int P>
+int32_t amp_brennixOberlin<T, P>::setOtherValue(int32_t code, float value, int32_t, bool on) {
+  const qelParamRow* r = qelFindParam(kSelectorRows, code);
+  if (r == nullptr) return 0;
+  m_channels.set(&this->m_state, *r, value, on);
+  applyControls();
   return 1;
 }
 
 template <typename T, int P>
-int32_t amp_brennixOberlin<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* r = findParam(code);
+int32_t amp_brennixOberlin<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool* on) {
+  const qelParamRow* r = qelFindParam(kSelectorRows, code);
   if (r == nullptr) return 0;
-  if (r->action < kThreeChannelActions)
-    m_channels.get(&this->m_state, *r, value, boolValue);
-  else
-    qelReadParam(&this->m_state, *r, 0, value, boolValue);
+  m_channels.get(&this->m_state, *r, value, on);
   return 1;
 }
 
@@ -163,7 +163,7 @@ void amp_brennixOberlin<T, P>::applyControls() {
 }
 
 void amp_brennixOberlin_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelOberlinTraits>::registerModel<amp_brennixOberlin>(cores);
+  qelcModelFrame<float, 0, qelOberlinTraits>::registerModel<amp_brennixOberlin>(cores, kParams);
 }
 
 template class amp_brennixOberlin<float, 0>;

@@ -18,6 +18,7 @@
 #include "modules/stages/qelcSignalSplit.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelOberlinTraits {
@@ -41,8 +42,6 @@ class amp_brennixOberlin : public qelcModelFrame<T, P, qelOberlinTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Recomputes the selected channel's tone stack, gain, volume and voicing filters.
   void applyControls();
@@ -65,6 +64,11 @@ class amp_brennixOberlin : public qelcModelFrame<T, P, qelOberlinTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  // The selector's codes (and the model's own that it keeps itself).
+  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
+  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
   T sample(T x, int c);
   // The crunch and lead path from V1A's output to the channel merge.
   T drivePath(T b, int c);

@@ -21,13 +21,10 @@ namespace pc = qelParamCode;
 
 enum Action : int32_t { kDrive, kOutput };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-constexpr int32_t kDriveField = at(offsetof(power_01State, fDrive));
-constexpr int32_t kLevelField = at(offsetof(power_01State, fOutputLevel));
 constexpr qelParamRow kParams[] = {
-    {pc::kPowerDrive, false, {kDriveField, kDriveField}, 1.0f, kDrive},
-    {pc::kOutputLevel, false, {kLevelField, kLevelField}, 1.0f, kOutput},
-    {pc::kPowerOutput, false, {kLevelField, kLevelField}, 1.0f, kOutput},
+    qelFloatRow(pc::kPowerDrive, offsetof(power_01State, fDrive), kDrive).startsAt(3.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(power_01State, fOutputLevel), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kPowerOutput, offsetof(power_01State, fOutputLevel), kOutput).startsAt(0.0f),
 };
 
 // Offsets in the tube record: voicing, dynamic bias, clip limit, clip softness, Rg, Att.
@@ -94,25 +91,21 @@ int32_t power_01<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-int32_t power_01<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  power_01State& s = this->m_state;
-  qelStoreParam(&s, *row, 0, value, boolValue);
-  if (row->action == kDrive) {
+std::span<const qelParamRow> power_01<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void power_01<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  const power_01State& s = this->m_state;
+  if (row.action == kDrive) {
     const T d = static_cast<T>(driveOf(value));
     m_driveFactor = T(1) - std::log(T(5) * (T(1) - static_cast<T>(0.1f) * d) + T(1)) / std::log(T(6));
     // The drive also lowers the output: the level is applied again.
     this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputLevel));
-    return 1;
+    return;
   }
   m_outputGain = qelOutputLevelFactor<T>(value, 32.0f + driveOf(s.fDrive));
-  return 1;
-}
-
-template <typename T, int P>
-int32_t power_01<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
@@ -156,7 +149,7 @@ void power_01<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
 }
 
 void power_01_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelPower01Traits>::registerModel<power_01>(cores);
+  qelcModelFrame<float, 0, qelPower01Traits>::registerModel<power_01>(cores, kParams);
 }
 
 template class power_01<float, 0>;

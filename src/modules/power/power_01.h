@@ -14,6 +14,7 @@
 #include "modules/stages/qelcPowerSupply.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelPower01Traits {
@@ -36,8 +37,6 @@ class power_01 : public qelcModelFrame<T, P, qelPower01Traits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Read-only views for tests.
   T driveFactor() const { return m_driveFactor; }
@@ -49,6 +48,8 @@ class power_01 : public qelcModelFrame<T, P, qelPower01Traits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   T sample(T x, int c);

@@ -11,6 +11,8 @@
 #include "engine/qelParamCodes.h"
 #include "modules/qelParamTable.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 enum qelAmpChannel : int32_t { kAmpClean, kAmpCrunch, kAmpDrive, kAmpChannels };
@@ -62,6 +64,34 @@ inline constexpr qelParamRow kThreeChannelRows[] = {
 static_assert(kThreeChannelRows[kAmpClean].action == kSelectClean &&
               kThreeChannelRows[kAmpCrunch].action == kSelectCrunch &&
               kThreeChannelRows[kAmpDrive].action == kSelectDrive);
+
+// What a model's defaults give the selector's codes: the selected channel and its knobs.
+struct qelThreeChannelStarts {
+  qelAmpChannel channel;
+  float bass, mid, treble, gain, volume;
+};
+
+// A model's whole table: its own rows, then the selector's with the model's defaults.
+template <size_t N>
+constexpr std::array<qelParamRow, N + std::size(kThreeChannelRows)> qelThreeChannelTable(
+    const qelParamRow (&own)[N], const qelThreeChannelStarts& starts) {
+  std::array<qelParamRow, N + std::size(kThreeChannelRows)> rows{};
+  for (size_t i = 0; i < N; ++i) rows[i] = own[i];
+  for (size_t k = 0; k < std::size(kThreeChannelRows); ++k) {
+    const qelParamRow& r = kThreeChannelRows[k];
+    float start = 0.0f;
+    switch (r.action) {
+      case kChannelBass: start = starts.bass; break;
+      case kChannelMid: start = starts.mid; break;
+      case kChannelTreble: start = starts.treble; break;
+      case kChannelGain: start = starts.gain; break;
+      case kChannelVolume: start = starts.volume; break;
+      default: start = r.action == starts.channel ? 1.0f : 0.0f; break;
+    }
+    rows[N + k] = r.startsAt(start);
+  }
+  return rows;
+}
 
 class qelThreeChannels {
  public:

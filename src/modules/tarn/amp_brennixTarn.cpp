@@ -24,33 +24,30 @@ enum Action : int32_t {
 
 constexpr size_t kTone = offsetof(amp_brennixTarnState, tonestack);
 
-constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kBass, kTone + offsetof(qelTonestackSettings, fBass), kBass),
-    qelFloatRow(pc::kAmpBass, kTone + offsetof(qelTonestackSettings, fBass), kBass),
-    qelFloatRow(pc::kMid, kTone + offsetof(qelTonestackSettings, fMid), kMid),
-    qelFloatRow(pc::kAmpMid, kTone + offsetof(qelTonestackSettings, fMid), kMid),
-    qelFloatRow(pc::kTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
-    qelFloatRow(pc::kAmpTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble),
-    qelSwitchRow(pc::kClean, offsetof(amp_brennixTarnState, iLowInput), kLowInput),
-    qelFloatRow(pc::kPowerDrive, offsetof(amp_brennixTarnState, fLeadPost), kLeadPost),
-    qelFloatRow(pc::kPowerDrive2, offsetof(amp_brennixTarnState, fRhythmPost), kRhythmPost),
-    qelFloatRow(pc::kOutputLevel, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
-    qelFloatRow(pc::kPowerOutput, offsetof(amp_brennixTarnState, fOutputAdjust), kOutput),
-    qelFloatRow(pc::kGain1, offsetof(amp_brennixTarnState, fLeadGain), kLeadGain),
-    qelFloatRow(pc::kGain2, offsetof(amp_brennixTarnState, fRhythmGain), kRhythmGain),
-    qelSwitchRow(pc::kTypeA, offsetof(amp_brennixTarnState, iRhythmChannel), kChannel),
-    qelSwitchRow(pc::kTypeB, offsetof(amp_brennixTarnState, iBright), kVoicing),
-    qelSwitchRow(pc::kTypeC, offsetof(amp_brennixTarnState, iCrunch), kVoicing),
-    qelFloatRow(pc::kAmpPresence, offsetof(amp_brennixTarnState, fPresence), kPresence),
-    qelFloatRow(pc::kAmpResonance, offsetof(amp_brennixTarnState, fResonance), kResonance),
-};
+using S = amp_brennixTarnState;
 
-// The pots of the feedback network answer only where the network is in the loop.
-const qelParamRow* findParam(int32_t code, bool fullRate) {
-  const qelParamRow* r = qelFindParam(kParams, code);
-  if (r != nullptr && !fullRate && (r->action == kPresence || r->action == kResonance)) return nullptr;
-  return r;
-}
+// The feedback network's pots come last.
+constexpr qelParamRow kParams[] = {
+    qelFloatRow(pc::kBass, kTone + offsetof(qelTonestackSettings, fBass), kBass).startsAt(5.0f),
+    qelFloatRow(pc::kAmpBass, kTone + offsetof(qelTonestackSettings, fBass), kBass).startsAt(5.0f),
+    qelFloatRow(pc::kMid, kTone + offsetof(qelTonestackSettings, fMid), kMid).startsAt(5.0f),
+    qelFloatRow(pc::kAmpMid, kTone + offsetof(qelTonestackSettings, fMid), kMid).startsAt(5.0f),
+    qelFloatRow(pc::kTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble).startsAt(5.0f),
+    qelFloatRow(pc::kAmpTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble).startsAt(5.0f),
+    qelSwitchRow(pc::kClean, offsetof(S, iLowInput), kLowInput).startsOn(true),
+    qelFloatRow(pc::kPowerDrive, offsetof(S, fLeadPost), kLeadPost).startsAt(7.0f),
+    qelFloatRow(pc::kPowerDrive2, offsetof(S, fRhythmPost), kRhythmPost).startsAt(10.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kPowerOutput, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kGain1, offsetof(S, fLeadGain), kLeadGain).startsAt(5.0f),
+    qelFloatRow(pc::kGain2, offsetof(S, fRhythmGain), kRhythmGain).startsAt(5.0f),
+    qelSwitchRow(pc::kTypeA, offsetof(S, iRhythmChannel), kChannel).startsOn(false),
+    qelSwitchRow(pc::kTypeB, offsetof(S, iBright), kVoicing).startsOn(false),
+    qelSwitchRow(pc::kTypeC, offsetof(S, iCrunch), kVoicing).startsOn(false),
+    qelFloatRow(pc::kAmpPresence, offsetof(S, fPresence), kPresence).startsAt(5.0f),
+    qelFloatRow(pc::kAmpResonance, offsetof(S, fResonance), kResonance).startsAt(10.0f),
+};
+constexpr size_t kPotRows = 2;
 
 // The output level at which the output factor is 1.
 constexpr float kUnityLevelDb = 38.0f;
@@ -149,42 +146,35 @@ void amp_brennixTarn<T, P>::setLeadGain(float value) {
 }
 
 template <typename T, int P>
-int32_t amp_brennixTarn<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* r = findParam(code, m_line.fullRate);
-  if (r == nullptr) return 0;
+std::span<const qelParamRow> amp_brennixTarn<T, P>::paramRows() const {
+  return qelTarnParamRows(m_line.fullRate);
+}
+
+template <typename T, int P>
+void amp_brennixTarn<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   amp_brennixTarnState& s = this->m_state;
-  qelStoreParam(&s, *r, 0, value, boolValue);
   const float q = qelSafeFloat(value);
-  switch (r->action) {
+  switch (row.action) {
     case kBass: m_tonestack.setControl1(q); break;
     case kMid: m_tonestack.setControl2(q); break;
     case kTreble: m_tonestack.setControl3(q); break;
-    case kLowInput: m_inputFactor = boolValue ? static_cast<T>(0.5) : T(1); break;
+    case kLowInput: m_inputFactor = on ? static_cast<T>(0.5) : T(1); break;
     case kLeadPost: m_leadPostFactor = qelTarnPostFactor<T>(value); break;
     case kRhythmPost: m_rhythmPostFactor = qelTarnPostFactor<T>(value); break;
     case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
     case kLeadGain: setLeadGain(value); break;
     case kRhythmGain: m_gainPot.setPosition(qelTarnRhythmPosition<T>(value)); break;
     case kChannel:
-      m_rhythmSelected = boolValue;
-      m_leadSelected = !boolValue;
+      m_rhythmSelected = on;
+      m_leadSelected = !on;
       // The selected channel's post value, as stored, goes into the tone-stack record.
-      std::memcpy(&s.tonestack.fReserved2, boolValue ? &s.fRhythmPost : &s.fLeadPost, sizeof(float));
+      std::memcpy(&s.tonestack.fReserved2, on ? &s.fRhythmPost : &s.fLeadPost, sizeof(float));
       applyChannelVoicing();
       break;
     case kVoicing: applyChannelVoicing(); break;
     case kPresence: m_power.setPresence(static_cast<T>(q)); break;
     case kResonance: m_power.setResonance(static_cast<T>(q)); break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t amp_brennixTarn<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  const qelParamRow* r = findParam(code, m_line.fullRate);
-  if (r == nullptr) return 0;
-  qelReadParam(&this->m_state, *r, 0, value, boolValue);
-  return 1;
 }
 
 template <typename T, int P>
@@ -208,8 +198,13 @@ void amp_brennixTarn<T, P>::applyChannelVoicing() {
     qelDesignFilters(m_shape, fs, kBrightOff);
 }
 
+std::span<const qelParamRow> qelTarnParamRows(bool fullRate) {
+  const std::span<const qelParamRow> rows(kParams);
+  return fullRate ? rows : rows.first(rows.size() - kPotRows);
+}
+
 void amp_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTarnAmpTraits>::registerModel<amp_brennixTarn>(cores);
+  qelcModelFrame<float, 0, qelTarnAmpTraits>::registerModel<amp_brennixTarn>(cores, qelTarnParamRows(kAmpLine.fullRate));
 }
 
 template class amp_brennixTarn<float, 0>;

@@ -19,6 +19,7 @@
 #include "modules/tarn/qelTarnState.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelTarnAmpTraits {
@@ -52,6 +53,10 @@ struct qelTarnLine {
   const char* prepareScope[2];      // float, double
 };
 
+// The codes a model of the line answers: without the full-rate loop the pots of the
+// feedback network are not among them.
+std::span<const qelParamRow> qelTarnParamRows(bool fullRate);
+
 template <typename T, int P>
 class amp_brennixTarn : public qelcModelFrame<T, P, qelTarnAmpTraits> {
   using Frame = qelcModelFrame<T, P, qelTarnAmpTraits>;
@@ -64,8 +69,6 @@ class amp_brennixTarn : public qelcModelFrame<T, P, qelTarnAmpTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Sets the channel level and designs the channel's filters from the three switches.
   void applyChannelVoicing();
@@ -89,6 +92,8 @@ class amp_brennixTarn : public qelcModelFrame<T, P, qelTarnAmpTraits> {
   amp_brennixTarn(II_miscEngineServices& engine, const qelTarnLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   T sample(T x, int c);
   // A preamp stage at twice the rate in the amplifier, at the base rate in the preamp.
   T stage(qelcTube3<T, P>& tube, T x, T s, int c) {

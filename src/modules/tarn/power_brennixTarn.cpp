@@ -17,16 +17,13 @@ namespace pc = qelParamCode;
 
 enum Action : int32_t { kOutput, kPresence, kResonance };
 
-constexpr int32_t at(size_t offset) { return static_cast<int32_t>(offset); }
-constexpr int32_t kOutputLevel = at(offsetof(amp_brennixTarnState, fOutputAdjust));
-constexpr int32_t kPresenceField = at(offsetof(amp_brennixTarnState, fPresence));
-constexpr int32_t kResonanceField = at(offsetof(amp_brennixTarnState, fResonance));
+using S = amp_brennixTarnState;
 
 constexpr qelParamRow kParams[] = {
-    {pc::kOutputLevel, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
-    {pc::kPowerOutput, false, {kOutputLevel, kOutputLevel}, 1.0f, kOutput},
-    {pc::kAmpPresence, false, {kPresenceField, kPresenceField}, 1.0f, kPresence},
-    {pc::kAmpResonance, false, {kResonanceField, kResonanceField}, 1.0f, kResonance},
+    qelFloatRow(pc::kOutputLevel, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kPowerOutput, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kAmpPresence, offsetof(S, fPresence), kPresence).startsAt(5.0f),
+    qelFloatRow(pc::kAmpResonance, offsetof(S, fResonance), kResonance).startsAt(10.0f),
 };
 
 // The output level at which the output factor is 1.
@@ -60,22 +57,18 @@ int32_t power_brennixTarn<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-int32_t power_brennixTarn<T, P>::OnSetValue(int32_t code, float value, int32_t, bool boolValue) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr) return 0;
-  qelStoreParam(&this->m_state, *row, 0, value, boolValue);
+std::span<const qelParamRow> power_brennixTarn<T, P>::paramRows() const {
+  return kParams;
+}
+
+template <typename T, int P>
+void power_brennixTarn<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const T q = static_cast<T>(qelSafeFloat(value));
-  switch (row->action) {
+  switch (row.action) {
     case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
     case kPresence: m_power.setPresence(q); break;
     case kResonance: m_power.setResonance(q); break;
   }
-  return 1;
-}
-
-template <typename T, int P>
-int32_t power_brennixTarn<T, P>::OnGetValue(int32_t code, float* value, int32_t*, bool* boolValue) {
-  return qelGetParam(kParams, &this->m_state, code, 0, value, boolValue);
 }
 
 template <typename T, int P>
@@ -108,7 +101,7 @@ void power_brennixTarn<T, P>::processBlock(Block block, int32_t frames, int32_t 
 }
 
 void power_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTarnPowerTraits>::registerModel<power_brennixTarn>(cores);
+  qelcModelFrame<float, 0, qelTarnPowerTraits>::registerModel<power_brennixTarn>(cores, kParams);
 }
 
 template class power_brennixTarn<float, 0>;

@@ -12,6 +12,7 @@
 #include "modules/tarn/qelTarnState.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelTarnPowerTraits {
@@ -34,8 +35,6 @@ class power_brennixTarn : public qelcModelFrame<T, P, qelTarnPowerTraits> {
 
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
-  int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool boolValue) override;
-  int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* boolValue) override;
 
   // Read-only views for tests.
   T outputGain() const { return m_outputGain; }
@@ -45,6 +44,8 @@ class power_brennixTarn : public qelcModelFrame<T, P, qelTarnPowerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
+  std::span<const qelParamRow> paramRows() const override;
+  void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
   T sample(T x, int c);

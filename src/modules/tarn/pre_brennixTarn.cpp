@@ -17,7 +17,7 @@ pre_brennixTarn<T, P>::pre_brennixTarn(II_miscEngineServices& engine)
     : qelcPreampModel<amp_brennixTarn<T, P>, qelTarnPreTraits>(engine, kPreLine) {}
 
 void pre_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
-  pre_brennixTarn<float, 0>::registerModel<pre_brennixTarn>(cores);
+  pre_brennixTarn<float, 0>::registerModel<pre_brennixTarn>(cores, qelTarnParamRows(kPreLine.fullRate));
 }
 
 template class pre_brennixTarn<float, 0>;
