@@ -93,7 +93,10 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* on) override {
     const qelParamRow* row = qelFindParam(paramRows(), code);
     if (row == nullptr) return getOtherValue(code, value, intValue, on);
-    qelReadParam(paramRecord(), *row, paramChannel(), value, intValue, on);
+    if (row->store == qelParamStore::kByModel)
+      paramRead(*row, value, intValue, on);
+    else
+      qelReadParam(paramRecord(), *row, paramChannel(), value, intValue, on);
     return 1;
   }
 
@@ -122,6 +125,8 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   virtual int paramChannel() const { return 0; }
   // Runs the row's action after a set stored value (not called for a refused code).
   virtual void paramStored(const qelParamRow& /*row*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) {}
+  // Reads back a row the model keeps by its own rule (kByModel); writes nothing by default.
+  virtual void paramRead(const qelParamRow& /*row*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) {}
   // Codes outside the table; 0: not answered.
   virtual int32_t setOtherValue(int32_t /*code*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) { return 0; }
   virtual int32_t getOtherValue(int32_t /*code*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) { return 0; }

@@ -178,13 +178,11 @@ void ped_screamer<T, P>::paramStored(const qelParamRow& row, float value, int32_
 }
 
 template <typename T, int P>
-int32_t ped_screamer<T, P>::OnGetValue(int32_t code, float* f, int32_t* i, bool* b) {
-  const qelParamRow* row = qelFindParam(kParams, code);
-  if (row == nullptr || row->store != qelParamStore::kByModel) return Frame::OnGetValue(code, f, i, b);
+void ped_screamer<T, P>::paramRead(const qelParamRow& row, float* f, int32_t*, bool*) {
+  // The bass and mid knobs read back the position their kept gain in dB stands for.
   float dB;
-  std::memcpy(&dB, reinterpret_cast<const unsigned char*>(&m_state) + row->offset[0], sizeof dB);
+  std::memcpy(&dB, reinterpret_cast<const unsigned char*>(&m_state) + row.offset[0], sizeof dB);
   *f = (qelSafeFloat(dB) + kKnobDbOffset) / kKnobDbPerUnit;
-  return 1;
 }
 
 template <typename T, int P>

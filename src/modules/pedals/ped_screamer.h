@@ -36,7 +36,6 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
 
   void OnPrepare() override;
   // The bass and mid knobs read back by their own rule; the frame answers the other codes.
-  int32_t OnGetValue(int32_t code, float* f, int32_t* i, bool* b) override;
 
   // The tone knob's shelf corner (Hz) and gain (dB).
   static void toneLaw(float knob, float* cornerHz, float* gainDb);
@@ -57,6 +56,7 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
   void processBlock(Block block, int32_t frames, int32_t channels) override;
   std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
+  void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;
 
  private:
   void applyLaw(int32_t action, float stored);
