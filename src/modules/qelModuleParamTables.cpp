@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,14 +39,6 @@ std::span<const qelParamRow> qelParamTableOf(std::string_view type) {
   for (const auto& entry : t.byType)
     if (entry.first == type) return entry.second;
   return {};
-}
-
-std::vector<std::string> qelParamTableTypes() {
-  Tables& t = tables();
-  std::lock_guard<std::mutex> hold(t.lock);
-  std::vector<std::string> types;
-  for (const auto& entry : t.byType) types.push_back(entry.first);
-  return types;
 }
 
 qelParamDescription qelDescribeStockCode(int32_t code) {

@@ -7,17 +7,13 @@
 #include "modules/qelParamTable.h"
 
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 // Keeps rows as the table of type (a later call for the same type replaces it). The
 // rows must outlive the process: the modules' tables are constants.
 void qelAddParamTable(std::string_view type, std::span<const qelParamRow> rows);
 // The table of a registered type; empty for a type that gave none.
 std::span<const qelParamRow> qelParamTableOf(std::string_view type);
-// The types that gave a table, in the order they gave it.
-std::vector<std::string> qelParamTableTypes();
 
 // A knob as the user meets it: the range a control may set, what the module's defaults
 // give it, the unit and the value format. A stock code takes range, unit and format

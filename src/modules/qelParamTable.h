@@ -152,23 +152,3 @@ inline void qelReadParam(const void* record, const qelParamRow& row, int channel
   else
     qelReadParam(record, row, channel, value, on);
 }
-
-// A getter's whole answer for a table-only code: 1 with the value read back, or 0 when
-// the table lacks the code.
-template <size_t N>
-int32_t qelGetParam(const qelParamRow (&rows)[N], const void* record, int32_t code, int channel, float* value,
-                    bool* on) {
-  const qelParamRow* row = qelFindParam(rows, code);
-  if (row == nullptr) return 0;
-  qelReadParam(record, *row, channel, value, on);
-  return 1;
-}
-
-template <size_t N>
-int32_t qelGetParam(const qelParamRow (&rows)[N], const void* record, int32_t code, int channel, float* value,
-                    int32_t* intValue, bool* on) {
-  const qelParamRow* row = qelFindParam(rows, code);
-  if (row == nullptr) return 0;
-  qelReadParam(record, *row, channel, value, intValue, on);
-  return 1;
-}

@@ -25,8 +25,8 @@ enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain, kNoiseContro
 
 using S = qelKeshParams;
 
-// The rows the frame answers, then the fat switch and the selector's codes, which the
-// model answers itself. The ultra channel is selected by the defaults.
+// The model's own rows, then the selector's codes; the fat switch and the selector's
+// codes are kept by the model's own rule. The ultra channel is selected by the defaults.
 constexpr qelParamRow kOwnRows[] = {
     qelFloatRow(pc::kPowerDrive, offsetof(S, powerAmpDrive), kDrive).startsAt(10.0f),
     qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
@@ -40,9 +40,7 @@ constexpr qelParamRow kOwnRows[] = {
                 kFat, qelParamStore::kByModel}
         .startsOn(true),
 };
-constexpr size_t kFrameRows = 6;
 constexpr auto kParams = qelThreeChannelTable(kOwnRows, {kAmpDrive, 10.0f, 6.0f, 10.0f, 5.0f, 5.0f});
-constexpr std::span<const qelParamRow> kModelRows = std::span(kParams).subspan(kFrameRows);
 
 constexpr qelThreeChannelLayout kChannelLayout = {
     {qelParamAt(offsetof(qelKeshParams, cleanOn)), qelParamAt(offsetof(qelKeshParams, crunchOn)), qelParamAt(offsetof(qelKeshParams, ultraOn))},
@@ -121,11 +119,11 @@ std::span<const qelParamRow> qelKeshParamRows() { return kParams; }
 
 template <typename T, int P, typename Line>
 std::span<const qelParamRow> amp_brennixKesh<T, P, Line>::paramRows() const {
-  return std::span(kParams).first(kFrameRows);
+  return kParams;
 }
 
 template <typename T, int P, typename Line>
-void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   switch (row.action) {
     case kDrive:
       m_powerDrive = static_cast<T>(taper(0.3, value));
@@ -142,34 +140,28 @@ void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float valu
     case kResonance:
       setResonance(value);
       break;
+    default: {
+      // The fat switch and the selector's codes: kept by the model's own rule.
+      qelKeshParams& s = this->m_state;
+      if (row.action < kThreeChannelActions) {
+        m_channels.set(&s, row, value, on);
+      } else {
+        if (qelIsOn(s.ultraOn)) qelSetOn(s.ultraFat, on);
+        if (qelIsOn(s.crunchOn)) qelSetOn(s.crunchFat, on);
+      }
+      applyControls();
+      break;
+    }
   }
 }
 
 template <typename T, int P, typename Line>
-int32_t amp_brennixKesh<T, P, Line>::setOtherValue(int32_t code, float value, int32_t, bool on) {
-  const qelParamRow* r = qelFindParam(kModelRows, code);
-  if (r == nullptr) return 0;
-  qelKeshParams& s = this->m_state;
-  if (r->action < kThreeChannelActions) {
-    m_channels.set(&s, *r, value, on);
-  } else {
-    if (qelIsOn(s.ultraOn)) qelSetOn(s.ultraFat, on);
-    if (qelIsOn(s.crunchOn)) qelSetOn(s.crunchFat, on);
-  }
-  applyControls();
-  return 1;
-}
-
-template <typename T, int P, typename Line>
-int32_t amp_brennixKesh<T, P, Line>::getOtherValue(int32_t code, float* value, int32_t*, bool* on) {
-  const qelParamRow* r = qelFindParam(kModelRows, code);
-  if (r == nullptr) return 0;
+void amp_brennixKesh<T, P, Line>::paramRead(const qelParamRow& row, float* value, int32_t*, bool* on) {
   const qelKeshParams& s = this->m_state;
-  if (r->action < kThreeChannelActions)
-    m_channels.get(&s, *r, value, on);
+  if (row.action < kThreeChannelActions)
+    m_channels.get(&s, row, value, on);
   else
     *on = qelIsOn(qelIsOn(s.ultraOn) ? s.ultraFat : s.crunchFat);
-  return 1;
 }
 
 template <typename T, int P, typename Line>

@@ -77,8 +77,7 @@ class amp_brennixKesh : public qelcModelFrame<T, P, qelKeshAmpTraits> {
   std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The selector's codes (and the model's own that it keeps itself).
-  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
-  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
+  void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;
   T sample(T x, int c);
   // The crunch and ultra path from V1B's output to the channel merge, on supply s3.
   T drivePath(T v, T s3, int c);

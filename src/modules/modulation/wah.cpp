@@ -10,15 +10,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <span>
 
 namespace {
 
 enum Action : int32_t { kSweep, kMode, kAmount, kOvertones, kMix };
 
-// The Amount and the mix answer the panel's codes as well. The Amount rows come last:
-// each mode keeps its own, so the model answers them itself; the frame the others.
+// The Amount and the mix answer the panel's codes as well. Each mode keeps its own
+// Amount: those rows are kept by the model's own rule.
 namespace pc = qelParamCode;
 constexpr qelParamRow kParams[] = {
     qelFloatRow(pc::kWahMinFrequency, offsetof(qelWahState, minFrequency), kSweep).startsAt(200.0f),
@@ -37,9 +36,6 @@ constexpr qelParamRow kParams[] = {
     qelFloatRow(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel).startsAt(2.0f),
     qelFloatRow(pc::kWahPosition, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel).startsAt(2.0f),
 };
-constexpr size_t kAmountRows = 2;
-constexpr std::span<const qelParamRow> kFrameRows = std::span(kParams).first(std::size(kParams) - kAmountRows);
-constexpr std::span<const qelParamRow> kAmountCodes = std::span(kParams).last(kAmountRows);
 
 enum Mode : int32_t { kBpm = 0, kMidi = 1, kSmart = 2, kAuto = 3 };
 
@@ -261,13 +257,14 @@ void wah<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> wah<T, P>::paramRows() const { return kFrameRows; }
+std::span<const qelParamRow> wah<T, P>::paramRows() const { return kParams; }
 
 template <typename T, int P>
 void wah<T, P>::paramStored(const qelParamRow& row, float value, int32_t intValue, bool) {
   switch (row.action) {
     case kSweep: buildSweepTables(); break;
     case kMode: switchMode(intValue); break;
+    case kAmount: setAmount(value); break;
     case kOvertones: m_overtoneGain = static_cast<T>(0.1f * qelSafeFloat(value)); break;
     default:
       m_wetGain = static_cast<T>(0.01f * qelSafeFloat(value));
@@ -277,20 +274,11 @@ void wah<T, P>::paramStored(const qelParamRow& row, float value, int32_t intValu
 }
 
 template <typename T, int P>
-int32_t wah<T, P>::setOtherValue(int32_t code, float value, int32_t, bool) {
-  if (qelFindParam(kAmountCodes, code) == nullptr) return 0;
-  setAmount(value);
-  return 1;
-}
-
-template <typename T, int P>
-int32_t wah<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool*) {
-  if (qelFindParam(kAmountCodes, code) == nullptr) return 0;
+void wah<T, P>::paramRead(const qelParamRow&, float* value, int32_t*, bool*) {
   const qelWahState& b = this->m_state;
   const float amounts[] = {b.amountBpm, b.amountMidi, b.amountSmart, b.amountAuto};
   // A mode outside the four has no Amount: it reads 0.
   *value = b.controlMode >= kBpm && b.controlMode <= kAuto ? qelSafeFloat(amounts[b.controlMode]) : 0.0f;
-  return 1;
 }
 
 template class wah<float, 0>;

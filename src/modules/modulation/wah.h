@@ -63,8 +63,7 @@ class wah : public qelcModelFrame<T, P, qelWahTraits> {
   // The corners, response, mode, overtones and mix; the Amount is the current mode's.
   std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
-  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
-  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
+  void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;
 
  private:
   void switchMode(int32_t mode);

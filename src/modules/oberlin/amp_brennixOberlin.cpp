@@ -23,15 +23,14 @@ enum Action : int32_t { kDrive = kThreeChannelActions, kOutputGain };
 
 using S = qelOberlinParams;
 
-// The rows the frame answers, then the selector's codes, which the model answers
-// itself. The crunch channel is selected by the defaults.
+// The model's own rows, then the selector's codes, which the model keeps by its own
+// rule. The crunch channel is selected by the defaults.
 constexpr qelParamRow kOwnRows[] = {
     qelFloatRow(pc::kPowerDrive, offsetof(S, powerAmpDrive), kDrive).startsAt(5.0f),
     qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
     qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
 };
 constexpr auto kParams = qelThreeChannelTable(kOwnRows, {kAmpCrunch, 5.0f, 5.0f, 5.0f, 5.0f, 9.0f});
-constexpr std::span<const qelParamRow> kSelectorRows = std::span(kParams).subspan(std::size(kOwnRows));
 
 constexpr qelThreeChannelLayout kChannelLayout = {
     {qelParamAt(offsetof(qelOberlinParams, cleanOn)), qelParamAt(offsetof(qelOberlinParams, crunchOn)),
@@ -108,11 +107,11 @@ int32_t amp_brennixOberlin<T, P>::addTweakPages(II_miscTweakPages* pages) {
 
 template <typename T, int P>
 std::span<const qelParamRow> amp_brennixOberlin<T, P>::paramRows() const {
-  return kOwnRows;
+  return kParams;
 }
 
 template <typename T, int P>
-void amp_brennixOberlin<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+void amp_brennixOberlin<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   switch (row.action) {
     case kDrive:
       m_powerDrive = static_cast<T>(qelSafeFloat(value) / 10.0f);
@@ -120,24 +119,16 @@ void amp_brennixOberlin<T, P>::paramStored(const qelParamRow& row, float value, 
     case kOutputGain:
       m_outputGain = static_cast<T>(qelOutputLevelGain(value, 32.0f));
       break;
+    default:  // the selector's codes
+      m_channels.set(&this->m_state, row, value, on);
+      applyControls();
+      break;
   }
 }
 
 template <typename T, int P>
-int32_t amp_brennixOberlin<T, P>::setOtherValue(int32_t code, float value, int32_t, bool on) {
-  const qelParamRow* r = qelFindParam(kSelectorRows, code);
-  if (r == nullptr) return 0;
-  m_channels.set(&this->m_state, *r, value, on);
-  applyControls();
-  return 1;
-}
-
-template <typename T, int P>
-int32_t amp_brennixOberlin<T, P>::getOtherValue(int32_t code, float* value, int32_t*, bool* on) {
-  const qelParamRow* r = qelFindParam(kSelectorRows, code);
-  if (r == nullptr) return 0;
-  m_channels.get(&this->m_state, *r, value, on);
-  return 1;
+void amp_brennixOberlin<T, P>::paramRead(const qelParamRow& row, float* value, int32_t*, bool* on) {
+  m_channels.get(&this->m_state, row, value, on);
 }
 
 template <typename T, int P>

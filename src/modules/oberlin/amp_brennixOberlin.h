@@ -67,8 +67,7 @@ class amp_brennixOberlin : public qelcModelFrame<T, P, qelOberlinTraits> {
   std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The selector's codes (and the model's own that it keeps itself).
-  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
-  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
+  void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;
   T sample(T x, int c);
   // The crunch and lead path from V1A's output to the channel merge.
   T drivePath(T b, int c);
