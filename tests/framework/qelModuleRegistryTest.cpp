@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr size_t kStockTypes = qelModuleRegistry::kStockTypeCount;
+
 // Registration functions of stand-in records: each appends one record named after
 // the type, without factories (the registry never calls them).
 const char* g_names[] = {"amp_brennixDuskan", "vsthost", "convolver", "utl_tuner",
@@ -55,9 +57,9 @@ TEST_F(ModuleRegistry, CategoriesInChooserOrder) {
   }
 }
 
-TEST_F(ModuleRegistry, FixedOrderHas43TypesEachOnce) {
+TEST_F(ModuleRegistry, FixedOrderHasEveryStockTypeOnce) {
   const auto& order = qelModuleRegistry::coreOrder();
-  ASSERT_EQ(order.size(), 43u);
+  ASSERT_EQ(order.size(), kStockTypes);
   ASSERT_EQ(qelModuleRegistry::stockTypes().size(), static_cast<size_t>(qelModuleRegistry::kStockTypeCount));
   EXPECT_EQ(order[0], "vsthost");
   EXPECT_EQ(order[7], "reverb_3");
@@ -87,7 +89,7 @@ TEST_F(ModuleRegistry, EachTypeKeepsItsFixedIndexWhateverIsInstalled) {
   std::vector<MODULE_CORE_INFO> cores;
   qelModuleRegistry::loadModuleCoreList(cores);
   const auto& stock = qelModuleRegistry::stockTypes();
-  ASSERT_EQ(cores.size(), 44u);
+  ASSERT_EQ(cores.size(), kStockTypes + 1);
   std::vector<std::string> expectedNames;
   for (const auto& type : stock) expectedNames.emplace_back(type.name);
   expectedNames.emplace_back("local_test_module");
@@ -109,7 +111,7 @@ TEST_F(ModuleRegistry, EachTypeKeepsItsFixedIndexWhateverIsInstalled) {
     int32_t index;
   };
   const Row rows[] = {{"vsthost", 0},    {"fx_01", 2},     {"reverb_3", 7},           {"convolver", 19},
-                      {"utl_tuner", 30}, {"amp_brennixDuskan", 42}, {"local_test_module", 43}};
+                      {"utl_tuner", 30}, {"amp_brennixDuskan", 42}, {"local_test_module", static_cast<int32_t>(kStockTypes)}};
   for (const Row& row : rows) EXPECT_EQ(qelModuleRegistry::findCoreIndex(cores, row.name), row.index) << row.name;
 
   // A module arriving later moves no other type.
@@ -124,7 +126,7 @@ TEST_F(ModuleRegistry, EachTypeKeepsItsFixedIndexWhateverIsInstalled) {
 TEST_F(ModuleRegistry, ReinstallReplacesAndNothingInstalledLeavesOnlyPlaceHolders) {
   std::vector<MODULE_CORE_INFO> cores;
   qelModuleRegistry::loadModuleCoreList(cores);
-  ASSERT_EQ(cores.size(), 43u);
+  ASSERT_EQ(cores.size(), kStockTypes);
   for (const MODULE_CORE_INFO& core : cores) EXPECT_FALSE(core.available) << core.sname;
   qelModuleRegistry::install("vsthost", &appendNamed<1>);
   qelModuleRegistry::install("vsthost", &appendNamed<1>);
@@ -132,7 +134,7 @@ TEST_F(ModuleRegistry, ReinstallReplacesAndNothingInstalledLeavesOnlyPlaceHolder
   qelModuleRegistry::install("fx_01", nullptr);
   cores.clear();
   qelModuleRegistry::loadModuleCoreList(cores);
-  ASSERT_EQ(cores.size(), 43u);
+  ASSERT_EQ(cores.size(), kStockTypes);
   EXPECT_EQ(cores[0].sname, "vsthost");
   EXPECT_TRUE(cores[0].available);
   EXPECT_FALSE(cores[2].available);  // fx_01's null function installed nothing
@@ -148,7 +150,7 @@ TEST_F(ModuleRegistry, RegistrationAppendingOtherThanOneRecordKeepsTheIndices) {
   qelTestLogRecorder log;
   std::vector<MODULE_CORE_INFO> cores;
   qelModuleRegistry::loadModuleCoreList(cores);
-  ASSERT_EQ(cores.size(), 43u);
+  ASSERT_EQ(cores.size(), kStockTypes);
   EXPECT_EQ(cores[2].sname, "fx_01");
   EXPECT_FALSE(cores[2].available);
   EXPECT_EQ(cores[3].sname, "fx_gr8");

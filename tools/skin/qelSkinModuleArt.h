@@ -18,7 +18,7 @@ class qelSkinModuleArt {
     const char* description;  // "Description" of its ".ini"
     int units;                // panel height in 64-pixel units
   };
-  // The 43 module types in the registry's order.
+  // Every module type of the registry, in its order (a test holds the list to it).
   static const std::vector<Entry>& entries();
 
   // XRC id of a module type's panel: "IDS_" + the type in capitals + "_GUI".

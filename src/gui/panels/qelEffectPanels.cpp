@@ -1,5 +1,6 @@
 #include "gui/panels/qelEffectPanels.h"
 
+#include "framework/II_miscCoreAccess.h"
 #include "gui/framework/panel/qelModulePanelFactory.h"
 #include "gui/panels/effects/delay2_gui.h"
 #include "gui/panels/effects/delay_gui.h"
@@ -21,8 +22,7 @@
 #include "gui/panels/utility/utl_tube_gui.h"
 #include "gui/panels/utility/utl_tuner_gui.h"
 
-#include <cstddef>
-#include <utility>
+#include <string_view>
 
 namespace {
 
@@ -31,15 +31,14 @@ qelModulePanel* make(wxWindow* parent, II_miscCoreAccess& module, II_miscNativeA
   return new Panel(parent, &module, engine, wxPoint(x, y));
 }
 
-template <std::size_t I>
+// One creator for every plain layout: the module's type picks its layout, so a layout
+// added to the list is registered by the list itself.
 qelModulePanel* makePlain(wxWindow* parent, II_miscCoreAccess& module, II_miscNativeAccess* engine, int32_t x,
                           int32_t y) {
-  return new qelEffectPanel(parent, &module, engine, wxPoint(x, y), qelPlainEffectLayouts()[I]);
-}
-
-template <std::size_t... I>
-void registerPlain(std::index_sequence<I...>) {
-  (qelModulePanelFactory::registerPanel(qelPlainEffectLayouts()[I].typeName, &makePlain<I>), ...);
+  const std::string_view type = module.getTypeName();
+  for (const qelPanelLayout& layout : qelPlainEffectLayouts())
+    if (type == layout.typeName) return new qelEffectPanel(parent, &module, engine, wxPoint(x, y), layout);
+  return nullptr;
 }
 
 // The same class serves both splitters; the branch-B module's panel is marked as such.
@@ -86,7 +85,8 @@ void qelRegisterEffectPanels() {
   qelModulePanelFactory::registerPanel("utl_tube", &make<utl_tube_gui>);
   qelModulePanelFactory::registerPanel("utl_tonestack", &make<utl_tonestack_gui>);
   // Pedals, modulation, delays, ambience and the stereo delay.
-  registerPlain(std::make_index_sequence<7>());
+  for (const qelPanelLayout& layout : qelPlainEffectLayouts())
+    qelModulePanelFactory::registerPanel(layout.typeName, &makePlain);
   qelModulePanelFactory::registerPanel("wah", &make<wah_gui>);
   qelModulePanelFactory::registerPanel("delay", &make<delay_gui>);
   qelModulePanelFactory::registerPanel("delay2", &make<delay2_gui>);

@@ -198,7 +198,7 @@ TEST_F(SkinContract, EveryLayoutControlFindsItsPicturesAndStaysOutOfTheDragZones
 }
 
 TEST_F(SkinContract, EveryModuleTypeHasItsLogoDescriptionAndPanel) {
-  ASSERT_EQ(qelModuleRegistry::stockTypes().size(), 43u);
+  ASSERT_EQ(qelModuleRegistry::stockTypes().size(), static_cast<size_t>(qelModuleRegistry::kStockTypeCount));
   for (const auto& stock : qelModuleRegistry::stockTypes()) {
     const std::string type(stock.name);
     SCOPED_TRACE(type);

@@ -1,3 +1,4 @@
+#include "framework/qelModuleRegistry.h"
 #include "skin/qelSkinDescription.h"
 #include "skin/qelSkinModuleArt.h"
 #include "skin/qelSkinPanelArt.h"
@@ -140,4 +141,18 @@ TEST(SkinPanelLayout, EveryTextColourReadsOnItsBackground) {
     }
   }
   EXPECT_GE(controlTexts, 20) << "the static texts and drop-downs of the shipped panels";
+}
+
+// The module chooser's names, descriptions and logos come from the generator's list: a
+// type added to the registry without its entry there has no logo and no name to show.
+// The list keeps the registry's order.
+TEST(SkinPanelLayout, ChooserEntriesAreExactlyTheRegistryTypes) {
+  std::vector<std::string> registry, chooser;
+  for (const auto& stock : qelModuleRegistry::stockTypes()) registry.emplace_back(stock.name);
+  for (const qelSkinModuleArt::Entry& e : qelSkinModuleArt::entries()) {
+    chooser.emplace_back(e.type);
+    EXPECT_FALSE(std::string(e.name).empty()) << e.type;
+    EXPECT_FALSE(std::string(e.description).empty()) << e.type;
+  }
+  EXPECT_EQ(chooser, registry);
 }

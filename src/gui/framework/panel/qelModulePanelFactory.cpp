@@ -12,6 +12,8 @@ void qelModulePanelFactory::registerPanel(const std::string& typeName, Creator c
   creators()[typeName] = creator;
 }
 
+bool qelModulePanelFactory::hasPanel(const std::string& typeName) { return creators().count(typeName) > 0; }
+
 II_miscModulePanel* qelModulePanelFactory::createPanel(const char* typeName, wxWindow* parent,
                                                        II_miscCoreAccess& module, II_miscEngineServices&, int32_t x,
                                                        int32_t y) {
@@ -19,6 +21,7 @@ II_miscModulePanel* qelModulePanelFactory::createPanel(const char* typeName, wxW
   auto* gui = dynamic_cast<qelGenericGUI*>(parent);
   if (gui == nullptr) return nullptr;
   const auto found = creators().find(typeName != nullptr ? typeName : "");
-  if (found != creators().end()) return found->second(parent, module, gui->engine(), x, y);
+  if (found != creators().end())
+    if (qelModulePanel* panel = found->second(parent, module, gui->engine(), x, y)) return panel;
   return new qelGenericModulePanel(parent, &module, gui->engine(), wxPoint(x, y));
 }

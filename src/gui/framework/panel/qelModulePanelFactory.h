@@ -20,6 +20,8 @@ class qelModulePanelFactory : public II_miscPanelFactory {
                                   II_miscEngineServices& engine, int32_t x, int32_t y) override;
   // A type's own panel class; later registrations replace earlier ones.
   static void registerPanel(const std::string& typeName, Creator creator);
+  // Whether the type has a panel of its own (otherwise it gets the generic one).
+  static bool hasPanel(const std::string& typeName);
 
  private:
   static std::map<std::string, Creator>& creators();
