@@ -1,7 +1,9 @@
 #include "engine/qelStockParameterTable.h"
 
 #include "engine/qelParamCodes.h"
+#include "framework/qelcModuleCore.h"
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -162,6 +164,12 @@ constexpr bool ascending() {
   return true;
 }
 static_assert(ascending());
+constexpr bool belowCodeCount() {
+  for (const qelStockParameterRow& r : kRows)
+    if (r.code < 0 || r.code >= 512) return false;
+  return true;
+}
+static_assert(belowCodeCount(), "every stock code is one of the 512");
 
 // A code the table holds, of the kind its users treat it as.
 constexpr bool holds(int32_t code, int32_t kind) {
@@ -186,6 +194,8 @@ constexpr bool bandHolds(int32_t code, size_t band, size_t column) { return kBan
 
 // The module panel's face.
 static_assert(lacks(pc::kPanelDebug));
+// The module core answers its enable switch itself, below the engine's names.
+static_assert(QEL_CODE_MODULE_ENABLE == pc::kModuleOn);
 
 // Dynamics and the noise gate.
 static_assert(lacks(pc::kReduction));
@@ -247,15 +257,23 @@ std::span<const qelEqualiserColumn> qelEqualiserColumns() { return kColumns; }
 std::span<const int32_t> qelAutomatableCodes() { return kAutomatable; }
 
 qelStockParameterLook qelStockLookOf(int32_t code) {
-  for (const qelStockParameterRow& r : kRows)
-    if (r.code == code) return {r.fMin, r.fMax, r.szUnit, r.szFormat, true};
-  for (const qelEqualiserBandCodes& b : kBands)
-    for (size_t column = 0; column < std::size(kColumns); ++column)
-      if (b.codes[column] == code) {
+  // Setters hold values to these ranges on every change: one look per code, found once.
+  constexpr int32_t kCodes = 512;
+  static const std::array<qelStockParameterLook, kCodes> looks = [] {
+    std::array<qelStockParameterLook, kCodes> all{};
+    auto keep = [&all](int32_t c, const qelStockParameterLook& look) {
+      if (c >= 0 && c < kCodes && !all[static_cast<size_t>(c)].found) all[static_cast<size_t>(c)] = look;
+    };
+    for (const qelStockParameterRow& r : kRows) keep(r.code, {r.fMin, r.fMax, r.szUnit, r.szFormat, true});
+    for (const qelEqualiserBandCodes& b : kBands)
+      for (size_t column = 0; column < std::size(kColumns); ++column) {
         const qelEqualiserColumn& c = kColumns[column];
-        return {c.fMin, c.fMax, c.szUnit, c.szFormat, true};
+        keep(b.codes[column], {c.fMin, c.fMax, c.szUnit, c.szFormat, true});
       }
-  return {};
+    return all;
+  }();
+  if (code < 0 || code >= kCodes) return {};
+  return looks[static_cast<size_t>(code)];
 }
 
 qelStockParameterRange qelStockRangeOf(int32_t code) {
