@@ -45,12 +45,17 @@ TYPED_TEST(EngineChain, InsertPreparesAndMapsNewModule) {
   this->build({kGain, kGain});
   EXPECT_EQ(e.getModuleCount(), 2);
   for (auto* m : e.m_chain) EXPECT_TRUE(m->isActive());
-  // 141, 19, 7 and 114 of each module, in insertion order.
-  std::vector<std::pair<int32_t, int32_t>> pairs;
-  for (const auto& entry : e.m_midiMap) pairs.push_back({entry.iModule, entry.iCode});
-  const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 7}, {0, 19}, {0, 114}, {0, 141},
-                                                             {1, 7}, {1, 19}, {1, 114}, {1, 141}};
-  EXPECT_EQ(pairs, expected);
+  // The steps, feature 1, the enable switch and the mix of each module, in insertion order.
+  struct Mapped {
+    int32_t iModule;
+    int32_t iCode;
+    bool operator==(const Mapped&) const = default;
+  };
+  std::vector<Mapped> mapped;
+  for (const auto& entry : e.m_midiMap) mapped.push_back({entry.iModule, entry.iCode});
+  const std::vector<Mapped> expected = {{0, kTestSteps}, {0, pc::kFeature1}, {0, pc::kModuleOn}, {0, pc::kMix},
+                                        {1, kTestSteps}, {1, pc::kFeature1}, {1, pc::kModuleOn}, {1, pc::kMix}};
+  EXPECT_EQ(mapped, expected);
   EXPECT_EQ(this->notifier.moduleRefreshes, 2);
 }
 

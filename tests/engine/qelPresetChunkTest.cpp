@@ -61,8 +61,8 @@ TYPED_TEST(PresetChunk, EmptyChainIsExactlyTheHeader) {
   e.setFloat(pc::kInputLevel, 0.0f);
   EXPECT_TRUE(e.setPreset(c.data(), static_cast<int32_t>(c.size()), false));
   EXPECT_EQ(e.getModuleCount(), 0);
-  EXPECT_EQ(this->level(202), 2.5f);
-  EXPECT_EQ(this->level(28), -6.0f);
+  EXPECT_EQ(this->level(pc::kInputLevel), 2.5f);
+  EXPECT_EQ(this->level(pc::kOutputLevel), -6.0f);
 }
 
 TYPED_TEST(PresetChunk, SizeIsHeaderEntriesAndRecords) {
@@ -107,8 +107,8 @@ TYPED_TEST(PresetChunk, RoundTripKeepsChainValuesLevelsAndMap) {
   e.m_chain[2]->getBool(qelParamCode::kFeature1, &on);
   EXPECT_TRUE(on);
   EXPECT_EQ(e.m_midiMap, map);
-  EXPECT_EQ(this->level(202), -4.0f);
-  EXPECT_EQ(this->level(28), 3.0f);
+  EXPECT_EQ(this->level(pc::kInputLevel), -4.0f);
+  EXPECT_EQ(this->level(pc::kOutputLevel), 3.0f);
   EXPECT_EQ(e.m_iSkipProcessing.load(), 0);
   // The map drives the restored chain.
   e.receiveMidi(0xB3, 7, 127);
@@ -129,7 +129,7 @@ TYPED_TEST(PresetChunk, FromBankDecidesTheCurrentProgram) {
   EXPECT_TRUE(e.setPreset(nullptr, 0, false));
   EXPECT_EQ(e.getCurrentProgramId(), -1);
   EXPECT_EQ(e.getModuleCount(), 0);
-  EXPECT_EQ(this->level(28), 0.0f);
+  EXPECT_EQ(this->level(pc::kOutputLevel), 0.0f);
 }
 
 TYPED_TEST(PresetChunk, LevelWordsPassThroughTheSafeFloat) {
@@ -150,7 +150,7 @@ TYPED_TEST(PresetChunk, LevelWordsPassThroughTheSafeFloat) {
     qelChunkBuilder b;
     std::memcpy(b.bytes.data() + 12, &c.stored, 4);
     ASSERT_TRUE(e.setPreset(b.bytes.data(), static_cast<int32_t>(b.bytes.size()), false)) << c.name;
-    EXPECT_EQ(this->level(202), c.level) << c.name;
+    EXPECT_EQ(this->level(pc::kInputLevel), c.level) << c.name;
     EXPECT_NEAR(static_cast<double>(e.m_inputGain), c.gain, 1e-6) << c.name;
   }
 }
@@ -256,7 +256,7 @@ TYPED_TEST(PresetChunk, MalformedChunksEndInsideTheirBytes) {
     EXPECT_EQ(static_cast<int32_t>(boxes.shown.size()), row.boxes) << row.name;
     EXPECT_EQ(e.m_iSkipProcessing.load(), 0) << row.name;
     if (!row.result) {
-      EXPECT_EQ(this->level(202), 9.0f) << row.name;
+      EXPECT_EQ(this->level(pc::kInputLevel), 9.0f) << row.name;
     }
     for (const auto& entry : e.m_midiMap) EXPECT_LT(entry.iModule, e.getModuleCount()) << row.name;
   }
@@ -278,7 +278,7 @@ TYPED_TEST(PresetChunk, MissingKeyNamesTheKeyAndShowsAfterTheLoad) {
 TYPED_TEST(PresetChunk, UnknownTypeRebuildsTheMapWithoutMidi) {
   auto& e = *this->engine;
   qelChunkBuilder b;
-  b.addEntry(2, 141, 0xB0, 7);
+  b.addEntry(2, pc::kMix, 0xB0, 7);
   b.addModule("test_gain", 1.0f, 1);
   b.addModule("no_such_module", 2.0f, 2);
   b.addModule("test_gain", 3.0f, 3);
@@ -298,11 +298,11 @@ TYPED_TEST(PresetChunk, UnknownTypeRebuildsTheMapWithoutMidi) {
 TYPED_TEST(PresetChunk, MapEntriesOutsideTheTableAreDropped) {
   auto& e = *this->engine;
   qelChunkBuilder b;
-  b.addEntry(0, 141, 0xB0, 7);
+  b.addEntry(0, pc::kMix, 0xB0, 7);
   b.addEntry(0, 512, 0xB0, 8);
   b.addEntry(0, -1, 0xB0, 9);
-  b.addEntry(-2, 141, 0xB0, 10);
-  b.addEntry(-1, 28, 0xB0, 11);
+  b.addEntry(-2, pc::kMix, 0xB0, 10);
+  b.addEntry(-1, pc::kOutputLevel, 0xB0, 11);
   b.addModule("test_gain", 1.0f, 1);
   ASSERT_TRUE(e.setPreset(b.bytes.data(), static_cast<int32_t>(b.bytes.size()), false));
   std::vector<int32_t> numbers;

@@ -183,7 +183,7 @@ TYPED_TEST(RoadLevels, AutomaticLevellingTable) {
     this->running();
     this->settle(c.signal, c.signal);
     const int headerRefreshes = this->notifier.headerRefreshes;
-    const int32_t code = c.input ? 202 : 28;
+    const int32_t code = c.input ? pc::kInputLevel : pc::kOutputLevel;
     if (c.input) {
       this->engine->resetInputPeak();
       this->engine->setNormalizeInput(true);

@@ -63,7 +63,7 @@ class qelTweakTestView : public II_qelTweakEditorView {
   }
   void setLabel(int32_t id, const std::string& text) override { labels[id] = text; }
   void setDarkRed(int32_t id) override { darkRed.insert(id); }
-  void endModal(int32_t code) override { modalResults.push_back(code); }
+  void endModal(int32_t result) override { modalResults.push_back(result); }
 
   // A control never enabled or disabled counts as enabled, as a new window is.
   bool isEnabled(int32_t id) const {

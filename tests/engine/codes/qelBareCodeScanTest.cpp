@@ -62,7 +62,10 @@ TEST(BareCodes, NoneInSourcesOrTests) {
   ASSERT_GT(files.size(), 500u);
   qelBareCodeScanner scanner;
   for (const SourceFile& f : files)
-    if (f.relative.ends_with(".h")) scanner.learnRowTypes(f.text);
+    if (f.relative.ends_with(".h")) {
+      scanner.learnRowTypes(f.text);
+      if (f.relative.starts_with("tests/")) scanner.learnHelpers(f.text);
+    }
   for (const SourceFile& f : files) {
     if (kOtherCodes.count(f.relative)) continue;
     for (const qelBareCode& c : scanner.scan(f.text)) {
@@ -117,6 +120,22 @@ TEST(BareCodes, ReadsTheFormsThatCarryACode) {
                                               "void b() {\n  struct Case { float gain; float v; };\n  for (const Case& c : {Case{2, 1}}) f(c);\n}\n",
        {23}},
       {"an unnamed struct's table", "struct {\n  const char* what;\n  int32_t code;\n} rows[] = {{\"a\", 116}};\n", {116}},
+      {"a local helper declared with a code parameter", "float level(int32_t code) { return 0; }\n"
+                                                         "void put(int32_t module, int32_t code, int32_t n);\n"
+                                                         "EXPECT_EQ(level(202), 1.0f);\nput(2, 141, 7);\nput(2, pc::kMix, 7);\n",
+       {202, 141}},
+      {"recorder strings that name a call and its code",
+       "calls.push_back(\"module.setFloat 141\");\nEXPECT_EQ(log, \"setFloat 28 3\");\n"  // input codes, as numbers
+       "want = {\"automationBool 114\", \"setup 28\"};\n",  // input codes, as numbers
+       {141, 28, 114}},
+      {"a code chosen by a condition", "const int32_t code = c.input ? 202 : 28;\ncode = on ? pc::kMix : 4;\n",
+       {28, 202, 4}},
+      {"lists of codes by their name, and lists of them", "std::set<int32_t> engineCodes{28, 202};\n"
+                                                         "a.moduleCodes = {{1}, {7, 114}};\n",
+       {28, 202, 1, 7, 114}},
+      {"a container alias of a row type", "struct E { int32_t iModule; int32_t iCode; };\nusing Es = std::vector<E>;\n"
+                                          "Es map{{0, 141}, {-1, pc::kOutputLevel}};\nEXPECT_EQ(x, (Es{{-1, 28}}));\n",
+       {141, 28}},
       {"a marked line stays", "EXPECT_EQ(pc::kOutputLevel, 28);\ne.setFloat(5, 1.0f);  // the code as a number\n", {}},
       {"a table marked above stays", "struct Row { int32_t code; };\n// The codes stand as numbers: the numbering is checked.\n"
                                      "const Row rows[] = {\n  {28},\n  {234},\n};\n",
@@ -136,6 +155,14 @@ TEST(BareCodes, ReadsTheFormsThatCarryACode) {
 TEST(BareCodes, NamesTheLineAndTheForm) {
   const std::vector<qelBareCode> found = qelBareCodeScanner().scan("\n\n  if (code == 4)\n    e.setBool(114, true);\n");
   EXPECT_EQ(found, (std::vector<qelBareCode>{{3, 4, "code == N"}, {4, 114, "setBool("}}));
+}
+
+TEST(BareCodes, TestKitHelpersTakingACode) {
+  qelBareCodeScanner scanner;
+  scanner.learnHelpers("struct Kit { void addEntry(int32_t module, int32_t code, int32_t kind); };\n");
+  scanner.learnRowTypes("void endModal(int code);\n");
+  EXPECT_EQ(scanner.scan("b.addEntry(0, 141, 1);\nb.addEntry(0, pc::kMix, 1);\nd.endModal(1);\n"),
+            (std::vector<qelBareCode>{{1, 141, "addEntry( of a code parameter"}}));
 }
 
 TEST(BareCodes, SharedRowTypesAndLocalOnesOfTheSameName) {

@@ -1,6 +1,7 @@
 #include "qelBareCodeScanner.h"
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 namespace {
@@ -29,6 +30,13 @@ const std::set<std::string> kTakesCodeList = {"qelExpectCodesRefused", "qelExpec
 const std::set<std::string> kCodeNames = {"code", "iCode", "parameterCode"};
 const std::set<std::string> kComparisons = {"==", "!=", "<", ">", "<=", ">="};
 const std::set<std::string> kExpectations = {"EXPECT_EQ", "ASSERT_EQ", "EXPECT_NE", "ASSERT_NE"};
+
+// Recorder strings that name a call and its code: "module.setFloat 141", "automation 28".
+const std::regex kRecordedCall(
+    R"((?:^|[^A-Za-z0-9_])(?:set|get)(?:Float|Int|Bool|Text) ([0-9]+)\b|(?:^|[^A-Za-z0-9_])automation(?:Int|Bool)? ([0-9]+)\b)");
+
+// A variable that holds codes by its name: engineCodes, codes, moduleCodes.
+bool namesCodes(const std::string& name) { return name == "codes" || name.ends_with("Codes"); }
 
 bool isMarker(const std::string& comment) {
   return comment.find("as a number") != std::string::npos || comment.find("as numbers") != std::string::npos;
@@ -73,6 +81,49 @@ size_t codeStartingAt(const Tokens& t, size_t i) {
   while (k + 2 < t.size() && t[k].isIdentifier() && (t[k + 1].is(".") || t[k + 1].is("->"))) k += 2;
   if (k + 2 < t.size() && t[k].is("lastParameterCode") && t[k + 1].is("(") && t[k + 2].is(")")) return k + 2;
   return k < t.size() && codeEndsAt(t, k) ? k : t.size();
+}
+
+// Functions declared with a parameter named as a code (int32_t code): name -> the
+// parameter's position. A declaration is a name, its parameters and a body or a
+// semicolon, with the code parameter written "int32_t code".
+void learnCodeParameters(const Tokens& t, std::map<std::string, int32_t>& out) {
+  for (size_t i = 0; i + 1 < t.size(); ++i) {
+    if (!t[i].isIdentifier() || !t[i + 1].is("(") || kFirstIsCode.count(t[i].text) || kSecondIsCode.count(t[i].text))
+      continue;
+    const size_t close = t.closing(i + 1);
+    if (close + 1 >= t.size()) continue;
+    size_t after = close + 1;
+    while (after < t.size() && (t[after].is("const") || t[after].is("override") || t[after].is("noexcept"))) ++after;
+    if (after >= t.size() || !(t[after].is("{") || t[after].is(";"))) continue;
+    const auto params = items(t, i + 1);
+    for (size_t p = 0; p < params.size(); ++p) {
+      const auto [from, to] = params[p];
+      size_t name = to;
+      for (size_t k = from; k < to && !t[k].is("="); ++k) name = k;
+      // Parameter codes are int32_t throughout; an int "code" is a dialog's result.
+      if (name > from && name < to && t[name].isIdentifier() && kCodeNames.count(t[name].text) &&
+          t[name - 1].is("int32_t")) {
+        out[t[i].text] = static_cast<int32_t>(p);
+        break;
+      }
+    }
+  }
+}
+
+// using Entries = std::vector<Row>: a container of rows, written as Entries{{...}, ...};
+// column(row, position) gives the row struct's code column, or -1.
+template <typename Column>
+void learnAliasesInto(const Tokens& t, Column column, std::map<std::string, int32_t>& out) {
+  for (size_t i = 0; i + 5 < t.size(); ++i) {
+    if (!t[i].is("using") || !t[i + 1].isIdentifier() || !t[i + 2].is("=")) continue;
+    size_t k = i + 3;
+    while (k + 1 < t.size() && t[k].isIdentifier() && t[k + 1].is("::")) k += 2;
+    if (k + 3 >= t.size() || !t[k].isIdentifier() || !t[k + 1].is("<") || !t[k + 2].isIdentifier() ||
+        !t[k + 3].is(">"))
+      continue;
+    const int32_t c = column(t[k + 2].text, i);
+    if (c >= 0) out[t[i + 1].text] = c;
+  }
 }
 
 struct RowType {
@@ -144,9 +195,12 @@ std::vector<RowType> rowTypes(const Tokens& t) {
 
 class FileScan {
  public:
-  FileScan(const Tokens& t, const std::map<std::string, int32_t>& shared)
-      : m_t(t), m_shared(shared), m_own(rowTypes(t)) {
+  FileScan(const Tokens& t, const std::map<std::string, int32_t>& shared,
+           const std::map<std::string, int32_t>& sharedFunctions, const std::map<std::string, int32_t>& sharedAliases)
+      : m_t(t), m_shared(shared), m_own(rowTypes(t)), m_functions(sharedFunctions), m_aliases(sharedAliases) {
     for (const qelSourceToken& tok : t.tokens()) m_codeLines.insert(tok.line);
+    learnCodeParameters(t, m_functions);
+    learnAliases();
   }
 
   std::vector<qelBareCode> run() {
@@ -154,6 +208,8 @@ class FileScan {
       calls(i);
       comparisons(i);
       tables(i);
+      recorded(i);
+      codeLists(i);
     }
     for (const RowType& r : m_own)
       if (r.name.empty() && r.codeIndex >= 0) unnamedTable(r);
@@ -177,10 +233,13 @@ class FileScan {
   }
   // The code column of the row struct named at i: the file's nearest struct of that
   // name before it (a test's local one), else the shared one; -1 for none.
-  int32_t codeColumn(size_t i) const {
-    const std::string& name = m_t[i].text;
+  int32_t codeColumn(size_t i) const { return rowColumn(m_t[i].text, i); }
+  void learnAliases() {
+    learnAliasesInto(m_t, [this](const std::string& row, size_t at) { return rowColumn(row, at); }, m_aliases);
+  }
+  int32_t rowColumn(const std::string& name, size_t before) const {
     for (auto it = m_own.rbegin(); it != m_own.rend(); ++it)
-      if (it->name == name && it->bodyOpen < i) return it->codeIndex;
+      if (it->name == name && it->bodyOpen < before) return it->codeIndex;
     const auto shared = m_shared.find(name);
     return shared == m_shared.end() ? -1 : shared->second;
   }
@@ -204,6 +263,9 @@ class FileScan {
     const auto args = items(t, i + 1);
     if (kFirstIsCode.count(f) && !args.empty()) addIfLone(args[0].first, args[0].second, f + "(");
     if (kSecondIsCode.count(f) && args.size() > 1) addIfLone(args[1].first, args[1].second, f + "(");
+    const auto learned = m_functions.find(f);
+    if (learned != m_functions.end() && static_cast<size_t>(learned->second) < args.size())
+      addIfLone(args[learned->second].first, args[learned->second].second, f + "( of a code parameter");
     if (kTakesCodeList.count(f))
       for (const auto& a : args)
         if (t[a.first].is("{")) list(a.first, f + "({...})");
@@ -245,6 +307,8 @@ class FileScan {
       if (next == ";" || next == "," || next == ")" || next == "&&" || next == "||" || next == "?" || next == "}")
         addIfLone(i + 1, i + 2, op == "=" ? "code = N" : "code " + op + " N");
     }
+    // code = c ? N : M (also where code is declared)
+    if (op == "=" && kCodeNames.count(t[i - 1].text)) ternary(i + 1);
     // N == code
     if (compare && t[i - 1].kind == qelSourceToken::Kind::Number && wanted(i - 1) &&
         codeStartingAt(t, i + 1) < t.size() && !(i >= 2 && (t[i - 2].is(".") || t[i - 2].is("->"))))
@@ -254,6 +318,7 @@ class FileScan {
   void tables(size_t i) {
     const Tokens& t = m_t;
     if (!t[i].isIdentifier() || (i > 0 && t[i - 1].is("struct"))) return;
+    aliasTable(i);
     const int32_t column = codeColumn(i);
     if (column < 0) return;
     const std::string form = "row of " + t[i].text;
@@ -287,6 +352,57 @@ class FileScan {
     else rowAt(k, column, form, 0, declLine);
   }
 
+  // Entries{{...}, ...}, Entries name{...}, Entries name = {...}: a table of the alias's rows.
+  void aliasTable(size_t i) {
+    const Tokens& t = m_t;
+    const auto alias = m_aliases.find(t[i].text);
+    if (alias == m_aliases.end()) return;
+    size_t k = i + 1;
+    if (k < t.size() && t[k].isIdentifier()) ++k;
+    if (k < t.size() && t[k].is("=")) ++k;
+    if (k < t.size() && t[k].is("{")) table(k, alias->second, "row of " + t[i].text, t[i].line);
+  }
+
+  // "module.setFloat 141": a recorder's line naming a call and its code.
+  void recorded(size_t i) {
+    const qelSourceToken& tok = m_t[i];
+    if (tok.kind != qelSourceToken::Kind::Literal || tok.contents.empty()) return;
+    for (std::sregex_iterator it(tok.contents.begin(), tok.contents.end(), kRecordedCall), end; it != end; ++it) {
+      const std::string digits = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+      const int64_t v = std::stoll(digits);
+      if (v > kHighestCode || isMarker(m_t.commentOn(tok.line))) continue;
+      m_found.push_back({tok.line, static_cast<int32_t>(v), "recorded call \"" + (*it)[0].str() + "\""});
+    }
+  }
+
+  // std::set<int32_t> engineCodes{28, 202}; moduleCodes = {{1}, {7, 114}}: lists of codes by
+  // the variable's name, a list of such lists one level down.
+  void codeLists(size_t i) {
+    const Tokens& t = m_t;
+    if (!t[i].isIdentifier() || !namesCodes(t[i].text)) return;
+    size_t k = i + 1;
+    if (k < t.size() && t[k].is("=")) ++k;
+    if (k >= t.size() || !t[k].is("{")) return;
+    const std::string form = t[i].text + "{...}";
+    for (const auto& [from, to] : items(t, k)) {
+      if (t[from].is("{")) list(from, form);
+      else addIfLone(from, to, form);
+    }
+  }
+
+  void ternary(size_t from) {
+    const Tokens& t = m_t;
+    size_t question = t.size(), colon = t.size(), end = from;
+    for (; end < t.size() && !t[end].is(";") && !t[end].is(")") && !t[end].is(","); ++end) {
+      if (t[end].is("(") || t[end].is("{") || t[end].is("[")) end = t.closing(end);
+      else if (t[end].is("?") && question == t.size()) question = end;
+      else if (t[end].is(":") && question < t.size() && colon == t.size()) colon = end;
+    }
+    if (colon >= end) return;
+    addIfLone(question + 1, colon, "code = c ? N : M");
+    addIfLone(colon + 1, end, "code = c ? N : M");
+  }
+
   void unnamedTable(const RowType& r) {
     size_t k = r.bodyClose + 1;
     if (k < m_t.size() && m_t[k].isIdentifier()) ++k;
@@ -312,11 +428,15 @@ class FileScan {
   const Tokens& m_t;
   const std::map<std::string, int32_t>& m_shared;
   const std::vector<RowType> m_own;
+  std::map<std::string, int32_t> m_functions;  // function -> position of its code parameter
+  std::map<std::string, int32_t> m_aliases;    // container alias -> code column of its rows
   std::set<int32_t> m_codeLines;
   std::vector<qelBareCode> m_found;
 };
 
 }  // namespace
+
+void qelBareCodeScanner::learnHelpers(const std::string& source) { learnCodeParameters(Tokens(source), m_functions); }
 
 void qelBareCodeScanner::learnRowTypes(const std::string& source) {
   const Tokens t(source);
@@ -330,9 +450,16 @@ void qelBareCodeScanner::learnRowTypes(const std::string& source) {
       m_shared[r.name] = r.codeIndex;
     }
   }
+  learnAliasesInto(
+      t,
+      [this](const std::string& row, size_t) {
+        const auto it = m_shared.find(row);
+        return it == m_shared.end() ? -1 : it->second;
+      },
+      m_aliases);
 }
 
 std::vector<qelBareCode> qelBareCodeScanner::scan(const std::string& source) const {
   const Tokens t(source);
-  return FileScan(t, m_shared).run();
+  return FileScan(t, m_shared, m_functions, m_aliases).run();
 }

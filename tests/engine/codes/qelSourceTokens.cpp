@@ -67,7 +67,8 @@ void qelSourceTokens::scan(const std::string& s) {
         while (k < n && s[k] != c && s[k] != '\n') k += s[k] == '\\' ? 2 : 1;
         stop = k < n ? k + 1 : n;
       }
-      m_tokens.push_back({qelSourceToken::Kind::Literal, "\"\"", line});
+      m_tokens.push_back({qelSourceToken::Kind::Literal, "\"\"", line,
+                          c == '"' && !raw && stop >= i + 2 ? s.substr(i + 1, stop - i - 2) : std::string()});
       countLines(i, stop);
       i = stop;
     } else if (digit(c) || (c == '.' && i + 1 < n && digit(s[i + 1]))) {
@@ -81,18 +82,18 @@ void qelSourceTokens::scan(const std::string& s) {
       }
       std::string text = s.substr(i, k - i);
       std::erase(text, '\'');
-      m_tokens.push_back({qelSourceToken::Kind::Number, text, line});
+      m_tokens.push_back({qelSourceToken::Kind::Number, text, line, {}});
       i = k;
     } else if (identStart(c)) {
       size_t k = i;
       while (k < n && identPart(s[k])) ++k;
-      m_tokens.push_back({qelSourceToken::Kind::Identifier, s.substr(i, k - i), line});
+      m_tokens.push_back({qelSourceToken::Kind::Identifier, s.substr(i, k - i), line, {}});
       i = k;
     } else {
       std::string text(1, c);
       for (const char* two : kTwoCharPunctuation)
         if (s.compare(i, 2, two) == 0) text = two;
-      m_tokens.push_back({qelSourceToken::Kind::Punctuation, text, line});
+      m_tokens.push_back({qelSourceToken::Kind::Punctuation, text, line, {}});
       i += text.size();
     }
   }

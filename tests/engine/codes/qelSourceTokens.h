@@ -1,9 +1,10 @@
 #pragma once
 
 // C++ source as tokens, for the tests that read the tree's own sources: comments are
-// dropped and a string or character literal is one token without its text (a number
-// inside either is no code); each line's comment text is kept for the markers a scan
-// accepts.
+// dropped and a string or character literal is one token whose text is "" (a number
+// inside either is no code), a plain string's characters kept beside it for the
+// recorder strings a scan reads; each line's comment text is kept for the markers a
+// scan accepts.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@ struct qelSourceToken {
   Kind kind;
   std::string text;
   int32_t line;  // 1-based
+  std::string contents;  // a plain string literal's characters between its quotes, escapes as written
 
   bool is(const char* t) const { return text == t; }
   bool isIdentifier() const { return kind == Kind::Identifier; }

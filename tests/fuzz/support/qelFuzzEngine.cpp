@@ -63,7 +63,7 @@ std::vector<std::string> qelFuzzPresetChunkSeeds() {
   engine.loadProgram(0);
 
   qelChunkBuilder mapped;
-  mapped.addEntry(0, 141, 1, 3);
+  mapped.addEntry(0, qelParamCode::kMix, 1, 3);
   mapped.addModule("test_gain", 0.25f, 7);
   mapped.addModule("test_amp", 1.0f, 2, 11);
   seeds.push_back(asText(mapped.bytes));

@@ -3,6 +3,7 @@
 // options button's look.
 
 #include "app/qelRecordingEngine.h"
+#include "engine/qelParamCodes.h"
 #include "gui/framework/header/qelChainHeaderLogic.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,17 @@
 #include <set>
 
 namespace {
+namespace pc = qelParamCode;
+
+// The recorded level change: "setFloat 28 3" for the output level at 3 dB.
+std::string setFloatCall(int32_t code, float v) {
+  return "setFloat " + std::to_string(code) + " " + std::to_string(static_cast<int>(v));
+}
 
 class HeaderEngine : public qelRecordingEngine {
  public:
   bool setFloat(int32_t code, float v) override {
-    record(("setFloat " + std::to_string(code) + " " + std::to_string(static_cast<int>(v))).c_str());
+    record(setFloatCall(code, v).c_str());
     return true;
   }
   void resetInputPeak() override { record("resetInputPeak"); }
@@ -114,10 +121,10 @@ TEST_F(ChainHeaderLogic, TurningTheKnobEndsNormalising) {
   logic.onLevel(false, 3.0f);
   EXPECT_FALSE(view.pressed[false]);
   EXPECT_EQ(logic.countdown(false), -1);
-  EXPECT_EQ(engine.calls, (std::vector<std::string>{"resetOutputPeak", "normalizeOutput on", "setFloat 28 3",
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"resetOutputPeak", "normalizeOutput on", setFloatCall(pc::kOutputLevel, 3),
                                                     "normalizeOutput off"}));
   logic.onLevel(true, -4.0f);
-  EXPECT_EQ(engine.calls.back(), "setFloat 202 -4") << "no normalising to end: only the level";
+  EXPECT_EQ(engine.calls.back(), setFloatCall(pc::kInputLevel, -4)) << "no normalising to end: only the level";
 }
 
 TEST_F(ChainHeaderLogic, MeterTickReadsTheFourLevels) {

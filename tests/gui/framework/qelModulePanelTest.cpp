@@ -21,6 +21,9 @@
 
 namespace {
 
+// A recorded call: "module.setFloat 141" for the mix.
+std::string called(const char* what, int32_t code) { return std::string(what) + " " + std::to_string(code); }
+
 std::vector<std::string>& callLog() {
   static std::vector<std::string> log;
   return log;
@@ -113,13 +116,13 @@ TEST_F(PanelProtocol, SettersSetThenAutomate) {
     std::vector<std::string> expected;
   };
   const std::vector<Row> rows = {
-      {true, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kMix, 0.5f, true); }, {"module.setFloat 141", "automation 141"}},
-      {true, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kMix, 0.5f, false); }, {"module.setFloat 141"}},
-      {true, [](qelModulePanel& p) { p.setParameterInt(kTestSteps, 3, true); }, {"module.setInt 7", "automationInt 7"}},
-      {true, [](qelModulePanel& p) { p.setParameterBool(qelParamCode::kModuleOn, false, true); }, {"module.setBool 114", "automationBool 114"}},
+      {true, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kMix, 0.5f, true); }, {called("module.setFloat", qelParamCode::kMix), called("automation", qelParamCode::kMix)}},
+      {true, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kMix, 0.5f, false); }, {called("module.setFloat", qelParamCode::kMix)}},
+      {true, [](qelModulePanel& p) { p.setParameterInt(kTestSteps, 3, true); }, {called("module.setInt", kTestSteps), called("automationInt", kTestSteps)}},
+      {true, [](qelModulePanel& p) { p.setParameterBool(qelParamCode::kModuleOn, false, true); }, {called("module.setBool", qelParamCode::kModuleOn), called("automationBool", qelParamCode::kModuleOn)}},
       {true, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {"module.setText 5"}},  // a free code, as a number
-      {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kOutputLevel, -6.0f, false); }, {"engine.setFloat 28"}},
-      {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kInputLevel, 2.0f, true); }, {"engine.setFloat 202", "automation 202"}},
+      {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kOutputLevel, -6.0f, false); }, {called("engine.setFloat", qelParamCode::kOutputLevel)}},
+      {false, [](qelModulePanel& p) { p.setParameterFloat(qelParamCode::kInputLevel, 2.0f, true); }, {called("engine.setFloat", qelParamCode::kInputLevel), called("automation", qelParamCode::kInputLevel)}},
       {false, [](qelModulePanel& p) { p.setParameterString(5, "x", true); }, {}},  // a free code, as a number
   };
   for (const Row& r : rows) {
