@@ -54,8 +54,10 @@ class qelChunkBuilder {
     m_rsa.setPrivateKey(m_keys.findPrivateKey(1));
   }
   void append(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    bytes.insert(bytes.end(), b, b + n);
+    // Grown, then copied: GCC 12 at -O3 takes insert(end, b, b + n) here for an overflow.
+    const size_t at = bytes.size();
+    bytes.resize(at + n);
+    if (n > 0) std::memcpy(bytes.data() + at, p, n);
   }
   void setWord(size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); }
   void addEntry(int32_t module, int32_t code, int32_t kind, int32_t number) {

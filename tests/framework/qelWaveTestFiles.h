@@ -31,8 +31,10 @@ inline constexpr uint8_t kRiffGuid[16] = {0x72, 0x69, 0x66, 0x66, 0x2E, 0x91, 0x
 inline constexpr uint8_t kGuidTail[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
 
 inline Bytes guidOf(const char* four) {
-  Bytes g(four, four + 4);
-  g.insert(g.end(), std::begin(kGuidTail), std::end(kGuidTail));
+  // Filled in place: GCC 12 at -O3 takes an insert after the first four bytes for an overflow.
+  Bytes g(4 + sizeof kGuidTail);
+  std::memcpy(g.data(), four, 4);
+  std::memcpy(g.data() + 4, kGuidTail, sizeof kGuidTail);
   return g;
 }
 

@@ -120,8 +120,14 @@ struct MalformedRow {
   bool loads;
 };
 
+// A big-endian word written over four bytes of the file; a file too short for it is
+// left as it is. (Through replace: GCC 12 at -O3 takes element writes here for writes
+// past a short string's inline buffer.)
 std::string setUint32(std::string s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  if (s.size() < at + 4) return s;
+  char word[4];
+  for (int i = 0; i < 4; ++i) word[i] = static_cast<char>(v >> (24 - 8 * i));
+  s.replace(at, 4, word, 4);
   return s;
 }
 

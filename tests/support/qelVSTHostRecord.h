@@ -10,10 +10,10 @@
 #include <vector>
 
 inline std::vector<uint8_t> qelVSTHostRecord(const qelVSTHostSettings& s) {
-  std::vector<uint8_t> record(8, 0);
+  // Sized once, then filled: GCC 12 at -O3 takes an insert after 8 bytes for an overflow.
+  std::vector<uint8_t> record(8 + sizeof s, 0);
   const int32_t on = 2006;
   std::memcpy(record.data(), &on, 4);
-  const uint8_t* b = reinterpret_cast<const uint8_t*>(&s);
-  record.insert(record.end(), b, b + sizeof s);
+  std::memcpy(record.data() + 8, &s, sizeof s);
   return record;
 }

@@ -30,7 +30,7 @@ class MapEngine : public qelRecordingEngine {
     return e->iModule < 0 ? "Chain header" : "amp" + std::to_string(e->iModule);
   }
   std::string getMidiMapParameterName(qelParamMap*, qelParamMap::iterator e) override {
-    return "P" + std::to_string(e->iCode);
+    return std::string("P").append(std::to_string(e->iCode));
   }
   bool getMidiMapEvent(qelParamMap*, qelParamMap::iterator e, int32_t* kind, int32_t* number) override {
     *kind = e->iMidiKind;

@@ -47,7 +47,7 @@ class qelEffectFakeModule : public qelFakePanelModule {
   }
   std::function<void(int32_t)> duringSet;  // runs inside a bool setter (a module's modal dialog)
   int32_t setBool(int32_t code, bool value) override {
-    events.push_back("b" + std::to_string(code));
+    events.push_back(std::string("b").append(std::to_string(code)));
     const int32_t answer = qelFakePanelModule::setBool(code, value);
     if (duringSet) duringSet(code);
     return answer;

@@ -284,7 +284,7 @@ TEST_F(EffectPanels, PluginHostListsAtMost128ProgramsUpToTheFirstUnnamed) {
   };
   for (const Case c : {Case{200, -1, 128}, Case{20, 5, 5}}) {
     module.programs.clear();
-    for (int i = 0; i < c.programs; ++i) module.programs.push_back(i == c.unnamed ? "" : "P" + std::to_string(i));
+    for (int i = 0; i < c.programs; ++i) module.programs.push_back(i == c.unnamed ? "" : std::string("P").append(std::to_string(i)));
     module.bools[pc::kPluginLoaded] = true;
     module.texts[pc::kPluginName] = "Fuzz %d";
     auto* panel = rig.make<vsthost_gui>();

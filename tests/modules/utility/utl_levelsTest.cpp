@@ -246,8 +246,8 @@ TEST(StereoLevelMeter, ShortBlockResetAndPrepare) {
   const float adjusts[2] = {kInf, 1e-40f};
   std::memcpy(part.data(), adjusts, 8);
   r.module->OnSetPreset(part.data(), 68);
-  std::vector<uint8_t> expected = part;
-  expected.insert(expected.end(), 4, 0xee);
+  std::vector<uint8_t> expected(72, 0xee);
+  std::memcpy(expected.data(), part.data(), part.size());
   EXPECT_EQ(r.module->OnGetPreset(), expected);
   r.module->prepare();
   float words[2];
