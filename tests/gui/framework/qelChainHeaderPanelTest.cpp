@@ -1,6 +1,7 @@
 // The chain header's windows in the real main GUI: its controls found by name, the
 // meters fed by the 100 ms timer, normalising released on the 51st tick or by the level
-// knob, the lamp gone with the limiter, the lists filled from the preset manager, and
+// knob, the lamp gone with the limiter, the lists filled from the preset manager and
+// showing the program that plays (after an import, on a first start with no bank), and
 // the user guide opened with the desktop's viewer (or a message when there is none).
 
 #include "gui/controls/dropdown/qelDropDown.h"
