@@ -83,6 +83,9 @@ bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
   setCurrentProgramName(m_pPresetManager ? m_pPresetManager->getPresetName(getCurrentBank(), getCurrentProgramId())
                                          : std::string("<EMPTY>"));
   refreshChainHeader(0);
+  // The lists show the program that now plays, also after a MIDI program change or a load
+  // that waited for the Tweak dialog: a save stores into the program they show.
+  repaintChainHeader();
   const double percent = estimateChainLoad();
   if (percent >= 0.0) QEL_LOG(QEL_LOG_STATUS, "Estimated CPU load for this preset is %.2f %%", percent);
   return true;
@@ -102,7 +105,12 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
   }
   const int32_t id = m_pPresetManager->savePresetToBank(bankName, bank, programName, program, chunk.data(),
                                                         static_cast<int32_t>(chunk.size()));
-  if (id >= 0) m_programBank.iCurrentProgram = id;
+  if (id >= 0) {
+    // The stored program is current in its own bank: a current program id kept over
+    // another bank would send the next save into that bank's program of the same id.
+    if (bank != getCurrentBank()) setBank(bank);
+    m_programBank.iCurrentProgram = id;
+  }
   return id;
 }
 

@@ -277,6 +277,71 @@ if choose_file '^Importing bank$' stage.bank 1.11; then
 fi
 no_box 1.11
 
+# ---- 1.12 After a program IMPORT the lists show the imported program, and SAVE stores into
+# it: with no program shown (the bank imported in 1.11 is current), and beside the shown
+# program (the question answered No). Ends with CLEAR: section 4 starts with an empty chain.
+# answer_no BOX: No, the left one of the two keys that share the box's bottom edge.
+answer_no() {
+  xdotool windowraise "$1" 2>/dev/null
+  qel_geometry "$1" || return 1
+  qel_click "$1" $((WW / 4)) -17
+  qel_wait 5 qel_window_gone "$1"
+}
+# A program file selector left open (one of another title) is cancelled, so the walk goes on.
+cancel_import() {
+  local w
+  for w in $(qel_windows '^Importing program'); do
+    xdotool windowactivate --sync "$w" 2>/dev/null
+    xdotool key Escape
+    qel_wait 5 qel_window_gone "$w" || qel_close_window "$w"
+  done
+}
+key program import
+if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.12a; then
+  sleep 1
+  qel_shot 1.12a-program-import
+  key program save
+  sleep 1
+  keep 1.12a "$bank1"
+  qel_shot 1.12a-program-save
+  [[ "$(programs "$bank1")" == "0:Clean 1:Rhythm 2:Rhythm" ]]
+  verdict $? 1.12a "program IMPORT with none shown stores program 2, and SAVE stores into it" "program IMPORT, then SAVE: bank 1 holds '$(programs "$bank1")', not '0:Clean 1:Rhythm 2:Rhythm'"
+else
+  cancel_import
+fi
+no_box 1.12a
+# Program 2 is shown: CLEAR and SAVE make it the empty chain, told apart from the imported one.
+size_imported=$(qel_bank_record_size "$bank1" 2)
+key top clear
+sleep 1
+key program save
+sleep 1
+size_empty=$(qel_bank_record_size "$bank1" 2)
+key program import
+if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
+  qel_shot 1.12b-replace-question
+  answer_no "$box" || fail 1.12b "the question stays after No"
+  if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.12b; then
+    sleep 1
+    qel_shot 1.12b-program-import
+    key program save
+    sleep 1
+    keep 1.12b "$bank1"
+    qel_shot 1.12b-program-save
+    size3=$(qel_bank_record_size "$bank1" 3)
+    [[ "$(programs "$bank1")" == "0:Clean 1:Rhythm 2:Rhythm 3:Rhythm" && -n "$size_empty" && "$(qel_bank_record_size "$bank1" 2)" == "$size_empty" && "${size3:-0}" -gt "$size_empty" ]]
+    verdict $? 1.12b "program IMPORT answered No stores program 3, and SAVE stores into it, not into program 2" "program IMPORT (No), then SAVE: bank 1 holds '$(programs "$bank1")', program 2 of $size_empty bytes became '$(qel_bank_record_size "$bank1" 2)', program 3 '$size3' (imported: $size_imported)"
+  else
+    cancel_import
+  fi
+else
+  qel_shot 1.12b-replace-question
+  fail 1.12b "program IMPORT with program 2 shown asks nothing"
+fi
+no_box 1.12b
+key top clear
+sleep 1
+
 # ---- 2. The header's other keys ----------------------------------------------------------
 
 # The normalise keys stay in while they measure and come out by themselves after about 5 s;
@@ -658,6 +723,55 @@ else
   kill "$QEL_PROGRAM_PID" 2>/dev/null
 fi
 cp "$data/Session.htm" "$out/Session.htm" 2>/dev/null
+
+# ---- 7. Another first start, on a fresh data folder with no bank: program SAVE makes bank 0
+# and stores the chain as its program 0, whose name editor opens; both lists show them, so
+# the next SAVE stores into that program and makes no other.
+fresh=$(mktemp -d)
+trap 'qel_cleanup; rm -rf "$data" "$home" "$fresh"' EXIT
+printf '[options]\nlog=true\n' >"$fresh/options.ini"
+QEL_DATA=$fresh
+fresh0=$fresh/banks/0.bank
+qel_start_program "$fresh" walk-first-start
+if dialog=$(qel_wait_window '^Audio devices$' 90); then
+  qel_click_done "$dialog"
+  qel_wait 30 qel_title_shows_load || fail 7 "no CPU load in the title: '$(qel_main_title)'"
+else
+  fail 7 "no device dialog on the fresh data folder"
+fi
+no_box 7-start
+if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
+  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq || fail 7 "the chooser did not open"
+  qel_wait 30 qel_log_has "$fresh" 'createNewModule: .*Name = fx_gr8' || fail 7 "no graphic EQ in the chain"
+  qel_shot 7.1-no-bank
+  key program save
+  qel_wait 10 test -f "$fresh0"
+  sleep 0.5
+  qel_shot 7.1-program-save-no-bank
+  type_text "First"
+  qel_shot 7.1-program-named
+  keep 7.1 "$fresh0"
+  [[ "$(ls "$fresh/banks" 2>/dev/null)" == 0.bank && "$(programs "$fresh0")" == "0:First" ]]
+  verdict $? 7.1 "program SAVE with no bank makes banks/0.bank and stores program 0 'First'" "program SAVE with no bank: banks holds '$(ls "$fresh/banks" 2>/dev/null | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', not '0:First'"
+  no_box 7.1
+  size_before=$(qel_bank_record_size "$fresh0" 0)
+  qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail 7.2 "the chooser did not open"
+  qel_wait 30 qel_log_has "$fresh" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
+  key program save
+  sleep 1
+  keep 7.2 "$fresh0"
+  qel_shot 7.2-program-save
+  size_after=$(qel_bank_record_size "$fresh0" 0)
+  [[ "$(ls "$fresh/banks")" == 0.bank && "$(programs "$fresh0")" == "0:First" && "${size_after:-0}" -gt "${size_before:-0}" ]]
+  verdict $? 7.2 "the next SAVE stores into program 0 ($size_before -> $size_after bytes)" "the next SAVE: banks holds '$(ls "$fresh/banks" | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', program 0 of $size_before bytes became '$size_after'"
+  no_box 7.2
+  qel_file_exit "$main"
+  qel_wait_program_exit 60 || { fail 7 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
+else
+  fail 7 "no main window on the fresh data folder"
+fi
+cp "$fresh/Session.htm" "$out/Session-first-start.htm" 2>/dev/null
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

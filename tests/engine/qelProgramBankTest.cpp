@@ -61,6 +61,37 @@ TYPED_TEST(ProgramBank, SaveWithoutAnyBankCreatesTheFirstAndSelectsIt) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A program is current only in the bank it is stored in, and every load asks the header
+// to show it: a save then always stores into the program the lists show.
+TYPED_TEST(ProgramBank, TheStoredOrLoadedProgramIsCurrentInItsOwnBankAndShown) {
+  auto& e = *this->engine;
+  qelTestMessagePresenter boxes;
+  this->build({kGain});
+  ASSERT_EQ(e.newBank(), 0);
+  ASSERT_EQ(e.newBank(), 1);
+  ASSERT_EQ(e.getCurrentBank(), 1);
+  struct Row {
+    const char* what;
+    int32_t bank, program;  // stored into; -1 bank: none, the engine makes one
+    int32_t currentBank, currentProgram;
+  };
+  for (const Row& r : {Row{"into the current bank", 1, -1, 1, 0}, Row{"into another bank", 0, -1, 0, 0},
+                       Row{"into another bank again", 1, 5, 1, 5}, Row{"into no bank", -1, -1, 2, 0}}) {
+    EXPECT_EQ(e.savePresetToBank("", r.bank, r.what, r.program), r.currentProgram) << r.what;
+    EXPECT_EQ(e.getCurrentBank(), r.currentBank) << r.what;
+    EXPECT_EQ(e.getCurrentProgramId(), r.currentProgram) << r.what;
+    EXPECT_EQ(e.getProgramName(r.currentProgram), r.what);
+  }
+  // A MIDI program change loads a program of the current bank: the header is asked to
+  // show it, as after a load from the list.
+  ASSERT_TRUE(e.setBank(1));
+  const int repaints = this->notifier.headerRepaints;
+  EXPECT_TRUE(e.receiveMidi(0xC0, 0, 0));
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
+  EXPECT_GT(this->notifier.headerRepaints, repaints);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TYPED_TEST(ProgramBank, LoadProgramRestoresTheStoredChain) {
   auto& e = *this->engine;
   this->build({kGain, kTestAmpCore});

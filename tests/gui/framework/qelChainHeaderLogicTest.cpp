@@ -58,8 +58,10 @@ class HeaderEngine : public qelRecordingEngine {
     record(clearOnly ? "clear chain" : "delete program");
     return true;
   }
+  int32_t getCurrentBank() override { return currentBank; }
   int32_t storedId = 7;
   int32_t importedId = 3;
+  int32_t currentBank = 2;
 };
 
 class ScriptedView : public qelChainHeaderView {
@@ -156,12 +158,12 @@ TEST_F(ChainHeaderLogic, ProgramAndBankOperations) {
       {"save bank without program never overwrites program 0", &qelChainHeaderLogic::onSaveBank, false, true, 7,
        {"save Live/2 New program/-1", "refill", "edit program 7"}},
       {"delete bank answered No", &qelChainHeaderLogic::onDeleteBank, true, true, 7, {"ask"}},
-      {"import program", &qelChainHeaderLogic::onImportProgram, true, true, 7,
-       {"import Keloprogram", "refill", "load 3"}},
+      {"import program: loaded before the lists are refilled, so they show it", &qelChainHeaderLogic::onImportProgram,
+       true, true, 7, {"import Keloprogram", "load 3", "refill"}},
       {"export program", &qelChainHeaderLogic::onExportProgram, true, true, 7, {"export Keloprogram"}},
       {"delete program", &qelChainHeaderLogic::onDeleteProgram, true, true, 7, {"delete program", "refill"}},
       {"clear preset", &qelChainHeaderLogic::onClearPreset, true, true, 7, {"clear chain", "refill"}},
-      {"select program", &qelChainHeaderLogic::onProgramSelected, true, true, 7, {"load 4"}},
+      {"select program", &qelChainHeaderLogic::onProgramSelected, true, true, 7, {"load 4", "refill"}},
       {"select bank", &qelChainHeaderLogic::onBankSelected, true, true, 7, {"bank 2"}},
   };
   for (const OperationCase& c : cases) {
@@ -171,6 +173,36 @@ TEST_F(ChainHeaderLogic, ProgramAndBankOperations) {
     view.bank.exists = c.bankList;
     (logic.*c.op)();
     EXPECT_EQ(engine.calls, c.calls) << c.name;
+  }
+}
+
+// With no bank shown the keys that store a program store it in the engine's current bank,
+// and with none at all ask the engine for a new one (bank -1), never in a bank 0 that
+// neither list shows.
+TEST_F(ChainHeaderLogic, KeysThatStoreWithNoBankShownStoreWhereTheListsWillShowIt) {
+  struct Row {
+    const char* name;
+    void (qelChainHeaderLogic::*op)();
+    int32_t engineBank;
+    std::vector<std::string> calls;
+  };
+  const Row rows[] = {
+      {"program SAVE, no bank at all", &qelChainHeaderLogic::onSaveProgram, -1,
+       {"save /-1 New program/-1", "refill", "edit program 7"}},
+      {"program NEW, no bank at all", &qelChainHeaderLogic::onNewProgram, -1,
+       {"save /-1 New program/-1", "refill", "edit program 7"}},
+      {"bank SAVE, no bank at all", &qelChainHeaderLogic::onSaveBank, -1,
+       {"save /-1 New program/-1", "refill", "edit program 7"}},
+      {"program NEW, the engine's bank not shown", &qelChainHeaderLogic::onNewProgram, 5,
+       {"save /5 New program/-1", "refill", "edit program 7"}},
+  };
+  for (const Row& r : rows) {
+    engine.calls.clear();
+    engine.currentBank = r.engineBank;
+    view.bank = qelListSelection{true, false, "", 0};
+    view.program = qelListSelection{true, false, "", 0};
+    (logic.*r.op)();
+    EXPECT_EQ(engine.calls, r.calls) << r.name;
   }
 }
 

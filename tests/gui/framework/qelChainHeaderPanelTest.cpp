@@ -1,6 +1,7 @@
 // The chain header's windows in the real main GUI: its controls found by name, the
 // meters fed by the 100 ms timer, normalising released on the 51st tick or by the level
-// knob, the lamp gone with the limiter, the lists filled from the preset manager, and
+// knob, the lamp gone with the limiter, the lists filled from the preset manager and
+// showing the program that plays (after an import, on a first start with no bank), and
 // the user guide opened with the desktop's viewer (or a message when there is none).
 
 #include "gui/controls/dropdown/qelDropDown.h"
@@ -10,6 +11,7 @@
 #include "engine/preset/qelBankRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelParamCodes.h"
+#include "framework/qelShiftKey.h"
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/qelMainGuiTestKit.h"
@@ -72,9 +74,36 @@ class ChainHeader : public qelMainGuiFixture {
     qelMainGuiFixture::TearDown();
     // The layouts stay loaded otherwise: later tests would find this header first.
     wxXmlResource::Get()->Unload(wxString::FromUTF8(m_skinFile));
+    // The bank EXPORT key keeps the Shift it sampled; the next engine would read it as
+    // the start-up request to turn logging on.
+    qelSetShiftKeyDown(false);
   }
 
   chainHeaderPanel* header() { return dynamic_cast<chainHeaderPanel*>(gui->chainHeader()); }
+
+  // A click on one of the header's keys, then what it posted.
+  void press(const char* key) {
+    wxCommandEvent click(wxEVT_BUTTON, XRCID(key));
+    header()->GetEventHandler()->ProcessEvent(click);
+    pump();
+  }
+  // The list's selected entry as "value name", "-" when none is selected.
+  static std::string shown(const qelDropDown* list) {
+    if (list == nullptr || list->selectedItem() == nullptr) return "-";
+    return std::to_string(list->getSelectedValue()) + " " + list->getSelectedText().ToStdString(wxConvUTF8);
+  }
+  // The gain module's mix as program ID stores it.
+  float storedMix(int32_t id) {
+    engine->loadProgram(id);
+    float mix = -1.0f;
+    if (engine->getModuleCount() == 1) engine->m_chain[0]->getFloat(pc::kMix, &mix);
+    return mix;
+  }
+  void setMix(float mix) { engine->m_chain[0]->setFloat(pc::kMix, mix); }
+  // Programs are stored enciphered with the shipped key pair, found before the engine is made.
+  static void useShippedKeys() {
+    std::filesystem::create_symlink(std::string(QEL_SOURCE_DIR) + "/data/keys", qelTestDataDir() + "/keys");
+  }
 
   // One tick of the meter timer, then what the released buttons posted.
   void tick() {
@@ -306,8 +335,7 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
 class ChainHeaderFiles : public ChainHeader {
  public:
   void SetUp() override {
-    // Programs are stored enciphered with the shipped key pair, found before the engine is made.
-    std::filesystem::create_symlink(std::string(QEL_SOURCE_DIR) + "/data/keys", qelTestDataDir() + "/keys");
+    useShippedKeys();
     ChainHeader::SetUp();
     home = qelTestMakeTempDir("home");
     const char* previous = std::getenv("HOME");
@@ -325,11 +353,6 @@ class ChainHeaderFiles : public ChainHeader {
   void TearDown() override {
     setenv("HOME", previousHome.c_str(), 1);
     ChainHeader::TearDown();
-  }
-  void press(const char* key) {
-    wxCommandEvent click(wxEVT_BUTTON, XRCID(key));
-    header()->GetEventHandler()->ProcessEvent(click);
-    pump();
   }
   std::string home, previousHome;
   int32_t bank = -1;
@@ -396,3 +419,86 @@ TEST_F(ChainHeaderFiles, BankExportCopiesTheBankFileOrWithShiftWritesOneFilePerP
   EXPECT_EQ(header()->bankList()->count(), banksBefore + 1);
   EXPECT_EQ(header()->bankList()->getSelectedValue(), engine->getCurrentBank());
 }
+
+// After an import the lists show the imported program, whether it took a free place beside
+// the shown program or came with none shown; SAVE then stores into it and into nothing else.
+TEST_F(ChainHeaderFiles, AfterAnImportTheListsShowItAndSaveStoresIntoIt) {
+  qelPresetManager* manager = engine->getPresetManager();
+  ASSERT_EQ(engine->savePresetToBank("Mine", bank, "Pad", -1), 1);
+  engine->loadProgram(0);
+  header()->refillProgramLists();
+  chooseInNextSelector("lead", [](qelFileSelector&) {});
+  press("IDS_EXPORT_PROGRAM");
+  ASSERT_TRUE(std::filesystem::exists(home + "/lead.Keloprogram"));
+
+  // Program 0 shown; the question answered No: a free place, 2.
+  setMix(5.0f);
+  boxes.answers = {wxNO};
+  chooseInNextSelector("lead.Keloprogram", [](qelFileSelector&) {});
+  press("IDS_IMPORT_PROGRAM");
+  EXPECT_EQ(engine->getCurrentProgramId(), 2);
+  EXPECT_EQ(shown(header()->programList()), "2 Lead");
+  EXPECT_EQ(shown(header()->bankList()), std::to_string(bank) + " Mine");
+  setMix(9.0f);
+  press("IDS_SAVE_PROGRAM");
+  EXPECT_EQ(manager->getPresetsInBank(bank), 3);
+  EXPECT_EQ(storedMix(2), 9.0f) << "SAVE stored into the imported program";
+  EXPECT_EQ(storedMix(0), 21.0f) << "the program shown before the import is kept";
+
+  // No program shown (the shown one deleted): the lowest free place, 1, and no question.
+  engine->loadProgram(1);
+  header()->refillProgramLists();
+  press("IDS_DELETE_PROGRAM");
+  ASSERT_EQ(shown(header()->programList()), "-");
+  boxes.shown.clear();
+  chooseInNextSelector("lead.Keloprogram", [](qelFileSelector&) {});
+  press("IDS_IMPORT_PROGRAM");
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(shown(header()->programList()), "1 Lead");
+  setMix(7.0f);
+  press("IDS_SAVE_PROGRAM");
+  EXPECT_EQ(manager->getPresetsInBank(bank), 3) << "SAVE made no other program";
+  EXPECT_EQ(storedMix(1), 7.0f);
+  EXPECT_EQ(storedMix(2), 9.0f);
+}
+
+namespace {
+
+// The first start: no bank on disk, none shown.
+class ChainHeaderFirstStart : public ChainHeader, public ::testing::WithParamInterface<const char*> {
+ public:
+  void SetUp() override {
+    useShippedKeys();
+    ChainHeader::SetUp();
+    engine->insertModuleLast(kTestGainCore);
+    openWindow();
+  }
+};
+
+}  // namespace
+
+// Each key that stores a program makes bank 0 and stores the chain as its program 0 (its
+// name editor open); both lists show them, and the next SAVE stores into that program.
+TEST_P(ChainHeaderFirstStart, AKeyThatStoresWithNoBankShowsTheBankAndProgramWritten) {
+  qelPresetManager* manager = engine->getPresetManager();
+  ASSERT_EQ(engine->getCurrentBank(), -1);
+  ASSERT_EQ(shown(header()->bankList()), "-");
+  setMix(21.0f);
+  press(GetParam());
+  EXPECT_EQ(manager->getCachedBankNames().size(), 1u);
+  EXPECT_EQ(manager->getPresetsInBank(0), 1);
+  EXPECT_EQ(shown(header()->bankList()), "0 Empty bank");
+  EXPECT_EQ(shown(header()->programList()), "0 New program");
+  EXPECT_EQ(engine->getCurrentBank(), 0);
+  EXPECT_EQ(engine->getCurrentProgramId(), 0);
+
+  setMix(9.0f);
+  press("IDS_SAVE_PROGRAM");
+  EXPECT_EQ(manager->getCachedBankNames().size(), 1u);
+  EXPECT_EQ(manager->getPresetsInBank(0), 1);
+  EXPECT_EQ(storedMix(0), 9.0f);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChainHeaderFirstStart,
+                         ::testing::Values("IDS_SAVE_PROGRAM", "IDS_NEW_PROGRAM", "IDS_SAVE_BANK"));

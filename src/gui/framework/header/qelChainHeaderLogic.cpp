@@ -41,12 +41,21 @@ qelChainHeaderLogic::Meters qelChainHeaderLogic::meterTick() {
 
 void qelChainHeaderLogic::onProgramSelected() {
   const qelListSelection p = m_view.programSelection();
-  if (p.selected) m_engine.loadProgram(p.value);
+  if (!p.selected) return;
+  m_engine.loadProgram(p.value);
+  // A program that cannot be read leaves none current: the list says so.
+  m_view.refillProgramLists();
 }
 
 void qelChainHeaderLogic::onBankSelected() {
   const qelListSelection b = m_view.bankSelection();
   if (b.exists && b.selected) m_engine.setBank(b.value);
+}
+
+int32_t qelChainHeaderLogic::bankToStoreInto(const qelListSelection& b) {
+  // With no bank shown the engine's own current bank, -1 when there is none: the engine
+  // then makes a bank and shows it, so nothing is stored in a bank the lists do not show.
+  return b.selected ? b.value : m_engine.getCurrentBank();
 }
 
 void qelChainHeaderLogic::onSaveProgram() {
@@ -57,14 +66,14 @@ void qelChainHeaderLogic::onSaveProgram() {
     onNewProgram();
     return;
   }
-  m_engine.savePresetToBank(b.text, b.value, p.text, p.value);
+  m_engine.savePresetToBank(b.text, bankToStoreInto(b), p.text, p.value);
   m_view.refillProgramLists();
 }
 
 void qelChainHeaderLogic::onNewProgram() {
   const qelListSelection b = m_view.bankSelection();
   if (!b.exists) return;
-  const int32_t id = m_engine.savePresetToBank(b.text, b.value, "New program", -1);
+  const int32_t id = m_engine.savePresetToBank(b.text, bankToStoreInto(b), "New program", -1);
   m_view.refillProgramLists();
   if (id >= 0) m_view.selectProgramAndEdit(id);
 }
@@ -77,7 +86,7 @@ void qelChainHeaderLogic::onSaveBank() {
     return;
   }
   const qelListSelection b = m_view.bankSelection();
-  m_engine.savePresetToBank(b.text, b.value, p.text, p.value);
+  m_engine.savePresetToBank(b.text, bankToStoreInto(b), p.text, p.value);
   m_view.refillProgramLists();
 }
 
@@ -105,8 +114,9 @@ void qelChainHeaderLogic::onExportProgram() { m_engine.exportProgram(m_engine.ge
 void qelChainHeaderLogic::onImportProgram() {
   const int32_t id = m_engine.importProgram(m_engine.getProgramFileTag());
   if (id == -1) return;
-  m_view.refillProgramLists();
+  // Loaded first, so that the lists show the imported program and SAVE stores into it.
   m_engine.loadProgram(id);
+  m_view.refillProgramLists();
 }
 
 void qelChainHeaderLogic::onDeleteProgram() {

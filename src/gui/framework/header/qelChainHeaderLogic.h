@@ -69,6 +69,8 @@ class qelChainHeaderLogic {
   static OptionsLook optionsLook(bool is64BitDsp);
 
  private:
+  int32_t bankToStoreInto(const qelListSelection& bank);
+
   II_miscNativeAccess& m_engine;
   qelChainHeaderView& m_view;
   int32_t m_iInputCountdown = -1;   // ticks until the input button lets go; -1 idle
