@@ -214,6 +214,24 @@ TYPED_TEST(ProgramImportDamage, TheReplaceQuestionAnsweredNeitherYesNorNoImports
   }
 }
 
+TYPED_TEST(ProgramImportDamage, AFullBankSaysSoAndStaysAsItWas) {
+  auto& e = *this->engine;
+  const std::string good = this->folder + "/good.Keloprogram";
+  this->chooser.paths = {good};
+  ASSERT_TRUE(e.exportProgram("Keloprogram"));
+  for (int32_t i = 1; i < QEL_PROGRAMS_PER_BANK; ++i) ASSERT_EQ(e.savePresetToBank("", 0, "p", -1), i);
+  const std::vector<uint8_t> bank = qelExchangeFileBytes(this->bankFile(0));
+  this->boxes.shown.clear();
+  this->boxes.answers = {kExchangeAnswerNo};
+  this->chooser.paths = {good};
+  EXPECT_EQ(e.importProgram("Keloprogram"), -1);
+  EXPECT_EQ(qelExchangeFileBytes(this->bankFile(0)), bank);
+  const auto errors = this->errorBoxes();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text, "The program could not be imported:\nThe bank has no free place, or its file could not be "
+                            "written.\n(" + good + ")\n\nThe programs in the bank stay as they were.");
+}
+
 std::vector<uint8_t> bankRecordBytes(int32_t index, size_t dataSize) {
   qelProgramRecordHead head{};
   head.programIndex = index;

@@ -263,8 +263,12 @@ bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHe
     reason = corrupt("The file holds no program data.");
     return false;
   }
-  chunk.resize(static_cast<size_t>(std::min<int64_t>(head.dataSize, size - static_cast<int64_t>(sizeof head))));
-  if (head.dataSize > size - static_cast<int64_t>(sizeof head) || !readExactly(f.get(), chunk.data(), chunk.size())) {
+  if (head.dataSize > size - static_cast<int64_t>(sizeof head)) {
+    reason = corrupt("The program data is cut short.");
+    return false;
+  }
+  chunk.resize(static_cast<size_t>(head.dataSize));
+  if (!readExactly(f.get(), chunk.data(), chunk.size())) {
     chunk.clear();
     reason = corrupt("The program data is cut short.");
     return false;
