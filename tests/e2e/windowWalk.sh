@@ -279,8 +279,12 @@ no_box 1.11
 
 # ---- 1.12 A damaged program file is refused (self-contained) ---------------------------
 # lead.Keloprogram's head followed by random bytes: refused with a box naming the file,
-# every bank file byte for byte as it was. Before that, Escape on "Replace current
-# preset?" (asked when a program is current) cancels the import: no selector opens.
+# every bank file byte for byte as it was, though Yes said to replace the current program.
+# Before that, Escape on "Replace current preset?" cancels the import: no selector opens.
+# Program NEW first makes a program current, so that the question comes.
+key program new
+type_text "Guard"
+no_box 1.12-new
 damaged=$home/damaged.Keloprogram
 declared=$(od -An -t d4 -j 516 -N 4 "$home/lead.Keloprogram" 2>/dev/null | tr -d ' ')
 head -c 520 "$home/lead.Keloprogram" >"$damaged"
