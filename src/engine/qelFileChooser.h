@@ -9,7 +9,9 @@ class qelGenericGUI;
 
 class qelFileChooser {
  public:
-  enum class Mode { Save, Open };
+  // Prefix: a name to save under that only begins the names of the files the caller
+  // writes; nothing is asked about the chosen file (the caller asks about its own).
+  enum class Mode { Save, Open, Prefix };
   virtual ~qelFileChooser() = default;
   // Shows the selector modally over parent, the engine's window (null: none yet); save
   // mode asks before overwriting, open mode lists existing files only. Answers the chosen

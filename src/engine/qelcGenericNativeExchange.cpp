@@ -4,6 +4,7 @@
 #include "engine/qelcGenericNative.h"
 
 #include "engine/preset/qelBankRecords.h"
+#include "engine/preset/qelPresetChunkCheck.h"
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelEngineInstantiation.h"
 #include "engine/qelFileChooser.h"
@@ -15,19 +16,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 namespace {
 constexpr int32_t kStyleOk = 0x4;
 constexpr int32_t kStyleOkError = 0x204;
 constexpr int32_t kStyleYesNo = 0xA;
+constexpr int32_t kStyleQuestion = 0x40A;  // Yes and No with the question icon
+constexpr int32_t kAnswerYes = 0x2;
 constexpr int32_t kAnswerNo = 0x8;
+constexpr size_t kListedFiles = 8;
 constexpr const char* kBankExtension = "bank";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string chooseFile(qelGenericGUI* parent, qelFileChooser::Mode mode, const std::string& extension,
                        const std::string& caption) {
@@ -46,6 +44,54 @@ std::string caption(const char* format, int32_t id) {
   std::snprintf(text, sizeof text, format, id);
   return text;
 }
+
+// How the engine reads a chunk, for judging one from a file before it is stored.
+template <typename Engine>
+qelPresetChunkCheck::Reader chunkReader(Engine& engine) {
+  return {[&engine](const char* id) { return engine.isPresetChunkId(id); },
+          [&engine](int32_t keyNumber) { return engine.findPresetKey(keyNumber); }, Engine::kStockParameterCount};
+}
+
+// Why a chunk would not load whole, for the user; empty when it does.
+std::string chunkDamage(const qelPresetChunkCheck::Reader& reader, const uint8_t* data, size_t size) {
+  const qelPresetChunkCheck::Result r = qelPresetChunkCheck::check(data, static_cast<int64_t>(size), reader);
+  switch (r.verdict) {
+    case qelPresetChunkCheck::Verdict::Whole: return {};
+    case qelPresetChunkCheck::Verdict::Corrupt: return "File is corrupt.\n" + r.detail;
+    case qelPresetChunkCheck::Verdict::Outdated: return r.detail;
+  }
+  return r.detail;
+}
+
+void showImportRefusal(const char* what, const std::string& path, const std::string& reason, const char* after) {
+  QEL_LOG(QEL_LOG_WARNING, "The %s %s was not imported: %s", what, path.c_str(), reason.c_str());
+  qelMessage(kStyleOkError, "The %s could not be imported:\n%s\n(%s)\n\n%s", what, reason.c_str(), path.c_str(), after);
+}
+
+void showExportFailure(const char* what, const qelExportFailure& failure) {
+  std::error_code ec;
+  const bool kept = std::filesystem::is_regular_file(failure.file, ec);
+  QEL_LOG(QEL_LOG_ERROR, "Could not export the %s to %s: %s", what, failure.file.c_str(), failure.reason.c_str());
+  char more[96] = "";
+  if (failure.count > 1) std::snprintf(more, sizeof more, "\n\n%d files were not written.", failure.count);
+  qelMessage(kStyleOkError, "The %s could not be exported:\n%s\n(%s)%s%s", what, failure.reason.c_str(),
+             failure.file.c_str(), kept ? "\n\nThe file there stays as it was." : "", more);
+}
+
+// Asks before files that exist are replaced; true when none exists or the answer is Yes.
+bool mayOverwrite(const std::vector<qelNamedId>& files) {
+  std::vector<std::string> existing;
+  std::error_code ec;
+  for (const qelNamedId& f : files)
+    if (std::filesystem::exists(f.name, ec)) existing.push_back(std::filesystem::path(f.name).filename().string());
+  if (existing.empty()) return true;
+  std::string list;
+  for (size_t i = 0; i < existing.size() && i < kListedFiles; ++i) list += "\n" + existing[i];
+  if (existing.size() > kListedFiles) list += "\n...";
+  if (existing.size() == 1) return qelMessage(kStyleQuestion, "Overwrite file?\n%s", list.c_str()) == kAnswerYes;
+  return qelMessage(kStyleQuestion, "Overwrite %d files?\n%s", static_cast<int>(existing.size()), list.c_str()) ==
+         kAnswerYes;
+}
 }  // namespace
 
 template <typename T, int P>
@@ -60,8 +106,11 @@ bool qelcGenericNative<T, P>::exportProgram(const std::string& tag) {
       chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, tag,
                  caption("Exporting program ID %d...", getCurrentProgramId()));
   if (path.empty() || !m_pPresetManager) return false;
-  m_pPresetManager->exportPreset(getCurrentBank(), getCurrentProgramId(), withExtension(path, tag));
-  return true;
+  qelExportFailure failure;
+  if (m_pPresetManager->exportPreset(getCurrentBank(), getCurrentProgramId(), withExtension(path, tag), &failure))
+    return true;
+  showExportFailure("program", failure);
+  return false;
 }
 
 template <typename T, int P>
@@ -73,37 +122,33 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
     const int32_t answer = qelMessage(kStyleYesNo,
                                       "Replace current preset?\n\nPress No to import preset into an empty "
                                       "position,\nor Yes to replace the current preset.");
+    // Escape, the close button or a box that could not be shown answer neither: no import.
+    if (answer != kAnswerYes && answer != kAnswerNo) return -1;
     if (answer == kAnswerNo) target = -1;
   }
   const std::string path =
       chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, tag,
                  caption("Importing program as new ID %d...", target));
   if (path.empty()) return -1;
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  if (!f) return -1;
-  std::error_code ec;
-  const auto fileBytes = static_cast<int64_t>(std::filesystem::file_size(path, ec));
+  // The chunk is judged as loading reads it before anything is stored: a damaged file
+  // never replaces a program.
   qelProgramFileHead head{};
-  if (ec || std::fread(&head, 1, sizeof head, f.get()) != sizeof head) return -1;
-  if (head.version != QEL_PROGRAM_FILE_VERSION) {
-    qelMessage(kStyleOkError, "Wrong file format version.");
-    return -1;
-  }
-  // An empty chunk would reach the store as the removal of the target program.
-  const int64_t length = head.dataSize;
-  if (length <= 0 || length > fileBytes - static_cast<int64_t>(sizeof head)) {
-    qelMessage(kStyleOkError, "File is corrupt.");
-    return -1;
-  }
-  std::vector<uint8_t> chunk(static_cast<size_t>(length));
-  if (std::fread(chunk.data(), 1, chunk.size(), f.get()) != chunk.size()) {
-    qelMessage(kStyleOkError, "File is corrupt.");
+  std::vector<uint8_t> chunk;
+  std::string reason;
+  if (qelPresetManager::readProgramFile(path, head, chunk, reason))
+    reason = chunkDamage(chunkReader(*this), chunk.data(), chunk.size());
+  constexpr const char* kBankKept = "The programs in the bank stay as they were.";
+  if (!reason.empty()) {
+    showImportRefusal("program", path, reason, kBankKept);
     return -1;
   }
   std::string name;
   qelUtf32BufferToString(name, head.name, sizeof head.name);
-  return m_pPresetManager->savePresetToBank(std::string(), bank, name, target, chunk.data(),
-                                            static_cast<int32_t>(chunk.size()));
+  const int32_t id = m_pPresetManager->savePresetToBank(std::string(), bank, name, target, chunk.data(),
+                                                        static_cast<int32_t>(chunk.size()));
+  if (id < 0)
+    showImportRefusal("program", path, "The bank has no free place, or its file could not be written.", kBankKept);
+  return id;
 }
 
 template <typename T, int P>
@@ -116,23 +161,42 @@ bool qelcGenericNative<T, P>::exportBank() {
     return false;
   }
   const int32_t bank = getCurrentBank();
-  const std::string path =
-      chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, kBankExtension,
-                 caption("Exporting bank ID %d...", bank));
-  if (path.empty() || !m_pPresetManager) return true;
-  if (shift) {
-    const std::string prefix = std::filesystem::path(path).replace_extension().string() + "_";
-    m_pPresetManager->exportPresetsInBank(bank, prefix, getProgramFileTag());
-  } else {
-    m_pPresetManager->exportBank(bank, withExtension(path, kBankExtension));
+  const std::string title = caption("Exporting bank ID %d...", bank);
+  qelExportFailure failure;
+  if (!shift) {
+    const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, kBankExtension, title);
+    if (path.empty() || !m_pPresetManager) return true;
+    if (m_pPresetManager->exportBank(bank, withExtension(path, kBankExtension), &failure)) return true;
+    showExportFailure("bank", failure);
+    return false;
   }
-  return true;
+  // With Shift the chosen name only begins the names of the program files written: the
+  // question before replacing concerns those files, and No chooses another name.
+  for (;;) {
+    const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Prefix, kBankExtension, title);
+    if (path.empty() || !m_pPresetManager) return true;
+    const std::string prefix = std::filesystem::path(path).replace_extension().string() + "_";
+    if (!mayOverwrite(m_pPresetManager->presetFileNames(bank, prefix, getProgramFileTag()))) continue;
+    if (m_pPresetManager->exportPresetsInBank(bank, prefix, getProgramFileTag(), &failure)) return true;
+    showExportFailure("bank's programs", failure);
+    return false;
+  }
 }
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::importBank() {
   const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, kBankExtension, "Importing bank");
-  if (!path.empty() && m_pPresetManager) setBank(m_pPresetManager->importBank(path));
+  if (path.empty() || !m_pPresetManager) return true;
+  const qelPresetChunkCheck::Reader reader = chunkReader(*this);
+  std::string reason;
+  const int32_t id = m_pPresetManager->importBank(path, &reason, [&reader](const qelProgramRecord& record) {
+    return chunkDamage(reader, record.data.data(), record.data.size());
+  });
+  if (id < 0) {
+    showImportRefusal("bank", path, reason, "No bank was added.");
+    return false;
+  }
+  setBank(id);
   return true;
 }
 

@@ -342,6 +342,80 @@ no_box 1.12b
 key top clear
 sleep 1
 
+# ---- 1.13 A damaged program file is refused (self-contained) ---------------------------
+# lead.Keloprogram's head followed by random bytes: refused with a box naming the file,
+# every bank file byte for byte as it was, though Yes said to replace the current program.
+# Before that, Escape on "Replace current preset?" cancels the import: no selector opens.
+# Program NEW first makes a program current, so that the question comes.
+key program new
+type_text "Guard"
+no_box 1.13-new
+damaged=$home/damaged.Keloprogram
+declared=$(od -An -t d4 -j 516 -N 4 "$home/lead.Keloprogram" 2>/dev/null | tr -d ' ')
+head -c 520 "$home/lead.Keloprogram" >"$damaged"
+head -c "${declared:-4000}" /dev/urandom >>"$damaged"
+banks_before=$out/1.13-banks-before
+rm -rf "$banks_before"
+cp -r "$data/banks" "$banks_before"
+banks_unchanged() {
+  local f
+  for f in "$banks_before"/*.bank; do cmp -s "$f" "$data/banks/$(basename "$f")" || return 1; done
+  [[ $(ls "$data/banks" | wc -l) == $(ls "$banks_before" | wc -l) ]]
+}
+import_title='^Importing program as new ID -?[0-9]+\.\.\.$'
+# replace_question: the box that asks before the import, when one comes (its id printed).
+replace_question() {
+  local waited=0 b
+  while ((waited++ < 10)); do
+    qel_has_window "$import_title" && return 1
+    b=$(qel_boxes | head -n 1)
+    [[ -n "$b" ]] && echo "$b" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+key program import
+if question=$(replace_question); then
+  qel_shot 1.13-replace-question
+  xdotool windowactivate --sync "$question" 2>/dev/null
+  xdotool key Escape
+  sleep 2
+  if qel_has_window "$import_title"; then
+    fail 1.13a "Escape on 'Replace current preset?' opened the file selector"
+    qel_close_window "$(qel_windows "$import_title" | head -n 1)"
+  elif ! qel_wait 5 qel_window_gone "$question"; then
+    fail 1.13a "Escape leaves 'Replace current preset?' open"
+    qel_answer_box "$question"
+  else
+    banks_unchanged
+    verdict $? 1.13a "Escape on 'Replace current preset?' cancels the import" "Escape on 'Replace current preset?' changed a bank file"
+  fi
+  no_box 1.13a
+  key program import
+  if question=$(replace_question); then
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key Return  # Yes: the current program would be replaced
+  fi
+fi
+if choose_file "$import_title" damaged.Keloprogram 1.13; then
+  if qel_wait 10 qel_box_up; then
+    qel_shot 1.13-damaged-import
+    for b in $(qel_boxes); do qel_answer_box "$b"; done
+    sleep 1
+    if ! qel_log_has "$data" 'The program could not be imported:' ||
+      ! qel_log_has "$data" 'damaged\.Keloprogram was not imported: File is corrupt\.'; then
+      fail 1.13 "the box does not say that damaged.Keloprogram is corrupt (see 1.13-damaged-import.png)"
+    else
+      banks_unchanged
+      verdict $? 1.13 "a damaged program file is refused with its reason; every bank file is byte for byte as it was" "the damaged import changed a bank file: $(ls "$data/banks")"
+    fi
+  else
+    qel_shot 1.13-damaged-import
+    fail 1.13 "no box after importing damaged.Keloprogram"
+  fi
+fi
+no_box 1.13
+
 # ---- 2. The header's other keys ----------------------------------------------------------
 
 # The normalise keys stay in while they measure and come out by themselves after about 5 s;

@@ -1,6 +1,6 @@
 // Bank files ("<data>/banks/<id>.bank", imported banks): any file reads, lists and loads
 // without harm; what the reader returns is what loading a program returns, and it
-// survives a rewrite.
+// survives a rewrite; an import takes the file whole or writes nothing.
 #include "engine/preset/qelBankRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "support/qelFuzzEngine.h"
@@ -58,6 +58,7 @@ std::vector<std::string> qelFuzzSeeds() {
       bankFile(QEL_BANK_VERSION, {record(0, chunk, -4), record(0, chunk, size)}),
       bankFile(QEL_BANK_VERSION, {record(2, std::string(), 0), record(2, chunk, size)}),
       bankFile(QEL_BANK_VERSION, {record(200, chunk, size)}),
+      bankFile(QEL_BANK_VERSION, {record(0, chunk, size), std::string(2000, '\0')}),
       // Indices at the ends of the int range once made the neighbour search walk billions of slots.
       bankFile(QEL_BANK_VERSION, {record(INT32_MIN, chunk, size), record(INT32_MAX, chunk, size)}),
   };
@@ -103,6 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QEL_FUZZ_CHECK(manager.readBank(copy, again, &reread));
     QEL_FUZZ_CHECK(std::memcmp(&again, &header, sizeof header) == 0);
     QEL_FUZZ_CHECK(sameRecords(reread, records));
+  }
+
+  // The import takes the first free id, 0 here.
+  std::string reason;
+  const int32_t imported = manager.importBank(path, &reason);
+  const std::string importedPath = manager.getBankFileName(0);
+  if (imported < 0) {
+    QEL_FUZZ_CHECK(!reason.empty() && !std::filesystem::exists(importedPath));
+  } else {
+    // A bank read whole: the store's own reader finds the same programs in the copy.
+    QEL_FUZZ_CHECK(read && imported == 0);
+    qelBankHeader copied{};
+    std::vector<qelProgramRecord> copiedRecords;
+    QEL_FUZZ_CHECK(manager.readBank(importedPath, copied, &copiedRecords));
+    QEL_FUZZ_CHECK(sameRecords(copiedRecords, records));
+    std::filesystem::remove(importedPath);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
-// Program files imported into a bank ("*.Keloprogram"): any file is imported or refused,
-// and an imported program loads as the current program.
+// Program files imported into a bank ("*.Keloprogram"): any file is imported whole or
+// refused leaving the bank file byte for byte, and an imported program loads as the
+// current program.
 #include "engine/preset/qelBankRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelFileChooser.h"
@@ -44,6 +45,10 @@ std::vector<std::string> qelFuzzSeeds() {
   seeds.push_back(programFile(chunk, QEL_PROGRAM_FILE_VERSION, static_cast<int32_t>(chunk.size()) + 1));
   seeds.push_back(programFile(chunk, QEL_PROGRAM_FILE_VERSION, -1));
   seeds.push_back(programFile(std::string(), QEL_PROGRAM_FILE_VERSION, 0));
+  // A module record that no longer deciphers.
+  std::string flipped = chunk;
+  if (!flipped.empty()) flipped.back() = static_cast<char>(flipped.back() ^ 0x5A);
+  seeds.push_back(programFile(flipped, QEL_PROGRAM_FILE_VERSION, static_cast<int32_t>(flipped.size())));
   return seeds;
 }
 
@@ -62,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qelTestMessagePresenter boxes;
   boxes.answers = {kAnswerYes};  // replace the current program
   const int32_t index = engine.importProgram("Keloprogram");
-  if (index >= 0) engine.loadProgram(index);
+  qelPresetManager& manager = *engine.getPresetManager();
+  if (index < 0) {
+    QEL_FUZZ_CHECK(qelFuzzReadFile(manager.getBankFileName(0)) == g_bank);
+    return 0;
+  }
+  // Stored as the file holds it, the declared size exactly.
+  qelProgramFileHead head{};
+  QEL_FUZZ_CHECK(size >= sizeof head);
+  std::memcpy(&head, data, sizeof head);
+  qelAlignedBuffer<uint8_t> stored;
+  QEL_FUZZ_CHECK(manager.getPresetContent(0, index, stored));
+  QEL_FUZZ_CHECK(stored.iLength == head.dataSize && size - sizeof head >= static_cast<size_t>(head.dataSize));
+  QEL_FUZZ_CHECK(std::memcmp(stored.pData, data + sizeof head, static_cast<size_t>(head.dataSize)) == 0);
+  engine.loadProgram(index);
   return 0;
 }

@@ -41,3 +41,6 @@ inline constexpr int32_t QEL_BANK_VERSION = 2;
 inline constexpr int32_t QEL_PROGRAM_FILE_VERSION = 1;
 inline constexpr int32_t QEL_BANK_COUNT = 256;
 inline constexpr int32_t QEL_PROGRAMS_PER_BANK = 128;
+// Largest bank file imported: room for several programs of the largest chunk read
+// (QEL_MAX_PRESET_CHUNK_BYTES) or all 128 of a few megabytes each.
+inline constexpr int64_t QEL_MAX_BANK_FILE_BYTES = int64_t{256} << 20;

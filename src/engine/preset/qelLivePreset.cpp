@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-// Far above any chain this program builds; a larger file is not a chunk of ours.
-constexpr std::uintmax_t kMaxChunkBytes = 64u << 20;
 constexpr int32_t kStyleOkWarning = 0x104;
 constexpr size_t kMapEntryBytes = 16;
 constexpr size_t kListedNames = 8;
@@ -108,7 +106,7 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   if (!std::filesystem::exists(path, ec)) return qelLivePresetResult::None;  // the normal first run
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (!ec && size == 0) return qelLivePresetResult::None;  // nothing to restore
-  if (ec || size > kMaxChunkBytes) {
+  if (ec || size > static_cast<std::uintmax_t>(QEL_MAX_PRESET_CHUNK_BYTES)) {
     QEL_LOG(QEL_LOG_WARNING, "%s is not a preset this program can read", path.c_str());
     return qelLivePresetResult::Unreadable;
   }

@@ -34,3 +34,6 @@ static_assert(sizeof(qelPresetModuleHead) == 40);
 inline constexpr int32_t QEL_PRESET_CHUNK_VERSION = 10;
 inline constexpr int32_t QEL_PRESET_CHUNK_VERSION_11 = 11;
 inline constexpr int32_t QEL_PRESET_WRITER_KEY = 1;
+// Largest chunk read from a file: far above any chain this program builds (plug-in states
+// of megabytes included), and the chain saved at exit must come back at the next start.
+inline constexpr int64_t QEL_MAX_PRESET_CHUNK_BYTES = int64_t{64} << 20;

@@ -103,7 +103,7 @@ bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header,
 }
 
 bool qelPresetManager::writeBank(const std::string& path, const qelBankHeader& header,
-                                 const std::vector<qelProgramRecord>* records) const {
+                                 const std::vector<qelProgramRecord>* records, std::string* failure) const {
   if (path.empty()) return false;
   qelAtomicFile file(path);
   bool ok = file.write(&header, sizeof header);
@@ -113,7 +113,9 @@ bool qelPresetManager::writeBank(const std::string& path, const qelBankHeader& h
       head.dataSize = static_cast<int32_t>(rec.data.size());
       ok = ok && file.write(&head, sizeof head) && file.write(rec.data.data(), rec.data.size());
     }
-  return ok && file.commit();
+  ok = ok && file.commit();
+  if (!ok && failure) *failure = file.failure();
+  return ok;
 }
 
 void qelPresetManager::buildCache() {

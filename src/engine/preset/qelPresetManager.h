@@ -4,6 +4,7 @@
 #include "framework/qelAlignedBuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,14 @@ struct qelProgramCacheEntry {
 struct qelNamedId {
   std::string name;
   int32_t id;
+};
+
+// Why an export wrote nothing: the file and the system's words; with several files, the
+// first that failed and how many did.
+struct qelExportFailure {
+  std::string file;
+  std::string reason;
+  int32_t count = 0;
 };
 
 // The process-wide program store: numbered bank files in "<data>/banks", and a
@@ -33,9 +42,9 @@ class qelPresetManager {
   std::string getBankFileName(int32_t bankId) const;
   // Header (and records, when asked) of a bank file; false when missing or not version 2.
   bool readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records) const;
-  // Replaces the bank file atomically; the real result.
-  bool writeBank(const std::string& path, const qelBankHeader& header,
-                 const std::vector<qelProgramRecord>* records) const;
+  // Replaces the bank file atomically; the real result (the system's reason in failure).
+  bool writeBank(const std::string& path, const qelBankHeader& header, const std::vector<qelProgramRecord>* records,
+                 std::string* failure = nullptr) const;
 
   void buildCache();
   std::vector<qelNamedId> getCachedBankNames();
@@ -56,10 +65,27 @@ class qelPresetManager {
   int32_t newBank();
   int32_t deleteBank(int32_t bankId);
 
-  bool exportBank(int32_t bankId, const std::string& destination);
-  bool exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension);
-  bool exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination);
-  int32_t importBank(const std::string& source);
+  // The exports answer false, with the reason in failure, when a file was not written; a
+  // file that was there stays whole.
+  bool exportBank(int32_t bankId, const std::string& destination, qelExportFailure* failure = nullptr);
+  // The files exportPresetsInBank writes (name: the path), one per stored program.
+  std::vector<qelNamedId> presetFileNames(int32_t bankId, const std::string& prefix, const std::string& extension);
+  bool exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension,
+                           qelExportFailure* failure = nullptr);
+  bool exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination,
+                    qelExportFailure* failure = nullptr);
+
+  // Why a program of a bank file to import does not read whole (empty: it does).
+  using RecordCheck = std::function<std::string(const qelProgramRecord&)>;
+  // Stores a bank file as a new bank, only when it reads whole: its header, every record
+  // to the end of the file, each record's chunk passing check (when given). The new id,
+  // or -1 with the reason for the user in reason. Reads at most QEL_MAX_BANK_FILE_BYTES.
+  int32_t importBank(const std::string& source, std::string* reason = nullptr, const RecordCheck& check = {});
+  // An exported program file, read whole (at most its head and QEL_MAX_PRESET_CHUNK_BYTES):
+  // false with the reason for the user ("File is corrupt." and what is wrong, "Wrong file
+  // format version.", or the system's words).
+  static bool readProgramFile(const std::string& path, qelProgramFileHead& head, std::vector<uint8_t>& chunk,
+                              std::string& reason);
   bool getBankFileData(int32_t bankId, qelAlignedBuffer<uint8_t>& data);
 
   int32_t firstWritableBank() const { return m_iFirstWritableBank; }

@@ -1,17 +1,43 @@
 // Export and import of banks and programs: the exchange side of qelPresetManager.
 #include "engine/preset/qelPresetManager.h"
 
+#include "engine/preset/qelPresetChunkRecords.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelUtf32Field.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
+
+constexpr const char* kCorrupt = "File is corrupt.";
+constexpr const char* kWrongVersion = "Wrong file format version.";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
+
+std::string corrupt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string corrupt(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return std::string(kCorrupt) + "\n" + text;
+}
 
 // The whole file, or false when it cannot be read in full.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -25,6 +51,114 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   in.seekg(0);
   in.read(reinterpret_cast<char*>(out.data()), size);
   return in.gcount() == size;
+}
+
+// Opens a file chosen for import and takes its size; false with the reason for the user.
+// A folder, a device or a pipe is never opened (the open could wait forever), nor a file
+// larger than limit: reading it would cost time and memory for nothing.
+bool openForImport(const std::string& path, int64_t limit, const char* what, FilePtr& f, int64_t& size,
+                   std::string& reason) {
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) {
+    reason = path.empty() ? "No file was named." : std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    reason = "It is a folder, not a file.";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = "It is not a regular file.";
+    return false;
+  }
+  if (st.st_size == 0) {
+    reason = corrupt("The file is empty.");
+    return false;
+  }
+  if (st.st_size > limit) {
+    char text[160];
+    std::snprintf(text, sizeof text, "The file is larger than %lld MB, more than any %s this program makes.",
+                  static_cast<long long>(limit >> 20), what);
+    reason = text;
+    return false;
+  }
+  f.reset(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  size = static_cast<int64_t>(st.st_size);
+  return true;
+}
+
+// A bank file to import, read to its end: every record whole, numbered 0 to 127, holding
+// data that passes check. The store reads only the first 128 records of a bank; later
+// ones are read here only to judge the file.
+bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>& records,
+                   const qelPresetManager::RecordCheck& check, std::string& reason) {
+  FilePtr f;
+  int64_t size = 0;
+  if (!openForImport(path, QEL_MAX_BANK_FILE_BYTES, "bank", f, size, reason)) return false;
+  header = {};
+  if (size < static_cast<int64_t>(sizeof header) || !readExactly(f.get(), &header, sizeof header)) {
+    reason = corrupt("The file ends inside its header.");
+    return false;
+  }
+  if (header.version != QEL_BANK_VERSION) {
+    reason = kWrongVersion;
+    return false;
+  }
+  records.clear();
+  int64_t offset = sizeof header;
+  for (int32_t number = 1; offset < size; ++number) {
+    qelProgramRecord rec{};
+    if (size - offset < static_cast<int64_t>(sizeof rec.head) || !readExactly(f.get(), &rec.head, sizeof rec.head)) {
+      reason = corrupt("Program record %d is cut short.", number);
+      return false;
+    }
+    offset += sizeof rec.head;
+    const qelProgramRecordHead& head = rec.head;
+    if (head.dataSize <= 0) {
+      reason = head.dataSize == 0 ? corrupt("Program record %d holds no program data.", number)
+                                  : corrupt("Program record %d has a damaged length.", number);
+      return false;
+    }
+    if (head.dataSize > size - offset) {
+      reason = corrupt("Program record %d runs past the end of the file.", number);
+      return false;
+    }
+    if (head.programIndex < 0 || head.programIndex >= QEL_PROGRAMS_PER_BANK) {
+      reason = corrupt("Program record %d has the number %d; programs are numbered 0 to 127.", number,
+                       head.programIndex);
+      return false;
+    }
+    rec.data.resize(static_cast<size_t>(head.dataSize));
+    if (!readExactly(f.get(), rec.data.data(), rec.data.size())) {
+      reason = corrupt("Program record %d is cut short.", number);
+      return false;
+    }
+    offset += head.dataSize;
+    if (check) {
+      const std::string why = check(rec);
+      if (!why.empty()) {
+        std::string name;
+        qelUtf32BufferToString(name, head.name, sizeof head.name);
+        char which[200];
+        std::snprintf(which, sizeof which, "Program %d \"%s\":\n", head.programIndex, name.c_str());
+        reason = which + why;
+        return false;
+      }
+    }
+    if (records.size() < static_cast<size_t>(QEL_PROGRAMS_PER_BANK)) records.push_back(std::move(rec));
+  }
+  return true;
+}
+
+void noteFailure(qelExportFailure* failure, const std::string& file, const std::string& reason) {
+  if (!failure) return;
+  failure->file = file;
+  failure->reason = reason.empty() ? "The file could not be written." : reason;
+  failure->count = 1;
 }
 
 }  // namespace
@@ -43,61 +177,130 @@ std::string qelPresetManager::safeFileNameComponent(const std::string& name) {
   return out.empty() ? "_" : out;
 }
 
-bool qelPresetManager::exportBank(int32_t bankId, const std::string& destination) {
+bool qelPresetManager::exportBank(int32_t bankId, const std::string& destination, qelExportFailure* failure) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::exportBank");
   std::vector<uint8_t> bytes;
   if (!readWholeFile(getBankFileName(bankId), bytes)) {
     QEL_LOG(QEL_LOG_WARNING, "Could not read bank %d for export", bankId);
+    noteFailure(failure, destination, "The bank file cannot be read.");
     return false;
   }
-  return qelAtomicFile::writeWhole(destination, bytes.data(), bytes.size());
+  std::string why;
+  if (qelAtomicFile::writeWhole(destination, bytes.data(), bytes.size(), &why)) return true;
+  noteFailure(failure, destination, why);
+  return false;
 }
 
-bool qelPresetManager::exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension) {
+std::vector<qelNamedId> qelPresetManager::presetFileNames(int32_t bankId, const std::string& prefix,
+                                                         const std::string& extension) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
-  QEL_SCOPE("qelPresetManager::exportPresetsInBank");
+  std::vector<qelNamedId> files;
   for (const auto& program : getCachedPresetNames(bankId)) {
     char index[16];
     std::snprintf(index, sizeof index, "%02d", program.id);
     // The name is the only part from a stored file: it may not leave the chosen folder.
-    const std::string file = prefix + index + "_" + safeFileNameComponent(program.name) + "." + extension;
-    exportPreset(bankId, program.id, file);
+    files.push_back({prefix + index + "_" + safeFileNameComponent(program.name) + "." + extension, program.id});
   }
-  return true;
+  return files;
 }
 
-bool qelPresetManager::exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination) {
+bool qelPresetManager::exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension,
+                                           qelExportFailure* failure) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::exportPresetsInBank");
+  // A program that fails does not stop the others.
+  qelExportFailure failed;
+  for (const qelNamedId& file : presetFileNames(bankId, prefix, extension)) {
+    qelExportFailure one;
+    if (exportPreset(bankId, file.id, file.name, &one)) continue;
+    if (failed.count == 0) failed = one;
+    else ++failed.count;
+  }
+  if (failure) *failure = failed;
+  return failed.count == 0;
+}
+
+bool qelPresetManager::exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination,
+                                    qelExportFailure* failure) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::exportPreset");
   qelAlignedBuffer<uint8_t> data;
   qelProgramRecordHead head{};
-  if (!getPresetContent(bankId, programIndex, data, &head) || data.iLength != head.dataSize) return false;
+  if (!getPresetContent(bankId, programIndex, data, &head) || data.iLength != head.dataSize) {
+    noteFailure(failure, destination, "The program cannot be read from its bank.");
+    return false;
+  }
   qelProgramFileHead file{};
   file.version = QEL_PROGRAM_FILE_VERSION;
   std::memcpy(file.name, head.name, sizeof file.name);
   file.dataSize = head.dataSize;
   qelAtomicFile out(destination);
-  return out.write(&file, sizeof file) && out.write(data.pData, static_cast<size_t>(data.iLength)) && out.commit();
+  if (out.write(&file, sizeof file) && out.write(data.pData, static_cast<size_t>(data.iLength)) && out.commit())
+    return true;
+  noteFailure(failure, destination, out.failure());
+  return false;
 }
 
-int32_t qelPresetManager::importBank(const std::string& source) {
+bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHead& head, std::vector<uint8_t>& chunk,
+                                       std::string& reason) {
+  chunk.clear();
+  head = {};
+  FilePtr f;
+  int64_t size = 0;
+  if (!openForImport(path, static_cast<int64_t>(sizeof head) + QEL_MAX_PRESET_CHUNK_BYTES, "program", f, size, reason))
+    return false;
+  if (size < static_cast<int64_t>(sizeof head) || !readExactly(f.get(), &head, sizeof head)) {
+    reason = corrupt("The file ends inside its header.");
+    return false;
+  }
+  if (head.version != QEL_PROGRAM_FILE_VERSION) {
+    reason = kWrongVersion;
+    return false;
+  }
+  // An empty chunk would reach the store as the removal of the target program.
+  if (head.dataSize <= 0) {
+    reason = corrupt("The file holds no program data.");
+    return false;
+  }
+  if (head.dataSize > size - static_cast<int64_t>(sizeof head)) {
+    reason = corrupt("The program data is cut short.");
+    return false;
+  }
+  chunk.resize(static_cast<size_t>(head.dataSize));
+  if (!readExactly(f.get(), chunk.data(), chunk.size())) {
+    chunk.clear();
+    reason = corrupt("The program data is cut short.");
+    return false;
+  }
+  return true;
+}
+
+int32_t qelPresetManager::importBank(const std::string& source, std::string* reason, const RecordCheck& check) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::importBank");
+  auto refuse = [&](const std::string& why) {
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s", qelHtmlEscape(source).c_str(), qelHtmlEscape(why).c_str());
+    if (reason) *reason = why;
+    return -1;
+  };
   int32_t id = -1;
   for (int32_t i = std::max(0, m_iFirstWritableBank); i < QEL_BANK_COUNT && id < 0; ++i)
     if (!bankFileExists(i)) id = i;
-  if (id < 0) return -1;
+  if (id < 0) return refuse("Every bank number is in use.");
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
-  if (!readBank(source, header, &records)) return -1;
+  std::string why;
+  // A bank that does not read whole is not imported in part: what is left out would be lost unseen.
+  if (!readBankWhole(source, header, records, check, why)) return refuse(why);
   header.bankId = id;
   const std::string path = getBankFileName(id);
   const std::string folder = path.substr(0, path.rfind('/'));
   mkdir(folder.c_str(), 0777);
-  const bool written = writeBank(path, header, &records);
+  const bool written = writeBank(path, header, &records, &why);
   buildCache();
-  return written ? id : -1;
+  if (!written) return refuse("The new bank could not be written: " + why);
+  return id;
 }
 
 bool qelPresetManager::getBankFileData(int32_t bankId, qelAlignedBuffer<uint8_t>& data) {

@@ -1,5 +1,6 @@
 // The engine's file chooser: a file to save is named with the extension it is written
-// under, and a name typed without it asks before that other file is replaced.
+// under, and a name typed without it asks before that other file is replaced; a name
+// that only begins the names of other files is taken as chosen, asking nothing.
 
 #include "gui/framework/fileselector/qelFileSelectorChooser.h"
 #include "support/qelTestDataDir.h"
@@ -18,6 +19,7 @@ class ScriptedSelections : public qelFileSelectorChooser {
   std::deque<bool> answers;            // the answers to the overwrite question
   int questions = 0;
   int runs = 0;
+  int nameRuns = 0;  // selections that ask nothing about the chosen name
 
  protected:
   wxString select(wxWindow*, const wxString&, const wxString&, bool) override {
@@ -26,6 +28,10 @@ class ScriptedSelections : public qelFileSelectorChooser {
     const std::string s = selections.front();
     selections.pop_front();
     return wxString::FromUTF8(s);
+  }
+  wxString selectName(wxWindow* parent, const wxString& extension, const wxString& caption) override {
+    ++nameRuns;
+    return select(parent, extension, caption, true);
   }
   bool confirmOverwrite(wxWindow*) override {
     ++questions;
@@ -48,7 +54,8 @@ struct Row {
 TEST(FileSelectorChooser, ASavedFileIsNamedWithItsExtensionAndAskedAboutWhenItExists) {
   const std::string dir = qelTestMakeTempDir("chooser");
   std::ofstream(dir + "/old.bank") << "bank";
-  const auto save = qelFileChooser::Mode::Save, open = qelFileChooser::Mode::Open;
+  const auto save = qelFileChooser::Mode::Save, open = qelFileChooser::Mode::Open,
+             prefix = qelFileChooser::Mode::Prefix;
   const Row rows[] = {
       {"a new name gets the extension", save, {"new"}, {}, "new.bank", 0, 1},
       {"another extension gives way", save, {"new.txt"}, {}, "new.bank", 0, 1},
@@ -58,6 +65,9 @@ TEST(FileSelectorChooser, ASavedFileIsNamedWithItsExtensionAndAskedAboutWhenItEx
       {"No, then cancelled", save, {"old"}, {false}, "", 1, 2},
       {"cancelled", save, {}, {}, "", 0, 1},
       {"opening takes the file as chosen", open, {"old"}, {}, "old", 0, 1},
+      // The name only begins the names of the files written: nothing to ask about it.
+      {"a name for other files, as chosen", prefix, {"old.bank"}, {}, "old.bank", 0, 1},
+      {"a name for other files, typed without the extension", prefix, {"old"}, {}, "old", 0, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -68,6 +78,7 @@ TEST(FileSelectorChooser, ASavedFileIsNamedWithItsExtensionAndAskedAboutWhenItEx
     EXPECT_EQ(chosen, row.chosen.empty() ? std::string() : dir + "/" + row.chosen);
     EXPECT_EQ(chooser.questions, row.questions);
     EXPECT_EQ(chooser.runs, row.runs);
+    EXPECT_EQ(chooser.nameRuns, row.mode == prefix ? row.runs : 0);
   }
 }
 

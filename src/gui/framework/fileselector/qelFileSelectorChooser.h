@@ -18,6 +18,8 @@ class qelFileSelectorChooser : public qelFileChooser {
  protected:
   // One selection in the file selector (empty: none); tests script it.
   virtual wxString select(wxWindow* parent, const wxString& extension, const wxString& caption, bool forSaving);
+  // One selection of a name to save under that asks nothing about an existing file.
+  virtual wxString selectName(wxWindow* parent, const wxString& extension, const wxString& caption);
   // Asks before the file written under the extension, which the selector did not ask
   // about, is replaced; true unless the user says no.
   virtual bool confirmOverwrite(wxWindow* parent);

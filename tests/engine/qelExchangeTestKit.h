@@ -1,0 +1,73 @@
+#pragma once
+
+// The engine's program and bank exchange under test: a scripted file chooser and an
+// engine whose bank 0 holds program 0 "Lead/Solo" (one gain module, mix 21), loaded.
+
+#include "engine/qelFileChooser.h"
+#include "engine/qelParamCodes.h"
+#include "qelPresetTestKit.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+inline constexpr int32_t kExchangeAnswerYes = 0x2;
+inline constexpr int32_t kExchangeAnswerNo = 0x8;
+inline constexpr int32_t kExchangeAnswerCancel = 0x10;
+inline constexpr int32_t kExchangeErrorStyle = 0x204;
+
+// Answers each file choice from a queue (cancelled when empty) and records the requests.
+class qelScriptedFileChooser : public qelFileChooser {
+ public:
+  qelScriptedFileChooser() { qelInstallFileChooser(this); }
+  ~qelScriptedFileChooser() override { qelInstallFileChooser(nullptr); }
+  std::string choose(qelGenericGUI*, Mode mode, const std::string& extension, const std::string& caption) override {
+    const char* kind = mode == Mode::Save ? "save " : mode == Mode::Open ? "open " : "prefix ";
+    requests.push_back(kind + extension + " " + caption);
+    if (paths.empty()) return std::string();
+    std::string p = paths.front();
+    paths.pop_front();
+    return p;
+  }
+  std::deque<std::string> paths;
+  std::vector<std::string> requests;
+};
+
+inline std::vector<uint8_t> qelExchangeFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void qelExchangeWriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+template <typename Prec>
+class qelExchangeFixture : public qelPresetEngineFixture<Prec> {
+ protected:
+  void SetUp() override {
+    qelPresetEngineFixture<Prec>::SetUp();
+    folder = qelTestMakeTempDir("exchange");
+    this->build({kTestGainCore});
+    this->engine->m_chain[0]->setFloat(qelParamCode::kMix, 21.0f);
+    ASSERT_EQ(this->engine->savePresetToBank("Bank", 0, "Lead/Solo", -1), 0);
+    ASSERT_TRUE(this->engine->setBank(0));
+    this->engine->loadProgram(0);
+  }
+  std::string bankFile(int32_t id) const { return qelTestDataDir() + "/banks/" + std::to_string(id) + ".bank"; }
+  // The boxes shown with the error style.
+  std::vector<qelTestMessagePresenter::Box> errorBoxes() const {
+    std::vector<qelTestMessagePresenter::Box> out;
+    for (const auto& b : boxes.shown)
+      if (b.style == kExchangeErrorStyle) out.push_back(b);
+    return out;
+  }
+  qelScriptedFileChooser chooser;
+  qelTestMessagePresenter boxes;
+  std::string folder;
+};
