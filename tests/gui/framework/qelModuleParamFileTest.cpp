@@ -1,6 +1,7 @@
 // Module parameter files: names, the record's length, round trips and refusals.
 
 #include "gui/framework/panel/qelModuleParamFile.h"
+#include "gui/framework/fileselector/qelFileSelectorModel.h"
 #include "engine/qelParamCodes.h"
 
 #include "engine/qelEngineTestKit.h"
@@ -49,7 +50,8 @@ TEST(ModuleParamFileName, ExtensionIsAlwaysTheTypeName) {
                       {"/d/mine.txt", "/d/mine.fx_volume"},
                       {"/d/mine.fx_volume", "/d/mine.fx_volume"},
                       {"/d/a.b/mine", "/d/a.b/mine.fx_volume"},
-                      {"/d/.hidden", "/d/.hidden.fx_volume"}};
+                      {"/d/.hidden", "/d/.hidden.fx_volume"},
+                      {"/d/mine.FX_VOLUME", "/d/mine.FX_VOLUME"}};
   for (const Row& r : rows) EXPECT_EQ(qelModuleParamFile::withTypeExtension(r.chosen, "fx_volume"), r.expected);
 }
 
@@ -101,4 +103,62 @@ TEST_F(ModuleParamFile, AFailedSaveReportsAndLeavesNoFile) {
   EXPECT_FALSE(qelModuleParamFile::save(path, record));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(qelModuleParamFile::save(dir + "/empty.test_gain", {}));
+}
+
+// A new user has no module settings folder: the first save makes it. Only that one
+// folder is made; a save that still cannot write says why and leaves nothing behind.
+TEST_F(ModuleParamFile, TheFirstSaveMakesTheFolderAndAFailedOneSaysWhy) {
+  const std::vector<uint8_t> record = module->getPreset(10);
+  std::ofstream(dir + "/afile") << "x";
+  struct Row {
+    const char* path;  // below the test folder
+    bool saved;
+    const char* reason;  // part of the reason of a failure
+  };
+  const Row rows[] = {{"/fresh/moduleparams/mine.test_gain", false, "No such file or directory"},
+                      {"/moduleparams/mine.test_gain", true, ""},
+                      {"/moduleparams/again.test_gain", true, ""},
+                      {"/afile/mine.test_gain", false, "Not a directory"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    const std::string path = dir + row.path;
+    std::string failure;
+    EXPECT_EQ(qelModuleParamFile::save(path, record, &failure), row.saved);
+    if (row.saved) {
+      EXPECT_EQ(std::filesystem::file_size(path), record.size());
+      EXPECT_TRUE(failure.empty());
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path));
+      EXPECT_NE(failure.find(row.reason), std::string::npos) << failure;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/fresh")) << "a missing data folder is not made here";
+}
+
+// The selector lists module files without their type and gives a typed name the type, so
+// the file it asks about before replacing is the one the save writes.
+TEST(ModuleParamFileName, TheSelectorNamesTheFileTheSaveWrites) {
+  const std::string dir = qelTestMakeTempDir("param-names");
+  std::ofstream(dir + "/wide plate.reverb_2") << "x";
+  std::ofstream(dir + "/Loud.REVERB_2") << "x";
+  const struct {
+    const char* typed;
+    qelFileSelectorModel::Verdict verdict;
+  } rows[] = {{"wide plate", qelFileSelectorModel::Verdict::AskOverwrite},
+              {"wide plate  ", qelFileSelectorModel::Verdict::AskOverwrite},
+              {"Loud.REVERB_2", qelFileSelectorModel::Verdict::AskOverwrite},
+              {"mine.txt", qelFileSelectorModel::Verdict::Accept},
+              {"v1.2", qelFileSelectorModel::Verdict::Accept},
+              {"new.reverb_2", qelFileSelectorModel::Verdict::Accept}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    qelFileSelectorModel selector;
+    selector.m_bHideDefaultExtension = true;
+    wxArrayString extensions;
+    extensions.Add("reverb_2");
+    selector.setUpModel(wxString::FromUTF8(dir), wxString(), extensions, false);
+    EXPECT_EQ(selector.choose(wxString::FromUTF8(row.typed)), row.verdict);
+    const std::string chosen = selector.m_chosenPath.utf8_string();
+    EXPECT_EQ(qelModuleParamFile::withTypeExtension(chosen, "reverb_2"), chosen);
+  }
 }
