@@ -28,8 +28,6 @@ home=$(mktemp -d)
 export HOME=$home
 trap 'qel_cleanup; rm -rf "$data" "$home"' EXIT
 printf '[options]\nlog=true\n' >"$data/options.ini"
-# Module parameter files live here; the program does not make the folder.
-mkdir -p "$data/moduleparams"
 bank0=$data/banks/0.bank
 bank1=$data/banks/1.bank
 
@@ -184,6 +182,103 @@ if choose_file '^Exporting program ID 1\.\.\.$' lead 1.5; then
   fi
 fi
 no_box 1.5
+
+# ---- the file selector when saving: the overwrite question, refused names, folders ----
+# press_close_button WINDOW: the close button of the window's frame (the window manager
+# is asked to close it, as that button does).
+press_close_button() { "${QEL_CLOSE_WINDOW:?the close-button helper qelCloseWindow}" "$1"; }
+# press_in_box BOX KEY: the key pressed in a box once it has the keyboard; pressed again
+# when the box is still there after a while (a key sent while the box takes the keyboard
+# from the selector can be lost; the selector takes no keys while the box is up).
+press_in_box() {
+  local try
+  for try in 1 2 3; do
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    sleep 0.3
+    xdotool key "$2"
+    qel_wait 3 qel_window_gone "$1" && return 0
+  done
+  return 1
+}
+# A file of the user's own under the name the next export is given. Escape, the box's close
+# button and No each leave it as it is and keep the selector open for another name; an
+# empty name is refused without writing anything; only Yes replaces the file.
+printf 'mine\n' >"$home/keep.Keloprogram"
+key program export
+if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
+  xdotool windowactivate --sync "$selector" 2>/dev/null
+  xdotool key ctrl+a BackSpace Return
+  sleep 1
+  hidden=$(find "$home" -maxdepth 1 -name '.*Keloprogram*' -printf '%f ')
+  if [[ -z "$hidden" ]] && ! qel_window_gone "$selector"; then
+    pass "1.5b an empty name writes nothing and the selector stays"
+  else
+    fail 1.5b "an empty name: home holds '$hidden'; the selector $(qel_window_gone "$selector" && echo closed || echo stays)"
+  fi
+  for answer in Escape close-button No; do
+    xdotool windowactivate --sync "$selector" 2>/dev/null
+    xdotool key ctrl+a
+    type_text keep.Keloprogram
+    if question=$(qel_wait_window '^File exists$' 10); then
+      qel_shot "1.5b-overwrite-$answer"
+      case $answer in
+        close-button) press_close_button "$question" ;;
+        No) press_in_box "$question" alt+n ;;
+        *) press_in_box "$question" "$answer" ;;
+      esac
+      if qel_wait 10 qel_window_gone "$question" && sleep 0.5 && ! qel_window_gone "$selector" &&
+        [[ "$(cat "$home/keep.Keloprogram")" == mine ]]; then
+        pass "1.5b 'Overwrite file?' answered $answer: keep.Keloprogram unchanged, the selector stays"
+      else
+        qel_shot "1.5b-overwrite-$answer-after"
+        fail 1.5b "'Overwrite file?' answered $answer: the question $(qel_window_gone "$question" && echo closed || echo stays), the selector $(qel_window_gone "$selector" && echo closed || echo stays), keep.Keloprogram $([[ "$(cat "$home/keep.Keloprogram")" == mine ]] && echo unchanged || echo replaced)"
+        qel_window_gone "$question" || press_close_button "$question"
+      fi
+    else
+      qel_shot "1.5b-overwrite-$answer"
+      fail 1.5b "no question before keep.Keloprogram is overwritten"
+    fi
+  done
+  xdotool windowactivate --sync "$selector" 2>/dev/null
+  xdotool key ctrl+a
+  type_text keep.Keloprogram
+  if question=$(qel_wait_window '^File exists$' 10); then
+    press_in_box "$question" Return
+  fi
+  if qel_wait 10 qel_window_gone "$selector" && qel_wait 5 qel_program_file_matches "$home/keep.Keloprogram" "$bank0" 1; then
+    pass "1.5b 'Overwrite file?' answered Yes: keep.Keloprogram is program 1, the selector closes"
+  else
+    qel_shot 1.5b-overwrite-yes
+    fail 1.5b "'Overwrite file?' answered Yes: keep.Keloprogram $([[ "$(cat "$home/keep.Keloprogram")" == mine ]] && echo unchanged || echo 'not program 1')"
+    qel_window_gone "$selector" || qel_close_window "$selector"
+  fi
+else
+  qel_shot 1.5b-selector
+  fail 1.5b "no file selector for the export"
+fi
+no_box 1.5b
+# A double click into a folder of the user's own, then a name typed: the file lands there.
+mkdir -p "$home/sets"
+key program export
+if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
+  # The first row of the list (folders come first), in the selector's client window.
+  SELECTOR_ROW_X=40 SELECTOR_ROW_Y=116
+  qel_geometry "$selector"
+  xdotool mousemove $((WX + SELECTOR_ROW_X)) $((WY + SELECTOR_ROW_Y)) sleep 0.1 click --repeat 2 --delay 80 1
+  sleep 0.5
+  qel_shot 1.5c-folder-opened
+  type_text inset
+  if qel_wait 10 qel_window_gone "$selector" && qel_wait 5 qel_program_file_matches "$home/sets/inset.Keloprogram" "$bank0" 1; then
+    pass "1.5c after a double click into sets/ the typed name writes sets/inset.Keloprogram"
+  else
+    qel_shot 1.5c-folder-export
+    fail 1.5c "folder, then name: home holds '$(cd "$home" && find . -name '*.Keloprogram' | tr '\n' ' ')'"
+    qel_window_gone "$selector" || qel_close_window "$selector"
+  fi
+else
+  fail 1.5c "no file selector for the export"
+fi
+no_box 1.5c
 
 # DELETE program: its record leaves the bank.
 key program delete
@@ -626,9 +721,10 @@ face_key() { # the face key at column, row of the panel at TOP: a fingerprint of
   qel_geometry "$main"
   import -window root -crop "16x16+$((WX + QEL_FACE_X + $1 * 18))+$((WY + top + QEL_FACE_Y + $2 * 18))" +repage ppm:- | md5sum
 }
-# Save and load the module's parameter file.
+# Save and load the module's parameter file. The data folder is a new user's: the first
+# save makes its moduleparams folder.
 if panel_menu "$top" save && choose_file '^Save module parameters$' walk 4.6-save-settings; then
-  saved=$(ls "$data/moduleparams")
+  saved=$(ls "$data/moduleparams" 2>/dev/null)
   if [[ "$saved" == walk.* && -s "$data/moduleparams/$saved" ]]; then
     pass "4.6-save-settings writes moduleparams/$saved ($(stat -c %s "$data/moduleparams/$saved") bytes)"
   else
@@ -640,7 +736,39 @@ no_box 4.6-save-settings
 # Bypassed, then the file saved while it was on: the module is on again.
 lamp=$(face_key 0 0)
 qel_click "$main" $((QEL_FACE_X + 8)) $((top + QEL_FACE_Y + 8)); xdotool mousemove 2 2; sleep 0.5
-if panel_menu "$top" load && choose_file '^Load module parameters$' "${saved:-walk}" 4.7-load-settings; then
+# The list shows the files without their type, and a name typed without it is given it:
+# "walk" is the file saved above, so the selector asks before it is replaced; Escape keeps
+# it, and another name saves the bypassed module beside it.
+cp "$data/moduleparams/$saved" "$out/4.6b-$saved" 2>/dev/null
+if panel_menu "$top" save && choose_file '^Save module parameters$' walk 4.6b-save-again keep-open; then
+  if question=$(qel_wait_window '^File exists$' 10); then
+    qel_shot 4.6b-overwrite-question
+    press_in_box "$question" Escape
+    if qel_wait 10 qel_window_gone "$question" && sleep 0.5 && ! qel_window_gone "$selector" &&
+      cmp -s "$data/moduleparams/$saved" "$out/4.6b-$saved"; then
+      pass "4.6b 'walk' names $saved: asked before it is replaced; Escape keeps it"
+    else
+      fail 4.6b "after Escape on the question: $saved $(cmp -s "$data/moduleparams/$saved" "$out/4.6b-$saved" && echo unchanged || echo replaced)"
+    fi
+  else
+    qel_shot 4.6b-overwrite-question
+    fail 4.6b "no question before $saved is replaced by 'walk'"
+  fi
+  if ! qel_window_gone "$selector"; then
+    xdotool windowactivate --sync "$selector" 2>/dev/null
+    xdotool key ctrl+a
+    type_text bypassed
+    qel_wait 10 qel_window_gone "$selector" || { fail 4.6b "the selector stays after 'bypassed'"; qel_close_window "$selector"; }
+  fi
+  if qel_wait 5 test -s "$data/moduleparams/bypassed.${saved#walk.}" && ! cmp -s "$data/moduleparams/bypassed.${saved#walk.}" "$data/moduleparams/$saved"; then
+    pass "4.6b the bypassed module is saved as bypassed.${saved#walk.} beside $saved"
+  else
+    fail 4.6b "moduleparams holds '$(ls "$data/moduleparams" | tr '\n' ' ')'"
+  fi
+fi
+no_box 4.6b
+# Loaded by the name shown, without the type.
+if panel_menu "$top" load && choose_file '^Load module parameters$' walk 4.7-load-settings; then
   sleep 0.5
   if [[ "$(face_key 0 0)" == "$lamp" ]]; then
     pass "4.7-load-settings loads moduleparams/$saved: the bypassed module is on again"

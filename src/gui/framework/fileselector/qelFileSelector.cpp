@@ -130,9 +130,10 @@ void qelFileSelector::setUpForOpen(const wxString& root, const wxString& start, 
 }
 
 wxString qelFileSelector::chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
-                                     const wxString& caption, bool forSaving) {
+                                     const wxString& caption, bool forSaving, bool hideExtension) {
   qelFileSelector selector(parent, kDialogId, wxGetTranslation("File Selector"), wxDefaultPosition, wxDefaultSize,
                            wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+  selector.m_bHideDefaultExtension = hideExtension;
   wxArrayString extensions;
   extensions.Add(extension);
   if (forSaving) {
@@ -183,6 +184,8 @@ void qelFileSelector::OnItemActivated(wxListEvent&) {
   if (static_cast<size_t>(row) < directoryCount()) {
     enterDirectory(text);
     showRows();
+    // The next thing typed is the name of a file in the folder, not a search in the list.
+    m_pNameField->SetFocus();
     return;
   }
   chooseAndFinish(text);
@@ -213,9 +216,11 @@ void qelFileSelector::chooseAndFinish(const wxString& name) {
 bool qelFileSelector::confirmOverwrite() { return askOverwrite(this); }
 
 bool qelFileSelector::askOverwrite(wxWindow* parent) {
-  return wxMessageBox(wxGetTranslation("Overwrite file?"), wxGetTranslation("File exists"),
-                      wxYES_NO | wxICON_QUESTION, parent) != wxNO;
+  return answerAllowsOverwrite(wxMessageBox(wxGetTranslation("Overwrite file?"), wxGetTranslation("File exists"),
+                                            wxYES_NO | wxICON_QUESTION, parent));
 }
+
+bool qelFileSelector::answerAllowsOverwrite(int answer) { return answer == wxYES; }
 
 void qelFileSelector::OnCancel(wxCommandEvent&) {
   m_chosenPath.clear();

@@ -44,12 +44,17 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   void setUpForSave(const wxString& root, const wxString& start, const wxArrayString& extensions,
                     const wxString& caption);
   // One selection of a file of one extension below root, from its top, in a selector made
-  // for it and gone afterwards: the chosen path, empty when none was chosen.
+  // for it and gone afterwards: the chosen path, empty when none was chosen. With
+  // hideExtension the list shows the names without the extension and a typed name is
+  // given it.
   static wxString chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
-                             const wxString& caption, bool forSaving);
-  // The question before an existing file is replaced ("Overwrite file?"); true unless the
-  // user says no.
+                             const wxString& caption, bool forSaving, bool hideExtension = false);
+  // The question before an existing file is replaced ("Overwrite file?"); true only when
+  // the user answers Yes.
   static bool askOverwrite(wxWindow* parent);
+  // Whether an answer of the message box (wxYES, wxNO, wxCANCEL...) lets a file be
+  // replaced: only Yes does. Escape and the box's close button give wxCANCEL.
+  static bool answerAllowsOverwrite(int answer);
 
   void OnNameChanged(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
@@ -64,7 +69,7 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   wxString infoShown() const;
 
  protected:
-  // Asks before an existing file is replaced; true unless the user says no.
+  // Asks before an existing file is replaced; true only when the user says yes.
   virtual bool confirmOverwrite();
 
  private:

@@ -10,6 +10,12 @@ namespace {
 wxString dotted(const wxString& extension) { return extension.StartsWith(".") ? extension : "." + extension; }
 
 bool endsWithSeparator(const wxString& path) { return path.EndsWith("/") || path.EndsWith("\\"); }
+
+// Whether a name ends in an extension (with its '.'), in any case.
+bool endsWithExtension(const wxString& name, const wxString& dottedExtension) {
+  return name.length() >= dottedExtension.length() &&
+         name.Right(dottedExtension.length()).IsSameAs(dottedExtension, false);
+}
 }  // namespace
 
 void qelFileSelectorModel::setUpModel(const wxString& root, const wxString& start, const wxArrayString& extensions,
@@ -86,10 +92,8 @@ void qelFileSelectorModel::listDirectory() {
 
 bool qelFileSelectorModel::matchesExtension(const wxString& name) const {
   if (m_extensions.empty()) return true;
-  for (const wxString& extension : m_extensions) {
-    const wxString e = dotted(extension);
-    if (name.length() >= e.length() && name.Right(e.length()).IsSameAs(e, false)) return true;
-  }
+  for (const wxString& extension : m_extensions)
+    if (endsWithExtension(name, dotted(extension))) return true;
   return false;
 }
 
@@ -131,13 +135,24 @@ void qelFileSelectorModel::enterDirectory(const wxString& name) {
   listDirectory();
 }
 
+wxString qelFileSelectorModel::fileNameOf(const wxString& text) const {
+  wxString name = getListedName(text);
+  if (m_defaultExtension.empty()) return name;
+  // The list shows these files without their type, so a name is typed without it too.
+  if (!endsWithExtension(name, m_defaultExtension)) name += m_defaultExtension;
+  return name;
+}
+
 qelFileSelectorModel::Verdict qelFileSelectorModel::choose(const wxString& name) {
-  const wxString fileName = getListedName(name);
+  m_chosenPath.clear();
+  // A blank name names no file: saved, it would become a hidden one (the bare extension).
+  wxString blank = name;
+  if (blank.Trim(true).Trim(false).empty()) return Verdict::Refuse;
+  const wxString fileName = fileNameOf(name);
   // A typed name with path parts would leave the listed directory, and so the root.
-  if (fileName.Contains("/") || fileName == "..") {
-    m_chosenPath.clear();
-    return Verdict::Refuse;
-  }
+  if (fileName.Contains("/") || fileName == "..") return Verdict::Refuse;
+  // A saved hidden file would never be listed again.
+  if (!m_bMustExist && fileName.StartsWith(".")) return Verdict::Refuse;
   m_chosenPath = inCurrent(fileName);
   // A file of a merged folder is chosen where it lies.
   for (const wxString& folder : currentFolders()) {

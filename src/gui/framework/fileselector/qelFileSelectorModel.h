@@ -41,7 +41,11 @@ class qelFileSelectorModel {
   void goToRoot();
   // Enters the directory of a row below the directory count.
   void enterDirectory(const wxString& name);
-  // Sets the chosen path from a file name and judges it.
+  // The file a row text or a typed name stands for: the hidden extension restored, and
+  // while the default extension is hidden, added to a name that lacks it.
+  wxString fileNameOf(const wxString& text) const;
+  // Sets the chosen path from a row text or a typed name and judges it; a blank name, one
+  // with path parts, and in save mode one that would make a hidden file, are refused.
   Verdict choose(const wxString& name);
   // The folders that hold the current directory's entries: the current directory first,
   // then the same relative directory below each merged root.

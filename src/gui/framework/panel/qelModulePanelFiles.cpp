@@ -17,8 +17,10 @@
 
 bool qelModulePanel::runFileSelector(bool forSaving, std::string& chosen) {
   const wxString root = wxString::FromUTF8(qelDataDir() + qelModuleParamFile::kFolder);
+  // The files carry the module's type, so the list shows their names without it.
   chosen = qelFileSelector::chooseOnce(this, root, wxString::FromUTF8(m_pModule->getTypeName()),
-                                       forSaving ? "Save module parameters" : "Load module parameters", forSaving)
+                                       forSaving ? "Save module parameters" : "Load module parameters", forSaving,
+                                       true)
                .ToStdString(wxConvUTF8);
   return !chosen.empty();
 }
@@ -35,9 +37,10 @@ void qelModulePanel::OnSavePreset(wxCommandEvent&) {
   std::string path;
   if (!runFileSelector(true, path)) return;
   path = qelModuleParamFile::withTypeExtension(path, m_pModule->getTypeName());
-  if (!qelModuleParamFile::save(path, record)) {
-    QEL_LOG(QEL_LOG_ERROR, "Could not write module parameters to %s", path.c_str());
-    qelMessage(0x204, "Could not write file:\n%s", path.c_str());
+  std::string failure;
+  if (!qelModuleParamFile::save(path, record, &failure)) {
+    QEL_LOG(QEL_LOG_ERROR, "Could not write module parameters to %s: %s", path.c_str(), failure.c_str());
+    qelMessage(0x204, "Could not write file:\n%s\n\n%s", path.c_str(), failure.c_str());
   }
 }
 
