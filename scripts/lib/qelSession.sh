@@ -96,13 +96,26 @@ qel_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'w
 
 qel_jack_running() { jack_lsp >/dev/null 2>&1; }
 
-# A JACK dummy server under a name of its own at RATE (48000 by default).
+# The server answers, or its process has ended.
+qel_jack_settled() { qel_jack_running || ! kill -0 "$QEL_JACK_PID" 2>/dev/null; }
+
+# A JACK dummy server under a name of its own at RATE (48000 by default). JACK allows only
+# a few servers on a machine at once: while other sessions hold them all, it waits (up to
+# five minutes) for one of them to end.
 qel_start_jack() {
   export JACK_DEFAULT_SERVER="qel-$$-$RANDOM"
-  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "${1:-48000}" -p 256 >"$QEL_OUT/jackd.log" 2>&1 &
-  QEL_JACK_PID=$!
-  QEL_PIDS+=($QEL_JACK_PID)
-  qel_wait 30 qel_jack_running || qel_die "jackd did not start (see $QEL_OUT/jackd.log)"
+  local waited=0
+  while :; do
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "${1:-48000}" -p 256 >"$QEL_OUT/jackd.log" 2>&1 &
+    QEL_JACK_PID=$!
+    QEL_PIDS+=($QEL_JACK_PID)
+    qel_wait 30 qel_jack_settled
+    qel_jack_running && break
+    grep -q 'Too many servers' "$QEL_OUT/jackd.log" && ((waited < 300)) || qel_die "jackd did not start (see $QEL_OUT/jackd.log)"
+    ((waited == 0)) && qel_say "every JACK server slot is taken: waiting for one"
+    sleep 5
+    waited=$((waited + 5))
+  done
   qel_say "JACK server $JACK_DEFAULT_SERVER"
 }
 

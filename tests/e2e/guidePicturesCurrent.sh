@@ -41,7 +41,7 @@ for committed in "$root"/docs/pictures/*.png; do
   fi
 done
 for fresh in "$out"/*.png; do
-  [[ -f "$root/docs/pictures/$(basename "$fresh")" ]] || stale+=("$(basename "$fresh") (made, not in docs/pictures)")
+  [[ -f "$fresh" && ! -f "$root/docs/pictures/$(basename "$fresh")" ]] && stale+=("$(basename "$fresh") (made, not in docs/pictures)")
 done
 if ((${#stale[@]} > 0)); then
   printf 'Stale guide picture: %s\n' "${stale[@]}"
