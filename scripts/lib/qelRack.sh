@@ -116,8 +116,10 @@ qel_open_context_menu() {
 qel_choose_module() {
   local chooser
   chooser=$(qel_wait_window '^Modules$' 30) || return 1
+  qel_wait_settled "$chooser"
   qel_click "$chooser" "${QEL_CHOOSER_PAGE_X[$1]}" "$QEL_CHOOSER_PAGE_Y"
   sleep 0.5
+  qel_wait_settled "$chooser"
   # shellcheck disable=SC2086  # "x y"
   qel_click "$chooser" ${QEL_CHOOSER_SELECT[$1/$2]}
   qel_wait 30 bash -c "! xdotool search --onlyvisible --name '^Modules$' >/dev/null 2>&1"

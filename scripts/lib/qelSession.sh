@@ -96,13 +96,26 @@ qel_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'w
 
 qel_jack_running() { jack_lsp >/dev/null 2>&1; }
 
-# A JACK dummy server under a name of its own at RATE (48000 by default).
+# The server answers, or its process has ended.
+qel_jack_settled() { qel_jack_running || ! kill -0 "$QEL_JACK_PID" 2>/dev/null; }
+
+# A JACK dummy server under a name of its own at RATE (48000 by default). JACK allows only
+# a few servers on a machine at once: while other sessions hold them all, it waits (up to
+# five minutes) for one of them to end.
 qel_start_jack() {
   export JACK_DEFAULT_SERVER="qel-$$-$RANDOM"
-  jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "${1:-48000}" -p 256 >"$QEL_OUT/jackd.log" 2>&1 &
-  QEL_JACK_PID=$!
-  QEL_PIDS+=($QEL_JACK_PID)
-  qel_wait 30 qel_jack_running || qel_die "jackd did not start (see $QEL_OUT/jackd.log)"
+  local waited=0
+  while :; do
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r "${1:-48000}" -p 256 >"$QEL_OUT/jackd.log" 2>&1 &
+    QEL_JACK_PID=$!
+    QEL_PIDS+=($QEL_JACK_PID)
+    qel_wait 30 qel_jack_settled
+    qel_jack_running && break
+    grep -q 'Too many servers' "$QEL_OUT/jackd.log" && ((waited < 300)) || qel_die "jackd did not start (see $QEL_OUT/jackd.log)"
+    ((waited == 0)) && qel_say "every JACK server slot is taken: waiting for one"
+    sleep 5
+    waited=$((waited + 5))
+  done
   qel_say "JACK server $JACK_DEFAULT_SERVER"
 }
 
@@ -188,6 +201,76 @@ qel_shot() { import -window root "$QEL_OUT/$1.png"; }
 qel_shot_window() {
   qel_geometry "$1" || return 1
   import -window root -crop "${WW}x${WH}+${WX}+${WY}" +repage "$2"
+}
+
+# The window under the pointer, as X names it: the root window when the pointer is on the
+# bare screen (a window in a frame shows as its frame).
+qel_under_pointer() { xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'; }
+qel_root_window() { printf '%d' "$(xwininfo -root 2>/dev/null | awk '/Window id:/ { print $4 }')"; }
+
+# Moves the pointer to a corner of the screen that no window covers, so that no key or box
+# is drawn in its hover state; false when every corner is covered.
+qel_park_pointer() {
+  local root corner
+  root=$(qel_root_window)
+  [[ "$(qel_under_pointer)" == "$root" ]] && return 0
+  qel_geometry "$root" || return 1
+  for corner in "$((WW - 1)) $((WH - 1))" "0 $((WH - 1))" "$((WW - 1)) 0" "0 0"; do
+    # shellcheck disable=SC2086  # "x y"
+    xdotool mousemove $corner
+    [[ "$(qel_under_pointer)" == "$root" ]] && return 0
+  done
+  return 1
+}
+
+qel_is_active() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+
+# qel_focus_window WINDOW: raises WINDOW and gives it the keyboard through the window
+# manager, then waits until the manager names it the active window; false when it does not.
+qel_focus_window() {
+  xdotool windowactivate "$1" 2>/dev/null
+  qel_wait 10 qel_is_active "$1"
+}
+
+# qel_settled_shot WINDOW FILE [REPEATS]: a picture of WINDOW once it has stopped changing:
+# shots a quarter of a second apart until REPEATS (3 unless told) in a row are the same as
+# the one before (a repaint, a fading hover or a page still being drawn shows as a change);
+# false when it never settles within 20 s.
+qel_settled_shot() {
+  local previous="$2.previous.png" same=0 tries=0
+  qel_shot_window "$1" "$previous" || return 1
+  while ((same < ${3:-3})); do
+    ((tries++ < 80)) || { rm -f "$previous"; return 1; }
+    sleep 0.25
+    qel_shot_window "$1" "$2" || return 1
+    if [[ "$(compare -metric AE "$previous" "$2" null: 2>&1)" == 0 ]]; then
+      ((same++))
+    else
+      same=0
+      cp "$2" "$previous"
+    fi
+  done
+  rm -f "$previous"
+}
+
+# qel_wait_settled WINDOW: waits until a window that has just opened has drawn itself and
+# stopped changing; on a loaded machine a click that comes earlier can be lost.
+qel_wait_settled() {
+  qel_settled_shot "$1" "$QEL_OUT/.settled.png" 1
+  local settled=$?
+  rm -f "$QEL_OUT/.settled.png"
+  return $settled
+}
+
+# qel_picture WINDOW FILE: the picture of WINDOW the user guide shows, the same on every run:
+# the pointer off every window, WINDOW the active one, its drawing settled.
+qel_picture() {
+  qel_park_pointer || { qel_say "every corner of the screen is covered: the pointer stays"; return 1; }
+  qel_focus_window "$1" || {
+    qel_say "window $1 does not take the focus: \"$(qel_window_name "$(xdotool getactivewindow 2>/dev/null)")\" has it"
+    return 1
+  }
+  qel_settled_shot "$1" "$2" || { qel_say "window $1 never stops changing"; return 1; }
 }
 
 # The session log of a data folder, tags stripped, one entry a line.
