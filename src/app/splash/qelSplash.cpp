@@ -3,6 +3,7 @@
 #include "app/splash/qelSplashText.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelFontBunch.h"
 #include "gui/skin/qelMemoryDC.h"
@@ -32,6 +33,7 @@ wxBEGIN_EVENT_TABLE(qelSplash, wxFrame)
   EVT_TIMER(kTimerId, qelSplash::OnTimer)
   EVT_ACTIVATE(qelSplash::OnActivate)
   EVT_LEFT_DOWN(qelSplash::OnLeftDown)
+  EVT_CLOSE(qelSplash::OnClose)
 wxEND_EVENT_TABLE()
 
 qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParentMs, int closeMs)
@@ -70,6 +72,8 @@ qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParent
   } else {
     QEL_LOG(QEL_LOG_STATUS, "Started timer");
   }
+  // Escape closes it as a click does.
+  qelDialogEscape::install(*this);
   Show();
   raiseUnlessDialogOpen();
   refreshNow();
@@ -176,7 +180,9 @@ void qelSplash::OnActivate(wxActivateEvent& event) {
   event.Skip();
 }
 
-void qelSplash::OnLeftDown(wxMouseEvent&) {
+void qelSplash::OnLeftDown(wxMouseEvent&) { Close(); }
+
+void qelSplash::OnClose(wxCloseEvent&) {
   release();
   Hide();
   wxTheApp->ScheduleForDestruction(this);

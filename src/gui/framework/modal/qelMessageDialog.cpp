@@ -4,6 +4,7 @@
 #include "framework/qelMessage.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/framework/modal/qelMessageComposer.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelFontBunch.h"
@@ -56,10 +57,7 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   Bind(wxEVT_PAINT, &qelMessageDialog::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &qelMessageDialog::OnLeftDown, this);
   // Escape closes the box without a button, as the window manager's close box does.
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE) EndModal(wxID_CANCEL);
-    else event.Skip();
-  });
+  qelDialogEscape::install(*this);
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonOk, this, wxXmlResource::GetXRCID("IDS_WXOK"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonCancel, this, wxXmlResource::GetXRCID("IDS_WXCANCEL"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonYes, this, wxXmlResource::GetXRCID("IDS_WXYES"));

@@ -1,5 +1,7 @@
 #include "gui/framework/tweak/qelTweakEditorFrame.h"
 
+#include "gui/framework/modal/qelDialogEscape.h"
+
 #include <wx/sizer.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(qelTweakEditorFrame, wxDialog);
@@ -17,6 +19,7 @@ void qelTweakEditorFrame::createFitted(wxDialog& dialog, wxWindow* parent, wxWin
   dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   dialog.wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
   controls();
+  qelDialogEscape::install(dialog);
   if (dialog.GetSizer() != nullptr) dialog.GetSizer()->SetSizeHints(&dialog);
   dialog.Centre(wxBOTH);
 }
