@@ -1,11 +1,13 @@
-// Escape in every top-level window of the program: it gives the window's Cancel key where
-// it has one and otherwise what its close box does, wherever the keyboard is inside the
-// window; other keys go on to the control that has the keyboard. The table is the list of
-// the program's windows, and a scan of the sources keeps it complete.
+// Every top-level window of the program: Escape gives the window's Cancel key where it
+// has one and otherwise what its close box does, wherever the keyboard is inside the
+// window, and other keys go on to the control that has the keyboard; a window with a
+// title bar is wide enough for a window manager to show its whole title. The table is the
+// list of the program's windows, and a scan of the sources keeps it complete.
 
 #include "app/dialogs/Audiodevices.h"
 #include "app/dialogs/Mididevices.h"
 #include "app/splash/qelSplash.h"
+#include "app/ui/qelWxMessagePresenter.h"
 #include "dsp/tonestack/qelTonestackSettings.h"
 #include "framework/II_miscTonestackEditor.h"
 #include "gui/controls/qelControlTestKit.h"
@@ -14,6 +16,7 @@
 #include "gui/framework/midimap/autoParamMidiMap.h"
 #include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/framework/modal/qelMessageDialog.h"
+#include "gui/framework/modal/qelTitleFit.h"
 #include "gui/framework/options/Kelooptions.h"
 #include "gui/framework/qelModalTestKit.h"
 #include "gui/framework/tweak/tweakModuleDialog.h"
@@ -47,7 +50,12 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/statbmp.h>
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -365,11 +373,74 @@ TEST_F(EscapeEndsTheRun, TheSkinnedQuestionRefuses) {
   }
 }
 
+// A window manager cuts a title that does not fit into its frame ("Tube intern…properties").
+TEST_F(EscapeEveryWindow, AWindowWithATitleBarShowsItsWholeTitle) {
+  wxBitmap probe(1, 1);
+  wxMemoryDC dc(probe);
+  wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  bold.SetWeight(wxFONTWEIGHT_BOLD);
+  dc.SetFont(bold);
+  EXPECT_EQ(qelTitleFit::widthFor(""), 0);
+  EXPECT_GE(qelTitleFit::widthFor("Tube internal properties"), dc.GetTextExtent("Tube internal properties").x + 100);
+  int titled = 0;
+  for (const WindowRow& row : windows()) {
+    SCOPED_TRACE(row.name);
+    wxTopLevelWindow* window = row.make(frame, gui);
+    // The skinned box has no caption of its own, but a window manager frames it.
+    const bool framed = window->HasFlag(wxCAPTION) || dynamic_cast<qelMessageDialog*>(window) != nullptr;
+    if (framed && !window->GetTitle().empty()) {
+      ++titled;
+      EXPECT_GE(window->GetSize().x, qelTitleFit::widthFor(window->GetTitle())) << window->GetTitle();
+      EXPECT_GE(window->GetMinSize().x, qelTitleFit::widthFor(window->GetTitle())) << window->GetTitle();
+    }
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+  }
+  EXPECT_GE(titled, 25);
+}
+
+// The program's plain box: the style's icon (the toolkit's own box on GTK 3 drew none),
+// the whole title, and Escape and the close box give the refusing answer.
+TEST_F(EscapeEndsTheRun, ThePlainBoxShowsItsIconAndTitleAndEscapeRefuses) {
+  const struct {
+    int32_t style;
+    const char* text;
+    int32_t refused;  // the refusing answer: the only key, No or Cancel
+  } boxes[] = {{0x204, "File is corrupt.", wxOK},
+               {0x204, "Wrong file format version.", wxOK},
+               {wxYES_NO | wxICON_QUESTION, "Go on?", wxNO},
+               {wxYES_NO | wxCANCEL | wxICON_QUESTION, "Save first?", wxCANCEL}};
+  for (const auto& box : boxes) {
+    for (bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(box.text) + (escape ? " (Escape)" : " (close box)"));
+      bool icon = false;
+      int width = 0;
+      wxTheApp->CallAfter([&] {
+        for (wxWindow* w : wxTopLevelWindows) {
+          auto* d = dynamic_cast<wxGenericMessageDialog*>(w);
+          if (d == nullptr || !d->IsModal()) continue;
+          for (wxWindow* child : d->GetChildren()) icon = icon || dynamic_cast<wxStaticBitmap*>(child) != nullptr;
+          width = d->GetSize().x;
+          if (escape) press(*keyboardTarget(*d), WXK_ESCAPE);
+          else d->Close();
+        }
+      });
+      qelWxMessagePresenter presenter;
+      EXPECT_EQ(presenter.showModal(box.text, "Tessaron Jyx", box.style), box.refused);
+      EXPECT_TRUE(icon);
+      EXPECT_GE(width, qelTitleFit::widthFor("Tessaron Jyx"));
+    }
+  }
+}
+
 TEST_F(EscapeEndsTheRun, TheAboutBoxLeavesAsAtAClick) {
   auto* about = new qelSplash(frame, shippedSplash(), -1, 60000);
   about->addLine("Build date: 26.12.27");
   ASSERT_TRUE(about->IsShown());
-  EXPECT_TRUE(press(*about, WXK_ESCAPE));
+  // A frame without a child window gets no keys on GTK.
+  wxWindow* keys = keyboardTarget(*about);
+  EXPECT_NE(keys, about) << "a child of the about box takes the keyboard";
+  EXPECT_TRUE(press(*keys, WXK_ESCAPE));
   EXPECT_FALSE(about->IsShown());
   EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(about));
   EXPECT_EQ(g_pQelSplash, nullptr);

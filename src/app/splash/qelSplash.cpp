@@ -72,9 +72,13 @@ qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParent
   } else {
     QEL_LOG(QEL_LOG_STATUS, "Started timer");
   }
-  // Escape closes it as a click does.
+  // Escape closes it as a click does. A frame without a child window gets no keys on
+  // GTK, so a one-pixel child on the frame's black corner holds the keyboard.
   qelDialogEscape::install(*this);
+  auto* keys = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE);
+  keys->SetBackgroundColour(*wxBLACK);
   Show();
+  keys->SetFocus();
   raiseUnlessDialogOpen();
   refreshNow();
 }

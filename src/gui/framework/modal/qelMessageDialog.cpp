@@ -6,6 +6,7 @@
 #include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/framework/modal/qelMessageComposer.h"
+#include "gui/framework/modal/qelTitleFit.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelFontBunch.h"
 
@@ -21,6 +22,7 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   qelBitmap background(qelSkinFile("/skins/mb_background.jpg"), wxBITMAP_TYPE_ANY);
   qelFontBunch fonts{wxString()};
   qelMessageComposer composer;
+  composer.m_iLeastWidth = qelTitleFit::widthFor(wxString::FromUTF8(qelMessageTitle()));
   composer.compose(m_sText, &icon, &background, fonts.getFont(qelMessageComposer::kFontHeight, false));
   m_pPicture = composer.m_pPicture;
   m_pPictureSlot = m_pPicture.get();

@@ -1,6 +1,7 @@
 #include "gui/framework/tweak/qelTweakEditorFrame.h"
 
 #include "gui/framework/modal/qelDialogEscape.h"
+#include "gui/framework/modal/qelTitleFit.h"
 
 #include <wx/sizer.h>
 
@@ -21,5 +22,6 @@ void qelTweakEditorFrame::createFitted(wxDialog& dialog, wxWindow* parent, wxWin
   controls();
   qelDialogEscape::install(dialog);
   if (dialog.GetSizer() != nullptr) dialog.GetSizer()->SetSizeHints(&dialog);
+  qelTitleFit::widen(dialog);
   dialog.Centre(wxBOTH);
 }
