@@ -440,6 +440,9 @@ TEST_F(EscapeEndsTheRun, TheAboutBoxLeavesAsAtAClick) {
   // A frame without a child window gets no keys on GTK.
   wxWindow* keys = keyboardTarget(*about);
   EXPECT_NE(keys, about) << "a child of the about box takes the keyboard";
+  about->SendSizeEvent();
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(keys->GetSize(), wxSize(1, 1)) << "the keyboard's child never covers the picture";
   EXPECT_TRUE(press(*keys, WXK_ESCAPE));
   EXPECT_FALSE(about->IsShown());
   EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(about));
