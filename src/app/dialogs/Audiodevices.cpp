@@ -48,7 +48,7 @@ Audiodevices::Audiodevices(wxWindow* parent, wxWindowID id, const wxString& capt
   CreateControls();
   // The close box and Escape end the dialog like Done (the choice is kept when made).
   SetEscapeId(kDoneId);
-  qelDialogEscape::install(*this, kDoneId);
+  qelDialogEscape::attach(*this, kDoneId);
   GetSizer()->SetSizeHints(this);
   Centre();
 }

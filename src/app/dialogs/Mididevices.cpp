@@ -26,7 +26,7 @@ Mididevices::Mididevices(wxWindow* parent, wxWindowID id, const wxString& captio
   CreateControls();
   // The close box and Escape end the dialog like Done (the choice is kept when made).
   SetEscapeId(kDoneId);
-  qelDialogEscape::install(*this, kDoneId);
+  qelDialogEscape::attach(*this, kDoneId);
   GetSizer()->Fit(this);
   GetSizer()->SetSizeHints(this);
   Centre();

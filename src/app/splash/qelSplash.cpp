@@ -74,7 +74,7 @@ qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParent
   }
   // Escape closes it as a click does. A frame without a child window gets no keys on
   // GTK, so a one-pixel child on the frame's black corner holds the keyboard.
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   // The frame's own sizing would stretch a lone child over the picture: it lays out nothing.
   auto* keys = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE);
   keys->SetBackgroundColour(*wxBLACK);

@@ -19,7 +19,7 @@ class qelWxMessageBox : public wxGenericMessageDialog {
   qelWxMessageBox(const wxString& text, const wxString& caption, long style)
       : wxGenericMessageDialog(nullptr, text, caption, style) {
     SetEscapeId((style & wxCANCEL) != 0 ? wxID_CANCEL : (style & wxNO) != 0 ? wxID_NO : wxID_OK);
-    qelDialogEscape::install(*this);
+    qelDialogEscape::attach(*this);
   }
 
  protected:

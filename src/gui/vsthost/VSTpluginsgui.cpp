@@ -54,7 +54,7 @@ VSTpluginsgui::VSTpluginsgui(wxWindow* parent, bool* autoRefresh, wxWindowID id,
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style);
   createControls();
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   // The deferred start runs from the event loop once the dialog is up, 250 ms later.

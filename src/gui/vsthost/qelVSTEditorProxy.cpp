@@ -38,7 +38,7 @@ qelVSTEditorProxy::qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** owner
     m_bHasEditor = openPluginEditor();
   }
   if (!m_bHasEditor) buildSimpleEditor();
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   SetTitle(m_pHost != nullptr ? wxString::FromUTF8(m_pHost->name()) : wxString());
   m_pTimer = std::make_unique<wxTimer>(this, kIdleTimerId);
   m_pTimer->Start(100);

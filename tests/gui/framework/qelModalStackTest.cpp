@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <wx/utils.h>
 
@@ -207,7 +208,8 @@ TEST_F(ModalStack, TheShownBoxTakesThePicturesSizeOnTheServer) {
 // and with several (the keys' row moves down with the text). Each label is drawn twice,
 // once with its text and once blank, so the ink is measured on its own background.
 TEST_F(ModalStack, TheAnswerKeysReadOnTheShippedBox) {
-  ASSERT_TRUE(qelLoadShippedSkin());
+  // The shipped pictures only: the layouts stay out of the toolkit's resources.
+  std::filesystem::create_symlink(qelShippedSkinDir(), qelDataDir() + "/skins");
   const struct {
     long style;
     const char* text;

@@ -49,7 +49,7 @@ bool chooseModuleDialog::Create(wxWindow* parent, wxWindowID id, const wxString&
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   if (!wxDialog::Create(parent, id, caption, position, size, style, "dialog")) return false;
   CreateControls();
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   return true;

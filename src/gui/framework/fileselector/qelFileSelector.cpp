@@ -48,7 +48,7 @@ bool qelFileSelector::Create(wxWindow* parent, wxWindowID id, const wxString& ca
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style, "dialog");
   CreateControls();
-  qelDialogEscape::install(*this, kCancelId);
+  qelDialogEscape::attach(*this, kCancelId);
   Centre();
   GetSizer()->SetSizeHints(this);
   Centre();

@@ -31,7 +31,7 @@ bool autoParamMidiMap::Create(wxWindow* parent, wxWindowID id, const wxString& c
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   if (!wxDialog::Create(parent, id, caption, position, size, style, "dialog")) return false;
   CreateControls();
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   GetSizer()->Fit(this);
   GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);

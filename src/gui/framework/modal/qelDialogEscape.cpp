@@ -6,7 +6,7 @@
 #include <wx/event.h>
 #include <wx/toplevel.h>
 
-void qelDialogEscape::install(wxTopLevelWindow& window, wxWindowID cancelKey) {
+void qelDialogEscape::attach(wxTopLevelWindow& window, wxWindowID cancelKey) {
   // Bound handlers run before the event tables, so the dialog's own char hook (which
   // presses only a wxID_CANCEL button) never sees the key first.
   window.Bind(wxEVT_CHAR_HOOK, [&window, cancelKey](wxKeyEvent& event) {

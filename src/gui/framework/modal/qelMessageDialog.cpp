@@ -59,7 +59,7 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   Bind(wxEVT_PAINT, &qelMessageDialog::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &qelMessageDialog::OnLeftDown, this);
   // Escape closes the box without a button, as the window manager's close box does.
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonOk, this, wxXmlResource::GetXRCID("IDS_WXOK"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonCancel, this, wxXmlResource::GetXRCID("IDS_WXCANCEL"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonYes, this, wxXmlResource::GetXRCID("IDS_WXYES"));

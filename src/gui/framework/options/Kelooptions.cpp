@@ -55,7 +55,7 @@ bool Kelooptions::Create(wxWindow* parent, wxWindowID id, const wxString& captio
   if (!wxDialog::Create(parent, id, caption, position, size, style, "dialog")) return false;
   CreateControls();
   // No Cancel key: Escape closes the dialog as the close box does, and nothing is written.
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   CentreOnParent(wxBOTH);
   set(this, parent);

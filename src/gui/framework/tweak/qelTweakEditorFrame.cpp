@@ -20,7 +20,7 @@ void qelTweakEditorFrame::createFitted(wxDialog& dialog, wxWindow* parent, wxWin
   dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   dialog.wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
   controls();
-  qelDialogEscape::install(dialog);
+  qelDialogEscape::attach(dialog);
   if (dialog.GetSizer() != nullptr) dialog.GetSizer()->SetSizeHints(&dialog);
   qelTitleFit::widen(dialog);
   dialog.Centre(wxBOTH);

@@ -25,7 +25,7 @@ bool qelAutoGraph::Create(wxWindow* parent, wxWindowID id, const wxString& capti
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style, "dialog");
   CreateControls();
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   return true;

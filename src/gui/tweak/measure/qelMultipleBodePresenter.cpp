@@ -67,7 +67,7 @@ bool qelMultipleBodePresenter::Create(wxWindow* parent, wxWindowID id, const wxS
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style, "dialog");
   CreateControls();
-  qelDialogEscape::install(*this);
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   return true;
