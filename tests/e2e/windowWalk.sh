@@ -4,7 +4,10 @@
 # export, import) checked in the bank files on disk, CLEAR, the normalise keys, ABOUT,
 # OPTIONS (checked in options.ini), the File and Help menus, a panel's context menu and
 # face keys (checked in the session log and the module parameter files), and the plug-in
-# host's plug-in manager. Each step takes a screenshot and fails on a box nobody asked for.
+# host's plug-in manager; Escape in the windows it opens (the chooser, the file selectors,
+# the about box, the options, the menus' dialogs, the Tweak dialog, the plug-in manager
+# and the bank DELETE question), each of which must leave and change nothing. Each step
+# takes a screenshot and fails on a box nobody asked for.
 #
 #   windowWalk.sh TONE-PROBE OUTDIR     (the probe is not used; the argument keeps the
 #                                        end-to-end scripts alike)
@@ -114,6 +117,44 @@ menu() {
   for ((i = 0; i < $2; i++)); do xdotool key Down; sleep 0.1; done
   xdotool key Return
 }
+
+# ---- Escape: a window the walk opens leaves on Escape, as by its close box or Cancel ----
+# escape_leaves STEP WINDOW WHAT: Escape, with the keyboard where the window put it.
+escape_leaves() {
+  xdotool windowactivate --sync "$2" 2>/dev/null
+  sleep 0.3
+  xdotool key Escape
+  if qel_wait 5 qel_window_gone "$2"; then
+    pass "$1 Escape closes $3"
+  else
+    qel_shot "$1-stays"
+    fail "$1" "Escape leaves $3 open"
+    qel_close_window "$2" || true
+  fi
+}
+# escape_titled STEP TITLE-REGEX WHAT: the window of that title, then Escape in it.
+escape_titled() {
+  local w
+  if w=$(qel_wait_window "$2" 15); then
+    qel_shot "$1"
+    escape_leaves "$1" "$w" "$3"
+  else
+    qel_shot "$1"
+    fail "$1" "no $3 opened"
+  fi
+}
+# escape_new STEP BEFORE WHAT: the window opened since BEFORE, then Escape in it.
+escape_new() {
+  local w
+  if w=$(qel_wait_new_window "$2" 15); then
+    qel_shot "$1"
+    escape_leaves "$1" "$w" "$3"
+  else
+    qel_shot "$1"
+    fail "$1" "no $3 opened"
+  fi
+}
+# ---- end of the Escape helpers -----------------------------------------------------------
 
 # ---- 1. Programs and banks: the bank files on disk ---------------------------------------
 
@@ -717,6 +758,16 @@ else
 fi
 no_box 4.5-tweak
 
+# Escape in the Tweak dialog (a block of the Escape steps).
+before=$(qel_windows .)
+if panel_menu "$top" tweak; then
+  escape_new 4.5e-tweak-escape "$before" "the Tweak dialog"
+else
+  fail 4.5e-tweak-escape "no context menu"
+  qel_dismiss_menu
+fi
+no_box 4.5e-tweak-escape
+
 face_key() { # the face key at column, row of the panel at TOP: a fingerprint of its picture
   qel_geometry "$main"
   import -window root -crop "16x16+$((WX + QEL_FACE_X + $1 * 18))+$((WY + top + QEL_FACE_Y + $2 * 18))" +repage ppm:- | md5sum
@@ -891,7 +942,74 @@ else
 fi
 no_box 4.12-plugins
 
+# Escape in the plug-in manager, whose search field has the keyboard when it opens (a
+# block of the Escape steps): the plug-in loaded before stays.
+if [[ -n "${host_top:-}" ]]; then
+  before=$(qel_windows .)
+  qel_click "$main" "$QEL_VST_LOAD_X" $((host_top + QEL_VST_LOAD_Y))
+  escape_new 4.12e-plugins-escape "$before" "the plug-in manager"
+  no_box 4.12e-plugins-escape
+fi
+
 qel_shot 4-end
+
+# ---- 4e. Escape in the other windows the walk opens; nothing changes ------------------
+# (self-contained: the Escape steps of the chooser, the file selectors, the about box,
+# the options, the menus' dialogs and the bank DELETE question)
+files_before=$(ls -R "$home" "$data/banks" "$data/moduleparams" | md5sum)
+options_before=$(md5sum <"$data/options.ini")
+count=$(modules)
+if panel_menu "$top" before; then
+  escape_titled 4e.1-chooser '^Modules$' "the module chooser"
+  sleep 1
+  (($(modules) == count)) || fail 4e.1-chooser "a module was made after Escape"
+else
+  fail 4e.1-chooser "no context menu"
+  qel_dismiss_menu
+fi
+no_box 4e.1-chooser
+key bank export
+escape_titled 4e.2-export-escape '^Exporting bank ID' "the export file selector"
+no_box 4e.2-export-escape
+key bank import
+escape_titled 4e.3-import-escape '^Importing bank$' "the import file selector"
+no_box 4e.3-import-escape
+if panel_menu "$top" save; then
+  escape_titled 4e.4-settings-escape '^Save module parameters$' "the module settings file selector"
+else
+  fail 4e.4-settings-escape "no context menu"
+  qel_dismiss_menu
+fi
+no_box 4e.4-settings-escape
+[[ "$(ls -R "$home" "$data/banks" "$data/moduleparams" | md5sum)" == "$files_before" ]]
+verdict $? 4e.5-files "no file written or removed after Escape in the selectors" "the files changed: $(ls "$home" "$data/banks" "$data/moduleparams" | tr '\n' ' ')"
+before=$(qel_windows .)
+key top about
+escape_new 4e.6-about-escape "$before" "the about box"
+no_box 4e.6-about-escape
+before=$(qel_windows .)
+key top options
+escape_new 4e.7-options-escape "$before" "the options"
+[[ "$(md5sum <"$data/options.ini")" == "$options_before" ]] || fail 4e.7-options-escape "options.ini changed after Escape"
+no_box 4e.7-options-escape
+menu file 2 && escape_titled 4e.8-midi-devices-escape '^MIDI devices$' "the MIDI devices"
+no_box 4e.8-midi-devices-escape
+menu file 3 && escape_titled 4e.9-midi-mapping-escape "$QEL_MIDI_MAP_TITLE" "the MIDI mapping"
+no_box 4e.9-midi-mapping-escape
+menu file 1 && escape_titled 4e.10-audio-devices-escape '^Audio devices$' "the audio devices"
+qel_wait 30 qel_title_shows_load || fail 4e.10-audio-devices-escape "no running stream after Escape in the device dialog"
+no_box 4e.10-audio-devices-escape
+key bank delete
+if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
+  qel_shot 4e.11-bank-delete-escape
+  escape_leaves 4e.11-bank-delete-escape "$box" "the bank DELETE question"
+  sleep 1
+  [[ -f "$bank1" ]] || fail 4e.11-bank-delete-escape "Escape deleted the bank"
+else
+  fail 4e.11-bank-delete-escape "bank DELETE asks nothing"
+fi
+no_box 4e.11-bank-delete-escape
+# ---- end of the Escape steps -------------------------------------------------------------
 
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.

@@ -30,11 +30,17 @@ std::unique_ptr<qelBitmap> emptySlot(bool first) {
 }
 
 // Light paper for the message box: black text is drawn on it at twice the size.
+// The box stands on the image's bottom edge at half size, and its answer keys (white
+// labels 22 pixels high, 32 above the box's bottom) sit on a strip of the rack's dark
+// face along that edge: 80 rows here, 40 in the box, below the lowest line of text.
 std::unique_ptr<qelBitmap> messageBackground() {
-  auto image = std::make_unique<qelBitmap>(1600, 800);
+  constexpr int kWidth = 1600, kHeight = 800, kKeyStrip = 80;
+  auto image = std::make_unique<qelBitmap>(kWidth, kHeight);
   qelSkinPainter p(*image);
-  p.verticalGradient({0, 0, 1600, 800}, wxColour(236, 234, 228), wxColour(206, 204, 198));
-  p.fillRect({0, 0, 1600, 6}, P::accent());
+  p.verticalGradient({0, 0, kWidth, kHeight - kKeyStrip}, wxColour(236, 234, 228), wxColour(206, 204, 198));
+  p.fillRect({0, 0, kWidth, 6}, P::accent());
+  p.verticalGradient({0, kHeight - kKeyStrip, kWidth, kKeyStrip}, P::faceTop(), P::faceBottom());
+  p.fillRect({0, kHeight - kKeyStrip, kWidth, 2}, P::edgeLight());
   return image;
 }
 

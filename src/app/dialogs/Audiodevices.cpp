@@ -3,6 +3,7 @@
 #include "app/audio/qelAudioDeviceList.h"
 #include "app/audio/qelAudioSettings.h"
 #include "app/audio/qelHostApiNames.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 
 #include <portaudio.h>
 #include <wx/button.h>
@@ -45,7 +46,9 @@ Audiodevices::Audiodevices(wxWindow* parent, wxWindowID id, const wxString& capt
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, pos, size, style);
   CreateControls();
-  SetEscapeId(kDoneId);  // Escape ends the dialog like Done
+  // The close box and Escape end the dialog like Done (the choice is kept when made).
+  SetEscapeId(kDoneId);
+  qelDialogEscape::attach(*this, kDoneId);
   GetSizer()->SetSizeHints(this);
   Centre();
 }

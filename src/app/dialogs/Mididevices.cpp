@@ -1,6 +1,7 @@
 #include "app/dialogs/Mididevices.h"
 
 #include "app/midi/qelMidiInput.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -23,7 +24,9 @@ Mididevices::Mididevices(wxWindow* parent, wxWindowID id, const wxString& captio
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, pos, size, style);
   CreateControls();
-  SetEscapeId(kDoneId);  // Escape ends the dialog like Done; the choice is kept when made
+  // The close box and Escape end the dialog like Done (the choice is kept when made).
+  SetEscapeId(kDoneId);
+  qelDialogEscape::attach(*this, kDoneId);
   GetSizer()->Fit(this);
   GetSizer()->SetSizeHints(this);
   Centre();

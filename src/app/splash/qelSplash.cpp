@@ -3,6 +3,7 @@
 #include "app/splash/qelSplashText.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelFontBunch.h"
 #include "gui/skin/qelMemoryDC.h"
@@ -32,6 +33,7 @@ wxBEGIN_EVENT_TABLE(qelSplash, wxFrame)
   EVT_TIMER(kTimerId, qelSplash::OnTimer)
   EVT_ACTIVATE(qelSplash::OnActivate)
   EVT_LEFT_DOWN(qelSplash::OnLeftDown)
+  EVT_CLOSE(qelSplash::OnClose)
 wxEND_EVENT_TABLE()
 
 qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParentMs, int closeMs)
@@ -70,7 +72,15 @@ qelSplash::qelSplash(wxWindow* parent, const wxString& imagePath, int showParent
   } else {
     QEL_LOG(QEL_LOG_STATUS, "Started timer");
   }
+  // Escape closes it as a click does. A frame without a child window gets no keys on
+  // GTK, so a one-pixel child on the frame's black corner holds the keyboard.
+  qelDialogEscape::attach(*this);
+  // The frame's own sizing would stretch a lone child over the picture: it lays out nothing.
+  auto* keys = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE);
+  keys->SetBackgroundColour(*wxBLACK);
+  Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
   Show();
+  keys->SetFocus();
   raiseUnlessDialogOpen();
   refreshNow();
 }
@@ -176,7 +186,9 @@ void qelSplash::OnActivate(wxActivateEvent& event) {
   event.Skip();
 }
 
-void qelSplash::OnLeftDown(wxMouseEvent&) {
+void qelSplash::OnLeftDown(wxMouseEvent&) { Close(); }
+
+void qelSplash::OnClose(wxCloseEvent&) {
   release();
   Hide();
   wxTheApp->ScheduleForDestruction(this);

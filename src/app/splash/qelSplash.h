@@ -13,7 +13,7 @@ class wxStopWatch;
 
 // The borderless start-up window: the splash image with a growing column of
 // status lines, shows its parent after a first delay and closes itself after
-// a second. Made on the heap; it destroys itself.
+// a second, or at a click or Escape. Made on the heap; it destroys itself.
 class qelSplash : public wxFrame {
  public:
   static constexpr size_t kMaxLines = 32;
@@ -40,6 +40,7 @@ class qelSplash : public wxFrame {
   void OnTimer(wxTimerEvent& event);
   void OnActivate(wxActivateEvent& event);
   void OnLeftDown(wxMouseEvent& event);
+  void OnClose(wxCloseEvent& event);
   void showParentOnce();
   // Leaves the process-wide pointer (when it is still this splash) and stops ticking.
   void release();

@@ -1,7 +1,31 @@
 #include "app/ui/qelWxMessagePresenter.h"
 
+#include "gui/framework/modal/qelDialogEscape.h"
+#include "gui/framework/modal/qelTitleFit.h"
+
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
+
+namespace {
+// The toolkit's own box on GTK 3 draws no icon for any style, so "File is corrupt." came
+// without its error icon: the generic box draws the style's icon from the icon theme. It
+// is made wide enough for its title. Its close box and Escape give the refusing key
+// (Cancel, else No, else the only key): left to itself, the generic box would answer a
+// question without Cancel with Yes.
+class qelWxMessageBox : public wxGenericMessageDialog {
+ public:
+  qelWxMessageBox(const wxString& text, const wxString& caption, long style)
+      : wxGenericMessageDialog(nullptr, text, caption, style) {
+    SetEscapeId((style & wxCANCEL) != 0 ? wxID_CANCEL : (style & wxNO) != 0 ? wxID_NO : wxID_OK);
+    qelDialogEscape::attach(*this);
+  }
+
+ protected:
+  void AddMessageDialogDetails(wxSizer* sizer) override { sizer->Add(qelTitleFit::widthFor(GetTitle()), 0); }
+};
+}  // namespace
 
 int32_t qelWxMessagePresenter::answerOf(int returnCode) {
   switch (returnCode) {
@@ -14,7 +38,7 @@ int32_t qelWxMessagePresenter::answerOf(int returnCode) {
 }
 
 int32_t qelWxMessagePresenter::showModal(const std::string& text, const std::string& caption, int32_t style) {
-  wxMessageDialog dialog(nullptr, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+  qelWxMessageBox dialog(wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
   return answerOf(dialog.ShowModal());
 }
 

@@ -5,6 +5,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "modules/vsthost/qelVSThost.h"
 
 #include <wx/button.h>
@@ -53,6 +54,7 @@ VSTpluginsgui::VSTpluginsgui(wxWindow* parent, bool* autoRefresh, wxWindowID id,
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style);
   createControls();
+  qelDialogEscape::attach(*this);
   GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   // The deferred start runs from the event loop once the dialog is up, 250 ms later.

@@ -3,6 +3,7 @@
 #include "framework/II_miscModulePanel.h"
 #include "framework/qelLog.h"
 #include "gui/controls/slider/qelSlider.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSThost.h"
 
@@ -37,6 +38,7 @@ qelVSTEditorProxy::qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** owner
     m_bHasEditor = openPluginEditor();
   }
   if (!m_bHasEditor) buildSimpleEditor();
+  qelDialogEscape::attach(*this);
   SetTitle(m_pHost != nullptr ? wxString::FromUTF8(m_pHost->name()) : wxString());
   m_pTimer = std::make_unique<wxTimer>(this, kIdleTimerId);
   m_pTimer->Start(100);

@@ -6,10 +6,14 @@
 #include "framework/qelMessage.h"
 #include "gui/framework/modal/qelMessageComposer.h"
 #include "qelModalTestKit.h"
+#include "gui/qelShippedSkin.h"
+#include "gui/skin/qelContrast.h"
 #include "support/qelTestLogRecorder.h"
 
 #include <wx/frame.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <wx/utils.h>
 
@@ -197,6 +201,51 @@ TEST_F(ModalStack, TheShownBoxTakesThePicturesSizeOnTheServer) {
     EXPECT_EQ(shown.maxHeight, picture.y) << text;
     dialog.Hide();
   }
+}
+
+// The answer keys of the shipped box read: the white labels against what the box draws
+// under them, for the bank's delete question, an error and a two-key box, with one line
+// and with several (the keys' row moves down with the text). Each label is drawn twice,
+// once with its text and once blank, so the ink is measured on its own background.
+TEST_F(ModalStack, TheAnswerKeysReadOnTheShippedBox) {
+  // The shipped pictures only: the layouts stay out of the toolkit's resources.
+  std::filesystem::create_symlink(qelShippedSkinDir(), qelDataDir() + "/skins");
+  const struct {
+    long style;
+    const char* text;
+  } boxes[] = {
+      {wxYES_NO | wxICON_QUESTION, "Do you wish the delete the current bank from disk?\nThis cannot be undone!"},
+      {wxOK | wxICON_HAND, "File is corrupt."},
+      {wxOK | wxCANCEL, "Go on?\n\nA third line\nand a fourth, somewhat longer than the others"},
+  };
+  int keys = 0;
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(box.text);
+    qelMessageDialog dialog(gui, box.style, box.text);
+    for (qelStaticText* label : dialog.buttonLabels()) {
+      SCOPED_TRACE(label->m_sText.utf8_string());
+      ++keys;
+      ASSERT_TRUE(label->composeIfDirty());
+      const qelBitmap inked(*label->m_pComposition);
+      const wxString text = label->m_sText;
+      label->setLabel(" ");
+      ASSERT_TRUE(label->composeIfDirty());
+      const qelBitmap& blank = *label->m_pComposition;
+      std::vector<double> contrasts;
+      for (int y = 0; y < inked.m_iHeight; ++y)
+        for (int x = 0; x < inked.m_iWidth; ++x) {
+          uint8_t r, g, b, a, br, bg, bb, ba;
+          inked.getPixel(x, y, r, g, b, a);
+          blank.getPixel(x, y, br, bg, bb, ba);
+          if (r != br || g != bg || b != bb) contrasts.push_back(qelContrastRatio(wxColour(r, g, b), wxColour(br, bg, bb)));
+        }
+      ASSERT_GT(contrasts.size(), 20u) << "the label draws its text";
+      std::sort(contrasts.begin(), contrasts.end(), std::greater<>());
+      EXPECT_GE(contrasts[contrasts.size() / 10], kQelMinTextContrast);
+      label->setLabel(text);
+    }
+  }
+  EXPECT_EQ(keys, 5);
 }
 
 TEST_F(ModalStack, AnswersAreTheBitsOfThePressedLabel) {

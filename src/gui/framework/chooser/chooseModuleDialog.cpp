@@ -10,6 +10,7 @@
 #include "gui/framework/chooser/qelModuleDescription.h"
 #include "gui/framework/chooser/qelVisibleScrollBar.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/button.h>
@@ -48,6 +49,7 @@ bool chooseModuleDialog::Create(wxWindow* parent, wxWindowID id, const wxString&
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   if (!wxDialog::Create(parent, id, caption, position, size, style, "dialog")) return false;
   CreateControls();
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   return true;

@@ -2,6 +2,7 @@
 
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelSkinImage.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/button.h>
@@ -47,6 +48,7 @@ bool qelFileSelector::Create(wxWindow* parent, wxWindowID id, const wxString& ca
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style, "dialog");
   CreateControls();
+  qelDialogEscape::attach(*this, kCancelId);
   Centre();
   GetSizer()->SetSizeHints(this);
   Centre();

@@ -1,5 +1,7 @@
 #include "gui/framework/midimap/autoParamMidiMap.h"
 
+#include "gui/framework/modal/qelDialogEscape.h"
+
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
@@ -29,6 +31,7 @@ bool autoParamMidiMap::Create(wxWindow* parent, wxWindowID id, const wxString& c
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   if (!wxDialog::Create(parent, id, caption, position, size, style, "dialog")) return false;
   CreateControls();
+  qelDialogEscape::attach(*this);
   GetSizer()->Fit(this);
   GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);

@@ -87,7 +87,7 @@ void qelMessageComposer::compose(const wxString& text, const qelBitmap* icon, co
     }
   }
   const int iw = iconWidth(icon);
-  m_iWidth = iw + m_iTextWidth / 2 + 80;
+  m_iWidth = std::max(m_iLeastWidth, iw + m_iTextWidth / 2 + 80);
   m_iHeight = m_iTextHeight / 2 + 70;
 
   qelBitmap canvas(2 * m_iWidth, 2 * m_iHeight);

@@ -40,6 +40,9 @@ class qelMessageComposer {
   // null or empty). Needs the GUI library for the text.
   void compose(const wxString& text, const qelBitmap* icon, const qelBitmap* background, wxFont* font);
 
+  // Set before compose: the least width of the box (so that a window manager shows its
+  // title whole); the text decides the width above it.
+  int m_iLeastWidth = 0;
   int m_iWidth = 0;
   int m_iHeight = 0;
   int m_iTextWidth = 0;   // canvas pixels

@@ -4,7 +4,9 @@
 #include "framework/qelMessage.h"
 #include "gui/controls/statics/qelStaticText.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/framework/modal/qelMessageComposer.h"
+#include "gui/framework/modal/qelTitleFit.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelFontBunch.h"
 
@@ -20,6 +22,7 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   qelBitmap background(qelSkinFile("/skins/mb_background.jpg"), wxBITMAP_TYPE_ANY);
   qelFontBunch fonts{wxString()};
   qelMessageComposer composer;
+  composer.m_iLeastWidth = qelTitleFit::widthFor(wxString::FromUTF8(qelMessageTitle()));
   composer.compose(m_sText, &icon, &background, fonts.getFont(qelMessageComposer::kFontHeight, false));
   m_pPicture = composer.m_pPicture;
   m_pPictureSlot = m_pPicture.get();
@@ -56,10 +59,7 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   Bind(wxEVT_PAINT, &qelMessageDialog::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &qelMessageDialog::OnLeftDown, this);
   // Escape closes the box without a button, as the window manager's close box does.
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE) EndModal(wxID_CANCEL);
-    else event.Skip();
-  });
+  qelDialogEscape::attach(*this);
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonOk, this, wxXmlResource::GetXRCID("IDS_WXOK"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonCancel, this, wxXmlResource::GetXRCID("IDS_WXCANCEL"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonYes, this, wxXmlResource::GetXRCID("IDS_WXYES"));

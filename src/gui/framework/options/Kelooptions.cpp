@@ -6,6 +6,7 @@
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/slider/qelSlider.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,7 +20,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(Kelooptions, wxDialog);
 
 wxBEGIN_EVENT_TABLE(Kelooptions, wxDialog)
   EVT_CLOSE(Kelooptions::OnCloseWindow)
-  EVT_CHAR_HOOK(Kelooptions::OnCharHook)
   EVT_CHECKBOX(Kelooptions::kAutoStretchId, Kelooptions::OnAutoStretch)
   EVT_CHECKBOX(Kelooptions::kAutomationId, Kelooptions::OnEnableAutomation)
   EVT_CHECKBOX(Kelooptions::kLogOnceId, Kelooptions::OnLogOnce)
@@ -54,6 +54,8 @@ bool Kelooptions::Create(wxWindow* parent, wxWindowID id, const wxString& captio
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   if (!wxDialog::Create(parent, id, caption, position, size, style, "dialog")) return false;
   CreateControls();
+  // No Cancel key: Escape closes the dialog as the close box does, and nothing is written.
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   CentreOnParent(wxBOTH);
   set(this, parent);
@@ -175,16 +177,6 @@ void Kelooptions::assimilateOptions() {
 }
 
 void Kelooptions::OnCloseWindow(wxCloseEvent& event) { event.Skip(); }
-
-void Kelooptions::OnCharHook(wxKeyEvent& event) {
-  // The dialog has no Cancel button for the toolkit to press: Escape closes it as the
-  // close box does, and nothing is written.
-  if (event.GetKeyCode() == WXK_ESCAPE) {
-    Close();
-    return;
-  }
-  event.Skip();
-}
 
 void Kelooptions::OnAutoStretch(wxCommandEvent&) {
   m_options.m_iUnitHeight = m_pAutoStretch->GetValue() ? 0 : sliderRows();

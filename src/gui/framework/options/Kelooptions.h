@@ -41,7 +41,6 @@ class Kelooptions : public wxDialog, public autoModalWindow {
   void assimilateOptions();
 
   void OnCloseWindow(wxCloseEvent& event);
-  void OnCharHook(wxKeyEvent& event);
   void OnAutoStretch(wxCommandEvent& event);
   void OnEnableAutomation(wxCommandEvent& event);
   void OnLogOnce(wxCommandEvent& event);

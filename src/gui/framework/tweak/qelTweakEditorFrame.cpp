@@ -1,5 +1,8 @@
 #include "gui/framework/tweak/qelTweakEditorFrame.h"
 
+#include "gui/framework/modal/qelDialogEscape.h"
+#include "gui/framework/modal/qelTitleFit.h"
+
 #include <wx/sizer.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(qelTweakEditorFrame, wxDialog);
@@ -17,6 +20,8 @@ void qelTweakEditorFrame::createFitted(wxDialog& dialog, wxWindow* parent, wxWin
   dialog.SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   dialog.wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
   controls();
+  qelDialogEscape::attach(dialog);
   if (dialog.GetSizer() != nullptr) dialog.GetSizer()->SetSizeHints(&dialog);
+  qelTitleFit::widen(dialog);
   dialog.Centre(wxBOTH);
 }

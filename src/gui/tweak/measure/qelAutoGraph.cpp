@@ -3,6 +3,7 @@
 #include "convolver/measure/qelAxisFit.h"
 #include "framework/qelAlignedBuffer.h"
 #include "gui/controls/graph/qelGraph.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/input/qelInputState.h"
 
 #include <wx/sizer.h>
@@ -24,6 +25,7 @@ bool qelAutoGraph::Create(wxWindow* parent, wxWindowID id, const wxString& capti
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style, "dialog");
   CreateControls();
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   return true;

@@ -5,6 +5,7 @@
 #include "framework/qelLog.h"
 #include "gui/controls/graph/qelGraph.h"
 #include "gui/controls/slider/qelSlider.h"
+#include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/tweak/measure/qelMeasureControls.h"
 
 #include <wx/button.h>
@@ -66,6 +67,7 @@ bool qelMultipleBodePresenter::Create(wxWindow* parent, wxWindowID id, const wxS
   SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
   wxDialog::Create(parent, id, caption, position, size, style, "dialog");
   CreateControls();
+  qelDialogEscape::attach(*this);
   if (GetSizer()) GetSizer()->SetSizeHints(this);
   Centre(wxBOTH);
   return true;
