@@ -405,10 +405,11 @@ TEST_F(EscapeEndsTheRun, ThePlainBoxShowsItsIconAndTitleAndEscapeRefuses) {
   const struct {
     int32_t style;
     const char* text;
-    int32_t refused;  // the refusing answer: the only key, No or Cancel
+    int32_t refused;  // the answer without a key pressed: the only key, else Cancel
   } boxes[] = {{0x204, "File is corrupt.", wxOK},
                {0x204, "Wrong file format version.", wxOK},
-               {wxYES_NO | wxICON_QUESTION, "Go on?", wxNO},
+               // Neither Yes nor No: "Replace current preset?" goes on at No.
+               {wxYES_NO | wxICON_QUESTION, "Go on?", wxCANCEL},
                {wxYES_NO | wxCANCEL | wxICON_QUESTION, "Save first?", wxCANCEL}};
   for (const auto& box : boxes) {
     for (bool escape : {false, true}) {

@@ -11,14 +11,21 @@
 namespace {
 // The toolkit's own box on GTK 3 draws no icon for any style, so "File is corrupt." came
 // without its error icon: the generic box draws the style's icon from the icon theme. It
-// is made wide enough for its title. Its close box and Escape give the refusing key
-// (Cancel, else No, else the only key): left to itself, the generic box would answer a
-// question without Cancel with Yes.
+// is made wide enough for its title. Its close box and Escape give Cancel where it has
+// that key, else the only key; a Yes/No question closed without an answer gives Cancel
+// too, an answer of neither key (No may mean "go on another way", as before an import).
+// Left to itself, the generic box would answer a question without Cancel with Yes.
 class qelWxMessageBox : public wxGenericMessageDialog {
  public:
   qelWxMessageBox(const wxString& text, const wxString& caption, long style)
       : wxGenericMessageDialog(nullptr, text, caption, style) {
-    SetEscapeId((style & wxCANCEL) != 0 ? wxID_CANCEL : (style & wxNO) != 0 ? wxID_NO : wxID_OK);
+    const bool question = (style & wxYES_NO) == wxYES_NO && (style & wxCANCEL) == 0;
+    if (question) {
+      SetEscapeId(wxID_NONE);
+      Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
+    } else {
+      SetEscapeId((style & wxCANCEL) != 0 ? wxID_CANCEL : wxID_OK);
+    }
     qelDialogEscape::attach(*this);
   }
 
