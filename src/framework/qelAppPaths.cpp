@@ -19,6 +19,7 @@ struct qelAppPathStore {
   std::string installationDir;
   std::string dataDir;
   std::string userDir;
+  bool installationReported = false;  // the missing-folder box is shown once per process
 };
 
 qelAppPathStore& paths() {
@@ -90,11 +91,14 @@ std::string qelGetInstallationDir(const std::string& product, const std::string&
   std::string dir = qelPlatformInstallationDir();
   // The per-user data directory is ours to make; only a failure to make it is reported.
   if (!dir.empty()) qelPlatformMakeDirs(dir);
+  bool report = false;
   {
     std::lock_guard<std::mutex> guard(paths().lock);
     paths().installationDir = dir;
+    report = !isDirectory(dir) && !paths().installationReported;
+    if (report) paths().installationReported = true;
   }
-  if (!isDirectory(dir))
+  if (report)
     qelMessage(0x204, "Could not find directory \"%s\"\n%s may not be installed properly.", dir.c_str(),
                product.c_str());
   return dir;
@@ -186,6 +190,7 @@ void qelResetAppPaths() {
   paths().installationDir.clear();
   paths().dataDir.clear();
   paths().userDir.clear();
+  paths().installationReported = false;
 }
 
 std::string qelAbsolutePath(const std::string& path) {

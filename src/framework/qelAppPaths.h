@@ -14,7 +14,8 @@ std::string qelGetExecutableDir();
 void qelStripLastPathComponent(std::string& path);
 
 // Resolves the installation directory (created when missing); reports a missing one in
-// a message box naming the product. Returns it, possibly empty.
+// a message box naming the product, once per process however often it is asked. Returns
+// it, possibly empty.
 std::string qelGetInstallationDir(const std::string& product, const std::string& company);
 
 // Data directory = installation directory joined with relative. Empty installation

@@ -1,5 +1,5 @@
-// The MIDI devices dialog: it lists the inputs, a choice is kept when made, and Escape
-// ends it like Done.
+// The MIDI devices dialog: it lists the inputs ("(no device)" when there is none), a
+// choice is kept when made, and Escape ends it like Done.
 
 #include "app/dialogs/Mididevices.h"
 #include "gui/qelWxTestApp.h"
@@ -55,6 +55,37 @@ TEST_F(MididevicesDialog, EscapeEndsTheDialogLikeDoneAndKeepsTheChoice) {
   choice()->GetEventHandler()->ProcessEvent(chosen);
   EXPECT_EQ(escapeFrom(choice()), 0) << "from the list, where the focus is";
   EXPECT_EQ(input, 1);
+}
+
+// What the box shows for the inputs present: their names, or "(no device)" as the audio
+// devices dialog shows it, greyed, never a blank box; the stored value stays until the user
+// picks an input.
+TEST_F(MididevicesDialog, ShowsNoDeviceWhenThereIsNoInput) {
+  struct Row {
+    const char* what;
+    std::vector<qelMidiDeviceInfo> devices;
+    std::vector<wxString> shown;
+    bool enabled;
+  };
+  const Row rows[] = {
+      {"no device at all", {}, {"(no device)"}, false},
+      {"outputs only", {{"Synth", "ALSA", false, true}}, {"(no device)"}, false},
+      {"one input", {{"Synth", "ALSA", false, true}, {"Keys", "ALSA", true, false}}, {"Keys"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    library.devices = row.devices;
+    input = 1;
+    dialog->setValue(&input, library);
+    ASSERT_EQ(choice()->GetCount(), row.shown.size());
+    for (size_t i = 0; i < row.shown.size(); ++i) EXPECT_EQ(choice()->GetString(static_cast<unsigned>(i)), row.shown[i]);
+    EXPECT_EQ(choice()->GetStringSelection(), row.shown[0]);
+    EXPECT_EQ(choice()->IsEnabled(), row.enabled);
+    wxCommandEvent chosen(wxEVT_CHOICE, 10002);
+    chosen.SetEventObject(choice());
+    choice()->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(input, 1) << "the stored input stays (or is the one shown)";
+  }
 }
 
 }  // namespace

@@ -153,6 +153,27 @@ TEST_F(LivePresetFixture, AFullDiskKeepsTheSavedChainAndSaysSoOnce) {
   EXPECT_EQ(log.count(QEL_LOG_ERROR, "No space left on device"), 1);
 }
 
+// A folder where the chain file belongs: nothing saved before is there to come back, and
+// the box says so, not that an earlier chain is kept; the next start indeed restores none.
+TEST_F(LivePresetFixture, AFolderInTheFilesPlaceIsNamedAndNoEarlierChainIsPromised) {
+  std::filesystem::create_directory(path);
+  engine.chunk = {'T', 'Q', '2', 'a', 1};
+  qelTestMessagePresenter presenter;
+  EXPECT_FALSE(qelSaveLivePreset(engine, qelLivePresetPath()));
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  const std::string& text = presenter.shown[0].text;
+  EXPECT_NE(text.find("Is a directory"), std::string::npos) << text;
+  EXPECT_NE(text.find("A folder of that name is in its place and holds no saved chain:\n"
+                      "the next start begins with the default chain."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("kept"), std::string::npos) << text;
+  ChunkEngine next;
+  EXPECT_EQ(qelApplyLivePreset(next, qelLivePresetPath()), qelLivePresetResult::Unreadable);
+  EXPECT_TRUE(next.received.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(path)) << "the folder is the user's: left alone";
+}
+
 struct SkipRow {
   const char* name;
   std::vector<Record> records;

@@ -1011,6 +1011,95 @@ fi
 no_box 4e.11-bank-delete-escape
 # ---- end of the Escape steps -------------------------------------------------------------
 
+# ---- 4.13 What the lists and boxes say: a refused impulse, MIDI without an input ---------
+# Self-contained: CLEAR first, so the convolution reverb's panel sits in the first slot.
+# A FIFO chosen with LOAD is refused with one box that says what it is, and the impulse
+# list goes on showing the impulse that plays; MIDI learn with no MIDI input open says so
+# (and where to open one) instead of waiting, and the MIDI devices list says "(no device)".
+truth_step() {
+  local slot=$QEL_RACK_FIRST_SLOT_Y list_x=60 list_y=44 load_x=394 load_y=55 wet_x=484 wet_y=58
+  local fifo="$data/impulse-fifo.wav" playing boxes_before dialog before menu learn b
+  impulse_list() {
+    xdotool mousemove 2 2
+    sleep 0.5
+    qel_geometry "$main"
+    import -window root -crop "300x22+$((WX + list_x))+$((WY + slot + list_y))" +repage ppm:- | md5sum
+  }
+  key top clear
+  sleep 1
+  mkfifo "$fifo"
+  if ! qel_insert_module "$main" "$slot" effects convolution-reverb ||
+    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = reverb_3'; then
+    qel_shot 4.13-truth
+    fail 4.13-truth "no convolution reverb from the chooser"
+    return
+  fi
+  sleep 1
+  playing=$(impulse_list)
+  boxes_before=$(qel_log_boxes "$data" | wc -l)
+  before=$(qel_windows .)
+  qel_click "$main" "$load_x" $((slot + load_y))
+  if dialog=$(qel_wait_new_window "$before" 15); then
+    qel_shot 4.13-truth-load
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    type_text "$fifo"
+    qel_wait 10 qel_box_up
+    qel_shot 4.13-truth-refused
+    while qel_wait 3 qel_box_up; do for b in $(qel_boxes); do qel_answer_box "$b"; done; done
+    local shown=$(($(qel_log_boxes "$data" | wc -l) - boxes_before))
+    if ((shown == 1)) && qel_log_has "$data" 'It is a named pipe \(FIFO\), not a file'; then
+      pass "4.13-truth a FIFO loaded into the reverb is refused with one box that says what it is"
+    else
+      fail 4.13-truth "the refused FIFO gave $shown box(es): $(qel_log_boxes "$data" | tail -n "$shown" | tr '\n' '|')"
+    fi
+    if [[ "$(impulse_list)" == "$playing" ]]; then
+      pass "4.13-truth the impulse list still shows the impulse that plays"
+    else
+      qel_shot 4.13-truth-list
+      fail 4.13-truth "after the refused LOAD the impulse list shows another name (see 4.13-truth-list.png)"
+    fi
+  else
+    qel_shot 4.13-truth-load
+    fail 4.13-truth "LOAD opened no file dialog"
+  fi
+  no_box 4.13-truth
+  # MIDI learn on the WET knob, with no MIDI input open (the session has no MIDI device).
+  before=$(qel_windows .)
+  qel_click "$main" "$wet_x" $((slot + wet_y)) 3
+  if menu=$(qel_wait_new_window "$before" 10) && qel_click "$menu" 40 13 &&
+    learn=$(qel_wait_window "$QEL_MIDI_MAP_TITLE" 10); then
+    sleep 0.5
+    qel_shot 4.13-truth-midi-learn
+    if qel_log_has "$data" 'MIDI learn: no MIDI input is open'; then
+      pass "4.13-truth MIDI learn says that no MIDI input is open"
+    else
+      fail 4.13-truth "MIDI learn without a MIDI input says nothing of it"
+    fi
+    # Its Done key is the dialog's Cancel: Escape answers it wherever the key sits.
+    xdotool windowactivate --sync "$learn" 2>/dev/null
+    xdotool key Escape
+    qel_wait 5 qel_window_gone "$learn" || fail 4.13-truth "Escape leaves the MIDI learn dialog open"
+  else
+    qel_shot 4.13-truth-midi-learn
+    fail 4.13-truth "no MIDI learn dialog from the knob's menu"
+    qel_dismiss_menu
+  fi
+  no_box 4.13-truth-midi
+  if menu file 2 && dialog=$(qel_wait_window '^MIDI devices$' 15); then
+    qel_shot 4.13-truth-midi-devices
+    if qel_log_has "$data" 'No MIDI input device to choose'; then
+      pass "4.13-truth the MIDI devices list shows (no device)"
+    else
+      fail 4.13-truth "the MIDI devices dialog has inputs here, or says nothing of none"
+    fi
+    dialog_done "$dialog" centre || fail 4.13-truth "the MIDI devices dialog stays"
+  else
+    fail 4.13-truth "no MIDI devices dialog"
+  fi
+  no_box 4.13-truth-midi-devices
+}
+truth_step
+
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.
 key bank delete

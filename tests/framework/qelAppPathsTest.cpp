@@ -100,6 +100,22 @@ TEST_F(qelAppPathsState, UnusableInstallationDirIsReported) {
   EXPECT_EQ(box.shown[0].style, 0x204);
 }
 
+// A folder that cannot be made (its file system is read-only, or a file is in the way)
+// is told once, however often the program asks where its data lives.
+TEST_F(qelAppPathsState, AnUnusableInstallationDirIsReportedOnce) {
+  qelTestMessagePresenter box;
+  const std::string file = qelTestDataDir() + "/plainfile";
+  FILE* f = fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  const std::string missing = file + "/data";
+  setenv(qelProduct::kDataDirEnv, missing.c_str(), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(qelGetInstallationDir("Tessaron Jyx", "Brennix Electronics"), missing);
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].text,
+            "Could not find directory \"" + missing + "\"\nTessaron Jyx may not be installed properly.");
+}
+
 TEST_F(qelAppPathsState, ExecutableAndUserDirs) {
   const std::string exe = qelGetExecutableDir();
   EXPECT_FALSE(exe.empty());

@@ -1,6 +1,8 @@
 #include "app/dialogs/Mididevices.h"
 
+#include "app/audio/qelAudioDeviceList.h"
 #include "app/midi/qelMidiInput.h"
+#include "framework/qelLog.h"
 #include "gui/framework/modal/qelDialogEscape.h"
 
 #include <wx/button.h>
@@ -46,18 +48,28 @@ void Mididevices::CreateControls() {
 void Mididevices::setValue(int32_t* midiInput, qelMidiInput& library) {
   m_pMidiInput = midiInput;
   m_pChoice->Clear();
+  m_pChoice->Enable(true);
   for (int32_t i = 0; i < library.countDevices(); ++i) {
     qelMidiDeviceInfo info;
     if (!library.deviceInfo(i, info) || !info.input) continue;
     const int at = m_pChoice->Append(wxString::FromUTF8(info.name), reinterpret_cast<void*>(static_cast<intptr_t>(i)));
     if (i == *m_pMidiInput) m_pChoice->SetSelection(at);
   }
+  if (m_pChoice->IsEmpty()) {
+    QEL_LOG(QEL_LOG_STATUS, "No MIDI input device to choose");
+    // A blank box would look like a fault of the dialog, as in the audio devices dialog;
+    // nothing can be picked from it, and the caller's value stays.
+    m_pChoice->Append(_(qelAudioDeviceList::kNoDevice), reinterpret_cast<void*>(static_cast<intptr_t>(-1)));
+    m_pChoice->SetSelection(0);
+    m_pChoice->Enable(false);
+  }
 }
 
 void Mididevices::OnInputSelected(wxCommandEvent&) {
   const int sel = m_pChoice->GetSelection();
-  if (sel != wxNOT_FOUND)
-    *m_pMidiInput = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_pChoice->GetClientData(sel)));
+  if (sel == wxNOT_FOUND) return;
+  const auto device = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_pChoice->GetClientData(sel)));
+  if (device >= 0) *m_pMidiInput = device;
 }
 
 void Mididevices::OnDoneClick(wxCommandEvent&) { EndModal(0); }

@@ -14,6 +14,7 @@
 #include "framework/qelLog.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/main/qelSkinFile.h"
+#include "gui/framework/midimap/qelMidiLearner.h"
 
 #include <portaudio.h>
 #include <wx/dir.h>
@@ -59,6 +60,8 @@ mainFrame::mainFrame(const wxString& title)
   wxIcon icon;
   if (icon.LoadFile(qelSkinFile("/skins/live.ico"), wxBITMAP_TYPE_ICO)) SetIcon(icon);
   buildMenus();
+  // MIDI learn tells the user when there is no input to learn from.
+  qelMidiLearner::setInputOpenQuery([this] { return m_midi.isOpen(); });
 
   new qelSplash(this, qelSkinFile("/skins/splash.jpg"), 2000, 6000);
   auto addLine = [](const std::string& text) {
@@ -100,6 +103,7 @@ mainFrame::~mainFrame() {
   m_audio.unprepareAudioSubSystem();
   stopMidi();
   m_midi.unprepareMidiSubSystem();
+  qelMidiLearner::setInputOpenQuery(nullptr);
 }
 
 void mainFrame::buildMenus() {

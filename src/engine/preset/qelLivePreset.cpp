@@ -88,13 +88,21 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, boo
   std::string failure;
   if (!qelAtomicFile::writeWhole(path, chunk.data(), chunk.size(), &failure)) {
     // The file there is left whole; the user hears why the chain of this session is lost.
+    // Only a file there holds a chain saved before; a folder of that name holds none.
     std::error_code ec;
-    const bool kept = std::filesystem::exists(path, ec);
+    const std::filesystem::file_status there = std::filesystem::status(path, ec);
+    const char* next = "The next start begins with the default chain.";
+    if (std::filesystem::is_regular_file(there))
+      next = "The chain saved before is kept and comes back at the next start.";
+    else if (std::filesystem::is_directory(there))
+      next = "A folder of that name is in its place and holds no saved chain:\n"
+             "the next start begins with the default chain.";
+    else if (std::filesystem::exists(there))
+      next = "Something other than a file of that name is in its place and holds no saved chain:\n"
+             "the next start begins with the default chain.";
     QEL_LOG(QEL_LOG_ERROR, "Could not save the chain to %s: %s", path.c_str(), failure.c_str());
     qelMessage(kStyleOkWarning, "The chain could not be saved for the next start:\n%s\n(%s)\n\n%s", failure.c_str(),
-               path.c_str(),
-               kept ? "The chain saved before is kept and comes back at the next start."
-                    : "The next start begins with the default chain.");
+               path.c_str(), next);
     return false;
   }
   return true;

@@ -62,6 +62,9 @@ std::vector<std::string> qelReverbImpulseProblems(const std::string& name, size_
   }
   // The file is checked first, so a failed load never leaves a box for under the lock,
   // and a FIFO or device never blocks the engine.
-  if (!qelIsRegularFile(path)) return {qelImpulseFormat::notOpened(path), "Could not load file " + path};
-  return {};
+  if (qelIsRegularFile(path)) return {};
+  // A FIFO or a device is never opened, so what it is is the whole reason: one box.
+  const std::string found = qelImpulseFormat::foundAt(path);
+  if (!found.empty()) return {"Could not load file " + path + "\n" + found};
+  return {qelImpulseFormat::notOpened(path), "Could not load file " + path};
 }

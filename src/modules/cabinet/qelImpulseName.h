@@ -35,6 +35,7 @@ qelReverbImpulseTarget qelLocateReverbImpulse(const qelcFFTConvolverSettings& re
 bool qelIsRegularFile(const std::string& path);
 // Why a reverb impulse read from a record may not be opened, for the user: empty when the
 // name fits its field (fieldSize bytes, terminator included), has no ".." component and
-// path is a regular file; else the reason, if any, and "Could not load file <path>".
+// path is a regular file; else the reason, if any, and "Could not load file <path>"
+// (one text for a FIFO, device or socket: "Could not load file <path>" and what it is).
 std::vector<std::string> qelReverbImpulseProblems(const std::string& name, size_t fieldSize,
                                                   const std::string& path);

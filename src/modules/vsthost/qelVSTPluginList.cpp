@@ -73,9 +73,13 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
   QEL_SCOPE("VSTpluginsgui::readPluginList");
   m_aPlugins.clear();
   m_iCRC = 0;
+  m_bTooLarge = false;
   const std::string path = listFilePath();
   qelTextFile file;
-  if (access(path.c_str(), F_OK) != 0 || !file.Open(wxString::FromUTF8(path))) return;
+  if (access(path.c_str(), F_OK) != 0 || !file.Open(wxString::FromUTF8(path))) {
+    m_bTooLarge = file.m_bRefused;
+    return;
+  }
   if (parseNumber(file.findValue("Version", "0"), false) != static_cast<uint32_t>(kListVersion) && sink != nullptr &&
       *sink) {
     (*sink)(0x804,
@@ -96,6 +100,13 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     m_aPlugins.push_back(std::move(entry));
   }
   m_iCRC = static_cast<int32_t>(parseNumber(file.findValue("CRC", "0"), true));
+}
+
+std::string qelVSTPluginList::tooLargeText(const std::string& pluginName) const {
+  return "The stored plug-in list\n" + listFilePath() + "\nis larger than " +
+         std::to_string(QEL_MAX_SETTINGS_FILE_BYTES / (1024 * 1024)) +
+         " MiB and was not read, so the VST plug-in " + pluginName +
+         " could not be looked up in it.\nPlease use the scan function to make a new list.";
 }
 
 bool qelVSTPluginList::writePluginList() const {

@@ -72,6 +72,11 @@ class qelVSTPluginList {
   static std::string stripControls(const std::string& text);
   static bool isMarkerID(uint32_t iID);
 
+  // The last read found the list file over the size bound and left it unread.
+  bool tooLarge() const { return m_bTooLarge; }
+  // What a lookup of that plug-in in such a list tells the user.
+  std::string tooLargeText(const std::string& pluginName) const;
+
   std::string listFilePath() const { return m_sDataDir + kListFile; }
   std::string pathsFilePath() const { return m_sDataDir + kPathsFile; }
 
@@ -81,4 +86,5 @@ class qelVSTPluginList {
 
  private:
   std::string m_sDataDir;
+  bool m_bTooLarge = false;
 };

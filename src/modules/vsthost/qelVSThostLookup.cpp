@@ -53,8 +53,10 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
   };
   list.readPluginList(parent != nullptr ? &sink : nullptr);
   if (list.m_aPlugins.empty()) {
-    showMessage(kInfoBox, "The VST plug-in " + name +
-                              " could not be found on this system.\nPlease use the scan function to find the plug-in.");
+    showMessage(kInfoBox, list.tooLarge() ? list.tooLargeText(name)
+                                          : "The VST plug-in " + name +
+                                                " could not be found on this system.\nPlease use the scan "
+                                                "function to find the plug-in.");
     const ManagerRunner manager = managerRunner();
     if (parent == nullptr || !manager) {
       QEL_LOG(QEL_LOG_WARNING, "No GUI opened, so the scan functionality will not be called. Sorry...");

@@ -166,6 +166,48 @@ TEST_F(MidiMapDialog, TheHintShowsWhole) {
   }
 }
 
+// Learning waits for a message from the open MIDI input; without one the dialog says so
+// and where to open one, in place of waiting for ever, and the hint shows whole.
+TEST_F(MidiMapDialog, WithoutAMidiInputItSaysWhereToOpenOne) {
+  MapEngine engine;
+  const wxString noInput = wxString::FromUTF8("No MIDI input is open: choose one in File \u2192 MIDI devices.");
+  EXPECT_EQ(autoParamMidiMap::noInputText(), noInput);
+  enum class Input { Open, Closed, Unknown };
+  const struct {
+    const char* what;
+    int32_t parameter;  // -1: the full list
+    Input input;
+    wxString waiting;
+  } rows[] = {
+      {"full list, input open", -1, Input::Open, "Waiting for MIDI event..."},
+      {"full list, no input", -1, Input::Closed, noInput},
+      {"one parameter, no input", pc::kGain1, Input::Closed, noInput},
+      {"no host to ask", pc::kGain1, Input::Unknown, "Waiting for MIDI event..."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.input == Input::Unknown) {
+      qelMidiLearner::setInputOpenQuery(nullptr);
+    } else {
+      const bool open = row.input == Input::Open;
+      qelMidiLearner::setInputOpenQuery([open] { return open; });
+    }
+    autoParamMidiMap dialog(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+    dialog.fillParameterList(&engine, row.parameter < 0 ? -1 : 1, row.parameter);
+    if (row.parameter < 0) {
+      EXPECT_EQ(dialog.statusText(), "Please select parameter from list...");
+      dialog.selectRow(0);
+    }
+    dialog.Layout();
+    EXPECT_EQ(dialog.statusText(), row.waiting);
+    wxStaticText* hint = dialog.statusLabel();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->GetSize().x, hint->GetTextExtent(row.waiting).x);
+    EXPECT_LE(hint->GetPosition().x + hint->GetSize().x, dialog.GetClientSize().x);
+  }
+  qelMidiLearner::setInputOpenQuery(nullptr);
+}
+
 TEST_F(MidiMapDialog, SingleParameterClosesAfterTheFirstMessage) {
   MapEngine engine;
   wxTheApp->CallAfter([]() {

@@ -24,9 +24,11 @@ class qelEffectFakeModule : public qelFakePanelModule {
   int prepares = 0, unprepares = 0;
   std::vector<std::string> events;    // "b" and "read" with the code, "doSkip(0,0)", ...
 
+  std::function<void(int32_t)> afterText;  // runs after a text setter (a module that refuses the text)
   int32_t setText(int32_t code, const std::string& text) override {
     textCalls.emplace_back(code, text);
     texts[code] = text;
+    if (afterText) afterText(code);
     return 1;
   }
   int32_t getText(int32_t code, std::string* out) override {

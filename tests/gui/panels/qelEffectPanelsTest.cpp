@@ -386,6 +386,54 @@ TEST_F(EffectPanels, ImpulseChooserListsPicksAndLoads) {
   qelResetAppPaths();
 }
 
+// A refused Load leaves the impulse that plays, and the module says so by its name and
+// path switch: the list shows that impulse, at once and at every later reflect, never
+// the refused file. A file the module takes shows by its full path.
+TEST_F(EffectPanels, LoadShowsTheImpulseThatPlays) {
+  TreeLister tree;
+  qelConvolutionPanel::setDirectoryLister(&tree);
+  struct Row {
+    const char* type;
+    std::string playing;  // the name of the impulse that plays before the Load
+    bool relative;        // its path switch
+    bool refused;         // the module refuses the loaded file
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"convolver", "Sub/Plate.ewav", true, true, "Sub | Plate"},
+      {"convolver", "/home/u/old.wav", false, true, "/home/u/old.wav"},
+      {"reverb_3", "Hall.ewav", true, true, "Hall"},
+      {"reverb_3", "/home/u/old.wav", false, true, "/home/u/old.wav"},
+      {"convolver", "Hall.ewav", true, false, "/home/u/x.wav"},
+      {"reverb_3", "Hall.ewav", true, false, "/home/u/x.wav"},
+  };
+  dialogs.confirm = true;
+  dialogs.path = "/home/u/x.wav";
+  dialogs.folder = "/home/u";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.type) + " " + row.playing + (row.refused ? " refused" : " taken"));
+    module.texts[pc::kImpulseName] = row.playing;
+    module.bools[pc::kRelativePath] = row.relative;
+    module.afterText = [&module = module, row](int32_t code) {
+      if (code != pc::kImpulseName || !row.refused) return;
+      module.texts[code] = row.playing;
+      module.bools[pc::kRelativePath] = row.relative;
+    };
+    auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, row.type);
+    auto* list = dynamic_cast<qelDropDown*>(qelPanelRig::control(*panel, "IDS_DROPDOWN_FILES"));
+    ASSERT_NE(list, nullptr);
+    qelPanelRig::click(*panel, "IDS_LOAD");
+    EXPECT_EQ(module.textCalls.back(), (std::pair<int32_t, std::string>{pc::kImpulseName, "/home/u/x.wav"}));
+    EXPECT_EQ(list->faceText(), row.shown) << "after the Load";
+    list->setCustomText("stale");
+    panel->OnReflectPresetOnGUI();
+    EXPECT_EQ(list->faceText(), row.shown) << "after a reflect";
+    panel->Destroy();
+  }
+  module.afterText = nullptr;
+  qelConvolutionPanel::setDirectoryLister(nullptr);
+}
+
 TEST_F(EffectPanels, LoadDialogThatOutlivesItsPanelChangesNothing) {
   TreeLister tree;
   qelConvolutionPanel::setDirectoryLister(&tree);

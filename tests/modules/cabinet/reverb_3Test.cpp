@@ -148,7 +148,7 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
   };
   const Row rows[] = {
       {"missing.wav", 2, "Could not load file "},
-      {"fifo.wav", 2, "Could not load file "},
+      {"fifo.wav", 1, "Could not load file "},
       {"three.wav", 1, "Could not load file "},
       {"../reverbs/Default.ewav", 1, "Could not load file "},
       {std::string(300, 'r'), 1, "The impulse name\n"},
@@ -161,12 +161,23 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
     EXPECT_EQ(this->engine.shown.back().text.rfind(row.last, 0), 0u) << this->engine.shown.back().text;
     for (const auto& box : this->engine.shown) EXPECT_FALSE(box.underLock);
   }
-  // A FIFO is never opened (it would block the load): said so first.
-  this->engine.shown.clear();
-  m.setText(pc::kImpulseName, "fifo.wav");
-  ASSERT_EQ(this->engine.shown.size(), 2u);
-  EXPECT_EQ(this->engine.shown[0].text,
-            "It is a named pipe (FIFO), not a file.\nUnknown error opening file " + dir + "/fifo.wav");
+  // A FIFO or a device is never opened (it would block the load): one box says what it is.
+  const struct {
+    const char* name;
+    bool relative;
+    std::string said;
+  } unopened[] = {
+      {"fifo.wav", true, "Could not load file " + dir + "/fifo.wav\nIt is a named pipe (FIFO), not a file."},
+      {"/dev/null", false, "Could not load file /dev/null\nIt is a device, not a file."},
+  };
+  for (const auto& u : unopened) {
+    this->engine.shown.clear();
+    m.setBool(pc::kRelativePath, u.relative);
+    m.setText(pc::kImpulseName, u.name);
+    ASSERT_EQ(this->engine.shown.size(), 1u) << u.name;
+    EXPECT_EQ(this->engine.shown[0].text, u.said);
+  }
+  m.setBool(pc::kRelativePath, true);
   // What a refused file was found to be or hold is named, with what impulse files may be.
   qelTestWriteFile(dir + "/hall.aif", std::string("FORM\0\0\0\x40" "AIFFCOMM", 16) + std::string(64, '\0'));
   qelWriteUnusableImpulses(dir);

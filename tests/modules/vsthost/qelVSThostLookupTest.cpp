@@ -1,10 +1,14 @@
 #include "modules/vsthost/qelVSThost.h"
+#include "framework/qelFile.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestPlugin.h"
 #include "support/qelVSTListFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -65,6 +69,36 @@ TEST_F(qelVSThostLookup, EmptyListWithoutParentShowsOneMessage) {
             "The VST plug-in Gain could not be found on this system.\nPlease use the scan function to find the "
             "plug-in.");
   EXPECT_EQ(log.count(QEL_LOG_WARNING, "No GUI opened, so the scan functionality will not be called. Sorry..."), 1);
+}
+
+// A list file over the 1 MiB bound is left unread: the user hears that the list was too
+// large (and where it is), not that the plug-in is missing. At the bound it is read.
+TEST_F(qelVSThostLookup, AListOverTheBoundIsSaidToBeTooLarge) {
+  struct Row {
+    int64_t bytes;
+    bool loads;
+  };
+  for (const Row row : {Row{QEL_MAX_SETTINGS_FILE_BYTES, true}, Row{QEL_MAX_SETTINGS_FILE_BYTES + 1, false}}) {
+    SCOPED_TRACE(row.bytes);
+    storeList({{"Gain", qelTestPlugin::path("gain"), 0x51744700u, true}});
+    const std::string path = qelDataDir() + qelVSTPluginList::kListFile;
+    const auto stored = static_cast<int64_t>(std::filesystem::file_size(path));
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        << "pad = " << std::string(static_cast<size_t>(row.bytes - stored - 8), 'x') << "\r\n";
+    ASSERT_EQ(static_cast<int64_t>(std::filesystem::file_size(path)), row.bytes);
+    boxes_.shown.clear();
+    qelVSThost host;
+    EXPECT_EQ(host.loadPlugin(0x51744700u, "Gain", nullptr), row.loads);
+    if (row.loads) {
+      EXPECT_TRUE(boxes_.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, "The stored plug-in list\n" + path +
+                                        "\nis larger than 1 MiB and was not read, so the VST plug-in Gain could not "
+                                        "be looked up in it.\nPlease use the scan function to make a new list.");
+    EXPECT_EQ(boxes_.shown[0].style, 0x804);
+  }
 }
 
 TEST_F(qelVSThostLookup, EmptyListWithParentRunsTheManagerThenLooksUp) {

@@ -1,5 +1,7 @@
 #include "gui/framework/midimap/autoParamMidiMap.h"
 
+#include "framework/qelLog.h"
+#include "gui/framework/midimap/qelMidiLearner.h"
 #include "gui/framework/modal/qelDialogEscape.h"
 
 #include <wx/button.h>
@@ -14,6 +16,8 @@
 namespace {
 const char* const kIdle = "Please select parameter from list...";
 const char* const kWaiting = "Waiting for MIDI event...";
+// Waiting without an input would wait for ever: the user hears where to open one.
+const char* const kNoInput = "No MIDI input is open: choose one in File \u2192 MIDI devices.";
 constexpr int kMappingColumn = 3;
 }  // namespace
 
@@ -52,8 +56,12 @@ void autoParamMidiMap::CreateControls() {
   // Wide enough for the longer of its two hints, so neither is cut and the row keeps its
   // place when one replaces the other.
   m_pStatus = new wxStaticText(this, wxID_STATIC, _(kIdle), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
-  const wxSize idle = m_pStatus->GetTextExtent(_(kIdle)), waiting = m_pStatus->GetTextExtent(_(kWaiting));
-  m_pStatus->SetMinSize(wxSize(std::max(idle.x, waiting.x) + 4, std::max(idle.y, waiting.y)));
+  wxSize widest;
+  for (const wxString& hint : {_(kIdle), _(kWaiting), noInputText()}) {
+    const wxSize extent = m_pStatus->GetTextExtent(hint);
+    widest = wxSize(std::max(widest.x, extent.x), std::max(widest.y, extent.y));
+  }
+  m_pStatus->SetMinSize(wxSize(widest.x + 4, widest.y));
   row->Add(m_pStatus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pClear = new wxButton(this, kClearId, _("Clear"));
   row->Add(m_pClear, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -121,7 +129,16 @@ void autoParamMidiMap::showLearningState() {
   const bool waiting = isWaiting();
   if (m_pCancel) m_pCancel->Enable(waiting);
   if (m_pClear) m_pClear->Enable(waiting);
-  if (m_pStatus) m_pStatus->SetLabel(waiting ? _(kWaiting) : _(kIdle));
+  if (!m_pStatus) return;
+  if (!waiting) {
+    m_pStatus->SetLabel(_(kIdle));
+  } else {
+    const bool input = qelMidiLearner::inputOpen();
+    if (!input) QEL_LOG(QEL_LOG_STATUS, "MIDI learn: no MIDI input is open");
+    m_pStatus->SetLabel(input ? _(kWaiting) : noInputText());
+  }
 }
+
+wxString autoParamMidiMap::noInputText() { return wxGetTranslation(wxString::FromUTF8(kNoInput)); }
 
 wxString autoParamMidiMap::statusText() const { return m_pStatus ? m_pStatus->GetLabel() : wxString(); }

@@ -35,6 +35,8 @@ class autoParamMidiMap : public wxDialog, public qelMidiMapModel {
   wxString statusText() const;
   wxStaticText* statusLabel() const { return m_pStatus; }
   wxButton* clearButton() const { return m_pClear; }
+  // What the dialog shows in place of waiting when no MIDI input is open.
+  static wxString noInputText();
 
  protected:
   void queueApply() override;

@@ -5,10 +5,12 @@
 #include <wx/intl.h>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 std::mutex g_learnerLock;
 autoParamMidiMap* g_pOpen = nullptr;  // guarded by g_learnerLock
+std::function<bool()> g_inputOpen;     // guarded by g_learnerLock
 }  // namespace
 
 int32_t qelMidiLearner::openMidiMap(wxWindow* parent, II_miscNativeAccess* engine, int32_t module,
@@ -42,4 +44,18 @@ bool qelMidiLearner::offer(int32_t status, int32_t data1, int32_t data2) {
 autoParamMidiMap* qelMidiLearner::openDialog() {
   std::lock_guard<std::mutex> lock(g_learnerLock);
   return g_pOpen;
+}
+
+void qelMidiLearner::setInputOpenQuery(std::function<bool()> query) {
+  std::lock_guard<std::mutex> lock(g_learnerLock);
+  g_inputOpen = std::move(query);
+}
+
+bool qelMidiLearner::inputOpen() {
+  std::function<bool()> query;
+  {
+    std::lock_guard<std::mutex> lock(g_learnerLock);
+    query = g_inputOpen;
+  }
+  return !query || query();
 }

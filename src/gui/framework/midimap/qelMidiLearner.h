@@ -5,6 +5,7 @@
 // thread offers it a message.
 
 #include <cstdint>
+#include <functional>
 
 class II_miscNativeAccess;
 class autoParamMidiMap;
@@ -18,4 +19,10 @@ class qelMidiLearner {
   // Any thread: the open dialog's learnMidiMessage; false when none is open.
   static bool offer(int32_t status, int32_t data1, int32_t data2);
   static autoParamMidiMap* openDialog();
+
+  // Whether the program has a MIDI input open, asked by the dialog (GUI thread) before it
+  // waits for a message; the host that opens the input sets it. Without one an input is
+  // taken to be open.
+  static void setInputOpenQuery(std::function<bool()> query);
+  static bool inputOpen();
 };

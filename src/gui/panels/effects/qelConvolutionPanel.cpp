@@ -161,31 +161,34 @@ void qelConvolutionPanel::loadFile() {
   QEL_SCOPE(m_bCabinet ? "convolver_gui::OnButtonLoad" : "reverb_3_gui::OnButtonLoad");
   setParameterBool(pc::kRelativePath, false, false);
   setParameterString(pc::kImpulseName, path, false);
-  if (auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"))) list->setCustomText(path);
+  // A module that refuses the file keeps the impulse that plays, and its name with it.
+  showPlayingImpulse();
   lastDir = folder;
+}
+
+void qelConvolutionPanel::showPlayingImpulse() {
+  auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"));
+  if (list == nullptr) return;
+  bool relative = true;
+  getParameterBool(pc::kRelativePath, &relative);
+  wxString name;
+  getParameterString(pc::kImpulseName, &name);
+  if (relative) {
+    list->selectByExtra(name);
+  } else {
+    list->setCustomText(name);
+  }
 }
 
 void qelConvolutionPanel::OnReflectPresetOnGUI() {
   beginRefresh();
-  auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"));
   if (m_bCabinet) {
     reflectIds({"IDS_HIRES", "IDS_FORCE_DOWNSAMPLING"});
-    bool relative = true;
-    getParameterBool(pc::kRelativePath, &relative);
-    wxString name;
-    getParameterString(pc::kImpulseName, &name);
-    if (list != nullptr) {
-      if (relative) {
-        list->selectByExtra(name);
-      } else {
-        list->setCustomText(name);
-      }
-    }
+    showPlayingImpulse();
     reflectIds({"IDS_BASS", "IDS_TREBLE", "IDS_TYPE_A", "IDS_TYPE_B"});
   } else {
-    wxString name;
-    getParameterString(pc::kImpulseName, &name);
-    if (list != nullptr) list->selectByExtra(name);
+    // A reverb impulse loaded from a full path shows that path, as the cabinet's does.
+    showPlayingImpulse();
     reflectIds({"IDS_WET_MIX"});
   }
 }

@@ -39,6 +39,8 @@ class qelConvolutionPanel : public qelEffectPanel {
   wxString loadStartFolder();
   void pickFromList();
   void loadFile();
+  // The impulse the module plays: an entry of the list, or the full path it was loaded from.
+  void showPlayingImpulse();
 
   bool m_bCabinet;
 };
