@@ -8,7 +8,9 @@
 #      and the saved chain keeps its record byte for byte;
 #   4. the plug-in's file removed: the chain opens without it and one box names it;
 #   5. the plug-in back and marked for a crash while it opened: chosen again in the
-#      plug-in manager, it opens with the settings the chain kept.
+#      plug-in manager, it opens with the settings the chain kept;
+#   6. a plug-in whose editor is built on GTK 2 (Debian's amsynth, where it is installed):
+#      EDITOR opens the simple editor and the program goes on.
 # Steps 1 and 2 mount a small tmpfs (64 KiB of room after the program's own files) and
 # need root; without it they are skipped with the reason.
 #
@@ -39,6 +41,10 @@ qel_start_jack 48000
 
 # ---- helpers of this test ----------------------------------------------------------------
 
+# The plug-in host's EDITOR key, above its LOAD key.
+QEL_VST_EDITOR_X=394
+QEL_VST_EDITOR_Y=45
+
 # start NAME: starts the program on $QEL_DATA, passes a first start's device dialog, and
 # waits for the main window (its id in $main).
 start() {
@@ -61,6 +67,30 @@ box_count() {
     done
   done
   echo "$n"
+}
+# answer_yes BOX: the Yes key, right of No.
+answer_yes() {
+  qel_geometry "$1" || return 1
+  qel_click "$1" $((WW * 3 / 4)) -17
+  qel_wait 5 qel_window_gone "$1"
+}
+# choose_first_plugin: LOAD on the plug-in host in the first slot, then a double click on
+# the first plug-in of the manager's list (Yes, when it asks about a disabled one).
+choose_first_plugin() {
+  local before manager box
+  before=$(qel_windows .)
+  qel_click "$main" "$QEL_VST_LOAD_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_LOAD_Y))
+  manager=$(qel_wait_new_window "$before" 15) || { fail "$STEP" "the LOAD key opened no plug-in manager"; return 1; }
+  qel_wait 60 test -s "$QEL_DATA/vst_plugins.ini"
+  sleep 1
+  qel_geometry "$manager"
+  xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
+  if qel_wait 5 qel_box_up && box=$(qel_boxes | head -n 1); then
+    qel_shot "$STEP-manager-asks"
+    answer_yes "$box"
+  fi
+  qel_wait 20 qel_window_gone "$manager" || { fail "$STEP" "the manager stays after a double click on the plug-in"; return 1; }
+  sleep 1
 }
 # quit: File -> Exit, answering any box on the way; false when the program stays.
 quit() {
@@ -86,19 +116,19 @@ if mount -t tmpfs -o size=1m tmpfs "$small" 2>"$out/mount.log"; then
   STEP=1
   if start log-fills; then
     sleep 3
+    # The running program logs all the time: its next rows meet the full disk.
     fill
-    # An inserted module logs plenty: the log meets the full disk.
-    qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq
     boxes=$(box_count 10)
     logsize=$(size_of "$QEL_DATA/Session.htm")
-    qel_append_module "$main" stomps mid-drive
+    # An inserted module logs plenty.
+    qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq
     later=$(box_count 5)
     sleep 2
     qel_shot 1-after
     if ! qel_program_running; then
       fail 1 "the program ended after the disk filled (see log-fills.log)"
     elif [[ $boxes != 1 || $later != 0 ]]; then
-      fail 1 "$boxes box(es) when the log met the full disk, $later after the next insert (one, then none)"
+      fail 1 "$boxes box(es) when the log met the full disk, $later after a module was inserted (one, then none)"
     elif [[ $(size_of "$QEL_DATA/Session.htm") != "$logsize" ]]; then
       fail 1 "the session log still grows after it stopped"
     elif grep -q 'The log file was closed properly' "$QEL_DATA/Session.htm"; then
@@ -145,24 +175,16 @@ STEP=3
 if start plugin-chain; then
   qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects plugin-host
   qel_wait 20 qel_log_has "$QEL_DATA" 'createNewModule: .*Name = vsthost' || fail 3 "no plug-in host in the chain"
-  before=$(qel_windows .)
-  qel_click "$main" "$QEL_VST_LOAD_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_LOAD_Y))
-  if manager=$(qel_wait_new_window "$before" 15); then
-    qel_wait 60 test -s "$QEL_DATA/vst_plugins.ini"
-    sleep 1
-    qel_geometry "$manager"
-    xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
-    qel_wait 20 qel_window_gone "$manager" || fail 3 "the manager stays after a double click on the plug-in"
-  else
-    fail 3 "the LOAD key opened no plug-in manager"
-  fi
-  sleep 1
+  choose_first_plugin
   qel_shot 3-plugin-loaded
   quit || fail 3 "File -> Exit does not end the program"
   cp "$QEL_DATA/live_preset.dat" "$saved" 2>/dev/null
 fi
 cp "$QEL_DATA/Session.htm" "$out/Session-3-first.htm" 2>/dev/null
-if [[ -s $saved ]] && grep -q 'Plug-in loaded' "$out/Session-3-first.htm"; then
+name=$(basename "$plugin" .so)
+name=${name%-vst}
+# The plug-in opened in that run (its name is the log's once it has opened).
+if [[ -s $saved ]] && sed -e 's/<[^>]*>/ /g' "$out/Session-3-first.htm" | grep -q "$name accepts midi"; then
   mkdir "$QEL_DATA/vst_opening.txt"
   if start plugin-held-back; then
     boxes=$(box_count 8)
@@ -170,7 +192,7 @@ if [[ -s $saved ]] && grep -q 'Plug-in loaded' "$out/Session-3-first.htm"; then
     qel_shot 3-held-back
     held=$(qel_log_lines "$QEL_DATA" 'is not opened at start: its opening cannot be noted' | wc -l)
     told=$(qel_log_boxes "$QEL_DATA" | grep -c 'were not opened at start')
-    opened=$(qel_log_lines "$QEL_DATA" 'Plug-in loaded. Preparing' | wc -l)
+    opened=$(qel_log_lines "$QEL_DATA" "$name accepts midi" | wc -l)
     quit || fail 3 "File -> Exit does not end the program"
     if ((held >= 1 && told == 1 && boxes == 1 && opened == 0)) && cmp -s "$saved" "$QEL_DATA/live_preset.dat"; then
       pass "3 the plug-in is not opened where its opening cannot be noted; one box; the chain keeps its record"
@@ -189,7 +211,8 @@ STEP=4
 mv "$plugin" "$plugin.away"
 if [[ -s $saved ]] && start plugin-missing; then
   boxes=$(box_count 8)
-  told=$(qel_log_boxes "$QEL_DATA" | grep -c "Could not open the VST plug-in .*$(basename "$plugin")")
+  told=$(qel_log_boxes "$QEL_DATA" | grep -c "Could not open the VST plug-in $name")
+  qel_log_has "$QEL_DATA" "$plugin of .* is missing" || told=0
   quit || fail 4 "File -> Exit does not end the program"
   if ((boxes == 1 && told == 1)) && cmp -s "$saved" "$QEL_DATA/live_preset.dat"; then
     pass "4 a chain whose plug-in file is gone names it in one box and keeps its record"
@@ -206,17 +229,7 @@ STEP=5
 printf '%s' "$plugin" >"$QEL_DATA/vst_opening.txt"
 if [[ -s $saved ]] && start plugin-retry; then
   boxes=$(box_count 8)
-  before=$(qel_windows .)
-  qel_click "$main" "$QEL_VST_LOAD_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_LOAD_Y))
-  if manager=$(qel_wait_new_window "$before" 15); then
-    sleep 1
-    qel_geometry "$manager"
-    xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
-    qel_wait 20 qel_window_gone "$manager" || fail 5 "the manager stays after a double click on the plug-in"
-  else
-    fail 5 "the LOAD key opened no plug-in manager"
-  fi
-  sleep 1
+  choose_first_plugin
   qel_shot 5-chosen-again
   reopened=$(qel_log_lines "$QEL_DATA" 'chosen again: reopened with the settings the chain kept' | wc -l)
   quit || fail 5 "File -> Exit does not end the program"
@@ -229,6 +242,40 @@ else
   fail 5 "no main window after the marked crash"
 fi
 cp "$QEL_DATA/Session.htm" "$out/Session.htm" 2>/dev/null
+
+STEP=6
+gtk2=$QEL_VST_FOLDER/amsynth_vst.so
+if [[ -f $gtk2 ]]; then
+  QEL_DATA=$(mktemp -d)
+  rm -rf "$plugins"/*
+  cp "$gtk2" "$plugins/"
+  printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+  printf '[Paths]\r\n0 = %s\r\n' "$plugins" >"$QEL_DATA/vst_paths.ini"
+  if start plugin-gtk2; then
+    qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects plugin-host
+    qel_wait 20 qel_log_has "$QEL_DATA" 'createNewModule: .*Name = vsthost' || fail 6 "no plug-in host in the chain"
+    choose_first_plugin
+    before=$(qel_windows .)
+    qel_click "$main" "$QEL_VST_EDITOR_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_EDITOR_Y))
+    editor=$(qel_wait_new_window "$before" 15)
+    sleep 3
+    qel_shot 6-gtk2-editor
+    if ! qel_program_running; then
+      fail 6 "the program ended when the GTK 2 plug-in's editor opened (see plugin-gtk2.log)"
+    elif [[ -z $editor ]] || ! qel_log_has "$QEL_DATA" 'an editor built on GTK 2 cannot run beside'; then
+      fail 6 "no simple editor for the GTK 2 plug-in (editor window: '${editor:-none}')"
+    else
+      pass "6 the GTK 2 plug-in gets the simple editor and the program goes on"
+    fi
+    quit || fail 6 "File -> Exit does not end the program"
+  else
+    fail 6 "no main window"
+  fi
+  cp "$QEL_DATA/Session.htm" "$out/Session-6.htm" 2>/dev/null
+  rm -rf "$QEL_DATA"
+else
+  qel_say "SKIP 6: no GTK 2 plug-in ($gtk2) installed"
+fi
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"
