@@ -184,7 +184,7 @@ cp "$QEL_DATA/Session.htm" "$out/Session-3-first.htm" 2>/dev/null
 name=$(basename "$plugin" .so)
 name=${name%-vst}
 # The plug-in opened in that run (its name is the log's once it has opened).
-if [[ -s $saved ]] && sed -e 's/<[^>]*>/ /g' "$out/Session-3-first.htm" | grep -q "$name accepts midi"; then
+if [[ -s $saved ]] && sed -e 's/<[^>]*>/ /g' "$out/Session-3-first.htm" | grep "$name accepts midi" >/dev/null; then
   mkdir "$QEL_DATA/vst_opening.txt"
   if start plugin-held-back; then
     boxes=$(box_count 8)
