@@ -1,21 +1,31 @@
 #include "framework/qelPBlog.h"
 
 #include "framework/qelAppPaths.h"
-#include "framework/qelFile.h"
 
 #include <wx/longlong.h>
 #include <wx/utils.h>
 #include <wx/version.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<bool> g_pblogIsOpen{false};
+
+std::mutex g_reporterLock;
+qelPBlog::StopReporter g_stopReporter;
+
+// Set while this thread writes a row: anything logged meanwhile is dropped, never written
+// into the row being written.
+thread_local bool t_writing = false;
 
 // Levels below this come from wx itself; ours all have bit 28 set.
 constexpr wxLogLevel kFirstOwnLevel = 20;
@@ -65,8 +75,29 @@ std::string header(const std::string& title) {
   return h;
 }
 
-bool writeAll(qelFile& file, const std::string& text) {
-  return file.IsOpened() && file.Write(text.data(), text.size()) == text.size();
+std::string systemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// The whole text into the file; the system's reason when it did not go in whole.
+std::string writeText(const std::string& path, const std::string& text, bool create) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (create ? O_TRUNC : O_APPEND);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return systemReason(errno);
+  int error = 0;
+  const char* at = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    at += n;
+    left -= static_cast<size_t>(n);
+  }
+  // Some file systems tell of a failed write only when the file is closed.
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  return error != 0 ? systemReason(error) : std::string();
 }
 
 }  // namespace
@@ -77,29 +108,67 @@ qelPBlog::qelPBlog(const std::string& title, const std::string& path) {
   if (path.empty()) return;
   m_strPath = qelAbsolutePath(path);
   ::unlink(m_strPath.c_str());
+  std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   qelLogSetWriter(this);
   if (!qelIsLogging()) return;
-  qelFile file(m_strPath.c_str(), 1);
-  if (!file.IsOpened()) return;
+  if (!write(header(title), true)) return;
   wxLog::SetLogLevel(static_cast<wxLogLevel>(-1));
   qelLogSetLevelThreshold(UINT64_MAX);
-  m_bOk = writeAll(file, header(title));
+  m_bOk = true;
 }
 
 qelPBlog::~qelPBlog() {
-  {
-    std::lock_guard<std::recursive_mutex> guard(qelLogLock());
-    qelLogWriter* previous = qelLogSetWriter(nullptr);
-    if (previous != this) qelLogSetWriter(previous);
-  }
+  std::lock_guard<std::recursive_mutex> guard(qelLogLock());
+  qelLogWriter* previous = qelLogSetWriter(nullptr);
+  if (previous != this) qelLogSetWriter(previous);
   if (m_strPath.empty() || !qelIsLogging()) return;
-  qelFile file(m_strPath.c_str(), 3);
-  if (!writeAll(file, "</td></tr></table>"
-                      "<br>The log file was closed properly because this very line was written in the "
-                      "destructor.<br><br>"
-                      "</body>\n"
-                      "</html>\n"))
+  if (!write("</td></tr></table>"
+             "<br>The log file was closed properly because this very line was written in the "
+             "destructor.<br><br>"
+             "</body>\n"
+             "</html>\n",
+             false))
     m_bOk = false;
+}
+
+bool qelPBlog::isStopped() const {
+  std::lock_guard<std::recursive_mutex> guard(qelLogLock());
+  return m_bStopped;
+}
+
+std::string qelPBlog::failure() const {
+  std::lock_guard<std::recursive_mutex> guard(qelLogLock());
+  return m_sFailure;
+}
+
+void qelPBlog::setStopReporter(StopReporter reporter) {
+  std::lock_guard<std::mutex> guard(g_reporterLock);
+  g_stopReporter = std::move(reporter);
+}
+
+std::string qelPBlog::stopText(const std::string& path, const std::string& failure) {
+  return "The session log could not be written:\n" + path + "\n(" + failure +
+         ")\n\nLogging has stopped for this run; the program goes on.";
+}
+
+bool qelPBlog::write(const std::string& text, bool create) {
+  if (m_bStopped) return false;
+  const std::string failure = writeText(m_strPath, text, create);
+  if (failure.empty()) return true;
+  stop(failure);
+  return false;
+}
+
+void qelPBlog::stop(const std::string& failure) {
+  m_bStopped = true;
+  m_bOk = false;
+  m_sFailure = failure;
+  StopReporter reporter;
+  {
+    std::lock_guard<std::mutex> guard(g_reporterLock);
+    reporter = g_stopReporter;
+  }
+  if (reporter) reporter(stopText(m_strPath, failure));
 }
 
 void qelPBlog::writeRecord(uint32_t, const std::string& row) {
@@ -121,15 +190,16 @@ void qelPBlog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
 }
 
 void qelPBlog::append(const std::string& text) {
-  if (m_strPath.empty()) return;
+  if (m_strPath.empty() || m_bStopped || t_writing) return;
   const std::string self =
       format("PBLog this: 0x%08" PRIx32, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
   std::string out = text;
   const std::string marker = QEL_LOG_THIS_MARKER;
   for (size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + self.size()))
     out.replace(at, marker.size(), self);
-  qelFile file(m_strPath.c_str(), 3);
-  writeAll(file, out);
+  t_writing = true;
+  write(out, false);
+  t_writing = false;
 }
 
 bool qelPBlogIsOpen() { return g_pblogIsOpen.load(); }

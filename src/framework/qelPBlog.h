@@ -8,11 +8,17 @@
 //   qelLogSetEnabled(true);  // before construction: the header is written only while logging is on
 //   delete wxLog::SetActiveTarget(new qelPBlog(title, qelDataFilePath("/Session.htm")));
 // Deleting the active target at the end of the run writes the footer.
+//
+// A write that fails (a full disk, a folder that cannot be written) stops the log for the
+// rest of the run: nothing more is written, not even the footer, and the stop reporter
+// is told once. The writes never go through wx, whose own error report would come back
+// here as a record.
 
 #include "framework/qelLog.h"
 
 #include <wx/log.h>
 
+#include <functional>
 #include <string>
 
 class qelPBlog : public wxLog, public qelLogWriter {
@@ -26,15 +32,32 @@ class qelPBlog : public wxLog, public qelLogWriter {
 
   const std::string& path() const { return m_strPath; }
   bool isOk() const { return m_bOk; }
+  // True once a write failed; failure() then holds the system's reason.
+  bool isStopped() const;
+  std::string failure() const;
+
+  // Told once, with the text for the user, when a write fails and the log stops. Called
+  // from whichever thread logged, with the log lock held: it must return at once (the
+  // program posts a box to its GUI thread). Null: nobody is told.
+  using StopReporter = std::function<void(const std::string& text)>;
+  static void setStopReporter(StopReporter reporter);
+  // The text the reporter gets for this path and reason.
+  static std::string stopText(const std::string& path, const std::string& failure);
 
  protected:
   void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
 
  private:
   void append(const std::string& text);
+  // Writes text at the end of the file (after truncating it with create); on failure
+  // stops the log and reports it. False when nothing more is to be written.
+  bool write(const std::string& text, bool create);
+  void stop(const std::string& failure);
 
-  std::string m_strPath;  // full, normalised path of the log file
-  bool m_bOk = false;     // header written
+  std::string m_strPath;   // full, normalised path of the log file
+  bool m_bOk = false;      // header written
+  bool m_bStopped = false; // a write failed; guarded by the log lock
+  std::string m_sFailure;  // the system's reason; guarded by the log lock
 };
 
 // Whether a session log has ever been created in this process.

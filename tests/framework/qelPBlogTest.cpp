@@ -1,11 +1,14 @@
 #include "framework/qelPBlog.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
+#include "support/qelTestSmallDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,103 @@ TEST_F(qelPBlogFile, EmptyPathIsRefused) {
     QEL_LOG(QEL_LOG_INFO, "goes nowhere");
   }
   EXPECT_EQ(std::filesystem::exists("/Session.htm"), existed);
+}
+
+// Collects what the log tells when it stops, while it lives; a record logged from inside
+// the report must not come back into the stopped log.
+struct StopReports {
+  StopReports() {
+    qelPBlog::setStopReporter([this](const std::string& text) {
+      texts.push_back(text);
+      QEL_LOG(QEL_LOG_ERROR, "logged while the log reports its stop");
+    });
+  }
+  ~StopReports() { qelPBlog::setStopReporter(nullptr); }
+  std::vector<std::string> texts;
+};
+
+// Rows and wx's own messages (a failed write is one of them) until the log has stopped,
+// and as many after it: the file does not grow after the stop. (A full disk still takes
+// rows into the last block of the file, so the stop may come some rows late.)
+void logPastTheStop(TestPBlog& log, const std::string& path) {
+  for (int i = 0; i < 2000 && !log.isStopped(); ++i) QEL_LOG(QEL_LOG_INFO, "row %d before the stop", i);
+  ASSERT_TRUE(log.isStopped());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  for (int i = 0; i < 200; ++i) QEL_LOG(QEL_LOG_INFO, "row %d after the stop", i);
+  log.DoLogRecord(wxLOG_Error, "can't write to file descriptor 5 (error 28: No space left on device)",
+                  wxLogRecordInfo());
+  std::thread other([] { QEL_LOG(QEL_LOG_STATUS, "from another thread"); });
+  other.join();
+  EXPECT_EQ(std::filesystem::file_size(path, ec), size);
+}
+
+// A log whose disk is full before the start, or fills during the run: the log stops,
+// says so once with the file and the system's reason, and every later record, wx's
+// report of a failed write included, is dropped without a word.
+TEST_F(qelPBlogFile, FullDiskStopsTheLogAndSaysSoOnce) {
+  qelTestSmallDisk disk;
+  QEL_SKIP_WITHOUT_SMALL_DISK(disk);
+  for (const bool fullAtStart : {true, false}) {
+    SCOPED_TRACE(fullAtStart ? "full before the start" : "fills during the run");
+    disk.empty();
+    const std::string logPath = disk.dir() + "/Session.htm";
+    StopReports reports;
+    qelLogSetEnabled(true);
+    {
+      if (fullAtStart) {
+        ASSERT_TRUE(disk.fill());
+      }
+      TestPBlog log("raZidovez", logPath);
+      QEL_LOG(QEL_LOG_INFO, "first row");
+      if (!fullAtStart) {
+        EXPECT_TRUE(log.isOk());
+        EXPECT_FALSE(log.isStopped());
+        EXPECT_TRUE(reports.texts.empty());
+        ASSERT_TRUE(disk.fill());
+      }
+      logPastTheStop(log, logPath);
+      EXPECT_FALSE(log.isOk());
+      EXPECT_EQ(log.failure(), "No space left on device");
+    }
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(reports.texts[0], "The session log could not be written:\n" + logPath +
+                                    "\n(No space left on device)\n\nLogging has stopped for this run; the "
+                                    "program goes on.");
+    const std::string text = qelTestReadFile(logPath);
+    EXPECT_EQ(text.find("after the stop"), std::string::npos);
+    EXPECT_EQ(text.find("The log file was closed properly"), std::string::npos) << "no footer either";
+    if (!fullAtStart) {
+      EXPECT_NE(text.find("first row"), std::string::npos) << "what was written stays";
+    }
+  }
+}
+
+// A data folder the log cannot be written in: the same single report, the system's
+// reason for the path that did not open.
+TEST_F(qelPBlogFile, UnwritablePlaceStopsTheLogAndSaysSoOnce) {
+  const std::string dir = qelTestMakeTempDir("unwritable");
+  std::filesystem::create_directories(dir + "/Session.htm");
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {dir + "/Session.htm", "Is a directory"},
+      {dir + "/gone/Session.htm", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    StopReports reports;
+    qelLogSetEnabled(true);
+    {
+      TestPBlog log("raZidovez", c.path);
+      logPastTheStop(log, c.path);
+      EXPECT_EQ(log.failure(), c.reason);
+    }
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(reports.texts[0], qelPBlog::stopText(c.path, c.reason));
+    EXPECT_NE(reports.texts[0].find(c.path), std::string::npos);
+  }
 }
 
 TEST(qelPBlogProcessor, NamesAKnownClass) {

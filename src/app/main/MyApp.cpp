@@ -46,6 +46,9 @@ bool MyApp::OnInit() {
   m_pHooks = std::make_unique<qelProgramHooks>(m_wrapper);
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));
 
+  // The chains read from here to the end of start-up open their plug-ins only where a
+  // plug-in that crashes while it opens can be survived at the next start.
+  qelVSThost::setOpeningAtStart(true);
   m_wrapper.createEngine();  // also settles the data directory
   // Before any chain is read: a plug-in that ended the last run while it opened is not
   // opened again (its box waits for the window like the others).
@@ -79,6 +82,7 @@ bool MyApp::OnInit() {
   frame->Fit();
   frame->Layout();
   frame->Centre(wxBOTH);
+  qelVSThost::setOpeningAtStart(false);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelMessage.h"
+#include "framework/qelPBlog.h"
 #include "gui/framework/chooser/qelDialogModuleChooser.h"
 #include "gui/framework/main/qelMainGuiFactory.h"
 #include "gui/vsthost/VSTpluginsgui.h"
@@ -12,6 +13,8 @@
 #include "gui/vsthost/qelVSTEditorProxy.h"
 #include "modules/qelModuleRegistrations.h"
 #include "modules/vsthost/qelVSThost.h"
+
+#include <wx/app.h>
 
 namespace {
 // The insert button and the face menu's insert and replace entries choose through it.
@@ -31,9 +34,15 @@ qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
   qelVSTEditorProxy::installHooks();
   VSTpluginsgui::installManager();
   qelVSTBusyCursor::install();
+  // The log stops from whichever thread logged; its box waits for the GUI thread (and,
+  // at start, for the main window).
+  qelPBlog::setStopReporter([](const std::string& text) {
+    if (wxTheApp != nullptr) wxTheApp->CallAfter([text] { qelMessage(0x104, "%s", text.c_str()); });
+  });
 }
 
 qelProgramHooks::~qelProgramHooks() {
+  qelPBlog::setStopReporter(nullptr);
   qelVSThost::setBusyIndicator(nullptr);
   qelVSThost::setManagerRunner(nullptr);
   qelVSThost::setEditorHooks({});

@@ -35,7 +35,7 @@ qelVSTEditorProxy::qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** owner
   if (m_ppOwnerSlot != nullptr) *m_ppOwnerSlot = this;
   if ((effect->flags & effFlagsHasEditor) != 0) {
     QEL_LOG(QEL_LOG_STATUS, "Plugin has editor GUI");
-    m_bHasEditor = openPluginEditor();
+    if (m_pHost == nullptr || m_pHost->mayOpenOwnEditor()) m_bHasEditor = openPluginEditor();
   }
   if (!m_bHasEditor) buildSimpleEditor();
   qelDialogEscape::attach(*this);

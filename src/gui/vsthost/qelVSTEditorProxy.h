@@ -2,7 +2,8 @@
 
 // The window of a loaded plug-in's editor. A plug-in with an editor of its own draws it
 // into this window's X11 window and gets idle calls from a timer; a plug-in without one,
-// or any plug-in where there is no X11 window (Wayland), gets the simple editor: one
+// or any plug-in where there is no X11 window (Wayland) or whose editor is built on GTK 2
+// (which cannot share the process with GTK 3), gets the simple editor: one
 // horizontal skinned slider per parameter, after the parameter's name. A slider showing
 // the plug-in's unit as its label draws the value text with it; for a parameter without
 // a unit the value text stands beside the slider instead.

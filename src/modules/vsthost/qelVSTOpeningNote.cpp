@@ -19,8 +19,9 @@ constexpr long kMaxNoteBytes = 64 * 1024;
 qelVSTOpeningNote::qelVSTOpeningNote(const std::string& path) {
   const std::string note = notePath();
   if (note.empty()) return;
-  m_bWritten = qelAtomicFile::writeWhole(note, path.data(), path.size());
-  if (!m_bWritten) QEL_LOG(QEL_LOG_WARNING, "Could not note the plug-in being opened in %s", note.c_str());
+  m_bWritten = qelAtomicFile::writeWhole(note, path.data(), path.size(), &m_sFailure);
+  if (!m_bWritten)
+    QEL_LOG(QEL_LOG_WARNING, "Could not note the plug-in being opened in %s: %s", note.c_str(), m_sFailure.c_str());
 }
 
 qelVSTOpeningNote::~qelVSTOpeningNote() {

@@ -18,6 +18,11 @@ class qelVSTOpeningNote {
   qelVSTOpeningNote(const qelVSTOpeningNote&) = delete;
   qelVSTOpeningNote& operator=(const qelVSTOpeningNote&) = delete;
 
+  // Whether the note is on disk; when not (and there is a data directory), failure()
+  // says why in the system's words.
+  bool written() const { return m_bWritten; }
+  const std::string& failure() const { return m_sFailure; }
+
   // The data directory's note file; empty without a data directory.
   static std::string notePath();
   // The path a note left behind names (empty for an empty or oversized note); none when
@@ -27,4 +32,5 @@ class qelVSTOpeningNote {
 
  private:
   bool m_bWritten = false;
+  std::string m_sFailure;
 };

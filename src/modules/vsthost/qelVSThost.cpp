@@ -126,10 +126,13 @@ bool qelVSThost::hasBusyIndicator() {
   return static_cast<bool>(g_busyIndicator);
 }
 
-bool qelVSThost::loadPlugin(const std::string& path) {
+bool qelVSThost::loadPlugin(const std::string& path) { return load(path, false); }
+
+bool qelVSThost::load(const std::string& path, bool chainAtStart) {
   QEL_SCOPE("qelVSThost::loadPlugin");
   unloadPlugin();
   if (path.empty()) return false;
+  m_bHeldBack = false;
   std::string refusal;
   {
     const std::shared_ptr<void> busy = showBusy();
@@ -137,6 +140,15 @@ bool qelVSThost::loadPlugin(const std::string& path) {
     {
       // Should the plug-in take the program down while it opens, the next start knows which.
       const qelVSTOpeningNote note(path);
+      if (!note.written() && !qelVSTOpeningNote::notePath().empty()) {
+        if (chainAtStart) {
+          QEL_LOG(QEL_LOG_WARNING, "%s is not opened at start: its opening cannot be noted", path.c_str());
+          m_bHeldBack = true;
+          tellHeldBackOnce(*this, qelVSTOpeningNote::notePath(), note.failure());
+          return false;
+        }
+        QEL_LOG(QEL_LOG_WARNING, "%s was chosen: opened although its opening cannot be noted", path.c_str());
+      }
       opened = openEffect(path, refusal);
     }
     if (opened) {
@@ -182,6 +194,8 @@ bool qelVSThost::openEffect(const std::string& path, std::string& refusal) {
   m_bAcceptsMidi = dispatch(effCanDo, 0, 0, canDo) == 1;
   QEL_LOG(QEL_LOG_VERBOSE, "%s accepts midi = %s", m_sName.c_str(), m_bAcceptsMidi ? "Yes" : "No");
   m_pEffect->resvd1 = reinterpret_cast<intptr_t>(this);
+  m_sPath = path;
+  m_sGtk2Library = gtk2LibraryOf(path);
   return true;
 }
 
@@ -209,6 +223,8 @@ void qelVSThost::unloadPlugin() {
   m_pEffect = nullptr;
   m_bResumed = false;
   m_sName.clear();
+  m_sPath.clear();
+  m_sGtk2Library.clear();
   clearMidiQueue();
   m_aMonoCopy.clear();
   m_aScratch.clear();

@@ -62,6 +62,16 @@ class qelVSThost {
   // marks that plug-in unusable in the list (chains then open without it, keeping their
   // record of it) and says so in one box. True when it did.
   static bool recoverInterruptedOpen();
+  // While the program starts (the chain it opens with is read and prepared), the app
+  // says so: a chain's plug-in is then not opened when the note that survives a plug-in
+  // crashing while it opens cannot be written (a full disk, an unwritable data folder),
+  // since such a plug-in would crash every start. The program says so once; the module
+  // keeps its record and does not try again by itself (heldBack()).
+  static void setOpeningAtStart(bool starting);
+  static bool openingAtStart();
+  bool heldBack() const { return m_bHeldBack; }
+  // A new record for the module: its plug-in may be tried again.
+  void clearHeldBack() { m_bHeldBack = false; }
   // Opens the manager; with load, loads the plug-in chosen there. Answers its path.
   std::string managePlugins(qelWindowHandle parent, bool load);
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
@@ -87,6 +97,13 @@ class qelVSThost {
   // Closes an open editor window; answers true.
   bool closeGUI();
   bool toggleGUI(qelWindowHandle parent);
+  // False (and the log says why) when the plug-in's own editor cannot run in this
+  // process: a library built on GTK 2, which cannot share the process with this
+  // program's GTK 3. The editor window then shows the simple editor.
+  bool mayOpenOwnEditor() const;
+  // The GTK 2 library a plug-in library names among the libraries it needs (its ELF
+  // dynamic section); empty when it names none or the file is no readable ELF library.
+  static std::string gtk2LibraryOf(const std::string& path);
   bool isEditorOpen() const { return m_pEditor != nullptr; }
   // The plug-in asks for a new editor size (audioMasterSizeWindow); true when the open
   // window took it.
@@ -149,6 +166,11 @@ class qelVSThost {
 
  private:
   intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+  // loadPlugin(path); a chain's plug-in at start is held back when its opening cannot be noted.
+  bool load(const std::string& path, bool chainAtStart);
+  // Says once which plug-in a chain names whose file is gone; true when the file is gone.
+  bool tellMissingFile(const std::string& name, const std::string& path);
+  static void tellHeldBackOnce(qelVSThost& host, const std::string& note, const std::string& failure);
   // Opens the library and its effect; a refusal leaves nothing loaded and says why in refusal.
   bool openEffect(const std::string& path, std::string& refusal);
   void processSlice(float** channels, int32_t frames, int32_t channelCount, float sampleRate);
@@ -188,6 +210,10 @@ class qelVSThost {
   int32_t m_iChannels = 0;
   float m_fSampleRate = 0.0f;
   std::string m_sName;
+  std::string m_sPath;           // the loaded library
+  std::string m_sGtk2Library;    // the GTK 2 library it needs, if any
+  bool m_bHeldBack = false;
+  std::string m_sToldMissing;    // the missing file the user was told of
   bool m_bResumed = false;
   VstTimeInfo m_TimeInfo{};
 };

@@ -1,9 +1,11 @@
-// Opening and closing the plug-in's editor window through the hooks the GUI installs.
+// Opening and closing the plug-in's editor window through the hooks the GUI installs, and
+// whether the plug-in's own editor can run in this process at all.
 
 #include "modules/vsthost/qelVSThost.h"
 
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/vsthost/qelElfNeeded.h"
 
 #include <mutex>
 
@@ -27,6 +29,23 @@ void qelVSThost::setEditorHooks(EditorHooks hooks) {
 bool qelVSThost::hasEditorHooks() {
   const EditorHooks hooks = editorHooks();
   return hooks.open && hooks.destroy && hooks.resize;
+}
+
+std::string qelVSThost::gtk2LibraryOf(const std::string& path) {
+  const std::optional<std::vector<std::string>> needed = qelElfNeeded::read(path);
+  if (!needed) return std::string();
+  for (const std::string& name : *needed)
+    if (name.rfind("libgtk-x11-2.0.so", 0) == 0 || name.rfind("libgdk-x11-2.0.so", 0) == 0) return name;
+  return std::string();
+}
+
+bool qelVSThost::mayOpenOwnEditor() const {
+  if (m_sGtk2Library.empty()) return true;
+  QEL_LOG(QEL_LOG_WARNING,
+          "%s needs %s: an editor built on GTK 2 cannot run beside this program's GTK 3 (it would end the "
+          "program); showing the simple editor instead",
+          m_sPath.c_str(), m_sGtk2Library.c_str());
+  return false;
 }
 
 bool qelVSThost::openGUI(qelWindowHandle parent) {

@@ -4,10 +4,13 @@
 #include "modules/vsthost/qelVSThost.h"
 
 #include "framework/qelAppPaths.h"
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/vsthost/qelVSTPluginList.h"
+
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -80,7 +83,24 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
   if (path.empty())
     showMessage(kInfoBox, "Could not find VST plug-in " + name +
                               "\nEither it is not installed, or the correct search path is not specified.");
-  return loadPlugin(path);
+  else if (tellMissingFile(name, path)) {
+    unloadPlugin();
+    return false;
+  }
+  return load(path, openingAtStart());
+}
+
+bool qelVSThost::tellMissingFile(const std::string& name, const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return false;
+  QEL_LOG(QEL_LOG_WARNING, "The plug-in file %s of %s is missing; the chain opens without it", path.c_str(),
+          name.c_str());
+  // Every preparation of the chain tries again: the user hears of it once.
+  if (m_sToldMissing == path) return true;
+  m_sToldMissing = path;
+  showMessage(kInfoBox, "Could not open the VST plug-in " + name + ".\n" + qelFile::openErrorText(path.c_str()) +
+                            "\n\nThe chain opens without it and keeps its settings.");
+  return true;
 }
 
 std::string qelVSThost::managePlugins(qelWindowHandle parent, bool load) {

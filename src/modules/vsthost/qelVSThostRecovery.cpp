@@ -1,5 +1,6 @@
 // Surviving a plug-in that took the program down while it opened: the note the load
-// leaves behind is found at the next start, and the plug-in is marked in the list.
+// leaves behind is found at the next start, and the plug-in is marked in the list. Where
+// the note cannot be written, the chain's plug-ins are not opened at start at all.
 
 #include "modules/vsthost/qelVSThost.h"
 
@@ -10,12 +11,34 @@
 #include "modules/vsthost/qelVSTOpeningNote.h"
 #include "modules/vsthost/qelVSTPluginList.h"
 
+#include <atomic>
+
 namespace {
 
 // OK button with the exclamation icon.
 constexpr int32_t kWarningBox = 0x104;
 
+std::atomic<bool> g_openingAtStart{false};
+std::atomic<bool> g_toldHeldBack{false};
+
 }  // namespace
+
+void qelVSThost::setOpeningAtStart(bool starting) {
+  // Once per start.
+  if (starting) g_toldHeldBack.store(false);
+  g_openingAtStart.store(starting);
+}
+
+bool qelVSThost::openingAtStart() { return g_openingAtStart.load(); }
+
+void qelVSThost::tellHeldBackOnce(qelVSThost& host, const std::string& note, const std::string& failure) {
+  if (g_toldHeldBack.exchange(true)) return;
+  host.showMessage(kWarningBox,
+                   "The VST plug-ins of the chain were not opened at start: the program could not write\n" + note +
+                       "\n(" + failure +
+                       ")\nwhich lets the next start survive a plug-in that crashes while it opens.\n\n"
+                       "The chain keeps their settings.\nTo open one, choose it in the plug-in manager.");
+}
 
 bool qelVSThost::recoverInterruptedOpen() {
   QEL_SCOPE("qelVSThost::recoverInterruptedOpen");

@@ -103,6 +103,7 @@ bool vsthost<T, P>::stateFits() {
 template <typename T, int P>
 int32_t vsthost<T, P>::OnSetPreset(const uint8_t* data, int32_t size) {
   m_keptBlock.reset();
+  m_VSThost.clearHeldBack();
   if (data == nullptr) {
     writeDefaults();
     return 1;
@@ -201,12 +202,15 @@ template <typename T, int P>
 void vsthost<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "vsthost<float, 0>::OnPrepare" : "vsthost<double, 1>::OnPrepare");
   qelVSTHostSettings& s = this->m_state;
-  if (!m_VSThost.isLoaded()) {
+  if (!m_VSThost.isLoaded() && m_VSThost.heldBack()) {
+    QEL_LOG(QEL_LOG_WARNING, "Plug-in held back at start; it opens when it is chosen in the plug-in manager");
+  } else if (!m_VSThost.isLoaded()) {
     QEL_LOG(QEL_LOG_WARNING, "Plug-in not loaded in vsthost<tFLOAT, tQUALITYMODE>::OnPrepare. Trying to load now...");
     const std::string name(s.szPluginName, strnlen(s.szPluginName, qelVSTHostSettings::kNameBytes));
     m_VSThost.loadPlugin(s.iUniqueID, name, static_cast<qelWindowHandle>(this->getPanel()));
   }
-  dropKeptBlockOnceLoaded();
+  // A preparation without the plug-in set the levels to 0 dB; the record as read has them.
+  if (m_VSThost.isLoaded()) restoreKeptRecord();
   // Everything processing needs is sized here, never on the audio thread.
   m_VSThost.prepare(kMaxPluginFrames);
   if constexpr (P == 1) {
@@ -220,6 +224,12 @@ void vsthost<T, P>::OnPrepare() {
     return;
   }
   QEL_LOG(QEL_LOG_WARNING, "Plug-in loaded. Preparing...");
+  handStateToPlugin();
+}
+
+template <typename T, int P>
+void vsthost<T, P>::handStateToPlugin() {
+  const qelVSTHostSettings& s = this->m_state;
   if (m_pendingData) {
     const std::vector<uint8_t>& pending = *m_pendingData;
     if (s.iParamCount <= 0) {
@@ -235,6 +245,32 @@ void vsthost<T, P>::OnPrepare() {
   }
   this->setFloat(pc::kInputLevel, qelSafeFloat(s.fInputLevel));
   this->setFloat(pc::kOutputLevel, qelSafeFloat(s.fOutputLevel));
+}
+
+template <typename T, int P>
+void vsthost<T, P>::restoreKeptRecord() {
+  if (!m_keptBlock) return;
+  const std::vector<uint8_t> record = std::move(*m_keptBlock);
+  OnSetPreset(record.data(), static_cast<int32_t>(record.size()));
+  m_keptBlock.reset();
+}
+
+template <typename T, int P>
+void vsthost<T, P>::adoptChosenPlugin() {
+  if (!m_VSThost.isLoaded()) return;
+  qelVSTHostSettings kept{};
+  if (m_keptBlock && m_keptBlock->size() == sizeof kept) std::memcpy(&kept, m_keptBlock->data(), sizeof kept);
+  if (!m_keptBlock || kept.iUniqueID != m_VSThost.getUniqueID()) {
+    // Another plug-in: what was kept for the old one is not handed to it.
+    m_keptBlock.reset();
+    m_pendingData.reset();
+    return;
+  }
+  // The plug-in the chain kept a record of, chosen again: it gets that record's state
+  // and levels, not its defaults.
+  QEL_LOG(QEL_LOG_STATUS, "%s chosen again: reopened with the settings the chain kept", m_VSThost.name().c_str());
+  restoreKeptRecord();
+  handStateToPlugin();
 }
 
 template <typename T, int P>
@@ -317,7 +353,7 @@ int32_t vsthost<T, P>::setOtherValue(int32_t code, float, int32_t i, bool) {
       break;
     case pc::kPluginManage:
       m_VSThost.managePlugins(static_cast<qelWindowHandle>(this->getPanel()), true);
-      dropKeptBlockOnceLoaded();
+      adoptChosenPlugin();
       break;
     case pc::kPluginProgramQuery:
       m_iProgramQuery = i;

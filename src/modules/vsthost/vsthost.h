@@ -80,6 +80,14 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   void capture();
   // A loaded plug-in describes the block from now on.
   void dropKeptBlockOnceLoaded();
+  // The record as read back into the state (its levels, its pending plug-in state); the
+  // loaded plug-in describes the record from then on.
+  void restoreKeptRecord();
+  // The restored state and the levels to the loaded plug-in.
+  void handStateToPlugin();
+  // After a choice in the plug-in manager: the plug-in the kept record names opens with
+  // that record; any other plug-in starts afresh.
+  void adoptChosenPlugin();
   void processHostRate(Block block, int32_t frames, int32_t channels);
   void processFourTimesRate(Block block, int32_t frames, int32_t channels);
   double* resampleState();

@@ -403,8 +403,9 @@ TEST_F(VSTEditorProxy, SimpleEditorNeverCallsThePluginsEditor) {
   struct Case {
     const char* plugin;
     bool noX11;
+    bool gtk2;  // the plug-in's editor is built on GTK 2, which cannot run beside GTK 3
   };
-  for (const Case& c : {Case{"gain", false}, Case{"editor", true}}) {
+  for (const Case& c : {Case{"gain", false, false}, Case{"editor", true, false}, Case{"editor_gtk2", false, true}}) {
     qelX11WindowId::pretendNoX11(c.noX11);
     qelTestLogRecorder log;
     qelTestPlugin watch(c.plugin);
@@ -418,6 +419,10 @@ TEST_F(VSTEditorProxy, SimpleEditorNeverCallsThePluginsEditor) {
     EXPECT_EQ(editor->GetTitle(), "Qel Test Product") << c.plugin;
     EXPECT_EQ(log.count(QEL_LOG_STATUS, "No X11 window for the plug-in's editor; showing the simplified GUI"),
               c.noX11 ? 1 : 0);
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, "needs libgtk-x11-2.0.so.0: an editor built on GTK 2 cannot run beside this "
+                                         "program's GTK 3 (it would end the program); showing the simple editor"),
+              c.gtk2 ? 1 : 0);
+    EXPECT_EQ(editor->parameters().size(), 3u) << c.plugin << ": the simple editor's sliders";
     editor->idleTimer()->Notify();
     host.toggleGUI(nullptr);
     EXPECT_FALSE(host.isEditorOpen());

@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# The Release program when its data folder fails it, end to end under a window manager:
+#   1. the session log on a data folder that fills up during the run: one box, the log
+#      stops, the program goes on (a module inserted after the box raises no other);
+#   2. the same folder full before the start: the program starts and runs;
+#   3. a chain with a plug-in, restarted where the plug-in's opening note cannot be
+#      written (its name taken by a folder): the plug-in is not opened, one box says so,
+#      and the saved chain keeps its record byte for byte;
+#   4. the plug-in's file removed: the chain opens without it and one box names it;
+#   5. the plug-in back and marked for a crash while it opened: chosen again in the
+#      plug-in manager, it opens with the settings the chain kept;
+#   6. a plug-in whose editor is built on GTK 2 (Debian's amsynth, where it is installed):
+#      EDITOR opens the simple editor and the program goes on.
+# Steps 1 and 2 mount a small tmpfs (64 KiB of room after the program's own files) and
+# need root; without it they are skipped with the reason.
+#
+#   dataFolderTrouble.sh TONE-PROBE OUTDIR    (the probe is not used)
+#
+# Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
+# failed steps.
+set -uo pipefail
+out=${2:?usage: dataFolderTrouble.sh TONE-PROBE OUTDIR}
+rm -rf "$out"
+source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
+qel_begin "$out"
+source "$QEL_ROOT/scripts/lib/qelRack.sh"
+source "$QEL_ROOT/scripts/lib/qelSteps.sh"
+qel_start_recorder "$out/viewer"
+
+small=$(mktemp -d)
+data=$(mktemp -d)
+plugins=$(mktemp -d)
+home=$(mktemp -d)
+export HOME=$home
+mounted=0
+trap 'qel_cleanup; ((mounted)) && umount -l "$small"; rm -rf "$small" "$data" "$plugins" "$home"' EXIT
+
+qel_start_xvfb
+qel_start_wm
+qel_start_jack 48000
+
+# ---- helpers of this test ----------------------------------------------------------------
+
+# The plug-in host's EDITOR key, above its LOAD key.
+QEL_VST_EDITOR_X=394
+QEL_VST_EDITOR_Y=45
+
+# start NAME: starts the program on $QEL_DATA, passes a first start's device dialog, and
+# waits for the main window (its id in $main).
+start() {
+  qel_start_program "$QEL_DATA" "$1"
+  if [[ ! -f $QEL_DATA/preferences.dat ]] && dialog=$(qel_wait_window '^Audio devices$' 90); then
+    qel_click_done "$dialog"
+  fi
+  main=$(qel_wait_window "$QEL_MAIN_TITLE" 60) || return 1
+  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  return 0
+}
+# box_count SECONDS: waits that long for boxes, answers each one; prints how many came.
+box_count() {
+  local n=0 b
+  while qel_wait "$1" qel_box_up; do
+    for b in $(qel_boxes); do
+      ((n == 0)) && qel_shot "$STEP-box"
+      qel_answer_box "$b"
+      n=$((n + 1))
+    done
+  done
+  echo "$n"
+}
+# answer_yes BOX: the Yes key, right of No.
+answer_yes() {
+  qel_geometry "$1" || return 1
+  qel_click "$1" $((WW * 3 / 4)) -17
+  qel_wait 5 qel_window_gone "$1"
+}
+# choose_first_plugin: LOAD on the plug-in host in the first slot, then a double click on
+# the first plug-in of the manager's list (Yes, when it asks about a disabled one).
+choose_first_plugin() {
+  local before manager box
+  before=$(qel_windows .)
+  qel_click "$main" "$QEL_VST_LOAD_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_LOAD_Y))
+  manager=$(qel_wait_new_window "$before" 15) || { fail "$STEP" "the LOAD key opened no plug-in manager"; return 1; }
+  qel_wait 60 test -s "$QEL_DATA/vst_plugins.ini"
+  sleep 1
+  qel_geometry "$manager"
+  xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
+  if qel_wait 5 qel_box_up && box=$(qel_boxes | head -n 1); then
+    qel_shot "$STEP-manager-asks"
+    answer_yes "$box"
+  fi
+  qel_wait 20 qel_window_gone "$manager" || { fail "$STEP" "the manager stays after a double click on the plug-in"; return 1; }
+  sleep 1
+}
+# quit: File -> Exit, answering any box on the way; false when the program stays.
+quit() {
+  qel_file_exit "$main"
+  local i
+  for i in 1 2 3 4 5; do
+    qel_wait_program_exit 10 && return 0
+    box_count 1 >/dev/null
+  done
+  kill "$QEL_PROGRAM_PID" 2>/dev/null
+  return 1
+}
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+# fill: every free block of the small disk into one file.
+fill() { dd if=/dev/zero of="$small/data/.filler" bs=4k >/dev/null 2>&1; dd if=/dev/zero of="$small/data/.filler" bs=1 oflag=append conv=notrunc >/dev/null 2>&1; true; }
+
+# ---- 1 and 2: the session log on a disk that fills --------------------------------------
+if mount -t tmpfs -o size=1m tmpfs "$small" 2>"$out/mount.log"; then
+  mounted=1
+  mkdir -p "$small/data"
+  QEL_DATA=$small/data
+  printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+  STEP=1
+  if start log-fills; then
+    sleep 3
+    # The running program logs all the time: its next rows meet the full disk.
+    fill
+    boxes=$(box_count 10)
+    logsize=$(size_of "$QEL_DATA/Session.htm")
+    # An inserted module logs plenty.
+    qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq
+    later=$(box_count 5)
+    sleep 2
+    qel_shot 1-after
+    if ! qel_program_running; then
+      fail 1 "the program ended after the disk filled (see log-fills.log)"
+    elif [[ $boxes != 1 || $later != 0 ]]; then
+      fail 1 "$boxes box(es) when the log met the full disk, $later after a module was inserted (one, then none)"
+    elif [[ $(size_of "$QEL_DATA/Session.htm") != "$logsize" ]]; then
+      fail 1 "the session log still grows after it stopped"
+    elif grep -q 'The log file was closed properly' "$QEL_DATA/Session.htm"; then
+      fail 1 "the stopped log got its footer"
+    else
+      pass "1 the log that met a full disk stopped with one box; the program goes on"
+    fi
+    quit || fail 1 "File -> Exit does not end the program on a full disk"
+  else
+    fail 1 "no main window on the small disk"
+  fi
+
+  STEP=2
+  rm -f "$QEL_DATA/Session.htm"
+  fill
+  if start log-full-at-start; then
+    boxes=$(box_count 8)
+    sleep 3
+    qel_shot 2-running
+    if qel_program_running && ((boxes >= 1)); then
+      pass "2 on a disk full before the start the program starts, says so ($boxes box(es)) and runs"
+    else
+      fail 2 "running: $(qel_program_running && echo yes || echo no), boxes: $boxes (see log-full-at-start.log)"
+    fi
+    quit || fail 2 "File -> Exit does not end the program on a full disk"
+  else
+    fail 2 "no main window on a disk full before the start (see log-full-at-start.log)"
+  fi
+else
+  qel_say "SKIP 1, 2: cannot mount a small tmpfs ($(cat "$out/mount.log")); they need root"
+fi
+
+# ---- 3 to 5: a chain's plug-in where the data folder fails it ----------------------------
+QEL_DATA=$data
+printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+plugin=$(ls "$QEL_VST_FOLDER"/*.so 2>/dev/null | head -n 1)
+[[ -n $plugin ]] || qel_die "no plug-in in $QEL_VST_FOLDER"
+cp "$plugin" "$plugins/"
+plugin=$plugins/$(basename "$plugin")
+# The search folder, as the manager's folder chooser would store it.
+printf '[Paths]\r\n0 = %s\r\n' "$plugins" >"$QEL_DATA/vst_paths.ini"
+saved=$out/live_preset-with-plugin.dat
+STEP=3
+if start plugin-chain; then
+  qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects plugin-host
+  qel_wait 20 qel_log_has "$QEL_DATA" 'createNewModule: .*Name = vsthost' || fail 3 "no plug-in host in the chain"
+  choose_first_plugin
+  qel_shot 3-plugin-loaded
+  quit || fail 3 "File -> Exit does not end the program"
+  cp "$QEL_DATA/live_preset.dat" "$saved" 2>/dev/null
+fi
+cp "$QEL_DATA/Session.htm" "$out/Session-3-first.htm" 2>/dev/null
+name=$(basename "$plugin" .so)
+name=${name%-vst}
+# The plug-in opened in that run (its name is the log's once it has opened).
+if [[ -s $saved ]] && sed -e 's/<[^>]*>/ /g' "$out/Session-3-first.htm" | grep "$name accepts midi" >/dev/null; then
+  mkdir "$QEL_DATA/vst_opening.txt"
+  if start plugin-held-back; then
+    boxes=$(box_count 8)
+    sleep 2
+    qel_shot 3-held-back
+    held=$(qel_log_lines "$QEL_DATA" 'is not opened at start: its opening cannot be noted' | wc -l)
+    told=$(qel_log_boxes "$QEL_DATA" | grep -c 'were not opened at start')
+    opened=$(qel_log_lines "$QEL_DATA" "$name accepts midi" | wc -l)
+    quit || fail 3 "File -> Exit does not end the program"
+    if ((held >= 1 && told == 1 && boxes == 1 && opened == 0)) && cmp -s "$saved" "$QEL_DATA/live_preset.dat"; then
+      pass "3 the plug-in is not opened where its opening cannot be noted; one box; the chain keeps its record"
+    else
+      fail 3 "held back $held, told $told, boxes $boxes, opened $opened; chain kept: $(cmp -s "$saved" "$QEL_DATA/live_preset.dat" && echo yes || echo no)"
+    fi
+  else
+    fail 3 "no main window with the note's name taken by a folder"
+  fi
+  rmdir "$QEL_DATA/vst_opening.txt"
+else
+  fail 3 "no saved chain with a loaded plug-in to start from"
+fi
+
+STEP=4
+mv "$plugin" "$plugin.away"
+if [[ -s $saved ]] && start plugin-missing; then
+  boxes=$(box_count 8)
+  told=$(qel_log_boxes "$QEL_DATA" | grep -c "Could not open the VST plug-in $name")
+  qel_log_has "$QEL_DATA" "$plugin of .* is missing" || told=0
+  quit || fail 4 "File -> Exit does not end the program"
+  if ((boxes == 1 && told == 1)) && cmp -s "$saved" "$QEL_DATA/live_preset.dat"; then
+    pass "4 a chain whose plug-in file is gone names it in one box and keeps its record"
+  else
+    fail 4 "boxes $boxes, naming the file $told; chain kept: $(cmp -s "$saved" "$QEL_DATA/live_preset.dat" && echo yes || echo no)"
+  fi
+else
+  fail 4 "no main window with the plug-in's file gone"
+fi
+mv "$plugin.away" "$plugin"
+
+STEP=5
+# What the program leaves behind when it ends while a plug-in opens.
+printf '%s' "$plugin" >"$QEL_DATA/vst_opening.txt"
+if [[ -s $saved ]] && start plugin-retry; then
+  boxes=$(box_count 8)
+  choose_first_plugin
+  qel_shot 5-chosen-again
+  reopened=$(qel_log_lines "$QEL_DATA" 'chosen again: reopened with the settings the chain kept' | wc -l)
+  quit || fail 5 "File -> Exit does not end the program"
+  if ((boxes == 1 && reopened == 1)) && cmp -s "$saved" "$QEL_DATA/live_preset.dat"; then
+    pass "5 chosen again after a crash, the plug-in opens with the kept settings and the chain saves them"
+  else
+    fail 5 "boxes $boxes, reopened $reopened; saved chain as before: $(cmp -s "$saved" "$QEL_DATA/live_preset.dat" && echo yes || echo no)"
+  fi
+else
+  fail 5 "no main window after the marked crash"
+fi
+cp "$QEL_DATA/Session.htm" "$out/Session.htm" 2>/dev/null
+
+STEP=6
+gtk2=$QEL_VST_FOLDER/amsynth_vst.so
+if [[ -f $gtk2 ]]; then
+  QEL_DATA=$(mktemp -d)
+  rm -rf "$plugins"/*
+  cp "$gtk2" "$plugins/"
+  printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+  printf '[Paths]\r\n0 = %s\r\n' "$plugins" >"$QEL_DATA/vst_paths.ini"
+  if start plugin-gtk2; then
+    qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects plugin-host
+    qel_wait 20 qel_log_has "$QEL_DATA" 'createNewModule: .*Name = vsthost' || fail 6 "no plug-in host in the chain"
+    choose_first_plugin
+    before=$(qel_windows .)
+    qel_click "$main" "$QEL_VST_EDITOR_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_EDITOR_Y))
+    editor=$(qel_wait_new_window "$before" 15)
+    sleep 3
+    qel_shot 6-gtk2-editor
+    if ! qel_program_running; then
+      fail 6 "the program ended when the GTK 2 plug-in's editor opened (see plugin-gtk2.log)"
+    elif [[ -z $editor ]] || ! qel_log_has "$QEL_DATA" 'an editor built on GTK 2 cannot run beside'; then
+      fail 6 "no simple editor for the GTK 2 plug-in (editor window: '${editor:-none}')"
+    else
+      pass "6 the GTK 2 plug-in gets the simple editor and the program goes on"
+    fi
+    quit || fail 6 "File -> Exit does not end the program"
+  else
+    fail 6 "no main window"
+  fi
+  cp "$QEL_DATA/Session.htm" "$out/Session-6.htm" 2>/dev/null
+  rm -rf "$QEL_DATA"
+else
+  qel_say "SKIP 6: no GTK 2 plug-in ($gtk2) installed"
+fi
+
+qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
+exit "$QEL_FAILURES"
