@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -411,6 +412,73 @@ TEST_F(AudioHostFixture, TheDevicesDialogLooksForAJackServerStartedSince) {
   ASSERT_TRUE(host.startAudio());
   host.refreshDevices();  // a running stream holds the library
   EXPECT_EQ(log.count(QEL_LOG_STATUS, reopened), 1);
+}
+
+struct ChoiceRow {
+  const char* name;
+  // What the user does in the dialog, on the host's values.
+  std::function<void(qelAudioHost&)> choose;
+  bool serverAnswers;  // a JACK server answers that the library does not list
+  bool streamLost;     // the stream ends on its own while the dialog is open
+  int stops;           // streams stopped in all
+  int opened;          // streams opened in all
+};
+
+void PrintTo(const ChoiceRow& row, std::ostream* os) { *os << row.name; }
+
+class DeviceChoice : public AudioHostFixture, public ::testing::WithParamInterface<ChoiceRow> {};
+
+// File > Audio devices on a running stream: Done with nothing changed leaves the stream
+// (its JACK ports and the user's connections to them) alone; any changed choice, a stream
+// lost meanwhile or a server the library must be opened again for gives a new stream.
+TEST_P(DeviceChoice, ReopensTheStreamOnlyWhenSomethingChanged) {
+  const ChoiceRow& row = GetParam();
+  if (row.serverAnswers && libraryOffersJack()) GTEST_SKIP() << "a JACK server of this machine is offered";
+  startStream();
+  PaStream* before = host.stream();
+  engine.calls.clear();
+  if (row.serverAnswers) serverAnswers = {true};
+  host.beginDeviceChoice();
+  // While the dialog is open: the choices, and the polling timer that finds nothing to say.
+  row.choose(host);
+  if (row.streamLost && host.stream() != nullptr) streams.dead.insert(host.stream());
+  EXPECT_FALSE(host.checkStream());
+  host.endDeviceChoice();
+  EXPECT_TRUE(presenter.shown.empty()) << presenter.shown.front().text;
+  EXPECT_EQ(streams.stops, row.stops);
+  EXPECT_EQ(streams.opened, row.opened);
+  ASSERT_NE(host.stream(), nullptr);
+  EXPECT_EQ(host.stream() == before, row.opened == 1);
+  EXPECT_EQ(engine.called("unprepareProcessing"), row.stops > 0) << "a stream left alone keeps the chain prepared";
+  // The choices are stored either way.
+  EXPECT_EQ(prefs.getInt("audio samplerate", 0), host.block().sampleRate);
+  EXPECT_EQ(prefs.getInt("audio device in", 0), host.block().deviceIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, DeviceChoice,
+    ::testing::Values(
+        ChoiceRow{"NothingChangedLeavesTheStreamAlone", [](qelAudioHost&) {}, false, false, 0, 1},
+        ChoiceRow{"AnotherSampleRateReopens", [](qelAudioHost& h) { h.block().sampleRate = 96000; }, false,
+                  false, 1, 2},
+        // The same device, its first channel pair alone.
+        ChoiceRow{"AnotherInputReopens", [](qelAudioHost& h) { h.block().deviceIn += 3 * 65536; }, false, false,
+                  1, 2},
+        ChoiceRow{"AnotherBufferMultiplierReopens", [](qelAudioHost& h) { h.block().bufferMultiplier += 1; },
+                  false, false, 1, 2},
+        ChoiceRow{"AStreamLostUnderTheDialogIsReopened", [](qelAudioHost&) {}, false, true, 1, 2},
+        ChoiceRow{"AJackServerTheLibraryDoesNotListClosesTheStreamFirst", [](qelAudioHost&) {}, true, false, 1,
+                  2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioHostFixture, TheDevicesDialogWithoutAStreamOpensOne) {
+  startStream();
+  ASSERT_TRUE(host.stopAudio());
+  host.beginDeviceChoice();
+  host.endDeviceChoice();
+  EXPECT_EQ(streams.opened, 2);
+  EXPECT_NE(host.stream(), nullptr);
+  EXPECT_EQ(probes, 0) << "without a stream the library is opened again anyway";
 }
 
 struct WhyNoJackRow {

@@ -8,6 +8,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -208,5 +211,46 @@ INSTANTIATE_TEST_SUITE_P(
                 }() + rate48,
                 true, 2, 48000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The exit saves the store: a file that already holds what would be written is left as
+// it is (no new file takes its place), anything else is written again.
+TEST(Preferences, AFileThatHoldsTheStoreAlreadyIsNotWrittenAgain) {
+  const auto inode = [] {
+    struct stat st {};
+    return ::stat(prefsPath().c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  const struct {
+    const char* name;
+    std::function<void(qelPref&)> between;  // what happens between two saves
+    bool written;
+  } rows[] = {
+      {"nothing", [](qelPref&) {}, false},
+      {"the same value set again", [](qelPref& p) { p.setInt("audio tech", 8); }, false},
+      {"a value changed", [](qelPref& p) { p.setInt("audio tech", 12); }, true},
+      {"a memory-only value changed", [](qelPref& p) { p.addInt("scratch", "", "", 5, 0, 0, 10, 6, ""); }, false},
+      {"the file removed", [](qelPref&) { std::filesystem::remove(prefsPath()); }, true},
+      {"the file changed on disk", [](qelPref&) { qelTestWriteFile(prefsPath(), header()); }, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(prefsPath());
+    qelPref prefs;
+    prefs.setPath(prefsPath());
+    prefs.setInt("audio tech", 8);
+    ASSERT_TRUE(prefs.save());
+    const std::string first = qelTestReadFile(prefsPath());
+    row.between(prefs);
+    const long long before = inode();
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(inode() != before, row.written);
+    if (!row.written) {
+      EXPECT_EQ(qelTestReadFile(prefsPath()), first);
+    }
+    qelPref back(prefsPath());
+    EXPECT_EQ(back.getInt("audio tech", -1), prefs.getInt("audio tech", -2)) << "the file holds the store";
+    back.setPath("");
+    prefs.setPath("");
+  }
+}
 
 }  // namespace

@@ -2,8 +2,8 @@
 # A guitarist's first session, end to end, on the Release program as ./run builds it:
 # a fresh data folder, a JACK dummy server at 48 kHz, the first-start device dialog passed
 # with its default choice, a graphic EQ and an amp (with its cabinet) inserted through the
-# chooser, a tone through the chain, Tweak, an editor key, HELP, File -> Exit and a second
-# start. Driven with the pointer (xdotool) under an X server of its own.
+# chooser, a tone through the chain, the device dialog again with nothing changed, Tweak,
+# an editor key, HELP, File -> Exit and a second start. Driven with the pointer (xdotool) under an X server of its own.
 #
 #   firstSession.sh TONE-PROBE OUTDIR
 #
@@ -100,6 +100,35 @@ else
     fail 5 "$(tr '\n' ' ' <"$out/5-tone.txt")"
   fi
 fi
+
+# 5b. File -> Audio devices, then Done with nothing changed, leaves the stream alone: its
+# JACK ports keep their names, and a connection the user made to them stays.
+ours=$(jack_lsp 2>/dev/null | grep -v -e '^system:' -e '^qelToneProbe:' | grep -m 1 -i ':out' || true)
+if [[ -n "$ours" ]] && jack_connect "$ours" system:playback_2; then
+  jack_lsp -c >"$out/5b-ports-before.txt" 2>/dev/null
+  before=$(qel_windows .)
+  qel_click "$main" "$QEL_MENU_FILE_X" "$QEL_MENU_Y"
+  if qel_wait_new_window "$before" 10 >/dev/null && xdotool key Down sleep 0.1 key Return && dialog=$(qel_wait_window '^Audio devices$' 20); then
+    qel_shot 5b-device-dialog
+    qel_click_done "$dialog"
+    qel_wait 10 qel_window_gone "$dialog"
+    sleep 1
+    jack_lsp -c >"$out/5b-ports-after.txt" 2>/dev/null
+    if ! qel_title_shows_load; then
+      fail 5b "no running stream after Done: '$(qel_main_title)'"
+    elif cmp -s "$out/5b-ports-before.txt" "$out/5b-ports-after.txt"; then
+      pass "5b Done with nothing changed keeps the JACK ports and the connection $ours -> system:playback_2"
+    else
+      fail 5b "the JACK ports or connections changed: $(diff "$out/5b-ports-before.txt" "$out/5b-ports-after.txt" | grep '^[<>]' | head -6 | tr '\n' ' ')"
+    fi
+  else
+    qel_shot 5b-device-dialog
+    fail 5b "File -> Audio devices opened no dialog"
+  fi
+else
+  fail 5b "no JACK output port of the program to connect"
+fi
+no_box 5b
 
 # 6. Tweak from the amp panel's context menu opens the Tweak dialog.
 before=$(qel_windows .)

@@ -195,6 +195,38 @@ void qelAudioHost::storeChoices() {
   m_pref.setInt("audio buffer multiplier", m_pBlock->bufferMultiplier);
 }
 
+qelAudioHost::Choices qelAudioHost::choices() const {
+  return {m_iTechnology, m_pBlock->deviceIn, m_pBlock->deviceOut, m_pBlock->sampleRate, m_pBlock->bufferMultiplier};
+}
+
+bool qelAudioHost::jackServerUnlisted() const {
+  if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0) return false;
+  return m_jackProbe && m_jackProbe().running;
+}
+
+void qelAudioHost::beginDeviceChoice() {
+  m_choicesBefore = choices();
+  if (m_pStream && jackServerUnlisted()) {
+    QEL_LOG(QEL_LOG_STATUS, "A JACK server answers that the audio library does not offer: the stream closes so "
+                            "that the library is opened again");
+    stopAudio();
+  }
+  refreshDevices();  // the dialog lists the devices and servers present now
+  m_bChoosingDevices = true;
+}
+
+void qelAudioHost::endDeviceChoice() {
+  m_bChoosingDevices = false;
+  storeChoices();
+  m_sDeviceNote.clear();
+  if (m_pStream && m_calls.isActive(m_pStream) == 1 && choices() == m_choicesBefore) {
+    QEL_LOG(QEL_LOG_STATUS, "The audio devices are unchanged: the stream runs on with its connections");
+    return;
+  }
+  if (m_pStream) stopAudio();
+  startAudio();
+}
+
 int32_t qelAudioHost::channelsOf(int32_t deviceValue, bool input) const {
   const int32_t index = qelDeviceValue::deviceIndex(deviceValue);
   const PaDeviceInfo* info = index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
@@ -358,7 +390,8 @@ void qelAudioHost::closeStream() {
 }
 
 bool qelAudioHost::checkStream() {
-  if (!m_pStream || m_calls.isActive(m_pStream) == 1) return false;
+  // Under the devices dialog the dialog's end looks at the stream.
+  if (m_bChoosingDevices || !m_pStream || m_calls.isActive(m_pStream) == 1) return false;
   QEL_LOG(QEL_LOG_ERROR, "The audio stream has ended by itself: the audio device was lost");
   closeStream();
   m_wrapper.unprepareProcessing();

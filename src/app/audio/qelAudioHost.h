@@ -62,6 +62,14 @@ class qelAudioHost {
   void refreshDevices();
   // Stores the dialog's choices in the preferences.
   void storeChoices();
+  // Around the devices dialog. A running stream stays open while the user chooses,
+  // unless the audio library must be opened again to list a JACK server that answers
+  // now and is not offered yet. Afterwards the choices are stored, and the stream is
+  // opened again only when a choice changed or no stream runs: a stream left alone keeps
+  // its ports and every connection the user made to them. A stream lost meanwhile is
+  // noticed at the end, not under the open dialog.
+  void beginDeviceChoice();
+  void endDeviceChoice();
 
   bool isPrepared() const { return m_bPrepared; }
   // True once a try to run a stream left none (it did not open, or it was lost), until a
@@ -90,6 +98,14 @@ class qelAudioHost {
   void logStreamDetails() const;
   // A first start that offers another technology than JACK says in the log why.
   void logWhyNoJack(int32_t offered) const;
+  // The five values the devices dialog edits.
+  struct Choices {
+    int32_t technology, deviceIn, deviceOut, sampleRate, bufferMultiplier;
+    bool operator==(const Choices&) const = default;
+  };
+  Choices choices() const;
+  // True when a JACK server answers that the audio library, opened before it, does not offer.
+  bool jackServerUnlisted() const;
   bool openStream();
   void reopenLibrary();
   void closeStream();
@@ -112,6 +128,8 @@ class qelAudioHost {
   bool m_bRestartOffered = false;  // by the last startAudio
   bool m_bAudioFailed = false;
   bool m_bChoosingInPreparation = false;
+  bool m_bChoosingDevices = false;  // between beginDeviceChoice and endDeviceChoice
+  Choices m_choicesBefore{};
   std::function<qelJackServerProbe::Answer()> m_jackProbe = &qelJackServerProbe::ask;
   PaStream* m_pStream = nullptr;
 };

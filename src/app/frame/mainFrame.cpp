@@ -171,8 +171,9 @@ void mainFrame::chooseAudioDevices() {
 }
 
 void mainFrame::OnAudioDevices(wxCommandEvent&) {
-  m_audio.stopAudio();
-  m_audio.refreshDevices();  // the dialog lists the devices and servers present now
+  // A stream whose devices stay as they were is left open: on JACK a new one would come
+  // with new port names and without the user's connections.
+  m_audio.beginDeviceChoice();
   qelAudioCallbackBlock& b = m_audio.block();
   QEL_LOG(QEL_LOG_VERBOSE, "Before Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
           m_audio.m_iTechnology);
@@ -184,9 +185,7 @@ void mainFrame::OnAudioDevices(wxCommandEvent&) {
   }
   QEL_LOG(QEL_LOG_VERBOSE, "After Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
           m_audio.m_iTechnology);
-  m_audio.storeChoices();
-  m_audio.m_sDeviceNote.clear();
-  m_audio.startAudio();
+  m_audio.endDeviceChoice();
 }
 
 void mainFrame::OnMidiDevices(wxCommandEvent&) {

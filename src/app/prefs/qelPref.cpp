@@ -28,6 +28,17 @@ uint32_t lengthWord(const unsigned char* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// Whether the file at path holds exactly these bytes.
+bool fileHolds(const std::string& path, const std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  if (static_cast<std::streamoff>(in.tellg()) != static_cast<std::streamoff>(bytes.size())) return false;
+  in.seekg(0);
+  std::string held(bytes.size(), '\0');
+  return static_cast<bool>(in.read(held.data(), static_cast<std::streamsize>(held.size()))) && held == bytes;
+}
+
 }  // namespace
 
 qelPref::qelPref(const std::string& path) {
@@ -141,20 +152,24 @@ bool qelPref::load() {
 bool qelPref::save() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (m_path.empty()) return false;
+  unsigned char header[12] = {};
+  std::memcpy(header, kTag, sizeof kTag);
+  header[8] = static_cast<unsigned char>(kVersion);
+  std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+  for (auto& rec : m_records) {
+    const qelPrefRecordHead& head = headOf(*rec);
+    if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
+    bytes.append(reinterpret_cast<const char*>(&head), head.length);
+  }
+  // A file that holds these bytes already is not written again: the exit saves the store,
+  // and a synced write on a busy disk takes longer than the rest of the exit.
+  if (m_bReadWhole && fileHolds(m_path, bytes)) return true;
   qelAtomicFile file(m_path);
   if (!file.isOpen()) {
     QEL_LOG(QEL_LOG_VERBOSE, "Could not create preferences file %s", m_path.c_str());
     return false;
   }
-  unsigned char header[12] = {};
-  std::memcpy(header, kTag, sizeof kTag);
-  header[8] = static_cast<unsigned char>(kVersion);
-  bool ok = file.write(header, sizeof header);
-  for (auto& rec : m_records) {
-    const qelPrefRecordHead& head = headOf(*rec);
-    if (head.persistence == QEL_PREF_MEMORY_ONLY) continue;
-    ok = ok && file.write(&head, head.length);
-  }
+  const bool ok = file.write(bytes.data(), bytes.size());
   if (ok && !m_bReadWhole && !qelAtomicFile::keepUnreadable(m_path).empty()) m_bReadWhole = true;
   return ok && file.commit();
 }

@@ -29,11 +29,14 @@ class qelScriptedInput : public qelInputState {
   bool isKeyDown(wxKeyCode key) const override {
     return (key == WXK_CONTROL && ctrl) || (key == WXK_SHIFT && shift);
   }
+  bool hasPointer() const override { return pointerPresent; }
+  // Without a pointer the last position stays scripted: code that asks anyway sees it.
   wxPoint pointerOnScreen() const override { return pointer; }
   int64_t nowMs() const override { return now; }
 
   bool ctrl = false;
   bool shift = false;
+  bool pointerPresent = true;
   wxPoint pointer{-1000, -1000};
   int64_t now = 0;
 

@@ -1,6 +1,6 @@
 // Tweak from a module panel: the engine keeps the button off the face, and the face's
-// context menu offers Tweak to every module that adds Tweak pages and whose panel asks
-// for it, where it opens the module's Tweak dialog; otherwise the entry is disabled.
+// context menu offers Tweak on every panel that asks for it, where it opens the module's
+// Tweak dialog (its pages, or its measurements alone); otherwise the entry is disabled.
 
 #include "gui/framework/qelMainGuiTestKit.h"
 
@@ -76,7 +76,7 @@ TEST_F(PanelTweak, TheFaceHasNoTweakButtonButTheMenuOpensTheDialog) {
   EXPECT_EQ(tweakShownBy(*panel), engine->m_chain[0]);
 }
 
-TEST_F(PanelTweak, TheEntryIsEnabledExactlyForModulesWithPagesOnPanelsThatAskForTweak) {
+TEST_F(PanelTweak, TheEntryIsEnabledExactlyOnPanelsThatAskForTweak) {
   engine->insertModuleLast(kTestGainCore);
   openWindow();
   qelFakeHost otherHost;
@@ -87,9 +87,10 @@ TEST_F(PanelTweak, TheEntryIsEnabledExactlyForModulesWithPagesOnPanelsThatAskFor
     bool pages;
     bool offered;
   };
+  // A module without pages of its own is offered all the same: its dialog measures it.
   for (const Row& r : {Row{63, true, true}, Row{qelFaceButtons::kTweak, true, true}, Row{43, true, false},
-                       Row{40, true, false}, Row{0, true, false}, Row{63, false, false},
-                       Row{qelFaceButtons::kTweak, false, false}}) {
+                       Row{40, true, false}, Row{0, true, false}, Row{63, false, true},
+                       Row{qelFaceButtons::kTweak, false, true}, Row{43, false, false}, Row{0, false, false}}) {
     SCOPED_TRACE(testing::Message() << r.mask << (r.pages ? " with pages" : " without pages"));
     module.m_bTweakPage = r.pages;
     auto* panel = new MaskedPanel(gui, &module, engine.get(), r.mask);

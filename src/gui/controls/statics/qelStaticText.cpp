@@ -69,8 +69,7 @@ void qelStaticText::OnPaintDC(wxDC& dc) {
   const bool suppressed = m_bHoverSuppressed;
   m_bHoverSuppressed = false;
   if (!m_bHoverHighlight || suppressed || !IsThisEnabled() || !m_pComposition) return;
-  const wxPoint p = ScreenToClient(qelInputState::get().pointerOnScreen());
-  if (p.x < 0 || p.x >= m_iWidth || p.y < 0 || p.y >= m_iHeight) return;
+  if (!qelInputState::get().pointerOver(*this, m_iWidth, m_iHeight)) return;
   // Inverting pens do nothing on GTK 3: the frame is drawn into a copy of the composition.
   qelBitmap framed(m_pComposition);
   qelInvertDottedFrame(framed, wxRect(0, 0, m_bLeftAligned ? m_iTextWidth + 8 : m_iWidth, m_iHeight));

@@ -96,9 +96,10 @@ class qelModulePanel : public wxPanel, public II_miscModulePanel {
   qelPushButton* monoStereoButton() const { return m_pMonoStereoButton; }
   qelPushButton* tweakButton() const { return m_pTweakButton; }
   int32_t getFaceButtonsAllowed();
-  // Whether the context menu offers Tweak: a module that adds Tweak pages, on a panel
-  // that asks for the dialog, gets it there even when the engine keeps the button off
-  // the face.
+  // Whether the context menu offers Tweak: every panel that asks for the dialog gets it
+  // there, even when the engine keeps the button off the face. The dialog always offers
+  // the module's measurements, and its pages where it adds any; the panels of modules
+  // that pass the sound through unchanged (tuners, meters, analyser) ask for none.
   bool offersTweak();
 
   // Face (their events are bound at construction).

@@ -9,7 +9,6 @@
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
-#include "framework/qelTweakPageCounter.h"
 #include "gui/controls/filmstrip/qelFilmStripControl.h"
 #include "gui/controls/perspectivebutton/qelPerspectiveButton.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
@@ -28,9 +27,8 @@ int32_t qelModulePanel::getFaceButtonsAllowed() {
 }
 
 bool qelModulePanel::offersTweak() {
-  // A module without pages would open a dialog with nothing of its own to tweak.
-  return m_pModule != nullptr && m_pEngine != nullptr && (getFaceButtons() & qelFaceButtons::kTweak) != 0 &&
-         qelTweakPageCounter::hasPages(m_pModule);
+  // A module without pages of its own (the cabinet, for one) is still measured there.
+  return m_pModule != nullptr && m_pEngine != nullptr && (getFaceButtons() & qelFaceButtons::kTweak) != 0;
 }
 
 void qelModulePanel::createFaceButtons(int32_t x, int32_t y) {
