@@ -163,6 +163,8 @@ const std::map<std::string, std::string>& leftAlone() {
       {"qelDropDownEditable", "a text field over a list: Escape there cancels the edit (its own tests)"},
       {"qelBurstDialog", "the shared base of the measurement dialogs, never opened itself"},
       {"qelTweakEditorFrame", "the shared base of the Tweak editors, never opened itself"},
+      {"NamingSelector", "the file selector (listed) of the Shift bank export, only without its overwrite "
+                         "question: its Escape is the selector's"},
   };
   return names;
 }
