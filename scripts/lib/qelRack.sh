@@ -63,11 +63,18 @@ qel_click_done() { qel_click "$1" -65 -28; }
 # Answers a message box with its first key: OK, alone at the bottom centre, or Yes, left of
 # the centre beside No.
 qel_answer_box() {
-  local dx
+  local x
+  # Return presses the box's default key wherever its keys sit (the plain boxes keep them
+  # on the right, the skinned box in the middle).
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  sleep 0.3
+  xdotool key Return
+  qel_wait 3 qel_window_gone "$1" && return 0
   xdotool windowraise "$1" 2>/dev/null
-  for dx in 0 -48; do
+  qel_geometry "$1" || return 0
+  for x in $((WW / 2)) $((WW / 2 - 48)) $((WW - 60)); do
     qel_geometry "$1" || return 0
-    qel_click "$1" $((WW / 2 + dx)) -17
+    qel_click "$1" "$x" -17
     qel_wait 5 qel_window_gone "$1" && return 0
   done
   return 1

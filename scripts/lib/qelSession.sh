@@ -110,7 +110,11 @@ qel_start_jack() {
     QEL_JACK_PID=$!
     QEL_PIDS+=($QEL_JACK_PID)
     qel_wait 30 qel_jack_settled
-    qel_jack_running && break
+    # A server that is up may still refuse a client for a moment after the first answer.
+    if kill -0 "$QEL_JACK_PID" 2>/dev/null; then
+      qel_wait 30 qel_jack_running && break
+      qel_die "jackd runs but does not answer (see $QEL_OUT/jackd.log)"
+    fi
     grep -q 'Too many servers' "$QEL_OUT/jackd.log" && ((waited < 300)) || qel_die "jackd did not start (see $QEL_OUT/jackd.log)"
     ((waited == 0)) && qel_say "every JACK server slot is taken: waiting for one"
     sleep 5

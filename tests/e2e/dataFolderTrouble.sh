@@ -68,10 +68,11 @@ box_count() {
   done
   echo "$n"
 }
-# answer_yes BOX: the Yes key, right of No.
+# answer_yes BOX: the Yes key, by its mnemonic.
 answer_yes() {
-  qel_geometry "$1" || return 1
-  qel_click "$1" $((WW * 3 / 4)) -17
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  sleep 0.3
+  xdotool key alt+y
   qel_wait 5 qel_window_gone "$1"
 }
 # choose_first_plugin: LOAD on the plug-in host in the first slot, then a double click on

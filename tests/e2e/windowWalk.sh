@@ -416,13 +416,8 @@ no_box 1.11
 # ---- 1.12 After a program IMPORT the lists show the imported program, and SAVE stores into
 # it: with no program shown (the bank imported in 1.11 is current), and beside the shown
 # program (the question answered No). Ends with CLEAR: section 4 starts with an empty chain.
-# answer_no BOX: No, the left one of the two keys that share the box's bottom edge.
-answer_no() {
-  xdotool windowraise "$1" 2>/dev/null
-  qel_geometry "$1" || return 1
-  qel_click "$1" $((WW / 4)) -17
-  qel_wait 5 qel_window_gone "$1"
-}
+# answer_no BOX: the No key, by its mnemonic.
+answer_no() { press_in_box "$1" alt+n; }
 # A program file selector left open (one of another title) is cancelled, so the walk goes on.
 cancel_import() {
   local w
