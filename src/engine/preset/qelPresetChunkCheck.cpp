@@ -3,10 +3,11 @@
 #include "engine/preset/qelPresetChunkRecords.h"
 #include "engine/preset/qelRSA.h"
 #include "engine/qelParamMapEntry.h"
+#include "framework/qelFormatted.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,14 +16,8 @@ constexpr int64_t kHeaderBytes = static_cast<int64_t>(sizeof(qelPresetChunkHeade
 constexpr int64_t kMapEntryBytes = static_cast<int64_t>(sizeof(qelParamMapEntry));
 constexpr int64_t kModuleHeadBytes = static_cast<int64_t>(sizeof(qelPresetModuleHead));
 
-qelPresetChunkCheck::Result corrupt(const char* format, ...) __attribute__((format(printf, 1, 2)));
-qelPresetChunkCheck::Result corrupt(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return {qelPresetChunkCheck::Verdict::Corrupt, text};
+qelPresetChunkCheck::Result corrupt(std::string detail) {
+  return {qelPresetChunkCheck::Verdict::Corrupt, std::move(detail)};
 }
 
 // A type name as the user may read it: the stored bytes up to the first NUL, others as '?'.
@@ -58,7 +53,7 @@ qelPresetChunkCheck::Result qelPresetChunkCheck::check(const uint8_t* data, int6
     qelParamMapEntry e;
     std::memcpy(&e, data + kHeaderBytes + int64_t{i} * kMapEntryBytes, sizeof e);
     if (e.iCode < 0 || e.iCode >= reader.parameterCodes || e.iModule < -1)
-      return corrupt("Parameter assignment %d is damaged.", i + 1);
+      return corrupt(qelFormatted("Parameter assignment %d is damaged.", i + 1));
   }
 
   qelRSA rsa;
@@ -67,21 +62,21 @@ qelPresetChunkCheck::Result qelPresetChunkCheck::check(const uint8_t* data, int6
   const int64_t recordHeader = header.version == QEL_PRESET_CHUNK_VERSION ? 8 : 44;
   int64_t offset = kHeaderBytes + int64_t{header.mapEntryCount} * kMapEntryBytes;
   for (int32_t number = 1; offset < size; ++number) {
-    if (size - offset < kModuleHeadBytes) return corrupt("Module record %d is cut short.", number);
+    if (size - offset < kModuleHeadBytes) return corrupt(qelFormatted("Module record %d is cut short.", number));
     qelPresetModuleHead head{};
     std::memcpy(&head, data + offset, sizeof head);
     const std::string name = printable(head.typeName);
     const int64_t length = head.cipherLength;
     if (length <= 0 || blockBytes <= 0 || length % blockBytes != 0)
-      return corrupt("Module record %d (\"%s\") has a damaged length.", number, name.c_str());
+      return corrupt(qelFormatted("Module record %d (\"%s\") has a damaged length.", number, name.c_str()));
     if (length > size - offset - kModuleHeadBytes)
-      return corrupt("Module record %d (\"%s\") runs past the end of the program data.", number, name.c_str());
+      return corrupt(qelFormatted("Module record %d (\"%s\") runs past the end of the program data.", number, name.c_str()));
     // Every record deciphers, whatever its type: the cipher does not depend on it.
     const std::vector<uint8_t> plain = rsa.decipherBlocks(data + offset + kModuleHeadBytes, static_cast<int>(length));
-    if (plain.empty()) return corrupt("Module record %d (\"%s\") does not decipher.", number, name.c_str());
+    if (plain.empty()) return corrupt(qelFormatted("Module record %d (\"%s\") does not decipher.", number, name.c_str()));
     const auto plainBytes = static_cast<int64_t>(plain.size());
     if (plainBytes != head.plainLength || plainBytes < recordHeader)
-      return corrupt("Module record %d (\"%s\") is not as long as its head says.", number, name.c_str());
+      return corrupt(qelFormatted("Module record %d (\"%s\") is not as long as its head says.", number, name.c_str()));
     offset += kModuleHeadBytes + length;
   }
   return {};

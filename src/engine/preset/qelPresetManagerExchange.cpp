@@ -3,13 +3,13 @@
 
 #include "engine/preset/qelPresetChunkRecords.h"
 #include "framework/qelAtomicFile.h"
+#include "framework/qelFormatted.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelUtf32Field.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -29,15 +29,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
 
-std::string corrupt(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string corrupt(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return std::string(kCorrupt) + "\n" + text;
-}
+std::string corrupt(const std::string& detail) { return std::string(kCorrupt) + "\n" + detail; }
 
 // The whole file, or false when it cannot be read in full.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -113,28 +105,28 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
   for (int32_t number = 1; offset < size; ++number) {
     qelProgramRecord rec{};
     if (size - offset < static_cast<int64_t>(sizeof rec.head) || !readExactly(f.get(), &rec.head, sizeof rec.head)) {
-      reason = corrupt("Program record %d is cut short.", number);
+      reason = corrupt(qelFormatted("Program record %d is cut short.", number));
       return false;
     }
     offset += sizeof rec.head;
     const qelProgramRecordHead& head = rec.head;
     if (head.dataSize <= 0) {
-      reason = head.dataSize == 0 ? corrupt("Program record %d holds no program data.", number)
-                                  : corrupt("Program record %d has a damaged length.", number);
+      reason = head.dataSize == 0 ? corrupt(qelFormatted("Program record %d holds no program data.", number))
+                                  : corrupt(qelFormatted("Program record %d has a damaged length.", number));
       return false;
     }
     if (head.dataSize > size - offset) {
-      reason = corrupt("Program record %d runs past the end of the file.", number);
+      reason = corrupt(qelFormatted("Program record %d runs past the end of the file.", number));
       return false;
     }
     if (head.programIndex < 0 || head.programIndex >= QEL_PROGRAMS_PER_BANK) {
-      reason = corrupt("Program record %d has the number %d; programs are numbered 0 to 127.", number,
-                       head.programIndex);
+      reason = corrupt(qelFormatted("Program record %d has the number %d; programs are numbered 0 to 127.", number,
+                       head.programIndex));
       return false;
     }
     rec.data.resize(static_cast<size_t>(head.dataSize));
     if (!readExactly(f.get(), rec.data.data(), rec.data.size())) {
-      reason = corrupt("Program record %d is cut short.", number);
+      reason = corrupt(qelFormatted("Program record %d is cut short.", number));
       return false;
     }
     offset += head.dataSize;
