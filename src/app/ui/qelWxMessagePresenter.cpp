@@ -1,5 +1,7 @@
 #include "app/ui/qelWxMessagePresenter.h"
 
+#include "app/splash/qelSplash.h"
+
 #include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/framework/modal/qelTitleFit.h"
 
@@ -19,6 +21,10 @@ class qelWxMessageBox : public wxGenericMessageDialog {
  public:
   qelWxMessageBox(const wxString& text, const wxString& caption, long style)
       : wxGenericMessageDialog(nullptr, text, caption, style) {
+    // Without a parent the toolkit picks the active window, at start the splash, which
+    // destroys itself on its timer while the box may still be open (and the box, a child
+    // of it, with it): a box never belongs to the splash.
+    if (dynamic_cast<qelSplash*>(m_parent) != nullptr) m_parent = nullptr;
     const bool question = (style & wxYES_NO) == wxYES_NO && (style & wxCANCEL) == 0;
     if (question) {
       SetEscapeId(wxID_NONE);
