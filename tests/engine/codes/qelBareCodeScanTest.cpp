@@ -60,14 +60,18 @@ std::vector<SourceFile> treeSources() {
 TEST(BareCodes, NoneInSourcesOrTests) {
   const std::vector<SourceFile> files = treeSources();
   ASSERT_GT(files.size(), 500u);
-  qelBareCodeScanner scanner;
+  // The test kits' helpers are known in the tests only: in src/ a get( or set( of the
+  // same name is another function.
+  qelBareCodeScanner sources, tests;
   for (const SourceFile& f : files)
     if (f.relative.ends_with(".h")) {
-      scanner.learnRowTypes(f.text);
-      if (f.relative.starts_with("tests/")) scanner.learnHelpers(f.text);
+      sources.learnRowTypes(f.text);
+      tests.learnRowTypes(f.text);
+      if (f.relative.starts_with("tests/")) tests.learnHelpers(f.text);
     }
   for (const SourceFile& f : files) {
     if (kOtherCodes.count(f.relative)) continue;
+    const qelBareCodeScanner& scanner = f.relative.starts_with("tests/") ? tests : sources;
     for (const qelBareCode& c : scanner.scan(f.text)) {
       ADD_FAILURE() << f.relative << ":" << c.line << ": code " << c.number << " as a bare number (" << c.form
                     << "); write its name from src/engine/qelParamCodes.h, or mark a number checked as a number";

@@ -67,7 +67,9 @@ TEST(UserGuide, TheBuildPutsAPdfIntoTheDataFolder) {
 }
 
 // Every picture of the program goes into the guide whole: an image of the picture's own
-// size. The pictures stay small: no larger than the program's main window.
+// size. The pictures stay small: no larger than the program's main window, and a few
+// hundred KiB stored without loss (fewer colours made the comparison with the running
+// program unreliable).
 TEST(UserGuide, HoldsEveryPictureAtItsOwnSize) {
   const auto images = pdfImageSizes(qelTestReadFile(kGuide));
   size_t pictures = 0;
@@ -79,7 +81,7 @@ TEST(UserGuide, HoldsEveryPictureAtItsOwnSize) {
     ASSERT_GT(size.first, 0u) << "not a PNG";
     EXPECT_LE(size.first, 825u);
     EXPECT_LE(size.second, 793u);
-    EXPECT_LE(entry.file_size(), 256u * 1024u);
+    EXPECT_LE(entry.file_size(), 384u * 1024u);
     EXPECT_TRUE(images.count(size) > 0) << size.first << "x" << size.second << " is not in the guide";
   }
   // The empty rack, the device dialog, the chooser, a chain, the header with programs and banks.
