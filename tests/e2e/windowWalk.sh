@@ -522,6 +522,27 @@ if question=$(replace_question); then
     verdict $? 1.13a "Escape on 'Replace current preset?' cancels the import" "Escape on 'Replace current preset?' changed a bank file"
   fi
   no_box 1.13a
+  # The question's close button cancels the import as Escape does.
+  key program import
+  if question=$(replace_question); then
+    qel_shot 1.13c-replace-question
+    press_close_button "$question"
+    sleep 2
+    if qel_has_window "$import_title"; then
+      fail 1.13c "the close button on 'Replace current preset?' opened the file selector"
+      qel_close_window "$(qel_windows "$import_title" | head -n 1)"
+    elif ! qel_wait 5 qel_window_gone "$question"; then
+      fail 1.13c "the close button leaves 'Replace current preset?' open"
+      xdotool windowactivate --sync "$question" 2>/dev/null
+      xdotool key Escape
+    else
+      banks_unchanged
+      verdict $? 1.13c "the close button on 'Replace current preset?' cancels the import" "the close button on 'Replace current preset?' changed a bank file"
+    fi
+  else
+    fail 1.13c "program IMPORT asks nothing the second time"
+  fi
+  no_box 1.13c
   key program import
   if question=$(replace_question); then
     xdotool windowactivate --sync "$question" 2>/dev/null
@@ -1004,6 +1025,24 @@ else
   fail 4e.11-bank-delete-escape "bank DELETE asks nothing"
 fi
 no_box 4e.11-bank-delete-escape
+# The question's close button keeps the bank as No does.
+key bank delete
+if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
+  qel_shot 4e.12-bank-delete-close
+  press_close_button "$box"
+  if qel_wait 5 qel_window_gone "$box"; then
+    sleep 1
+    [[ -f "$bank1" ]]
+    verdict $? 4e.12-bank-delete-close "the close button on the bank DELETE question keeps the bank" "the close button on the bank DELETE question deleted the bank"
+  else
+    fail 4e.12-bank-delete-close "the close button leaves the bank DELETE question open"
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key Escape
+  fi
+else
+  fail 4e.12-bank-delete-close "bank DELETE asks nothing"
+fi
+no_box 4e.12-bank-delete-close
 # ---- end of the Escape steps -------------------------------------------------------------
 
 # ---- 4.13 What the lists and boxes say: a refused impulse, MIDI without an input ---------
