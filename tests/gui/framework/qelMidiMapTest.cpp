@@ -208,6 +208,25 @@ TEST_F(MidiMapDialog, WithoutAMidiInputItSaysWhereToOpenOne) {
   qelMidiLearner::setInputOpenQuery(nullptr);
 }
 
+// Learning one parameter shows no list: its window is no taller than the hint and Done,
+// not an empty area of the full list's size.
+TEST_F(MidiMapDialog, ASingleParameterWindowHasNoRoomForTheList) {
+  MapEngine engine;
+  autoParamMidiMap full(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+  full.fillParameterList(&engine, -1, -1);
+  autoParamMidiMap single(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+  single.fillParameterList(&engine, 1, pc::kGain1);
+  ASSERT_NE(full.list(), nullptr);
+  const int listHeight = full.list()->GetSize().y;
+  EXPECT_GE(listHeight, 300);
+  EXPECT_LE(single.GetClientSize().y, full.GetClientSize().y - listHeight);
+  EXPECT_LE(single.GetMinSize().y, full.GetMinSize().y - listHeight);
+  // The hint still shows whole beside Done.
+  wxStaticText* hint = single.statusLabel();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_LE(hint->GetPosition().x + hint->GetSize().x, single.GetClientSize().x);
+}
+
 TEST_F(MidiMapDialog, SingleParameterClosesAfterTheFirstMessage) {
   MapEngine engine;
   wxTheApp->CallAfter([]() {

@@ -97,7 +97,10 @@ void autoParamMidiMap::fillParameterList(II_miscNativeAccess* engine, int32_t mo
   m_pList = nullptr;
   m_pClear = nullptr;
   m_pCancel = nullptr;
-  GetSizer()->Fit(this);
+  // The least size was the full list's: without the list the window shrinks to the hint
+  // and Done, instead of keeping an empty area of the list's size.
+  SetMinSize(wxDefaultSize);
+  GetSizer()->SetSizeHints(this);
   Layout();
   selectRow(0);
 }
