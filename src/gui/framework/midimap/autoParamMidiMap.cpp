@@ -101,6 +101,7 @@ void autoParamMidiMap::fillParameterList(II_miscNativeAccess* engine, int32_t mo
   // and Done, instead of keeping an empty area of the list's size.
   SetMinSize(wxDefaultSize);
   GetSizer()->SetSizeHints(this);
+  Centre(wxBOTH);
   Layout();
   selectRow(0);
 }
