@@ -103,7 +103,7 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
     const qelParamRow* row = qelFindParam(paramRows(), code);
     if (row == nullptr) return setOtherValue(code, value, intValue, on);
     qelStoreParam(paramRecord(), *row, paramChannel(), value, intValue, on);
-    paramStored(*row, value, intValue, on);
+    if (row->action != kQelNoAction) paramStored(*row, value, intValue, on);
     return 1;
   }
 
@@ -144,7 +144,8 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   virtual void* paramRecord() { return &m_state; }
   // The offset of the rows a value goes to: 0, or 1 for the other channel's place.
   virtual int paramChannel() const { return 0; }
-  // Runs the row's action after a set stored value (not called for a refused code).
+  // Runs the row's action after a set stored value (not called for a refused code, nor
+  // for a row without one, kQelNoAction).
   virtual void paramStored(const qelParamRow& /*row*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) {}
   // Reads back a row the model keeps by its own rule (kByModel); writes nothing by default.
   virtual void paramRead(const qelParamRow& /*row*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) {}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -170,4 +171,40 @@ TEST(ModelFrame, RegistrationWithoutATraitsTableRegistersOnlyRowsItIsGiven) {
   EXPECT_EQ(qelParamTableOf("tabled_fake").size(), 1u);
   qelcModelFrame<float, 0, TabledFakeTraits>::registerModel<FrameTableProbe<TabledFakeTraits>::Model>(cores);
   EXPECT_EQ(qelParamTableOf("tabled_fake").size(), std::size(kSuiteFakeParams));
+}
+
+namespace {
+
+// The corner runs an action after a set; the level has none, as a value processing reads
+// from the record at every block.
+constexpr qelParamRow kActionRows[] = {
+    qelFloatRow(qelParamCode::kEqFrequency[0], offsetof(qelSuiteFakeState, cornerHz), 3),
+    qelFloatRow(qelParamCode::kOutputLevel, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction),
+};
+struct ActionFakeTraits : qelSuiteFakeTraits {
+  static constexpr const char* kTypeName = "action_fake";
+  static const std::span<const qelParamRow> kParamRows;
+};
+const std::span<const qelParamRow> ActionFakeTraits::kParamRows = kActionRows;
+
+class ActionProbe : public FrameTableProbe<ActionFakeTraits>::Model<float, 0> {
+ public:
+  using FrameTableProbe<ActionFakeTraits>::Model<float, 0>::Model;
+  std::vector<int32_t> actions;
+
+ protected:
+  void paramStored(const qelParamRow& row, float, int32_t, bool) override { actions.push_back(row.action); }
+};
+
+}  // namespace
+
+TEST(ModelFrame, ARowWithoutAnActionStoresAndRunsNothing) {
+  qelTestEngine engine;
+  ActionProbe m(engine);
+  EXPECT_EQ(m.OnSetValue(qelParamCode::kOutputLevel, 4.0f, 0, false), 1);
+  EXPECT_EQ(m.record().outputLevelDb, 4.0f);
+  EXPECT_TRUE(m.actions.empty());
+  EXPECT_EQ(m.OnSetValue(qelParamCode::kEqFrequency[0], 800.0f, 0, false), 1);
+  EXPECT_EQ(m.record().cornerHz, 800.0f);
+  EXPECT_EQ(m.actions, std::vector<int32_t>{3});
 }
