@@ -41,12 +41,16 @@ struct qelParamLook {
   const char* szWhy = nullptr;       // why a stock code's range is the module's own
 };
 
+// The action of a row whose value the model reads from its record where processing needs
+// it (a level applied at every block): nothing runs after a set.
+inline constexpr int32_t kQelNoAction = -1;
+
 struct qelParamRow {
   int32_t code;
   bool isSwitch;        // switch word (bool argument) or float
   int32_t offset[2];    // byte offset in the record: [0] clean / only place, [1] the other channel's
   float divisor;        // stored value = value / divisor (1 for most; a scaled row's factor)
-  int32_t action;       // the model's own action number
+  int32_t action;       // the model's own action number, or kQelNoAction
   qelParamStore store = qelParamStore::kPlain;
   qelParamLook look = {};
 

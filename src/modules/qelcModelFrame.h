@@ -12,7 +12,15 @@
 //     static constexpr const char* kDefaultCabinet; // "" for none
 //     static constexpr int32_t kChannels;         // getDefaultChannels
 //     static constexpr bool kGuardedRecord = true; // optional: guard words around the record
+//     static const std::span<const qelParamRow> kParamRows; // optional: the parameter table
 //   };
+//
+// The parameter table is named once, in the traits, and defined beside its rows in the
+// model's source (`const std::span<const qelParamRow> qelChorusTraits::kParamRows = kParams;`):
+// the frame answers its codes from it, and registerModel hands it to the registry, so a
+// module made without a registration (as the tests make them) answers the same rows.
+// A model whose rows depend on the instance (a line record, a tap count) overrides
+// paramRows() and hands its registered table to registerModel itself.
 //
 // The frame keeps the record as the first member after the module core, answers the
 // constant slots, copies presets in (never more than the record) and out, and forwards
@@ -48,6 +56,15 @@ struct qelFrameGuard<false, Side> {
 // True when the traits ask for guard words around the record.
 template <typename Traits>
 inline constexpr bool qelFrameGuardsRecord = requires { requires Traits::kGuardedRecord; };
+
+// The parameter table the traits name, or none.
+template <typename Traits>
+std::span<const qelParamRow> qelTraitsParamRows() {
+  if constexpr (requires { Traits::kParamRows; })
+    return Traits::kParamRows;
+  else
+    return {};
+}
 
 template <typename T, int P, typename Traits>
 class qelcModelFrame : public qelcModuleCore<T, P> {
@@ -86,7 +103,7 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
     const qelParamRow* row = qelFindParam(paramRows(), code);
     if (row == nullptr) return setOtherValue(code, value, intValue, on);
     qelStoreParam(paramRecord(), *row, paramChannel(), value, intValue, on);
-    paramStored(*row, value, intValue, on);
+    if (row->action != kQelNoAction) paramStored(*row, value, intValue, on);
     return 1;
   }
 
@@ -101,11 +118,14 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   }
 
   State& state() { return m_state; }
+  // The table the traits name (empty when they name none).
+  static std::span<const qelParamRow> traitsParamRows() { return qelTraitsParamRows<Traits>(); }
 
   // The registry record of a model class template M built on this frame, and the
-  // table its instances answer from.
+  // table its instances answer from (the traits' unless rows are given).
   template <template <typename, int> class M>
-  static void registerModel(std::vector<MODULE_CORE_INFO>& cores, std::span<const qelParamRow> rows = {}) {
+  static void registerModel(std::vector<MODULE_CORE_INFO>& cores,
+                            std::span<const qelParamRow> rows = traitsParamRows()) {
     cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
     if (!rows.empty()) qelAddParamTable(Traits::kTypeName, rows);
   }
@@ -117,13 +137,15 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   virtual void processBlock(Block block, int32_t frames, int32_t channels) = 0;
   void* stateBlock() override { return &m_state; }
 
-  // The model's parameter table; empty for a model that answers its codes itself.
-  virtual std::span<const qelParamRow> paramRows() const { return {}; }
+  // The model's parameter table: the traits' (none for a model that answers its codes
+  // itself), unless the model overrides it.
+  virtual std::span<const qelParamRow> paramRows() const { return traitsParamRows(); }
   // The record the rows' offsets count from.
   virtual void* paramRecord() { return &m_state; }
   // The offset of the rows a value goes to: 0, or 1 for the other channel's place.
   virtual int paramChannel() const { return 0; }
-  // Runs the row's action after a set stored value (not called for a refused code).
+  // Runs the row's action after a set stored value (not called for a refused code, nor
+  // for a row without one, kQelNoAction).
   virtual void paramStored(const qelParamRow& /*row*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) {}
   // Reads back a row the model keeps by its own rule (kByModel); writes nothing by default.
   virtual void paramRead(const qelParamRow& /*row*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) {}

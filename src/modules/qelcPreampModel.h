@@ -19,8 +19,11 @@ class qelcPreampModel : public Amp {
   int32_t getCategory() override { return Traits::kCategory; }
   std::string getDefaultCabinet() override { return Traits::kDefaultCabinet; }
 
+  // Registers the amplifier's table unless rows are given (the amplifier's traits name
+  // the table the preamp answers from).
   template <template <typename, int> class M>
-  static void registerModel(std::vector<MODULE_CORE_INFO>& cores, std::span<const qelParamRow> rows = {}) {
+  static void registerModel(std::vector<MODULE_CORE_INFO>& cores,
+                            std::span<const qelParamRow> rows = Amp::traitsParamRows()) {
     cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
     if (!rows.empty()) qelAddParamTable(Traits::kTypeName, rows);
   }

@@ -1,5 +1,6 @@
 // The model frame's own slots, on the suite's reference module.
 
+#include "modules/qelModuleParamTables.h"
 #include "qelSuiteFakeModule.h"
 #include "support/qelTestEngine.h"
 #include "support/qelTestLogRecorder.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,4 +102,109 @@ TEST(ModelFrame, PlainRecordHasNoGuardWords) {
   GuardProbe<qelSuiteFakeTraits> m(engine);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(m.guard(k), nullptr) << k;
   EXPECT_TRUE(m.checkGuardBytes("plain"));
+}
+
+namespace {
+
+// The reference module's record with a table its traits name, under a type name of its
+// own so that registering it leaves the suite's type alone.
+struct TabledFakeTraits : qelSuiteFakeTraits {
+  static constexpr const char* kTypeName = "tabled_fake";
+  static const std::span<const qelParamRow> kParamRows;
+};
+const std::span<const qelParamRow> TabledFakeTraits::kParamRows = kSuiteFakeParams;
+
+struct UntabledFakeTraits : qelSuiteFakeTraits {
+  static constexpr const char* kTypeName = "untabled_fake";
+};
+
+template <typename Traits>
+struct FrameTableProbe {
+  template <typename T, int P>
+  class Model : public qelcModelFrame<T, P, Traits> {
+   public:
+    using qelcModelFrame<T, P, Traits>::qelcModelFrame;
+    const typename Traits::State& record() { return this->m_state; }
+
+   protected:
+    void writeDefaults() override {}
+    void processBlock(typename qelcModelFrame<T, P, Traits>::Block, int32_t, int32_t) override {}
+  };
+};
+
+}  // namespace
+
+// A model made without any registration answers the table its traits name, and the
+// registration hands the registry that same table: the model writes it once.
+TEST(ModelFrame, TraitsTableIsWhatTheModelAnswersAndTheRegistryHolds) {
+  qelTestEngine engine;
+  FrameTableProbe<TabledFakeTraits>::Model<double, 1> m(engine);
+  EXPECT_EQ(m.OnSetValue(qelParamCode::kOutputLevel, -6.5f, 0, false), 1);
+  EXPECT_EQ(m.record().outputLevelDb, -6.5f);
+  float value = 0.0f;
+  EXPECT_EQ(m.OnGetValue(qelParamCode::kOutputLevel, &value, nullptr, nullptr), 1);
+  EXPECT_EQ(value, -6.5f);
+  EXPECT_EQ(m.OnSetValue(qelParamCode::kModuleOn, 1.0f, 1, true), 0) << "a code outside the table";
+
+  std::vector<MODULE_CORE_INFO> cores;
+  qelcModelFrame<float, 0, TabledFakeTraits>::registerModel<FrameTableProbe<TabledFakeTraits>::Model>(cores);
+  ASSERT_EQ(cores.size(), 1u);
+  const std::span<const qelParamRow> held = qelParamTableOf("tabled_fake");
+  EXPECT_EQ(held.data(), std::data(kSuiteFakeParams));
+  EXPECT_EQ(held.size(), std::size(kSuiteFakeParams));
+}
+
+// Traits that name no table leave the codes to the model and register none; rows handed
+// to the registration win over the traits' (a model whose rows depend on the instance).
+TEST(ModelFrame, RegistrationWithoutATraitsTableRegistersOnlyRowsItIsGiven) {
+  qelTestEngine engine;
+  FrameTableProbe<UntabledFakeTraits>::Model<float, 0> m(engine);
+  EXPECT_EQ(m.OnSetValue(qelParamCode::kOutputLevel, -6.5f, 0, false), 0);
+  EXPECT_EQ(m.record().outputLevelDb, 0.0f);
+
+  std::vector<MODULE_CORE_INFO> cores;
+  qelcModelFrame<float, 0, UntabledFakeTraits>::registerModel<FrameTableProbe<UntabledFakeTraits>::Model>(cores);
+  EXPECT_TRUE(qelParamTableOf("untabled_fake").empty());
+
+  const std::span<const qelParamRow> first = std::span(kSuiteFakeParams).first(1);
+  qelcModelFrame<float, 0, TabledFakeTraits>::registerModel<FrameTableProbe<TabledFakeTraits>::Model>(cores, first);
+  EXPECT_EQ(qelParamTableOf("tabled_fake").size(), 1u);
+  qelcModelFrame<float, 0, TabledFakeTraits>::registerModel<FrameTableProbe<TabledFakeTraits>::Model>(cores);
+  EXPECT_EQ(qelParamTableOf("tabled_fake").size(), std::size(kSuiteFakeParams));
+}
+
+namespace {
+
+// The corner runs an action after a set; the level has none, as a value processing reads
+// from the record at every block.
+constexpr qelParamRow kActionRows[] = {
+    qelFloatRow(qelParamCode::kEqFrequency[0], offsetof(qelSuiteFakeState, cornerHz), 3),
+    qelFloatRow(qelParamCode::kOutputLevel, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction),
+};
+struct ActionFakeTraits : qelSuiteFakeTraits {
+  static constexpr const char* kTypeName = "action_fake";
+  static const std::span<const qelParamRow> kParamRows;
+};
+const std::span<const qelParamRow> ActionFakeTraits::kParamRows = kActionRows;
+
+class ActionProbe : public FrameTableProbe<ActionFakeTraits>::Model<float, 0> {
+ public:
+  using FrameTableProbe<ActionFakeTraits>::Model<float, 0>::Model;
+  std::vector<int32_t> actions;
+
+ protected:
+  void paramStored(const qelParamRow& row, float, int32_t, bool) override { actions.push_back(row.action); }
+};
+
+}  // namespace
+
+TEST(ModelFrame, ARowWithoutAnActionStoresAndRunsNothing) {
+  qelTestEngine engine;
+  ActionProbe m(engine);
+  EXPECT_EQ(m.OnSetValue(qelParamCode::kOutputLevel, 4.0f, 0, false), 1);
+  EXPECT_EQ(m.record().outputLevelDb, 4.0f);
+  EXPECT_TRUE(m.actions.empty());
+  EXPECT_EQ(m.OnSetValue(qelParamCode::kEqFrequency[0], 800.0f, 0, false), 1);
+  EXPECT_EQ(m.record().cornerHz, 800.0f);
+  EXPECT_EQ(m.actions, std::vector<int32_t>{3});
 }

@@ -11,7 +11,10 @@
 // change to one module's sound alters its module/ rows only (and the chain/ output rows when it
 // is in the chain); a change to its stored record alters its record/ row and, in the chain,
 // the chain/ and bank rows; a change meant to keep every bit (restructuring, speed work) must
-// alter none. A new module type adds its rows the same way.
+// alter none. A new module type adds its rows the same way. A new code in the table of a
+// module of kChain (a knob added) alone moves the chain/*/live and chain/float/bank rows,
+// even when its sound and default record keep every bit: the engine stores each module's
+// code map with the chain.
 
 #include "engine/KeloNative_jyx.h"
 #include "engine/preset/qelPresetChunkRecords.h"

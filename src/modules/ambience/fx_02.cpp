@@ -81,11 +81,6 @@ void fx_02<T, P>::OnUnprepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> fx_02<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void fx_02<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float v = qelSafeFloat(value);
   switch (row.action) {
@@ -137,6 +132,8 @@ void fx_02<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 template class fx_02<float, 0>;
 template class fx_02<double, 1>;
 
+const std::span<const qelParamRow> qelFx02Traits::kParamRows = kParams;
+
 void fx_02_register(std::vector<MODULE_CORE_INFO>& cores) {
-  fx_02<float, 0>::template registerModel<fx_02>(cores, kParams);
+  fx_02<float, 0>::template registerModel<fx_02>(cores);
 }

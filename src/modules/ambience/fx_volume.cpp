@@ -148,11 +148,6 @@ void fx_volume<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> fx_volume<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void fx_volume<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float s = qelSafeFloat(value);
   switch (row.action) {
@@ -222,6 +217,8 @@ void fx_volume<T, P>::processBlock(Block block, int32_t frames, int32_t channels
 template class fx_volume<float, 0>;
 template class fx_volume<double, 1>;
 
+const std::span<const qelParamRow> qelFxVolumeTraits::kParamRows = kParams;
+
 void fx_volume_register(std::vector<MODULE_CORE_INFO>& cores) {
-  fx_volume<float, 0>::template registerModel<fx_volume>(cores, kParams);
+  fx_volume<float, 0>::template registerModel<fx_volume>(cores);
 }

@@ -23,6 +23,7 @@ struct qelFxVolumeTraits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -50,7 +51,6 @@ class fx_volume : public qelcModelFrame<T, P, qelFxVolumeTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:

@@ -79,11 +79,6 @@ void reverb_2<T, P>::applyModulation(float depth) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> reverb_2<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void reverb_2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float v = qelSafeFloat(value);
   switch (row.action) {
@@ -125,6 +120,8 @@ void reverb_2<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
 template class reverb_2<float, 0>;
 template class reverb_2<double, 1>;
 
+const std::span<const qelParamRow> qelReverb2Traits::kParamRows = kParams;
+
 void reverb_2_register(std::vector<MODULE_CORE_INFO>& cores) {
-  reverb_2<float, 0>::template registerModel<reverb_2>(cores, kParams);
+  reverb_2<float, 0>::template registerModel<reverb_2>(cores);
 }

@@ -20,6 +20,7 @@ struct qelReverb2Traits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -42,7 +43,6 @@ class reverb_2 : public qelcModelFrame<T, P, qelReverb2Traits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:

@@ -278,11 +278,6 @@ int32_t convolver<T, P>::OnGetText(int32_t code, std::string* out) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> convolver<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void convolver<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   switch (row.action) {
     case kDownsample:
@@ -302,6 +297,8 @@ void convolver<T, P>::paramStored(const qelParamRow& row, float value, int32_t, 
 template class convolver<float, 0>;
 template class convolver<double, 1>;
 
+const std::span<const qelParamRow> qelConvolverTraits::kParamRows = kParams;
+
 void convolver_register(std::vector<MODULE_CORE_INFO>& cores) {
-  convolver<float, 0>::template registerModel<convolver>(cores, kParams);
+  convolver<float, 0>::template registerModel<convolver>(cores);
 }

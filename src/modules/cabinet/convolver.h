@@ -23,6 +23,7 @@ struct qelConvolverTraits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_SPEAKERS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -68,7 +69,6 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
   using Frame::m_state;
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:

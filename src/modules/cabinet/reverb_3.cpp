@@ -166,11 +166,6 @@ int32_t reverb_3<T, P>::OnGetText(int32_t code, std::string* out) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> reverb_3<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void reverb_3<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   if (row.action != kAmount) return;
   m_state.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(value) * 0.1));
@@ -188,6 +183,8 @@ int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t* i, bool* b) 
 template class reverb_3<float, 0>;
 template class reverb_3<double, 1>;
 
+const std::span<const qelParamRow> qelReverb3Traits::kParamRows = kParams;
+
 void reverb_3_register(std::vector<MODULE_CORE_INFO>& cores) {
-  reverb_3<float, 0>::template registerModel<reverb_3>(cores, kParams);
+  reverb_3<float, 0>::template registerModel<reverb_3>(cores);
 }

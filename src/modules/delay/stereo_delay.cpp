@@ -83,11 +83,6 @@ void stereo_delay<T, P>::updateDelay(int p) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> stereo_delay<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void stereo_delay<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   switch (row.action) {
     case kDelayLeft:
@@ -133,6 +128,8 @@ void stereo_delay<T, P>::processBlock(Block block, int32_t frames, int32_t chann
 template class stereo_delay<float, 0>;
 template class stereo_delay<double, 1>;
 
+const std::span<const qelParamRow> qelStereoDelayTraits::kParamRows = kParams;
+
 void stereo_delay_register(std::vector<MODULE_CORE_INFO>& cores) {
-  stereo_delay<float, 0>::template registerModel<stereo_delay>(cores, kParams);
+  stereo_delay<float, 0>::template registerModel<stereo_delay>(cores);
 }

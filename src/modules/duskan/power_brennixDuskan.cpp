@@ -67,11 +67,6 @@ int32_t power_brennixDuskan<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> power_brennixDuskan<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void power_brennixDuskan<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float v = qelSafeFloat(value);
   switch (row.action) {
@@ -120,8 +115,10 @@ void power_brennixDuskan<T, P>::OnPrepare() {
   this->setFloat(pc::kAmpResonance, qelSafeFloat(s.resonance));
 }
 
+const std::span<const qelParamRow> qelDuskanPowerTraits::kParamRows = kParams;
+
 void power_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelDuskanPowerTraits>::registerModel<power_brennixDuskan>(cores, kParams);
+  qelcModelFrame<float, 0, qelDuskanPowerTraits>::registerModel<power_brennixDuskan>(cores);
 }
 
 template class power_brennixDuskan<float, 0>;

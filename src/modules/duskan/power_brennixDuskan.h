@@ -20,6 +20,7 @@
 
 struct qelDuskanPowerTraits : qelPowerAmpTraits<qelDuskanState> {
   static constexpr const char* kTypeName = "power_brennixDuskan";
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -43,7 +44,6 @@ class power_brennixDuskan : public qelcModelFrame<T, P, qelDuskanPowerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:

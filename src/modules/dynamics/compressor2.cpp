@@ -48,11 +48,6 @@ void compressor2<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> compressor2<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void compressor2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   if (row.action == kOutput) {
     m_outputGain = static_cast<T>(qelHeldLevelGain<float>(value, pc::kEffectOutput));
@@ -89,6 +84,8 @@ void compressor2<T, P>::processBlock(Block block, int32_t frames, int32_t channe
 template class compressor2<float, 0>;
 template class compressor2<double, 1>;
 
+const std::span<const qelParamRow> qelCompressor2Traits::kParamRows = kParams;
+
 void compressor2_register(std::vector<MODULE_CORE_INFO>& cores) {
-  compressor2<float, 0>::template registerModel<compressor2>(cores, kParams);
+  compressor2<float, 0>::template registerModel<compressor2>(cores);
 }

@@ -131,11 +131,6 @@ void compressor_tube<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> compressor_tube<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void compressor_tube<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   switch (row.action) {
     case kBassCut: m_bassCut.setFrequency(on ? T(200) : T(10)); break;
@@ -214,6 +209,8 @@ void compressor_tube<T, P>::processBlock(Block block, int32_t frames, int32_t ch
 template class compressor_tube<float, 0>;
 template class compressor_tube<double, 1>;
 
+const std::span<const qelParamRow> qelTubeCompressorTraits::kParamRows = kParams;
+
 void compressor_tube_register(std::vector<MODULE_CORE_INFO>& cores) {
-  compressor_tube<float, 0>::template registerModel<compressor_tube>(cores, kParams);
+  compressor_tube<float, 0>::template registerModel<compressor_tube>(cores);
 }

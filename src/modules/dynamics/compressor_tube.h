@@ -23,6 +23,7 @@ struct qelTubeCompressorTraits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -49,7 +50,6 @@ class compressor_tube : public qelcModelFrame<T, P, qelTubeCompressorTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The gain-reduction reading: written, yet answered as not handled.
   int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;

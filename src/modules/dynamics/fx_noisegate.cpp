@@ -207,11 +207,6 @@ void fx_noisegate<T, P>::setupFilters(int band) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> fx_noisegate<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void fx_noisegate<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   switch (row.action) {
     case kThreshold: applyThreshold(row.code - pc::kThreshold1, qelSafeFloat(value)); break;
@@ -311,6 +306,8 @@ void fx_noisegate<T, P>::processBlock(Block block, int32_t frames, int32_t chann
 template class fx_noisegate<float, 0>;
 template class fx_noisegate<double, 1>;
 
+const std::span<const qelParamRow> qelNoiseGateTraits::kParamRows = kParams;
+
 void fx_noisegate_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelNoiseGateTraits>::registerModel<fx_noisegate>(cores, kParams);
+  qelcModelFrame<float, 0, qelNoiseGateTraits>::registerModel<fx_noisegate>(cores);
 }

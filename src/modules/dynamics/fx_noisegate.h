@@ -20,6 +20,7 @@ struct qelNoiseGateTraits {
   static constexpr int32_t kRegistryCategory = 5;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -57,7 +58,6 @@ class fx_noisegate : public qelcModelFrame<T, P, qelNoiseGateTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The learn command, the code that acts on nothing, and the readings.
   int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;

@@ -117,11 +117,6 @@ void qelcSimpleDynamics<T, P, Policy>::refreshMakeup() {
 }
 
 template <typename T, int P, typename Policy>
-std::span<const qelParamRow> qelcSimpleDynamics<T, P, Policy>::paramRows() const {
-  return kParams<Policy>;
-}
-
-template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   qelSimpleDynamicsSettings& s = this->m_state;
   switch (row.action) {
@@ -168,10 +163,13 @@ template class qelcSimpleDynamics<double, 1, qelCompressorSimplePolicy>;
 template class qelcSimpleDynamics<float, 0, qelLimiterPolicy>;
 template class qelcSimpleDynamics<double, 1, qelLimiterPolicy>;
 
+const std::span<const qelParamRow> qelCompressorSimplePolicy::kParamRows = kParams<qelCompressorSimplePolicy>;
+const std::span<const qelParamRow> qelLimiterPolicy::kParamRows = kParams<qelLimiterPolicy>;
+
 void compressor_simple_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelCompressorSimplePolicy>::registerModel<compressor_simple>(cores, kParams<qelCompressorSimplePolicy>);
+  qelcModelFrame<float, 0, qelCompressorSimplePolicy>::registerModel<compressor_simple>(cores);
 }
 
 void limiter_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelLimiterPolicy>::registerModel<limiter>(cores, kParams<qelLimiterPolicy>);
+  qelcModelFrame<float, 0, qelLimiterPolicy>::registerModel<limiter>(cores);
 }

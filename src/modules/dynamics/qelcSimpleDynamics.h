@@ -35,7 +35,6 @@ class qelcSimpleDynamics : public qelcModelFrame<T, P, Policy> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The gain-reduction reading: written, yet answered as not handled.
   int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
@@ -61,6 +60,7 @@ struct qelCompressorSimplePolicy {
   static constexpr float kAttackMs = 100.0f;
   static constexpr int32_t kCodeVolume = qelParamCode::kEffectOutput;
   static constexpr bool kMakeupOverTableGain = true;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 // The limiter: a high, hard knee and the plain volume factor as make-up gain.
@@ -76,6 +76,7 @@ struct qelLimiterPolicy {
   static constexpr float kAttackMs = 50.0f;
   static constexpr int32_t kCodeVolume = qelParamCode::kOutputLevel2;
   static constexpr bool kMakeupOverTableGain = false;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>

@@ -219,11 +219,6 @@ void amp_brennixFenmore<T, P>::setLeadGain(float value) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> amp_brennixFenmore<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void amp_brennixFenmore<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   // Only the channel switch changes the channel, and it needs neither the channel's
   // flag nor its stack: for every other code this is the channel the value went to.
@@ -297,8 +292,10 @@ void amp_brennixFenmore<T, P>::updateRhythmVoicing() {
     m_filters[kBrightShelf].setHighShelfCentred(fs, T(1500), static_cast<T>(8.656 * std::log(0.56)), half);
 }
 
+const std::span<const qelParamRow> qelFenmoreAmpTraits::kParamRows = kParams;
+
 void amp_brennixFenmore_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelFenmoreAmpTraits>::registerModel<amp_brennixFenmore>(cores, kParams);
+  qelcModelFrame<float, 0, qelFenmoreAmpTraits>::registerModel<amp_brennixFenmore>(cores);
 }
 
 template class amp_brennixFenmore<float, 0>;

@@ -28,6 +28,7 @@ struct qelFenmoreAmpTraits {
   // A cabinet of the Tarn line, as the model ships.
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Tarn 4x12/sm7 (b).ewav";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 // The preamp stages, in the order of the record.
@@ -82,7 +83,6 @@ class amp_brennixFenmore : public qelcModelFrame<T, P, qelFenmoreAmpTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   int paramChannel() const override { return rhythm() ? 1 : 0; }
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 

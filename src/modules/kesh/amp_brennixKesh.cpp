@@ -115,13 +115,6 @@ void amp_brennixKesh<T, P, Line>::setResonance(float value) {
   m_resonanceFilter.setGain(static_cast<T>(qelInterpolateBreakpoints(kResonanceGain, static_cast<float>(m))));
 }
 
-std::span<const qelParamRow> qelKeshParamRows() { return kParams; }
-
-template <typename T, int P, typename Line>
-std::span<const qelParamRow> amp_brennixKesh<T, P, Line>::paramRows() const {
-  return kParams;
-}
-
 template <typename T, int P, typename Line>
 void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   switch (row.action) {
@@ -192,8 +185,10 @@ void amp_brennixKesh<T, P, Line>::applyControls() {
   m_interstage[9].setOutputGain(static_cast<T>(ratio));
 }
 
+const std::span<const qelParamRow> qelKeshAmpTraits::kParamRows = kParams;
+
 void amp_brennixKesh_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelKeshAmpTraits>::registerModel<qelKeshAmplifier>(cores, kParams);
+  qelcModelFrame<float, 0, qelKeshAmpTraits>::registerModel<qelKeshAmplifier>(cores);
 }
 
 #define QEL_KESH_MODEL_CLASS(T, P, L) template class amp_brennixKesh<T, P, L>

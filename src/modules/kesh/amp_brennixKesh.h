@@ -32,10 +32,9 @@ struct qelKeshAmpTraits {
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Kesh 4x12/bo bm3 (b).ewav";
   static constexpr int32_t kChannels = 1;
   using Line = qelKeshAmpLine;
+  // The codes the amplifier and the preamp answer; defined beside the rows.
+  static const std::span<const qelParamRow> kParamRows;
 };
-
-// The codes the amplifier and the preamp answer.
-std::span<const qelParamRow> qelKeshParamRows();
 
 // Line: what the models built on the amplifier's circuit differ in (qelKeshLines.h).
 template <typename T, int P, typename Line = qelKeshAmpTraits::Line>
@@ -74,7 +73,6 @@ class amp_brennixKesh : public qelcModelFrame<T, P, qelKeshAmpTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The selector's codes (and the model's own that it keeps itself).
   void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;

@@ -97,13 +97,6 @@ void amp_brennixLorimer<T, P>::addPreampPages(II_miscTweakPages* pages) {
   pages->nextColumn();
 }
 
-std::span<const qelParamRow> qelLorimerParamRows() { return kParams; }
-
-template <typename T, int P>
-std::span<const qelParamRow> amp_brennixLorimer<T, P>::paramRows() const {
-  return kParams;
-}
-
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const qelLorimerParams& s = this->m_state;
@@ -163,8 +156,10 @@ void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, 
   }
 }
 
+const std::span<const qelParamRow> qelLorimerAmpTraits::kParamRows = kParams;
+
 void amp_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelLorimerAmpTraits>::registerModel<amp_brennixLorimer>(cores, kParams);
+  qelcModelFrame<float, 0, qelLorimerAmpTraits>::registerModel<amp_brennixLorimer>(cores);
 }
 
 template class amp_brennixLorimer<float, 0>;

@@ -24,6 +24,8 @@ struct qelLorimerAmpTraits {
   static constexpr int32_t kRegistryCategory = 4;
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Lorimer 2x12/md421.ewav";
   static constexpr int32_t kChannels = 1;
+  // The codes the amplifier and the preamp answer; defined beside the rows.
+  static const std::span<const qelParamRow> kParamRows;
 };
 
 // What the line's models built on the amplifier's preamp differ in.
@@ -32,9 +34,6 @@ struct qelLorimerLine {
   bool powerSection;            // V3A drives the power section; else the model ends after V3A
   const char* prepareScope[2];  // float, double
 };
-
-// The codes the amplifier and the preamp answer.
-std::span<const qelParamRow> qelLorimerParamRows();
 
 template <typename T, int P>
 class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
@@ -65,7 +64,6 @@ class amp_brennixLorimer : public qelcModelFrame<T, P, qelLorimerAmpTraits> {
   amp_brennixLorimer(II_miscEngineServices& engine, const qelLorimerLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The preamp's pages, from V1A to V3A, each stage in its own column; the dialog
   // stands in the column after V3A's.

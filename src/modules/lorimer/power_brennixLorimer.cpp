@@ -49,11 +49,6 @@ int32_t power_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> power_brennixLorimer<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void power_brennixLorimer<T, P>::paramStored(const qelParamRow&, float value, int32_t, bool) {
   m_outputFactor = qelOutputLevelFactor<T>(value, kLorimerPowerUnityDb);
 }
@@ -90,8 +85,10 @@ void power_brennixLorimer<T, P>::processBlock(Block block, int32_t frames, int32
   qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
 }
 
+const std::span<const qelParamRow> qelLorimerPowerTraits::kParamRows = kParams;
+
 void power_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelLorimerPowerTraits>::registerModel<power_brennixLorimer>(cores, kParams);
+  qelcModelFrame<float, 0, qelLorimerPowerTraits>::registerModel<power_brennixLorimer>(cores);
 }
 
 template class power_brennixLorimer<float, 0>;

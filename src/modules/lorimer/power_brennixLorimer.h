@@ -18,6 +18,7 @@
 
 struct qelLorimerPowerTraits : qelPowerAmpTraits<qelLorimerParams> {
   static constexpr const char* kTypeName = "power_brennixLorimer";
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -38,7 +39,6 @@ class power_brennixLorimer : public qelcModelFrame<T, P, qelLorimerPowerTraits> 
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:

@@ -23,7 +23,7 @@ int32_t pre_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 void pre_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  pre_brennixLorimer<float, 0>::registerModel<pre_brennixLorimer>(cores, qelLorimerParamRows());
+  pre_brennixLorimer<float, 0>::registerModel<pre_brennixLorimer>(cores);
 }
 
 template class pre_brennixLorimer<float, 0>;

@@ -71,11 +71,6 @@ void chorus<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> chorus<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void* chorus<T, P>::paramRecord() {
   return &this->m_state.voice;
 }
@@ -112,6 +107,8 @@ int32_t chorus<T, P>::addTweakPages(II_miscTweakPages* pages) {
 template class chorus<float, 0>;
 template class chorus<double, 1>;
 
+const std::span<const qelParamRow> qelChorusTraits::kParamRows = kParams;
+
 void chorus_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelChorusTraits>::registerModel<chorus>(cores, kParams);
+  qelcModelFrame<float, 0, qelChorusTraits>::registerModel<chorus>(cores);
 }

@@ -18,6 +18,7 @@ struct qelChorusTraits {
   static constexpr int32_t kRegistryCategory = 5;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -36,7 +37,6 @@ class chorus : public qelcModelFrame<T, P, qelChorusTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void* paramRecord() override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 

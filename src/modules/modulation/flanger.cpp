@@ -128,9 +128,6 @@ void flanger<T, P>::processBlock(Block block, int32_t frames, int32_t channels) 
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> flanger<T, P>::paramRows() const { return kParams; }
-
-template <typename T, int P>
 void flanger<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   qelFlangerState& b = this->m_state;
   qelChorusVoiceSettings& s1 = b.stage1;
@@ -176,6 +173,8 @@ void flanger<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bo
 template class flanger<float, 0>;
 template class flanger<double, 1>;
 
+const std::span<const qelParamRow> qelFlangerTraits::kParamRows = kParams;
+
 void flanger_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelFlangerTraits>::registerModel<flanger>(cores, kParams);
+  qelcModelFrame<float, 0, qelFlangerTraits>::registerModel<flanger>(cores);
 }

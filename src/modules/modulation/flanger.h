@@ -20,6 +20,7 @@ struct qelFlangerTraits {
   static constexpr int32_t kRegistryCategory = 5;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -50,7 +51,6 @@ class flanger : public qelcModelFrame<T, P, qelFlangerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   // Stage 2 follows stage 1 at its own ratio.
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 

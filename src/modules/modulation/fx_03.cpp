@@ -78,9 +78,6 @@ void fx_03<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> fx_03<T, P>::paramRows() const { return kParams; }
-
-template <typename T, int P>
 void* fx_03<T, P>::paramRecord() { return &this->m_state.phaser; }
 
 template <typename T, int P>
@@ -107,6 +104,8 @@ int32_t fx_03<T, P>::addTweakPages(II_miscTweakPages* pages) {
 template class fx_03<float, 0>;
 template class fx_03<double, 1>;
 
+const std::span<const qelParamRow> qelFx03Traits::kParamRows = kParams;
+
 void fx_03_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelFx03Traits>::registerModel<fx_03>(cores, kParams);
+  qelcModelFrame<float, 0, qelFx03Traits>::registerModel<fx_03>(cores);
 }

@@ -19,6 +19,7 @@ struct qelFx03Traits {
   static constexpr int32_t kRegistryCategory = 5;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -39,7 +40,6 @@ class fx_03 : public qelcModelFrame<T, P, qelFx03Traits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void* paramRecord() override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 

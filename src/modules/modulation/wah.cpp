@@ -257,9 +257,6 @@ void wah<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> wah<T, P>::paramRows() const { return kParams; }
-
-template <typename T, int P>
 void wah<T, P>::paramStored(const qelParamRow& row, float value, int32_t intValue, bool) {
   switch (row.action) {
     case kSweep: buildSweepTables(); break;
@@ -284,6 +281,8 @@ void wah<T, P>::paramRead(const qelParamRow&, float* value, int32_t*, bool*) {
 template class wah<float, 0>;
 template class wah<double, 1>;
 
+const std::span<const qelParamRow> qelWahTraits::kParamRows = kParams;
+
 void wah_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelWahTraits>::registerModel<wah>(cores, kParams);
+  qelcModelFrame<float, 0, qelWahTraits>::registerModel<wah>(cores);
 }

@@ -20,6 +20,8 @@ struct qelWahTraits {
   static constexpr int32_t kRegistryCategory = 5;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  // The corners, response, mode, overtones and mix; the Amount is the current mode's.
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -60,8 +62,6 @@ class wah : public qelcModelFrame<T, P, qelWahTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  // The corners, response, mode, overtones and mix; the Amount is the current mode's.
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;
 

@@ -106,11 +106,6 @@ int32_t amp_brennixOberlin<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> amp_brennixOberlin<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void amp_brennixOberlin<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   switch (row.action) {
     case kDrive:
@@ -153,8 +148,10 @@ void amp_brennixOberlin<T, P>::applyControls() {
   m_volumeGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.crunchVolume)));
 }
 
+const std::span<const qelParamRow> qelOberlinTraits::kParamRows = kParams;
+
 void amp_brennixOberlin_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelOberlinTraits>::registerModel<amp_brennixOberlin>(cores, kParams);
+  qelcModelFrame<float, 0, qelOberlinTraits>::registerModel<amp_brennixOberlin>(cores);
 }
 
 template class amp_brennixOberlin<float, 0>;

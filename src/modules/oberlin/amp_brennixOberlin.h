@@ -28,6 +28,7 @@ struct qelOberlinTraits {
   static constexpr int32_t kRegistryCategory = 4;
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Oberlin 4x12/md441 (a).ewav";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -64,7 +65,6 @@ class amp_brennixOberlin : public qelcModelFrame<T, P, qelOberlinTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The selector's codes (and the model's own that it keeps itself).
   void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;

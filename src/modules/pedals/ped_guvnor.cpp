@@ -159,11 +159,6 @@ void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> ped_guvnor<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void ped_guvnor<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   applyLaw(row.action, qelSafeFloat(value));
 }
@@ -192,6 +187,8 @@ void ped_guvnor<T, P>::processBlock(Block block, int32_t frames, int32_t channel
 template class ped_guvnor<float, 0>;
 template class ped_guvnor<double, 1>;
 
+const std::span<const qelParamRow> qelGuvnorTraits::kParamRows = kParams;
+
 void ped_guvnor_register(std::vector<MODULE_CORE_INFO>& cores) {
-  ped_guvnor<float, 0>::template registerModel<ped_guvnor>(cores, kParams);
+  ped_guvnor<float, 0>::template registerModel<ped_guvnor>(cores);
 }

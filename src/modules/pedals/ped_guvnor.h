@@ -22,6 +22,7 @@ struct qelGuvnorTraits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_STOMP_BOXES;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -53,7 +54,6 @@ class ped_guvnor : public qelcModelFrame<T, P, qelGuvnorTraits> {
   using Frame::m_state;
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:

@@ -161,11 +161,6 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> ped_screamer<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void ped_screamer<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   if (row.action == Germanium) {
     rebuildDiode();
@@ -208,6 +203,8 @@ void ped_screamer<T, P>::processBlock(Block block, int32_t frames, int32_t chann
 template class ped_screamer<float, 0>;
 template class ped_screamer<double, 1>;
 
+const std::span<const qelParamRow> qelScreamerTraits::kParamRows = kParams;
+
 void ped_screamer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  ped_screamer<float, 0>::template registerModel<ped_screamer>(cores, kParams);
+  ped_screamer<float, 0>::template registerModel<ped_screamer>(cores);
 }

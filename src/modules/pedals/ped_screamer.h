@@ -22,6 +22,7 @@ struct qelScreamerTraits {
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
   static constexpr bool kGuardedRecord = true;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -54,7 +55,6 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
   using Frame::m_state;
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;
 

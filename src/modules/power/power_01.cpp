@@ -91,11 +91,6 @@ int32_t power_01<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> power_01<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void power_01<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const power_01State& s = this->m_state;
   if (row.action == kDrive) {
@@ -148,8 +143,10 @@ void power_01<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
   qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
 }
 
+const std::span<const qelParamRow> qelPower01Traits::kParamRows = kParams;
+
 void power_01_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelPower01Traits>::registerModel<power_01>(cores, kParams);
+  qelcModelFrame<float, 0, qelPower01Traits>::registerModel<power_01>(cores);
 }
 
 template class power_01<float, 0>;

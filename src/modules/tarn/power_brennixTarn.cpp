@@ -57,11 +57,6 @@ int32_t power_brennixTarn<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> power_brennixTarn<T, P>::paramRows() const {
-  return kParams;
-}
-
-template <typename T, int P>
 void power_brennixTarn<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const T q = static_cast<T>(qelSafeFloat(value));
   switch (row.action) {
@@ -100,8 +95,10 @@ void power_brennixTarn<T, P>::processBlock(Block block, int32_t frames, int32_t 
   qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
 }
 
+const std::span<const qelParamRow> qelTarnPowerTraits::kParamRows = kParams;
+
 void power_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTarnPowerTraits>::registerModel<power_brennixTarn>(cores, kParams);
+  qelcModelFrame<float, 0, qelTarnPowerTraits>::registerModel<power_brennixTarn>(cores);
 }
 
 template class power_brennixTarn<float, 0>;

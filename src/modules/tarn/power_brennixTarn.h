@@ -22,6 +22,7 @@ struct qelTarnPowerTraits {
   static constexpr int32_t kRegistryCategory = 2;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -44,7 +45,6 @@ class power_brennixTarn : public qelcModelFrame<T, P, qelTarnPowerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:

@@ -55,9 +55,6 @@ void utl_fanalyzer<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> utl_fanalyzer<T, P>::paramRows() const { return kParams; }
-
-template <typename T, int P>
 int32_t utl_fanalyzer<T, P>::OnGetSamples(int32_t code, float* dst, int32_t count) {
   if (code != pc::kAnalyzerLeft && code != pc::kAnalyzerRight) return 0;
   if (count > kMaxSamples || dst == nullptr) return 0;
@@ -96,8 +93,10 @@ void utl_fanalyzer<T, P>::processBlock(Block block, int32_t frames, int32_t chan
   }
 }
 
+const std::span<const qelParamRow> qelAnalyzerTraits::kParamRows = kParams;
+
 void utl_fanalyzer_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelAnalyzerTraits>::registerModel<utl_fanalyzer>(cores, kParams);
+  qelcModelFrame<float, 0, qelAnalyzerTraits>::registerModel<utl_fanalyzer>(cores);
 }
 
 template class utl_fanalyzer<float, 0>;

@@ -21,6 +21,7 @@ struct qelAnalyzerTraits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_TOOLS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -45,7 +46,6 @@ class utl_fanalyzer : public qelcModelFrame<T, P, qelAnalyzerTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
 
  private:
   qelcDelayline<T, P> m_ring[2];  // empty until the first prepare

@@ -48,9 +48,6 @@ void utl_tonestack<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> utl_tonestack<T, P>::paramRows() const { return kParams; }
-
-template <typename T, int P>
 void* utl_tonestack<T, P>::paramRecord() { return &this->m_state.tonestack; }
 
 template <typename T, int P>
@@ -84,8 +81,10 @@ void utl_tonestack<T, P>::processBlock(Block block, int32_t frames, int32_t chan
   }
 }
 
+const std::span<const qelParamRow> qelTonestackModuleTraits::kParamRows = kParams;
+
 void utl_tonestack_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTonestackModuleTraits>::registerModel<utl_tonestack>(cores, kParams);
+  qelcModelFrame<float, 0, qelTonestackModuleTraits>::registerModel<utl_tonestack>(cores);
 }
 
 template class utl_tonestack<float, 0>;

@@ -20,6 +20,7 @@ struct qelTonestackModuleTraits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_TOOLS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -43,7 +44,6 @@ class utl_tonestack : public qelcModelFrame<T, P, qelTonestackModuleTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void* paramRecord() override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 

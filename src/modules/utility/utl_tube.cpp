@@ -60,9 +60,6 @@ void utl_tube<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> utl_tube<T, P>::paramRows() const { return kParams; }
-
-template <typename T, int P>
 void utl_tube<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   (row.action == kInput ? m_inputFactor : m_outputFactor) = qelAdjustGain<T>(value);
 }
@@ -102,8 +99,10 @@ void utl_tube<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
   }
 }
 
+const std::span<const qelParamRow> qelTubeModuleTraits::kParamRows = kParams;
+
 void utl_tube_register(std::vector<MODULE_CORE_INFO>& cores) {
-  qelcModelFrame<float, 0, qelTubeModuleTraits>::registerModel<utl_tube>(cores, kParams);
+  qelcModelFrame<float, 0, qelTubeModuleTraits>::registerModel<utl_tube>(cores);
 }
 
 template class utl_tube<float, 0>;

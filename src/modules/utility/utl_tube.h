@@ -21,6 +21,7 @@ struct qelTubeModuleTraits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_TOOLS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
 };
 
 template <typename T, int P>
@@ -46,7 +47,6 @@ class utl_tube : public qelcModelFrame<T, P, qelTubeModuleTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
 
  private:
