@@ -53,6 +53,49 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 
 std::string range(float lo, float hi) { return qelSkinKnobRanges::number(lo) + ".." + qelSkinKnobRanges::number(hi); }
 
+// A double click sends a bound knob back to where a fresh module starts: the written
+// fValue is its parameter's described default. A panel that keeps a value of its own
+// says why (ownValue="..."). A parameter without a described default gets no fValue
+// unless the panel gives one with its reason: the knob then stays where it is on a
+// double click rather than jump to a guess.
+template <typename Fault>
+void fillValue(qelSkinItem& item, const qelParamDescription& d, const Fault& fault) {
+  float lo = 0, hi = 0;
+  parseNumber(item.param("fMin"), lo);
+  parseNumber(item.param("fMax"), hi);
+  const std::string knobRange = range(lo, hi);
+  const bool described = !std::isnan(d.fDefault);
+  const std::string deflt = described ? qelSkinKnobRanges::number(d.fDefault) : std::string();
+  if (hasParam(item, "fValue")) {
+    const std::string stated = item.param("fValue");
+    float value = 0;
+    if (!parseNumber(stated, value)) {
+      fault("fValue must be a number");
+    } else if (value < lo || value > hi) {
+      fault("fValue " + stated + " lies outside the knob's " + knobRange);
+    } else if (described && value == d.fDefault) {
+      if (!item.ownValue.empty()) fault("ownValue=, but fValue is its parameter's default");
+    } else if (item.ownValue.empty()) {
+      const std::string what = described ? " is not its parameter's default " + deflt
+                                         : ", but its parameter describes no default";
+      fault("fValue " + stated + what + ": leave it out, or say why with ownValue=\"...\"");
+    }
+    return;
+  }
+  if (!item.ownValue.empty()) fault("ownValue= without fValue");
+  if (!described) return;
+  if (d.fDefault < lo || d.fDefault > hi) {
+    fault("its parameter's default " + deflt + " lies outside the knob's " + knobRange +
+          ": state fValue and say why with ownValue=\"...\"");
+    return;
+  }
+  // Where the XRC keys always had it: after the range.
+  auto at = item.params.begin();
+  while (at != item.params.end() && at->first != "fMax") ++at;
+  if (at != item.params.end()) ++at;
+  item.params.insert(at, {"fValue", deflt});
+}
+
 // Fills one control; its faults are appended.
 void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults) {
   const auto fault = [&](const std::string& why) {
@@ -63,8 +106,10 @@ void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults)
   const bool bound = qelSkinKnobRanges::find(panel.id, item.name, knob) && knob.description.described;
   const qelParamDescription& d = knob.description;
   const bool statesRange = hasParam(item, "fMin") || hasParam(item, "fMax");
+  const size_t before = faults.size();
   if (!bound) {
     if (!item.narrowed.empty()) fault("narrowed= needs a knob bound to a described parameter");
+    if (!item.ownValue.empty()) fault("ownValue= needs a knob bound to a described parameter");
     if (hasParam(item, "tip")) fault("tip= needs a knob bound to a described parameter");
     const bool valueControl =
         item.kind == "knob" || item.kind == "filmstrip" || item.kind == "filmstrip2" || item.kind == "slider";
@@ -91,6 +136,7 @@ void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults)
     at = item.params.insert(at, {"fMin", qelSkinKnobRanges::number(d.fMin)});
     item.params.insert(at + 1, {"fMax", qelSkinKnobRanges::number(d.fMax)});
   }
+  if (faults.size() == before) fillValue(item, d, fault);
   for (auto& [key, value] : item.params)
     if (key == "tip") {
       if (value.find("{}") == std::string::npos) fault("tip= without {} for the value");
