@@ -53,6 +53,22 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 
 std::string range(float lo, float hi) { return qelSkinKnobRanges::number(lo) + ".." + qelSkinKnobRanges::number(hi); }
 
+// The knob row a control stands for and its parameter's description, whether or not the
+// row converts the knob's value; null for a control that is no knob of a listed layout.
+const qelPanelBinding* knobRow(const std::string& panelId, const std::string& control, qelParamDescription& d) {
+  loadTables();
+  const qelPanelLayout* layout = qelListedPanelLayout(panelId);
+  if (layout == nullptr) return nullptr;
+  for (const qelPanelBinding& b : layout->rows) {
+    if (control != b.xrcId) continue;
+    if (b.kind != qelBindKind::Knob || b.code < 0) return nullptr;
+    const qelParamRow* row = qelFindParam(qelParamTableOf(layout->typeName), b.code);
+    d = row != nullptr ? qelDescribeParam(*row) : qelDescribeStockCode(b.code);
+    return &b;
+  }
+  return nullptr;
+}
+
 // A double click sends a bound knob back to where a fresh module starts: the written
 // fValue is its parameter's described default. A panel that keeps a value of its own
 // says why (ownValue="..."). A parameter without a described default gets no fValue
@@ -108,12 +124,22 @@ void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults)
   const bool statesRange = hasParam(item, "fMin") || hasParam(item, "fMax");
   const size_t before = faults.size();
   if (!bound) {
+    // A dial that converts its value before it sends it states its own range, and
+    // double-clicks to where its scale shows the parameter's default.
+    qelParamDescription parameter;
+    const qelPanelBinding* row = knobRow(panel.id, item.name, parameter);
+    const bool dial = row != nullptr && row->toControl != nullptr;
     if (!item.narrowed.empty()) fault("narrowed= needs a knob bound to a described parameter");
-    if (!item.ownValue.empty()) fault("ownValue= needs a knob bound to a described parameter");
+    if (!item.ownValue.empty() && !dial) fault("ownValue= needs a knob bound to a parameter");
     if (hasParam(item, "tip")) fault("tip= needs a knob bound to a described parameter");
     const bool valueControl =
         item.kind == "knob" || item.kind == "filmstrip" || item.kind == "filmstrip2" || item.kind == "slider";
     if (valueControl && !statesRange) fault("no range, and no described parameter to take it from");
+    if (dial && statesRange && faults.size() == before) {
+      qelParamDescription onScale;
+      if (!std::isnan(parameter.fDefault)) onScale.fDefault = row->toControl(parameter.fDefault);
+      fillValue(item, onScale, fault);
+    }
     return;
   }
   if (statesRange) {
@@ -154,18 +180,12 @@ std::string qelSkinKnobRanges::number(float value) {
 }
 
 bool qelSkinKnobRanges::find(const std::string& panelId, const std::string& control, Knob& knob) {
-  loadTables();
-  const qelPanelLayout* layout = qelListedPanelLayout(panelId);
-  if (layout == nullptr) return false;
-  for (const qelPanelBinding& b : layout->rows) {
-    if (control != b.xrcId) continue;
-    if (b.kind != qelBindKind::Knob || b.code < 0 || b.toParameter != nullptr) return false;
-    knob.binding = &b;
-    const qelParamRow* row = qelFindParam(qelParamTableOf(layout->typeName), b.code);
-    knob.description = row != nullptr ? qelDescribeParam(*row) : qelDescribeStockCode(b.code);
-    return true;
-  }
-  return false;
+  qelParamDescription d;
+  const qelPanelBinding* b = knobRow(panelId, control, d);
+  if (b == nullptr || b->toParameter != nullptr) return false;
+  knob.binding = b;
+  knob.description = d;
+  return true;
 }
 
 bool qelSkinKnobRanges::fill(qelSkinDescription& description, std::string& error) {
