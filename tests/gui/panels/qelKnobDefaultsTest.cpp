@@ -64,7 +64,7 @@ std::vector<std::string> panelTypes() {
   return types;
 }
 
-class KnobDefaults : public ::testing::TestWithParam<std::string> {
+class KnobDefaults : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
@@ -87,52 +87,59 @@ class KnobDefaults : public ::testing::TestWithParam<std::string> {
     knob.m_timer.Stop();
     wxTheApp->ProcessPendingEvents();
   }
+  // Every knob of the type's panel: away, double click, back where a fresh module starts.
+  void checkPanel(const std::string& type) {
+    const MODULE_CORE_INFO* core = moduleType(type);
+    ASSERT_NE(core, nullptr) << "no module of the panel's type";
+    qelTestEngine services;
+    std::unique_ptr<qelcModuleCore<float, 0>> fresh(core->floatFactory(services));
+    std::unique_ptr<qelcModuleCore<float, 0>> module(core->floatFactory(services));
+    qelRecordingEngine engine;
+    auto* panel =
+        dynamic_cast<qelBoundPanel*>(qelModulePanelFactory::createOwnPanel(type, frame, *module, &engine, 0, 0));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->OnCreatePanelAndControls());
+    panel->OnReflectPresetOnGUI();
+    int checked = 0;
+    for (size_t i = 0; i < panel->layout().rows.size(); ++i) {
+      const qelPanelBinding& row = panel->layout().rows[i];
+      auto* knob = dynamic_cast<qelKnob*>(panel->member(static_cast<int>(i)));
+      if (row.kind != qelBindKind::Knob || row.code < 0 || knob == nullptr) continue;
+      SCOPED_TRACE(row.xrcId);
+      float start = 0.0f;
+      ASSERT_NE(fresh->getFloat(row.code, &start), 0) << "the module does not answer the knob's code";
+      const float lo = std::min(knob->m_fMin, knob->m_fMax);
+      const float hi = std::max(knob->m_fMin, knob->m_fMax);
+      const float span = hi - lo;
+      // Away to the far end of the knob's travel, through the panel as a turn would go.
+      knob->setValue(knob->getValue() - lo > hi - knob->getValue() ? lo : hi);
+      panel->runGesture(static_cast<int>(i));
+      float moved = 0.0f;
+      module->getFloat(row.code, &moved);
+      EXPECT_GT(std::fabs(moved - start), 0.01f * span) << "the turn did not move the parameter off " << start;
+      doubleClick(*knob);
+      float after = 0.0f;
+      module->getFloat(row.code, &after);
+      EXPECT_NEAR(after, start, 1e-4f * span + 1e-6f) << "a fresh " << type << " starts at " << start;
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the panel binds no knob";
+    panel->Destroy();
+  }
 
   wxFrame* frame = nullptr;
   wxLogNull quiet;
 };
 
-TEST_P(KnobDefaults, DoubleClickReturnsEveryKnobToTheFreshModulesValue) {
-  const std::string type = GetParam();
-  const MODULE_CORE_INFO* core = moduleType(type);
-  ASSERT_NE(core, nullptr) << "no module of the panel's type";
-  qelTestEngine services;
-  std::unique_ptr<qelcModuleCore<float, 0>> fresh(core->floatFactory(services));
-  std::unique_ptr<qelcModuleCore<float, 0>> module(core->floatFactory(services));
-  qelRecordingEngine engine;
-  auto* panel =
-      dynamic_cast<qelBoundPanel*>(qelModulePanelFactory::createOwnPanel(type, frame, *module, &engine, 0, 0));
-  ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(panel->OnCreatePanelAndControls());
-  panel->OnReflectPresetOnGUI();
-  int checked = 0;
-  for (size_t i = 0; i < panel->layout().rows.size(); ++i) {
-    const qelPanelBinding& row = panel->layout().rows[i];
-    auto* knob = dynamic_cast<qelKnob*>(panel->member(static_cast<int>(i)));
-    if (row.kind != qelBindKind::Knob || row.code < 0 || knob == nullptr) continue;
-    SCOPED_TRACE(row.xrcId);
-    float start = 0.0f;
-    ASSERT_NE(fresh->getFloat(row.code, &start), 0) << "the module does not answer the knob's code";
-    const float lo = std::min(knob->m_fMin, knob->m_fMax);
-    const float hi = std::max(knob->m_fMin, knob->m_fMax);
-    const float span = hi - lo;
-    // Away to the far end of the knob's travel, through the panel as a turn would go.
-    knob->setValue(knob->getValue() - lo > hi - knob->getValue() ? lo : hi);
-    panel->runGesture(static_cast<int>(i));
-    float moved = 0.0f;
-    module->getFloat(row.code, &moved);
-    EXPECT_GT(std::fabs(moved - start), 0.01f * span) << "the turn did not move the parameter off " << start;
-    doubleClick(*knob);
-    float after = 0.0f;
-    module->getFloat(row.code, &after);
-    EXPECT_NEAR(after, start, 1e-4f * span + 1e-6f) << "a fresh " << type << " starts at " << start;
-    ++checked;
+// One table over every panel that binds knobs (amps, preamps, power stages, pedals,
+// effects, equalisers, utilities); the skin is loaded once for all of them.
+TEST_F(KnobDefaults, DoubleClickReturnsEveryKnobOfEveryPanelToTheFreshModulesValue) {
+  const std::vector<std::string> types = panelTypes();
+  EXPECT_GT(types.size(), 30u);
+  for (const std::string& type : types) {
+    SCOPED_TRACE(type);
+    checkPanel(type);
   }
-  EXPECT_GT(checked, 0) << "the panel binds no knob";
-  panel->Destroy();
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryPanel, KnobDefaults, ::testing::ValuesIn(panelTypes()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
