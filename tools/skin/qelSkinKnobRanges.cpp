@@ -6,6 +6,7 @@
 #include "gui/panels/qelPanelLayouts.h"
 #include "modules/qelModuleRegistrations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -76,10 +77,11 @@ const qelPanelBinding* knobRow(const std::string& panelId, const std::string& co
 // double click rather than jump to a guess.
 template <typename Fault>
 void fillValue(qelSkinItem& item, const qelParamDescription& d, const Fault& fault) {
-  float lo = 0, hi = 0;
-  parseNumber(item.param("fMin"), lo);
-  parseNumber(item.param("fMax"), hi);
-  const std::string knobRange = range(lo, hi);
+  float from = 0, to = 0;
+  parseNumber(item.param("fMin"), from);
+  parseNumber(item.param("fMax"), to);
+  const std::string knobRange = range(from, to);
+  const float lo = std::min(from, to), hi = std::max(from, to);  // a range may be given upside down
   const bool described = !std::isnan(d.fDefault);
   const std::string deflt = described ? qelSkinKnobRanges::number(d.fDefault) : std::string();
   if (hasParam(item, "fValue")) {
