@@ -6,8 +6,9 @@
 # face keys (checked in the session log and the module parameter files), and the plug-in
 # host's plug-in manager; Escape in the windows it opens (the chooser, the file selectors,
 # the about box, the options, the menus' dialogs, the Tweak dialog, the plug-in manager
-# and the bank DELETE question), each of which must leave and change nothing. Each step
-# takes a screenshot and fails on a box nobody asked for.
+# and the bank DELETE question), each of which must leave and change nothing; a knob's
+# double click back to a fresh module's value. Each step takes a screenshot and fails on a
+# box nobody asked for.
 #
 #   windowWalk.sh TONE-PROBE OUTDIR     (the probe is not used; the argument keeps the
 #                                        end-to-end scripts alike)
@@ -1133,6 +1134,50 @@ truth_step() {
   no_box 4.13-truth-midi-devices
 }
 truth_step
+
+# ---- 4.14 A double click sends a knob back to where a fresh module starts ---------------
+# Self-contained: CLEAR, then a fresh tape echo in the first slot; its DELAY knob (300 ms
+# in a fresh echo) is turned up by a drag and double-clicked: it must show the picture it
+# showed fresh.
+knob_default_step() {
+  local slot=$QEL_RACK_FIRST_SLOT_Y knob_x=60 knob_y=34 fresh turned back cx cy
+  knob_picture() { # the DELAY knob, the pointer away from it (no value tip over it)
+    xdotool mousemove 2 2
+    sleep 1
+    qel_geometry "$main"
+    import -window root -crop "48x48+$((WX + knob_x))+$((WY + slot + knob_y))" +repage "$out/$1.png"
+  }
+  differs() { [[ "$(compare -metric AE -fuzz 2% "$out/$1.png" "$out/$2.png" null: 2>&1)" != 0 ]]; }
+  key top clear
+  sleep 1
+  if ! qel_insert_module "$main" "$slot" stomps tape-echo ||
+    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = delay2'; then
+    qel_shot 4.14-knob-default
+    fail 4.14-knob-default "no tape echo from the chooser"
+    return
+  fi
+  sleep 1
+  knob_picture 4.14-knob-fresh
+  qel_geometry "$main"
+  cx=$((WX + knob_x + 24))
+  cy=$((WY + slot + knob_y + 24))
+  xdotool mousemove "$cx" "$cy" sleep 0.3 mousedown 1 sleep 0.2 \
+    mousemove_relative -- 0 -15 sleep 0.1 mousemove_relative -- 0 -15 sleep 0.1 \
+    mousemove_relative -- 0 -15 sleep 0.1 mousemove_relative -- 0 -15 sleep 0.3 mouseup 1
+  knob_picture 4.14-knob-turned
+  xdotool mousemove "$cx" "$cy" sleep 0.3 click --repeat 2 --delay 80 1
+  knob_picture 4.14-knob-double-clicked
+  qel_shot 4.14-knob-default
+  if ! differs 4.14-knob-fresh 4.14-knob-turned; then
+    fail 4.14-knob-default "the drag did not turn the tape echo's DELAY knob"
+  elif differs 4.14-knob-fresh 4.14-knob-double-clicked; then
+    fail 4.14-knob-default "the double-clicked DELAY knob is not where a fresh tape echo starts"
+  else
+    pass "4.14-knob-default a double click turns the DELAY knob back to a fresh tape echo's"
+  fi
+  no_box 4.14-knob-default
+}
+knob_default_step
 
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.

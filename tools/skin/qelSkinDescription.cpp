@@ -210,6 +210,8 @@ bool qelSkinDescription::parse(const std::string& text, const std::string& sourc
           item.label = value;
         else if (key == "narrowed")
           item.narrowed = value;
+        else if (key == "ownValue")
+          item.ownValue = value;
         else
           item.params.emplace_back(key, value);
       }

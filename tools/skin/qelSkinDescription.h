@@ -12,9 +12,11 @@
 //   separator
 // Control lines: kind, XRC name ("-" for none), position, size, then XRC keys
 // written as given, except "label", the caption painted under the control, and
-// "narrowed", why a knob's range is not its code's. A knob bound to a described
-// parameter may leave out fMin and fMax (its code's range is written) and give
-// tip="Delay: {} {unit}" for qelToolTip (its code's format and unit are put in).
+// "narrowed", why a knob's range is not its code's, and "ownValue", why its double-click
+// value is not its code's default. A knob bound to a described parameter may leave out
+// fMin and fMax (its code's range is written) and fValue (its code's default is
+// written), and give tip="Delay: {} {unit}" for qelToolTip (its code's format and unit
+// are put in).
 // "#" starts a comment line.
 
 #include <string>
@@ -28,6 +30,7 @@ struct qelSkinItem {
   std::vector<std::pair<std::string, std::string>> params;  // XRC keys in the given order
   std::string label;                                        // painted caption or text
   std::string narrowed;                                     // why the range is not the code's
+  std::string ownValue;                                     // why fValue is not the code's default
   int line = 0;                                             // line of the description
   std::string param(const std::string& key, const std::string& fallback = "") const;
 };

@@ -6,6 +6,7 @@
 #include "gui/panels/qelPanelLayouts.h"
 #include "modules/qelModuleRegistrations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -53,6 +54,66 @@ std::string replaced(std::string text, const std::string& what, const std::strin
 
 std::string range(float lo, float hi) { return qelSkinKnobRanges::number(lo) + ".." + qelSkinKnobRanges::number(hi); }
 
+// The knob row a control stands for and its parameter's description, whether or not the
+// row converts the knob's value; null for a control that is no knob of a listed layout.
+const qelPanelBinding* knobRow(const std::string& panelId, const std::string& control, qelParamDescription& d) {
+  loadTables();
+  const qelPanelLayout* layout = qelListedPanelLayout(panelId);
+  if (layout == nullptr) return nullptr;
+  for (const qelPanelBinding& b : layout->rows) {
+    if (control != b.xrcId) continue;
+    if (b.kind != qelBindKind::Knob || b.code < 0) return nullptr;
+    const qelParamRow* row = qelFindParam(qelParamTableOf(layout->typeName), b.code);
+    d = row != nullptr ? qelDescribeParam(*row) : qelDescribeStockCode(b.code);
+    return &b;
+  }
+  return nullptr;
+}
+
+// A double click sends a bound knob back to where a fresh module starts: the written
+// fValue is its parameter's described default. A panel that keeps a value of its own
+// says why (ownValue="..."). A parameter without a described default gets no fValue
+// unless the panel gives one with its reason: the knob then stays where it is on a
+// double click rather than jump to a guess.
+template <typename Fault>
+void fillValue(qelSkinItem& item, const qelParamDescription& d, const Fault& fault) {
+  float from = 0, to = 0;
+  parseNumber(item.param("fMin"), from);
+  parseNumber(item.param("fMax"), to);
+  const std::string knobRange = range(from, to);
+  const float lo = std::min(from, to), hi = std::max(from, to);  // a range may be given upside down
+  const bool described = !std::isnan(d.fDefault);
+  const std::string deflt = described ? qelSkinKnobRanges::number(d.fDefault) : std::string();
+  if (hasParam(item, "fValue")) {
+    const std::string stated = item.param("fValue");
+    float value = 0;
+    if (!parseNumber(stated, value)) {
+      fault("fValue must be a number");
+    } else if (value < lo || value > hi) {
+      fault("fValue " + stated + " lies outside the knob's " + knobRange);
+    } else if (described && value == d.fDefault) {
+      if (!item.ownValue.empty()) fault("ownValue=, but fValue is its parameter's default");
+    } else if (item.ownValue.empty()) {
+      const std::string what = described ? " is not its parameter's default " + deflt
+                                         : ", but its parameter describes no default";
+      fault("fValue " + stated + what + ": leave it out, or say why with ownValue=\"...\"");
+    }
+    return;
+  }
+  if (!item.ownValue.empty()) fault("ownValue= without fValue");
+  if (!described) return;
+  if (d.fDefault < lo || d.fDefault > hi) {
+    fault("its parameter's default " + deflt + " lies outside the knob's " + knobRange +
+          ": state fValue and say why with ownValue=\"...\"");
+    return;
+  }
+  // Where the XRC keys always had it: after the range.
+  auto at = item.params.begin();
+  while (at != item.params.end() && at->first != "fMax") ++at;
+  if (at != item.params.end()) ++at;
+  item.params.insert(at, {"fValue", deflt});
+}
+
 // Fills one control; its faults are appended.
 void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults) {
   const auto fault = [&](const std::string& why) {
@@ -63,12 +124,24 @@ void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults)
   const bool bound = qelSkinKnobRanges::find(panel.id, item.name, knob) && knob.description.described;
   const qelParamDescription& d = knob.description;
   const bool statesRange = hasParam(item, "fMin") || hasParam(item, "fMax");
+  const size_t before = faults.size();
   if (!bound) {
+    // A dial that converts its value before it sends it states its own range, and
+    // double-clicks to where its scale shows the parameter's default.
+    qelParamDescription parameter;
+    const qelPanelBinding* row = knobRow(panel.id, item.name, parameter);
+    const bool dial = row != nullptr && row->toControl != nullptr;
     if (!item.narrowed.empty()) fault("narrowed= needs a knob bound to a described parameter");
+    if (!item.ownValue.empty() && !dial) fault("ownValue= needs a knob bound to a parameter");
     if (hasParam(item, "tip")) fault("tip= needs a knob bound to a described parameter");
     const bool valueControl =
         item.kind == "knob" || item.kind == "filmstrip" || item.kind == "filmstrip2" || item.kind == "slider";
     if (valueControl && !statesRange) fault("no range, and no described parameter to take it from");
+    if (dial && statesRange && faults.size() == before) {
+      qelParamDescription onScale;
+      if (!std::isnan(parameter.fDefault)) onScale.fDefault = row->toControl(parameter.fDefault);
+      fillValue(item, onScale, fault);
+    }
     return;
   }
   if (statesRange) {
@@ -91,6 +164,7 @@ void fillItem(const qelSkinPanel& panel, qelSkinItem& item, std::string& faults)
     at = item.params.insert(at, {"fMin", qelSkinKnobRanges::number(d.fMin)});
     item.params.insert(at + 1, {"fMax", qelSkinKnobRanges::number(d.fMax)});
   }
+  if (faults.size() == before) fillValue(item, d, fault);
   for (auto& [key, value] : item.params)
     if (key == "tip") {
       if (value.find("{}") == std::string::npos) fault("tip= without {} for the value");
@@ -108,18 +182,12 @@ std::string qelSkinKnobRanges::number(float value) {
 }
 
 bool qelSkinKnobRanges::find(const std::string& panelId, const std::string& control, Knob& knob) {
-  loadTables();
-  const qelPanelLayout* layout = qelListedPanelLayout(panelId);
-  if (layout == nullptr) return false;
-  for (const qelPanelBinding& b : layout->rows) {
-    if (control != b.xrcId) continue;
-    if (b.kind != qelBindKind::Knob || b.code < 0 || b.toParameter != nullptr) return false;
-    knob.binding = &b;
-    const qelParamRow* row = qelFindParam(qelParamTableOf(layout->typeName), b.code);
-    knob.description = row != nullptr ? qelDescribeParam(*row) : qelDescribeStockCode(b.code);
-    return true;
-  }
-  return false;
+  qelParamDescription d;
+  const qelPanelBinding* b = knobRow(panelId, control, d);
+  if (b == nullptr || b->toParameter != nullptr) return false;
+  knob.binding = b;
+  knob.description = d;
+  return true;
 }
 
 bool qelSkinKnobRanges::fill(qelSkinDescription& description, std::string& error) {

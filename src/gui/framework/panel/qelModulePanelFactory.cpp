@@ -14,14 +14,20 @@ void qelModulePanelFactory::registerPanel(const std::string& typeName, Creator c
 
 bool qelModulePanelFactory::hasPanel(const std::string& typeName) { return creators().count(typeName) > 0; }
 
+qelModulePanel* qelModulePanelFactory::createOwnPanel(const std::string& typeName, wxWindow* parent,
+                                                      II_miscCoreAccess& module, II_miscNativeAccess* engine, int32_t x,
+                                                      int32_t y) {
+  const auto found = creators().find(typeName);
+  return found != creators().end() ? found->second(parent, module, engine, x, y) : nullptr;
+}
+
 II_miscModulePanel* qelModulePanelFactory::createPanel(const char* typeName, wxWindow* parent,
                                                        II_miscCoreAccess& module, II_miscEngineServices&, int32_t x,
                                                        int32_t y) {
   // Panels live in the main GUI's column and reach the engine through it.
   auto* gui = dynamic_cast<qelGenericGUI*>(parent);
   if (gui == nullptr) return nullptr;
-  const auto found = creators().find(typeName != nullptr ? typeName : "");
-  if (found != creators().end())
-    if (qelModulePanel* panel = found->second(parent, module, gui->engine(), x, y)) return panel;
+  if (qelModulePanel* panel = createOwnPanel(typeName != nullptr ? typeName : "", parent, module, gui->engine(), x, y))
+    return panel;
   return new qelGenericModulePanel(parent, &module, gui->engine(), wxPoint(x, y));
 }

@@ -22,6 +22,9 @@ class qelModulePanelFactory : public II_miscPanelFactory {
   static void registerPanel(const std::string& typeName, Creator creator);
   // Whether the type has a panel of its own (otherwise it gets the generic one).
   static bool hasPanel(const std::string& typeName);
+  // The type's own panel, made outside the main GUI (null for a type without one).
+  static qelModulePanel* createOwnPanel(const std::string& typeName, wxWindow* parent, II_miscCoreAccess& module,
+                                        II_miscNativeAccess* engine, int32_t x, int32_t y);
 
  private:
   static std::map<std::string, Creator>& creators();

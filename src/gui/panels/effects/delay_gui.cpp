@@ -22,7 +22,7 @@ constexpr B kRows[] = {
     B::knob("IDS_DEPTH", pc::kDepth),   B::knob("IDS_MIX", pc::kMix),
     B::toggle("IDS_TAP", pc::kTapTempo, qelSwitchSense::True).quiet().notReflected(),
 };
-constexpr qelPanelLayout kLayout{"delay", "IDS_DELAY_GUI", "delay_background.jpg", kRows, false};
+constexpr qelPanelLayout kLayout{"delay2", "IDS_DELAY_GUI", "delay_background.jpg", kRows, false};
 [[maybe_unused]] const bool kListed = qelListPanelLayouts(kLayout);
 }  // namespace
 
