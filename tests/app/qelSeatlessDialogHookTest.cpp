@@ -54,20 +54,26 @@ struct SeatlessDialogs : ScriptedDisplay {
 
 // A dialog that, should it ever be shown, ends itself with the answer 7 once it is up, so
 // that a dialog shown by mistake fails the test instead of waiting for a click.
+// The toolkit may still report the showing after the dialog's owner has gone: the
+// handlers hold only the dialog and a shared count.
 struct SelfEndingDialog {
   explicit SelfEndingDialog(const char* title) : dialog(new wxDialog(nullptr, wxID_ANY, title)) {
-    dialog->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    wxDialog* d = dialog;
+    dialog->Bind(wxEVT_SHOW, [d, count = m_pShown](wxShowEvent& event) {
       event.Skip();
       if (!event.IsShown()) return;
-      ++shown;
-      dialog->CallAfter([this] {
-        if (dialog->IsModal()) dialog->EndModal(7);
+      ++*count;
+      d->CallAfter([d] {
+        if (d->IsModal()) d->EndModal(7);
       });
     });
   }
   ~SelfEndingDialog() { dialog->Destroy(); }
+  int shown() const { return *m_pShown; }
   wxDialog* dialog;
-  int shown = 0;
+
+ private:
+  std::shared_ptr<int> m_pShown = std::make_shared<int>(0);
 };
 
 TEST_F(SeatlessDialogs, WithoutAPointerEveryModalDialogIsAnsweredCancelUnseen) {
@@ -75,7 +81,7 @@ TEST_F(SeatlessDialogs, WithoutAPointerEveryModalDialogIsAnsweredCancelUnseen) {
   {
     SelfEndingDialog d("Audio devices");
     ASSERT_EQ(d.dialog->ShowModal(), wxID_CANCEL);
-    EXPECT_EQ(d.shown, 0);
+    EXPECT_EQ(d.shown(), 0);
   }
   // The toolkit's own box takes another way in; it is tried only once the dialog above
   // was answered unseen, as a box that is shown would wait for a click.
@@ -87,7 +93,7 @@ TEST_F(SeatlessDialogs, WithAPointerTheDialogIsShownAndAnsweredAsAlways) {
   pointer(true);
   SelfEndingDialog d("Audio devices");
   EXPECT_EQ(d.dialog->ShowModal(), 7);
-  EXPECT_EQ(d.shown, 1);
+  EXPECT_EQ(d.shown(), 1);
 }
 
 using SeatlessProgram = ScriptedDisplay;
@@ -99,11 +105,11 @@ TEST_F(SeatlessProgram, TheProgramsStartUpAnswersDialogsUnseenUntilItsHooksGo) {
     qelProgramHooks hooks(wrapper);
     SelfEndingDialog d("Audio devices");
     EXPECT_EQ(d.dialog->ShowModal(), wxID_CANCEL);
-    EXPECT_EQ(d.shown, 0);
+    EXPECT_EQ(d.shown(), 0);
   }
   SelfEndingDialog d("Audio devices");
   EXPECT_EQ(d.dialog->ShowModal(), 7);
-  EXPECT_EQ(d.shown, 1);
+  EXPECT_EQ(d.shown(), 1);
 }
 
 }  // namespace
