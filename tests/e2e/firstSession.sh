@@ -3,7 +3,7 @@
 # a fresh data folder, a JACK dummy server at 48 kHz, the first-start device dialog passed
 # with its default choice, a graphic EQ and an amp (with its cabinet) inserted through the
 # chooser, a tone through the chain, the device dialog again with nothing changed, Tweak,
-# an editor key, HELP, File -> Exit and a second start. Driven with the pointer (xdotool) under an X server of its own.
+# an editor key, HELP, File -> Exit and a second start, left with Alt+X. Driven with the pointer (xdotool) under an X server of its own.
 #
 #   firstSession.sh TONE-PROBE OUTDIR
 #
@@ -177,7 +177,12 @@ qel_log_modules "$data" >"$out/modules-first.txt"
 cp "$data/Session.htm" "$out/Session-first.htm" 2>/dev/null
 qel_file_exit "$main"
 if qel_wait_program_exit 60; then
-  if [[ -s "$data/live_preset.dat" ]]; then
+  # The window leaves before the audio is torn down; the chain is written before it leaves,
+  # whole, through a temporary file that is renamed over the old one and never left behind.
+  leftover=$(find "$data" -maxdepth 1 -name 'live_preset.dat?*' -printf '%f ' 2>/dev/null)
+  if [[ -n "$leftover" ]]; then
+    fail 9 "File -> Exit left $leftover beside live_preset.dat"
+  elif [[ -s "$data/live_preset.dat" ]]; then
     pass "9 File -> Exit wrote live_preset.dat"
   else
     fail 9 "no live_preset.dat after File -> Exit"
@@ -200,8 +205,18 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_l
   else
     fail 9 "boxes at the second start: $(qel_log_boxes "$data" | head -5 | tr '\n' '|')"
   fi
-  qel_file_exit "$main"
-  qel_wait_program_exit 60 || kill "$QEL_PROGRAM_PID" 2>/dev/null
+  # Alt+X takes the same way out as File -> Exit: the restored chain is written again.
+  rm -f "$data/live_preset.dat"
+  qel_focus_window "$main"
+  xdotool key --clearmodifiers alt+x
+  if ! qel_wait_program_exit 60; then
+    fail 9 "the program still runs after Alt+X"
+    kill "$QEL_PROGRAM_PID" 2>/dev/null
+  elif [[ -s "$data/live_preset.dat" ]] && ! ls "$data"/live_preset.dat?* >/dev/null 2>&1; then
+    pass "9 Alt+X wrote live_preset.dat"
+  else
+    fail 9 "Alt+X left: $(cd "$data" && ls -d live_preset.dat* 2>/dev/null | tr '\n' ' ')"
+  fi
 else
   qel_shot 9-second-start
   fail 9 "the second start shows no running stream"

@@ -23,6 +23,10 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#ifdef __WXGTK3__
+#include <gdk/gdk.h>
+#endif
+
 namespace {
 
 constexpr int kMidiTimerId = 100;
@@ -224,6 +228,15 @@ void mainFrame::OnClose(wxCloseEvent& event) {
   // Saved while the window is still up, so that a chain that cannot be saved (a full
   // disk) is told over it; the destructor's call then does nothing.
   g_pMyApp->saveChain();
+  // The window leaves as soon as the chain is kept. What follows (the stream's stop, the
+  // audio and MIDI libraries let go, the modules freed) shows nothing, and on a busy
+  // machine the still shown rack would repaint meanwhile, each repaint a round trip to the
+  // display server, before the teardown even starts.
+  Hide();
+#ifdef __WXGTK3__
+  // The teardown runs before the toolkit next sends its requests on.
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+#endif
   event.Skip();
 }
 

@@ -1,5 +1,6 @@
 #include "app/main/qelProgramHooks.h"
 
+#include "app/ui/qelSeatlessDialogHook.h"
 #include "app/ui/qelWxGuiNotifier.h"
 #include "app/ui/qelWxMessagePresenter.h"
 #include "framework/qelGuiNotifier.h"
@@ -24,7 +25,9 @@ qelDialogModuleChooser g_moduleChooser;
 qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
     : m_pPresenter(std::make_unique<qelWxMessagePresenter>()),
       m_pHeldPresenter(std::make_unique<qelHeldMessagePresenter>(*m_pPresenter)),
-      m_pNotifier(std::make_unique<qelWxGuiNotifier>(wrapper)) {
+      m_pNotifier(std::make_unique<qelWxGuiNotifier>(wrapper)),
+      m_pSeatlessDialogs(std::make_unique<qelSeatlessDialogHook>()) {
+  m_pSeatlessDialogs->Register();
   qelMessageSetPresenter(m_pHeldPresenter.get());
   qelMessageSetTitle("Tessaron Jyx");
   qelInstallGuiNotifier(m_pNotifier.get());
@@ -42,6 +45,7 @@ qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
 }
 
 qelProgramHooks::~qelProgramHooks() {
+  m_pSeatlessDialogs->Unregister();
   qelPBlog::setStopReporter(nullptr);
   qelVSThost::setBusyIndicator(nullptr);
   qelVSThost::setManagerRunner(nullptr);

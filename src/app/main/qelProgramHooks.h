@@ -3,13 +3,15 @@
 // What the core layers leave for the window and the application to fill in, installed for
 // the whole process while the program runs: the message boxes, the GUI notifier, the GUI
 // factories (main GUI, panels, Tweak editors, the panels' editor dialogs, the file chooser),
-// the module chooser, the module registrations and the plug-in host's editor, manager and
-// busy hooks. The program makes one at start-up; it takes them away again when it goes.
+// the module chooser, the module registrations, the plug-in host's editor, manager and
+// busy hooks, and the answer of modal dialogs on a display without a pointer. The program
+// makes one at start-up; it takes them away again when it goes.
 
 #include <memory>
 
 class qelFormatWrapper;
 class qelHeldMessagePresenter;
+class qelSeatlessDialogHook;
 class qelWxGuiNotifier;
 class qelWxMessagePresenter;
 
@@ -27,4 +29,5 @@ class qelProgramHooks {
   std::unique_ptr<qelWxMessagePresenter> m_pPresenter;
   std::unique_ptr<qelHeldMessagePresenter> m_pHeldPresenter;
   std::unique_ptr<qelWxGuiNotifier> m_pNotifier;
+  std::unique_ptr<qelSeatlessDialogHook> m_pSeatlessDialogs;
 };
