@@ -1,6 +1,7 @@
 #include "framework/qelPBlog.h"
 
 #include "framework/qelAppPaths.h"
+#include "framework/qelFormatted.h"
 
 #include <wx/longlong.h>
 #include <wx/utils.h>
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -30,16 +30,6 @@ thread_local bool t_writing = false;
 // Levels below this come from wx itself; ours all have bit 28 set.
 constexpr wxLogLevel kFirstOwnLevel = 20;
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-  char buf[512];
-  va_list args;
-  va_start(args, fmt);
-  const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
-  va_end(args);
-  return n > 0 ? std::string(buf, std::min(static_cast<size_t>(n), sizeof buf - 1)) : std::string();
-}
-
 std::string header(const std::string& title) {
   int major = 0;
   int minor = 0;
@@ -56,17 +46,17 @@ std::string header(const std::string& title) {
   h += "</style>\n";
   h += "</head>\n";
   h += "<body>\n";
-  h += format("Sizeof wxLongLong = %d<br>", static_cast<int>(sizeof(wxLongLong)));
-  h += format("Sizeof wxLongLong_t = %d<br>", static_cast<int>(sizeof(wxLongLong_t)));
-  h += format("wxLongLongFmtSpec in = %s<br>", static_cast<const char*>(wxString(wxLongLongFmtSpec).utf8_str()));
-  h += format("Sizeof long = %d<br>", static_cast<int>(sizeof(long)));
-  h += format("_INTEGRAL_MAX_BITS = %d<br>", static_cast<int>(sizeof(intmax_t) * 8));
-  h += format("Sizeof wxChar = %d<br>", static_cast<int>(sizeof(wxChar)));
-  h += format("Sizeof wchar_t = %d<br>", static_cast<int>(sizeof(wchar_t)));
+  h += qelFormatted("Sizeof wxLongLong = %d<br>", static_cast<int>(sizeof(wxLongLong)));
+  h += qelFormatted("Sizeof wxLongLong_t = %d<br>", static_cast<int>(sizeof(wxLongLong_t)));
+  h += qelFormatted("wxLongLongFmtSpec in = %s<br>", static_cast<const char*>(wxString(wxLongLongFmtSpec).utf8_str()));
+  h += qelFormatted("Sizeof long = %d<br>", static_cast<int>(sizeof(long)));
+  h += qelFormatted("_INTEGRAL_MAX_BITS = %d<br>", static_cast<int>(sizeof(intmax_t) * 8));
+  h += qelFormatted("Sizeof wxChar = %d<br>", static_cast<int>(sizeof(wxChar)));
+  h += qelFormatted("Sizeof wchar_t = %d<br>", static_cast<int>(sizeof(wchar_t)));
   h += "Architecture is Little Endian.<br>";
   h += "Os is: " + std::string(wxGetOsDescription().utf8_str()) + "<br>";
-  h += format("Platform is: #%d (%x.%x)<br>", static_cast<int>(os), major, minor);
-  h += format("wxWidgets %d.%d.%d", wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER);
+  h += qelFormatted("Platform is: #%d (%x.%x)<br>", static_cast<int>(os), major, minor);
+  h += qelFormatted("wxWidgets %d.%d.%d", wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER);
   h += "<br>";
   h += "Processor: " + qelGetProcessorTargetName() + "<br>" + "<br>";
   h += "<table border=\"1\" style=\"border-collapse: collapse\" cellpadding=\"0\" cellspacing=\"0\" "
@@ -192,7 +182,7 @@ void qelPBlog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
 void qelPBlog::append(const std::string& text) {
   if (m_strPath.empty() || m_bStopped || t_writing) return;
   const std::string self =
-      format("PBLog this: 0x%08" PRIx32, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
+      qelFormatted("PBLog this: 0x%08" PRIx32, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
   std::string out = text;
   const std::string marker = QEL_LOG_THIS_MARKER;
   for (size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + self.size()))

@@ -31,22 +31,7 @@ constexpr uint32_t kGainID = 0x51744700u;
 constexpr uint32_t kMidiID = 0x51744701u;
 constexpr uint32_t kCrashOpenID = 0x51744702u;
 
-// The gain plug-in's record with values of its own (not its defaults 0.5, 0.25, 0.75),
-// both levels and a reserved byte only a kept record brings back.
-std::vector<uint8_t> gainRecord() {
-  qelVSTHostSettings s{};
-  s.iUniqueID = kGainID;
-  std::strcpy(s.szPluginName, "Qel Test Product");
-  const float values[3] = {0.9f, 0.1f, 0.2f};
-  s.iParamCount = 3;
-  s.iDataSize = sizeof values;
-  std::memcpy(s.data, values, sizeof values);
-  s.fInputLevel = 6.0f;
-  s.fOutputLevel = -3.0f;
-  std::vector<uint8_t> record = qelVSTHostRecord(s);
-  record[8 + 10400] = 0x5A;
-  return record;
-}
+std::vector<uint8_t> gainRecord() { return qelGainPluginKeptRecord(kGainID); }
 
 std::vector<uint8_t> crashRecord() {
   qelVSTHostSettings s{};

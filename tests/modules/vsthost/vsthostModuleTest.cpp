@@ -113,17 +113,7 @@ TEST_F(vsthostModule, MissingPluginIsReportedAfterTheLockAndKeepsItsState) {
 // byte (saving twice too), so once the plug-in is installed again the saved chain loads
 // it with its state and it plays.
 TEST_F(vsthostModule, MissingPluginKeepsItsRecordUntilItIsInstalledAgain) {
-  qelVSTHostSettings s{};
-  s.iUniqueID = kGainID;
-  std::strcpy(s.szPluginName, "Qel Test Product");
-  const float values[3] = {0.9f, 0.1f, 0.2f};
-  s.iParamCount = 3;
-  s.iDataSize = sizeof values;
-  std::memcpy(s.data, values, sizeof values);
-  s.fInputLevel = 6.0f;
-  s.fOutputLevel = -3.0f;
-  std::vector<uint8_t> record = qelVSTHostRecord(s);
-  record[8 + 10400] = 0x5A;  // a reserved byte, which only a kept record brings back
+  std::vector<uint8_t> record = qelGainPluginKeptRecord(kGainID);
   const int32_t size = static_cast<int32_t>(record.size());
 
   storeList({{"Midi", qelTestPlugin::path("midi"), kMidiID, true}});  // the gain is not installed
