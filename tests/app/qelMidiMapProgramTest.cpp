@@ -9,20 +9,17 @@
 #include "engine/preset/qelLivePreset.h"
 #include "engine/qelParamCodes.h"
 #include "framework/II_miscCoreAccess.h"
-#include "framework/qelAppPaths.h"
 #include "framework/qelModuleRegistry.h"
 #include "gui/framework/midimap/autoParamMidiMap.h"
 #include "gui/framework/midimap/qelMidiLearner.h"
 #include "gui/qelWxTestApp.h"
-#include "modules/qelModuleRegistrations.h"
-#include "support/qelTestDataDir.h"
+#include "qelProgramTestData.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,13 +37,9 @@ class MidiMapProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
-    qelModuleRegistry::clearInstalled();
-    qelInstallModuleRegistrations();
-    qelResetAppPaths();
-    // The cabinet and the amp's reverb load their shipped impulses from the data folder;
-    // the chain is written and read with the shipped preset keys.
-    for (const char* folder : {"impulses", "reverbs", "keys"})
-      std::filesystem::create_symlink(std::string(QEL_SOURCE_DIR) + "/data/" + folder, qelTestDataDir() + "/" + folder);
+    // The cabinet and the amp's reverb load their shipped impulses; the chain is written
+    // and read with the shipped preset keys.
+    qelPrepareProgramData({"impulses", "reverbs", "keys"});
     qelInstallGuiNotifier(&notifier);
     qelMidiLearner::setInputOpenQuery([] { return true; });
     wrapper.createEngine();
