@@ -276,7 +276,7 @@ bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
       m_bForceMono = false;
       for (const qelParamMapEntry& e : reader.mapEntries()) m_midiMap.push_back(e);
       unknownModule = readModuleRecords(reader);
-      // What the import check would have named, for whoever reads the log.
+      // What the walk met, in the words the import check uses, for whoever reads the log.
       for (const std::string& text : reader.notes())
         QEL_LOG(QEL_LOG_WARNING, "Preset chunk note: %s", qelHtmlEscape(text).c_str());
       for (const std::string& text : reader.damage())
