@@ -6,12 +6,20 @@
 // outside that range acts as the range's end. The record keeps what it holds; only what
 // reaches the sound is held. A level in dB keeps one value beyond its range: the silence
 // value (QEL_DB_SILENCE) stays silence.
+//
+// A knob's range is written once, where the knob is described: its row in the module's
+// table (the stock table's range for a stock code unless the row keeps its own, the row's
+// own for a code of the module's). A model on the frame holds by code through its rows
+// (qelcModelFrame: heldControl, heldLevel, heldLevelGain). A code nothing describes has no
+// range to hold to: that is a fault in the module, thrown (std::out_of_range, naming the
+// code), so the first test that reaches it fails instead of the knob being stuck.
 
-#include "engine/qelStockParameterTable.h"
 #include "framework/qelNumeric.h"
+#include "modules/qelParamTable.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 struct qelControlRange {
   float lo;
@@ -19,12 +27,12 @@ struct qelControlRange {
 };
 
 // The range of a stock code's control: the stock parameter table's minimum and maximum.
-// A code the table leaves free (a module's own) has no range of its own there: its module
-// names the range it sets.
-inline qelControlRange qelControlRangeOf(int32_t code) {
-  const qelStockParameterRange r = qelStockRangeOf(code);
-  return {r.fMin, r.fMax};
-}
+// Throws for a code the table leaves free (a module's own): its row names its range.
+qelControlRange qelControlRangeOf(int32_t code);
+// The range of code as the rows describe it; throws when no row holds the code, or when
+// its row is of a free code and gives no range. owner
+// (the module's type) names the module in the message.
+qelControlRange qelControlRangeOf(std::span<const qelParamRow> rows, int32_t code, const char* owner);
 
 // The same range in the form the record keeps it, times a factor (a record that keeps a
 // knob a hundred times over, or in tenths).

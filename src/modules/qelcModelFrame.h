@@ -34,6 +34,7 @@
 
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelcModuleCore.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelModuleParamTables.h"
 #include "modules/qelParamTable.h"
 
@@ -149,6 +150,14 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   virtual void paramStored(const qelParamRow& /*row*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) {}
   // Reads back a row the model keeps by its own rule (kByModel); writes nothing by default.
   virtual void paramRead(const qelParamRow& /*row*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) {}
+  // A stored value as processing takes it, held to the range its row describes (the row's
+  // own, else the stock table's; qelHeldControl.h). Throws for a code without a row.
+  float heldControl(float stored, int32_t code) const { return qelHeldControl(stored, rowRange(code)); }
+  // A level in dB, held alike; silence stays silence.
+  float heldLevel(float storedDb, int32_t code) const { return qelHeldLevel(storedDb, rowRange(code)); }
+  // The held level as the linear factor the sound is multiplied by; 0 for silence.
+  float heldLevelGain(float storedDb, int32_t code) const { return qelHeldLevelGain<float>(storedDb, rowRange(code)); }
+  qelControlRange rowRange(int32_t code) const { return qelControlRangeOf(paramRows(), code, Traits::kTypeName); }
   // Codes outside the table; 0: not answered.
   virtual int32_t setOtherValue(int32_t /*code*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) { return 0; }
   virtual int32_t getOtherValue(int32_t /*code*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) { return 0; }

@@ -1,5 +1,8 @@
 // The model frame's own slots, on the suite's reference module.
 
+#include "engine/qelParamCodes.h"
+#include "framework/qelNumeric.h"
+#include "modules/qelHeldControl.h"
 #include "modules/qelModuleParamTables.h"
 #include "qelSuiteFakeModule.h"
 #include "support/qelTestEngine.h"
@@ -11,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -207,4 +212,94 @@ TEST(ModelFrame, ARowWithoutAnActionStoresAndRunsNothing) {
   EXPECT_EQ(m.OnSetValue(qelParamCode::kEqFrequency[0], 800.0f, 0, false), 1);
   EXPECT_EQ(m.record().cornerHz, 800.0f);
   EXPECT_EQ(m.actions, std::vector<int32_t>{3});
+}
+
+namespace {
+
+// A stored value is held to the range its row describes: a code of the module's own to the
+// row's .ranges(), a stock code to the stock table's range (-32..32 dB for the output
+// level) unless its row keeps a range of its own; the record itself keeps what it holds.
+constexpr qelParamRow kHeldRows[] = {
+    qelFloatRow(qelParamCode::kStereoDelayLevelLeft, offsetof(qelSuiteFakeState, cornerHz), kQelNoAction)
+        .ranges(-4.0f, 6.0f, "dB", "%.1f"),
+    qelFloatRow(qelParamCode::kOutputLevel, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction),
+    qelFloatRow(qelParamCode::kEffectOutput, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction)
+        .ownRange(-3.0f, 3.0f, "narrower than the stock output"),
+    // A code the stock table leaves free, given no range: nothing to hold to.
+    qelFloatRow(qelParamCode::kStereoDelayLevelRight, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction),
+};
+struct HeldFakeTraits : qelSuiteFakeTraits {
+  static constexpr const char* kTypeName = "held_fake";
+  static const std::span<const qelParamRow> kParamRows;
+};
+const std::span<const qelParamRow> HeldFakeTraits::kParamRows = kHeldRows;
+
+class HeldProbe : public FrameTableProbe<HeldFakeTraits>::Model<float, 0> {
+ public:
+  using FrameTableProbe<HeldFakeTraits>::Model<float, 0>::Model;
+  using qelcModelFrame<float, 0, HeldFakeTraits>::heldControl;
+  using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevel;
+  using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevelGain;
+};
+
+struct HeldCase {
+  const char* what;
+  int32_t code;
+  float stored;
+  float held;
+};
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const HeldCase kHeldCases[] = {
+    {"own code, below", qelParamCode::kStereoDelayLevelLeft, -9.0f, -4.0f},
+    {"own code, inside", qelParamCode::kStereoDelayLevelLeft, 2.5f, 2.5f},
+    {"own code, at the top", qelParamCode::kStereoDelayLevelLeft, 6.0f, 6.0f},
+    {"own code, above", qelParamCode::kStereoDelayLevelLeft, 7.0f, 6.0f},
+    // A value that is no number acts as the safe value 0.5, held like any other.
+    {"own code, NaN", qelParamCode::kStereoDelayLevelLeft, std::numeric_limits<float>::quiet_NaN(), 0.5f},
+    {"own code, +inf", qelParamCode::kStereoDelayLevelLeft, kInf, 0.5f},
+    {"own code, -inf", qelParamCode::kStereoDelayLevelLeft, -kInf, 0.5f},
+    {"stock code, below", qelParamCode::kOutputLevel, -40.0f, -32.0f},
+    {"stock code, inside", qelParamCode::kOutputLevel, 20.0f, 20.0f},
+    {"stock code, above", qelParamCode::kOutputLevel, 40.0f, 32.0f},
+    {"stock code of its own range, below", qelParamCode::kEffectOutput, -5.0f, -3.0f},
+    {"stock code of its own range, above", qelParamCode::kEffectOutput, 5.0f, 3.0f},
+};
+
+}  // namespace
+
+TEST(ModelFrame, AHeldValueFollowsItsRowsRange) {
+  qelTestEngine engine;
+  HeldProbe m(engine);
+  for (const HeldCase& c : kHeldCases) {
+    EXPECT_EQ(m.heldControl(c.stored, c.code), c.held) << c.what;
+    EXPECT_EQ(m.heldLevel(c.stored, c.code), c.held) << c.what;
+    EXPECT_EQ(m.heldLevelGain(c.stored, c.code), static_cast<float>(qelDbToLinear(c.held))) << c.what;
+  }
+  // A level keeps silence beyond its range.
+  EXPECT_EQ(m.heldLevel(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), QEL_DB_SILENCE);
+  EXPECT_EQ(m.heldLevelGain(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0f);
+  EXPECT_EQ(m.heldControl(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), -4.0f);
+}
+
+// A code without a row, or a free code whose row gives no range, cannot be held: the model
+// is at fault, and the hold says so (naming the type and the code) instead of holding the
+// value to the -1..-1 of an unfilled range.
+TEST(ModelFrame, AHeldCodeWithoutARangeIsAFault) {
+  qelTestEngine engine;
+  HeldProbe m(engine);
+  const int32_t noRow = qelParamCode::kModuleOn;
+  const int32_t noRange = qelParamCode::kStereoDelayLevelRight;
+  for (const int32_t code : {noRow, noRange}) {
+    try {
+      m.heldControl(1.0f, code);
+      ADD_FAILURE() << "code " << code << " was held";
+    } catch (const std::out_of_range& e) {
+      EXPECT_NE(std::string(e.what()).find("held_fake"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::to_string(code)), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(m.heldLevel(1.0f, code), std::out_of_range);
+    EXPECT_THROW(m.heldLevelGain(1.0f, code), std::out_of_range);
+  }
+  // The stock-code form refuses a free code alike.
+  EXPECT_THROW(qelHeldControl(1.0f, noRange), std::out_of_range);
 }

@@ -4,7 +4,6 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelFiniteLaw.h"
-#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
 #include <cmath>
@@ -17,18 +16,16 @@ enum Action : int32_t { kDelayLeft, kDelayRight, kLevelLeft, kLevelRight, kAmbia
 namespace pc = qelParamCode;
 using Stored = qelStereoDelayState;
 constexpr size_t kFloat = sizeof(float);
-// The levels have no stock code of their own: they are held to the -32..32 dB of the levels.
-constexpr qelControlRange kLevelRange = {-32.0f, 32.0f};
 // In the order the preparation applies the stored values again.
 constexpr qelParamRow kParams[] = {
     qelFloatRow(pc::kDelay, offsetof(Stored, delayMs), kDelayLeft).startsAt(0.0f),
     qelFloatRow(pc::kDelay2, offsetof(Stored, delayMs) + kFloat, kDelayRight).startsAt(0.0f),
     qelFloatRow(pc::kStereoDelayLevelLeft, offsetof(Stored, level), kLevelLeft)
         .startsAt(0.0f)
-        .ranges(kLevelRange.lo, kLevelRange.hi, "dB", "%.1f"),
+        .ranges(-32.0f, 32.0f, "dB", "%.1f"),
     qelFloatRow(pc::kStereoDelayLevelRight, offsetof(Stored, level) + kFloat, kLevelRight)
         .startsAt(0.0f)
-        .ranges(kLevelRange.lo, kLevelRange.hi, "dB", "%.1f"),
+        .ranges(-32.0f, 32.0f, "dB", "%.1f"),
     qelSwitchRow(pc::kStereoDelayAmbiance, offsetof(Stored, ambiance), kAmbiance).startsOn(true),
 };
 constexpr float kLineSeconds = 0.15f;
@@ -89,7 +86,7 @@ void stereo_delay<T, P>::paramStored(const qelParamRow& row, float value, int32_
     case kDelayRight: updateDelay(row.action - kDelayLeft); break;
     case kLevelLeft:
     case kLevelRight:
-      m_levelGain[row.action - kLevelLeft] = static_cast<T>(qelHeldLevelGain<float>(value, kLevelRange));
+      m_levelGain[row.action - kLevelLeft] = static_cast<T>(this->heldLevelGain(value, row.code));
       break;
     default: m_ambianceOn = on; break;
   }

@@ -149,6 +149,9 @@ void amp_brennixFenmore<T, P>::writeDefaults() {
   s.powerSupply.capacitor = 5.0f;
   setDefaultTransformerSettings(5, &s.transformer);
   s.rhythmOn = QEL_SWITCH_OFF;
+  // Zero in a fresh record, but a Reset must also turn off what the user switched on.
+  s.brightOn = QEL_SWITCH_OFF;
+  s.crunchOn = QEL_SWITCH_OFF;
   s.leadPresence = 5.0f;
   s.leadResonance = 10.0f;
   s.rhythmPresence = 5.0f;

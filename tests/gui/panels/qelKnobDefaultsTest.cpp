@@ -4,6 +4,7 @@
 // module's parameter must read what a fresh module of its type reads.
 
 #include "app/qelRecordingEngine.h"
+#include "engine/qelParamCodes.h"
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelModuleRegistry.h"
 #include "framework/qelcModuleCore.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +142,33 @@ TEST_F(KnobDefaults, DoubleClickReturnsEveryKnobOfEveryPanelToTheFreshModulesVal
     SCOPED_TRACE(type);
     checkPanel(type);
   }
+}
+
+// The panel menu's Reset reaches the module's defaults: the rhythm channel's BRIGHT and
+// CRUNCH, switched on by the user, are off again, as a fresh amplifier starts.
+TEST_F(KnobDefaults, TheMenusResetTurnsTheFenmoresSwitchesBackOff) {
+  qelRegisterAmpPanels();
+  const MODULE_CORE_INFO* core = moduleType("amp_brennixFenmore");
+  ASSERT_NE(core, nullptr);
+  qelTestEngine services;
+  std::unique_ptr<qelcModuleCore<float, 0>> module(core->floatFactory(services));
+  qelRecordingEngine engine;
+  auto* panel = qelModulePanelFactory::createOwnPanel("amp_brennixFenmore", frame, *module, &engine, 0, 0);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->OnCreatePanelAndControls());
+  module->prepare();
+  for (const int32_t code : {qelParamCode::kTypeA, qelParamCode::kTypeB, qelParamCode::kTypeC})
+    ASSERT_EQ(module->setBool(code, true), 1);
+  wxCommandEvent reset(wxEVT_MENU, XRCID("IDS_RESET"));
+  reset.SetEventObject(panel);
+  panel->GetEventHandler()->ProcessEvent(reset);
+  for (const int32_t code : {qelParamCode::kTypeA, qelParamCode::kTypeB, qelParamCode::kTypeC}) {
+    bool on = true;
+    module->getBool(code, &on);
+    EXPECT_FALSE(on) << "code " << code << " after the menu's Reset";
+  }
+  EXPECT_TRUE(module->isPrepared()) << "Reset prepares the module again";
+  panel->Destroy();
 }
 
 }  // namespace

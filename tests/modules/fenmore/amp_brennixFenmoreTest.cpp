@@ -88,12 +88,15 @@ TEST(FenmoreState, DefaultBlock) {
   std::memcpy(&attenuation, &b[1088 + 116], 4);
   EXPECT_NEAR(attenuation, 8.656 * std::log(0.3188406f), 1e-6);
 
-  // A reset keeps the switches it does not name and the reserved bytes.
+  // A reset turns the rhythm channel's bright and crunch off again (they are zero only
+  // because the record starts zero) and keeps the reserved bytes.
   r.state().brightOn = 2006;
+  r.state().crunchOn = 2006;
   r.state().reserved2908[7] = 0x5c;
   r.state().rhythmOn = 2006;
   r.model->resetPreset();
-  EXPECT_EQ(r.state().brightOn, 2006);
+  EXPECT_EQ(r.state().brightOn, 0);
+  EXPECT_EQ(r.state().crunchOn, 0);
   EXPECT_EQ(r.state().reserved2908[7], 0x5c);
   EXPECT_EQ(r.state().rhythmOn, 0);
 }

@@ -10,6 +10,7 @@
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "framework/qelModuleReset.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/panel/qelModuleParamFile.h"
@@ -80,11 +81,6 @@ void qelModulePanel::OnLoadPreset(wxCommandEvent&) {
 void qelModulePanel::OnResetPreset(wxCommandEvent&) {
   QEL_SCOPE("qelModulePanel::OnResetPreset");
   if (m_pModule == nullptr) return;
-  {
-    qelEngineLockGuard lock(*m_pModule);
-    m_pModule->unprepare();
-    m_pModule->resetPreset();
-    m_pModule->prepare();
-  }
+  qelResetModule(*m_pModule);
   reflectPresetOnGUI(true);
 }
