@@ -183,6 +183,9 @@ QEL_FACE_Y=6
 QEL_STOMP_HEIGHT=128
 QEL_VST_LOAD_X=394
 QEL_VST_LOAD_Y=71
+# Its EDITOR key, above LOAD, which opens and closes the plug-in's editor.
+QEL_VST_EDITOR_X=394
+QEL_VST_EDITOR_Y=45
 QEL_VST_FOLDER=/usr/lib/vst
 # The plug-in manager's list: its first entry.
 QEL_VST_FIRST_X=60

@@ -68,6 +68,7 @@ const std::map<std::string, Hook>& knownHooks() {
       {"modules/vsthost/qelVSThost.h setManagerRunner", {&qelVSThost::hasManagerRunner}},
       {"modules/vsthost/qelVSThost.h setBusyIndicator", {&qelVSThost::hasBusyIndicator}},
       {"modules/vsthost/qelVSThost.h setEditorHooks", {&qelVSThost::hasEditorHooks}},
+      {"modules/vsthost/qelVSThost.h setChainSaveRunner", {&qelVSThost::hasChainSaveRunner}},
       {"gui/framework/tweak/II_miscTweakEditorFactory.h qelInstallTweakEditorFactory",
        {[] { return qelGetTweakEditorFactory() != nullptr; }}},
       {"gui/framework/panel/II_miscModuleChooser.h qelInstallModuleChooser",

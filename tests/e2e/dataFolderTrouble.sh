@@ -41,10 +41,6 @@ qel_start_jack 48000
 
 # ---- helpers of this test ----------------------------------------------------------------
 
-# The plug-in host's EDITOR key, above its LOAD key.
-QEL_VST_EDITOR_X=394
-QEL_VST_EDITOR_Y=45
-
 # start NAME: starts the program on $QEL_DATA, passes a first start's device dialog, and
 # waits for the main window (its id in $main).
 start() {

@@ -968,6 +968,36 @@ if [[ -n "${host_top:-}" ]]; then
   no_box 4.12e-plugins-escape
 fi
 
+# EDITOR opens the loaded plug-in's editor beside the host panel, never over EDITOR, and
+# the key's second press closes it again (self-contained but for the plug-in 4.12 loaded).
+if [[ -n "${host_top:-}" ]]; then
+  before=$(qel_windows .)
+  qel_click "$main" "$QEL_VST_EDITOR_X" $((host_top + QEL_VST_EDITOR_Y))
+  if editor=$(qel_wait_new_window "$before" 15); then
+    sleep 2
+    qel_shot 4.12f-plugin-editor
+    editor_name=$(qel_window_name "$editor")
+    qel_geometry "$main"
+    key_x=$((WX + QEL_VST_EDITOR_X)) key_y=$((WY + host_top + QEL_VST_EDITOR_Y))
+    qel_geometry "$editor"
+    if ((key_x >= WX - 8 && key_x < WX + WW + 8 && key_y >= WY - 40 && key_y < WY + WH + 8)); then
+      fail 4.12f-plugin-editor "'$editor_name' lies over the EDITOR key"
+    fi
+    qel_click "$main" "$QEL_VST_EDITOR_X" $((host_top + QEL_VST_EDITOR_Y))
+    if qel_wait 10 qel_window_gone "$editor"; then
+      pass "4.12f-plugin-editor EDITOR opens '$editor_name' clear of the key and closes it again"
+    else
+      qel_shot 4.12f-plugin-editor-stays
+      fail 4.12f-plugin-editor "a second press of EDITOR leaves the plug-in's editor open"
+      xdotool windowclose "$editor" 2>/dev/null
+    fi
+  else
+    qel_shot 4.12f-plugin-editor
+    fail 4.12f-plugin-editor "EDITOR opened no window for the loaded plug-in"
+  fi
+  no_box 4.12f-plugin-editor
+fi
+
 qel_shot 4-end
 
 # ---- 4e. Escape in the other windows the walk opens; nothing changes ------------------

@@ -2,8 +2,8 @@
 
 #include "app/audio/qelAudioSettings.h"
 #include "app/frame/mainFrame.h"
+#include "app/main/qelLiveChainFile.h"
 #include "app/main/qelProgramHooks.h"
-#include "engine/preset/qelLivePreset.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelLog.h"
@@ -63,7 +63,7 @@ bool MyApp::OnInit() {
   engine->setChannels(qelAudioSettings::checkedChannels(m_preferences.getInt("audio device channels", 2)));
   engine->setExternalSampleRate(
       static_cast<float>(qelAudioSettings::checkedSampleRate(m_preferences.getInt("audio samplerate", 44100))));
-  m_bLivePresetUnreadable = qelApplyLivePreset(*engine, qelLivePresetPath()) == qelLivePresetResult::Unreadable;
+  m_pHooks->liveChain().restore();
 
   const qelGuiSize size = engine->getGUISize();
   const std::string title = engine->getTitle();
@@ -82,6 +82,9 @@ bool MyApp::OnInit() {
   frame->Fit();
   frame->Layout();
   frame->Centre(wxBOTH);
+  // The chain has been read: the box about a plug-in that ended the last run can say
+  // whether this chain held it.
+  qelVSThost::tellInterruptedOpen();
   qelVSThost::setOpeningAtStart(false);
   return true;
 }
@@ -89,8 +92,7 @@ bool MyApp::OnInit() {
 void MyApp::saveChain() {
   if (m_bChainSaved) return;
   m_bChainSaved = true;
-  if (II_miscNativeAccess* engine = m_wrapper.currentEngine())
-    qelSaveLivePreset(*engine, qelLivePresetPath(), m_bLivePresetUnreadable);
+  if (m_pHooks) m_pHooks->liveChain().write();
 }
 
 int MyApp::OnExit() {

@@ -19,8 +19,8 @@ class MyApp : public wxApp {
   ~MyApp() override;
   bool OnInit() override;
   int OnExit() override;
-  // Writes the chain to "/live_preset.dat" once; the main frame calls it before it
-  // tears the audio down, OnExit in any case.
+  // Writes the chain to "/live_preset.dat" once at exit; the main frame calls it before
+  // it tears the audio down, OnExit in any case.
   void saveChain();
 
   qelFormatWrapperLive m_wrapper;
@@ -29,7 +29,6 @@ class MyApp : public wxApp {
  private:
   std::unique_ptr<qelProgramHooks> m_pHooks;  // what the core layers call into, for the program's life
   bool m_bChainSaved = false;
-  bool m_bLivePresetUnreadable = false;  // kept aside before it is overwritten
 };
 
 extern MyApp* g_pMyApp;

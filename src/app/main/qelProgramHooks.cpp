@@ -1,5 +1,7 @@
 #include "app/main/qelProgramHooks.h"
 
+#include "app/main/qelLiveChainFile.h"
+
 #include "app/ui/qelSeatlessDialogHook.h"
 #include "app/ui/qelWxGuiNotifier.h"
 #include "app/ui/qelWxMessagePresenter.h"
@@ -26,7 +28,8 @@ qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
     : m_pPresenter(std::make_unique<qelWxMessagePresenter>()),
       m_pHeldPresenter(std::make_unique<qelHeldMessagePresenter>(*m_pPresenter)),
       m_pNotifier(std::make_unique<qelWxGuiNotifier>(wrapper)),
-      m_pSeatlessDialogs(std::make_unique<qelSeatlessDialogHook>()) {
+      m_pSeatlessDialogs(std::make_unique<qelSeatlessDialogHook>()),
+      m_pLiveChain(std::make_unique<qelLiveChainFile>(wrapper)) {
   m_pSeatlessDialogs->Register();
   qelMessageSetPresenter(m_pHeldPresenter.get());
   qelMessageSetTitle("Tessaron Jyx");
@@ -37,6 +40,7 @@ qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
   qelVSTEditorProxy::installHooks();
   VSTpluginsgui::installManager();
   qelVSTBusyCursor::install();
+  qelVSThost::setChainSaveRunner([this] { return m_pLiveChain->write(); });
   // The log stops from whichever thread logged; its box waits for the GUI thread (and,
   // at start, for the main window).
   qelPBlog::setStopReporter([](const std::string& text) {
@@ -48,6 +52,7 @@ qelProgramHooks::~qelProgramHooks() {
   m_pSeatlessDialogs->Unregister();
   qelPBlog::setStopReporter(nullptr);
   qelVSThost::setBusyIndicator(nullptr);
+  qelVSThost::setChainSaveRunner(nullptr);
   qelVSThost::setManagerRunner(nullptr);
   qelVSThost::setEditorHooks({});
   if (qelModuleChooser() == &g_moduleChooser) qelInstallModuleChooser(nullptr);

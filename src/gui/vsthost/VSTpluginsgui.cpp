@@ -250,14 +250,27 @@ void VSTpluginsgui::OnPluginListSelected(wxCommandEvent&) {
     const std::string& why = m_selected.sReason;
     qelMessage(kOkBox, "\"%s\" cannot be used as a VST plug-in%s%s.", shownName(m_selected).c_str(),
                why.empty() ? "" : ": ", why.c_str());
-  } else if (m_selected.bEnabled ||
-      qelMessage(kYesNoBox, "The plug-in \"%s\" is marked as disabled.\nDo you wish to override and use it anyway?",
-                 m_selected.sName.c_str()) == kAnswerYes) {
+  } else if (m_selected.bEnabled || confirmDisabled(m_selected)) {
     finishChoice();
     return;
   }
   m_selected = VSTpluginEntry{};
   m_pPluginList->SetSelection(wxNOT_FOUND);
+}
+
+bool VSTpluginsgui::confirmDisabled(const VSTpluginEntry& entry) {
+  const bool probeCrashed = entry.iID == qelVSThost::kIdCrashed;
+  if (!probeCrashed && !entry.bOpenCrashed)
+    return qelMessage(kYesNoBox, "The plug-in \"%s\" is marked as disabled.\nDo you wish to override and use it anyway?",
+                      entry.sName.c_str()) == kAnswerYes;
+  // The host writes the chain before it opens such a plug-in (and does not open it where
+  // the chain cannot be written).
+  return qelMessage(kYesNoBox,
+                    "The plug-in \"%s\" crashed before, %s.\nIt may end the program when it opens or runs.\n\n"
+                    "The chain is written first, so a crash loses nothing: it comes back at the next start.\n"
+                    "Do you wish to use it anyway?",
+                    shownName(entry).c_str(),
+                    probeCrashed ? "while the scan asked it" : "while it opened") == kAnswerYes;
 }
 
 void VSTpluginsgui::finishChoice() {

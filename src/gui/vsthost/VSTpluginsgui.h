@@ -81,6 +81,9 @@ class VSTpluginsgui : public wxDialog {
  private:
   void createControls();
   void finishChoice();
+  // Asks whether to use a disabled entry anyway; one that crashed before says it may end
+  // the program and that the chain is written first.
+  static bool confirmDisabled(const VSTpluginEntry& entry);
   // The name the list shows: the probe's, else (a file that is no plug-in) the file's.
   static std::string shownName(const VSTpluginEntry& entry);
 

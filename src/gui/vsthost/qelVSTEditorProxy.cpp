@@ -4,14 +4,21 @@
 #include "framework/qelLog.h"
 #include "gui/controls/slider/qelSlider.h"
 #include "gui/framework/modal/qelDialogEscape.h"
+#include "gui/vsthost/qelEditorPlacement.h"
 #include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSThost.h"
 
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/thread.h>
+#include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 wxBEGIN_EVENT_TABLE(qelVSTEditorProxy, wxDialog)
   EVT_CLOSE(qelVSTEditorProxy::OnClose)
@@ -98,10 +105,12 @@ bool qelVSTEditorProxy::openPluginEditor() {
     return false;
   }
   sizeToEditorRect(true);
+  placeClearOfKey();
   Show();
   m_pEffect->dispatcher(m_pEffect, effEditOpen, 0, 0, reinterpret_cast<void*>(windowId), 0.0f);
   // Many editors know their size only once they are open.
   sizeToEditorRect(false);
+  keepKeyReachable();
   return true;
 }
 
@@ -112,17 +121,24 @@ bool qelVSTEditorProxy::resizeEditor(int width, int height) {
   }
   QEL_LOG(QEL_LOG_VERBOSE, "VST editor asks for %d x %d", width, height);
   if (!wxIsMainThread()) {
-    CallAfter([this, width, height] { SetClientSize(width, height); });
+    CallAfter([this, width, height] {
+      SetClientSize(width, height);
+      keepKeyReachable();
+    });
     return true;
   }
   SetClientSize(width, height);
+  keepKeyReachable();
   return true;
 }
 
 void qelVSTEditorProxy::buildSimpleEditor() {
   QEL_LOG(QEL_LOG_STATUS, "Plugin lacks editor GUI. Creating simplified GUI");
+  // The rows scroll: a plug-in with many parameters gets a window no taller than the
+  // display, and every row stays reachable.
+  m_pRows = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  SetSizer(sizer);
+  m_pRows->SetSizer(sizer);
   const int32_t count = m_pEffect->numParams > 0 ? m_pEffect->numParams : 0;
   QEL_LOG(QEL_LOG_TEXTDUMP, "Enumerating %d VST parameters", count);
   for (int32_t k = 0; k < count; ++k) {
@@ -132,7 +148,7 @@ void qelVSTEditorProxy::buildSimpleEditor() {
     QEL_LOG(QEL_LOG_TEXTDUMP, "Enumerating VST parameter: %s, %s, %s", label.utf8_str().data(),
             display.utf8_str().data(), name.utf8_str().data());
     const float value = m_pEffect->getParameter(m_pEffect, k);
-    auto* slider = new qelSlider(this, wxID_ANY, wxDefaultPosition, wxSize(kSliderWidth, kSliderHeight), wxBORDER_NONE);
+    auto* slider = new qelSlider(m_pRows, wxID_ANY, wxDefaultPosition, wxSize(kSliderWidth, kSliderHeight), wxBORDER_NONE);
     slider->m_fLog = -1.0f;
     slider->setType(2);
     slider->setSkinPath("skins");
@@ -144,10 +160,10 @@ void qelVSTEditorProxy::buildSimpleEditor() {
     slider->setValuePrintf(escapePercent(display));
     slider->setValue(value);
     // The texts are shown as written: no mnemonics, no ellipsis.
-    auto* nameText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kNameWidth, -1),
+    auto* nameText = new wxStaticText(m_pRows, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kNameWidth, -1),
                                       wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     nameText->SetLabelText(name);
-    auto* valueText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kValueWidth, -1),
+    auto* valueText = new wxStaticText(m_pRows, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kValueWidth, -1),
                                        wxALIGN_LEFT | wxST_NO_AUTORESIZE);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(nameText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
@@ -157,9 +173,41 @@ void qelVSTEditorProxy::buildSimpleEditor() {
     m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name, nameText, valueText});
     showValueBeside(m_lParameters.back());
   }
+  const wxSize rows = sizer->GetMinSize();
+  const int tallest = std::max(kRowStep, usableDisplay().height - kDecorationAllowance);
+  const bool scrolls = rows.y > tallest;
+  m_pRows->SetScrollRate(0, kRowStep);
+  m_pRows->SetMinSize(wxSize(rows.x + (scrolls ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pRows) : 0),
+                             std::min(rows.y, tallest)));
+  auto* outer = new wxBoxSizer(wxVERTICAL);
+  outer->Add(m_pRows, 1, wxEXPAND);
+  SetSizer(outer);
+  m_pRows->FitInside();
+  outer->Fit(this);
   Layout();
-  sizer->Fit(this);
+  placeClearOfKey();
   Show();
+}
+
+wxRect qelVSTEditorProxy::usableDisplay() const {
+  const wxWindow* near = GetParent() != nullptr ? GetParent() : this;
+  const int index = wxDisplay::GetFromWindow(near);
+  return wxDisplay(index != wxNOT_FOUND ? static_cast<unsigned>(index) : 0u).GetClientArea();
+}
+
+void qelVSTEditorProxy::placeClearOfKey() {
+  wxWindow* panel = GetParent();
+  if (panel == nullptr) return;
+  std::vector<wxRect> keepClear{panel->GetScreenRect()};
+  // The host panel's key that opens and closes this window.
+  if (wxWindow* key = panel->FindWindow(XRCID("IDS_OPEN_GUI"))) keepClear.push_back(key->GetScreenRect());
+  Move(qelEditorPlacement::clearOf(GetSize(), usableDisplay(), keepClear));
+}
+
+void qelVSTEditorProxy::keepKeyReachable() {
+  wxWindow* panel = GetParent();
+  wxWindow* key = panel != nullptr ? panel->FindWindow(XRCID("IDS_OPEN_GUI")) : nullptr;
+  if (key != nullptr && GetScreenRect().Intersects(key->GetScreenRect())) placeClearOfKey();
 }
 
 void qelVSTEditorProxy::showValueBeside(const qelVSTParameterEntry& entry) {

@@ -21,6 +21,7 @@
 
 class qelSlider;
 class qelVSThost;
+class wxScrolledWindow;
 class wxStaticText;
 
 // One row of the simple editor: the parameter's name, its slider (which shows the unit
@@ -46,6 +47,10 @@ class qelVSTEditorProxy : public wxDialog {
   // Room for the name and the value text beside each slider.
   static constexpr int kNameWidth = 120;
   static constexpr int kValueWidth = 90;
+  // One row of the simple editor (slider and border), the scroll step.
+  static constexpr int kRowStep = kSliderHeight + 10;
+  // Room kept on the display for the window's frame, so the whole window fits on it.
+  static constexpr int kDecorationAllowance = 48;
 
   qelVSTEditorProxy(wxWindow* parent, qelVSTEditorProxy** ownerSlot, AEffect* effect, qelVSThost* host);
   ~qelVSTEditorProxy() override;
@@ -62,6 +67,8 @@ class qelVSTEditorProxy : public wxDialog {
   static void installHooks();
 
   const std::vector<qelVSTParameterEntry>& parameters() const { return m_lParameters; }
+  // The simple editor's scrolling area of rows; null beside the plug-in's own editor.
+  wxScrolledWindow* rows() const { return m_pRows; }
   bool hasPlugin() const { return m_pEffect != nullptr; }
   // Whether the plug-in's own editor was opened into this window.
   bool showsPluginEditor() const { return m_bHasEditor; }
@@ -87,6 +94,13 @@ class qelVSTEditorProxy : public wxDialog {
   void sizeToEditorRect(bool first);
   static bool isSensibleEditorSize(int width, int height);
   void buildSimpleEditor();
+  // The display's area the window may use (the one of its panel).
+  wxRect usableDisplay() const;
+  // Moves the window clear of the host panel, or at least of its EDITOR key, so that the
+  // key that closes the window again stays reachable. Nothing without a parent.
+  void placeClearOfKey();
+  // After a size change: placed anew where the window now covers the key.
+  void keepKeyReachable();
   // The value text beside a slider: the display text unless the slider shows it already.
   static void showValueBeside(const qelVSTParameterEntry& entry);
   wxString askParamText(int32_t opcode, int32_t index);
@@ -97,6 +111,7 @@ class qelVSTEditorProxy : public wxDialog {
   bool m_bHasEditor = false;  // the plug-in's own editor was opened into this window (effFlagsHasEditor and an X11 window)
   qelVSThost* m_pHost;
   std::vector<qelVSTParameterEntry> m_lParameters;
+  wxScrolledWindow* m_pRows = nullptr;  // child window
 
   wxDECLARE_EVENT_TABLE();
 };

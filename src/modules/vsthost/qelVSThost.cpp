@@ -130,6 +130,8 @@ bool qelVSThost::loadPlugin(const std::string& path) { return load(path, false);
 
 bool qelVSThost::load(const std::string& path, bool chainAtStart) {
   QEL_SCOPE("qelVSThost::loadPlugin");
+  // Written while the chain still holds what it held: a crash in the open loses nothing.
+  if (!chainAtStart && !path.empty() && !keepChainBeforeRiskyOpen(path)) return false;
   unloadPlugin();
   if (path.empty()) return false;
   m_bHeldBack = false;

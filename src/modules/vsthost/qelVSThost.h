@@ -62,6 +62,10 @@ class qelVSThost {
   // marks that plug-in unusable in the list (chains then open without it, keeping their
   // record of it) and says so in one box. True when it did.
   static bool recoverInterruptedOpen();
+  // Once the chain the program starts with has been read: says in one box which plug-in
+  // the last run ended in, and whether that chain held it (then it opens without it and
+  // keeps its record) or not. True when there was one to tell of.
+  static bool tellInterruptedOpen();
   // While the program starts (the chain it opens with is read and prepared), the app
   // says so: a chain's plug-in is then not opened when the note that survives a plug-in
   // crashing while it opens cannot be written (a full disk, an unwritable data folder),
@@ -76,6 +80,15 @@ class qelVSThost {
   std::string managePlugins(qelWindowHandle parent, bool load);
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
   static void setManagerRunner(ManagerRunner runner);
+  // Writes the chain for the next start exactly as the exit does; true when it was
+  // written. The application installs it; it runs before a plug-in that crashed before
+  // (its probe, or an opening that ended the program) is opened again.
+  using ChainSaveRunner = std::function<bool()>;
+  static void setChainSaveRunner(ChainSaveRunner runner);
+  static bool hasChainSaveRunner();
+  // Whether the stored plug-in list marks the file as one that crashed before; name gets
+  // the name the list gives it.
+  static bool crashedBefore(const std::string& path, std::string* name = nullptr);
   static void setBusyIndicator(BusyIndicator indicator);
   // Whether the GUI has installed them (and the editor hooks below).
   static bool hasManagerRunner();
@@ -171,6 +184,11 @@ class qelVSThost {
   // Says once which plug-in a chain names whose file is gone; true when the file is gone.
   bool tellMissingFile(const std::string& name, const std::string& path);
   static void tellHeldBackOnce(qelVSThost& host, const std::string& note, const std::string& failure);
+  // Before a plug-in that crashed before opens: the chain is written for the next start.
+  // False (and the user told) when it could not be, and the plug-in is then not opened.
+  bool keepChainBeforeRiskyOpen(const std::string& path);
+  // A chain asked for the plug-in the last run ended in (refused as marked).
+  static void chainHoldsInterruptedOpen(const std::string& path);
   // Opens the library and its effect; a refusal leaves nothing loaded and says why in refusal.
   bool openEffect(const std::string& path, std::string& refusal);
   void processSlice(float** channels, int32_t frames, int32_t channelCount, float sampleRate);

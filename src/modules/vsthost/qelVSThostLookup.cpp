@@ -50,14 +50,16 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
     QEL_LOG(QEL_LOG_VERBOSE, "iID == 0");
     return false;
   }
+  // A record without a name still says which plug-in it means.
+  const std::string shown = !name.empty() ? name : "with the unique id " + std::to_string(uniqueID);
   qelVSTPluginList list(qelDataDir());
   const qelVSTPluginList::MessageSink sink = [this](int32_t style, const std::string& text) {
     showMessage(style, text);
   };
   list.readPluginList(parent != nullptr ? &sink : nullptr);
   if (list.m_aPlugins.empty()) {
-    showMessage(kInfoBox, list.tooLarge() ? list.tooLargeText(name)
-                                          : "The VST plug-in " + name +
+    showMessage(kInfoBox, list.tooLarge() ? list.tooLargeText(shown)
+                                          : "The VST plug-in " + shown +
                                                 " could not be found on this system.\nPlease use the scan "
                                                 "function to find the plug-in.");
     const ManagerRunner manager = managerRunner();
@@ -77,13 +79,14 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
     // The user was told at the start that found it; the manager still offers it.
     QEL_LOG(QEL_LOG_WARNING, "%s took the program down while it opened; not loaded until it is chosen again",
             path.c_str());
+    chainHoldsInterruptedOpen(path);
     unloadPlugin();
     return false;
   }
   if (path.empty())
-    showMessage(kInfoBox, "Could not find VST plug-in " + name +
+    showMessage(kInfoBox, "Could not find VST plug-in " + shown +
                               "\nEither it is not installed, or the correct search path is not specified.");
-  else if (tellMissingFile(name, path)) {
+  else if (tellMissingFile(shown, path)) {
     unloadPlugin();
     return false;
   }

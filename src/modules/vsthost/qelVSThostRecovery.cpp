@@ -1,6 +1,7 @@
 // Surviving a plug-in that took the program down while it opened: the note the load
 // leaves behind is found at the next start, and the plug-in is marked in the list. Where
-// the note cannot be written, the chain's plug-ins are not opened at start at all.
+// the note cannot be written, the chain's plug-ins are not opened at start at all. A
+// plug-in that crashed before is opened again only once the chain has been written.
 
 #include "modules/vsthost/qelVSThost.h"
 
@@ -12,16 +13,75 @@
 #include "modules/vsthost/qelVSTPluginList.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
-// OK button with the exclamation icon.
+// OK button with the exclamation icon; with the error icon.
 constexpr int32_t kWarningBox = 0x104;
+constexpr int32_t kErrorBox = 0x204;
 
 std::atomic<bool> g_openingAtStart{false};
 std::atomic<bool> g_toldHeldBack{false};
 
+// The plug-in the last run ended in, until the start has told of it (GUI thread).
+struct InterruptedOpen {
+  bool pending = false;
+  std::string path;
+  std::string name;
+  bool inChain = false;  // the chain read at start asked for it
+};
+InterruptedOpen g_interrupted;
+
+std::mutex g_chainSaveLock;
+qelVSThost::ChainSaveRunner g_chainSave;
+
+qelVSThost::ChainSaveRunner chainSaveRunner() {
+  std::lock_guard<std::mutex> guard(g_chainSaveLock);
+  return g_chainSave;
+}
+
 }  // namespace
+
+void qelVSThost::setChainSaveRunner(ChainSaveRunner runner) {
+  std::lock_guard<std::mutex> guard(g_chainSaveLock);
+  g_chainSave = std::move(runner);
+}
+
+bool qelVSThost::hasChainSaveRunner() { return static_cast<bool>(chainSaveRunner()); }
+
+bool qelVSThost::crashedBefore(const std::string& path, std::string* name) {
+  const std::string dir = qelDataDir();
+  if (dir.empty() || path.empty()) return false;
+  qelVSTPluginList list(dir);
+  list.readPluginList(nullptr);
+  for (const VSTpluginEntry& e : list.m_aPlugins) {
+    if (e.sPath != path || (e.iID != kIdCrashed && !e.bOpenCrashed)) continue;
+    if (name != nullptr) *name = e.sName.empty() ? baseName(path) : e.sName;
+    return true;
+  }
+  return false;
+}
+
+bool qelVSThost::keepChainBeforeRiskyOpen(const std::string& path) {
+  std::string name;
+  if (!crashedBefore(path, &name)) return true;
+  const ChainSaveRunner save = chainSaveRunner();
+  if (!save) {
+    QEL_LOG(QEL_LOG_WARNING, "%s crashed before; no chain writer is installed, so it opens as it is",
+            path.c_str());
+    return true;
+  }
+  if (save()) {
+    QEL_LOG(QEL_LOG_STATUS, "%s crashed before: the chain was written before it opens", path.c_str());
+    return true;
+  }
+  QEL_LOG(QEL_LOG_ERROR, "%s crashed before and the chain could not be written; not opened", path.c_str());
+  showMessage(kErrorBox, "The VST plug-in " + name +
+                             " was not opened: it crashed before, and the chain could not be written first,\n"
+                             "so a crash now would lose the chain.");
+  return false;
+}
 
 void qelVSThost::setOpeningAtStart(bool starting) {
   // Once per start.
@@ -53,11 +113,27 @@ bool qelVSThost::recoverInterruptedOpen() {
   std::string name;
   if (list.markOpenCrashed(path, name)) list.writePluginList();
   if (name.empty()) name = baseName(path);
+  // Told once the chain has been read: only then is it known whether the chain held it.
+  g_interrupted = InterruptedOpen{true, path, name, false};
+  return true;
+}
+
+void qelVSThost::chainHoldsInterruptedOpen(const std::string& path) {
+  if (g_interrupted.pending && g_interrupted.path == path) g_interrupted.inChain = true;
+}
+
+bool qelVSThost::tellInterruptedOpen() {
+  if (!g_interrupted.pending) return false;
+  const InterruptedOpen told = g_interrupted;
+  g_interrupted = InterruptedOpen{};
+  const char* chain = told.inChain ? "It is now marked as unusable in the plug-in list, and the chain opens without it; "
+                                     "the chain keeps its settings."
+                                   : "It is now marked as unusable in the plug-in list. The chain that opens did not "
+                                     "hold it: it opens as it was last saved.";
   qelMessage(kWarningBox,
              "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
-             "It is now marked as unusable in the plug-in list, and the chain opens without it; the chain keeps "
-             "its settings.\nTo try it again, choose it in the plug-in manager.",
-             name.c_str());
+             "%s\nTo try it again, choose it in the plug-in manager.",
+             told.name.c_str(), chain);
   return true;
 }
 

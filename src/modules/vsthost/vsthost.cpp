@@ -219,12 +219,28 @@ void vsthost<T, P>::OnPrepare() {
   }
   if (!m_VSThost.isLoaded()) {
     QEL_LOG(QEL_LOG_WARNING, "Plug-in not loaded in vsthost<tFLOAT, tQUALITYMODE>::OnPrepare after all...");
-    this->setFloat(pc::kInputLevel, 0.0f);
-    this->setFloat(pc::kOutputLevel, 0.0f);
+    levelsWithoutPlugin();
     return;
   }
   QEL_LOG(QEL_LOG_WARNING, "Plug-in loaded. Preparing...");
   handStateToPlugin();
+}
+
+template <typename T, int P>
+void vsthost<T, P>::levelsWithoutPlugin() {
+  if (!m_keptBlock || m_keptBlock->size() != sizeof(qelVSTHostSettings)) {
+    this->setFloat(pc::kInputLevel, 0.0f);
+    this->setFloat(pc::kOutputLevel, 0.0f);
+    return;
+  }
+  // The signal passes unchanged, but the knobs show the levels the chain keeps for the
+  // plug-in: they come back with it.
+  qelVSTHostSettings kept;
+  std::memcpy(&kept, m_keptBlock->data(), sizeof kept);
+  this->m_state.fInputLevel = qelSafeFloat(kept.fInputLevel);
+  this->m_state.fOutputLevel = qelSafeFloat(kept.fOutputLevel);
+  m_inputGain = 1;
+  m_outputGain = 1;
 }
 
 template <typename T, int P>
@@ -339,6 +355,16 @@ std::span<const qelParamRow> vsthost<T, P>::paramRows() const { return std::span
 
 template <typename T, int P>
 void vsthost<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  if (!m_VSThost.isLoaded() && m_keptBlock && m_keptBlock->size() == sizeof(qelVSTHostSettings)) {
+    // A level turned while the plug-in is away is kept for it (the saved chain holds it)
+    // and acts once it is back.
+    const size_t at = row.action == kOutputLevel ? offsetof(qelVSTHostSettings, fOutputLevel)
+                                                 : offsetof(qelVSTHostSettings, fInputLevel);
+    const float stored = row.action == kOutputLevel ? this->m_state.fOutputLevel : this->m_state.fInputLevel;
+    std::memcpy(m_keptBlock->data() + at, &stored, sizeof stored);
+    (row.action == kOutputLevel ? m_outputGain : m_inputGain) = 1;
+    return;
+  }
   if (row.action == kOutputLevel)
     m_outputGain = qelHeldLevelGain<T>(value, pc::kOutputLevel);
   else

@@ -85,6 +85,8 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   void restoreKeptRecord();
   // The restored state and the levels to the loaded plug-in.
   void handStateToPlugin();
+  // Without the plug-in: unity gains; the levels kept for it stay shown (0 dB without).
+  void levelsWithoutPlugin();
   // After a choice in the plug-in manager: the plug-in the kept record names opens with
   // that record; any other plug-in starts afresh.
   void adoptChosenPlugin();

@@ -155,21 +155,43 @@ TEST_F(VSTManagerDialog, ChoosingAnEnabledEntryEndsWithItsPathAndSavesFolders) {
   EXPECT_NE(readAll(qelDataDir() + "/vst_paths.ini").find("/added"), std::string::npos);
 }
 
+// A disabled entry is used only after Yes; one that crashed before (while the scan asked
+// it, or while it opened and took the program down) says it may end the program and that
+// the chain is written first.
 TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
-  storeList({{"crashy", "/p/c.so", 0xFFFFFFFFu, false}}, 5);
-  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
-  d.initialise();
-  boxes.answers = {wxNO};
-  select(d, 0);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "The plug-in \"crashy\" is marked as disabled.\nDo you wish to override and use it anyway?");
-  EXPECT_EQ(d.selected().sPath, "");
-  EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
-  EXPECT_NE(d.GetReturnCode(), 1);
-  boxes.answers = {wxYES};
-  select(d, 0);
-  EXPECT_EQ(d.selected().sPath, "/p/c.so");
-  EXPECT_EQ(d.GetReturnCode(), 1);
+  const char* const crashedText =
+      "The plug-in \"%s\" crashed before, %s.\nIt may end the program when it opens or runs.\n\nThe chain is "
+      "written first, so a crash loses nothing: it comes back at the next start.\nDo you wish to use it anyway?";
+  VSTpluginEntry openCrashed{"Crashy Amp", "/p/o.so", 0x51744702u, false, "it crashed or stopped responding while it opened"};
+  openCrashed.bOpenCrashed = true;
+  struct Case {
+    VSTpluginEntry entry;
+    wxString question;
+  };
+  const Case cases[] = {
+      {{"big AMP", "/p/b.so", 2u, false, "2 inputs and 98 outputs; this host takes at most 64 of each"},
+       "The plug-in \"big AMP\" is marked as disabled.\nDo you wish to override and use it anyway?"},
+      {{"crashy", "/p/c.so", 0xFFFFFFFFu, false}, wxString::Format(crashedText, "crashy", "while the scan asked it")},
+      {openCrashed, wxString::Format(crashedText, "Crashy Amp", "while it opened")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.sPath);
+    storeList({c.entry}, 5);
+    ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+    d.initialise();
+    boxes.shown.clear();
+    boxes.answers = {wxNO};
+    select(d, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, c.question);
+    EXPECT_EQ(d.selected().sPath, "");
+    EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
+    EXPECT_NE(d.GetReturnCode(), 1);
+    boxes.answers = {wxYES};
+    select(d, 0);
+    EXPECT_EQ(d.selected().sPath, c.entry.sPath);
+    EXPECT_EQ(d.GetReturnCode(), 1);
+  }
 }
 
 TEST_F(VSTManagerDialog, DeleteAnsweredYesForgetsTheListAndRefreshProbesAgain) {

@@ -13,8 +13,12 @@
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestPlugin.h"
 
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
+#include <wx/xrc/xmlres.h>
 
 #include <gdk/gdkx.h>
 
@@ -447,6 +451,76 @@ TEST_F(VSTEditorProxy, NoX11DisplayGivesNoWindowId) {
 }
 
 TEST(X11WindowId, NoWindowHasNone) { EXPECT_EQ(qelX11WindowId::of(nullptr), 0u); }
+
+// A plug-in with more parameters than the display holds rows: the window is no taller
+// than the display, its rows scroll, and the last row can be scrolled into view.
+TEST_F(VSTEditorProxy, ManyParametersScrollWithinTheDisplay) {
+  const wxRect display = wxDisplay(0u).GetClientArea();
+  const int fitting = display.height / qelVSTEditorProxy::kRowStep;
+  struct Case {
+    int32_t parameters;
+    bool scrolls;
+  };
+  for (const Case c : {Case{3, false}, Case{fitting + 20, true}}) {
+    SCOPED_TRACE(c.parameters);
+    qelTestPlugin mode("gain");
+    mode.setMode(QEL_TP_MODE_PARAM_COUNT + c.parameters);
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+    host.openGUI(nullptr);
+    qelVSTEditorProxy* editor = firstEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->rows(), nullptr);
+    flushEvents();
+    ASSERT_EQ(editor->parameters().size(), static_cast<size_t>(c.parameters));
+    EXPECT_LE(editor->GetSize().y, display.height) << "the window fits on the display";
+    wxScrolledWindow* rows = editor->rows();
+    const qelVSTParameterEntry& last = editor->parameters().back();
+    const bool lastShown = rows->GetClientRect().Contains(last.pSlider->GetRect());
+    EXPECT_EQ(lastShown, !c.scrolls);
+    EXPECT_EQ(rows->GetVirtualSize().y > rows->GetClientSize().y, c.scrolls);
+    // Scrolled to the end, the last row is in view.
+    rows->Scroll(0, rows->GetVirtualSize().y);
+    flushEvents();
+    EXPECT_TRUE(rows->GetClientRect().Contains(last.pSlider->GetRect())) << "the last row is reachable";
+    EXPECT_TRUE(rows->GetClientRect().Contains(last.pName->GetRect()));
+    // Its slider still reaches the plug-in.
+    last.pSlider->setValue(0.3f);
+    editor->parameterMoved(last.iId);
+    EXPECT_FLOAT_EQ(editor->parameters().back().fValue, 0.3f);
+    mode.setMode(QEL_TP_MODE_CHUNK_NULL);
+    host.unloadPlugin();
+    flushEvents();
+  }
+}
+
+// Opened from a host panel, the window covers neither the panel nor its EDITOR key where
+// the display has room, so the key that closes it again stays reachable.
+TEST_F(VSTEditorProxy, TheWindowLeavesTheEditorKeyReachable) {
+  auto* top = new wxFrame(nullptr, wxID_ANY, "rack", wxPoint(100, 200), wxSize(800, 200));
+  auto* modulePanel = new FakeModulePanel(top);
+  modulePanel->SetSize(0, 0, 750, 128);
+  auto* key = new wxPanel(modulePanel, XRCID("IDS_OPEN_GUI"), wxPoint(40, 50), wxSize(60, 24));
+  top->Show();
+  flushEvents();
+  for (const char* plugin : {"gain", "editor"}) {
+    SCOPED_TRACE(plugin);
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path(plugin)));
+    host.toggleGUI(static_cast<II_miscModulePanel*>(modulePanel));
+    qelVSTEditorProxy* editor = firstEditor();
+    ASSERT_NE(editor, nullptr);
+    flushEvents();
+    const wxRect window = editor->GetScreenRect();
+    EXPECT_FALSE(window.Intersects(key->GetScreenRect())) << "the key is free";
+    EXPECT_FALSE(window.Intersects(modulePanel->GetScreenRect())) << "the panel is free";
+    // The key's second press closes the window.
+    host.toggleGUI(static_cast<II_miscModulePanel*>(modulePanel));
+    EXPECT_FALSE(host.isEditorOpen());
+    host.unloadPlugin();
+    flushEvents();
+  }
+  top->Destroy();
+  flushEvents();
+}
 
 TEST_F(VSTEditorProxy, NoPluginOpensNothing) {
   EXPECT_TRUE(host.openGUI(nullptr));

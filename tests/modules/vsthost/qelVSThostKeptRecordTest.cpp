@@ -16,6 +16,7 @@
 #include "support/qelTestSmallDisk.h"
 #include "support/qelVSTHostRecord.h"
 #include "support/qelVSTListFixture.h"
+#include "support/qelVSTManagerChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +83,6 @@ class VSTKeptRecord : public qelVSTListFixture {
     qelVSThost::setOpeningAtStart(false);
     qelVSThost::setManagerRunner(nullptr);
     qelVSTListFixture::TearDown();
-  }
-  // The user chooses this file in the plug-in manager of the module's panel.
-  static void chooseInManager(vsthost<float, 0>& m, const std::string& path) {
-    qelVSThost::setManagerRunner([path](qelWindowHandle, bool*) { return path; });
-    m.setBool(pc::kPluginManage, true);
-    qelVSThost::setManagerRunner(nullptr);
   }
 
   qelTestMessagePresenter boxes_;
@@ -161,7 +156,7 @@ TEST_F(VSTKeptRecord, NoteThatCannotBeWrittenKeepsTheChainsPluginsClosedAtStart)
     EXPECT_EQ(second.getPreset(10), gain);
     EXPECT_EQ(engine.shown.size(), 1u);
 
-    chooseInManager(second, qelTestPlugin::path("gain"));
+    qelChooseInManager(second, qelTestPlugin::path("gain"));
     expectGainRecordPlays(second);
     EXPECT_EQ(log.count(QEL_LOG_WARNING, "was chosen: opened although its opening cannot be noted"), 1);
     EXPECT_TRUE(boxes_.shown.empty());
@@ -205,7 +200,7 @@ TEST_F(VSTKeptRecord, ChosenAgainAfterACrashItOpensWithTheKeptRecord) {
     ASSERT_EQ(m.getPreset(10), gain);
     qelTestPlugin watch("midi");
     const int32_t from = watch.mark();
-    chooseInManager(m, qelTestPlugin::path(c.chosen));
+    qelChooseInManager(m, qelTestPlugin::path(c.chosen));
     if (c.keptRecordPlays) {
       expectGainRecordPlays(m);
       m.unprepare();

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -98,6 +99,46 @@ TEST_F(qelVSThostLookup, AListOverTheBoundIsSaidToBeTooLarge) {
                                         "\nis larger than 1 MiB and was not read, so the VST plug-in Gain could not "
                                         "be looked up in it.\nPlease use the scan function to make a new list.");
     EXPECT_EQ(boxes_.shown[0].style, 0x804);
+  }
+}
+
+// A record without a name (an empty name field) is named by its unique id in every box of
+// the lookup, never as an empty name between two spaces.
+TEST_F(qelVSThostLookup, ARecordWithoutANameIsNamedByItsId) {
+  const std::string listFile = qelDataDir() + qelVSTPluginList::kListFile;
+  const std::string missing = qelDataDir() + "/gone.so";
+  struct Case {
+    const char* what;
+    std::function<void()> list;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"list too large",
+       [&] {
+         std::ofstream(listFile, std::ios::binary)
+             << "pad = " << std::string(static_cast<size_t>(QEL_MAX_SETTINGS_FILE_BYTES), 'x') << "\r\n";
+       },
+       "The stored plug-in list\n" + listFile +
+           "\nis larger than 1 MiB and was not read, so the VST plug-in with the unique id 1366574848 could not be "
+           "looked up in it.\nPlease use the scan function to make a new list."},
+      {"empty list", [&] { std::filesystem::remove(listFile); },
+       "The VST plug-in with the unique id 1366574848 could not be found on this system.\nPlease use the scan "
+       "function to find the plug-in."},
+      {"not in the list", [] { storeList({{"Midi", qelTestPlugin::path("midi"), 0x51744701u, true}}); },
+       "Could not find VST plug-in with the unique id 1366574848\nEither it is not installed, or the correct search "
+       "path is not specified."},
+      {"file missing", [&] { storeList({{"Gain", missing, 0x51744700u, true}}); },
+       "Could not open the VST plug-in with the unique id 1366574848.\n" + qelFile::openErrorText(missing.c_str()) +
+           "\n\nThe chain opens without it and keeps its settings."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.list();
+    boxes_.shown.clear();
+    qelVSThost host;
+    EXPECT_FALSE(host.loadPlugin(0x51744700u, "", nullptr));
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, c.box);
   }
 }
 

@@ -35,9 +35,15 @@ const char* const kBox =
     "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
     "It is now marked as unusable in the plug-in list, and the chain opens without it; the chain keeps its "
     "settings.\nTo try it again, choose it in the plug-in manager.";
+const char* const kNotInChainBox =
+    "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
+    "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: it opens as it was "
+    "last saved.\nTo try it again, choose it in the plug-in manager.";
 
-std::string boxFor(const std::string& name) {
-  std::string text = kBox;
+// The box of the start, once the chain it opened with has been read: whether that chain
+// held the plug-in decides what it says.
+std::string boxFor(const std::string& name, bool inChain = true) {
+  std::string text = inChain ? kBox : kNotInChainBox;
   text.replace(text.find("%s"), 2, name);
   return text;
 }
@@ -130,9 +136,7 @@ TEST_P(VSTOpenRecoveryCrash, NextStartSurvivesAndSaysSoOnce) {
   qelTestMessagePresenter boxes;
   qelTestLogRecorder log;
   EXPECT_TRUE(qelVSThost::recoverInterruptedOpen());
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, boxFor(c.name));
-  EXPECT_EQ(boxes.shown[0].style, 0x104);
+  EXPECT_TRUE(boxes.shown.empty()) << "told once the chain has been read";
   EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value()) << "the note is gone";
   const VSTpluginEntry e = listed(c.plugin);
   EXPECT_FALSE(e.bEnabled);
@@ -149,9 +153,16 @@ TEST_P(VSTOpenRecoveryCrash, NextStartSurvivesAndSaysSoOnce) {
   m.prepare();
   EXPECT_FALSE(m.host().isLoaded());
   EXPECT_FALSE(qelTestPlugin::isResident(c.plugin));
+  EXPECT_TRUE(qelVSThost::tellInterruptedOpen());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, boxFor(c.name));
+  EXPECT_EQ(boxes.shown[0].style, 0x104);
+  EXPECT_FALSE(qelVSThost::tellInterruptedOpen()) << "once";
+  m.unprepare();
+  m.prepare();
   EXPECT_TRUE(engine_.shown.empty()) << "no second box";
   EXPECT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "not loaded until it is chosen again"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "not loaded until it is chosen again"), 2);
   EXPECT_EQ(m.getPreset(10), record) << "the chain keeps its record of it";
 }
 
@@ -165,8 +176,6 @@ TEST_F(VSTOpenRecovery, PluginThatOpensAgainLosesItsMark) {
   qelTestWriteFile(qelVSTOpeningNote::notePath(), qelTestPlugin::path("gain"));
   qelTestMessagePresenter boxes;
   ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, boxFor("Gain"));
   ASSERT_TRUE(listed("gain").bOpenCrashed);
   const std::vector<uint8_t> record = recordNaming(kGainID, "Qel Test Product");
   {
@@ -175,6 +184,9 @@ TEST_F(VSTOpenRecovery, PluginThatOpensAgainLosesItsMark) {
     m.prepare();
     EXPECT_FALSE(m.host().isLoaded()) << "marked: not loaded by a chain";
   }
+  ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, boxFor("Gain"));
   qelVSThost host;
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain"))) << "the manager's choice loads it";
   host.unloadPlugin();
@@ -195,13 +207,52 @@ TEST_F(VSTOpenRecovery, NoteForAnUnlistedFileOrAnEmptyNote) {
   qelTestMessagePresenter boxes;
   qelTestWriteFile(qelVSTOpeningNote::notePath(), "/somewhere/Lost Fuzz.so");
   EXPECT_TRUE(qelVSThost::recoverInterruptedOpen());
+  EXPECT_TRUE(qelVSThost::tellInterruptedOpen());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, boxFor("Lost Fuzz"));
+  EXPECT_EQ(boxes.shown[0].text, boxFor("Lost Fuzz", false));
   EXPECT_TRUE(listed("gain").bEnabled);
   qelTestWriteFile(qelVSTOpeningNote::notePath(), "");
   EXPECT_FALSE(qelVSThost::recoverInterruptedOpen());
+  EXPECT_FALSE(qelVSThost::tellInterruptedOpen());
   EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value());
   EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// The start's box says what is true of the chain it opened with: a chain that names the
+// plug-in opens without it and keeps its record; one that names another plug-in, or no
+// plug-in at all (the plug-in was chosen in the manager and crashed there), opens as it
+// was last saved.
+TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
+  struct Case {
+    const char* what;
+    uint32_t chainNames;  // 0: no plug-in host in the chain
+    bool inChain;
+  };
+  const Case cases[] = {
+      {"the chain names it", kCrashOpenID, true},
+      {"the chain names another plug-in", kGainID, false},
+      {"no plug-in host in the chain", 0u, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeList({{"Gain", qelTestPlugin::path("gain"), kGainID, true},
+               {"Crashy", qelTestPlugin::path("crash_open"), kCrashOpenID, true}});
+    qelTestWriteFile(qelVSTOpeningNote::notePath(), qelTestPlugin::path("crash_open"));
+    qelTestMessagePresenter boxes;
+    ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
+    if (c.chainNames != 0) {
+      const std::vector<uint8_t> record = recordNaming(c.chainNames, c.chainNames == kGainID ? "Gain" : "Crashy");
+      vsthost<float, 0> m(engine_);
+      ASSERT_EQ(m.setPreset(record.data(), static_cast<int32_t>(record.size()), 10), 1);
+      m.prepare();
+      EXPECT_EQ(m.host().isLoaded(), !c.inChain);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, boxFor("Crashy", c.inChain));
+    EXPECT_EQ(boxes.shown[0].style, 0x104);
+  }
 }
 
 }  // namespace

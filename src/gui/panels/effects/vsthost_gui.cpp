@@ -10,6 +10,8 @@
 #include "gui/panels/qelPanelGuard.h"
 #include "gui/panels/qelPanelLayouts.h"
 
+#include <wx/thread.h>
+
 namespace {
 namespace pc = qelParamCode;
 using B = qelPanelBinding;
@@ -62,11 +64,25 @@ void vsthost_gui::choosePreset() {
   setParameterInt(pc::kPluginProgram, list != nullptr ? list->getSelectedValue() : 0, false);
 }
 
-void vsthost_gui::OnReflectPresetOnGUI() {
+void vsthost_gui::enableEditorKey() {
   bool loaded = false;
   getParameterBool(pc::kPluginLoaded, &loaded);
   if (qelControl* open = member("IDS_OPEN_GUI"))
     open->Enable(m_pModule != nullptr && m_pModule->isActive() && loaded);
+}
+
+void vsthost_gui::OnModuleEnableChanged() {
+  // Off the GUI thread the base only leaves a flag; the timer calls this again later.
+  if (!wxIsMainThread()) {
+    qelEffectPanel::OnModuleEnableChanged();
+    return;
+  }
+  doEnableDisableAllControls();
+  enableEditorKey();
+}
+
+void vsthost_gui::OnReflectPresetOnGUI() {
+  enableEditorKey();
   wxString name;
   getParameterString(pc::kPluginName, &name);
   if (auto* product = dynamic_cast<qelStaticText*>(member("IDS_PRODUCTNAME"))) product->setLabel(qelVstProductName(name));

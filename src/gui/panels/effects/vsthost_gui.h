@@ -13,11 +13,15 @@ class vsthost_gui : public qelEffectPanel {
   vsthost_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine, const wxPoint& position);
 
   void OnReflectPresetOnGUI() override;
+  // Switching the module on or off enables the panel's controls, but EDITOR only while a
+  // plug-in is loaded.
+  void OnModuleEnableChanged() override;
 
  protected:
   void onCustomEvent(int row, wxEvent& event) override;
 
  private:
+  void enableEditorKey();
   void openEditor();
   void loadPlugin();
   void choosePreset();

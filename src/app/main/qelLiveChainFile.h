@@ -1,0 +1,22 @@
+#pragma once
+
+// The chain kept for the next start, "/live_preset.dat": read once at start, written at
+// exit and before anything that may end the program (a plug-in that crashed before,
+// opened again). A file that was not read whole at start is kept aside once, before the
+// first write replaces it. GUI thread only.
+
+class qelFormatWrapper;
+
+class qelLiveChainFile {
+ public:
+  explicit qelLiveChainFile(qelFormatWrapper& wrapper);
+
+  // Applies the file to the current engine.
+  void restore();
+  // Writes the current engine's chain; true when it was written.
+  bool write();
+
+ private:
+  qelFormatWrapper& m_wrapper;
+  bool m_bKeepOriginal = false;  // the file read at start was not read whole
+};

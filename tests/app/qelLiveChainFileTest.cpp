@@ -1,0 +1,119 @@
+// The chain kept for the next start: written by the exit and, before a plug-in that
+// crashed before opens again, by the plug-in host through the hook the program's start-up
+// installs. A file that was not read whole at start is kept aside once, before the first
+// write, and never replaced by this session's chain afterwards.
+
+#include "app/host/qelFormatWrapperLive.h"
+#include "app/main/qelLiveChainFile.h"
+#include "app/main/qelProgramHooks.h"
+#include "framework/qelAppPaths.h"
+#include "modules/vsthost/qelVSTPluginList.h"
+#include "modules/vsthost/qelVSThost.h"
+#include "qelRecordingEngine.h"
+#include "support/qelTestDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// An engine whose chain is a byte string; it takes only chains it made.
+class ChainEngine : public qelRecordingEngine {
+ public:
+  std::string chain = "chain of the session";
+  bool getPreset(std::vector<uint8_t>& out) override {
+    out.assign(chain.begin(), chain.end());
+    return true;
+  }
+  bool setPreset(const void* data, int32_t size, bool) override {
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size)).rfind("chain", 0) == 0;
+  }
+};
+
+class ChainWrapper : public qelFormatWrapperLive {
+ public:
+  explicit ChainWrapper(ChainEngine& engine) : m_engine(engine) { selectEngine(0, 0); }
+
+ protected:
+  II_miscNativeAccess* engineSlot(int32_t channel, int32_t precision) const override {
+    return channel == 0 && precision == 0 ? &m_engine : nullptr;
+  }
+
+ private:
+  ChainEngine& m_engine;
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LiveChainFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string base = qelTestMakeTempDir("livechain");
+    std::filesystem::create_directories(base + "/data");
+    qelSetInstallationDir(base);
+    qelSetDataDir("data");
+    path = qelDataDir() + "/live_preset.dat";
+  }
+  void TearDown() override { qelResetAppPaths(); }
+
+  std::string path;
+  ChainEngine engine;
+  ChainWrapper wrapper{engine};
+};
+
+TEST_F(LiveChainFile, AFileNotReadWholeIsKeptAsideOnceBeforeTheFirstWrite) {
+  struct Case {
+    const char* what;
+    const char* atStart;  // null: no file
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, false},
+      {"read whole", "chain of the last exit", false},
+      {"not read whole", "damaged bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".unreadable");
+    if (c.atStart != nullptr) std::ofstream(path, std::ios::binary) << c.atStart;
+    qelLiveChainFile file(wrapper);
+    file.restore();
+    engine.chain = "chain before the risky plug-in";
+    ASSERT_TRUE(file.write());
+    EXPECT_EQ(readAll(path), engine.chain);
+    engine.chain = "chain at exit";
+    ASSERT_TRUE(file.write());
+    EXPECT_EQ(readAll(path), "chain at exit");
+    EXPECT_EQ(std::filesystem::exists(path + ".unreadable"), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(readAll(path + ".unreadable"), c.atStart) << "the original, not the first write";
+    }
+  }
+}
+
+// The program's start-up installs the writer the plug-in host calls: the same file the
+// exit writes, only for a plug-in the list marks as crashed.
+TEST_F(LiveChainFile, TheHostWritesTheChainBeforeAPluginThatCrashedBeforeOpens) {
+  qelProgramHooks hooks(wrapper);
+  qelVSThost::setBusyIndicator(nullptr);  // no cursor to show in this test
+  hooks.liveChain().restore();
+  qelVSTPluginList list(qelDataDir());
+  list.m_aPlugins = {{"crashy", "/nowhere/crashy.so", qelVSThost::kIdCrashed, false},
+                     {"plain", "/nowhere/plain.so", 7u, true}};
+  ASSERT_TRUE(list.writePluginList());
+  qelVSThost host;
+  EXPECT_FALSE(host.loadPlugin("/nowhere/plain.so"));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a plug-in that never crashed: nothing written";
+  EXPECT_FALSE(host.loadPlugin("/nowhere/crashy.so"));
+  EXPECT_EQ(readAll(path), engine.chain);
+}
+
+}  // namespace
