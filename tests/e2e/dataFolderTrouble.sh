@@ -138,8 +138,10 @@ if mount -t tmpfs -o size=1m tmpfs "$small" 2>"$out/mount.log"; then
   STEP=1
   if start log-fills; then
     sleep 3
-    # The running program logs all the time: its next rows meet the full disk.
+    # A program left alone writes nothing to its log: HELP logs (the guide opens through
+    # the recorder, no window), and its rows meet the full disk.
     fill
+    qel_click "$main" "$QEL_HEADER_HELP_X" "$QEL_HEADER_KEYS_Y"
     boxes=$(box_count 10)
     logsize=$(size_of "$QEL_DATA/Session.htm")
     # An inserted module logs plenty.
