@@ -60,8 +60,8 @@ qel_title_shows_load() { qel_main_title | grep -q ' - CPU'; }
 # The device dialog's "Done" key sits in its bottom-right corner.
 qel_click_done() { qel_click "$1" -65 -28; }
 
-# Answers a message box with its first key: OK, alone at the bottom centre, or Yes, left of
-# the centre beside No.
+# Answers a message box with its affirmative key: OK, alone at the bottom centre, or Yes,
+# right of the centre beside No (every box keeps the desktop's order, No on the left).
 qel_answer_box() {
   local x
   # Return presses the box's default key wherever its keys sit (the plain boxes keep them
@@ -72,7 +72,7 @@ qel_answer_box() {
   qel_wait 3 qel_window_gone "$1" && return 0
   xdotool windowraise "$1" 2>/dev/null
   qel_geometry "$1" || return 0
-  for x in $((WW / 2)) $((WW / 2 - 48)) $((WW - 60)); do
+  for x in $((WW / 2)) $((WW / 2 + 48)) $((WW - 60)); do
     qel_geometry "$1" || return 0
     qel_click "$1" "$x" -17
     qel_wait 5 qel_window_gone "$1" && return 0

@@ -77,7 +77,7 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
     QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format ? format : "(null)");
     return wxYES_NO;
   }
-  if ((style & kIconFlags) == 0) style |= wxICON_INFORMATION;
+  style = qelMessageIconed(style);
   QEL_LOG(QEL_LOG_STATUS, "\"%s\"", qelHtmlEscape(text).c_str());
 
   qelMessagePresenter* presenter;
@@ -96,6 +96,15 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
   // when the box is really answered.
   if (result == qelMessagePresenter::kHeld) return wxOK;
   return logAnswer(result);
+}
+
+bool qelMessageAsks(int32_t style) {
+  return (style & (wxYES | wxNO)) != 0 || ((style & wxOK) != 0 && (style & wxCANCEL) != 0);
+}
+
+int32_t qelMessageIconed(int32_t style) {
+  if ((style & (kIconFlags | wxICON_INFORMATION)) != 0) return style;
+  return style | (qelMessageAsks(style) ? wxICON_QUESTION : wxICON_INFORMATION);
 }
 
 int32_t qelMessageShowHeld(qelMessagePresenter& screen, const std::string& text, const std::string& caption,

@@ -11,6 +11,12 @@
 
 int32_t qelMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// True for a box that asks: it has Yes or No, or OK beside Cancel.
+bool qelMessageAsks(int32_t style);
+// The style as every box shows it: one that names no icon gets the question icon when it
+// asks and the information icon otherwise.
+int32_t qelMessageIconed(int32_t style);
+
 // Shows a box that a presenter held back, through the presenter that puts it on the
 // screen, as qelMessage shows one: counted as open while it is up, the user's answer
 // logged. Returns the answer.

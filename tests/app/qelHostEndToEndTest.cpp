@@ -192,6 +192,7 @@ class QuittingApp : public MyApp {
   }
   bool sawOutput = false;
   size_t fileMenuItems = 0;
+  std::vector<std::string> helpMenuLabels;
   wxString titleWhileRunning;
   std::unique_ptr<qelTestMessagePresenter> presenter;
   bool aboutParentIsFrame = false;
@@ -284,6 +285,8 @@ class QuittingApp : public MyApp {
     }
     m_watch.Stop();
     fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
+    for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(1)->GetMenuItems())
+      helpMenuLabels.push_back(item->GetItemLabelText().utf8_string());
     titleWhileRunning = frame->GetTitle();
     wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
     frame->GetEventHandler()->ProcessEvent(about);
@@ -324,6 +327,7 @@ TEST(HostProgram, RunsAsChild) {
   if (::testing::Test::HasFatalFailure()) return;
   const bool sawOutput = app->sawOutput;
   const size_t fileMenuItems = app->fileMenuItems;
+  const auto helpMenuLabels = app->helpMenuLabels;
   const wxString title = app->titleWhileRunning;
   const auto boxes = app->presenter->shown;
   const bool aboutParentIsFrame = app->aboutParentIsFrame;
@@ -339,6 +343,8 @@ TEST(HostProgram, RunsAsChild) {
   EXPECT_TRUE(sawOutput);
   // Logging is off: no snapshot item in the File menu.
   EXPECT_EQ(fileMenuItems, 4u);
+  // The program has no web site: the Help menu holds the about box and the guide.
+  EXPECT_EQ(helpMenuLabels, (std::vector<std::string>{"About...", "Userguide"}));
   EXPECT_TRUE(title.StartsWith("Brennix Electronics Tessaron Jyx")) << title;
   // Help > About opens the about box over the main window.
   EXPECT_TRUE(aboutParentIsFrame);

@@ -10,7 +10,9 @@
 #   5. the plug-in back and marked for a crash while it opened: chosen again in the
 #      plug-in manager, it opens with the settings the chain kept;
 #   6. a plug-in whose editor is built on GTK 2 (Debian's amsynth, where it is installed):
-#      EDITOR opens the simple editor and the program goes on.
+#      EDITOR opens the simple editor and the program goes on;
+#   7. a first start whose session log cannot be written: its box comes first and is
+#      answered as a user would, then the device dialog; the program plays.
 # Steps 1 and 2 mount a small tmpfs (64 KiB of room after the program's own files) and
 # need root; without it they are skipped with the reason.
 #
@@ -42,11 +44,30 @@ qel_start_jack 48000
 # ---- helpers of this test ----------------------------------------------------------------
 
 # start NAME: starts the program on $QEL_DATA, passes a first start's device dialog, and
-# waits for the main window (its id in $main).
+# waits for the main window (its id in $main). A box that a first start shows before the
+# device dialog is read for a few seconds and answered first, as a user would: no device
+# dialog may open over it meanwhile (it would leave the box unanswerable). Their count is
+# in $first_boxes.
 start() {
   qel_start_program "$QEL_DATA" "$1"
-  if [[ ! -f $QEL_DATA/preferences.dat ]] && dialog=$(qel_wait_window '^Audio devices$' 90); then
-    qel_click_done "$dialog"
+  first_boxes=0
+  if [[ ! -f $QEL_DATA/preferences.dat ]]; then
+    local tries b
+    for ((tries = 0; tries < 90; tries++)); do
+      dialog=$(qel_windows '^Audio devices$' | head -n 1)
+      if [[ -n $dialog ]]; then
+        qel_click_done "$dialog"
+        break
+      fi
+      for b in $(qel_boxes); do
+        ((first_boxes == 0)) && qel_shot "$STEP-first-start-box"
+        sleep 4
+        qel_has_window '^Audio devices$' && fail "$STEP" "the device dialog opened over a box of the first start"
+        qel_answer_box "$b" || fail "$STEP" "a box of the first start cannot be answered"
+        first_boxes=$((first_boxes + 1))
+      done
+      sleep 1
+    done
   fi
   main=$(qel_wait_window "$QEL_MAIN_TITLE" 60) || return 1
   qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
@@ -113,8 +134,10 @@ if mount -t tmpfs -o size=1m tmpfs "$small" 2>"$out/mount.log"; then
   STEP=1
   if start log-fills; then
     sleep 3
-    # The running program logs all the time: its next rows meet the full disk.
+    # A program left alone writes nothing to its log: HELP logs (the guide opens through
+    # the recorder, no window), and its rows meet the full disk.
     fill
+    qel_click "$main" "$QEL_HEADER_HELP_X" "$QEL_HEADER_KEYS_Y"
     boxes=$(box_count 10)
     logsize=$(size_of "$QEL_DATA/Session.htm")
     # An inserted module logs plenty.
@@ -142,7 +165,7 @@ if mount -t tmpfs -o size=1m tmpfs "$small" 2>"$out/mount.log"; then
   rm -f "$QEL_DATA/Session.htm"
   fill
   if start log-full-at-start; then
-    boxes=$(box_count 8)
+    boxes=$(($(box_count 8) + first_boxes))
     sleep 3
     qel_shot 2-running
     if qel_program_running && ((boxes >= 1)); then
@@ -273,6 +296,33 @@ if [[ -f $gtk2 ]]; then
 else
   qel_say "SKIP 6: no GTK 2 plug-in ($gtk2) installed"
 fi
+
+# ---- 7. A first start whose log cannot be written: its box first, then the dialog -------
+STEP=7-first-start-box
+QEL_DATA=$(mktemp -d)
+printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+# The log's name taken by a folder: the log cannot be written from its first line.
+mkdir "$QEL_DATA/Session.htm"
+failed_before=$QEL_FAILURES
+if start first-start-box; then
+  qel_wait 30 qel_title_shows_load
+  loads=$?
+  later=$(box_count 3)
+  qel_shot 7-running
+  if ((QEL_FAILURES > failed_before)); then
+    :  # start said what went wrong
+  elif ((first_boxes != 1 || later != 0)); then
+    fail 7-first-start-box "$first_boxes box(es) before the device dialog, $later after it (one, then none)"
+  elif ((loads != 0)) || [[ ! -f $QEL_DATA/preferences.dat ]]; then
+    fail 7-first-start-box "no running stream after the box and the device dialog (see first-start-box.log)"
+  else
+    pass "7-first-start-box the log's box comes first and is answered; then the device dialog; the program plays"
+  fi
+  quit || fail 7-first-start-box "File -> Exit does not end the program"
+else
+  fail 7-first-start-box "no main window (see first-start-box.log)"
+fi
+rm -rf "$QEL_DATA"
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

@@ -694,15 +694,8 @@ fi
 qel_shot 3.5-userguide
 no_box 3.5
 
-opened=$(qel_opened_count)
-menu help 3 || fail 3.6 "the Help menu did not open"
-if qel_wait 10 bash -c "(($(qel_opened_count) > opened))" && [[ "$(qel_opened | tail -n 1)" == http*://* ]]; then
-  pass "3.6 Help -> Go to web site opens $(qel_opened | tail -n 1)"
-else
-  fail 3.6 "Help -> Go to web site opened '$(qel_opened | tail -n +$((opened + 1)))'"
-fi
-qel_shot 3.6-website
-no_box 3.6
+# The Help menu ends at Userguide: the program has no web site to go to (the menu's
+# entries are counted by the host program's own test, HostProgram.*).
 
 # ---- 4. A panel's context menu and face keys ---------------------------------------------
 

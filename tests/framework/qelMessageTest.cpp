@@ -49,7 +49,9 @@ struct StyleCase {
 
 class qelMessageStyles : public ::testing::TestWithParam<StyleCase> {};
 
-TEST_P(qelMessageStyles, InformationIconWhenNoneIsGiven) {
+// A box that names no icon: the question icon when it asks, the information icon when it
+// only tells; a named icon stays.
+TEST_P(qelMessageStyles, QuestionIconWhenItAsksInformationWhenItTells) {
   qelTestMessagePresenter box;
   qelMessage(GetParam().style, "text");
   ASSERT_EQ(box.shown.size(), 1u);
@@ -59,9 +61,14 @@ TEST_P(qelMessageStyles, InformationIconWhenNoneIsGiven) {
 const StyleCase kStyles[] = {
     {"OkOnly", 0x4, 0x804},
     {"OkError", 0x204, 0x204},
-    {"YesNo", 0xA, 0x80A},
+    {"YesNo", 0xA, 0x40A},
+    {"YesNoCancel", 0x1A, 0x41A},
+    {"OkCancel", 0x14, 0x414},
+    {"CancelOnly", 0x10, 0x810},
     {"Exclamation", 0x104, 0x104},
     {"Question", 0x40A, 0x40A},
+    {"WarningQuestion", 0x10A, 0x10A},
+    {"InformationQuestion", 0x80A, 0x80A},
 };
 INSTANTIATE_TEST_SUITE_P(All, qelMessageStyles, ::testing::ValuesIn(kStyles),
                          [](const auto& info) { return std::string(info.param.name); });

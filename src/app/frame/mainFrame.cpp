@@ -12,6 +12,7 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/midimap/qelMidiLearner.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int kMidiTimerId = 100;
 constexpr int kStartAudioTimerId = 101;
 constexpr int kCpuTimerId = 103;
-constexpr const char* kWebsite = "https://brennix.invalid/tessaron-jyx";
+constexpr int kStartAudioRetryMs = 250;
 
 }  // namespace
 
@@ -51,8 +52,6 @@ wxBEGIN_EVENT_TABLE(mainFrame, wxFrame)
   EVT_TIMER(kCpuTimerId, mainFrame::OnTimerCpu)
   EVT_MENU(XRCID("IDS_USERGUIDE"), mainFrame::OnUserguide)
   EVT_BUTTON(XRCID("IDS_USERGUIDE"), mainFrame::OnUserguide)
-  EVT_MENU(XRCID("IDS_WEBSITE"), mainFrame::OnWebsite)
-  EVT_BUTTON(XRCID("IDS_WEBSITE"), mainFrame::OnWebsite)
 wxEND_EVENT_TABLE()
 
 mainFrame::mainFrame(const wxString& title)
@@ -117,10 +116,10 @@ void mainFrame::buildMenus() {
   file->Append(XRCID("IDS_MIDI_MAP"), _("MIDI mapping"), _("MIDI mapping"));
   if (qelIsLogging()) file->Append(XRCID("IDS_SAVE_SNAPSHOTS"), _("Save snapshots"), _("Save snapshots"));
   file->Append(wxID_EXIT, _("E&xit\tAlt-X"), _("Quit this program"));
+  // The program has no web site of its own: its guide is its page.
   auto* help = new wxMenu;
   help->Append(wxID_ABOUT, _("&About..."), "");
   help->Append(XRCID("IDS_USERGUIDE"), _("Userguide"), _("Userguide"));
-  help->Append(XRCID("IDS_WEBSITE"), _("Go to web site"), _("Go to web site"));
   auto* bar = new wxMenuBar;
   bar->Append(file, _("&File"));
   bar->Append(help, _("&Help"));
@@ -162,6 +161,13 @@ void mainFrame::OnTimerCpu(wxTimerEvent&) {
 }
 
 void mainFrame::OnTimerStartAudio(wxTimerEvent&) {
+  // A box of the start (a data folder or a log that cannot be written) may still wait for
+  // its answer: a first start's device dialog opened over it would leave it unanswerable
+  // until the dialog closed. The audio starts once the box is answered.
+  if (qelMessageIsShowing()) {
+    m_pStartAudioTimer->StartOnce(kStartAudioRetryMs);
+    return;
+  }
   m_pStartAudioTimer.reset();
   m_audio.prepareAudioSubSystem();
   if (!m_audio.startedByPrepare()) m_audio.startAudio();
@@ -251,8 +257,6 @@ void mainFrame::OnUserguide(wxCommandEvent&) {
   II_miscNativeAccess* engine = g_pMyApp->m_wrapper.currentEngine();
   chainHeaderPanel::openUserGuide(engine != nullptr ? engine->getUserGuideName() : std::string("userguide.pdf"));
 }
-
-void mainFrame::OnWebsite(wxCommandEvent&) { wxLaunchDefaultBrowser(kWebsite); }
 
 void mainFrame::OnSaveSnapshots(wxCommandEvent&) {
   qelFormatWrapper& wrapper = g_pMyApp->m_wrapper;

@@ -34,7 +34,6 @@ class mainFrame : public wxFrame {
   void OnMidiMap(wxCommandEvent& event);
   void OnSaveSnapshots(wxCommandEvent& event);
   void OnUserguide(wxCommandEvent& event);
-  void OnWebsite(wxCommandEvent& event);
   void OnTimerMidi(wxTimerEvent& event);
   void OnTimerStartAudio(wxTimerEvent& event);
   void OnTimerCpu(wxTimerEvent& event);

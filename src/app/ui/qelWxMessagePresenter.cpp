@@ -3,9 +3,13 @@
 #include "app/splash/qelSplash.h"
 
 #include "gui/framework/modal/qelDialogEscape.h"
+#include "gui/framework/modal/qelMessageWrap.h"
 #include "gui/framework/modal/qelTitleFit.h"
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -16,11 +20,18 @@ namespace {
 // is made wide enough for its title. Its close box and Escape give Cancel where it has
 // that key, else the only key; a Yes/No question closed without an answer gives Cancel
 // too, an answer of neither key (No may mean "go on another way", as before an import).
-// Left to itself, the generic box would answer a question without Cancel with Yes.
+// Left to itself, the generic box would answer a question without Cancel with Yes. It
+// never wraps its text either (a long note made a box 1165 pixels wide): the text comes
+// wrapped at a readable width, in the font the box draws it in. Its keys stand in the
+// desktop's order, the affirmative one on the right.
 class qelWxMessageBox : public wxGenericMessageDialog {
  public:
   qelWxMessageBox(const wxString& text, const wxString& caption, long style)
       : wxGenericMessageDialog(nullptr, text, caption, style) {
+    wxBitmap probe(1, 1);
+    wxMemoryDC dc(probe);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    SetMessage(qelMessageWrap::wrap(text, qelMessageWrap::kReadableWidth, dc));
     // Without a parent the toolkit picks the active window, at start the splash, which
     // destroys itself on its timer while the box may still be open (and the box, a child
     // of it, with it): a box never belongs to the splash.

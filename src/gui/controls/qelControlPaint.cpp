@@ -3,7 +3,6 @@
 #include "gui/controls/qelControl.h"
 
 #include "framework/qelLog.h"
-#include "framework/qelScopeLogger.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <wx/dcclient.h>
@@ -52,8 +51,9 @@ void qelControl::applyRelief() {
 }
 
 bool qelControl::composeIfDirty() {
+  // No scope record here: the controls compose at the paint rate (a meter many times a
+  // second), and a session log that recorded each paint grew by megabytes an hour.
   if (!m_pComposition || m_bDirty) {
-    QEL_SCOPE("qelControl::OnPaint");
     if (m_iWidth == 0 || m_iHeight == 0) {
       const wxSize size = GetSize();
       m_iWidth = size.x;

@@ -5,6 +5,7 @@
 #include "gui/framework/modal/autoModalWindow.h"
 #include "framework/qelMessage.h"
 #include "gui/framework/modal/qelMessageComposer.h"
+#include "gui/framework/modal/qelMessageWrap.h"
 #include "qelModalTestKit.h"
 #include "gui/qelShippedSkin.h"
 #include "gui/skin/qelContrast.h"
@@ -102,10 +103,12 @@ struct LabelCase {
 TEST(MessageComposer, LabelsAndIconsFollowTheStyle) {
   const LabelCase cases[] = {
       {wxOK, {"IDS_WXOK"}, {110}, "mb_exclamation"},
-      {wxOK | wxYES, {"IDS_WXYES"}, {110}, "mb_exclamation"},
-      {wxCANCEL | wxNO, {"IDS_WXNO"}, {110}, "mb_exclamation"},
-      {wxYES | wxNO, {"IDS_WXYES", "IDS_WXNO"}, {60, 160}, "mb_exclamation"},
-      {wxOK | wxCANCEL | wxICON_QUESTION, {"IDS_WXOK", "IDS_WXCANCEL"}, {60, 160}, "mb_question"},
+      {wxOK | wxYES, {"IDS_WXYES"}, {110}, "mb_question"},
+      {wxCANCEL | wxNO, {"IDS_WXNO"}, {110}, "mb_question"},
+      // A question: the refusing key left, the affirmative one right, the question icon.
+      {wxYES | wxNO, {"IDS_WXNO", "IDS_WXYES"}, {60, 160}, "mb_question"},
+      {wxOK | wxCANCEL, {"IDS_WXCANCEL", "IDS_WXOK"}, {60, 160}, "mb_question"},
+      {wxOK | wxCANCEL | wxICON_EXCLAMATION, {"IDS_WXCANCEL", "IDS_WXOK"}, {60, 160}, "mb_exclamation"},
       {wxOK | wxICON_QUESTION | wxICON_HAND, {"IDS_WXOK"}, {110}, "mb_error"},
       {wxICON_INFORMATION, {"IDS_WXOK"}, {110}, "mb_exclamation"},  // never a box without a button
   };
@@ -120,9 +123,31 @@ TEST(MessageComposer, LabelsAndIconsFollowTheStyle) {
     }
     EXPECT_EQ(qelMessageComposer::iconName(style).utf8_string(), c.icon) << c.style;
   }
-  EXPECT_EQ(qelMessageComposer::normaliseStyle(wxYES_NO) & wxICON_INFORMATION, wxICON_INFORMATION);
+  EXPECT_EQ(qelMessageComposer::normaliseStyle(wxYES_NO) & wxICON_QUESTION, wxICON_QUESTION);
+  EXPECT_EQ(qelMessageComposer::normaliseStyle(wxOK) & wxICON_INFORMATION, wxICON_INFORMATION);
   EXPECT_EQ(qelMessageComposer::refusingAnswer(wxYES_NO), wxNO);
   EXPECT_EQ(qelMessageComposer::refusingAnswer(wxOK), wxCANCEL);
+}
+
+// Ten pixels a character: widths are counts.
+TEST(MessageWrap, BreaksAtSpacesThenAfterSlashesThenAnywhere) {
+  const auto tenEach = [](const wxString& s) { return static_cast<int>(s.length()) * 10; };
+  const struct {
+    const char* text;
+    int width;
+    const char* wrapped;
+  } cases[] = {
+      {"", 100, ""},
+      {"short", 100, "short"},
+      {"aaa bbb ccc", 70, "aaa bbb\nccc"},
+      {"aaa bbb ccc", 69, "aaa\nbbb\nccc"},
+      {"one\n\ntwo three", 50, "one\n\ntwo\nthree"},
+      {"see /data/impulses/cabinet.wav", 120, "see\n/data/\nimpulses/\ncabinet.wav"},
+      {"abcdefghijklmnopqrstuvwxy", 100, "abcdefghij\nklmnopqrst\nuvwxy"},
+      {"a  b", 40, "a  b"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qelMessageWrap::wrap(c.text, c.width, tenEach).utf8_string(), c.wrapped) << c.text << " at " << c.width;
 }
 
 TEST(MessageComposer, EmptyLinesAdvanceWithoutDrawing) {

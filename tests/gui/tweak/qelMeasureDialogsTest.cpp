@@ -173,6 +173,34 @@ TEST_F(MeasureDialogs, TransientBurstLength) {
   TweakModuleTransient::s_fAnalysisLength = 1000.0f;
 }
 
+// Every measurement window with both keys puts Refresh left of Done, on one row.
+TEST_F(MeasureDialogs, RefreshStandsLeftOfDoneInEveryWindow) {
+  const struct {
+    const char* name;
+    std::function<wxDialog*()> make;
+    int refreshId;
+  } windows[] = {
+      {"Oscilloscope", [this] { return new TweakModuleOscilloscope(frame, -1, "Oscilloscope"); }, 10033},
+      {"Transient", [this] { return new TweakModuleTransient(frame, -1, "Transient"); }, 10033},
+      {"Distortion", [this] { return new TweakModuleThdAnalysis(frame, -1, "Harmonic Distortion Analysis"); }, 10033},
+      {"Frequency response", [this] { return new TweakModuleFrequencyResponse(frame, -1, "Frequency response"); },
+       10001},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    wxDialog* dialog = w.make();
+    dialog->Layout();
+    wxWindow* refresh = dialog->FindWindow(w.refreshId);
+    wxWindow* done = dialog->FindWindow(wxID_CANCEL);
+    ASSERT_NE(refresh, nullptr);
+    ASSERT_NE(done, nullptr);
+    const wxRect r = refresh->GetRect(), d = done->GetRect();
+    EXPECT_LT(r.GetRight(), d.GetLeft());
+    EXPECT_NEAR(r.y + r.height / 2, d.y + d.height / 2, 2);
+    dialog->Destroy();
+  }
+}
+
 TEST_F(MeasureDialogs, AutoGraphFitsEachAxisAndGatesOnKeys) {
   const float curve[3] = {2.0f, 3.0f, 4.0f};
   int shown = 0;

@@ -1,6 +1,5 @@
 #include "gui/controls/progress/qelSimpleProgress.h"
 
-#include "framework/qelScopeLogger.h"
 #include "gui/controls/qelSkinImage.h"
 #include "gui/skin/qelBitmap.h"
 
@@ -51,7 +50,6 @@ bool qelSimpleProgress::OnDoComposeBitmap() {
   qelBitmap& c = *m_pComposition;
   std::unique_ptr<qelBitmap> snapshot;
   if (m_fOpacity != 1.0f) {
-    QEL_SCOPE("qelSimpleProgress::OnDoComposeBitmap");
     snapshot = std::make_unique<qelBitmap>(m_pComposition);
   }
   const qelBitmap* a = m_pMaxImage.get();

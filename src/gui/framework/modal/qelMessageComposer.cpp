@@ -1,5 +1,7 @@
 #include "gui/framework/modal/qelMessageComposer.h"
 
+#include "framework/qelMessage.h"
+#include "gui/framework/modal/qelMessageWrap.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelMemoryDC.h"
 
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr long kIconBits = wxICON_HAND | wxICON_QUESTION | wxICON_EXCLAMATION;
 constexpr long kButtonBits = wxYES | wxOK | wxNO | wxCANCEL;
 
 std::vector<wxString> splitLines(const wxString& text) {
@@ -31,7 +32,7 @@ int iconWidth(const qelBitmap* icon) { return icon && icon->isUsable() ? icon->m
 }  // namespace
 
 long qelMessageComposer::normaliseStyle(long style) {
-  if ((style & kIconBits) == 0) style |= wxICON_INFORMATION;
+  style = qelMessageIconed(static_cast<int32_t>(style));
   // A box without a button could never be closed.
   if ((style & kButtonBits) == 0) style |= wxOK;
   return style;
@@ -48,10 +49,12 @@ wxString qelMessageComposer::iconName(long style) {
 std::vector<qelMessageComposer::Label> qelMessageComposer::labels(long style, int width, int height) {
   std::vector<Label> out;
   const int y = height - 32;
-  if (style & wxYES) out.push_back({"IDS_WXYES", "Yes", 0, y});
-  else if (style & wxOK) out.push_back({"IDS_WXOK", "Ok", 0, y});
+  // The desktop's order, as in every other box of the program: the refusing key on the
+  // left, the affirmative one on the right.
   if (style & wxNO) out.push_back({"IDS_WXNO", "No", 0, y});
   else if (style & wxCANCEL) out.push_back({"IDS_WXCANCEL", "Cancel", 0, y});
+  if (style & wxYES) out.push_back({"IDS_WXYES", "Yes", 0, y});
+  else if (style & wxOK) out.push_back({"IDS_WXOK", "Ok", 0, y});
   if (out.size() == 1) {
     out[0].x = width / 2 - 40;
   } else if (out.size() == 2) {
@@ -71,12 +74,16 @@ std::vector<std::pair<int, wxString>> qelMessageComposer::lineTops(const wxStrin
   return out;
 }
 
-void qelMessageComposer::compose(const wxString& text, const qelBitmap* icon, const qelBitmap* background,
+void qelMessageComposer::compose(const wxString& given, const qelBitmap* icon, const qelBitmap* background,
                                  wxFont* font) {
+  wxString text;
   {
     qelBitmap probe(1, 1);
     qelMemoryDC dc(&probe);
     dc.SetFont(*font);
+    // The canvas is twice the size of the box.
+    text = qelMessageWrap::wrap(given, 2 * qelMessageWrap::kReadableWidth, dc);
+    m_sText = text;
     m_iTextWidth = 0;
     m_iTextHeight = 0;
     for (const wxString& line : splitLines(text)) {

@@ -26,18 +26,19 @@ class qelMessageComposer {
     int y;
   };
 
-  // The style as shown: the information icon when it names none, an OK button when it names no button.
+  // The style as shown: the question icon for a box that asks and names no icon, the
+  // information icon for one that tells; an OK button when it names no button.
   static long normaliseStyle(long style);
   // The answer of a box that failed or was closed without a button.
   static int refusingAnswer(long style);
   static wxString iconName(long style);
-  // At most two labels, left (Ok or Yes) then right (Cancel or No), in a dialog width x height.
+  // At most two labels, left (No or Cancel) then right (Yes or Ok), in a dialog width x height.
   static std::vector<Label> labels(long style, int width, int height);
   // Canvas y of every drawn line; empty lines are skipped but still advance.
   static std::vector<std::pair<int, wxString>> lineTops(const wxString& text);
 
-  // Measures the text, sizes the dialog and composes its picture (icon and background may be
-  // null or empty). Needs the GUI library for the text.
+  // Wraps the text at a readable width, measures it, sizes the dialog and composes its
+  // picture (icon and background may be null or empty). Needs the GUI library for the text.
   void compose(const wxString& text, const qelBitmap* icon, const qelBitmap* background, wxFont* font);
 
   // Set before compose: the least width of the box (so that a window manager shows its
@@ -47,5 +48,6 @@ class qelMessageComposer {
   int m_iHeight = 0;
   int m_iTextWidth = 0;   // canvas pixels
   int m_iTextHeight = 0;
+  wxString m_sText;  // the text as drawn, wrapped
   std::shared_ptr<qelBitmap> m_pPicture;
 };

@@ -42,20 +42,24 @@ void TweakModuleTransient::CreateControls() {
   SetSizer(top);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   top->Add(row, 0, 0, 5);
-  auto* grid = new wxFlexGridSizer(2, 5, 0, 0);
+  // The lists under their names; Refresh and then Done on the lists' row, as in the
+  // other measurement windows.
+  auto* grid = new wxFlexGridSizer(2, 6, 0, 0);
   row->Add(grid, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   for (const char* label : {"Burst frequency", "Peak volume", "Transient length", "Analysis length"})
     grid->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(label)), 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-  auto* done = new wxButton(this, wxID_CANCEL, _("Done"));
-  done->SetDefault();
-  grid->Add(done, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+  grid->AddSpacer(0);
+  grid->AddSpacer(0);
   const wxWindowID ids[] = {10035, 10036, 10038, 10081};
   wxChoice* lists[4];
   for (int i = 0; i < 4; ++i) {
     lists[i] = new wxChoice(this, ids[i], wxDefaultPosition, wxSize(128, -1), 0, nullptr, 0, wxDefaultValidator, "choice");
     grid->Add(lists[i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   }
-  grid->Add(new wxButton(this, 10033, _("Refresh")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+  grid->Add(new wxButton(this, 10033, _("Refresh")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  auto* done = new wxButton(this, wxID_CANCEL, _("Done"));
+  done->SetDefault();
+  grid->Add(done, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pFrequencyChoice = lists[0];
   m_pLevelChoice = lists[1];
   m_pTransientChoice = lists[2];

@@ -1,0 +1,171 @@
+// Every question of the program reads the same way in either of its boxes, the plain one
+// and the skinned one of the chain header: the refusing key on the left and the
+// affirmative one on the right (the desktop's order), the question icon where the caller
+// named none, and a long text wrapped at a readable width.
+
+#include "app/ui/qelWxMessagePresenter.h"
+#include "framework/qelMessage.h"
+#include "gui/controls/qelControlTestKit.h"
+#include "gui/framework/modal/qelMessageComposer.h"
+#include "gui/framework/modal/qelMessageWrap.h"
+#include "gui/framework/qelModalTestKit.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A note of one long line, as the options' log note and a refused impulse's path were.
+const char* const kLongText =
+    "This will create a log file the next time the program starts, in the data folder "
+    "/home/guitarist/.local/share/tessaron-jyx/Session.htm, and it is written while the program runs; "
+    "switch it off again in the options once the log has been sent for support.";
+
+struct QuestionRow {
+  const char* name;
+  long style;
+  std::vector<int> plainKeys;             // the plain box's keys, left to right
+  std::vector<std::string> skinnedKeys;   // the skinned box's labels, left to right
+  long icon;                              // the icon both boxes show
+};
+
+const QuestionRow kQuestions[] = {
+    {"YesNo", wxYES_NO, {wxID_NO, wxID_YES}, {"No", "Yes"}, wxICON_QUESTION},
+    {"YesNoCancel", wxYES_NO | wxCANCEL, {wxID_NO, wxID_CANCEL, wxID_YES}, {"No", "Yes"}, wxICON_QUESTION},
+    {"OkCancel", wxOK | wxCANCEL, {wxID_CANCEL, wxID_OK}, {"Cancel", "Ok"}, wxICON_QUESTION},
+    {"BankDelete", wxYES_NO | wxICON_QUESTION, {wxID_NO, wxID_YES}, {"No", "Yes"}, wxICON_QUESTION},
+    // The device questions warn: their own icon stays.
+    {"DeviceLost", wxYES_NO | wxCANCEL | wxICON_WARNING, {wxID_NO, wxID_CANCEL, wxID_YES}, {"No", "Yes"},
+     wxICON_WARNING},
+    {"Restart", wxYES_NO | wxICON_WARNING, {wxID_NO, wxID_YES}, {"No", "Yes"}, wxICON_WARNING},
+    {"Note", wxOK, {wxID_OK}, {"Ok"}, wxICON_INFORMATION},
+};
+
+// The open plain box, or null.
+wxGenericMessageDialog* openPlainBox() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<wxGenericMessageDialog*>(w); d && d->IsModal()) return d;
+  return nullptr;
+}
+
+template <typename T>
+void collect(wxWindow* window, std::vector<T*>& out) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
+    collect(child, out);
+  }
+}
+
+// When the next plain box is open: runs inspect on it, then closes it.
+void inspectNextPlainBox(std::function<void(wxGenericMessageDialog&)> inspect) {
+  std::function<void()> attempt;
+  attempt = [inspect]() {
+    wxGenericMessageDialog* d = openPlainBox();
+    if (d == nullptr) {
+      wxTheApp->CallAfter([inspect] { inspectNextPlainBox(inspect); });
+      return;
+    }
+    inspect(*d);
+    d->EndModal(wxID_CANCEL);
+  };
+  wxTheApp->CallAfter(attempt);
+}
+
+class QuestionBox : public qelWxTest {
+ protected:
+  void SetUp() override {
+    qelWxTest::SetUp();
+    if (IsSkipped()) return;
+    previous = qelMessageSetPresenter(&presenter);
+    frame = new wxFrame(nullptr, wxID_ANY, "program", wxPoint(0, 0), wxSize(800, 500));
+    gui = new qelFakeMainGUI(frame);
+    gui->setModalStackEngine(&engine);
+    frame->Show();
+  }
+  void TearDown() override {
+    qelMessageSetPresenter(previous);
+    if (frame) frame->Destroy();
+    if (wxTheApp) wxTheApp->ProcessIdle();
+  }
+  qelWxMessagePresenter presenter;
+  qelMessagePresenter* previous = nullptr;
+  wxFrame* frame = nullptr;
+  qelFakeMainGUI* gui = nullptr;
+  qelPanelEngine engine;
+};
+
+TEST_F(QuestionBox, ThePlainBoxPutsTheAffirmativeKeyRightAndAsksWithTheQuestionIcon) {
+  for (const QuestionRow& row : kQuestions) {
+    SCOPED_TRACE(row.name);
+    std::vector<int> keys;
+    long style = 0;
+    inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+      std::vector<wxButton*> buttons;
+      collect(&d, buttons);
+      std::sort(buttons.begin(), buttons.end(), [](wxButton* a, wxButton* b) {
+        return a->GetScreenPosition().x < b->GetScreenPosition().x;
+      });
+      for (wxButton* b : buttons) keys.push_back(b->GetId());
+      style = d.GetMessageDialogStyle();
+    });
+    qelMessage(static_cast<int32_t>(row.style), "Go on?");
+    EXPECT_EQ(keys, row.plainKeys);
+    EXPECT_EQ(style & wxICON_MASK, row.icon);
+  }
+}
+
+TEST_F(QuestionBox, TheSkinnedBoxPutsTheAffirmativeKeyRightAndAsksWithTheQuestionIcon) {
+  for (const QuestionRow& row : kQuestions) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::pair<int, std::string>> labels;
+    qelAnswerNextMessage("none", [&](qelMessageDialog& d) {
+      for (qelStaticText* l : d.buttonLabels()) labels.emplace_back(l->GetPosition().x, l->m_sText.utf8_string());
+    });
+    qelModalWindowStack::qelMessage(gui, row.style, "Go on?");
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::string> keys;
+    for (const auto& [x, text] : labels) keys.push_back(text);
+    EXPECT_EQ(keys, row.skinnedKeys);
+    const long shown = qelMessageComposer::normaliseStyle(row.style);
+    EXPECT_EQ(qelMessageComposer::iconName(shown).utf8_string(),
+              row.icon == wxICON_QUESTION ? "mb_question" : "mb_exclamation");
+  }
+}
+
+TEST_F(QuestionBox, ALongTextWrapsAtAReadableWidthInBothBoxes) {
+  int lines = 0, widest = 0, boxWidth = 0;
+  std::string shown;
+  inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+    std::vector<wxStaticText*> texts;
+    collect(&d, texts);
+    for (wxStaticText* t : texts) {
+      if (t->GetLabel().empty()) continue;
+      ++lines;
+      widest = std::max(widest, t->GetSize().x);
+      shown += (shown.empty() ? "" : " ") + t->GetLabel().utf8_string();
+    }
+    boxWidth = d.GetSize().x;
+  });
+  qelMessage(wxOK, "%s", kLongText);
+  EXPECT_GE(lines, 3);
+  EXPECT_LE(widest, qelMessageWrap::kReadableWidth);
+  EXPECT_GT(widest, qelMessageWrap::kReadableWidth * 2 / 3) << "lines are filled, not broken word by word";
+  EXPECT_LE(boxWidth, qelMessageWrap::kReadableWidth + 200);
+  EXPECT_EQ(shown, kLongText) << "every word is shown, in order";
+
+  qelMessageDialog skinned(gui, wxOK, kLongText);
+  EXPECT_LE(skinned.GetClientSize().x, qelMessageWrap::kReadableWidth + 200);
+  EXPECT_GE(skinned.GetClientSize().y, 70 + 3 * qelMessageComposer::kFontHeight / 2);
+}
+
+}  // namespace
