@@ -242,6 +242,14 @@ press_in_box() {
   done
   return 1
 }
+# answer_question BOX ANSWER: Escape, close-button, No (by its mnemonic) or Return in a question box.
+answer_question() {
+  case $2 in
+    close-button) press_close_button "$1" ;;
+    No) press_in_box "$1" alt+n ;;
+    *) press_in_box "$1" "$2" ;;
+  esac
+}
 # A file of the user's own under the name the next export is given. Escape, the box's close
 # button and No each leave it as it is and keep the selector open for another name; an
 # empty name is refused without writing anything; only Yes replaces the file.
@@ -263,11 +271,7 @@ if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
     type_text keep.Keloprogram
     if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
       qel_shot "1.5b-overwrite-$answer"
-      case $answer in
-        close-button) press_close_button "$question" ;;
-        No) press_in_box "$question" alt+n ;;
-        *) press_in_box "$question" "$answer" ;;
-      esac
+      answer_question "$question" "$answer"
       if qel_wait 10 qel_window_gone "$question" && sleep 0.5 && ! qel_window_gone "$selector" &&
         [[ "$(cat "$home/keep.Keloprogram")" == mine ]]; then
         pass "1.5b 'Overwrite file?' answered $answer: keep.Keloprogram unchanged, the selector stays"
@@ -1250,11 +1254,7 @@ saveir_step() {
       type_text x
       if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
         qel_shot "4.15-saveir-overwrite-$answer"
-        case $answer in
-          close-button) press_close_button "$question" ;;
-          No) press_in_box "$question" alt+n ;;
-          *) press_in_box "$question" "$answer" ;;
-        esac
+        answer_question "$question" "$answer"
         if qel_wait 10 qel_window_gone "$question" && sleep 0.5 && ! qel_window_gone "$selector" &&
           [[ "$(stamp)" == "$kept" ]]; then
           pass "4.15-saveir 'x' asks before x.wav is replaced; $answer keeps it and the selector"

@@ -4,8 +4,8 @@
 // selector and the typed name. Opening finds the file without its ending. A name that only
 // begins the names of other files is taken as typed, asking nothing.
 
-#include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/fileselector/qelFileSelectorChooser.h"
+#include "gui/framework/qelFileSelectorTestKit.h"
 #include "../controls/qelControlTestKit.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -30,21 +30,12 @@ struct SelectorScript {
 
   void play() {
     wxTheApp->CallAfter([this] {
-      qelFileSelector* selector = nullptr;
-      for (wxWindow* w : wxTopLevelWindows)
-        if (auto* s = dynamic_cast<qelFileSelector*>(w); s != nullptr && s->IsModal()) selector = s;
+      qelFileSelector* selector = qelModalFileSelector();
       if (selector == nullptr) return play();
       windows.insert(selector);
       const std::string name = names.empty() ? kCancel : names.front();
       if (!names.empty()) names.pop_front();
-      if (name == kCancel) {
-        wxCommandEvent cancel(wxEVT_BUTTON, qelFileSelector::kCancelId);
-        selector->OnCancel(cancel);
-        return;
-      }
-      selector->nameField()->ChangeValue(wxString::FromUTF8(name));
-      wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
-      selector->OnOk(ok);
+      qelAnswerFileSelector(*selector, name == kCancel ? nullptr : name.c_str());
       if (!selector->IsModal()) return;
       keptNames.push_back(selector->nameField()->GetValue().utf8_string());
       play();
