@@ -115,15 +115,15 @@ void qelFileSelector::CreateControls() {
   m_pCancel = new wxButton(this, kCancelId, wxGetTranslation("Cancel"));
   grid->Add(m_pCancel, 0, wxALL, 5);
 
-  // Why a name was refused, in a line of its own above the list (empty until then).
-  m_pRefusal = new wxStaticText(this, wxID_STATIC, wxString());
-  m_pRefusal->SetMinSize(wxSize(-1, GetCharHeight()));
-  column->Add(m_pRefusal, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
-
   loadIcons();
   m_pList = new wxListCtrl(this, kListId, wxDefaultPosition, wxSize(-1, 200), wxLC_LIST | wxLC_SINGLE_SEL);
   m_pList->SetImageList(&m_images, wxIMAGE_LIST_SMALL);
   column->Add(m_pList, 0, wxALL | wxEXPAND, 5);
+
+  // Why a name was refused, in a line of its own under the list (empty until then).
+  m_pRefusal = new wxStaticText(this, wxID_STATIC, wxString());
+  m_pRefusal->SetMinSize(wxSize(-1, GetCharHeight()));
+  column->Add(m_pRefusal, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 10);
 }
 
 void qelFileSelector::setUp(const wxString& root, const wxString& start, const wxArrayString& extensions,

@@ -4,7 +4,7 @@
 // sub-directories and the files of the allowed extensions), walks down and back up but
 // never above the root, and gives back one full path in m_chosenPath (empty: none).
 // Opening needs an existing file; saving asks before an existing file is replaced. A
-// refused name stays in its field, and a line above the list says why.
+// refused name stays in its field, and a line under the list says why.
 
 #include "gui/framework/fileselector/qelFileSelectorModel.h"
 
@@ -83,7 +83,7 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   // Judges the chosen name and ends the run when it is accepted.
   void chooseAndFinish(const wxString& name);
   void finish();
-  // Shows why a name was refused (empty: nothing) in the line above the list.
+  // Shows why a name was refused (empty: nothing) in the line under the list.
   void showRefusal(const wxString& why);
 
   wxTextCtrl* m_pNameField = nullptr;
