@@ -242,6 +242,14 @@ press_in_box() {
   done
   return 1
 }
+# answer_question BOX ANSWER: Escape, close-button, No (by its mnemonic) or Return in a question box.
+answer_question() {
+  case $2 in
+    close-button) press_close_button "$1" ;;
+    No) press_in_box "$1" alt+n ;;
+    *) press_in_box "$1" "$2" ;;
+  esac
+}
 # A file of the user's own under the name the next export is given. Escape, the box's close
 # button and No each leave it as it is and keep the selector open for another name; an
 # empty name is refused without writing anything; only Yes replaces the file.
@@ -261,13 +269,9 @@ if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
     xdotool windowactivate --sync "$selector" 2>/dev/null
     xdotool key ctrl+a
     type_text keep.Keloprogram
-    if question=$(qel_wait_window '^File exists$' 10); then
+    if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
       qel_shot "1.5b-overwrite-$answer"
-      case $answer in
-        close-button) press_close_button "$question" ;;
-        No) press_in_box "$question" alt+n ;;
-        *) press_in_box "$question" "$answer" ;;
-      esac
+      answer_question "$question" "$answer"
       if qel_wait 10 qel_window_gone "$question" && sleep 0.5 && ! qel_window_gone "$selector" &&
         [[ "$(cat "$home/keep.Keloprogram")" == mine ]]; then
         pass "1.5b 'Overwrite file?' answered $answer: keep.Keloprogram unchanged, the selector stays"
@@ -284,7 +288,7 @@ if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
   xdotool windowactivate --sync "$selector" 2>/dev/null
   xdotool key ctrl+a
   type_text keep.Keloprogram
-  if question=$(qel_wait_window '^File exists$' 10); then
+  if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     press_in_box "$question" Return
   fi
   if qel_wait 10 qel_window_gone "$selector" && qel_wait 5 qel_program_file_matches "$home/keep.Keloprogram" "$bank0" 1; then
@@ -381,12 +385,12 @@ no_box 1.10
 # EXPORT bank once more under the same name: the selector asks before it overwrites.
 key bank export
 if choose_file '^Exporting bank ID 0\.\.\.$' stage.bank 1.10b keep-open; then
-  if question=$(qel_wait_window '^File exists$' 10); then
+  if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     qel_shot 1.10b-overwrite-question
     xdotool windowactivate --sync "$question" 2>/dev/null
     xdotool key Return
     if qel_wait 10 qel_window_gone "$selector" && cmp -s "$home/stage.bank" "$bank0"; then
-      pass "1.10b bank EXPORT asks 'File exists' before it overwrites stage.bank"
+      pass "1.10b bank EXPORT asks 'Overwrite file?' before it overwrites stage.bank"
     else
       qel_shot 1.10b-bank-export
       fail 1.10b "the selector stays after the overwrite question was answered Yes"
@@ -802,7 +806,7 @@ qel_click "$main" $((QEL_FACE_X + 8)) $((top + QEL_FACE_Y + 8)); xdotool mousemo
 # it, and another name saves the bypassed module beside it.
 cp "$data/moduleparams/$saved" "$out/4.6b-$saved" 2>/dev/null
 if panel_menu "$top" save && choose_file '^Save module parameters$' walk 4.6b-save-again keep-open; then
-  if question=$(qel_wait_window '^File exists$' 10); then
+  if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     qel_shot 4.6b-overwrite-question
     press_in_box "$question" Escape
     if qel_wait 10 qel_window_gone "$question" && sleep 0.5 && ! qel_window_gone "$selector" &&
@@ -1239,6 +1243,114 @@ midimap_step() {
   no_box 4.15-midimap
 }
 midimap_step
+
+# ---- 4.16 Save as IR never replaces an impulse unasked ---------------------------------
+# Self-contained: CLEAR, then a Tarn amp in the first slot. Tweak... -> Save as IR... ->
+# Save! opens the selector in the data folder's impulses, where the cabinet finds the
+# user's impulses (the program makes the folder); "x" saves x.wav there. Saved again as
+# "x", without the ending, the question comes before x.wav is replaced: Escape, No and the
+# box's close button each keep the file (its bytes and its time) and the selector; Yes
+# replaces it with a fresh WAVE file.
+saveir_step() {
+  local slot=$QEL_RACK_FIRST_SLOT_Y ir_x=250 ir_y=45 impulse="$data/impulses/x.wav"
+  local tweak ir selector question before kept answer
+  stamp() { stat -c '%s %.9Y' "$impulse" 2>/dev/null && md5sum <"$impulse"; }
+  is_wave() { [[ "$(head -c 4 "$impulse")" == RIFF && "$(tail -c +9 "$impulse" | head -c 4)" == WAVE ]]; }
+  # save_dialog STEP: the Tweak dialog's Save as IR... page, then Save!; the selector's id in $selector.
+  save_dialog() {
+    qel_click "$tweak" "$ir_x" "$ir_y"
+    if ! ir=$(qel_wait_window '^Save as IR\.\.\.$' 20); then
+      qel_shot "$1-no-ir"
+      fail "$1" "the Tweak dialog's Save as IR... key opened nothing"
+      return 1
+    fi
+    xdotool windowactivate --sync "$ir" 2>/dev/null
+    sleep 0.5
+    qel_shot "$1-plot"
+    xdotool key Return
+    if ! selector=$(qel_wait_window '^Save Impulse Response$' 15); then
+      qel_shot "$1-no-selector"
+      fail "$1" "Save! opened no file selector"
+      qel_close_window "$ir"
+      return 1
+    fi
+    qel_shot "$1-selector"
+  }
+  key top clear
+  sleep 1
+  if ! qel_insert_module "$main" "$slot" amps tarn ||
+    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = amp_brennixTarn'; then
+    qel_shot 4.16-saveir
+    fail 4.16-saveir "no Tarn amp from the chooser"
+    return
+  fi
+  sleep 1
+  before=$(qel_windows .)
+  if ! panel_menu "$slot" tweak || ! tweak=$(qel_wait_new_window "$before" 15); then
+    qel_shot 4.16-saveir
+    fail 4.16-saveir "no Tweak dialog of an amp"
+    qel_dismiss_menu
+    return
+  fi
+  sleep 1
+  if save_dialog 4.16-saveir; then
+    xdotool windowactivate --sync "$selector" 2>/dev/null
+    xdotool key ctrl+a
+    type_text x
+    if qel_wait 20 qel_window_gone "$ir" && qel_wait 5 test -s "$impulse" && is_wave; then
+      pass "4.16-saveir 'x' saves impulses/x.wav in the data folder ($(stat -c %s "$impulse") bytes, a WAVE file)"
+    else
+      qel_shot 4.16-saveir-saved
+      fail 4.16-saveir "'x' saved: impulses holds '$(ls "$data/impulses" 2>/dev/null | tr '\n' ' ')'"
+      qel_window_gone "$selector" || qel_close_window "$selector"
+      qel_window_gone "$ir" || press_close_button "$ir"
+    fi
+  fi
+  no_box 4.16-saveir
+  kept=$(stamp)
+  if [[ -n "$kept" ]] && save_dialog 4.16-saveir-again; then
+    for answer in Escape close-button No; do
+      xdotool windowactivate --sync "$selector" 2>/dev/null
+      xdotool key ctrl+a
+      type_text x
+      if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
+        qel_shot "4.16-saveir-overwrite-$answer"
+        answer_question "$question" "$answer"
+        if qel_wait 10 qel_window_gone "$question" && sleep 0.5 && ! qel_window_gone "$selector" &&
+          [[ "$(stamp)" == "$kept" ]]; then
+          pass "4.16-saveir 'x' asks before x.wav is replaced; $answer keeps it and the selector"
+        else
+          qel_shot "4.16-saveir-overwrite-$answer-after"
+          fail 4.16-saveir "'Overwrite file?' answered $answer: the selector $(qel_window_gone "$selector" && echo closed || echo stays), x.wav $([[ "$(stamp)" == "$kept" ]] && echo unchanged || echo replaced)"
+          qel_window_gone "$question" || press_close_button "$question"
+        fi
+      else
+        qel_shot "4.16-saveir-overwrite-$answer"
+        fail 4.16-saveir "'x' replaces x.wav without a question ($answer)"
+        break
+      fi
+    done
+    if ! qel_window_gone "$selector"; then
+      xdotool windowactivate --sync "$selector" 2>/dev/null
+      xdotool key ctrl+a
+      type_text x
+      question=$(qel_wait_window "$QEL_BOX_TITLE" 10) && press_in_box "$question" Return
+      if qel_wait 20 qel_window_gone "$ir" && [[ "$(stamp)" != "$kept" ]] && is_wave; then
+        pass "4.16-saveir 'Overwrite file?' answered Yes: x.wav is written afresh, a WAVE file"
+      else
+        qel_shot 4.16-saveir-yes
+        fail 4.16-saveir "'Overwrite file?' answered Yes: x.wav $([[ "$(stamp)" == "$kept" ]] && echo unchanged || echo 'no WAVE file')"
+        qel_window_gone "$selector" || qel_close_window "$selector"
+        qel_window_gone "$ir" || press_close_button "$ir"
+      fi
+    fi
+  fi
+  no_box 4.16-saveir-again
+  press_close_button "$tweak"
+  qel_wait 10 qel_window_gone "$tweak" || fail 4.16-saveir "the Tweak dialog stays"
+  no_box 4.16-saveir-close
+}
+saveir_step
 
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.

@@ -167,6 +167,59 @@ TEST(GraphReadout, EngineeringPrefixes) {
   for (const auto& row : labels) EXPECT_EQ(qelGraphModel::axisLabel(row.value, row.y), row.text) << row.value;
 }
 
+// ---- Round divisions ------------------------------------------------------------
+
+std::vector<std::string> labelsOf(const std::vector<qelGraphDivisions::Tick>& ticks) {
+  std::vector<std::string> out;
+  for (const auto& t : ticks) out.push_back(t.label.utf8_string());
+  return out;
+}
+
+TEST(GraphDivisions, RoundStepsOfEachKindAndTheirLabels) {
+  using K = qelGraphDivisions::Kind;
+  const struct {
+    float lo, hi;
+    int most;
+    K kind;
+    std::vector<std::string> labels;
+  } rows[] = {
+      {-64.0f, 6.0f, 11, K::Decimal, {"-60", "-50", "-40", "-30", "-20", "-10", "0"}},
+      {-35.4f, 29.6f, 16, K::Decimal, {"-35", "-30", "-25", "-20", "-15", "-10", "-5", "0", "5", "10", "15", "20", "25"}},
+      {-1.0f, 1.0f, 4, K::Decimal, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
+      {0.0f, 0.3f, 3, K::Decimal, {"0.0", "0.1", "0.2", "0.3"}},
+      {-57.3f, 57.3f, 11, K::Degrees, {"-45°", "-30°", "-15°", "0°", "15°", "30°", "45°"}},
+      {-830.0f, 211.0f, 11, K::Degrees, {"-720°", "-540°", "-360°", "-180°", "0°", "180°"}},
+      {-200.0f, 200.0f, 11, K::Degrees, {"-180°", "-135°", "-90°", "-45°", "0°", "45°", "90°", "135°", "180°"}},
+      {-5.0f, 5.0f, 4, K::Degrees, {"-5°", "0°", "5°"}},
+      {1.0f, 1.0f, 4, K::Decimal, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.lo) + " .. " + std::to_string(row.hi));
+    EXPECT_EQ(labelsOf(qelGraphDivisions::round(row.lo, row.hi, row.most, row.kind)), row.labels);
+  }
+}
+
+// On the spectrum plots' stretched axis (0 .. 24 kHz over 410 pixels, alinearity 4.5) the
+// frequencies of each decade that stay 36 pixels apart; zoomed into a narrow band, round
+// values of that band.
+TEST(GraphDivisions, FrequenciesKeepTheirLabelsApart) {
+  SizedGraph g(500, 300);
+  g.setXRange(0.0f, 24000.0f, 0);
+  g.setXAlinearity(4.5f, 0);
+  auto pixel = [&g](float x) { return g.xToPixel(x, 0); };
+  EXPECT_EQ(labelsOf(qelGraphDivisions::frequencies(0.0f, 24000.0f, pixel, 36.0f)),
+            (std::vector<std::string>{"0", "200", "500", "1k", "2k", "5k", "10k", "20k"}))
+      << "100 Hz stands 29 pixels from 0";
+  g.setXAlinearity(-1.0f, 0);
+  g.setXRange(1000.0f, 1100.0f, 0);
+  EXPECT_EQ(labelsOf(qelGraphDivisions::frequencies(1000.0f, 1100.0f, pixel, 36.0f)),
+            (std::vector<std::string>{"1k", "1.01k", "1.02k", "1.03k", "1.04k", "1.05k", "1.06k", "1.07k", "1.08k",
+                                      "1.09k", "1.1k"}))
+      << "10 Hz steps, 41 pixels apart";
+  EXPECT_EQ(qelGraphDivisions::frequencyLabel(2500.0f), "2.5k");
+  EXPECT_EQ(qelGraphDivisions::frequencyLabel(20.0f), "20");
+}
+
 class GraphReadoutCurve : public ::testing::Test {
  protected:
   // 100 samples over 0..100: a rise of 0.5 per sample up to a flat top from sample 50.
@@ -309,6 +362,21 @@ TEST_F(GraphDrawing, GridFollowsTheDivisionsAndYGridNeedsAUnit) {
   g.drawStaticLayer(layer, nullptr);
   EXPECT_EQ(at(layer, 150, 45), px(grid)) << "the top line of 11 divisions";
   EXPECT_EQ(at(layer, 150, 255), px(qelMixColours(bg, *wxBLACK, 0.5f))) << "the x-axis line";
+}
+
+// Round divisions put the grid at round values: with -64 .. 6 dB over a 210-pixel plot the
+// 0 dB line stands 6/70 of the height below the top.
+TEST_F(GraphDrawing, RoundDivisionsDrawTheGridAtRoundValues) {
+  SizedGraph g(400, 300);
+  qelBitmap layer(400, 300);
+  g.setYUnit("dB", 0);
+  g.setYRange(-64.0f, 6.0f, 0);
+  g.m_yDivisions[0] = qelGraphDivisions::Kind::Decimal;
+  g.drawStaticLayer(layer, nullptr);
+  const wxColour bg = g.m_background, grid = qelMixColours(*wxBLACK, bg, 0.15f);
+  auto px = [](wxColour c) { return Px{c.Blue(), c.Green(), c.Red(), 255}; };
+  EXPECT_EQ(at(layer, 150, 63), px(grid)) << "0 dB: 45 + 210 x 6 / 70 = 63";
+  EXPECT_EQ(at(layer, 150, 45), px(bg)) << "no line at the top edge, 6 dB";
 }
 
 TEST_F(GraphDrawing, CurvesAndMarkersReachTheComposition) {

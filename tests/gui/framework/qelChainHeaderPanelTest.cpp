@@ -13,6 +13,7 @@
 #include "engine/qelParamCodes.h"
 #include "framework/qelShiftKey.h"
 #include "gui/framework/fileselector/qelFileSelector.h"
+#include "gui/framework/qelFileSelectorTestKit.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/qelMainGuiTestKit.h"
 #include "support/qelTestDataDir.h"
@@ -314,16 +315,10 @@ namespace {
 // When the next file selector is open: checks it, types the name and presses Ok.
 void chooseInNextSelector(const std::string& name, std::function<void(qelFileSelector&)> inspect) {
   wxTheApp->CallAfter([name, inspect]() {
-    for (wxWindow* w : wxTopLevelWindows) {
-      auto* selector = dynamic_cast<qelFileSelector*>(w);
-      if (selector == nullptr || !selector->IsModal()) continue;
-      inspect(*selector);
-      selector->nameField()->ChangeValue(wxString::FromUTF8(name));
-      wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
-      selector->OnOk(ok);
-      return;
-    }
-    chooseInNextSelector(name, inspect);
+    qelFileSelector* selector = qelModalFileSelector();
+    if (selector == nullptr) return chooseInNextSelector(name, inspect);
+    inspect(*selector);
+    qelAnswerFileSelector(*selector, name.c_str());
   });
 }
 

@@ -1,84 +1,108 @@
-// The engine's file chooser: a file to save is named with the extension it is written
-// under, and a name typed without it asks before that other file is replaced; a name
-// that only begins the names of other files is taken as chosen, asking nothing.
+// The engine's file chooser over the real selector, below the home folder: a file to save
+// is named with the extension it is written under before the selector asks about it, so
+// a name typed without it asks about that file; every answer but Yes keeps the file, the
+// selector and the typed name. Opening finds the file without its ending. A name that only
+// begins the names of other files is taken as typed, asking nothing.
 
 #include "gui/framework/fileselector/qelFileSelectorChooser.h"
-#include "support/qelTestDataDir.h"
+#include "gui/framework/qelFileSelectorTestKit.h"
+#include "../controls/qelControlTestKit.h"
+#include "support/qelTestMessagePresenter.h"
 
-#include <gtest/gtest.h>
+#include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
 
-class ScriptedSelections : public qelFileSelectorChooser {
- public:
-  std::deque<std::string> selections;  // what the selector gives back, one per run
-  std::deque<bool> answers;            // the answers to the overwrite question
-  int questions = 0;
-  int runs = 0;
-  int nameRuns = 0;  // selections that ask nothing about the chosen name
+constexpr const char* kCancel = "<Cancel>";
 
+// Types each name into the open selector in turn and presses Ok (kCancel: Cancel), and
+// notes every selector window it met and the name field after each Ok that kept it open.
+struct SelectorScript {
+  std::deque<std::string> names;
+  std::set<const wxWindow*> windows;
+  std::vector<std::string> keptNames;
+
+  void play() {
+    wxTheApp->CallAfter([this] {
+      qelFileSelector* selector = qelModalFileSelector();
+      if (selector == nullptr) return play();
+      windows.insert(selector);
+      const std::string name = names.empty() ? kCancel : names.front();
+      if (!names.empty()) names.pop_front();
+      qelAnswerFileSelector(*selector, name == kCancel ? nullptr : name.c_str());
+      if (!selector->IsModal()) return;
+      keptNames.push_back(selector->nameField()->GetValue().utf8_string());
+      play();
+    });
+  }
+};
+
+class FileSelectorChooser : public qelControlWindowTest {
  protected:
-  wxString select(wxWindow*, const wxString&, const wxString&, bool) override {
-    ++runs;
-    if (selections.empty()) return wxString();
-    const std::string s = selections.front();
-    selections.pop_front();
-    return wxString::FromUTF8(s);
+  void SetUp() override {
+    qelControlWindowTest::SetUp();
+    if (IsSkipped()) return;
+    home = qelTestMakeTempDir("chooser-home");
+    const char* previous = std::getenv("HOME");
+    previousHome = previous != nullptr ? previous : "";
+    setenv("HOME", home.c_str(), 1);
   }
-  wxString selectName(wxWindow* parent, const wxString& extension, const wxString& caption) override {
-    ++nameRuns;
-    return select(parent, extension, caption, true);
+  void TearDown() override {
+    if (!previousHome.empty()) setenv("HOME", previousHome.c_str(), 1);
+    qelControlWindowTest::TearDown();
   }
-  bool confirmOverwrite(wxWindow*) override {
-    ++questions;
-    const bool a = answers.front();
-    answers.pop_front();
-    return a;
-  }
+  std::string home, previousHome;
 };
 
-struct Row {
-  const char* name;
-  qelFileChooser::Mode mode;
-  std::vector<std::string> selections;  // below the folder
-  std::deque<bool> answers;
-  std::string chosen;  // below the folder; empty: none
-  int questions;
-  int runs;
-};
-
-TEST(FileSelectorChooser, ASavedFileIsNamedWithItsExtensionAndAskedAboutWhenItExists) {
-  const std::string dir = qelTestMakeTempDir("chooser");
-  std::ofstream(dir + "/old.bank") << "bank";
+TEST_F(FileSelectorChooser, ASavedFileIsNamedWithItsExtensionBeforeTheSelectorAsksAboutIt) {
   const auto save = qelFileChooser::Mode::Save, open = qelFileChooser::Mode::Open,
              prefix = qelFileChooser::Mode::Prefix;
-  const Row rows[] = {
-      {"a new name gets the extension", save, {"new"}, {}, "new.bank", 0, 1},
-      {"another extension gives way", save, {"new.txt"}, {}, "new.bank", 0, 1},
-      {"the selector asked about the full name already", save, {"old.bank"}, {}, "old.bank", 0, 1},
-      {"the name without the extension names an existing file: Yes", save, {"old"}, {true}, "old.bank", 1, 1},
-      {"No chooses again", save, {"old", "other"}, {false}, "other.bank", 1, 2},
-      {"No, then cancelled", save, {"old"}, {false}, "", 1, 2},
-      {"cancelled", save, {}, {}, "", 0, 1},
-      {"opening takes the file as chosen", open, {"old"}, {}, "old", 0, 1},
+  const struct {
+    const char* name;
+    qelFileChooser::Mode mode;
+    std::deque<std::string> typed;
+    std::deque<int32_t> answers;    // to "Overwrite file?"
+    std::string chosen;             // below home; empty: none
+    int questions;
+    std::vector<std::string> kept;  // the name field after each Ok that kept the selector
+  } rows[] = {
+      {"a new name gets the extension", save, {"new"}, {}, "new.bank", 0, {}},
+      {"another extension gives way", save, {"new.txt"}, {}, "new.bank", 0, {}},
+      {"the full name of an existing file: Yes", save, {"old.bank"}, {wxYES}, "old.bank", 1, {}},
+      {"the name without the extension names an existing file: Yes", save, {"old"}, {wxYES}, "old.bank", 1, {}},
+      {"No keeps the selector and the name; another name", save, {"old", "other"}, {wxNO}, "other.bank", 1, {"old"}},
+      {"Escape or the close button, then Cancel", save, {"old", kCancel}, {wxCANCEL}, "", 1, {"old"}},
+      {"a box that got no answer, then Cancel", save, {"old", kCancel}, {0}, "", 1, {"old"}},
+      {"cancelled", save, {kCancel}, {}, "", 0, {}},
+      {"opening finds the file without its ending", open, {"old"}, {}, "old.bank", 0, {}},
+      {"opening a missing file keeps the name", open, {"gone", kCancel}, {}, "", 0, {"gone"}},
       // The name only begins the names of the files written: nothing to ask about it.
-      {"a name for other files, as chosen", prefix, {"old.bank"}, {}, "old.bank", 0, 1},
-      {"a name for other files, typed without the extension", prefix, {"old"}, {}, "old", 0, 1},
+      {"a name for other files, as typed", prefix, {"old.bank"}, {}, "old.bank", 0, {}},
+      {"a name for other files, typed without the extension", prefix, {"old"}, {}, "old", 0, {}},
   };
-  for (const Row& row : rows) {
+  for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ScriptedSelections chooser;
-    for (const std::string& s : row.selections) chooser.selections.push_back(dir + "/" + s);
-    chooser.answers = row.answers;
+    std::ofstream(home + "/old.bank") << "bank";
+    qelTestMessagePresenter boxes;
+    boxes.answers = row.answers;
+    SelectorScript script;
+    script.names = row.typed;
+    script.play();
+    qelFileSelectorChooser chooser;
     const std::string chosen = chooser.choose(nullptr, row.mode, "bank", "Exporting bank ID 0...");
-    EXPECT_EQ(chosen, row.chosen.empty() ? std::string() : dir + "/" + row.chosen);
-    EXPECT_EQ(chooser.questions, row.questions);
-    EXPECT_EQ(chooser.runs, row.runs);
-    EXPECT_EQ(chooser.nameRuns, row.mode == prefix ? row.runs : 0);
+    EXPECT_EQ(chosen, row.chosen.empty() ? std::string() : home + "/" + row.chosen);
+    ASSERT_EQ(static_cast<int>(boxes.shown.size()), row.questions);
+    for (const auto& box : boxes.shown) EXPECT_EQ(box.text, "Overwrite file?\n\nold.bank");
+    EXPECT_EQ(script.windows.size(), 1u) << "one selector window for the whole choice";
+    EXPECT_EQ(script.keptNames, row.kept);
+    std::ifstream old(home + "/old.bank");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "bank") << "the chooser writes nothing";
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "../controls/qelControlTestKit.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -95,14 +94,17 @@ TEST_F(FileSelectorModel, OpenNeedsAnExistingFileInsideTheListedFolder) {
   EXPECT_EQ(model.m_chosenPath, root + "/a.wav");
   EXPECT_EQ(model.choose("missing.wav"), qelFileSelectorModel::Verdict::Refuse);
   EXPECT_TRUE(model.m_chosenPath.empty());
-  EXPECT_EQ(model.choose("set1/inner.wav"), qelFileSelectorModel::Verdict::Refuse) << "path parts stay out";
-  EXPECT_EQ(model.choose("../a.wav"), qelFileSelectorModel::Verdict::Refuse);
+  EXPECT_EQ(model.choose("set1/inner.wav"), qelFileSelectorModel::Verdict::Accept) << "a folder below is followed";
+  EXPECT_EQ(model.m_chosenPath, root + "/set1/inner.wav");
+  EXPECT_EQ(model.choose("../a.wav"), qelFileSelectorModel::Verdict::Refuse) << "never above the listed folder";
 }
 
 TEST_F(FileSelectorModel, SaveAsksOnlyForExistingFiles) {
   model.setUpModel(root, wxString(), list({"wav"}), false);
   EXPECT_EQ(model.choose("new.wav"), qelFileSelectorModel::Verdict::Accept);
   EXPECT_EQ(model.choose("a.wav"), qelFileSelectorModel::Verdict::AskOverwrite);
+  EXPECT_EQ(model.choose("a"), qelFileSelectorModel::Verdict::AskOverwrite) << "a is saved as a.wav";
+  EXPECT_EQ(model.m_chosenPath, root + "/a.wav");
   EXPECT_EQ(model.choose(""), qelFileSelectorModel::Verdict::Refuse) << "an empty name would write a hidden file";
   EXPECT_TRUE(model.m_chosenPath.empty());
 }
@@ -136,17 +138,24 @@ TEST_F(FileSelectorModel, NamesGivenInEachModeNameOneFileOrAreRefused) {
   const Row rows[] = {
       // Plain listing of one type.
       {false, false, "wav", "a.wav", V::Accept, "a.wav"},
-      {false, false, "wav", "a", V::Refuse, ""},
+      {false, false, "wav", "a", V::Accept, "a.wav"},
       {false, false, "wav", "", V::Refuse, ""},
       {false, false, "wav", "set1", V::Refuse, ""},
       {true, false, "wav", "a.wav", V::AskOverwrite, "a.wav"},
-      {true, false, "wav", "new", V::Accept, "new"},
+      {true, false, "wav", "new", V::Accept, "new.wav"},
+      {true, false, "wav", "a", V::AskOverwrite, "a.wav"},
+      {true, false, "wav", "a.txt", V::AskOverwrite, "a.wav"},
+      {true, false, "wav", "A.WAV", V::Accept, "A.wav"},
+      {true, false, "wav", "v1.2", V::Accept, "v1.wav"},
       {true, false, "wav", "", V::Refuse, ""},
       {true, false, "wav", "   ", V::Refuse, ""},
       {true, false, "wav", ".wav", V::Refuse, ""},
       {true, false, "wav", ".", V::Refuse, ""},
       {true, false, "wav", "..", V::Refuse, ""},
-      {true, false, "wav", "set1/x.wav", V::Refuse, ""},
+      {true, false, "wav", "set1/x", V::Accept, "set1/x.wav"},
+      {true, false, "wav", "set1/inner", V::AskOverwrite, "set1/inner.wav"},
+      {true, false, "wav", "nowhere/x.wav", V::Refuse, ""},
+      {true, false, "wav", "../x.wav", V::Refuse, ""},
       // Names listed without their type: a row, a typed name with or without the type.
       {false, true, "reverb_2", "wide plate  ", V::Accept, "wide plate.reverb_2"},
       {false, true, "reverb_2", "wide plate", V::Accept, "wide plate.reverb_2"},
@@ -173,6 +182,79 @@ TEST_F(FileSelectorModel, NamesGivenInEachModeNameOneFileOrAreRefused) {
   }
 }
 
+// Opening, a name is found as the list shows it, without its ending, or below a typed
+// folder; whatever is refused says why, and names what was typed.
+TEST_F(FileSelectorModel, OpenFindsTheListedFileAndSaysWhyItRefuses) {
+  touch(root + "/short300.Keloprogram");
+  touch(root + "/short300.txt.Keloprogram");
+  touch(root + "/plain");
+  touch(root + "/dmg/short300.Keloprogram");
+  touch(root + "/dmg/deeper/x.Keloprogram");
+  wxFileName::Mkdir(root + "/afolder.Keloprogram", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  using V = qelFileSelectorModel::Verdict;
+  const struct {
+    const char* name;
+    V verdict;
+    const char* chosen;   // below the root; empty: none
+    const char* refusal;  // empty: none
+  } rows[] = {
+      {"short300.Keloprogram", V::Accept, "short300.Keloprogram", ""},
+      {"short300", V::Accept, "short300.Keloprogram", ""},
+      {"short300.txt", V::Accept, "short300.txt.Keloprogram", ""},
+      {"plain", V::Accept, "plain", ""},
+      {"dmg/short300.Keloprogram", V::Accept, "dmg/short300.Keloprogram", ""},
+      {"dmg/short300", V::Accept, "dmg/short300.Keloprogram", ""},
+      {"dmg/deeper/x", V::Accept, "dmg/deeper/x.Keloprogram", ""},
+      {"afolder.Keloprogram", V::Refuse, "",
+       "\"afolder.Keloprogram\" is a folder: double-click it in the list to open it."},
+      {"afolder", V::Refuse, "", "\"afolder.Keloprogram\" is a folder: double-click it in the list to open it."},
+      {"dmg", V::Refuse, "", "\"dmg\" is a folder: double-click it in the list to open it."},
+      {"missing", V::Refuse, "", "There is no file \"missing\" here."},
+      {"dmg/missing", V::Refuse, "", "There is no file \"dmg/missing\" here."},
+      {"nowhere/short300", V::Refuse, "", "There is no file \"nowhere/short300\" here."},
+      {"dmg/", V::Refuse, "", "Type a file name after the folder's name."},
+      {"", V::Refuse, "", "Type a file name, or choose a file in the list."},
+      {"../short300", V::Refuse, "",
+       "A typed name stays in this folder or in a folder below it (no \"..\", no \"/\" first)."},
+      {"dmg/../short300", V::Refuse, "",
+       "A typed name stays in this folder or in a folder below it (no \"..\", no \"/\" first)."},
+      {"/etc/passwd", V::Refuse, "",
+       "A typed name stays in this folder or in a folder below it (no \"..\", no \"/\" first)."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    qelFileSelectorModel m;
+    m.setUpModel(root, wxString(), list({"Keloprogram"}), true);
+    EXPECT_EQ(m.choose(wxString::FromUTF8(row.name)), row.verdict);
+    EXPECT_EQ(m.m_chosenPath, *row.chosen ? root + "/" + wxString::FromUTF8(row.chosen) : wxString());
+    EXPECT_EQ(m.m_refusal, wxString::FromUTF8(row.refusal));
+  }
+}
+
+// Saving, the refusals say why too; a name that ends up a folder is no file to write.
+TEST_F(FileSelectorModel, SaveSaysWhyItRefuses) {
+  wxFileName::Mkdir(root + "/take.wav", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  const struct {
+    const char* name;
+    const char* refusal;
+  } rows[] = {
+      {"take", "\"take.wav\" is a folder: double-click it in the list to open it."},
+      {"nowhere/x", "There is no folder \"nowhere\" here."},
+      {".wav", "A name that starts with \".\" would make a hidden file."},
+      {"set1/.x", "A name that starts with \".\" would make a hidden file."},
+      {"  ", "Type a file name, or choose a file in the list."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    model.setUpModel(root, wxString(), list({"wav"}), false);
+    EXPECT_EQ(model.choose(wxString::FromUTF8(row.name)), qelFileSelectorModel::Verdict::Refuse);
+    EXPECT_TRUE(model.m_chosenPath.empty());
+    EXPECT_EQ(model.m_refusal, wxString::FromUTF8(row.refusal));
+  }
+  EXPECT_EQ(model.choose("fresh"), qelFileSelectorModel::Verdict::Accept);
+  EXPECT_TRUE(model.m_refusal.empty()) << "an accepted name clears the reason";
+}
+
 TEST_F(FileSelectorModel, HiddenTypeListsEveryNameWithoutIt) {
   touch(root + "/wide plate.reverb_2");
   touch(root + "/Loud.REVERB_2");
@@ -188,7 +270,7 @@ TEST_F(FileSelectorModel, UnreadableFolderListsNothing) {
   EXPECT_TRUE(model.rows().empty());
 }
 
-// The dialog around the model: a refused choice empties the field and leaves no path.
+// The dialog around the model: a refused choice keeps the field, says why and leaves no path.
 class FileSelectorDialog : public qelControlWindowTest {
  protected:
   class NoOverwrite : public qelFileSelector {
@@ -236,13 +318,19 @@ TEST_F(FileSelectorDialog, ARefusedNameKeepsTheSelectorOpenAndAFolderKeepsTheKey
   dialog.setUpForSave(root, wxString(), extensions, "Exporting program ID 1...");
   dialog.Show();
   wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
-  for (const char* name : {"", "  ", ".Keloprogram"}) {
+  for (const char* name : {"", "  ", ".Keloprogram", "nowhere/mine"}) {
     SCOPED_TRACE(std::string("'") + name + "'");
     dialog.nameField()->ChangeValue(name);
     dialog.OnOk(ok);
     EXPECT_TRUE(dialog.m_chosenPath.empty());
     EXPECT_TRUE(dialog.IsShown()) << "the selector stays for another name";
+    EXPECT_EQ(dialog.nameField()->GetValue(), name) << "the name stays to be mended";
+    EXPECT_EQ(dialog.refusalShown(), dialog.m_refusal);
+    EXPECT_FALSE(dialog.refusalShown().empty()) << "a line says why";
   }
+  wxCommandEvent typed(wxEVT_TEXT, qelFileSelector::kNameFieldId);
+  dialog.OnNameChanged(typed);
+  EXPECT_TRUE(dialog.refusalShown().empty()) << "typing again clears the reason";
   ASSERT_EQ(dialog.list()->GetItemCount(), 1);
   dialog.list()->SetFocus();
   dialog.list()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -252,118 +340,44 @@ TEST_F(FileSelectorDialog, ARefusedNameKeepsTheSelectorOpenAndAFolderKeepsTheKey
   EXPECT_TRUE(gtk_widget_is_focus(dialog.nameField()->GetHandle())) << "typing goes to the name field";
   dialog.nameField()->ChangeValue("mine");
   dialog.OnOk(ok);
-  EXPECT_EQ(dialog.m_chosenPath, root + "/sets/mine");
+  EXPECT_EQ(dialog.m_chosenPath, root + "/sets/mine.Keloprogram");
   EXPECT_FALSE(dialog.IsShown());
 }
 
-// How the overwrite question is answered, on the real box the selector shows.
-enum class Answer { Escape, CloseButton, No, YesByReturn };
-
-struct BoxAnswerer {
-  Answer answer;
-  bool acted = false;
-  bool found = false;
-  bool removed = false;  // the source ended itself
-  int ticks = 0;
-};
-
-GtkWidget* shownBoxTitled(const char* title) {
-  GList* all = gtk_window_list_toplevels();
-  GtkWidget* box = nullptr;
-  for (GList* w = all; w != nullptr && box == nullptr; w = w->next) {
-    GtkWindow* window = GTK_WINDOW(w->data);
-    if (GTK_IS_DIALOG(window) && gtk_widget_get_mapped(GTK_WIDGET(window)) && gtk_window_get_title(window) &&
-        std::string(gtk_window_get_title(window)) == title)
-      box = GTK_WIDGET(window);
-  }
-  g_list_free(all);
-  return box;
-}
-
-// A key pressed on the box, as the keyboard delivers it.
-void pressKey(GtkWidget* box, guint keyval) {
-  GdkDisplay* display = gtk_widget_get_display(box);
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box)));
-  event->key.send_event = TRUE;
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = keyval;
-  GdkKeymapKey* keys = nullptr;
-  gint count = 0;
-  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
-    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-  g_free(keys);
-  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
-// What a window manager sends when its close button is pressed.
-void pressCloseButton(GtkWidget* box) {
-  GdkWindow* window = gtk_widget_get_window(box);
-  Display* x = GDK_WINDOW_XDISPLAY(window);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = GDK_WINDOW_XID(window);
-  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, GDK_WINDOW_XID(window), False, NoEventMask, &event);
-  XFlush(x);
-}
-
-gboolean answerTheBox(gpointer data) {
-  auto* a = static_cast<BoxAnswerer*>(data);
-  GtkWidget* box = shownBoxTitled("File exists");
-  if (box != nullptr) a->found = true;
-  if (box != nullptr && !a->acted) {
-    a->acted = true;
-    switch (a->answer) {
-      case Answer::Escape: pressKey(box, GDK_KEY_Escape); break;
-      case Answer::CloseButton: pressCloseButton(box); break;
-      case Answer::No: {
-        GtkWidget* no = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
-        if (no) gtk_button_clicked(GTK_BUTTON(no));
-        break;
-      }
-      case Answer::YesByReturn: pressKey(box, GDK_KEY_Return); break;
-    }
-    return G_SOURCE_CONTINUE;
-  }
-  if (box == nullptr && a->found) {
-    a->removed = true;
-    return G_SOURCE_REMOVE;
-  }
-  // A box that the answer did not close is ended (as Cancel) so that the test goes on.
-  if (++a->ticks > 200 && box != nullptr) {
-    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL);
-    a->removed = true;
-    return G_SOURCE_REMOVE;
-  }
-  return G_SOURCE_CONTINUE;
-}
-
-TEST_F(FileSelectorDialog, OnlyYesOnTheOverwriteQuestionReplacesTheFile) {
-  struct Row {
+// A name typed without its ending where the file with it exists: the question names the
+// file that would be written, in the program's question box; every answer but Yes keeps
+// the file, the same selector and the typed name; Yes chooses it.
+TEST_F(FileSelectorDialog, TheOverwriteQuestionConcernsTheWrittenFileAndOnlyYesChoosesIt) {
+  const wxString root = wxString::FromUTF8(qelTestMakeTempDir("qel-dialog-overwrite"));
+  touch(root + "/x.wav");
+  qelFileSelector dialog(frame, qelFileSelector::kDialogId, "File Selector");
+  wxArrayString extensions;
+  extensions.Add("wav");
+  dialog.setUpForSave(root, wxString(), extensions, "Save Impulse Response");
+  dialog.Show();
+  qelTestMessagePresenter boxes;
+  const struct {
     const char* name;
-    Answer answer;
-    bool overwrites;
-  };
-  const Row rows[] = {{"Escape", Answer::Escape, false},
-                      {"the box's close button", Answer::CloseButton, false},
-                      {"No", Answer::No, false},
-                      {"Yes, the default, by Return", Answer::YesByReturn, true}};
-  for (const Row& row : rows) {
+    int32_t answer;
+  } refusing[] = {{"Escape or the close button", wxCANCEL}, {"No", wxNO}, {"no answer", 0}};
+  wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
+  for (const auto& row : refusing) {
     SCOPED_TRACE(row.name);
-    BoxAnswerer answerer{row.answer};
-    const guint source = g_timeout_add(25, answerTheBox, &answerer);
-    const bool overwrites = qelFileSelector::askOverwrite(frame);
-    if (!answerer.removed) g_source_remove(source);
-    EXPECT_TRUE(answerer.found) << "the question was asked in a box titled 'File exists'";
-    EXPECT_LE(answerer.ticks, 200) << "the answer closed the box";
-    EXPECT_EQ(overwrites, row.overwrites);
+    boxes.shown.clear();
+    boxes.answers = {row.answer};
+    dialog.nameField()->ChangeValue("x");
+    dialog.OnOk(ok);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Overwrite file?\n\nx.wav");
+    EXPECT_EQ(boxes.shown[0].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_TRUE(dialog.m_chosenPath.empty());
+    EXPECT_TRUE(dialog.IsShown()) << "the same selector stays";
+    EXPECT_EQ(dialog.nameField()->GetValue(), "x") << "with the typed name";
   }
+  boxes.answers = {wxYES};
+  dialog.OnOk(ok);
+  EXPECT_EQ(dialog.m_chosenPath, root + "/x.wav");
+  EXPECT_FALSE(dialog.IsShown());
 }
 
 TEST(FileSelectorAnswers, OnlyYesAllowsTheOverwrite) {

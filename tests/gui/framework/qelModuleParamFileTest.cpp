@@ -7,6 +7,7 @@
 
 #include "engine/qelEngineTestKit.h"
 #include "gui/framework/fileselector/qelFileSelector.h"
+#include "gui/framework/qelFileSelectorTestKit.h"
 #include "gui/framework/panel/qelModulePanel.h"
 #include "gui/framework/qelMainGuiTestKit.h"
 #include "support/qelTestDataDir.h"
@@ -178,21 +179,10 @@ namespace {
 // presses Ok (Cancel when the name is null).
 void answerNextSelector(const char* name, std::function<void(qelFileSelector&)> inspect) {
   wxTheApp->CallAfter([name, inspect]() {
-    for (wxWindow* w : wxTopLevelWindows) {
-      auto* selector = dynamic_cast<qelFileSelector*>(w);
-      if (selector == nullptr || !selector->IsModal()) continue;
-      inspect(*selector);
-      if (name == nullptr) {
-        wxCommandEvent cancel(wxEVT_BUTTON, qelFileSelector::kCancelId);
-        selector->OnCancel(cancel);
-        return;
-      }
-      selector->nameField()->ChangeValue(wxString::FromUTF8(name));
-      wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
-      selector->OnOk(ok);
-      return;
-    }
-    answerNextSelector(name, inspect);
+    qelFileSelector* selector = qelModalFileSelector();
+    if (selector == nullptr) return answerNextSelector(name, inspect);
+    inspect(*selector);
+    qelAnswerFileSelector(*selector, name);
   });
 }
 

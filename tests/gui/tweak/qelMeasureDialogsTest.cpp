@@ -36,14 +36,15 @@ using Kind = qelFakeMeasuredModule::Kind;
 class MeasureDialogs : public qelControlWindowTest {};
 
 TEST_F(MeasureDialogs, FrequencyResponseAxesAndBracket) {
+  // The phase in degrees: its span widened by 1 rad (57.3 degrees) on each side.
   struct Row {
     Kind kind;
     double value;
     float magFrom, magTo, phaseFrom, phaseTo;
   } rows[] = {
-      {Kind::kGain, 2.0, -58.0f, 7.0f, -1.0f, 1.0f},
-      {Kind::kIdentity, 1.0, -64.0f, 1.0f, -1.0f, 1.0f},
-      {Kind::kSilent, 0.0, -64.0f, 1.0f, -1.0f, 2.5707962f},
+      {Kind::kGain, 2.0, -58.0f, 7.0f, -57.29578f, 57.29578f},
+      {Kind::kIdentity, 1.0, -64.0f, 1.0f, -57.29578f, 57.29578f},
+      {Kind::kSilent, 0.0, -64.0f, 1.0f, -57.29578f, 147.29578f},
   };
   for (const Row& row : rows) {
     qelFakeMeasuredModule module(row.kind, row.value);
@@ -59,7 +60,35 @@ TEST_F(MeasureDialogs, FrequencyResponseAxesAndBracket) {
     EXPECT_EQ(g.m_fMaxX[0], 22050.0f);
     EXPECT_EQ(g.m_curves[0].iCount, 4096);
     EXPECT_EQ(g.m_unitY[1], "Phase");
+    EXPECT_NEAR(g.m_curves[1].pSamples[0], row.kind == Kind::kSilent ? 90.0f : 0.0f, 1e-3f) << "in degrees";
   }
+}
+
+// Both spectrum plots mark whole dB, degrees and round frequencies, the way one shared
+// set-up gives them: "-10", "45°", "1k", never "-363.6m" or "136.3".
+TEST_F(MeasureDialogs, SpectrumPlotsLabelWholeDecibelsDegreesAndRoundFrequencies) {
+  qelFakeMeasuredModule module;
+  TweakModuleFrequencyResponse response(frame, -1, "Frequency response");
+  TweakModuleIR ir(frame, -1, "Save as IR...");
+  response.set(&module);
+  ir.set(&module);
+  for (const qelGraph* g : {response.m_pGraph, ir.m_pGraph}) {
+    EXPECT_EQ(g->m_yDivisions[0], qelGraphDivisions::Kind::Decimal);
+    EXPECT_EQ(g->m_yDivisions[1], qelGraphDivisions::Kind::Degrees);
+    EXPECT_TRUE(g->m_bFrequencyDivisionsX);
+  }
+  std::vector<wxString> labels;
+  for (const auto& t : qelGraphDivisions::round(ir.m_pGraph->m_fMinY[0], ir.m_pGraph->m_fMaxY[0], 11,
+                                                ir.m_pGraph->m_yDivisions[0]))
+    labels.push_back(t.label);
+  EXPECT_EQ(labels, (std::vector<wxString>{"-60", "-50", "-40", "-30", "-20", "-10", "0"})) << "-64 .. 6 dB";
+  labels.clear();
+  for (const auto& t : qelGraphDivisions::round(ir.m_pGraph->m_fMinY[1], ir.m_pGraph->m_fMaxY[1], 11,
+                                                ir.m_pGraph->m_yDivisions[1]))
+    labels.push_back(t.label);
+  std::vector<wxString> degrees;
+  for (const char* d : {"-45", "-30", "-15", "0", "15", "30", "45"}) degrees.push_back(d + wxString::FromUTF8("\xC2\xB0"));
+  EXPECT_EQ(labels, degrees) << "a flat phase, -57.3 .. 57.3 degrees";
 }
 
 TEST_F(MeasureDialogs, AxisStretchIsSharedBetweenTheTwoSpectrumDialogs) {
@@ -86,7 +115,7 @@ TEST_F(MeasureDialogs, ImpulseResponseReadoutAndSave) {
   TweakModuleIR dialog(frame, -1, "Save as IR...");
   dialog.set(&module);
   EXPECT_EQ(dialog.m_pReadout->GetLabel(), "44100 Hz, Stereo, 32 bit float.");
-  EXPECT_NEAR(dialog.m_pGraph->m_fMaxY[1], 1.0f, 1e-3f);
+  EXPECT_NEAR(dialog.m_pGraph->m_fMaxY[1], 57.29578f, 1e-3f);
 
   const std::string dir = qelTestMakeTempDir("ir");
   qelTestMessagePresenter messages;
@@ -108,6 +137,21 @@ TEST_F(MeasureDialogs, ImpulseResponseReadoutAndSave) {
   EXPECT_FALSE(dialog.saveTo(dir + "/no/such/dir/ir.wav"));
   ASSERT_EQ(messages.shown.size(), 3u);
   EXPECT_EQ(messages.shown.back().text, "Could not create file.");
+}
+
+// Save! chooses in the data folder's impulses, made when missing: the folder the cabinet's
+// picker lists first, so a saved impulse is there to be played.
+TEST_F(MeasureDialogs, ImpulsesAreSavedWhereTheCabinetFindsThem) {
+  const std::string data = qelTestMakeTempDir("ir-data");
+  qelSetInstallationDir(data);
+  qelSetDataDir("");
+  const wxString folder = TweakModuleIR::impulseFolder();
+  EXPECT_EQ(folder, wxString::FromUTF8(qelDataFilePath("/impulses")));
+  EXPECT_TRUE(wxDirExists(folder)) << "made for the first save";
+  const std::vector<std::string> picked = qelShippedFolders("/impulses");
+  ASSERT_FALSE(picked.empty());
+  EXPECT_EQ(wxString::FromUTF8(picked.front()), folder);
+  qelUseTestDataDir();
 }
 
 TEST_F(MeasureDialogs, DistortionListsRememberTheirChoicesAndMarkTheLines) {

@@ -6,10 +6,13 @@
 // size and the redraws.
 
 #include "gui/controls/graph/qelGraphCurve.h"
+#include "gui/controls/graph/qelGraphDivisions.h"
 #include "gui/controls/graph/qelGraphMarker.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>
+
+#include <vector>
 
 class qelBitmap;
 
@@ -84,6 +87,11 @@ class qelGraphModel {
   // Layer copy, curves and markers into composition (building missing point caches).
   void composeCurvesAndMarkers(qelBitmap& composition, const qelBitmap& layer, const qelBitmap* circle);
 
+  // How each y axis is divided (Even: at even pixel steps), and whether the x axis of set
+  // 0 is divided at round frequencies; set 1's round divisions draw no grid lines of their
+  // own where set 0 has its grid.
+  qelGraphDivisions::Kind m_yDivisions[kAxisSets] = {qelGraphDivisions::Kind::Even, qelGraphDivisions::Kind::Even};
+  bool m_bFrequencyDivisionsX = false;
   bool m_bLayoutDirty = true;
   bool m_bEnvelope = false;
   bool m_bNormalise = false;
@@ -124,5 +132,13 @@ class qelGraphModel {
   void autoScale(int axisSet);
   void drawYDivisions(qelBitmap& layer, int axisSet, wxColour grid) const;
   void drawXDivisions(qelBitmap& layer, wxColour grid, wxColour axisGrey) const;
+  // A grid line: its plot pixel along the axis and its label.
+  struct GridLine {
+    float at;
+    wxString label;
+  };
+  // The grid: even pixel steps or the axis' round divisions.
+  std::vector<GridLine> yGrid(int axisSet) const;
+  std::vector<GridLine> xGrid() const;
   void drawMarkers(qelBitmap& composition, const qelBitmap* circle) const;
 };

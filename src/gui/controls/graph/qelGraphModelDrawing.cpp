@@ -76,45 +76,79 @@ void qelGraphModel::buildPointCache(int c, int s) {
   curve.iPoints = static_cast<int>(curve.pPoints.size() / 2);
 }
 
+std::vector<qelGraphModel::GridLine> qelGraphModel::yGrid(int s) const {
+  const int ph = plotHeight(s);
+  const int n = ph / 20 + 1;
+  std::vector<GridLine> lines;
+  if (m_yDivisions[s] != qelGraphDivisions::Kind::Even) {
+    float lo, hi;
+    yView(s, lo, hi);
+    for (const qelGraphDivisions::Tick& tick : qelGraphDivisions::round(lo, hi, n, m_yDivisions[s]))
+      lines.push_back({yToPixel(tick.value, s), tick.label});
+    return lines;
+  }
+  const float step = static_cast<float>(ph) / static_cast<float>(n);
+  for (int k = 0; k <= n; ++k) {
+    const float y = static_cast<float>(k) * step;
+    lines.push_back({y, axisLabel(pixelToY(y, s), true)});
+  }
+  return lines;
+}
+
+std::vector<qelGraphModel::GridLine> qelGraphModel::xGrid() const {
+  std::vector<GridLine> lines;
+  if (m_bFrequencyDivisionsX) {
+    float lo, hi, a;
+    xView(0, lo, hi, a);
+    auto pixel = [this](float x) { return xToPixel(x, 0); };
+    // Labels of up to five characters stay apart.
+    for (const qelGraphDivisions::Tick& tick : qelGraphDivisions::frequencies(lo, hi, pixel, 36.0f))
+      lines.push_back({pixel(tick.value), tick.label});
+    return lines;
+  }
+  const int pw = plotWidth(0);
+  const int n = pw / 40 + 1;
+  const float step = static_cast<float>(pw) / static_cast<float>(n);
+  for (int k = 0; k <= n; ++k) {
+    const float x = static_cast<float>(k) * step;
+    lines.push_back({x, axisLabel(pixelToX(x, 0), false)});
+  }
+  return lines;
+}
+
 void qelGraphModel::drawYDivisions(qelBitmap& layer, int s, wxColour grid) const {
   const int w = graphWidth();
   const int mx = m_iMarginX[s], my = m_iMarginY[s];
-  const int ph = plotHeight(s);
   const wxColour setColour = layer.m_textColour;
   int uw = 0, uh = 0;
   layer.getTextExtent(m_unitY[s], &uw, &uh);
   layer.drawText(m_unitY[s], s == 0 ? m_iMarginX[0] - uw - 2 : w - uw - 2, 2, 1.0f);
-  const int n = ph / 20 + 1;
-  const float step = static_cast<float>(ph) / static_cast<float>(n);
-  for (int k = 0; k <= n; ++k) {
-    const float y = static_cast<float>(k) * step;
-    layer.drawLine(static_cast<float>(mx), my + y, static_cast<float>(w - mx), my + y, grid, 1.0f);
+  // Two sets of round divisions would cross each other's lines: set 0's grid serves both.
+  const bool gridLines = s == 0 || m_yDivisions[s] == qelGraphDivisions::Kind::Even || m_unitY[0].empty();
+  for (const GridLine& line : yGrid(s)) {
+    const float y = line.at;
+    if (gridLines) layer.drawLine(static_cast<float>(mx), my + y, static_cast<float>(w - mx), my + y, grid, 1.0f);
     if (s == 0)
       layer.drawLine(static_cast<float>(mx - 3), my + y, static_cast<float>(mx), my + y, setColour, 1.0f);
     else
       layer.drawLine(static_cast<float>(w - mx), my + y, static_cast<float>(w - mx + 3), my + y, setColour, 1.0f);
-    const wxString label = axisLabel(pixelToY(y, s), true);
     int lw = 0, lh = 0;
-    layer.getTextExtent(label, &lw, &lh);
-    layer.drawText(label, s == 0 ? mx - lw - 2 : w - mx + 4, pixelOf(static_cast<float>(my - lh) + y), 1.0f);
+    layer.getTextExtent(line.label, &lw, &lh);
+    layer.drawText(line.label, s == 0 ? mx - lw - 2 : w - mx + 4, pixelOf(static_cast<float>(my - lh) + y), 1.0f);
   }
 }
 
 void qelGraphModel::drawXDivisions(qelBitmap& layer, wxColour grid, wxColour axisGrey) const {
   const int h = graphHeight();
   const int mx = m_iMarginX[0], my = m_iMarginY[0];
-  const int pw = plotWidth(0);
-  const int n = pw / 40 + 1;
-  const float step = static_cast<float>(pw) / static_cast<float>(n);
   layer.m_textColour = axisGrey;
-  for (int k = 0; k <= n; ++k) {
-    const float x = static_cast<float>(k) * step;
+  for (const GridLine& line : xGrid()) {
+    const float x = line.at;
     layer.drawLine(mx + x, static_cast<float>(my), mx + x, static_cast<float>(h - my + 5), grid, 1.0f);
     layer.drawLine(mx + x, static_cast<float>(h - my), mx + x, static_cast<float>(h - my + 5), axisGrey, 1.0f);
-    const wxString label = axisLabel(pixelToX(x, 0), false);
     int lw = 0, lh = 0;
-    layer.getTextExtent(label, &lw, &lh);
-    layer.drawText(label, pixelOf(static_cast<float>(3 - lw / 2 + mx) + x), h - my + 5, 1.0f);
+    layer.getTextExtent(line.label, &lw, &lh);
+    layer.drawText(line.label, pixelOf(static_cast<float>(3 - lw / 2 + mx) + x), h - my + 5, 1.0f);
   }
 }
 

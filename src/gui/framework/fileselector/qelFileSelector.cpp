@@ -1,5 +1,6 @@
 #include "gui/framework/fileselector/qelFileSelector.h"
 
+#include "framework/qelMessage.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelSkinImage.h"
 #include "gui/framework/modal/qelDialogEscape.h"
@@ -7,11 +8,13 @@
 
 #include <wx/button.h>
 #include <wx/intl.h>
+#include <wx/filename.h>
 #include <wx/listctrl.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(qelFileSelector, wxDialog);
 
@@ -41,6 +44,7 @@ void qelFileSelector::Init() {
   m_pInfo = nullptr;
   m_pCancel = nullptr;
   m_pList = nullptr;
+  m_pRefusal = nullptr;
 }
 
 bool qelFileSelector::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
@@ -115,6 +119,11 @@ void qelFileSelector::CreateControls() {
   m_pList = new wxListCtrl(this, kListId, wxDefaultPosition, wxSize(-1, 200), wxLC_LIST | wxLC_SINGLE_SEL);
   m_pList->SetImageList(&m_images, wxIMAGE_LIST_SMALL);
   column->Add(m_pList, 0, wxALL | wxEXPAND, 5);
+
+  // Why a name was refused, in a line of its own under the list (empty until then).
+  m_pRefusal = new wxStaticText(this, wxID_STATIC, wxString());
+  m_pRefusal->SetMinSize(wxSize(-1, GetCharHeight()));
+  column->Add(m_pRefusal, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 10);
 }
 
 void qelFileSelector::setUp(const wxString& root, const wxString& start, const wxArrayString& extensions,
@@ -164,7 +173,18 @@ int qelFileSelector::selectedRow() const {
   return static_cast<int>(m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
 }
 
+void qelFileSelector::showRefusal(const wxString& why) {
+  m_pRefusal->SetLabel(why);
+  m_pRefusal->Wrap(std::max(GetClientSize().x - 20, 100));
+  // A reason of more than one line takes the room it needs.
+  if (GetSizer()->GetMinSize().y > GetClientSize().y) Fit();
+  Layout();
+}
+
+wxString qelFileSelector::refusalShown() const { return m_pRefusal->GetLabel(); }
+
 void qelFileSelector::OnNameChanged(wxCommandEvent&) {
+  if (!m_pRefusal->GetLabel().empty()) showRefusal(wxString());
   if (!m_bSuppressRefilter) {
     fillList(m_pNameField->GetValue());
     showRows();
@@ -208,18 +228,18 @@ void qelFileSelector::chooseAndFinish(const wxString& name) {
       m_chosenPath.clear();
       return;
     case Verdict::Refuse:
-      // Emptying the field lists every file again.
-      m_bSuppressRefilter = false;
-      m_pNameField->SetValue(wxString());
+      // The name stays in its field, to be mended.
+      showRefusal(m_refusal);
       return;
   }
 }
 
-bool qelFileSelector::confirmOverwrite() { return askOverwrite(this); }
+bool qelFileSelector::confirmOverwrite() { return askOverwrite(m_chosenPath); }
 
-bool qelFileSelector::askOverwrite(wxWindow* parent) {
-  return answerAllowsOverwrite(wxMessageBox(wxGetTranslation("Overwrite file?"), wxGetTranslation("File exists"),
-                                            wxYES_NO | wxICON_QUESTION, parent));
+bool qelFileSelector::askOverwrite(const wxString& path) {
+  // The program's own question box, over the selector, which is the active window.
+  return answerAllowsOverwrite(qelMessage(wxYES_NO | wxICON_QUESTION, "Overwrite file?\n\n%s",
+                                          wxFileName(path).GetFullName().utf8_str().data()));
 }
 
 bool qelFileSelector::answerAllowsOverwrite(int answer) { return answer == wxYES; }

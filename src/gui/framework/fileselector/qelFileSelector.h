@@ -3,7 +3,8 @@
 // The program's own modal file dialog: lists one directory below a root (its
 // sub-directories and the files of the allowed extensions), walks down and back up but
 // never above the root, and gives back one full path in m_chosenPath (empty: none).
-// Opening needs an existing file; saving asks before an existing file is replaced.
+// Opening needs an existing file; saving asks before an existing file is replaced. A
+// refused name stays in its field, and a line under the list says why.
 
 #include "gui/framework/fileselector/qelFileSelectorModel.h"
 
@@ -49,9 +50,9 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   // given it.
   static wxString chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
                              const wxString& caption, bool forSaving, bool hideExtension = false);
-  // The question before an existing file is replaced ("Overwrite file?"); true only when
-  // the user answers Yes.
-  static bool askOverwrite(wxWindow* parent);
+  // The question before the existing file at path is replaced ("Overwrite file?" and its
+  // name, in the program's question box); true only when the user answers Yes.
+  static bool askOverwrite(const wxString& path);
   // Whether an answer of the message box (wxYES, wxNO, wxCANCEL...) lets a file be
   // replaced: only Yes does. Escape and the box's close button give wxCANCEL.
   static bool answerAllowsOverwrite(int answer);
@@ -67,9 +68,10 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   wxTextCtrl* nameField() const { return m_pNameField; }
   wxListCtrl* list() const { return m_pList; }
   wxString infoShown() const;
+  wxString refusalShown() const;
 
  protected:
-  // Asks before an existing file is replaced; true only when the user says yes.
+  // Asks before the chosen file, which exists, is replaced; true only when the user says yes.
   virtual bool confirmOverwrite();
 
  private:
@@ -81,12 +83,15 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   // Judges the chosen name and ends the run when it is accepted.
   void chooseAndFinish(const wxString& name);
   void finish();
+  // Shows why a name was refused (empty: nothing) in the line under the list.
+  void showRefusal(const wxString& why);
 
   wxTextCtrl* m_pNameField = nullptr;
   wxButton* m_pOk = nullptr;
   wxStaticText* m_pInfo = nullptr;
   wxButton* m_pCancel = nullptr;
   wxListCtrl* m_pList = nullptr;
+  wxStaticText* m_pRefusal = nullptr;
   wxString m_caption;  // the title given to setUp
   wxImageList m_images{18, 18, true, 3};
   std::unique_ptr<qelBitmap> m_pFolderIcon;

@@ -3,16 +3,19 @@
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/main/qelGenericGUI.h"
 
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
 namespace {
-// A selector whose chosen name only names other files: an existing file of that name is
-// no reason to ask.
+// A selector whose chosen name only begins the names of other files: it keeps the name as
+// typed, and an existing file of that name is no reason to ask.
 class NamingSelector : public qelFileSelector {
  public:
-  using qelFileSelector::qelFileSelector;
+  NamingSelector(wxWindow* parent, wxWindowID id, const wxString& caption)
+      : qelFileSelector(parent, id, caption, wxDefaultPosition, wxDefaultSize,
+                        wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL) {
+    m_bSaveUnderExtension = false;
+  }
 
  protected:
   bool confirmOverwrite() override { return true; }
@@ -22,32 +25,19 @@ class NamingSelector : public qelFileSelector {
 std::string qelFileSelectorChooser::choose(qelGenericGUI* parent, Mode mode, const std::string& extension,
                                            const std::string& caption) {
   const wxString ext = wxString::FromUTF8(extension);
-  if (mode == Mode::Prefix) return selectName(parent, ext, wxString::FromUTF8(caption)).ToStdString(wxConvUTF8);
-  for (;;) {
-    const wxString chosen = select(parent, ext, wxString::FromUTF8(caption), mode == Mode::Save);
-    if (chosen.empty() || mode == Mode::Open) return chosen.ToStdString(wxConvUTF8);
-    // The file is written under the extension: a name typed without it (or with another)
-    // names another file than the one the selector asked about.
-    wxFileName written(chosen);
-    written.SetExt(ext);
-    const wxString path = written.GetFullPath();
-    if (path == chosen || !wxFileExists(path) || confirmOverwrite(parent)) return path.ToStdString(wxConvUTF8);
-  }
-}
-
-wxString qelFileSelectorChooser::select(wxWindow* parent, const wxString& extension, const wxString& caption,
-                                        bool forSaving) {
-  return qelFileSelector::chooseOnce(parent, wxGetHomeDir(), extension, caption, forSaving);
+  const wxString text = wxString::FromUTF8(caption);
+  // The selector names a file to save with the extension before it asks about it.
+  const wxString chosen = mode == Mode::Prefix ? selectName(parent, ext, text)
+                                               : qelFileSelector::chooseOnce(parent, wxGetHomeDir(), ext, text,
+                                                                             mode == Mode::Save);
+  return chosen.ToStdString(wxConvUTF8);
 }
 
 wxString qelFileSelectorChooser::selectName(wxWindow* parent, const wxString& extension, const wxString& caption) {
-  NamingSelector selector(parent, qelFileSelector::kDialogId, wxGetTranslation("File Selector"), wxDefaultPosition,
-                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+  NamingSelector selector(parent, qelFileSelector::kDialogId, wxGetTranslation("File Selector"));
   wxArrayString extensions;
   extensions.Add(extension);
   selector.setUpForSave(wxGetHomeDir(), wxString(), extensions, caption);
   selector.ShowModal();
   return selector.m_chosenPath;
 }
-
-bool qelFileSelectorChooser::confirmOverwrite(wxWindow* parent) { return qelFileSelector::askOverwrite(parent); }

@@ -41,10 +41,11 @@ wxString qelFileSelectorModel::infoText() const {
   return text;
 }
 
-wxString qelFileSelectorModel::inCurrent(const wxString& name) const {
-  return endsWithSeparator(m_currentDirectory) ? m_currentDirectory + name
-                                               : m_currentDirectory + wxFileName::GetPathSeparator() + name;
+wxString qelFileSelectorModel::joined(const wxString& folder, const wxString& name) {
+  return endsWithSeparator(folder) ? folder + name : folder + wxFileName::GetPathSeparator() + name;
 }
+
+wxString qelFileSelectorModel::inCurrent(const wxString& name) const { return joined(m_currentDirectory, name); }
 
 wxArrayString qelFileSelectorModel::currentFolders() const {
   wxArrayString folders;
@@ -54,10 +55,7 @@ wxArrayString qelFileSelectorModel::currentFolders() const {
   while (relative.StartsWith("/") || relative.StartsWith("\\")) relative.Remove(0, 1);
   for (const wxString& other : m_otherRoots) {
     if (other.empty()) continue;
-    if (relative.empty() || endsWithSeparator(other))
-      folders.Add(other + relative);
-    else
-      folders.Add(other + wxFileName::GetPathSeparator() + relative);
+    folders.Add(relative.empty() ? other : joined(other, relative));
   }
   return folders;
 }
@@ -69,13 +67,12 @@ void qelFileSelectorModel::listDirectory() {
     if (!wxDir::Exists(folder)) continue;
     wxDir dir(folder);
     wxString name;
-    const wxString prefix = endsWithSeparator(folder) ? folder : folder + wxFileName::GetPathSeparator();
     // Hidden entries, "." and ".." are left out; the file system's order is kept.
     for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS); more;
          more = dir.GetNext(&name)) {
       // A name already listed (from the root's own folder) keeps its entry.
       if (m_directoryNames.Index(name) != wxNOT_FOUND || m_fileNames.Index(name) != wxNOT_FOUND) continue;
-      if (wxDirExists(prefix + name))
+      if (wxDirExists(joined(folder, name)))
         m_directoryNames.Add(name);
       else if (matchesExtension(name))
         m_fileNames.Add(name);
@@ -143,30 +140,84 @@ wxString qelFileSelectorModel::fileNameOf(const wxString& text) const {
   return name;
 }
 
+wxString qelFileSelectorModel::savedName(const wxString& name) const {
+  if (!m_defaultExtension.empty()) return fileNameOf(name);
+  if (!m_bSaveUnderExtension || m_extensions.empty()) return name;
+  return withExtension(name, m_extensions[0]);
+}
+
+wxString qelFileSelectorModel::withExtension(const wxString& name, const wxString& extension) {
+  // A dot that starts the name (".hidden") is part of the name, not an extension.
+  const int dot = name.Find('.', true);
+  return (dot > 0 ? name.Left(dot) : name) + dotted(extension);
+}
+
+qelFileSelectorModel::Verdict qelFileSelectorModel::refuse(const wxString& why) {
+  m_chosenPath.clear();
+  m_refusal = why;
+  return Verdict::Refuse;
+}
+
 qelFileSelectorModel::Verdict qelFileSelectorModel::choose(const wxString& name) {
   m_chosenPath.clear();
+  m_refusal.clear();
   // A blank name names no file: saved, it would become a hidden one (the bare extension).
   wxString blank = name;
-  if (blank.Trim(true).Trim(false).empty()) return Verdict::Refuse;
-  const wxString fileName = fileNameOf(name);
-  // A typed name with path parts would leave the listed directory, and so the root.
-  if (fileName.Contains("/") || fileName == "..") return Verdict::Refuse;
+  if (blank.Trim(true).Trim(false).empty()) return refuse("Type a file name, or choose a file in the list.");
+  // A typed sub-path is followed into the folders below the listed one, never above it.
+  const wxString typed = getListedName(name);
+  const int slash = typed.Find('/', true);
+  const wxString folder = slash == wxNOT_FOUND ? wxString() : typed.Left(slash);
+  const wxString file = slash == wxNOT_FOUND ? typed : typed.Mid(slash + 1);
+  if (!staysBelow(folder) || file == "." || file == "..")
+    return refuse("A typed name stays in this folder or in a folder below it (no \"..\", no \"/\" first).");
+  if (file.empty()) return refuse("Type a file name after the folder's name.");
+  return m_bMustExist ? chooseToOpen(folder, file, name) : chooseToSave(folder, file);
+}
+
+bool qelFileSelectorModel::staysBelow(const wxString& folder) {
+  if (folder.empty()) return true;
+  for (const wxString& part : wxSplit(folder, '/', '\0'))
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToSave(const wxString& folder, const wxString& file) {
+  const wxString written = savedName(file);
   // A saved hidden file would never be listed again.
-  if (!m_bMustExist && fileName.StartsWith(".")) return Verdict::Refuse;
-  m_chosenPath = inCurrent(fileName);
-  // A file of a merged folder is chosen where it lies.
-  for (const wxString& folder : currentFolders()) {
-    const wxString there = endsWithSeparator(folder) ? folder + fileName
-                                                     : folder + wxFileName::GetPathSeparator() + fileName;
-    if (!wxFileExists(there)) continue;
-    m_chosenPath = there;
-    break;
+  if (written.StartsWith(".")) return refuse("A name that starts with \".\" would make a hidden file.");
+  const wxString directory = folder.empty() ? m_currentDirectory : inCurrent(folder);
+  // The listed folder itself may be missing still: the first save makes it.
+  if (!folder.empty() && !wxDirExists(directory)) return refuse("There is no folder \"" + folder + "\" here.");
+  const wxString path = joined(directory, written);
+  if (wxDirExists(path)) return refuse(folderRefusal(written));
+  m_chosenPath = path;
+  return wxFileExists(path) ? Verdict::AskOverwrite : Verdict::Accept;
+}
+
+qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToOpen(const wxString& folder, const wxString& file,
+                                                                  const wxString& typed) {
+  // The name as typed when it is of a listed type, else with each listed ending, else as
+  // typed: "short300" opens the listed short300.Keloprogram.
+  wxArrayString names;
+  if (!matchesExtension(file))
+    for (const wxString& extension : m_extensions) names.Add(file + dotted(extension));
+  names.Add(file);
+  // A file of a merged folder is chosen where it lies, the current directory's first.
+  for (const wxString& name : names) {
+    for (const wxString& there : currentFolders()) {
+      const wxString path = joined(folder.empty() ? there : joined(there, folder), name);
+      if (!wxFileExists(path) || wxDirExists(path)) continue;
+      m_chosenPath = path;
+      return Verdict::Accept;
+    }
   }
-  const bool exists = wxFileExists(m_chosenPath);
-  if (m_bMustExist) {
-    if (exists) return Verdict::Accept;
-    m_chosenPath.clear();
-    return Verdict::Refuse;
-  }
-  return exists ? Verdict::AskOverwrite : Verdict::Accept;
+  for (const wxString& name : names)
+    for (const wxString& there : currentFolders())
+      if (wxDirExists(joined(folder.empty() ? there : joined(there, folder), name))) return refuse(folderRefusal(name));
+  return refuse("There is no file \"" + typed + "\" here.");
+}
+
+wxString qelFileSelectorModel::folderRefusal(const wxString& name) {
+  return "\"" + name + "\" is a folder: double-click it in the list to open it.";
 }

@@ -52,10 +52,9 @@ void TweakModuleFrequencyResponse::set(II_miscCoreAccess* module) {
   qelMeasureControls::prepareSpectrum(*m_pGraph, *m_pSlider, module->getSampleRate(), -32.0f, 32.0f);
   qelAlignedBuffer<float> mono = qelOfflineRun::impulse(*module);
   const qelSpectrum s = qelSpectrum::analyse(mono.pData);
-  const qelAxisRange phase = s.phaseAxis(), magnitude = s.magnitudeAxis();
-  m_pGraph->setYRange(phase.from, phase.to, 1);
+  const qelAxisRange magnitude = s.magnitudeAxis();
   m_pGraph->setYRange(magnitude.from, magnitude.to, 0);
-  qelMeasureControls::showSpectrum(*m_pGraph, s.magnitude, s.phase, 1);
+  qelMeasureControls::showSpectrum(*m_pGraph, s, 1);
 }
 
 void TweakModuleFrequencyResponse::OnRefreshClick(wxCommandEvent&) { set(m_pModule); }

@@ -4,6 +4,7 @@
 #include "convolver/measure/qelOfflineRun.h"
 #include "convolver/measure/qelSkipBracket.h"
 #include "convolver/measure/qelSpectrum.h"
+#include "framework/qelAppPaths.h"
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/graph/qelGraph.h"
@@ -74,9 +75,7 @@ void TweakModuleIR::set(II_miscCoreAccess* module) {
     qelSpectrum s = qelSpectrum::analyse(mono.pData);
     // A response that rises above 0 dB is shown with its peak at 0 dB.
     for (float& m : s.magnitude) m -= s.peak;
-    const qelAxisRange phase = s.phaseAxis();
-    m_pGraph->setYRange(phase.from, phase.to, 1);
-    qelMeasureControls::showSpectrum(*m_pGraph, s.magnitude, s.phase, 2);
+    qelMeasureControls::showSpectrum(*m_pGraph, s, 2);
   }
   m_pReadout->SetLabel(wxString::Format("%d Hz, Stereo, 32 bit float.", static_cast<int>(module->getSampleRate())));
   Layout();
@@ -90,13 +89,13 @@ std::vector<float> TweakModuleIR::renderImpulse(int32_t* frames, int32_t* channe
 
 bool TweakModuleIR::saveTo(const wxString& chosen) {
   if (m_pModule == nullptr) return false;
-  wxFileName name(chosen);
-  name.SetExt("wav");
+  const wxString path = wxFileName(chosen).GetPathWithSep() +
+                        qelFileSelectorModel::withExtension(wxFileName(chosen).GetFullName(), "wav");
   int32_t frames = 0, channels = 0;
   std::vector<float> samples = renderImpulse(&frames, &channels);
   qelImpulseFile::normaliseAndTrim(samples, frames);
   const wxString problem =
-      qelImpulseFile::save(name.GetFullPath(), samples, frames, static_cast<int32_t>(m_pModule->getSampleRate()));
+      qelImpulseFile::save(path, samples, frames, static_cast<int32_t>(m_pModule->getSampleRate()));
   if (!problem.empty()) {
     qelMessage(wxOK | wxICON_INFORMATION, "%s", problem.utf8_str().data());
     return false;
@@ -108,8 +107,18 @@ void TweakModuleIR::OnRefreshClick(wxCommandEvent&) { set(m_pModule); }
 
 void TweakModuleIR::OnAlinearityScroll(wxScrollEvent&) { qelMeasureControls::followAlinearity(*m_pGraph, *m_pSlider); }
 
+wxString TweakModuleIR::impulseFolder() {
+  const std::string own = qelDataFilePath("/impulses");
+  if (own.empty()) return wxGetHomeDir();
+  const wxString folder = wxString::FromUTF8(own);
+  // Made as the cabinet's list expects it; one that cannot be made lists nothing, and the
+  // save then says why it failed.
+  if (!wxDirExists(folder)) wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  return folder;
+}
+
 void TweakModuleIR::OnSaveClick(wxCommandEvent&) {
-  const wxString path = qelFileSelector::chooseOnce(this, wxGetHomeDir(), "wav", "Save Impulse Response", true);
+  const wxString path = qelFileSelector::chooseOnce(this, impulseFolder(), "wav", "Save Impulse Response", true);
   if (path.empty()) return;
   if (saveTo(path)) EndModal(1);
 }

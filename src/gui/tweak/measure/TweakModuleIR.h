@@ -27,6 +27,9 @@ class TweakModuleIR : public qelTweakEditorFrame {
   // Renders, normalises, trims and writes path (its extension forced to wav); true when
   // saved, else the user has been told why.
   bool saveTo(const wxString& path);
+  // Where Save! starts and stays: the data folder's impulses, whose files the cabinet
+  // plays (made when missing); the home folder while no data folder is known.
+  static wxString impulseFolder();
 
   void OnRefreshClick(wxCommandEvent& event);
   void OnAlinearityScroll(wxScrollEvent& event);

@@ -1,5 +1,6 @@
 #include "gui/tweak/measure/qelMeasureControls.h"
 
+#include "convolver/measure/qelSpectrum.h"
 #include "gui/controls/graph/qelGraph.h"
 #include "gui/controls/slider/qelSlider.h"
 
@@ -78,23 +79,34 @@ const qelMeasureControls::Items& qelMeasureControls::burstLevels() {
   return items;
 }
 
+namespace {
+constexpr float kDegreesPerRadian = 57.29577951f;
+}  // namespace
+
 void qelMeasureControls::prepareSpectrum(qelGraph& graph, qelSlider& slider, float fs, float magnitudeFrom,
                                          float magnitudeTo) {
   graph.setXUnit("Hz", 0);
   graph.setYUnit("dB", 0);
   graph.setYUnit("Phase", 1);
+  graph.m_yDivisions[0] = qelGraphDivisions::Kind::Decimal;
+  graph.m_yDivisions[1] = qelGraphDivisions::Kind::Degrees;
+  graph.m_bFrequencyDivisionsX = true;
   graph.setXRange(0.0f, fs * 0.5f, 0);
   graph.setYRange(magnitudeFrom, magnitudeTo, 0);
-  graph.setYRange(-10.0f, 10.0f, 1);
+  graph.setYRange(-10.0f * kDegreesPerRadian, 10.0f * kDegreesPerRadian, 1);
   graph.setXAlinearity(measurementAxisAlinearity, 0);
   graph.setXAlinearity(measurementAxisAlinearity, 1);
   slider.setValue(measurementAxisAlinearity);
 }
 
-void qelMeasureControls::showSpectrum(qelGraph& graph, const std::vector<float>& magnitude,
-                                      const std::vector<float>& phase, int refreshMode) {
+void qelMeasureControls::showSpectrum(qelGraph& graph, const qelSpectrum& spectrum, int refreshMode) {
+  const qelAxisRange span = spectrum.phaseAxis();
+  graph.setYRange(span.from * kDegreesPerRadian, span.to * kDegreesPerRadian, 1);
+  std::vector<float> degrees(spectrum.phase);
+  for (float& p : degrees) p *= kDegreesPerRadian;
+  const std::vector<float>& magnitude = spectrum.magnitude;
   graph.setCurve(magnitude.data(), static_cast<int>(magnitude.size()), refreshMode, 0, wxColour(0, 0, 0), 0);
-  graph.setCurve(phase.data(), static_cast<int>(phase.size()), refreshMode, 1, wxColour(170, 50, 50), 1);
+  graph.setCurve(degrees.data(), static_cast<int>(degrees.size()), refreshMode, 1, wxColour(170, 50, 50), 1);
   graph.setYAxisColour(wxColour(160, 80, 80), 1);
 }
 

@@ -13,6 +13,7 @@
 
 class qelGraph;
 class qelSlider;
+struct qelSpectrum;
 class wxWindow;
 
 // The stretch of the frequency axis of the impulse and frequency-response plots, shared by
@@ -34,11 +35,12 @@ class qelMeasureControls {
   // Fills the list and selects the first item whose value equals remembered, cut to an integer.
   static void fill(wxChoice* choice, const Items& items, float remembered);
   // The spectrum plots before a measurement: units, 0 .. fs/2 on both frequency axes at the
-  // shared stretch (also shown by the slider), the magnitude and phase axes given.
+  // shared stretch (also shown by the slider), the magnitude axis given; whole dB, degrees
+  // and round frequencies at the grid lines.
   static void prepareSpectrum(qelGraph& graph, qelSlider& slider, float fs, float magnitudeFrom, float magnitudeTo);
-  // Magnitude (black, axis 0) and phase (axis 1 in its own colour).
-  static void showSpectrum(qelGraph& graph, const std::vector<float>& magnitude, const std::vector<float>& phase,
-                           int refreshMode);
+  // The magnitude (black, axis 0) and the phase in degrees over its span widened by 1 rad
+  // on each side (axis 1 in its own colour).
+  static void showSpectrum(qelGraph& graph, const qelSpectrum& spectrum, int refreshMode);
   // The slider moved: the shared stretch and both frequency axes follow, without measuring.
   static void followAlinearity(qelGraph& graph, const qelSlider& slider);
   // The burst views' frequency and level lists.
