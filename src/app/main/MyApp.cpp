@@ -4,6 +4,7 @@
 #include "app/frame/mainFrame.h"
 #include "app/main/qelProgramHooks.h"
 #include "engine/preset/qelLivePreset.h"
+#include "engine/preset/qelShownProgram.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelLog.h"
@@ -63,7 +64,11 @@ bool MyApp::OnInit() {
   engine->setChannels(qelAudioSettings::checkedChannels(m_preferences.getInt("audio device channels", 2)));
   engine->setExternalSampleRate(
       static_cast<float>(qelAudioSettings::checkedSampleRate(m_preferences.getInt("audio samplerate", 44100))));
-  m_bLivePresetUnreadable = qelApplyLivePreset(*engine, qelLivePresetPath()) == qelLivePresetResult::Unreadable;
+  std::vector<uint8_t> restored;
+  const qelLivePresetResult live = qelApplyLivePreset(*engine, qelLivePresetPath(), &restored);
+  m_bLivePresetUnreadable = live == qelLivePresetResult::Unreadable;
+  // Without a saved chain the start plays the first bank's first program and shows it.
+  if (live != qelLivePresetResult::None) qelShownProgram::restore(*engine, restored);
 
   const qelGuiSize size = engine->getGUISize();
   const std::string title = engine->getTitle();
@@ -89,8 +94,10 @@ bool MyApp::OnInit() {
 void MyApp::saveChain() {
   if (m_bChainSaved) return;
   m_bChainSaved = true;
-  if (II_miscNativeAccess* engine = m_wrapper.currentEngine())
+  if (II_miscNativeAccess* engine = m_wrapper.currentEngine()) {
     qelSaveLivePreset(*engine, qelLivePresetPath(), m_bLivePresetUnreadable);
+    qelShownProgram::remember(*engine);
+  }
 }
 
 int MyApp::OnExit() {
