@@ -1261,5 +1261,69 @@ else
 fi
 cp "$fresh/Session.htm" "$out/Session-first-start.htm" 2>/dev/null
 
+# ---- 8. A restart shows the program that played: a chain saved as a program and left as
+# saved comes back at the next start with that program and its bank in the lists (the
+# rename field opens over the program list), so SAVE stores into it and makes nothing else.
+kept=$(mktemp -d)
+trap 'qel_cleanup; rm -rf "$data" "$home" "$fresh" "$kept"' EXIT
+printf '[options]\nlog=true\n' >"$kept/options.ini"
+QEL_DATA=$kept
+kept0=$kept/banks/0.bank
+qel_start_program "$kept" walk-restart
+if dialog=$(qel_wait_window '^Audio devices$' 90); then qel_click_done "$dialog"; else fail 8 "no device dialog on a fresh data folder"; fi
+if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
+  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq || fail 8.1 "the chooser did not open"
+  qel_wait 30 qel_log_has "$kept" 'createNewModule: .*Name = fx_gr8' || fail 8.1 "no graphic EQ in the chain"
+  key program save
+  qel_wait 10 test -f "$kept0"
+  type_text "Kept"
+  [[ "$(programs "$kept0")" == "0:Kept" ]]
+  verdict $? 8.1 "program SAVE stores program 0 'Kept'" "program SAVE: bank 0 holds '$(programs "$kept0")'"
+  no_box 8.1
+  qel_file_exit "$main"
+  qel_wait_program_exit 60 || { fail 8.1 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
+  cp "$kept/Session.htm" "$out/Session-restart-first.htm" 2>/dev/null
+  rm -f "$kept/Session.htm"
+  qel_start_program "$kept" walk-restart-second
+fi
+if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_load; then
+  qel_shot 8.2-restart
+  qel_log_has "$kept" 'Showing program 0 of bank 0 again'
+  verdict $? 8.2 "the second start shows program 0 'Kept' of bank 0 again" "the second start shows no program (see 8.2-restart.png)"
+  no_box 8.2
+  # A double click on the program list opens the rename field over the list; Escape keeps the name.
+  qel_geometry "$main"
+  list_x=$((WX + QEL_HEADER_LIST_X)) list_y=$((WY + QEL_HEADER_PROGRAM_Y))
+  xdotool mousemove "$list_x" "$list_y" sleep 0.1 click --repeat 2 --delay 80 1
+  sleep 1
+  editor=$(xdotool getactivewindow 2>/dev/null)
+  qel_shot 8.3-rename-field
+  if [[ -n "$editor" && "$editor" != "$main" ]] && qel_geometry "$editor"; then
+    ((WX <= list_x && list_x < WX + WW && WY <= list_y && list_y < WY + WH + 12))
+    verdict $? 8.3 "the rename field opens over the program list (at $WX,$WY)" "the rename field opens at $WX,$WY (${WW}x${WH}), not over the list at $list_x,$list_y"
+    xdotool key Escape
+    qel_wait 5 qel_window_gone "$editor" || fail 8.3 "Escape leaves the rename field open"
+  else
+    fail 8.3 "no rename field opened"
+  fi
+  size_before=$(qel_bank_record_size "$kept0" 0)
+  qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail 8.4 "the chooser did not open"
+  qel_wait 30 qel_log_has "$kept" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
+  key program save
+  sleep 1
+  keep 8.4 "$kept0"
+  size_after=$(qel_bank_record_size "$kept0" 0)
+  [[ "$(ls "$kept/banks")" == 0.bank && "$(programs "$kept0")" == "0:Kept" && "${size_after:-0}" -gt "${size_before:-0}" ]]
+  verdict $? 8.4 "SAVE after the restart stores into program 0 'Kept' ($size_before -> $size_after bytes)" "SAVE after the restart: banks holds '$(ls "$kept/banks" | tr '\n' ' ')', bank 0 '$(programs "$kept0")', program 0 of $size_before bytes became '$size_after'"
+  no_box 8.4
+  qel_file_exit "$main"
+  qel_wait_program_exit 60 || { fail 8 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
+else
+  qel_shot 8.2-restart
+  fail 8.2 "no running main window at the second start"
+fi
+cp "$kept/Session.htm" "$out/Session-restart.htm" 2>/dev/null
+
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

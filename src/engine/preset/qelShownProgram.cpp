@@ -27,7 +27,9 @@ void qelShownProgram::restore(II_miscNativeAccess& engine, const std::vector<uin
                      manager->getPresetContent(bank, program, stored, nullptr) &&
                      static_cast<size_t>(stored.iLength) == chain.size() &&
                      std::equal(chain.begin(), chain.end(), stored.pData);
-  if (!holds && bank >= 0 && program >= 0)
+  if (holds)
+    QEL_LOG(QEL_LOG_STATUS, "Showing program %d of bank %d again: it holds the chain that plays", program, bank);
+  else if (bank >= 0 && program >= 0)
     QEL_LOG(QEL_LOG_STATUS, "Program %d of bank %d no longer holds the chain that plays: none is shown", program,
             bank);
   engine.showProgram(holds ? bank : -1, holds ? program : -1);
