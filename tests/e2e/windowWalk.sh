@@ -106,6 +106,22 @@ verdict() {
 }
 # The bank file of a step, kept beside its screenshot.
 keep() { [[ -f "$2" ]] && cp "$2" "$out/$1-$(basename "$2")"; }
+# save_grows STEP DATA NAME WHAT: a plate reverb after the EQ, then program SAVE: the data
+# folder's only bank, banks/0.bank, still holds just program 0 NAME, now larger.
+save_grows() {
+  local bank=$2/banks/0.bank before after
+  before=$(qel_bank_record_size "$bank" 0)
+  qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail "$1" "the chooser did not open"
+  qel_wait 30 qel_log_has "$2" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
+  key program save
+  sleep 1
+  keep "$1" "$bank"
+  qel_shot "$1-program-save"
+  after=$(qel_bank_record_size "$bank" 0)
+  [[ "$(ls "$2/banks")" == 0.bank && "$(programs "$bank")" == "0:$3" && "${after:-0}" -gt "${before:-0}" ]]
+  verdict $? "$1" "$4 stores into program 0 '$3' ($before -> $after bytes)" "$4: banks holds '$(ls "$2/banks" | tr '\n' ' ')', bank 0 '$(programs "$bank")', program 0 of $before bytes became '$after'"
+  no_box "$1"
+}
 
 # menu MENU N: the Nth entry of the menu bar's File or Help menu, by keyboard.
 menu() {
@@ -1243,17 +1259,7 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
   [[ "$(ls "$fresh/banks" 2>/dev/null)" == 0.bank && "$(programs "$fresh0")" == "0:First" ]]
   verdict $? 7.1 "program SAVE with no bank makes banks/0.bank and stores program 0 'First'" "program SAVE with no bank: banks holds '$(ls "$fresh/banks" 2>/dev/null | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', not '0:First'"
   no_box 7.1
-  size_before=$(qel_bank_record_size "$fresh0" 0)
-  qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail 7.2 "the chooser did not open"
-  qel_wait 30 qel_log_has "$fresh" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
-  key program save
-  sleep 1
-  keep 7.2 "$fresh0"
-  qel_shot 7.2-program-save
-  size_after=$(qel_bank_record_size "$fresh0" 0)
-  [[ "$(ls "$fresh/banks")" == 0.bank && "$(programs "$fresh0")" == "0:First" && "${size_after:-0}" -gt "${size_before:-0}" ]]
-  verdict $? 7.2 "the next SAVE stores into program 0 ($size_before -> $size_after bytes)" "the next SAVE: banks holds '$(ls "$fresh/banks" | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', program 0 of $size_before bytes became '$size_after'"
-  no_box 7.2
+  save_grows 7.2 "$fresh" First "the next SAVE"
   qel_file_exit "$main"
   qel_wait_program_exit 60 || { fail 7 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
 else
@@ -1307,16 +1313,7 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_l
   else
     fail 8.3 "no rename field opened"
   fi
-  size_before=$(qel_bank_record_size "$kept0" 0)
-  qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail 8.4 "the chooser did not open"
-  qel_wait 30 qel_log_has "$kept" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
-  key program save
-  sleep 1
-  keep 8.4 "$kept0"
-  size_after=$(qel_bank_record_size "$kept0" 0)
-  [[ "$(ls "$kept/banks")" == 0.bank && "$(programs "$kept0")" == "0:Kept" && "${size_after:-0}" -gt "${size_before:-0}" ]]
-  verdict $? 8.4 "SAVE after the restart stores into program 0 'Kept' ($size_before -> $size_after bytes)" "SAVE after the restart: banks holds '$(ls "$kept/banks" | tr '\n' ' ')', bank 0 '$(programs "$kept0")', program 0 of $size_before bytes became '$size_after'"
-  no_box 8.4
+  save_grows 8.4 "$kept" Kept "SAVE after the restart"
   qel_file_exit "$main"
   qel_wait_program_exit 60 || { fail 8 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
 else
