@@ -8,6 +8,7 @@
 #include "engine/qelParamAnswerer.h"
 #include "engine/qelParamCodes.h"
 #include "engine/qelParamMapEntry.h"
+#include "engine/preset/qelPresetChunkReader.h"
 #include "engine/preset/qelPresetKeyStore.h"
 #include "engine/qelProcessingBus.h"
 #include "engine/qelStockParameter.h"
@@ -28,7 +29,6 @@
 #include <vector>
 
 class qelHostCallback;
-class qelRSA;
 class qelGuiNotifier;
 template <typename T, int P>
 class qelcControlCallback_GN;
@@ -238,6 +238,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void deleteCurrentModules();
   // The public key of that number, or null.
   std::shared_ptr<const qelRsaKey> findPresetKey(int32_t keyNumber) const;
+  // How this engine reads a chunk: its chunk ids, its public keys, its parameter codes.
+  qelPresetChunkReader::Engine presetChunkEngine();
   // The stock record of a code, null outside the table.
   qelStockParameter* getStockParameter(int32_t code);
   // Reads "auto select cabs"; the chain edits read it before they take the lock.
@@ -329,9 +331,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   void queuePresetMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // The chunk walk of a restore; the caller holds the lock and has emptied the chain.
   bool restoreChunk(const uint8_t* data, int32_t size);
-  void readMapEntries(const uint8_t* entries, int32_t count);
   // True when a record named a type the registry does not know.
-  bool readModuleRecords(const qelRSA& rsa, const uint8_t* data, int64_t size, int64_t offset, int32_t version);
+  bool readModuleRecords(qelPresetChunkReader& reader);
   // The estimated load of the chain at the internal rate in percent of one core;
   // negative when a module type has no measured cost.
   double estimateChainLoad();

@@ -293,6 +293,12 @@ void qelcGenericNative<T, P>::makeModuleMappable(int32_t module) {
 
 template <typename T, int P>
 void qelcGenericNative<T, P>::setMidiMapping(int32_t module, int32_t code, int32_t kind, int32_t number) {
+  // The routing matches the message's kind whatever its channel, so a message learnt on
+  // another channel than the first is stored by its kind. Every negative module index
+  // (the chain header's panel asks with -2) is the engine's own -1: the one a stored
+  // program keeps, and the one a later clear of the same knob finds again.
+  if (kind >= 0) kind &= 0xF0;
+  if (module < 0) module = -1;
   qelParamMapUpkeep(m_midiMap, *this).makeParameterMappable(module, code, kind, number);
 }
 

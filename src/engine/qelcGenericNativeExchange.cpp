@@ -20,6 +20,7 @@
 namespace {
 constexpr int32_t kStyleOk = 0x4;
 constexpr int32_t kStyleOkError = 0x204;
+constexpr int32_t kStyleOkInfo = 0x804;
 constexpr int32_t kStyleYesNo = 0xA;
 constexpr int32_t kStyleQuestion = 0x40A;  // Yes and No with the question icon
 constexpr int32_t kAnswerYes = 0x2;
@@ -50,13 +51,6 @@ std::string importCaption(int32_t bank, int32_t target) {
   if (bank < 0) return "Importing program into a new bank...";
   if (target >= 0) return caption("Importing program to replace program %d...", target);
   return caption("Importing program as a new program of bank %d...", bank);
-}
-
-// How the engine reads a chunk, for judging one from a file before it is stored.
-template <typename Engine>
-qelPresetChunkCheck::Reader chunkReader(Engine& engine) {
-  return {[&engine](const char* id) { return engine.isPresetChunkId(id); },
-          [&engine](int32_t keyNumber) { return engine.findPresetKey(keyNumber); }, Engine::kStockParameterCount};
 }
 
 // Why a chunk would not load whole, for the user; empty when it does.
@@ -144,7 +138,7 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   std::vector<uint8_t> chunk;
   std::string reason;
   if (qelPresetManager::readProgramFile(path, head, chunk, reason))
-    reason = chunkDamage(chunkReader(*this), chunk.data(), chunk.size());
+    reason = chunkDamage(presetChunkEngine(), chunk.data(), chunk.size());
   constexpr const char* kBankKept = "The programs in the bank stay as they were.";
   if (!reason.empty()) {
     showImportRefusal("program", path, reason, bank < 0 ? "No bank was added." : kBankKept);
@@ -200,16 +194,24 @@ template <typename T, int P>
 bool qelcGenericNative<T, P>::importBank() {
   const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, kBankExtension, "Importing bank");
   if (path.empty() || !m_pPresetManager) return true;
-  const qelPresetChunkCheck::Reader reader = chunkReader(*this);
+  const qelPresetChunkCheck::Reader reader = presetChunkEngine();
   std::string reason;
-  const int32_t id = m_pPresetManager->importBank(path, &reason, [&reader](const qelProgramRecord& record) {
-    return chunkDamage(reader, record.data.data(), record.data.size());
-  });
+  int32_t leftOut = 0;
+  const int32_t id = m_pPresetManager->importBank(
+      path, &reason,
+      [&reader](const qelProgramRecord& record) { return chunkDamage(reader, record.data.data(), record.data.size()); },
+      &leftOut);
   if (id < 0) {
     showImportRefusal("bank", path, reason, "No bank was added.");
     return false;
   }
   setBank(id);
+  if (leftOut > 0)
+    qelMessage(kStyleOkInfo,
+               "The bank was imported with its first %d programs: a bank holds no more.\n%d further %s in the file "
+               "%s left out.\n(%s)",
+               QEL_PROGRAMS_PER_BANK, leftOut, leftOut == 1 ? "record" : "records", leftOut == 1 ? "was" : "were",
+               path.c_str());
   return true;
 }
 

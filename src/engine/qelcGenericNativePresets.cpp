@@ -4,7 +4,7 @@
 
 #include "engine/qelcGenericNative.h"
 
-#include "engine/preset/qelPresetChunkRecords.h"
+#include "engine/preset/qelPresetChunkReader.h"
 #include "engine/preset/qelRSA.h"
 #include "engine/qelEngineInstantiation.h"
 #include "engine/qelParamMapUpkeep.h"
@@ -251,36 +251,39 @@ bool qelcGenericNative<T, P>::OnSetPreset(const void* data, int32_t size, bool) 
 }
 
 template <typename T, int P>
+qelPresetChunkReader::Engine qelcGenericNative<T, P>::presetChunkEngine() {
+  return {[this](const char* id) { return isPresetChunkId(id); },
+          [this](int32_t keyNumber) { return findPresetKey(keyNumber); }, kStockParameterCount};
+}
+
+template <typename T, int P>
 bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
-  const int64_t bytes = size;
-  qelPresetChunkHeader header{};
-  bool readable = bytes >= kHeaderBytes;
-  if (readable) {
-    std::memcpy(&header, data, sizeof header);
-    readable = isPresetChunkId(header.id) &&
-               (header.version == QEL_PRESET_CHUNK_VERSION || header.version == QEL_PRESET_CHUNK_VERSION_11) &&
-               header.mapEntryCount >= 0 && header.mapEntryCount <= (bytes - kHeaderBytes) / kMapEntryBytes;
-  }
+  qelPresetChunkReader reader(data, size, presetChunkEngine());
   bool unknownModule = false;
   bool result = false;
-  if (!readable) {
-    QEL_LOG(QEL_LOG_WARNING, "This is not a preset we can read! Is it a bank?");
-  } else if (std::shared_ptr<const qelRsaKey> key = findPresetKey(header.keyNumber); !key) {
-    queuePresetMessage(kStyleOkError,
-                       "This program is outdated!\nTo load this preset you need to update the program.\n"
-                       "Please visit www.brennix-electronics.example for updates.\n\n"
-                       "Error message: Preset is using utility key %d.",
-                       header.keyNumber);
-  } else {
-    qelRSA rsa;
-    rsa.setPublicKey(key);
-    setLevelDb(qelSafeFloat(header.inputLevelDb), true, true);
-    setLevelDb(qelSafeFloat(header.outputLevelDb), false, true);
-    m_bForceMono = false;
-    readMapEntries(data + kHeaderBytes, header.mapEntryCount);
-    unknownModule = readModuleRecords(rsa, data, bytes, kHeaderBytes + int64_t{header.mapEntryCount} * kMapEntryBytes,
-                                      header.version);
-    result = true;
+  switch (reader.opening()) {
+    case qelPresetChunkReader::Opening::NotAPreset:
+      QEL_LOG(QEL_LOG_WARNING, "This is not a preset we can read! Is it a bank?");
+      QEL_LOG(QEL_LOG_WARNING, "Preset chunk: %s", qelHtmlEscape(reader.refusal()).c_str());
+      break;
+    case qelPresetChunkReader::Opening::Outdated:
+      queuePresetMessage(kStyleOkError, "%s", reader.refusal().c_str());
+      break;
+    case qelPresetChunkReader::Opening::Read: {
+      const qelPresetChunkHeader& header = reader.header();
+      setLevelDb(qelSafeFloat(header.inputLevelDb), true, true);
+      setLevelDb(qelSafeFloat(header.outputLevelDb), false, true);
+      m_bForceMono = false;
+      for (const qelParamMapEntry& e : reader.mapEntries()) m_midiMap.push_back(e);
+      unknownModule = readModuleRecords(reader);
+      // What the walk met, in the words the import check uses, for whoever reads the log.
+      for (const std::string& text : reader.notes())
+        QEL_LOG(QEL_LOG_WARNING, "Preset chunk note: %s", qelHtmlEscape(text).c_str());
+      for (const std::string& text : reader.damage())
+        QEL_LOG(QEL_LOG_WARNING, "Preset chunk: %s", qelHtmlEscape(text).c_str());
+      result = true;
+      break;
+    }
   }
   if (qelGuiNotifier* gui = notifier()) gui->requestModuleRefresh();
   if (unknownModule) {
@@ -293,45 +296,22 @@ bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
 }
 
 template <typename T, int P>
-void qelcGenericNative<T, P>::readMapEntries(const uint8_t* entries, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    qelParamMapEntry e;
-    std::memcpy(&e, entries + static_cast<size_t>(i) * sizeof e, sizeof e);
-    if (e.iCode < 0 || e.iCode >= kStockParameterCount || e.iModule < -1) {
-      QEL_LOG(QEL_LOG_WARNING, "Dropped a map entry of module %d, code %d", e.iModule, e.iCode);
-      continue;
-    }
-    m_midiMap.push_back(e);
-  }
-}
-
-template <typename T, int P>
-bool qelcGenericNative<T, P>::readModuleRecords(const qelRSA& rsa, const uint8_t* data, int64_t size, int64_t offset,
-                                                int32_t version) {
-  const int32_t headerBytes = version == QEL_PRESET_CHUNK_VERSION ? 8 : 44;
-  const int64_t blockBytes = rsa.encipheredLength(1);
+bool qelcGenericNative<T, P>::readModuleRecords(qelPresetChunkReader& reader) {
+  const int32_t version = reader.header().version;
   bool unknownModule = false;
   int32_t number = 1;
-  while (offset < size) {
-    if (size - offset < kModuleHeadBytes) {
+  qelPresetChunkReader::Record record;
+  while (reader.next(record)) {
+    if (record.damage == qelPresetChunkReader::Damage::HeadCut) {
       QEL_LOG(QEL_LOG_BUG, "Preset may be screwed.");
       break;
     }
-    qelPresetModuleHead head;
-    std::memcpy(&head, data + offset, sizeof head);
-    const int64_t length = head.cipherLength;
-    const bool badLength = length < 0 || blockBytes <= 0 || length % blockBytes != 0;
-    const int64_t next = offset + kModuleHeadBytes + (length < 0 ? 0 : length);
-    const bool overrun = badLength || next > size;
-    const std::string typeName(head.typeName, strnlen(head.typeName, sizeof head.typeName));
-    Module* module = createNewModule(typeName.c_str());
+    Module* module = createNewModule(record.typeName.c_str());
     if (!module) {
       unknownModule = true;
-      if (overrun) break;
-      offset = next;
       continue;
     }
-    if (overrun) {
+    if (record.damage != qelPresetChunkReader::Damage::None) {
       QEL_LOG(QEL_LOG_BUG, "Preset may be screwed.");
       queuePresetMessage(kStyleOk,
                          "Preset information may be corrupt.\nThe settings for module number %d\nhave been reset to "
@@ -339,30 +319,23 @@ bool qelcGenericNative<T, P>::readModuleRecords(const qelRSA& rsa, const uint8_t
                          number);
       module->resetPreset();
     } else if (!module->isChunkSizeAccepted(static_cast<int32_t>(
-                   std::max<int64_t>(int64_t{head.plainLength} - headerBytes, INT32_MIN)))) {
+                   std::max<int64_t>(int64_t{record.plainLength} - reader.recordHeaderBytes(), INT32_MIN)))) {
       QEL_LOG(QEL_LOG_BUG, "Preset may be newer than program. Module %d expected %d bytes. Got %d bytes", number,
-              module->getPresetSize(version), head.plainLength);
+              module->getPresetSize(version), record.plainLength);
       queuePresetMessage(kStyleOk,
                          "Preset information may belong to a newer version of this program.\nThe settings for "
                          "module number %d have been reset to default values.",
                          number);
       module->resetPreset();
+    } else if (record.plain.empty()) {
+      module->resetPreset();
     } else {
-      const std::vector<uint8_t> plain =
-          rsa.decipherBlocks(data + offset + kModuleHeadBytes, static_cast<int>(length));
-      if (plain.empty()) {
-        module->resetPreset();
-      } else {
-        module->setPreset(plain.data(), static_cast<int32_t>(plain.size()), version);
-      }
+      module->setPreset(record.plain.data(), static_cast<int32_t>(record.plain.size()), version);
     }
     // Appended as is: the chunk's own map already names every chain position.
     module->prepare();
     m_chain.push_back(module);
     ++number;
-    // A record whose length cannot be trusted leaves no place to go on from.
-    if (overrun) break;
-    offset = next;
   }
   return unknownModule;
 }
@@ -398,8 +371,8 @@ QEL_ENGINE_MEMBER(bool, setPreset, (const void*, int32_t, bool))
 QEL_ENGINE_MEMBER(bool, getPreset, (std::vector<uint8_t>&))
 QEL_ENGINE_MEMBER(bool, OnSetPreset, (const void*, int32_t, bool))
 QEL_ENGINE_MEMBER(bool, OnGetPreset, (std::vector<uint8_t>&, bool))
+QEL_ENGINE_MEMBER(qelPresetChunkReader::Engine, presetChunkEngine, ())
 QEL_ENGINE_MEMBER(bool, restoreChunk, (const uint8_t*, int32_t))
-QEL_ENGINE_MEMBER(void, readMapEntries, (const uint8_t*, int32_t))
-QEL_ENGINE_MEMBER(bool, readModuleRecords, (const qelRSA&, const uint8_t*, int64_t, int64_t, int32_t))
+QEL_ENGINE_MEMBER(bool, readModuleRecords, (qelPresetChunkReader&))
 QEL_ENGINE_MEMBER(int64_t, startPresetTimer, ())
 QEL_ENGINE_MEMBER(bool, testPresetTimerTooClose, (int32_t))

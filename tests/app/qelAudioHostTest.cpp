@@ -483,7 +483,9 @@ TEST_F(AudioHostFixture, TheDevicesDialogWithoutAStreamOpensOne) {
 
 struct WhyNoJackRow {
   const char* name;
-  bool serverAnswers;
+  std::deque<bool> serverAnswers;  // each look at the server, in turn
+  int probes;                      // looks before the offer
+  int reopened;                    // times the library is opened again to find the server
   uint32_t level;
   const char* words;
 };
@@ -492,27 +494,34 @@ void PrintTo(const WhyNoJackRow& row, std::ostream* os) { *os << row.name; }
 
 class FirstStartWithoutJack : public AudioHostFixture, public ::testing::WithParamInterface<WhyNoJackRow> {};
 
-// A first start that falls back to ALSA writes why JACK was not offered to the session log.
-TEST_P(FirstStartWithoutJack, SaysWhyInTheLog) {
+// A first start whose library misses a JACK server that answers opens the library again
+// (twice at most) before it offers a driver; one that falls back to ALSA writes why JACK
+// was not offered to the session log.
+TEST_P(FirstStartWithoutJack, LooksAgainThenSaysWhyInTheLog) {
   if (libraryOffersJack()) GTEST_SKIP() << "a JACK server of this machine is offered";
+  const WhyNoJackRow& row = GetParam();
   qelTestLogRecorder log;
-  serverAnswers = {GetParam().serverAnswers};
+  serverAnswers = row.serverAnswers;
   ASSERT_TRUE(host.prepareAudioSubSystem());
   EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(probes, 1);
-  EXPECT_EQ(log.count(GetParam().level, GetParam().words), 1);
-  EXPECT_EQ(log.count(GetParam().level, "the first start offers ALSA"), 1);
+  EXPECT_EQ(probes, row.probes);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "the library is opened again before the first start"), row.reopened);
+  EXPECT_EQ(log.count(row.level, row.words), 1);
+  EXPECT_EQ(log.count(row.level, "the first start offers ALSA"), 1);
+  EXPECT_GT(Pa_GetDeviceCount(), 0);  // the library is open after its looks
   // A later start asks nothing.
   host.unprepareAudioSubSystem();
   ASSERT_TRUE(host.prepareAudioSubSystem());
-  EXPECT_EQ(probes, 1);
+  EXPECT_EQ(probes, row.probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, FirstStartWithoutJack,
-    ::testing::Values(WhyNoJackRow{"AServerThatTheLibraryMissed", true, QEL_LOG_WARNING,
-                                   "JACK client did not connect"},
-                      WhyNoJackRow{"NoServer", false, QEL_LOG_STATUS, "No JACK server answers (no connection"}),
+    ::testing::Values(WhyNoJackRow{"AServerThatTheLibraryMissesEveryTime", {true, true, true}, 3, 2,
+                                   QEL_LOG_WARNING, "JACK client did not connect"},
+                      WhyNoJackRow{"AServerThatGoesAwayWhileTheLibraryLooks", {true}, 2, 1, QEL_LOG_STATUS,
+                                   "No JACK server answers (no connection"},
+                      WhyNoJackRow{"NoServer", {}, 1, 0, QEL_LOG_STATUS, "No JACK server answers (no connection"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "gui/framework/panel/II_miscModuleChooser.h"
 #include "gui/panels/qelBoundPanel.h"
 #include "gui/qelSkinTestUtil.h"
-#include "modules/qelModuleRegistrations.h"
+#include "qelProgramTestData.h"
 #include "support/qelPointerLock.h"
 #include "support/qelTestLogRecorder.h"
 
@@ -56,14 +56,10 @@ class qelPanelProgramRig : public qelMainGuiFixture, public ::testing::WithParam
  protected:
   void SetUp() override {
     if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
-    qelModuleRegistry::clearInstalled();
-    qelInstallModuleRegistrations();
-    qelResetAppPaths();
+    // The shipped skin, and the impulses the amp models and the convolvers load.
+    qelPrepareProgramData({"skins", "reverbs", "impulses"});
     qelSetInstallationDir(qelTestDataDir());
     qelSetDataDir("");
-    // The shipped skin, and the impulses the amp models and the convolvers load.
-    for (const char* folder : {"skins", "reverbs", "impulses"})
-      std::filesystem::create_symlink(std::string(QEL_SOURCE_DIR) + "/data/" + folder, qelDataDir() + "/" + folder);
     std::ofstream(qelTestDataDir() + "/options.ini") << "[options]\r\nunit_height = 6\r\n";
     qelInstallGuiNotifier(&notifier);
     engine = std::make_unique<Engine>(&host);

@@ -1195,6 +1195,44 @@ knob_default_step() {
 }
 knob_default_step
 
+# ---- 4.15 File -> MIDI mapping lists the chain's parameters -----------------------------
+# Self-contained: CLEAR, then a Duskan amp from the chooser. File -> MIDI mapping lists its
+# knobs and keys (the session log counts the rows the window shows), and a click on the
+# first row picks the amp's first parameter, as a user picks one to teach.
+midimap_step() {
+  local slot=$QEL_RACK_FIRST_SLOT_Y dialog opened listed
+  lists() { qel_log_lines "$data" 'MIDI map lists [0-9]+ parameters'; }
+  listed_again() { (($(lists | wc -l) > opened)); }
+  key top clear
+  sleep 1
+  if ! qel_insert_module "$main" "$slot" amps duskan ||
+    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = amp_brennixDuskan'; then
+    qel_shot 4.15-midimap
+    fail 4.15-midimap "no Duskan amp from the chooser"
+    return
+  fi
+  sleep 1
+  opened=$(lists | wc -l)
+  if ! menu file 3 || ! dialog=$(qel_wait_window "$QEL_MIDI_MAP_TITLE" 15); then
+    qel_shot 4.15-midimap
+    fail 4.15-midimap "File -> MIDI mapping opened no window"
+    return
+  fi
+  qel_wait 5 listed_again
+  listed=$(lists | tail -n 1 | sed -e 's/.*lists \([0-9]*\) parameters.*/\1/')
+  qel_click "$dialog" 120 45
+  sleep 0.5
+  qel_shot 4.15-midimap
+  if ((${listed:-0} > 0)) && qel_wait 5 qel_log_has "$data" 'MIDI map: row 0 chosen \(0 amp_brennixDuskan: [^)]+\)'; then
+    pass "4.15-midimap File -> MIDI mapping lists $listed parameters; the first row, $(qel_log_lines "$data" 'MIDI map: row 0 chosen' | tail -n 1 | sed -e 's/.*chosen //'), can be chosen"
+  else
+    fail 4.15-midimap "File -> MIDI mapping with a Duskan amp in the chain lists ${listed:-no} rows, and its first row cannot be chosen"
+  fi
+  escape_leaves 4.15-midimap "$dialog" "the MIDI mapping window"
+  no_box 4.15-midimap
+}
+midimap_step
+
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.
 key bank delete

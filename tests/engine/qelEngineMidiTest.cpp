@@ -171,4 +171,35 @@ TYPED_TEST(EngineMidi, MapReadersForTheDialog) {
   }
 }
 
+// What the user interface hands in is stored as the routing and a stored program read it:
+// a learnt status byte by its kind (so a controller on any channel drives it), and every
+// negative module index (the chain header's panel asks with -2) as the engine's own -1,
+// so a later clear of the same knob finds the entry, and a stored program keeps it.
+TYPED_TEST(EngineMidi, MappingsFromTheUserInterfaceAreStoredAsTheRoutingReadsThem) {
+  auto& e = *this->engine;
+  const struct {
+    const char* name;
+    int32_t module, kind, number;
+    int32_t storedModule, storedKind;
+  } cases[] = {
+      {"ControllerOnChannelTwo", -1, 0xB1, 7, -1, 0xB0},
+      {"HeaderPanelAsksWithMinusTwo", -2, 0xB0, 7, -1, 0xB0},
+      {"ClearOfTheSameKnob", -2, -1, -1, -1, -1},
+      {"NoteOnChannelSixteen", -1, 0x9F, 60, -1, 0x90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e.setMidiMapping(c.module, pc::kOutputLevel, c.kind, c.number);
+    ASSERT_EQ(e.getMidiMap()->size(), 1u) << "one entry for the header's output level";
+    const qelParamMapEntry& entry = e.getMidiMap()->front();
+    EXPECT_EQ(entry.iModule, c.storedModule);
+    EXPECT_EQ(entry.iMidiKind, c.storedKind);
+    EXPECT_EQ(entry.iMidiNumber, c.number);
+  }
+  e.setMidiMapping(-2, pc::kOutputLevel, 0xB2, 7);
+  e.setFloat(pc::kOutputLevel, 5.0f);
+  e.receiveMidi(0xB5, 7, 127);
+  EXPECT_EQ(this->outputDb(), 32.0f);
+}
+
 }  // namespace

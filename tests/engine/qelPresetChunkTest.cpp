@@ -164,15 +164,6 @@ struct MalformedCase {
   int32_t boxes;
 };
 
-std::vector<uint8_t> sealedOf(int n) {
-  qelPresetKeyStore keys;
-  keys.loadFolder(qelShippedKeyFolder());
-  qelRSA rsa;
-  rsa.setPrivateKey(keys.findPrivateKey(1));
-  std::vector<uint8_t> plain(static_cast<size_t>(n), 0);
-  return rsa.encipherBlocks(plain.data(), n);
-}
-
 const MalformedCase kMalformed[] = {
     {"ShortHeader", [](qelChunkBuilder& b) { b.bytes.resize(75); }, false, {}, 0},
     {"WrongId", [](qelChunkBuilder& b) { std::memcpy(b.bytes.data(), "TQ4a", 4); }, false, {}, 0},
@@ -227,16 +218,17 @@ const MalformedCase kMalformed[] = {
      true, {"test_gain", "test_amp"}, 0},
     {"NameWithoutTerminator",
      [](qelChunkBuilder& b) {
-       b.addRawModule("test_gain", 20, sealedOf(20));
+       b.addRawModule("test_gain", 20, qelSealedZeros(20));
        std::memset(b.bytes.data() + b.bytes.size() - 128 - 40, 'x', 32);
      },
      true, {}, 0},
-    {"NewerRecord", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 200, sealedOf(200)); }, true, {"test_gain"}, 1},
+    {"NewerRecord", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 200, qelSealedZeros(200)); }, true,
+     {"test_gain"}, 1},
     {"NotEnciphered", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 20, std::vector<uint8_t>(128, 0x55)); },
      true, {"test_gain"}, 0},
     // Only the enciphered bytes decide the record; the stored plain length is a bound.
     {"PlainLengthMostNegative",
-     [](qelChunkBuilder& b) { b.addRawModule("test_gain", std::numeric_limits<int32_t>::min(), sealedOf(20)); },
+     [](qelChunkBuilder& b) { b.addRawModule("test_gain", std::numeric_limits<int32_t>::min(), qelSealedZeros(20)); },
      true, {"test_gain"}, 0},
 };
 

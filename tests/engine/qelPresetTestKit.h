@@ -38,6 +38,16 @@ class qelPresetEngineFixture : public qelEngineFixture<Prec> {
   }
 };
 
+// n zero bytes enciphered with the writer's key: a record whose block deciphers.
+inline std::vector<uint8_t> qelSealedZeros(int n) {
+  qelPresetKeyStore keys;
+  keys.loadFolder(qelShippedKeyFolder());
+  qelRSA rsa;
+  rsa.setPrivateKey(keys.findPrivateKey(1));
+  std::vector<uint8_t> plain(static_cast<size_t>(n), 0);
+  return rsa.encipherBlocks(plain.data(), n);
+}
+
 // Writes chunks the way a stored program holds them.
 class qelChunkBuilder {
  public:

@@ -125,13 +125,9 @@ const DamagedFile kDamagedPrograms[] = {
        c.setWord(sizeof(qelPresetChunkHeader) + 32, 99);
      }),
      "File is corrupt.\nModule record 1 (\"test_gain\") is not as long as its head says."},
-    {"DamagedAssignment", built([](qelChunkBuilder& c) {
-       c.addEntry(0, -3, -1, -1);
-       c.addModule("test_gain", 1.0f, 1);
-     }),
-     "File is corrupt.\nParameter assignment 1 is damaged."},
     {"UnknownKey", built([](qelChunkBuilder& c) { c.addModule("test_gain", 1.0f, 1); }, 7),
-     "This program is outdated!\nTo load this preset you need to update the program.\n\n"
+     "This program is outdated!\nTo load this preset you need to update the program.\n"
+     "Please visit www.brennix-electronics.example for updates.\n\n"
      "Error message: Preset is using utility key 7."},
     {"Folder", [](const std::string& path, const auto&) { std::filesystem::create_directory(path); },
      "It is a folder, not a file."},
@@ -189,6 +185,42 @@ TYPED_TEST(ProgramImportDamage, AModuleTypeThisProgramDoesNotKnowIsKeptAsLoading
   EXPECT_EQ(std::vector<uint8_t>(stored.pData, stored.pData + stored.iLength), c.bytes);
   e.loadProgram(1);
   EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain", "test_gain"}));
+}
+
+// Loading passes over an assignment that names no parameter and gives a module stored
+// without values its defaults; neither is damage, and the program is stored as it came.
+TYPED_TEST(ProgramImportDamage, WhatLoadingPassesOverIsImportedAsItCame) {
+  auto& e = *this->engine;
+  struct Row {
+    const char* name;
+    void (*add)(qelChunkBuilder&);
+  };
+  const Row rows[] = {
+      {"AssignmentNamingNoParameter",
+       [](qelChunkBuilder& c) {
+         c.addEntry(0, -3, -1, -1);
+         c.addModule("test_gain", 1.0f, 1);
+       }},
+      {"ModuleStoredWithoutValues", [](qelChunkBuilder& c) { c.addRawModule("test_gain", 0, {}); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    qelChunkBuilder c;
+    row.add(c);
+    const std::string path = this->folder + "/" + row.name + ".Keloprogram";
+    qelExchangeWriteBytes(path, programFile(c.bytes));
+    this->boxes.shown.clear();
+    this->boxes.answers = {kExchangeAnswerNo};
+    this->chooser.paths = {path};
+    const int32_t id = e.importProgram("Keloprogram");
+    ASSERT_GE(id, 1);
+    EXPECT_TRUE(this->errorBoxes().empty());
+    qelAlignedBuffer<uint8_t> stored;
+    ASSERT_TRUE(e.getPresetManager()->getPresetContent(0, id, stored));
+    EXPECT_EQ(std::vector<uint8_t>(stored.pData, stored.pData + stored.iLength), c.bytes);
+    e.loadProgram(id);
+    EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain"}));
+  }
 }
 
 TYPED_TEST(ProgramImportDamage, TheReplaceQuestionAnsweredNeitherYesNorNoImportsNothing) {
@@ -288,6 +320,71 @@ const DamagedFile kDamagedBanks[] = {
     {"GiBOfZerosAfterAValidBank", [](const std::string& path, const auto& good) { writeSparse(path, good, kGiB); },
      "The file is larger than 256 MB, more than any bank this program makes."},
 };
+
+// A bank keeps 128 programs: an import takes the first 128 records, judges only those and
+// names how many records after them are left out, whatever state those are in.
+TYPED_TEST(ProgramImportDamage, ABankOfMoreThan128RecordsKeepsTheFirst128AndSaysWhatIsLeftOut) {
+  auto& e = *this->engine;
+  const std::string good = this->folder + "/good.bank";
+  this->chooser.paths = {good};
+  ASSERT_TRUE(e.exportBank());
+  const std::vector<uint8_t> goodBytes = qelExchangeFileBytes(good);
+  const std::vector<uint8_t> record(goodBytes.begin() + kBankHead, goodBytes.end());
+  std::vector<uint8_t> kept(goodBytes.begin(), goodBytes.begin() + kBankHead);
+  for (int32_t i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
+    kept.insert(kept.end(), record.begin(), record.end());
+    setWord(kept, kept.size() - record.size(), i);
+  }
+  std::vector<uint8_t> garbled = record;
+  flipBytes(garbled, kRecordHead, 100);
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> after;  // the bytes after the 128th record
+    const char* leftOut;
+  };
+  const Row rows[] = {
+      {"TwoWholeRecords",
+       [&] {
+         std::vector<uint8_t> v = record;
+         v.insert(v.end(), record.begin(), record.end());
+         return v;
+       }(),
+       "2 further records in the file were left out."},
+      {"ADamaged129th", garbled, "1 further record in the file was left out."},
+      {"A129thCutShort", [] { std::vector<uint8_t> v = bankRecordBytes(5, 300); v.resize(700); return v; }(),
+       "1 further record in the file was left out."},
+      {"A129thNumberedOutsideTheBank", [&] { std::vector<uint8_t> v = record; setWord(v, 0, 500); return v; }(),
+       "1 further record in the file was left out."},
+      {"BytesThatFormNoRecord", std::vector<uint8_t>(7, 0xEE), "1 further record in the file was left out."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<uint8_t> bytes = kept;
+    bytes.insert(bytes.end(), row.after.begin(), row.after.end());
+    const std::string path = this->folder + "/" + row.name + ".bank";
+    qelExchangeWriteBytes(path, bytes);
+    this->boxes.shown.clear();
+    this->chooser.paths = {path};
+    ASSERT_TRUE(e.importBank());
+    const int32_t id = e.getCurrentBank();
+    ASSERT_GE(id, 1);
+    EXPECT_EQ(e.getPresetManager()->getPresetsInBank(id), QEL_PROGRAMS_PER_BANK);
+    std::vector<uint8_t> expected = kept;
+    setWord(expected, 4, id);  // the header takes the new id
+    EXPECT_EQ(qelExchangeFileBytes(this->bankFile(id)), expected);
+    ASSERT_EQ(this->boxes.shown.size(), 1u);
+    EXPECT_EQ(this->boxes.shown[0].style, 0x804);
+    EXPECT_EQ(this->boxes.shown[0].text, "The bank was imported with its first 128 programs: a bank holds no more.\n" +
+                                             std::string(row.leftOut) + "\n(" + path + ")");
+  }
+  // Exactly 128 records: nothing is left out, nothing is said.
+  const std::string full = this->folder + "/full.bank";
+  qelExchangeWriteBytes(full, kept);
+  this->boxes.shown.clear();
+  this->chooser.paths = {full};
+  ASSERT_TRUE(e.importBank());
+  EXPECT_TRUE(this->boxes.shown.empty());
+}
 
 TYPED_TEST(ProgramImportDamage, DamagedBankFilesAreRefusedWithTheirReason) {
   auto& e = *this->engine;

@@ -1,6 +1,6 @@
 // Bank files ("<data>/banks/<id>.bank", imported banks): any file reads, lists and loads
 // without harm; what the reader returns is what loading a program returns, and it
-// survives a rewrite; an import takes the file whole or writes nothing.
+// survives a rewrite; an import takes what a bank keeps whole or writes nothing.
 #include "engine/preset/qelBankRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "support/qelFuzzEngine.h"
@@ -108,7 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The import takes the first free id, 0 here.
   std::string reason;
-  const int32_t imported = manager.importBank(path, &reason);
+  int32_t leftOut = 0;
+  const int32_t imported = manager.importBank(path, &reason, {}, &leftOut);
+  // Records are left out only past the ones a bank keeps.
+  QEL_FUZZ_CHECK(leftOut == 0 || (imported >= 0 && records.size() == static_cast<size_t>(QEL_PROGRAMS_PER_BANK)));
   const std::string importedPath = manager.getBankFileName(0);
   if (imported < 0) {
     QEL_FUZZ_CHECK(!reason.empty() && !std::filesystem::exists(importedPath));

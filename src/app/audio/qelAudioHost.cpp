@@ -135,8 +135,11 @@ bool qelAudioHost::prepareAudioSubSystem() {
   }
 
   m_iTechnology = m_pref.getInt("audio tech", kHostApiAlsa);
-  const std::string digest = configurationDigest();
   const std::string stored = m_pref.getString("audio configuration md5", "");
+  // A first start offers the driver the library lists now, so a JACK server it missed
+  // (its client timed out on a busy machine) is looked for again before the offer.
+  const qelJackServerProbe::Answer server = stored.empty() ? lookAgainForMissedJack() : qelJackServerProbe::Answer{};
+  const std::string digest = configurationDigest();
   QEL_LOG(QEL_LOG_TEXTDUMP, "MD5 of current config: %s, stored: %s", digest.c_str(), stored.c_str());
   m_pBlock->deviceIn = m_pref.getInt("audio device in", -1);
   m_pBlock->deviceOut = m_pref.getInt("audio device out", -1);
@@ -152,7 +155,7 @@ bool qelAudioHost::prepareAudioSubSystem() {
     // The dialog starts from the system's default devices, not from the first listed.
     const qelAudioDefaults::Choice defaults = qelAudioDefaults::choose(
         qelAudioDefaults::fromLibrary(), {m_iTechnology, -1, -1, m_pBlock->sampleRate}, stored.empty());
-    if (stored.empty() && defaults.technology != kHostApiJack) logWhyNoJack(defaults.technology);
+    if (stored.empty() && defaults.technology != kHostApiJack) logWhyNoJack(defaults.technology, server);
     m_iTechnology = defaults.technology;
     m_pBlock->deviceIn = defaults.deviceIn;
     m_pBlock->deviceOut = defaults.deviceOut;
@@ -174,8 +177,18 @@ bool qelAudioHost::prepareAudioSubSystem() {
   return true;
 }
 
-void qelAudioHost::logWhyNoJack(int32_t offered) const {
-  const qelJackServerProbe::Answer server = m_jackProbe ? m_jackProbe() : qelJackServerProbe::Answer{};
+qelJackServerProbe::Answer qelAudioHost::lookAgainForMissedJack() {
+  for (int look = 0;; ++look) {
+    if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0) return {true, ""};
+    const qelJackServerProbe::Answer server = m_jackProbe ? m_jackProbe() : qelJackServerProbe::Answer{};
+    if (!server.running || look == kMissedJackLooks) return server;
+    QEL_LOG(QEL_LOG_WARNING, "A JACK server answers that the audio library does not offer: the library is opened "
+                             "again before the first start offers its devices");
+    reopenLibrary();
+  }
+}
+
+void qelAudioHost::logWhyNoJack(int32_t offered, const qelJackServerProbe::Answer& server) const {
   const std::string name = qelHostApiName(offered);
   if (server.running)
     QEL_LOG(QEL_LOG_WARNING,

@@ -97,7 +97,11 @@ class qelAudioHost {
   int32_t channelsOf(int32_t deviceValue, bool input) const;
   void logStreamDetails() const;
   // A first start that offers another technology than JACK says in the log why.
-  void logWhyNoJack(int32_t offered) const;
+  // Opens the library again, at most kMissedJackLooks times, while a JACK server answers
+  // that it does not list; the last answer of the server.
+  qelJackServerProbe::Answer lookAgainForMissedJack();
+  static constexpr int kMissedJackLooks = 2;
+  void logWhyNoJack(int32_t offered, const qelJackServerProbe::Answer& server) const;
   // The five values the devices dialog edits.
   struct Choices {
     int32_t technology, deviceIn, deviceOut, sampleRate, bufferMultiplier;

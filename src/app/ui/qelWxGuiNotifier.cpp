@@ -65,5 +65,8 @@ bool qelWxGuiNotifier::offerMidiToLearner(int32_t status, int32_t data1, int32_t
 bool qelWxGuiNotifier::isMidiLearnerOpen() { return qelMidiLearner::isOpen(); }
 
 int32_t qelWxGuiNotifier::openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) {
-  return qelMidiLearner::openMidiMap(parent, &m_wrapper, module, parameter);
+  // The dialog lists and edits the engine's own map: the wrapper answers only an empty
+  // map of its own, so through it the list would stay empty.
+  II_miscNativeAccess* engine = m_wrapper.currentEngine();
+  return engine != nullptr ? qelMidiLearner::openMidiMap(parent, engine, module, parameter) : 0;
 }

@@ -92,13 +92,29 @@ std::string listedProgram(const char* word, const qelProgramRecordHead& head) {
   return qelFormatted("%s %d \"%s\"", word, head.programIndex, name.c_str());
 }
 
-// A bank file to import, read to its end: every record whole, numbered 0 to 127, holding
-// data that passes check. The store reads only the first 128 records of a bank; later
-// ones are read here only to judge the file.
+// Records in a bank file after the ones a bank keeps, from offset to the end of the
+// file: each head that fits and the data it names; a cut rest counts as one more.
+int32_t recordsLeftOut(std::FILE* f, int64_t offset, int64_t size) {
+  int32_t count = 0;
+  while (offset < size) {
+    ++count;
+    qelProgramRecordHead head{};
+    if (size - offset < static_cast<int64_t>(sizeof head) || !readExactly(f, &head, sizeof head)) break;
+    offset += sizeof head;
+    if (head.dataSize < 0 || head.dataSize > size - offset || fseeko(f, head.dataSize, SEEK_CUR) != 0) break;
+    offset += head.dataSize;
+  }
+  return count;
+}
+
+// A bank file to import, read as the store keeps it: every one of its first 128 records
+// whole, numbered 0 to 127, holding data that passes check. Later records are not read
+// (the store never reads them): they are counted in leftOut.
 bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>& records,
-                   const qelPresetManager::RecordCheck& check, std::string& reason) {
+                   const qelPresetManager::RecordCheck& check, int32_t& leftOut, std::string& reason) {
   FilePtr f;
   int64_t size = 0;
+  leftOut = 0;
   if (!openForImport(path, QEL_MAX_BANK_FILE_BYTES, "bank", f, size, reason)) return false;
   header = {};
   if (size < static_cast<int64_t>(sizeof header) || !readExactly(f.get(), &header, sizeof header)) {
@@ -115,6 +131,10 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
   // whose head is cut short by the program before it.
   std::string previous;
   while (offset < size) {
+    if (records.size() == static_cast<size_t>(QEL_PROGRAMS_PER_BANK)) {
+      leftOut = recordsLeftOut(f.get(), offset, size);
+      break;
+    }
     qelProgramRecord rec{};
     if (size - offset < static_cast<int64_t>(sizeof rec.head) || !readExactly(f.get(), &rec.head, sizeof rec.head)) {
       reason = corrupt(previous.empty() ? std::string("The first program record is cut short.")
@@ -150,7 +170,7 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
       }
     }
     previous = listedProgram("program", head);
-    if (records.size() < static_cast<size_t>(QEL_PROGRAMS_PER_BANK)) records.push_back(std::move(rec));
+    records.push_back(std::move(rec));
   }
   return true;
 }
@@ -279,7 +299,8 @@ bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHe
   return true;
 }
 
-int32_t qelPresetManager::importBank(const std::string& source, std::string* reason, const RecordCheck& check) {
+int32_t qelPresetManager::importBank(const std::string& source, std::string* reason, const RecordCheck& check,
+                                     int32_t* leftOut) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::importBank");
   auto refuse = [&](const std::string& why) {
@@ -294,8 +315,14 @@ int32_t qelPresetManager::importBank(const std::string& source, std::string* rea
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
   std::string why;
-  // A bank that does not read whole is not imported in part: what is left out would be lost unseen.
-  if (!readBankWhole(source, header, records, check, why)) return refuse(why);
+  int32_t beyond = 0;
+  // A bank whose kept records do not read whole is not imported in part: what is left
+  // out would be lost unseen. Records past the ones a bank keeps are named, not judged.
+  if (!readBankWhole(source, header, records, check, beyond, why)) return refuse(why);
+  if (leftOut) *leftOut = beyond;
+  if (beyond > 0)
+    QEL_LOG(QEL_LOG_WARNING, "Bank %s imported without its %d records after the first %d",
+            qelHtmlEscape(source).c_str(), beyond, QEL_PROGRAMS_PER_BANK);
   header.bankId = id;
   const std::string path = getBankFileName(id);
   const std::string folder = path.substr(0, path.rfind('/'));

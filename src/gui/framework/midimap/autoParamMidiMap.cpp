@@ -89,6 +89,8 @@ void autoParamMidiMap::fillParameterList(II_miscNativeAccess* engine, int32_t mo
       m_pList->SetItemBackgroundColour(r, r % 2 == 0 ? wxColour(248, 248, 248) : wxColour(255, 255, 255));
       ++r;
     }
+    // The session log says what the window offers, for a user's report and the walk.
+    QEL_LOG(QEL_LOG_STATUS, "MIDI map lists %ld parameters", r);
     return;
   }
   m_pList->Destroy();
@@ -106,7 +108,13 @@ void autoParamMidiMap::fillParameterList(II_miscNativeAccess* engine, int32_t mo
   selectRow(0);
 }
 
-void autoParamMidiMap::OnItemSelected(wxListEvent& event) { selectRow(static_cast<int32_t>(event.GetIndex())); }
+void autoParamMidiMap::OnItemSelected(wxListEvent& event) {
+  const long row = event.GetIndex();
+  if (m_pList && row >= 0 && row < m_pList->GetItemCount())
+    QEL_LOG(QEL_LOG_STATUS, "MIDI map: row %ld chosen (%s %s: %s)", row, m_pList->GetItemText(row, 0).utf8_str().data(),
+            m_pList->GetItemText(row, 1).utf8_str().data(), m_pList->GetItemText(row, 2).utf8_str().data());
+  selectRow(static_cast<int32_t>(row));
+}
 
 void autoParamMidiMap::OnClear(wxCommandEvent&) { showApplied(clearRow()); }
 
