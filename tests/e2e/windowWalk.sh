@@ -349,7 +349,7 @@ no_box 1.6
 
 # IMPORT program: no program is current after the delete, so it goes to the lowest free index.
 key program import
-if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.7; then
+if choose_file '^Importing program as a new program of bank 0\.\.\.$' lead.Keloprogram 1.7; then
   sleep 1
   keep 1.7 "$bank0"
   qel_shot 1.7-program-import
@@ -445,7 +445,7 @@ cancel_import() {
   done
 }
 key program import
-if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.12a; then
+if choose_file '^Importing program as a new program of bank 1\.\.\.$' lead.Keloprogram 1.12a; then
   sleep 1
   qel_shot 1.12a-program-import
   key program save
@@ -469,7 +469,7 @@ key program import
 if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
   qel_shot 1.12b-replace-question
   answer_no "$box" || fail 1.12b "the question stays after No"
-  if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.12b; then
+  if choose_file '^Importing program as a new program of bank 1\.\.\.$' lead.Keloprogram 1.12b; then
     sleep 1
     qel_shot 1.12b-program-import
     key program save
@@ -510,7 +510,7 @@ banks_unchanged() {
   for f in "$banks_before"/*.bank; do cmp -s "$f" "$data/banks/$(basename "$f")" || return 1; done
   [[ $(ls "$data/banks" | wc -l) == $(ls "$banks_before" | wc -l) ]]
 }
-import_title='^Importing program as new ID -?[0-9]+\.\.\.$'
+import_title='^Importing program (into a new bank|to replace program [0-9]+|as a new program of bank [0-9]+)\.\.\.$'
 # replace_question: the box that asks before the import, when one comes (its id printed).
 replace_question() {
   local waited=0 b
