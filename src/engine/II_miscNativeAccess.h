@@ -39,7 +39,9 @@ class II_miscNativeAccess {
   virtual bool getFloat(int32_t code, float* out) = 0;                          // 9
   virtual chainHeaderPanel* getChainHeaderPanel() = 0;                          // 10
   virtual bool resetPreset() = 0;                                               // 11
-  virtual int32_t reservedSlot12() = 0;                                         // 12
+  // Shows bank and program in the lists without loading anything (a start that restored
+  // the chain); a bank or program that is not stored shows none.
+  virtual void showProgram(int32_t bank, int32_t program) = 0;                  // 12
   virtual int32_t reservedSlot13() = 0;                                         // 13
   virtual bool isFaceTweakAllowed() = 0;                                        // 14
   virtual int32_t openModuleTweak(II_miscCoreAccess* module) = 0;               // 15

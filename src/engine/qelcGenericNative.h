@@ -65,7 +65,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool getFloat(int32_t code, float* out) override;
   chainHeaderPanel* getChainHeaderPanel() override;
   bool resetPreset() override;
-  int32_t reservedSlot12() override { return 0; }
+  void showProgram(int32_t bank, int32_t program) override;
   int32_t reservedSlot13() override { return -1; }
   bool isFaceTweakAllowed() override { return false; }
   int32_t openModuleTweak(II_miscCoreAccess*) override { return 0; }
@@ -349,6 +349,9 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
 
   // The lowest bank id the preset manager holds, -1 when it holds none.
   int32_t firstAvailableBankId();
+  // The bank a program is stored into: bank itself, or with none (-1) a new bank, made and
+  // shown; -1 when none could be made. Writes a bank file.
+  int32_t storingBank(int32_t bank);
   // Decides about the session log from "log", "log once" and the Shift key.
   void setupLogging();
 

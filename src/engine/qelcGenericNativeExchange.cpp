@@ -46,6 +46,13 @@ std::string caption(const char* format, int32_t id) {
   return text;
 }
 
+// The import selector's title says where the program goes.
+std::string importCaption(int32_t bank, int32_t target) {
+  if (bank < 0) return "Importing program into a new bank...";
+  if (target >= 0) return caption("Importing program to replace program %d...", target);
+  return caption("Importing program as a new program of bank %d...", bank);
+}
+
 // Why a chunk would not load whole, for the user; empty when it does.
 std::string chunkDamage(const qelPresetChunkCheck::Reader& reader, const uint8_t* data, size_t size) {
   const qelPresetChunkCheck::Result r = qelPresetChunkCheck::check(data, static_cast<int64_t>(size), reader);
@@ -109,9 +116,10 @@ bool qelcGenericNative<T, P>::exportProgram(const std::string& tag) {
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
-  const int32_t bank = getCurrentBank();
-  if (!m_pPresetManager || !m_pPresetManager->isBankWritable(bank) || bank < 0) return -1;
-  int32_t target = getCurrentProgramId();
+  int32_t bank = getCurrentBank();
+  // With no bank shown the program goes into a new bank, as SAVE and NEW store a chain.
+  if (!m_pPresetManager || (bank >= 0 && !m_pPresetManager->isBankWritable(bank))) return -1;
+  int32_t target = bank >= 0 ? getCurrentProgramId() : -1;
   if (target >= 0) {
     const int32_t answer = qelMessage(kStyleYesNo,
                                       "Replace current preset?\n\nPress No to import preset into an empty "
@@ -122,7 +130,7 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   }
   const std::string path =
       chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, tag,
-                 caption("Importing program as new ID %d...", target));
+                 importCaption(bank, target));
   if (path.empty()) return -1;
   // The chunk is judged as loading reads it before anything is stored: a damaged file
   // never replaces a program.
@@ -133,7 +141,12 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
     reason = chunkDamage(presetChunkEngine(), chunk.data(), chunk.size());
   constexpr const char* kBankKept = "The programs in the bank stay as they were.";
   if (!reason.empty()) {
-    showImportRefusal("program", path, reason, kBankKept);
+    showImportRefusal("program", path, reason, bank < 0 ? "No bank was added." : kBankKept);
+    return -1;
+  }
+  bank = storingBank(bank);
+  if (bank < 0) {
+    showImportRefusal("program", path, "No new bank could be made for it.", "No bank was added.");
     return -1;
   }
   std::string name;

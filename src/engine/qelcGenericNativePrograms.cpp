@@ -51,6 +51,23 @@ bool qelcGenericNative<T, P>::setBank(int32_t bank) {
 }
 
 template <typename T, int P>
+void qelcGenericNative<T, P>::showProgram(int32_t bank, int32_t program) {
+  {
+    Lock lock(m_lock);
+    const bool bankThere = m_pPresetManager && m_pPresetManager->checkBankID(bank);
+    bool programThere = false;
+    if (bankThere && program >= 0)
+      for (const qelNamedId& stored : m_pPresetManager->getCachedPresetNames(bank))
+        programThere = programThere || stored.id == program;
+    m_programBank.iCurrentBank = bankThere ? bank : -1;
+    m_programBank.iCurrentProgram = programThere ? program : -1;
+  }
+  setCurrentProgramName(m_pPresetManager ? m_pPresetManager->getPresetName(getCurrentBank(), getCurrentProgramId())
+                                         : std::string("<EMPTY>"));
+  repaintChainHeader();
+}
+
+template <typename T, int P>
 double qelcGenericNative<T, P>::estimateChainLoad() {
   std::vector<std::pair<std::string, int32_t>> modules;
   {
@@ -92,17 +109,22 @@ bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
 }
 
 template <typename T, int P>
+int32_t qelcGenericNative<T, P>::storingBank(int32_t bank) {
+  if (bank >= 0) return bank;
+  // No bank shown (a fresh data directory, a start whose chain no stored program holds):
+  // a new bank is made and shown, rather than refusing bank -1 as a read-only bank.
+  bank = m_pPresetManager ? m_pPresetManager->newBank() : -1;
+  return bank >= 0 && setBank(bank) ? bank : -1;
+}
+
+template <typename T, int P>
 int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, int32_t bank,
                                                   const std::string& programName, int32_t program) {
   if (!m_pPresetManager) return -1;
   std::vector<uint8_t> chunk;
   if (!getPreset(chunk)) return -1;
-  if (bank < 0) {
-    // A fresh data directory has no bank to offer: the first save creates one and
-    // makes it current, rather than refusing bank -1 as a factory bank.
-    bank = m_pPresetManager->newBank();
-    if (bank < 0 || !setBank(bank)) return -1;
-  }
+  bank = storingBank(bank);
+  if (bank < 0) return -1;
   const int32_t id = m_pPresetManager->savePresetToBank(bankName, bank, programName, program, chunk.data(),
                                                         static_cast<int32_t>(chunk.size()));
   if (id >= 0) {
@@ -154,6 +176,9 @@ void qelcGenericNative<T, P>::deleteBank(const std::string&) {
     Lock lock(m_lock);
     bank = m_programBank.iCurrentBank;
   }
+  // With no bank shown there is nothing to delete: the store would answer bank -1 with its
+  // read-only message.
+  if (bank < 0) return;
   const int32_t next = m_pPresetManager ? m_pPresetManager->deleteBank(bank) : -1;
   Lock lock(m_lock);
   m_programBank.iCurrentBank = next;
@@ -183,8 +208,10 @@ std::string qelcGenericNative<T, P>::getProgramName(int32_t program) {
 QEL_ENGINE_MEMBER(void, loadPresetKeys, ())
 QEL_ENGINE_MEMBER(int32_t, firstAvailableBankId, ())
 QEL_ENGINE_MEMBER(bool, setBank, (int32_t))
+QEL_ENGINE_MEMBER(void, showProgram, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(double, estimateChainLoad, ())
 QEL_ENGINE_MEMBER(bool, loadProgram, (int32_t))
+QEL_ENGINE_MEMBER(int32_t, storingBank, (int32_t))
 QEL_ENGINE_MEMBER(int32_t, savePresetToBank, (const std::string&, int32_t, const std::string&, int32_t))
 QEL_ENGINE_MEMBER(bool, resetProgram, (bool))
 QEL_ENGINE_MEMBER(void, deleteBank, (const std::string&))

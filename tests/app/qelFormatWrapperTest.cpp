@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForwardRow{"benchmarkModules", [](qelFormatWrapper& w) { w.benchmarkModules(); }},
                       ForwardRow{"createGUI", [](qelFormatWrapper& w) { w.createGUI(nullptr); }},
                       ForwardRow{"loadProgram", [](qelFormatWrapper& w) { w.loadProgram(3); }},
+                      ForwardRow{"showProgram", [](qelFormatWrapper& w) { w.showProgram(1, 3); }},
                       ForwardRow{"getModuleCount", [](qelFormatWrapper& w) { w.getModuleCount(); }},
                       ForwardRow{"OnOpenAbout", [](qelFormatWrapper& w) { w.OnOpenAbout(nullptr); }}),
     [](const auto& info) { return std::string(info.param.name); });

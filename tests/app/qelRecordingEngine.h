@@ -31,7 +31,7 @@ class qelRecordingEngine : public II_miscNativeAccess {
   bool getFloat(int32_t , float* ) override { record("getFloat"); return {}; }
   chainHeaderPanel* getChainHeaderPanel() override { record("getChainHeaderPanel"); return {}; }
   bool resetPreset() override { record("resetPreset"); return {}; }
-  int32_t reservedSlot12() override { record("reservedSlot12"); return {}; }
+  void showProgram(int32_t , int32_t ) override { record("showProgram"); }
   int32_t reservedSlot13() override { record("reservedSlot13"); return {}; }
   bool isFaceTweakAllowed() override { record("isFaceTweakAllowed"); return {}; }
   int32_t openModuleTweak(II_miscCoreAccess* ) override { record("openModuleTweak"); return {}; }

@@ -106,6 +106,22 @@ verdict() {
 }
 # The bank file of a step, kept beside its screenshot.
 keep() { [[ -f "$2" ]] && cp "$2" "$out/$1-$(basename "$2")"; }
+# save_grows STEP DATA NAME WHAT: a plate reverb after the EQ, then program SAVE: the data
+# folder's only bank, banks/0.bank, still holds just program 0 NAME, now larger.
+save_grows() {
+  local bank=$2/banks/0.bank before after
+  before=$(qel_bank_record_size "$bank" 0)
+  qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail "$1" "the chooser did not open"
+  qel_wait 30 qel_log_has "$2" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
+  key program save
+  sleep 1
+  keep "$1" "$bank"
+  qel_shot "$1-program-save"
+  after=$(qel_bank_record_size "$bank" 0)
+  [[ "$(ls "$2/banks")" == 0.bank && "$(programs "$bank")" == "0:$3" && "${after:-0}" -gt "${before:-0}" ]]
+  verdict $? "$1" "$4 stores into program 0 '$3' ($before -> $after bytes)" "$4: banks holds '$(ls "$2/banks" | tr '\n' ' ')', bank 0 '$(programs "$bank")', program 0 of $before bytes became '$after'"
+  no_box "$1"
+}
 
 # menu MENU N: the Nth entry of the menu bar's File or Help menu, by keyboard.
 menu() {
@@ -337,7 +353,7 @@ no_box 1.6
 
 # IMPORT program: no program is current after the delete, so it goes to the lowest free index.
 key program import
-if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.7; then
+if choose_file '^Importing program as a new program of bank 0\.\.\.$' lead.Keloprogram 1.7; then
   sleep 1
   keep 1.7 "$bank0"
   qel_shot 1.7-program-import
@@ -433,7 +449,7 @@ cancel_import() {
   done
 }
 key program import
-if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.12a; then
+if choose_file '^Importing program as a new program of bank 1\.\.\.$' lead.Keloprogram 1.12a; then
   sleep 1
   qel_shot 1.12a-program-import
   key program save
@@ -457,7 +473,7 @@ key program import
 if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
   qel_shot 1.12b-replace-question
   answer_no "$box" || fail 1.12b "the question stays after No"
-  if choose_file '^Importing program as new ID -1\.\.\.$' lead.Keloprogram 1.12b; then
+  if choose_file '^Importing program as a new program of bank 1\.\.\.$' lead.Keloprogram 1.12b; then
     sleep 1
     qel_shot 1.12b-program-import
     key program save
@@ -498,7 +514,7 @@ banks_unchanged() {
   for f in "$banks_before"/*.bank; do cmp -s "$f" "$data/banks/$(basename "$f")" || return 1; done
   [[ $(ls "$data/banks" | wc -l) == $(ls "$banks_before" | wc -l) ]]
 }
-import_title='^Importing program as new ID -?[0-9]+\.\.\.$'
+import_title='^Importing program (into a new bank|to replace program [0-9]+|as a new program of bank [0-9]+)\.\.\.$'
 # replace_question: the box that asks before the import, when one comes (its id printed).
 replace_question() {
   local waited=0 b
@@ -1416,23 +1432,68 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
   [[ "$(ls "$fresh/banks" 2>/dev/null)" == 0.bank && "$(programs "$fresh0")" == "0:First" ]]
   verdict $? 7.1 "program SAVE with no bank makes banks/0.bank and stores program 0 'First'" "program SAVE with no bank: banks holds '$(ls "$fresh/banks" 2>/dev/null | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', not '0:First'"
   no_box 7.1
-  size_before=$(qel_bank_record_size "$fresh0" 0)
-  qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail 7.2 "the chooser did not open"
-  qel_wait 30 qel_log_has "$fresh" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
-  key program save
-  sleep 1
-  keep 7.2 "$fresh0"
-  qel_shot 7.2-program-save
-  size_after=$(qel_bank_record_size "$fresh0" 0)
-  [[ "$(ls "$fresh/banks")" == 0.bank && "$(programs "$fresh0")" == "0:First" && "${size_after:-0}" -gt "${size_before:-0}" ]]
-  verdict $? 7.2 "the next SAVE stores into program 0 ($size_before -> $size_after bytes)" "the next SAVE: banks holds '$(ls "$fresh/banks" | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', program 0 of $size_before bytes became '$size_after'"
-  no_box 7.2
+  save_grows 7.2 "$fresh" First "the next SAVE"
   qel_file_exit "$main"
   qel_wait_program_exit 60 || { fail 7 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
 else
   fail 7 "no main window on the fresh data folder"
 fi
 cp "$fresh/Session.htm" "$out/Session-first-start.htm" 2>/dev/null
+
+# ---- 8. A restart shows the program that played: a chain saved as a program and left as
+# saved comes back at the next start with that program and its bank in the lists (the
+# rename field opens over the program list), so SAVE stores into it and makes nothing else.
+kept=$(mktemp -d)
+trap 'qel_cleanup; rm -rf "$data" "$home" "$fresh" "$kept"' EXIT
+printf '[options]\nlog=true\n' >"$kept/options.ini"
+QEL_DATA=$kept
+kept0=$kept/banks/0.bank
+qel_start_program "$kept" walk-restart
+if dialog=$(qel_wait_window '^Audio devices$' 90); then qel_click_done "$dialog"; else fail 8 "no device dialog on a fresh data folder"; fi
+if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
+  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq || fail 8.1 "the chooser did not open"
+  qel_wait 30 qel_log_has "$kept" 'createNewModule: .*Name = fx_gr8' || fail 8.1 "no graphic EQ in the chain"
+  key program save
+  qel_wait 10 test -f "$kept0"
+  type_text "Kept"
+  [[ "$(programs "$kept0")" == "0:Kept" ]]
+  verdict $? 8.1 "program SAVE stores program 0 'Kept'" "program SAVE: bank 0 holds '$(programs "$kept0")'"
+  no_box 8.1
+  qel_file_exit "$main"
+  qel_wait_program_exit 60 || { fail 8.1 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
+  cp "$kept/Session.htm" "$out/Session-restart-first.htm" 2>/dev/null
+  rm -f "$kept/Session.htm"
+  qel_start_program "$kept" walk-restart-second
+fi
+if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_load; then
+  qel_shot 8.2-restart
+  qel_log_has "$kept" 'Showing program 0 of bank 0 again'
+  verdict $? 8.2 "the second start shows program 0 'Kept' of bank 0 again" "the second start shows no program (see 8.2-restart.png)"
+  no_box 8.2
+  # A double click on the program list opens the rename field over the list; Escape keeps the name.
+  qel_geometry "$main"
+  list_x=$((WX + QEL_HEADER_LIST_X)) list_y=$((WY + QEL_HEADER_PROGRAM_Y))
+  xdotool mousemove "$list_x" "$list_y" sleep 0.1 click --repeat 2 --delay 80 1
+  sleep 1
+  editor=$(xdotool getactivewindow 2>/dev/null)
+  qel_shot 8.3-rename-field
+  if [[ -n "$editor" && "$editor" != "$main" ]] && qel_geometry "$editor"; then
+    ((WX <= list_x && list_x < WX + WW && WY <= list_y && list_y < WY + WH + 12))
+    verdict $? 8.3 "the rename field opens over the program list (at $WX,$WY)" "the rename field opens at $WX,$WY (${WW}x${WH}), not over the list at $list_x,$list_y"
+    xdotool key Escape
+    qel_wait 5 qel_window_gone "$editor" || fail 8.3 "Escape leaves the rename field open"
+  else
+    fail 8.3 "no rename field opened"
+  fi
+  save_grows 8.4 "$kept" Kept "SAVE after the restart"
+  qel_file_exit "$main"
+  qel_wait_program_exit 60 || { fail 8 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }
+else
+  qel_shot 8.2-restart
+  fail 8.2 "no running main window at the second start"
+fi
+cp "$kept/Session.htm" "$out/Session-restart.htm" 2>/dev/null
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

@@ -42,7 +42,7 @@ TYPED_TEST(ProgramExchange, ImportRoundTripIntoANewPositionOrOverTheCurrent) {
   ASSERT_TRUE(e.exportProgram("Keloprogram"));
   this->boxes.answers = {kAnswerNo, kAnswerYes};
   EXPECT_EQ(e.importProgram("Keloprogram"), 1);
-  EXPECT_EQ(this->chooser.requests[1], "open Keloprogram Importing program as new ID -1...");
+  EXPECT_EQ(this->chooser.requests[1], "open Keloprogram Importing program as a new program of bank 0...");
   EXPECT_EQ(e.getProgramName(1), "Lead/Solo");
   EXPECT_EQ(e.importProgram("Keloprogram"), 0);
   EXPECT_EQ(e.getCurrentBankProgramCount(), 2);

@@ -124,7 +124,7 @@ bool qelFormatWrapper::getInt(int32_t code, int32_t* out) { return m_pCurrent->g
 bool qelFormatWrapper::getFloat(int32_t code, float* out) { return m_pCurrent->getFloat(code, out); }
 chainHeaderPanel* qelFormatWrapper::getChainHeaderPanel() { return m_pCurrent->getChainHeaderPanel(); }
 bool qelFormatWrapper::resetPreset() { return m_pCurrent->resetPreset(); }
-int32_t qelFormatWrapper::reservedSlot12() { return m_pCurrent->reservedSlot12(); }
+void qelFormatWrapper::showProgram(int32_t bank, int32_t program) { m_pCurrent->showProgram(bank, program); }
 int32_t qelFormatWrapper::reservedSlot13() { return m_pCurrent->reservedSlot13(); }
 bool qelFormatWrapper::isFaceTweakAllowed() { return m_pCurrent->isFaceTweakAllowed(); }
 int32_t qelFormatWrapper::openModuleTweak(II_miscCoreAccess* module) { return m_pCurrent->openModuleTweak(module); }

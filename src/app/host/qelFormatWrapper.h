@@ -54,7 +54,7 @@ class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
   bool getFloat(int32_t code, float* out) override;
   chainHeaderPanel* getChainHeaderPanel() override;
   bool resetPreset() override;
-  int32_t reservedSlot12() override;
+  void showProgram(int32_t bank, int32_t program) override;
   int32_t reservedSlot13() override;
   bool isFaceTweakAllowed() override;
   int32_t openModuleTweak(II_miscCoreAccess* module) override;

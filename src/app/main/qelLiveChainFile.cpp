@@ -2,12 +2,20 @@
 
 #include "app/host/qelFormatWrapper.h"
 #include "engine/preset/qelLivePreset.h"
+#include "engine/preset/qelShownProgram.h"
+
+#include <vector>
 
 qelLiveChainFile::qelLiveChainFile(qelFormatWrapper& wrapper) : m_wrapper(wrapper) {}
 
 void qelLiveChainFile::restore() {
-  if (II_miscNativeAccess* engine = m_wrapper.currentEngine())
-    m_bKeepOriginal = qelApplyLivePreset(*engine, qelLivePresetPath()) == qelLivePresetResult::Unreadable;
+  II_miscNativeAccess* engine = m_wrapper.currentEngine();
+  if (engine == nullptr) return;
+  std::vector<uint8_t> restored;
+  const qelLivePresetResult live = qelApplyLivePreset(*engine, qelLivePresetPath(), &restored);
+  m_bKeepOriginal = live == qelLivePresetResult::Unreadable;
+  // Without a saved chain the start plays the first bank's first program and shows it.
+  if (live != qelLivePresetResult::None) qelShownProgram::restore(*engine, restored);
 }
 
 bool qelLiveChainFile::write() {
@@ -15,5 +23,7 @@ bool qelLiveChainFile::write() {
   if (engine == nullptr || !qelSaveLivePreset(*engine, qelLivePresetPath(), m_bKeepOriginal)) return false;
   // The file now holds this session's chain: a later write must not keep that aside.
   m_bKeepOriginal = false;
+  // The lists' bank and program beside it, so that the next start shows them again.
+  qelShownProgram::remember(*engine);
   return true;
 }

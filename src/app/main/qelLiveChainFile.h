@@ -11,9 +11,11 @@ class qelLiveChainFile {
  public:
   explicit qelLiveChainFile(qelFormatWrapper& wrapper);
 
-  // Applies the file to the current engine.
+  // Applies the file to the current engine and shows the bank and program shown at the
+  // last write, when that program still holds the chain.
   void restore();
-  // Writes the current engine's chain; true when it was written.
+  // Writes the current engine's chain and keeps the bank and program shown; true when the
+  // chain was written.
   bool write();
 
  private:

@@ -108,7 +108,9 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, boo
   return true;
 }
 
-qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path) {
+qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path,
+                                       std::vector<uint8_t>* restored) {
+  if (restored) restored->clear();
   if (path.empty()) return qelLivePresetResult::None;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return qelLivePresetResult::None;  // the normal first run
@@ -127,7 +129,10 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   if (!engine.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false))
     return qelLivePresetResult::Unreadable;
   const Skipped skipped = findSkippedRecords(engine, chunk);
-  if (!skipped.any) return qelLivePresetResult::Applied;
+  if (!skipped.any) {
+    if (restored) restored->swap(chunk);
+    return qelLivePresetResult::Applied;
+  }
   // Saving the chain at exit would lose what was skipped: the file is kept aside then.
   QEL_LOG(QEL_LOG_WARNING, "%s: records skipped:%s", path.c_str(), skipped.text.c_str());
   qelMessage(kStyleOkWarning,

@@ -4,7 +4,9 @@
 // the engine's state, written at exit and applied at start. Touches files: GUI
 // thread only.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class II_miscNativeAccess;
 
@@ -21,5 +23,7 @@ enum class qelLivePresetResult {
   Unreadable,  // not read whole: the file could not be read, the engine refused it, or
                // module records were skipped (the rest is applied, and the user told once)
 };
-// Applies the file as a chunk that did not come from a bank.
-qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path);
+// Applies the file as a chunk that did not come from a bank; restored, when given, receives
+// the chunk when it was applied whole (Applied) and is emptied otherwise.
+qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path,
+                                       std::vector<uint8_t>* restored = nullptr);

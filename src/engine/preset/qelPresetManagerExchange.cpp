@@ -83,6 +83,15 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, Fil
   return true;
 }
 
+// A program as the program list shows it: its number, counted from 0, and its name, after
+// word ("Program" to begin a sentence).
+std::string listedProgram(const char* word, const qelProgramRecordHead& head) {
+  std::string name;
+  qelUtf32BufferToString(name, head.name, sizeof head.name);
+  if (name.empty()) return qelFormatted("%s %d", word, head.programIndex);
+  return qelFormatted("%s %d \"%s\"", word, head.programIndex, name.c_str());
+}
+
 // Records in a bank file after the ones a bank keeps, from offset to the end of the
 // file: each head that fits and the data it names; a cut rest counts as one more.
 int32_t recordsLeftOut(std::FILE* f, int64_t offset, int64_t size) {
@@ -118,49 +127,49 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
   }
   records.clear();
   int64_t offset = sizeof header;
-  for (int32_t number = 1; offset < size; ++number) {
+  // Records are named by the program they hold, as the program list shows it; a record
+  // whose head is cut short by the program before it.
+  std::string previous;
+  while (offset < size) {
     if (records.size() == static_cast<size_t>(QEL_PROGRAMS_PER_BANK)) {
       leftOut = recordsLeftOut(f.get(), offset, size);
       break;
     }
     qelProgramRecord rec{};
     if (size - offset < static_cast<int64_t>(sizeof rec.head) || !readExactly(f.get(), &rec.head, sizeof rec.head)) {
-      reason = corrupt(qelFormatted("Program record %d is cut short.", number));
+      reason = corrupt(previous.empty() ? std::string("The first program record is cut short.")
+                                        : "The record after " + previous + " is cut short.");
       return false;
     }
     offset += sizeof rec.head;
     const qelProgramRecordHead& head = rec.head;
+    const std::string program = listedProgram("Program", head);
     if (head.dataSize <= 0) {
-      reason = head.dataSize == 0 ? corrupt(qelFormatted("Program record %d holds no program data.", number))
-                                  : corrupt(qelFormatted("Program record %d has a damaged length.", number));
+      reason = corrupt(program + (head.dataSize == 0 ? " holds no program data." : " has a damaged length."));
       return false;
     }
     if (head.dataSize > size - offset) {
-      reason = corrupt(qelFormatted("Program record %d runs past the end of the file.", number));
+      reason = corrupt(program + " runs past the end of the file.");
       return false;
     }
     if (head.programIndex < 0 || head.programIndex >= QEL_PROGRAMS_PER_BANK) {
-      reason = corrupt(qelFormatted("Program record %d has the number %d; programs are numbered 0 to 127.", number,
-                       head.programIndex));
+      reason = corrupt(program + ": programs are numbered 0 to 127.");
       return false;
     }
     rec.data.resize(static_cast<size_t>(head.dataSize));
     if (!readExactly(f.get(), rec.data.data(), rec.data.size())) {
-      reason = corrupt(qelFormatted("Program record %d is cut short.", number));
+      reason = corrupt(program + " is cut short.");
       return false;
     }
     offset += head.dataSize;
     if (check) {
       const std::string why = check(rec);
       if (!why.empty()) {
-        std::string name;
-        qelUtf32BufferToString(name, head.name, sizeof head.name);
-        char which[200];
-        std::snprintf(which, sizeof which, "Program %d \"%s\":\n", head.programIndex, name.c_str());
-        reason = which + why;
+        reason = program + ":\n" + why;
         return false;
       }
     }
+    previous = listedProgram("program", head);
     records.push_back(std::move(rec));
   }
   return true;
@@ -272,7 +281,9 @@ bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHe
   }
   // An empty chunk would reach the store as the removal of the target program.
   if (head.dataSize <= 0) {
-    reason = corrupt("The file holds no program data.");
+    reason = corrupt(head.dataSize == 0
+                         ? std::string("The file holds no program data.")
+                         : qelFormatted("The program data's length is damaged (%d bytes).", head.dataSize));
     return false;
   }
   if (head.dataSize > size - static_cast<int64_t>(sizeof head)) {

@@ -381,6 +381,24 @@ TEST_F(DropDown, EditorStoresOnEnterButNotOnEscape) {
   }
 }
 
+// The rename field opens over the name it renames, also where the window manager first put
+// it elsewhere (centred over the main window).
+TEST_F(DropDown, EditorOpensOverTheDropDown) {
+  drop->addItem("Name", 1, true);
+  wxString text = "Name";
+  qelDropDownEditable editor(drop, &text);
+  EXPECT_EQ(editor.place(), drop->GetScreenPosition());
+  editor.Move(wxPoint(400, 200));  // as a window manager may place it
+  editor.Show();
+  for (int i = 0; i < 50 && editor.GetScreenPosition() != drop->GetScreenPosition(); ++i) {
+    flushEvents();
+    wxMilliSleep(20);
+    wxYield();
+  }
+  EXPECT_EQ(editor.GetScreenPosition(), drop->GetScreenPosition());
+  editor.Hide();
+}
+
 TEST_F(DropDown, FaceShowsTextValueBoxAndBevels) {
   drop->SetForegroundColour(wxColour(250, 250, 250));
   drop->SetBackgroundColour(wxColour(20, 20, 20));

@@ -76,6 +76,7 @@ class ScriptedView : public qelChainHeaderView {
     log.push_back("ask");
     return yes;
   }
+  void tellNoBankToDelete() override { log.push_back("no bank to delete"); }
   void releaseNormalizeButton(bool input) override {
     pressed[input] = false;
     logic->onNormalize(input, false);
@@ -214,6 +215,29 @@ TEST_F(ChainHeaderLogic, CancelledImportAndConfirmedBankDeletion) {
   view.yes = true;
   logic.onDeleteBank();
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"ask", "deleteBank", "refill"}));
+}
+
+// With no bank shown there is nothing to delete: the key says so and asks nothing.
+TEST_F(ChainHeaderLogic, BankDeleteWithNoBankShownSaysSoAndDeletesNothing) {
+  struct Row {
+    const char* name;
+    bool listed;       // the bank list shows a bank
+    int32_t engineBank;
+    std::vector<std::string> calls;
+  };
+  const Row rows[] = {
+      {"no bank anywhere", false, -1, {"no bank to delete"}},
+      {"the engine's bank not shown", false, 5, {"no bank to delete"}},
+      {"a bank shown", true, 2, {"ask", "deleteBank", "refill"}},
+  };
+  view.yes = true;
+  for (const Row& r : rows) {
+    engine.calls.clear();
+    engine.currentBank = r.engineBank;
+    view.bank = r.listed ? qelListSelection{true, true, "Live", 2} : qelListSelection{true, false, "", 0};
+    logic.onDeleteBank();
+    EXPECT_EQ(engine.calls, r.calls) << r.name;
+  }
 }
 
 TEST(ChainHeaderUserGuide, LanguageVariantWhenItExists) {

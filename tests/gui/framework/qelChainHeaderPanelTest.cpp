@@ -378,7 +378,7 @@ TEST_F(ChainHeaderFiles, ProgramExportAndImportGoThroughTheFileSelectorBelowHome
   boxes.answers = {wxNO};
   chooseInNextSelector("lead.Keloprogram", [&](qelFileSelector& s) { title = s.GetTitle(); });
   press("IDS_IMPORT_PROGRAM");
-  EXPECT_EQ(title, "Importing program as new ID -1...");
+  EXPECT_EQ(title, wxString::Format("Importing program as a new program of bank %d...", bank));
   EXPECT_EQ(engine->getCurrentProgramId(), 1);
   EXPECT_EQ(header()->programList()->count(), 2);
   float mix = 0.0f;
@@ -455,6 +455,39 @@ TEST_F(ChainHeaderFiles, AfterAnImportTheListsShowItAndSaveStoresIntoIt) {
   EXPECT_EQ(manager->getPresetsInBank(bank), 3) << "SAVE made no other program";
   EXPECT_EQ(storedMix(1), 7.0f);
   EXPECT_EQ(storedMix(2), 9.0f);
+}
+
+// With no bank shown (a start whose chain no stored program holds) IMPORT stores into a new
+// bank, which both lists then show, and DELETE says there is nothing to delete.
+TEST_F(ChainHeaderFiles, WithNoBankShownImportMakesABankAndDeleteDeletesNothing) {
+  qelPresetManager* manager = engine->getPresetManager();
+  chooseInNextSelector("lead", [](qelFileSelector&) {});
+  press("IDS_EXPORT_PROGRAM");
+  ASSERT_TRUE(std::filesystem::exists(home + "/lead.Keloprogram"));
+  engine->showProgram(-1, -1);
+  header()->refillProgramLists();
+  ASSERT_EQ(shown(header()->bankList()), "-");
+  const std::vector<uint8_t> before = bytesOf(manager->getBankFileName(bank));
+
+  boxes.shown.clear();
+  press("IDS_DELETE_BANK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "No bank is shown, so there is no bank to delete.\nChoose a bank in the bank list first.");
+  EXPECT_EQ(bytesOf(manager->getBankFileName(bank)), before);
+  EXPECT_EQ(manager->getCachedBankNames().size(), 1u);
+
+  boxes.shown.clear();
+  wxString title;
+  chooseInNextSelector("lead.Keloprogram", [&](qelFileSelector& s) { title = s.GetTitle(); });
+  press("IDS_IMPORT_PROGRAM");
+  EXPECT_TRUE(boxes.shown.empty()) << "no read-only bank box, no replace question";
+  EXPECT_EQ(title, "Importing program into a new bank...");
+  ASSERT_EQ(manager->getCachedBankNames().size(), 2u);
+  const int32_t made = engine->getCurrentBank();
+  EXPECT_NE(made, bank);
+  EXPECT_EQ(shown(header()->bankList()), std::to_string(made) + " Empty bank");
+  EXPECT_EQ(shown(header()->programList()), "0 Lead");
+  EXPECT_EQ(bytesOf(manager->getBankFileName(bank)), before);
 }
 
 namespace {

@@ -33,10 +33,15 @@ void qelDropDownTextCtrl::OnChar(wxKeyEvent& event) {
 }
 
 qelDropDownEditable::qelDropDownEditable(qelDropDown* parent, wxString* text)
-    : wxDialog(parent, wxID_ANY, wxString(),
-               parent->GetParent() ? parent->GetParent()->ClientToScreen(parent->GetPosition()) : wxDefaultPosition,
-               wxDefaultSize, 0, "dialog"),
+    : wxDialog(parent, wxID_ANY, wxString(), parent->GetScreenPosition(), wxDefaultSize, 0, "dialog"),
+      m_place(parent->GetScreenPosition()),
       m_psEdited(text) {
+  // A window manager places a new dialog where it likes (centred over the main window):
+  // once shown, the field is moved back over the name it renames.
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown()) CallAfter([this] { if (GetScreenPosition() != m_place) Move(m_place); });
+  });
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   SetSizer(sizer);
   m_pTextField = new qelDropDownTextCtrl(this, XRCID("IDS_TEXTEDIT"), *text, wxDefaultPosition,

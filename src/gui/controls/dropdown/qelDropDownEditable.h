@@ -30,12 +30,15 @@ class qelDropDownEditable : public wxDialog {
   void OnMouseClick(wxMouseEvent& event);
 
   qelDropDownTextCtrl* textField() const { return m_pTextField; }
+  // Where the editor belongs: over the drop-down, on the screen.
+  wxPoint place() const { return m_place; }
 
  private:
   // Stores the field into the edited text unless Escape ended the edit; once only.
   void assimilate();
   void finish();
 
+  wxPoint m_place;                 // the drop-down's screen position when the edit began
   wxString* m_psEdited = nullptr;  // the text being edited, not owned; null once stored or abandoned
   qelDropDownTextCtrl* m_pTextField = nullptr;
 

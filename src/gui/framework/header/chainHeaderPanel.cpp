@@ -191,6 +191,11 @@ bool chainHeaderPanel::confirmDeleteBank() {
                                              "undone!") == wxYES;
 }
 
+void chainHeaderPanel::tellNoBankToDelete() {
+  qelMessage(wxOK | wxICON_INFORMATION,
+             "No bank is shown, so there is no bank to delete.\nChoose a bank in the bank list first.");
+}
+
 void chainHeaderPanel::releaseNormalizeButton(bool input) {
   // As a click: the button's handler then ends normalising.
   if (qelPushButton* button = normalizeButton(input)) button->setPressed(false, true);

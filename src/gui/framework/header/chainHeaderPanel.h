@@ -41,6 +41,7 @@ class chainHeaderPanel : public qelModulePanel, public qelChainHeaderView {
   void selectProgramAndEdit(int32_t id) override;
   void editSelectedBank() override;
   bool confirmDeleteBank() override;
+  void tellNoBankToDelete() override;
   void releaseNormalizeButton(bool input) override;
   bool isNormalizePressed(bool input) override;
 

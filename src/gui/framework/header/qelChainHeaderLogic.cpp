@@ -97,6 +97,12 @@ void qelChainHeaderLogic::onNewBank() {
 }
 
 void qelChainHeaderLogic::onDeleteBank() {
+  // Only a bank the list shows is deleted: with none shown there is nothing to delete.
+  const qelListSelection b = m_view.bankSelection();
+  if ((b.exists && !b.selected) || m_engine.getCurrentBank() < 0) {
+    m_view.tellNoBankToDelete();
+    return;
+  }
   if (!m_view.confirmDeleteBank()) return;
   m_engine.deleteBank(std::string());
   m_view.refillProgramLists();

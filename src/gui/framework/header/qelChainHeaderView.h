@@ -25,6 +25,8 @@ class qelChainHeaderView {
   virtual void editSelectedBank() = 0;
   // Asks whether the current bank is to be deleted; true only on Yes.
   virtual bool confirmDeleteBank() = 0;
+  // Says that no bank is shown, so there is none to delete.
+  virtual void tellNoBankToDelete() = 0;
   // Releases the normalise button as a click would (its handler then runs).
   virtual void releaseNormalizeButton(bool input) = 0;
   virtual bool isNormalizePressed(bool input) = 0;
