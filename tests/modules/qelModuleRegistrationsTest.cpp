@@ -45,3 +45,20 @@ TEST(ModuleRegistrations, ProductTypesInRegistryOrder) {
     EXPECT_EQ(std::string(d->getTypeName()), core.sname);
   }
 }
+
+// Every product type has its module class installed: a type whose registration line is
+// missing would keep its place as a record the chooser never offers, and only the GUI
+// suites would notice.
+TEST(ModuleRegistrations, EveryProductTypeIsInstalled) {
+  qelModuleRegistry::clearInstalled();
+  qelInstallModuleRegistrations();
+  std::vector<MODULE_CORE_INFO> cores;
+  qelModuleRegistry::loadModuleCoreList(cores);
+  qelModuleRegistry::clearInstalled();
+  ASSERT_GE(cores.size(), qelModuleRegistry::stockTypes().size());
+  for (size_t i = 0; i < qelModuleRegistry::stockTypes().size(); ++i) {
+    const std::string_view type = qelModuleRegistry::stockTypes()[i].name;
+    EXPECT_TRUE(cores[i].available) << type << " has no registration in qelInstallModuleRegistrations()"
+                                    << " (src/modules/qelModuleRegistrations.cpp)";
+  }
+}
