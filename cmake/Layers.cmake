@@ -30,17 +30,26 @@ function(qel_layer_link name)
   endif()
 endfunction()
 
-# One GoogleTest binary per layer, its sources under tests/<layer>/.
+# One GoogleTest binary per layer, its sources under tests/<layer>/; where the tree only
+# compiles the tests (QEL_COMPILE_TESTS), an object library of the same name instead.
 function(qel_add_layer_tests name)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name}_tests ${srcs})
+  if(QEL_BUILD_TESTS)
+    add_executable(${name}_tests ${srcs})
+  else()
+    add_library(${name}_tests OBJECT ${srcs})
+  endif()
   target_link_libraries(${name}_tests PRIVATE qel_${name} qel_testsupport GTest::gtest GTest::gmock)
   # Tests find shipped data (data/) in the source tree.
   target_compile_definitions(${name}_tests PRIVATE QEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(NOT QEL_BUILD_TESTS)
+    set_property(GLOBAL APPEND PROPERTY qel_test_objects ${name}_tests)
+    return()
+  endif()
   set(labels ${name} ${ARG_LABELS})
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST

@@ -2,6 +2,7 @@
 
 #include "framework/qelLog.h"
 
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -22,57 +23,64 @@ std::vector<InstalledRegistration>& installed() {
   return list;
 }
 
+constexpr int32_t fx = QEL_CATEGORY_EFFECTS, pre = QEL_CATEGORY_PREAMPS, pwr = QEL_CATEGORY_POWERAMPS,
+                  spk = QEL_CATEGORY_SPEAKERS, amp = QEL_CATEGORY_AMPS, box = QEL_CATEGORY_STOMP_BOXES,
+                  tool = QEL_CATEGORY_TOOLS;
+// The product's module types in registry order.
+constexpr qelModuleRegistry::StockType kStockTypes[] = {
+    {"vsthost", fx},
+    {"fx_volume", fx},
+    {"fx_01", fx},
+    {"fx_gr8", fx},
+    {"eq8", fx},
+    {"fx_02", fx},
+    {"reverb_2", fx},
+    {"reverb_3", fx},
+    {"compressor2", fx},
+    {"compressor_tube", fx},
+    {"stereo_delay", fx},
+    {"pre_brennixTarn", pre},
+    {"pre_brennixDuskan", pre},
+    {"pre_brennixLorimer", pre},
+    {"pre_brennixKesh", pre},
+    {"power_brennixTarn", pwr},
+    {"power_brennixDuskan", pwr},
+    {"power_brennixLorimer", pwr},
+    {"power_01", pwr},
+    {"convolver", spk},
+    {"ped_screamer", box},
+    {"compressor_simple", box},
+    {"chorus", box},
+    {"ped_guvnor", box},
+    {"fx_noisegate", box},
+    {"wah", box},
+    {"flanger", box},
+    {"fx_03", box},
+    {"delay2", box},
+    {"limiter", box},
+    {"utl_tuner", tool},
+    {"utl_multi_tuner", tool},
+    {"utl_levels", tool},
+    {"utl_stereo_levels", tool},
+    {"utl_fanalyzer", tool},
+    {"utl_tube", tool},
+    {"utl_tonestack", tool},
+    {"amp_brennixTarn", amp},
+    {"amp_brennixFenmore", amp},
+    {"amp_brennixLorimer", amp},
+    {"amp_brennixKesh", amp},
+    {"amp_brennixOberlin", amp},
+    {"amp_brennixDuskan", amp},
+};
+// The tests and the engine kits size their lists by the header's count: a count that
+// differs from the list stops the build here instead of failing them by the hundred.
+static_assert(std::size(kStockTypes) == static_cast<size_t>(qelModuleRegistry::kStockTypeCount),
+              "kStockTypeCount (qelModuleRegistry.h) must be the number of rows of kStockTypes");
+
 }  // namespace
 
 const std::vector<qelModuleRegistry::StockType>& qelModuleRegistry::stockTypes() {
-  constexpr int32_t fx = QEL_CATEGORY_EFFECTS, pre = QEL_CATEGORY_PREAMPS, pwr = QEL_CATEGORY_POWERAMPS,
-                    spk = QEL_CATEGORY_SPEAKERS, amp = QEL_CATEGORY_AMPS, box = QEL_CATEGORY_STOMP_BOXES,
-                    tool = QEL_CATEGORY_TOOLS;
-  static const std::vector<StockType> types = {
-      {"vsthost", fx},
-      {"fx_volume", fx},
-      {"fx_01", fx},
-      {"fx_gr8", fx},
-      {"eq8", fx},
-      {"fx_02", fx},
-      {"reverb_2", fx},
-      {"reverb_3", fx},
-      {"compressor2", fx},
-      {"compressor_tube", fx},
-      {"stereo_delay", fx},
-      {"pre_brennixTarn", pre},
-      {"pre_brennixDuskan", pre},
-      {"pre_brennixLorimer", pre},
-      {"pre_brennixKesh", pre},
-      {"power_brennixTarn", pwr},
-      {"power_brennixDuskan", pwr},
-      {"power_brennixLorimer", pwr},
-      {"power_01", pwr},
-      {"convolver", spk},
-      {"ped_screamer", box},
-      {"compressor_simple", box},
-      {"chorus", box},
-      {"ped_guvnor", box},
-      {"fx_noisegate", box},
-      {"wah", box},
-      {"flanger", box},
-      {"fx_03", box},
-      {"delay2", box},
-      {"limiter", box},
-      {"utl_tuner", tool},
-      {"utl_multi_tuner", tool},
-      {"utl_levels", tool},
-      {"utl_stereo_levels", tool},
-      {"utl_fanalyzer", tool},
-      {"utl_tube", tool},
-      {"utl_tonestack", tool},
-      {"amp_brennixTarn", amp},
-      {"amp_brennixFenmore", amp},
-      {"amp_brennixLorimer", amp},
-      {"amp_brennixKesh", amp},
-      {"amp_brennixOberlin", amp},
-      {"amp_brennixDuskan", amp},
-  };
+  static const std::vector<StockType> types(std::begin(kStockTypes), std::end(kStockTypes));
   return types;
 }
 

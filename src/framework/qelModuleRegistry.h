@@ -23,7 +23,9 @@ class qelModuleRegistry {
     std::string_view name;
     int32_t category;
   };
-  static constexpr int32_t kStockTypeCount = 43;  // records every engine lists before any other
+  // Records every engine lists before any other: the rows of stockTypes(), which the
+  // build checks it against.
+  static constexpr int32_t kStockTypeCount = 43;
   // The product's module types in registry order: a type's position is its core index.
   static const std::vector<StockType>& stockTypes();
   // Their type names, in the same order.

@@ -1,6 +1,6 @@
-// Modal dialogs on a display without a pointer or keyboard: the toolkit would end the
-// process while it opens one (it lets go of a pointer that is not there), so they are
-// answered Cancel without being shown. With a pointer they are shown and answered as always.
+// Modal dialogs on a display without a pointer: the toolkit would end the process while
+// it opens one (it lets go of a pointer that is not there), so they are answered Cancel
+// without being shown. With a pointer they are shown and answered as always.
 
 #include "app/host/qelFormatWrapperLive.h"
 #include "app/main/qelProgramHooks.h"

@@ -39,7 +39,7 @@ QEL_PIDS+=($!)
 qel_wait 20 test -S "$runtime/$WAYLAND_DISPLAY" || qel_die "weston did not start (see $out/weston.log)"
 qel_say "weston (headless) on $WAYLAND_DISPLAY"
 
-unseen() { qel_log_has "$data" "no pointer or keyboard: the dialog \"$1\" is answered Cancel unseen"; }
+unseen() { qel_log_has "$data" "no pointer: the dialog \"$1\" is answered Cancel unseen"; }
 ours() { jack_lsp 2>/dev/null | grep -v -e '^system:' -e '^qelToneProbe:' | head -n 1 | cut -d: -f1; }
 
 # 1. The first start's device dialog.

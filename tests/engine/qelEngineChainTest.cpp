@@ -193,7 +193,7 @@ TYPED_TEST(EngineChain, MergeModuleBringsSplitterPair) {
   std::vector<int32_t> splitterCodes;
   for (const auto& entry : e.m_midiMap)
     if (entry.iModule == 1) splitterCodes.push_back(entry.iCode);
-  EXPECT_EQ(splitterCodes, (std::vector<int32_t>{114}));
+  EXPECT_EQ(splitterCodes, (std::vector<int32_t>{pc::kModuleOn}));
 }
 
 struct SplitterDeleteCase {

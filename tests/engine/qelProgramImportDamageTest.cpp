@@ -5,6 +5,7 @@
 #include "engine/preset/qelPresetManager.h"
 #include "qelExchangeTestKit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -31,8 +32,9 @@ std::vector<uint8_t> programFile(const std::vector<uint8_t>& chunk) {
   head.version = QEL_PROGRAM_FILE_VERSION;
   head.name[3] = 'X';
   head.dataSize = static_cast<int32_t>(chunk.size());
-  std::vector<uint8_t> out(reinterpret_cast<const uint8_t*>(&head), reinterpret_cast<const uint8_t*>(&head) + kHead);
-  out.insert(out.end(), chunk.begin(), chunk.end());
+  std::vector<uint8_t> out(kHead + chunk.size());
+  std::memcpy(out.data(), &head, kHead);
+  std::copy(chunk.begin(), chunk.end(), out.begin() + static_cast<std::ptrdiff_t>(kHead));
   return out;
 }
 
@@ -268,9 +270,8 @@ std::vector<uint8_t> bankRecordBytes(int32_t index, size_t dataSize) {
   qelProgramRecordHead head{};
   head.programIndex = index;
   head.dataSize = static_cast<int32_t>(dataSize);
-  std::vector<uint8_t> out(reinterpret_cast<const uint8_t*>(&head),
-                           reinterpret_cast<const uint8_t*>(&head) + sizeof head);
-  out.resize(out.size() + dataSize, 0);
+  std::vector<uint8_t> out(sizeof head + dataSize, 0);
+  std::memcpy(out.data(), &head, sizeof head);
   return out;
 }
 

@@ -99,7 +99,7 @@ const std::vector<qelSkinModuleArt::Entry>& qelSkinModuleArt::entries() {
       {"reverb_3", "Convolution Reverb", "Reverb from recorded rooms and springs.", 2},
       {"compressor2", "Studio Compressor", "Compressor with threshold, ratio, attack and release.", 2},
       {"compressor_tube", "Tube Compressor", "RMS compressor with a valve make-up stage.", 2},
-      {"stereo_delay", "Stereo Delay", "Two delay lines with cross feedback.", 2},
+      {"stereo_delay", "Stereo Delay", "Delays each side by a time of its own, up to 150 ms.", 2},
       {"pre_brennixTarn", "Tarn Preamp", "The preamp of the Tarn amplifier on its own.", 2},
       {"pre_brennixDuskan", "Duskan Preamp", "The preamp of the Duskan amplifier on its own.", 2},
       {"pre_brennixLorimer", "Lorimer Preamp", "The preamp of the Lorimer amplifier on its own.", 2},

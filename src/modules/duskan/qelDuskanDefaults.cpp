@@ -15,9 +15,9 @@ namespace {
 constexpr int32_t kTriode = 1;   // "12AX7 / ECC83 Triode (Syl)"
 constexpr int32_t kPentode = 10; // "6L6GC / 5881 Pentode"
 
-// Offsets in the tube record: coupling, supply, bias class, circuit, Rk, Ck, Rp, Rg,
-// no cathode capacitor, unity gain.
-constexpr int32_t kCoupling = 24, kSupply = 40, kBiasClass = 56, kCircuit = 60, kRk = 88, kCk = 92, kRp = 96,
+// Offsets in the tube record: coupling, supply, circuit, Rk, Ck, Rp, Rg, no cathode
+// capacitor, unity gain.
+constexpr int32_t kCoupling = 24, kSupply = 40, kCircuit = 60, kRk = 88, kCk = 92, kRp = 96,
                   kRg = 112, kNoCathodeCap = 124, kUnityGain = 144;
 
 constexpr qelTubeOverride kV1A[] = {{kCoupling, 17}, {kSupply, 380}, {kRk, 1.5f}, {kCk, 22}, {kRp, 150}, {kRg, 50}};

@@ -8,6 +8,37 @@
 
 namespace {
 
+// The identification bytes at the start of every ELF file: the class (32 or 64 bit) and
+// the byte order.
+constexpr size_t kIdentBytes = 16;
+constexpr size_t kIdentClass = 4;
+constexpr size_t kIdentData = 5;
+constexpr uint8_t kClass32 = 1;
+constexpr uint8_t kClass64 = 2;
+constexpr uint8_t kDataLittle = 1;
+constexpr uint8_t kDataBig = 2;
+
+// Where the fields this reader needs lie in one ELF class: the file header's program
+// header table (e_phoff, e_phentsize, e_phnum; the two counts are 2 bytes wide), one
+// program header's fields (p_type is its first 4 bytes) and the dynamic section's
+// entries (a tag and a value, both address-sized).
+struct Layout {
+  uint64_t phoff;
+  uint64_t phentsize;
+  uint64_t phnum;
+  uint64_t segmentBytes;  // a whole program header, the least e_phentsize this reader takes
+  uint64_t segmentOffset;
+  uint64_t segmentVaddr;
+  uint64_t segmentFilesz;
+  uint64_t dynamicEntryBytes;
+};
+constexpr Layout kLayout32 = {.phoff = 28, .phentsize = 42, .phnum = 44, .segmentBytes = 32, .segmentOffset = 4,
+                              .segmentVaddr = 8, .segmentFilesz = 16, .dynamicEntryBytes = 8};
+constexpr Layout kLayout64 = {.phoff = 32, .phentsize = 54, .phnum = 56, .segmentBytes = 56, .segmentOffset = 8,
+                              .segmentVaddr = 16, .segmentFilesz = 32, .dynamicEntryBytes = 16};
+constexpr unsigned kHalfBytes = 2;  // e_phentsize, e_phnum
+constexpr unsigned kTypeBytes = 4;  // p_type
+
 constexpr uint32_t kPtLoad = 1;
 constexpr uint32_t kPtDynamic = 2;
 constexpr uint64_t kDtNull = 0;
@@ -48,7 +79,7 @@ class Fields {
  public:
   Fields(const Source& source, bool wide, bool bigEndian) : m_source(source), m_wide(wide), m_big(bigEndian) {}
 
-  bool wide() const { return m_wide; }
+  const Layout& layout() const { return m_wide ? kLayout64 : kLayout32; }
 
   bool unsignedAt(uint64_t offset, unsigned bytes, uint64_t& value) const {
     uint8_t raw[8];
@@ -89,11 +120,12 @@ struct Segment {
 };
 
 bool readSegment(const Fields& f, uint64_t at, Segment& seg) {
+  const Layout& l = f.layout();
   uint64_t type = 0;
-  if (!f.unsignedAt(at, 4, type)) return false;
+  if (!f.unsignedAt(at, kTypeBytes, type)) return false;
   seg.type = static_cast<uint32_t>(type);
-  if (f.wide()) return f.wordAt(at + 8, seg.offset) && f.wordAt(at + 16, seg.vaddr) && f.wordAt(at + 32, seg.filesz);
-  return f.wordAt(at + 4, seg.offset) && f.wordAt(at + 8, seg.vaddr) && f.wordAt(at + 16, seg.filesz);
+  return f.wordAt(at + l.segmentOffset, seg.offset) && f.wordAt(at + l.segmentVaddr, seg.vaddr) &&
+         f.wordAt(at + l.segmentFilesz, seg.filesz);
 }
 
 // The file offset of a virtual address, through the loadable segment that holds it.
@@ -109,16 +141,19 @@ bool fileOffsetOf(const std::vector<Segment>& loads, uint64_t vaddr, uint64_t& o
 }
 
 std::optional<std::vector<std::string>> parseSource(const Source& source) {
-  uint8_t ident[16];
+  uint8_t ident[kIdentBytes];
   if (!source.get(0, ident, sizeof ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0) return std::nullopt;
-  if ((ident[4] != 1 && ident[4] != 2) || (ident[5] != 1 && ident[5] != 2)) return std::nullopt;
-  const Fields f(source, ident[4] == 2, ident[5] == 2);
+  const uint8_t elfClass = ident[kIdentClass];
+  const uint8_t data = ident[kIdentData];
+  if ((elfClass != kClass32 && elfClass != kClass64) || (data != kDataLittle && data != kDataBig)) return std::nullopt;
+  const Fields f(source, elfClass == kClass64, data == kDataBig);
+  const Layout& l = f.layout();
   uint64_t phoff = 0;
   uint64_t phentsize = 0;
   uint64_t phnum = 0;
-  const bool headerRead = f.wide() ? f.wordAt(32, phoff) && f.unsignedAt(54, 2, phentsize) && f.unsignedAt(56, 2, phnum)
-                                   : f.wordAt(28, phoff) && f.unsignedAt(42, 2, phentsize) && f.unsignedAt(44, 2, phnum);
-  if (!headerRead || phentsize < (f.wide() ? 56u : 32u) || phoff > UINT64_MAX - phnum * phentsize) return std::nullopt;
+  const bool headerRead = f.wordAt(l.phoff, phoff) && f.unsignedAt(l.phentsize, kHalfBytes, phentsize) &&
+                          f.unsignedAt(l.phnum, kHalfBytes, phnum);
+  if (!headerRead || phentsize < l.segmentBytes || phoff > UINT64_MAX - phnum * phentsize) return std::nullopt;
 
   std::vector<Segment> loads;
   std::optional<Segment> dynamic;
@@ -131,7 +166,7 @@ std::optional<std::vector<std::string>> parseSource(const Source& source) {
   std::vector<std::string> needed;
   if (!dynamic) return needed;  // a static file needs nothing
 
-  const uint64_t entrySize = f.wide() ? 16 : 8;
+  const uint64_t entrySize = l.dynamicEntryBytes;
   const uint64_t entries = dynamic->filesz / entrySize;
   if (entries > qelElfNeeded::kMaxDynamicEntries || dynamic->offset > UINT64_MAX - dynamic->filesz) return std::nullopt;
   std::vector<uint64_t> nameOffsets;

@@ -137,6 +137,10 @@ TEST(BareCodes, ReadsTheFormsThatCarryACode) {
       {"lists of codes by their name, and lists of them", "std::set<int32_t> engineCodes{28, 202};\n"
                                                          "a.moduleCodes = {{1}, {7, 114}};\n",
        {28, 202, 1, 7, 114}},
+      {"lists expected of codes by their name", "EXPECT_EQ(splitterCodes, (std::vector<int32_t>{114}));\n"
+                                                "ASSERT_EQ((std::vector<int32_t>{7, pc::kMix}), e.moduleCodes);\n"
+                                                "EXPECT_EQ(levels, (std::vector<int32_t>{114}));\n",
+       {114, 7}},
       {"a container alias of a row type", "struct E { int32_t iModule; int32_t iCode; };\nusing Es = std::vector<E>;\n"
                                           "Es map{{0, 141}, {-1, pc::kOutputLevel}};\nEXPECT_EQ(x, (Es{{-1, 28}}));\n",
        {141, 28}},

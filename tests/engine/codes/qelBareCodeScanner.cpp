@@ -1,7 +1,7 @@
 #include "qelBareCodeScanner.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 
 namespace {
@@ -31,15 +31,63 @@ const std::set<std::string> kCodeNames = {"code", "iCode", "parameterCode"};
 const std::set<std::string> kComparisons = {"==", "!=", "<", ">", "<=", ">="};
 const std::set<std::string> kExpectations = {"EXPECT_EQ", "ASSERT_EQ", "EXPECT_NE", "ASSERT_NE"};
 
-// Recorder strings that name a call and its code: "module.setFloat 141", "automation 28".
-const std::regex kRecordedCall(
-    R"((?:^|[^A-Za-z0-9_])(?:set|get)(?:Float|Int|Bool|Text) ([0-9]+)\b|(?:^|[^A-Za-z0-9_])automation(?:Int|Bool)? ([0-9]+)\b)");
+// The calls a recorder string names with their code: "module.setFloat 141", "automation 28".
+const std::set<std::string> kRecordedCalls = {
+    "setFloat", "setInt", "setBool", "setText", "getFloat", "getInt", "getBool", "getText",
+    "automation", "automationInt", "automationBool"};
+
+bool wordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Each recorded call in a string and its code: a whole word of kRecordedCalls, one space
+// and a whole number.
+std::vector<std::pair<std::string, int64_t>> recordedCalls(const std::string& s) {
+  std::vector<std::pair<std::string, int64_t>> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    if (!wordChar(s[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && wordChar(s[end])) ++end;
+    const std::string word = s.substr(i, end - i);
+    size_t digits = end + 1;
+    while (digits < s.size() && std::isdigit(static_cast<unsigned char>(s[digits]))) ++digits;
+    const bool number = end + 1 < digits && (digits == s.size() || !wordChar(s[digits]));
+    if (kRecordedCalls.count(word) && end < s.size() && s[end] == ' ' && number && digits - end - 1 <= 9)
+      out.emplace_back(s.substr(i, digits - i), std::stoll(s.substr(end + 1, digits - end - 1)));
+    i = end;
+  }
+  return out;
+}
 
 // A variable that holds codes by its name: engineCodes, codes, moduleCodes.
 bool namesCodes(const std::string& name) { return name == "codes" || name.ends_with("Codes"); }
 
 bool isMarker(const std::string& comment) {
   return comment.find("as a number") != std::string::npos || comment.find("as numbers") != std::string::npos;
+}
+
+// A variable or member holding codes by its name as the whole of [from, to): codes, a.moduleCodes.
+bool codesVariable(const Tokens& t, size_t from, size_t to) {
+  if (to <= from || (to - from) % 2 == 0 || !namesCodes(t[to - 1].text)) return false;
+  for (size_t k = from; k < to; k += 2)
+    if (!t[k].isIdentifier() || (k + 1 < to && !t[k + 1].is(".") && !t[k + 1].is("->"))) return false;
+  return true;
+}
+
+// The opening brace of the braced list that [from, to) is, also as a typed literal and in
+// brackets ({...}, std::vector<int32_t>{...}, (Codes{...})); size() for none.
+size_t bracedListOf(const Tokens& t, size_t from, size_t to) {
+  while (to - from > 2 && t[from].is("(") && t.closing(from) == to - 1) {
+    ++from;
+    --to;
+  }
+  for (size_t k = from; k < to; ++k) {
+    if (t[k].is("{")) return t.closing(k) == to - 1 ? k : t.size();
+    if (!t[k].isIdentifier() && !t[k].is("::") && !t[k].is("<") && !t[k].is(">")) break;
+  }
+  return t.size();
 }
 
 // The number at i when it is a lone code: a decimal in range, no expression around it.
@@ -273,6 +321,11 @@ class FileScan {
       const auto [a, b] = std::pair{args[0], args[1]};
       if (codeEndsAt(t, a.second - 1)) addIfLone(b.first, b.second, f + "(code, N)");
       if (codeStartingAt(t, b.first) == b.second - 1) addIfLone(a.first, a.second, f + "(N, code)");
+      // EXPECT_EQ(moduleCodes, (std::vector<int32_t>{114})): a list compared with codes by their name.
+      for (const auto& [held, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        const size_t open = codesVariable(t, held.first, held.second) ? bracedListOf(t, other.first, other.second) : t.size();
+        if (open < t.size()) list(open, f + "(codes, {...})");
+      }
     }
     // switch (code) { case N: ... }
     if (f == "switch" && args.size() == 1 && codeStartingAt(t, args[0].first) == args[0].second - 1) {
@@ -367,11 +420,9 @@ class FileScan {
   void recorded(size_t i) {
     const qelSourceToken& tok = m_t[i];
     if (tok.kind != qelSourceToken::Kind::Literal || tok.contents.empty()) return;
-    for (std::sregex_iterator it(tok.contents.begin(), tok.contents.end(), kRecordedCall), end; it != end; ++it) {
-      const std::string digits = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-      const int64_t v = std::stoll(digits);
+    for (const auto& [call, v] : recordedCalls(tok.contents)) {
       if (v > kHighestCode || isMarker(m_t.commentOn(tok.line))) continue;
-      m_found.push_back({tok.line, static_cast<int32_t>(v), "recorded call \"" + (*it)[0].str() + "\""});
+      m_found.push_back({tok.line, static_cast<int32_t>(v), "recorded call \"" + call + "\""});
     }
   }
 

@@ -3,7 +3,8 @@
 // Finds parameter codes written as bare numbers where the code's name belongs: passed
 // to a function that takes a code (a known one, or one declared with a parameter named
 // code), compared with or assigned to a code (also through c ? N : M), listed as codes
-// (a list of codes, or a variable named ...Codes), in the code column of a table of rows
+// (a list of codes, a variable named ...Codes, or a list such a variable is compared with
+// in an expectation), in the code column of a table of rows
 // (also through a container alias of the row type), or in a recorder string that names
 // a call and its code ("module.setFloat 141"). Only the forms that carry a code are
 // read, not every number; only 0..511, the numbers a code can have (a larger one or a

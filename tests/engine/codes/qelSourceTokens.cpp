@@ -58,7 +58,9 @@ void qelSourceTokens::scan(const std::string& s) {
       size_t stop = n;
       if (raw) {
         const size_t paren = s.find('(', i);
-        const std::string close = ")" + s.substr(i + 1, paren - i - 1) + "\"";
+        std::string close = ")";
+        close += s.substr(i + 1, paren - i - 1);
+        close += '"';
         const size_t end = paren == std::string::npos ? std::string::npos : s.find(close, paren);
         stop = end == std::string::npos ? n : end + close.size();
         m_tokens.pop_back();

@@ -14,7 +14,7 @@
 #include <wx/xrc/xmlres.h>
 
 qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString& text)
-    : m_pParent(parent), m_lStyle(qelMessageComposer::normaliseStyle(style)), m_sText(text) {
+    : m_lStyle(qelMessageComposer::normaliseStyle(style)), m_sText(text) {
   set(this, parent);
 
   const std::string iconName = qelMessageComposer::iconName(m_lStyle).ToStdString(wxConvUTF8);

@@ -30,7 +30,6 @@ class qelMessageDialog : public wxDialog, public autoModalWindow {
   void OnButtonYes(wxCommandEvent&) { EndModal(wxYES); }
   void OnButtonNo(wxCommandEvent&) { EndModal(wxNO); }
 
-  wxWindow* m_pParent;
   long m_lStyle;
   wxString m_sText;
   std::shared_ptr<qelBitmap> m_pPicture;
