@@ -99,6 +99,19 @@ choose_file() {
   fi
 }
 programs() { qel_bank_programs "$1" 2>/dev/null; }
+# only_module STEP PAGE ENTRY TYPE FAILURE: CLEAR, then the chooser's ENTRY of PAGE in the
+# first slot; false (the step failed with FAILURE) unless the log names the new TYPE.
+only_module() {
+  key top clear
+  sleep 1
+  if ! qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" "$2" "$3" ||
+    ! qel_wait 20 qel_log_has "$data" "createNewModule: .*Name = $4"; then
+    qel_shot "$1"
+    fail "$1" "$5"
+    return 1
+  fi
+  sleep 1
+}
 # verdict $? STEP PASS-TEXT FAIL-TEXT: the step passes when the check before it held ($?
 # comes first: the texts' own command substitutions would change it).
 verdict() {
@@ -1103,16 +1116,8 @@ truth_step() {
     qel_geometry "$main"
     import -window root -crop "300x22+$((WX + list_x))+$((WY + slot + list_y))" +repage ppm:- | md5sum
   }
-  key top clear
-  sleep 1
   mkfifo "$fifo"
-  if ! qel_insert_module "$main" "$slot" effects convolution-reverb ||
-    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = reverb_3'; then
-    qel_shot 4.13-truth
-    fail 4.13-truth "no convolution reverb from the chooser"
-    return
-  fi
-  sleep 1
+  only_module 4.13-truth effects convolution-reverb 'reverb_3' "no convolution reverb from the chooser" || return
   playing=$(impulse_list)
   boxes_before=$(qel_log_boxes "$data" | wc -l)
   before=$(qel_windows .)
@@ -1191,15 +1196,7 @@ knob_default_step() {
     import -window root -crop "48x48+$((WX + knob_x))+$((WY + slot + knob_y))" +repage "$out/$1.png"
   }
   differs() { [[ "$(compare -metric AE -fuzz 2% "$out/$1.png" "$out/$2.png" null: 2>&1)" != 0 ]]; }
-  key top clear
-  sleep 1
-  if ! qel_insert_module "$main" "$slot" stomps tape-echo ||
-    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = delay2'; then
-    qel_shot 4.14-knob-default
-    fail 4.14-knob-default "no tape echo from the chooser"
-    return
-  fi
-  sleep 1
+  only_module 4.14-knob-default stomps tape-echo 'delay2' "no tape echo from the chooser" || return
   knob_picture 4.14-knob-fresh
   qel_geometry "$main"
   cx=$((WX + knob_x + 24))
@@ -1230,15 +1227,7 @@ midimap_step() {
   local slot=$QEL_RACK_FIRST_SLOT_Y dialog opened listed
   lists() { qel_log_lines "$data" 'MIDI map lists [0-9]+ parameters'; }
   listed_again() { (($(lists | wc -l) > opened)); }
-  key top clear
-  sleep 1
-  if ! qel_insert_module "$main" "$slot" amps duskan ||
-    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = amp_brennixDuskan'; then
-    qel_shot 4.15-midimap
-    fail 4.15-midimap "no Duskan amp from the chooser"
-    return
-  fi
-  sleep 1
+  only_module 4.15-midimap amps duskan 'amp_brennixDuskan' "no Duskan amp from the chooser" || return
   opened=$(lists | wc -l)
   if ! menu file 3 || ! dialog=$(qel_wait_window "$QEL_MIDI_MAP_TITLE" 15); then
     qel_shot 4.15-midimap
@@ -1292,15 +1281,7 @@ saveir_step() {
     fi
     qel_shot "$1-selector"
   }
-  key top clear
-  sleep 1
-  if ! qel_insert_module "$main" "$slot" amps tarn ||
-    ! qel_wait 20 qel_log_has "$data" 'createNewModule: .*Name = amp_brennixTarn'; then
-    qel_shot 4.16-saveir
-    fail 4.16-saveir "no Tarn amp from the chooser"
-    return
-  fi
-  sleep 1
+  only_module 4.16-saveir amps tarn 'amp_brennixTarn' "no Tarn amp from the chooser" || return
   before=$(qel_windows .)
   if ! panel_menu "$slot" tweak || ! tweak=$(qel_wait_new_window "$before" 15); then
     qel_shot 4.16-saveir
