@@ -152,7 +152,8 @@ TEST_F(QuestionBox, ALongTextWrapsAtAReadableWidthInBothBoxes) {
       if (t->GetLabel().empty()) continue;
       ++lines;
       widest = std::max(widest, t->GetSize().x);
-      shown += (shown.empty() ? "" : " ") + t->GetLabel().utf8_string();
+      if (!shown.empty()) shown += ' ';
+      shown += t->GetLabel().utf8_string();
     }
     boxWidth = d.GetSize().x;
   });
