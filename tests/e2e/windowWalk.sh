@@ -1224,7 +1224,7 @@ knob_default_step
 # knobs and keys (the session log counts the rows the window shows), and a click on the
 # first row picks the amp's first parameter, as a user picks one to teach.
 midimap_step() {
-  local slot=$QEL_RACK_FIRST_SLOT_Y dialog opened listed
+  local dialog opened listed
   lists() { qel_log_lines "$data" 'MIDI map lists [0-9]+ parameters'; }
   listed_again() { (($(lists | wc -l) > opened)); }
   only_module 4.15-midimap amps duskan 'amp_brennixDuskan' "no Duskan amp from the chooser" || return

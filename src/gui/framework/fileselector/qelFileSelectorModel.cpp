@@ -203,10 +203,13 @@ qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToOpen(const wxString&
   if (!matchesExtension(file))
     for (const wxString& extension : m_extensions) names.Add(file + dotted(extension));
   names.Add(file);
+  const auto below = [&folder](const wxString& root, const wxString& name) {
+    return joined(folder.empty() ? root : joined(root, folder), name);
+  };
   // A file of a merged folder is chosen where it lies, the current directory's first.
   for (const wxString& name : names) {
     for (const wxString& there : currentFolders()) {
-      const wxString path = joined(folder.empty() ? there : joined(there, folder), name);
+      const wxString path = below(there, name);
       if (!wxFileExists(path) || wxDirExists(path)) continue;
       m_chosenPath = path;
       return Verdict::Accept;
@@ -214,7 +217,7 @@ qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToOpen(const wxString&
   }
   for (const wxString& name : names)
     for (const wxString& there : currentFolders())
-      if (wxDirExists(joined(folder.empty() ? there : joined(there, folder), name))) return refuse(folderRefusal(name));
+      if (wxDirExists(below(there, name))) return refuse(folderRefusal(name));
   return refuse("There is no file \"" + typed + "\" here.");
 }
 

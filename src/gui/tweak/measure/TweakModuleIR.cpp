@@ -89,8 +89,8 @@ std::vector<float> TweakModuleIR::renderImpulse(int32_t* frames, int32_t* channe
 
 bool TweakModuleIR::saveTo(const wxString& chosen) {
   if (m_pModule == nullptr) return false;
-  const wxString path = wxFileName(chosen).GetPathWithSep() +
-                        qelFileSelectorModel::withExtension(wxFileName(chosen).GetFullName(), "wav");
+  const wxFileName name(chosen);
+  const wxString path = name.GetPathWithSep() + qelFileSelectorModel::withExtension(name.GetFullName(), "wav");
   int32_t frames = 0, channels = 0;
   std::vector<float> samples = renderImpulse(&frames, &channels);
   qelImpulseFile::normaliseAndTrim(samples, frames);
