@@ -8,6 +8,7 @@
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelEngineInstantiation.h"
 #include "engine/qelFileChooser.h"
+#include "framework/qelFormatted.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
@@ -53,15 +54,33 @@ std::string importCaption(int32_t bank, int32_t target) {
   return caption("Importing program as a new program of bank %d...", bank);
 }
 
-// Why a chunk would not load whole, for the user; empty when it does.
-std::string chunkDamage(const qelPresetChunkCheck::Reader& reader, const uint8_t* data, size_t size) {
+// Why a chunk would not load whole, for the user; empty when it does. The damaged
+// assignments loading would leave out of it are added to leftOut.
+std::string chunkDamage(const qelPresetChunkCheck::Reader& reader, const uint8_t* data, size_t size,
+                        int32_t& assignmentsLeftOut) {
   const qelPresetChunkCheck::Result r = qelPresetChunkCheck::check(data, static_cast<int64_t>(size), reader);
+  assignmentsLeftOut += r.assignmentsLeftOut;
   switch (r.verdict) {
     case qelPresetChunkCheck::Verdict::Whole: return {};
     case qelPresetChunkCheck::Verdict::Corrupt: return "File is corrupt.\n" + r.detail;
     case qelPresetChunkCheck::Verdict::Outdated: return r.detail;
   }
   return r.detail;
+}
+
+// What an import leaves out of a file, in the question before it stores anything.
+std::string assignmentsLeftOutText(int32_t count) {
+  if (count == 1) return "1 MIDI assignment of this file was damaged and was left out.";
+  return qelFormatted("%d MIDI assignments of this file were damaged and were left out.", count);
+}
+
+// Asks whether a file whose damaged assignments are left out is still imported (what
+// follows the count says what Yes does); true when nothing is left out or the answer is Yes.
+bool mayImportWithout(int32_t assignmentsLeftOut, const char* yesDoes) {
+  if (assignmentsLeftOut == 0) return true;
+  const std::string count = assignmentsLeftOutText(assignmentsLeftOut);
+  QEL_LOG(QEL_LOG_WARNING, "%s", count.c_str());
+  return qelMessage(kStyleQuestion, "%s\n\n%s", count.c_str(), yesDoes) == kAnswerYes;
 }
 
 void showImportRefusal(const char* what, const std::string& path, const std::string& reason, const char* after) {
@@ -137,13 +156,20 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   qelProgramFileHead head{};
   std::vector<uint8_t> chunk;
   std::string reason;
+  int32_t assignmentsLeftOut = 0;
   if (qelPresetManager::readProgramFile(path, head, chunk, reason))
-    reason = chunkDamage(presetChunkEngine(), chunk.data(), chunk.size());
+    reason = chunkDamage(presetChunkEngine(), chunk.data(), chunk.size(), assignmentsLeftOut);
   constexpr const char* kBankKept = "The programs in the bank stay as they were.";
   if (!reason.empty()) {
     showImportRefusal("program", path, reason, bank < 0 ? "No bank was added." : kBankKept);
     return -1;
   }
+  // Said before anything is stored, so that No keeps the program it would replace.
+  if (!mayImportWithout(assignmentsLeftOut,
+                        target >= 0 ? "Replace current preset with the rest of the program?\nPress No to keep the "
+                                      "current preset."
+                                    : "Import the rest of the program?"))
+    return -1;
   bank = storingBank(bank);
   if (bank < 0) {
     showImportRefusal("program", path, "No new bank could be made for it.", "No bank was added.");
@@ -197,12 +223,15 @@ bool qelcGenericNative<T, P>::importBank() {
   const qelPresetChunkCheck::Reader reader = presetChunkEngine();
   std::string reason;
   int32_t leftOut = 0;
+  int32_t assignmentsLeftOut = 0;
   const int32_t id = m_pPresetManager->importBank(
       path, &reason,
-      [&reader](const qelProgramRecord& record) { return chunkDamage(reader, record.data.data(), record.data.size()); },
-      &leftOut);
+      [&](const qelProgramRecord& record) {
+        return chunkDamage(reader, record.data.data(), record.data.size(), assignmentsLeftOut);
+      },
+      &leftOut, [&] { return mayImportWithout(assignmentsLeftOut, "Import the bank without them?"); });
   if (id < 0) {
-    showImportRefusal("bank", path, reason, "No bank was added.");
+    if (!reason.empty()) showImportRefusal("bank", path, reason, "No bank was added.");
     return false;
   }
   setBank(id);

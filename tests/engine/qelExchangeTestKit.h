@@ -3,11 +3,14 @@
 // The engine's program and bank exchange under test: a scripted file chooser and an
 // engine whose bank 0 holds program 0 "Lead/Solo" (one gain module, mix 21), loaded.
 
+#include "engine/preset/qelBankRecords.h"
 #include "engine/qelFileChooser.h"
 #include "engine/qelParamCodes.h"
 #include "qelPresetTestKit.h"
 #include "support/qelTestMessagePresenter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,18 @@ inline std::vector<uint8_t> qelExchangeFileBytes(const std::string& path) {
 inline void qelExchangeWriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A program file, named "X", around chunk.
+inline std::vector<uint8_t> qelExchangeProgramFile(const std::vector<uint8_t>& chunk) {
+  qelProgramFileHead head{};
+  head.version = QEL_PROGRAM_FILE_VERSION;
+  head.name[3] = 'X';
+  head.dataSize = static_cast<int32_t>(chunk.size());
+  std::vector<uint8_t> out(sizeof head + chunk.size());
+  std::memcpy(out.data(), &head, sizeof head);
+  std::copy(chunk.begin(), chunk.end(), out.begin() + static_cast<std::ptrdiff_t>(sizeof head));
+  return out;
 }
 
 template <typename Prec>

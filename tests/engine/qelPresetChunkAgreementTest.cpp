@@ -145,6 +145,14 @@ std::vector<std::string> walkLines(const qelTestLogRecorder& log) {
   return lines;
 }
 
+// The assignments loading noted as left out.
+int32_t assignmentNotes(const qelTestLogRecorder& log) {
+  const auto rows = log.rows();
+  return static_cast<int32_t>(std::count_if(rows.begin(), rows.end(), [](const auto& row) {
+    return row.html.find("Preset chunk note: Parameter assignment") != std::string::npos;
+  }));
+}
+
 bool anyBoxStartsWith(const qelTestMessagePresenter& boxes, const std::string& start) {
   return std::any_of(boxes.shown.begin(), boxes.shown.end(),
                      [&](const auto& box) { return box.text.rfind(start, 0) == 0; });
@@ -176,6 +184,9 @@ TYPED_TEST(PresetChunkAgreement, TheCheckSaysWhatLoadingMeetsInTheSameWords) {
       EXPECT_TRUE(loaded);
       EXPECT_TRUE(lines.empty()) << lines.front();
       EXPECT_FALSE(anyBoxStartsWith(boxes, kCorruptBox));
+      // The assignments the check counts are the ones loading leaves out.
+      EXPECT_EQ(judged.assignmentsLeftOut, assignmentNotes(log));
+      EXPECT_EQ(judged.assignmentsLeftOut, std::string(row.name) == "AssignmentOutsideTheTable" ? 2 : 0);
     } else if (judged.verdict == Verdict::Outdated) {
       EXPECT_FALSE(loaded);
       ASSERT_EQ(boxes.shown.size(), 1u);

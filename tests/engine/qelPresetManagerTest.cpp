@@ -1,4 +1,5 @@
 #include "engine/preset/qelPresetManager.h"
+#include "qelBankFileBytes.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelUtf32Field.h"
 #include "support/qelTestDataDir.h"
@@ -11,32 +12,6 @@
 #include <filesystem>
 
 namespace {
-
-
-struct Program {
-  int32_t index;
-  std::string name;
-  std::string data;
-};
-
-std::string bankBytes(const std::string& name, const std::vector<Program>& programs, int32_t version = 2) {
-  qelBankHeader h{};
-  h.version = version;
-  h.bankId = 99;
-  qelStringToUtf32Buffer(name, h.name, sizeof h.name);
-  h.reserved[0] = 'R';
-  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
-  for (const auto& p : programs) {
-    qelProgramRecordHead r{};
-    r.programIndex = p.index;
-    qelStringToUtf32Buffer(p.name, r.name, sizeof r.name);
-    r.dataSize = static_cast<int32_t>(p.data.size());
-    out.append(reinterpret_cast<const char*>(&r), sizeof r);
-    out += p.data;
-  }
-  return out;
-}
-
 
 class PresetManager : public ::testing::Test {
  protected:
@@ -79,7 +54,7 @@ TEST_F(PresetManager, FreshDataDirectoryFirstSaveCreatesTheBank) {
 }
 
 TEST_F(PresetManager, SaveTakesTheFirstFreeIndexAndKeepsOrder) {
-  writeBank(0, bankBytes("Mine", {{0, "a", "A"}, {1, "b", "B"}, {3, "d", "D"}}));
+  writeBank(0, qelBankBytes("Mine", {{0, "a", "A"}, {1, "b", "B"}, {3, "d", "D"}}));
   qelPresetManager m(0);
   EXPECT_EQ(m.savePresetToBank("", 0, "c", -1, reinterpret_cast<const uint8_t*>("CC"), 2), 2);
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{0, 1, 2, 3}));
@@ -89,9 +64,9 @@ TEST_F(PresetManager, SaveTakesTheFirstFreeIndexAndKeepsOrder) {
 }
 
 TEST_F(PresetManager, FullBankRefusesAndStaysAsItWas) {
-  std::vector<Program> all;
+  std::vector<qelBankProgram> all;
   for (int i = 0; i < 128; ++i) all.push_back({i, "p", "x"});
-  writeBank(0, bankBytes("Full", all));
+  writeBank(0, qelBankBytes("Full", all));
   const std::string before = qelTestReadFile(banks + "/0.bank");
   qelPresetManager m(0);
   EXPECT_EQ(m.savePresetToBank("", 0, "q", -1, reinterpret_cast<const uint8_t*>("y"), 1), -1);
@@ -99,7 +74,7 @@ TEST_F(PresetManager, FullBankRefusesAndStaysAsItWas) {
 }
 
 TEST_F(PresetManager, ReplaceRemoveAndRename) {
-  writeBank(0, bankBytes("Old", {{0, "a", "A"}, {1, "b", "B"}}));
+  writeBank(0, qelBankBytes("Old", {{0, "a", "A"}, {1, "b", "B"}}));
   qelPresetManager m(0);
   EXPECT_EQ(m.savePresetToBank("New", 0, "bee", 1, reinterpret_cast<const uint8_t*>("BBB"), 3), 1);
   EXPECT_EQ(m.getPresetName(0, 1), "bee");
@@ -115,18 +90,18 @@ TEST_F(PresetManager, ReplaceRemoveAndRename) {
 }
 
 TEST_F(PresetManager, NewBankTakesTheFirstFreeId) {
-  for (int id : {0, 1, 2, 5}) writeBank(id, bankBytes("b", {}));
+  for (int id : {0, 1, 2, 5}) writeBank(id, qelBankBytes("b", {}));
   qelPresetManager m(0);
   EXPECT_EQ(m.newBank(), 3);
   EXPECT_EQ(m.getPresetsInBank(3), 0);
   EXPECT_EQ(m.getCachedBankNames()[3].name, "Empty bank");
-  for (int id = 0; id < 256; ++id) writeBank(id, bankBytes("b", {}));
+  for (int id = 0; id < 256; ++id) writeBank(id, qelBankBytes("b", {}));
   EXPECT_EQ(m.newBank(), -1);
 }
 
 TEST_F(PresetManager, DeleteBankRules) {
-  writeBank(2, bankBytes("two", {{0, "a", "A"}}));
-  writeBank(4, bankBytes("four", {{0, "a", "A"}}));
+  writeBank(2, qelBankBytes("two", {{0, "a", "A"}}));
+  writeBank(4, qelBankBytes("four", {{0, "a", "A"}}));
   qelPresetManager m(0);
   EXPECT_EQ(m.deleteBank(9), 2);  // no such file: nothing removed
   EXPECT_EQ(m.getCachedBankNames().size(), 2u);
@@ -139,7 +114,7 @@ TEST_F(PresetManager, DeleteBankRules) {
 }
 
 TEST_F(PresetManager, QueriesAndNeighbours) {
-  writeBank(1, bankBytes("b", {{0, "zero", "0"}, {4, "four", "4"}, {9, "nine", "9"}}));
+  writeBank(1, qelBankBytes("b", {{0, "zero", "0"}, {4, "four", "4"}, {9, "nine", "9"}}));
   qelPresetManager m(0);
   EXPECT_EQ(m.getPresetsInBank(7), 0);
   EXPECT_FALSE(m.checkBankID(-1));
@@ -155,7 +130,7 @@ TEST_F(PresetManager, QueriesAndNeighbours) {
 // Program indices in a bank file may lie anywhere: the neighbours of an index outside
 // 0..127 are the nearest listed slots, found without walking the integer range.
 TEST_F(PresetManager, NeighboursOfIndicesOutsideTheBank) {
-  writeBank(1, bankBytes("b", {{INT32_MIN, "low", "L"}, {5, "five", "5"}, {200, "high", "H"}, {2, "two", "2"},
+  writeBank(1, qelBankBytes("b", {{INT32_MIN, "low", "L"}, {5, "five", "5"}, {200, "high", "H"}, {2, "two", "2"},
                                {INT32_MAX, "top", "T"}}));
   qelPresetManager m(0);
   struct Case {
@@ -173,7 +148,7 @@ TEST_F(PresetManager, NeighboursOfIndicesOutsideTheBank) {
 }
 
 TEST_F(PresetManager, FactoryBanksAreReadOnly) {
-  writeBank(2, bankBytes("factory", {{0, "a", "A"}}));
+  writeBank(2, qelBankBytes("factory", {{0, "a", "A"}}));
   qelPresetManager m(5);
   EXPECT_EQ(m.savePresetToBank("", 2, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
   EXPECT_EQ(m.deleteBank(2), -1);
@@ -207,8 +182,8 @@ std::string withDataSize(std::string bytes, size_t recordOffset, int32_t size) {
   return bytes;
 }
 
-std::vector<Program> many(int n) {
-  std::vector<Program> v;
+std::vector<qelBankProgram> many(int n) {
+  std::vector<qelBankProgram> v;
   for (int i = 0; i < n; ++i) v.push_back({i, "p", "d"});
   return v;
 }
@@ -216,20 +191,20 @@ std::vector<Program> many(int n) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedBank,
     ::testing::Values(
-        BankFileRow{"version3", bankBytes("b", {{0, "a", "A"}}, 3), false, {}, "<none>"},
-        BankFileRow{"shortHeader", bankBytes("b", {}).substr(0, 1000), false, {}, "<none>"},
-        BankFileRow{"headerOnly", bankBytes("b", {}), true, {}, "<none>"},
-        BankFileRow{"lastRecordCut", bankBytes("b", {{1, "a", "A"}, {0, "b", "BBBB"}}).substr(0, 1032 + 521 + 522),
+        BankFileRow{"version3", qelBankBytes("b", {{0, "a", "A"}}, 3), false, {}, "<none>"},
+        BankFileRow{"shortHeader", qelBankBytes("b", {}).substr(0, 1000), false, {}, "<none>"},
+        BankFileRow{"headerOnly", qelBankBytes("b", {}), true, {}, "<none>"},
+        BankFileRow{"lastRecordCut", qelBankBytes("b", {{1, "a", "A"}, {0, "b", "BBBB"}}).substr(0, 1032 + 521 + 522),
                     true, {1, 0}, "<none>"},
-        BankFileRow{"hugeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, 0x7fffffff), true, {0},
+        BankFileRow{"hugeDataSize", withDataSize(qelBankBytes("b", {{0, "a", "A"}}), 0, 0x7fffffff), true, {0},
                     "<none>"},
-        BankFileRow{"negativeDataSize", withDataSize(bankBytes("b", {{0, "a", "A"}}), 0, -5), true, {0}, "<none>"},
+        BankFileRow{"negativeDataSize", withDataSize(qelBankBytes("b", {{0, "a", "A"}}), 0, -5), true, {0}, "<none>"},
         BankFileRow{"only128Read",
                     [] {
                       auto p = many(128);
                       p.push_back({0, "dup", "X"});
                       p.push_back({1, "dup", "Y"});
-                      return bankBytes("b", p);
+                      return qelBankBytes("b", p);
                     }(),
                     true,
                     [] {
@@ -241,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetManager, CutRecordIsDroppedAtTheNextSave) {
-  writeBank(0, bankBytes("b", {{1, "a", "A"}, {2, "b", "BBBB"}}).substr(0, 1032 + 521 + 522));
+  writeBank(0, qelBankBytes("b", {{1, "a", "A"}, {2, "b", "BBBB"}}).substr(0, 1032 + 521 + 522));
   qelPresetManager m(0);
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1, 2}));  // listed, though it cannot be loaded
   EXPECT_EQ(content(m, 0, 2), "<none>");
@@ -262,7 +237,7 @@ TEST_F(PresetManager, SharedManagerIsCountedByReference) {
 }
 
 TEST_F(PresetManager, ExportProgramsOnePerFileWithSafeNames) {
-  writeBank(0, bankBytes("b", {{3, "Lead", "L"}, {100, "Pad", "P"}, {4, "../../evil", "E"}, {5, "", "N"}}));
+  writeBank(0, qelBankBytes("b", {{3, "Lead", "L"}, {100, "Pad", "P"}, {4, "../../evil", "E"}, {5, "", "N"}}));
   qelPresetManager m(0);
   const std::string out = qelTestMakeTempDir("qel-export");
   EXPECT_TRUE(m.exportPresetsInBank(0, out + "/x_", "p"));
@@ -274,7 +249,7 @@ TEST_F(PresetManager, ExportProgramsOnePerFileWithSafeNames) {
 }
 
 TEST_F(PresetManager, ExportedProgramFileLayout) {
-  writeBank(0, bankBytes("b", {{7, "Big", std::string(5000, 'q')}, {8, "Empty", ""}}));
+  writeBank(0, qelBankBytes("b", {{7, "Big", std::string(5000, 'q')}, {8, "Empty", ""}}));
   qelPresetManager m(0);
   const std::string file = qelTestDataDir() + "/big.Keloprogram";
   EXPECT_TRUE(m.exportPreset(0, 7, file));
@@ -288,7 +263,7 @@ TEST_F(PresetManager, ExportedProgramFileLayout) {
 }
 
 TEST_F(PresetManager, BankExportImportRoundTrip) {
-  writeBank(0, bankBytes("Live set", {{0, "a", "A"}, {1, "b", "B"}}));
+  writeBank(0, qelBankBytes("Live set", {{0, "a", "A"}, {1, "b", "B"}}));
   qelPresetManager m(0);
   const std::string file = qelTestDataDir() + "/set.bank";
   EXPECT_TRUE(m.exportBank(0, file));

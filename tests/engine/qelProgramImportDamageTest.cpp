@@ -27,17 +27,6 @@ int32_t word(const std::vector<uint8_t>& bytes, size_t at) {
   return v;
 }
 
-std::vector<uint8_t> programFile(const std::vector<uint8_t>& chunk) {
-  qelProgramFileHead head{};
-  head.version = QEL_PROGRAM_FILE_VERSION;
-  head.name[3] = 'X';
-  head.dataSize = static_cast<int32_t>(chunk.size());
-  std::vector<uint8_t> out(kHead + chunk.size());
-  std::memcpy(out.data(), &head, kHead);
-  std::copy(chunk.begin(), chunk.end(), out.begin() + static_cast<std::ptrdiff_t>(kHead));
-  return out;
-}
-
 // Offset of the first module record in a chunk.
 size_t firstRecord(const std::vector<uint8_t>& chunk) {
   return sizeof(qelPresetChunkHeader) + 16u * static_cast<size_t>(word(chunk, 72));
@@ -82,7 +71,7 @@ std::function<void(const std::string&, const std::vector<uint8_t>&)> built(std::
   return [add, key](const std::string& path, const std::vector<uint8_t>&) {
     qelChunkBuilder b(10, "TQ2a", key);
     add(b);
-    qelExchangeWriteBytes(path, programFile(b.bytes));
+    qelExchangeWriteBytes(path, qelExchangeProgramFile(b.bytes));
   };
 }
 
@@ -177,7 +166,7 @@ TYPED_TEST(ProgramImportDamage, AModuleTypeThisProgramDoesNotKnowIsKeptAsLoading
   c.addModule("amp_from_a_later_version", 2.0f, 2);
   c.addModule("test_gain", 4.0f, 2);
   const std::string path = this->folder + "/later.Keloprogram";
-  qelExchangeWriteBytes(path, programFile(c.bytes));
+  qelExchangeWriteBytes(path, qelExchangeProgramFile(c.bytes));
   this->boxes.answers = {kExchangeAnswerNo};
   this->chooser.paths = {path};
   ASSERT_EQ(e.importProgram("Keloprogram"), 1);
@@ -190,33 +179,40 @@ TYPED_TEST(ProgramImportDamage, AModuleTypeThisProgramDoesNotKnowIsKeptAsLoading
 }
 
 // Loading passes over an assignment that names no parameter and gives a module stored
-// without values its defaults; neither is damage, and the program is stored as it came.
+// without values its defaults; neither is damage, and the program is stored as it came
+// (once the user has heard what is left out and answered Yes).
 TYPED_TEST(ProgramImportDamage, WhatLoadingPassesOverIsImportedAsItCame) {
   auto& e = *this->engine;
   struct Row {
     const char* name;
     void (*add)(qelChunkBuilder&);
+    const char* asked;  // the question before storing, after the replace question; null: none
   };
   const Row rows[] = {
       {"AssignmentNamingNoParameter",
        [](qelChunkBuilder& c) {
          c.addEntry(0, -3, -1, -1);
          c.addModule("test_gain", 1.0f, 1);
-       }},
-      {"ModuleStoredWithoutValues", [](qelChunkBuilder& c) { c.addRawModule("test_gain", 0, {}); }},
+       },
+       "1 MIDI assignment of this file was damaged and was left out.\n\nImport the rest of the program?"},
+      {"ModuleStoredWithoutValues", [](qelChunkBuilder& c) { c.addRawModule("test_gain", 0, {}); }, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     qelChunkBuilder c;
     row.add(c);
     const std::string path = this->folder + "/" + row.name + ".Keloprogram";
-    qelExchangeWriteBytes(path, programFile(c.bytes));
+    qelExchangeWriteBytes(path, qelExchangeProgramFile(c.bytes));
     this->boxes.shown.clear();
-    this->boxes.answers = {kExchangeAnswerNo};
+    this->boxes.answers = {kExchangeAnswerNo, kExchangeAnswerYes};
     this->chooser.paths = {path};
     const int32_t id = e.importProgram("Keloprogram");
     ASSERT_GE(id, 1);
     EXPECT_TRUE(this->errorBoxes().empty());
+    ASSERT_EQ(this->boxes.shown.size(), row.asked ? 2u : 1u);
+    if (row.asked) {
+      EXPECT_EQ(this->boxes.shown[1].text, row.asked);
+    }
     qelAlignedBuffer<uint8_t> stored;
     ASSERT_TRUE(e.getPresetManager()->getPresetContent(0, id, stored));
     EXPECT_EQ(std::vector<uint8_t>(stored.pData, stored.pData + stored.iLength), c.bytes);

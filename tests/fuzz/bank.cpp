@@ -1,6 +1,7 @@
 // Bank files ("<data>/banks/<id>.bank", imported banks): any file reads, lists and loads
-// without harm; what the reader returns is what loading a program returns, and it
+// without harm; what the reader returns is what the list and loading a program show, and it
 // survives a rewrite; an import takes what a bank keeps whole or writes nothing.
+#include "engine/preset/qelBankRecordWalk.h"
 #include "engine/preset/qelBankRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "support/qelFuzzEngine.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -79,22 +79,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manager.buildCache();
   manager.getCachedBankNames();
   const std::vector<qelNamedId> names = manager.getCachedPresetNames(kBank);
-  QEL_FUZZ_CHECK(names.size() >= records.size());
   for (const qelNamedId& n : names) manager.getPresetIDNextPrev(kBank, n.id, true);
 
-  // Loading a program finds the first record of its index.
-  std::set<int32_t> seen;
-  for (const qelProgramRecord& r : records) {
-    if (!seen.insert(r.head.programIndex).second) continue;
+  // The list shows the programs (and a cut record's name); loading a program finds the
+  // first record of its number that holds data.
+  const std::vector<qelBankRecordWalk::Kind> kinds = qelBankRecordWalk::kindsOf(records);
+  size_t programs = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (kinds[i] != qelBankRecordWalk::Kind::Program) continue;
+    ++programs;
+    const qelProgramRecord& r = records[i];
     qelAlignedBuffer<uint8_t> content;
     qelProgramRecordHead head{};
-    const bool loaded = manager.getPresetContent(kBank, r.head.programIndex, content, &head);
-    QEL_FUZZ_CHECK(loaded == !r.data.empty());
-    if (loaded) {
-      QEL_FUZZ_CHECK(content.iLength == static_cast<int32_t>(r.data.size()));
-      QEL_FUZZ_CHECK(std::memcmp(content.pData, r.data.data(), r.data.size()) == 0);
-    }
+    QEL_FUZZ_CHECK(manager.getPresetContent(kBank, r.head.programIndex, content, &head));
+    QEL_FUZZ_CHECK(content.iLength == static_cast<int32_t>(r.data.size()));
+    QEL_FUZZ_CHECK(std::memcmp(content.pData, r.data.data(), r.data.size()) == 0);
   }
+  QEL_FUZZ_CHECK(names.size() >= programs && names.size() <= programs + 1);
 
   if (read) {
     const std::string copy = qelFuzzTempDir() + "/copy.bank";

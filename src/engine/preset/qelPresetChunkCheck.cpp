@@ -12,5 +12,5 @@ qelPresetChunkCheck::Result qelPresetChunkCheck::check(const uint8_t* data, int6
   while (walk.next(record)) {
   }
   if (!walk.damage().empty()) return {Verdict::Corrupt, walk.damage().front()};
-  return {};
+  return {Verdict::Whole, {}, walk.assignmentsLeftOut()};
 }

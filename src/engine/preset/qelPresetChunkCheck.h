@@ -17,6 +17,7 @@ class qelPresetChunkCheck {
   struct Result {
     Verdict verdict = Verdict::Whole;
     std::string detail;  // for the user: what does not read (empty when whole)
+    int32_t assignmentsLeftOut = 0;  // damaged assignments loading leaves out of a whole chunk
   };
   using Reader = qelPresetChunkReader::Engine;
 

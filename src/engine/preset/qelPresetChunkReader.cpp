@@ -66,6 +66,7 @@ std::vector<qelParamMapEntry> qelPresetChunkReader::mapEntries() {
     std::memcpy(&e, m_data + kHeaderBytes + int64_t{i} * kMapEntryBytes, sizeof e);
     // A code outside the table has no parameter to drive; every other entry is kept as stored.
     if (e.iCode < 0 || e.iCode >= m_parameterCodes || e.iModule < -1) {
+      ++m_assignmentsLeftOut;
       m_notes.push_back(qelFormatted("Parameter assignment %d (module %d, code %d) names no parameter; it is left out.",
                                      i + 1, e.iModule, e.iCode));
       continue;

@@ -58,6 +58,8 @@ class qelPresetChunkReader {
   // The next module record; false at the end of the chunk or after a damaged record.
   bool next(Record& record);
 
+  // Assignments mapEntries passed over: stored, but damaged past use.
+  int32_t assignmentsLeftOut() const { return m_assignmentsLeftOut; }
   const std::vector<std::string>& damage() const { return m_damage; }
   const std::vector<std::string>& notes() const { return m_notes; }
 
@@ -79,6 +81,7 @@ class qelPresetChunkReader {
   int64_t m_offset = 0;
   int32_t m_number = 0;
   bool m_ended = false;
+  int32_t m_assignmentsLeftOut = 0;
   std::vector<std::string> m_damage;
   std::vector<std::string> m_notes;
 };

@@ -1,5 +1,6 @@
 #include "engine/preset/qelPresetManager.h"
 
+#include "engine/preset/qelBankRecordWalk.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
@@ -27,15 +28,33 @@ bool fileExists(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
-// Bytes left from the current position to the end of the file.
-int64_t bytesLeft(std::FILE* f) {
-  const off_t here = ftello(f);
-  struct stat st {};
-  if (here < 0 || fstat(fileno(f), &st) != 0) return 0;
-  return static_cast<int64_t>(st.st_size) - here;
+bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
+
+// A bank file opened past its header; null (and logged) when it is missing, shorter than its
+// header or of another version.
+FilePtr openBank(const std::string& path, qelBankHeader& header, const std::string& missing) {
+  if (!fileExists(path)) {
+    QEL_LOG(QEL_LOG_VERBOSE, "%s", missing.c_str());
+    return nullptr;
+  }
+  FilePtr f(std::fopen(path.c_str(), "rb"));
+  std::memset(&header, 0, sizeof header);
+  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
+    return nullptr;
+  }
+  return f;
 }
 
-bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
+std::string noBankNumbered(int32_t bankId) { return "No bank numbered \"" + std::to_string(bankId) + "\""; }
+
+void logMayBeCorrupt(const std::string& path) {
+  QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+}
+
+bool endsTheWalk(qelBankRecordWalk::Kind kind) {
+  return kind == qelBankRecordWalk::Kind::BadLength || kind == qelBankRecordWalk::Kind::PastTheEnd;
+}
 
 std::string nameOf(const char (&field)[512]) {
   std::string s;
@@ -72,29 +91,18 @@ bool qelPresetManager::bankFileExists(int32_t bankId) const { return fileExists(
 
 bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header,
                                 std::vector<qelProgramRecord>* records) const {
-  if (!fileExists(path)) {
-    QEL_LOG(QEL_LOG_VERBOSE, "No bank called \"%s\"", qelHtmlEscape(path).c_str());
-    return false;
-  }
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  std::memset(&header, 0, sizeof header);
-  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
-    return false;
-  }
+  FilePtr f = openBank(path, header, "No bank called \"" + qelHtmlEscape(path) + "\"");
+  if (!f) return false;
   if (!records) return true;
   records->clear();
-  for (int i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
-    qelProgramRecord rec{};
-    if (!readExactly(f.get(), &rec.head, sizeof rec.head)) break;
-    // A size that is negative or beyond the file is a cut record: nothing of that size is allocated.
-    if (rec.head.dataSize < 0 || rec.head.dataSize > bytesLeft(f.get())) {
-      QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
-      break;
-    }
-    rec.data.resize(static_cast<size_t>(rec.head.dataSize));
-    if (!readExactly(f.get(), rec.data.data(), rec.data.size())) {
-      QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+  // Every record the walk reads whole is kept, whatever its kind, so that a rewrite loses
+  // nothing; a cut record is not (nothing of its size is allocated).
+  qelBankRecordWalk walk(f.get());
+  qelBankRecordWalk::Record step;
+  while (walk.next(step)) {
+    qelProgramRecord rec{step.head, {}};
+    if (endsTheWalk(step.kind) || !walk.readData(rec.data)) {
+      logMayBeCorrupt(path);
       break;
     }
     records->push_back(std::move(rec));
@@ -130,27 +138,18 @@ void qelPresetManager::buildCache() {
 
 void qelPresetManager::buildCacheOneBank(int32_t bankId) {
   const std::string path = getBankFileName(bankId);
-  if (!fileExists(path)) {
-    QEL_LOG(QEL_LOG_VERBOSE, "No bank numbered \"%d\"", bankId);
-    return;
-  }
-  FilePtr f(std::fopen(path.c_str(), "rb"));
   qelBankHeader header{};
-  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
-    return;
-  }
+  FilePtr f = openBank(path, header, noBankNumbered(bankId));
+  if (!f) return;
   m_bankCache.push_back({nameOf(header.name), bankId});
-  for (int i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
-    qelProgramRecordHead head{};
-    if (!readExactly(f.get(), &head, sizeof head)) break;
-    // A program whose data is cut short keeps its name in the list (loading it
-    // fails); nothing after it can be found.
-    m_rebuild.push_back(cacheEntry(head, bankId));
-    if (head.dataSize < 0 || head.dataSize > bytesLeft(f.get()) || fseeko(f.get(), head.dataSize, SEEK_CUR) != 0) {
-      QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
-      break;
-    }
+  qelBankRecordWalk walk(f.get());
+  qelBankRecordWalk::Record step;
+  while (walk.next(step)) {
+    // Only programs are listed; a program whose data is cut short keeps its name in the
+    // list (loading it fails), and nothing after it can be found.
+    if (step.kind == qelBankRecordWalk::Kind::Program || endsTheWalk(step.kind))
+      m_rebuild.push_back(cacheEntry(step.head, bankId));
+    if (endsTheWalk(step.kind)) logMayBeCorrupt(path);
   }
 }
 
@@ -217,32 +216,22 @@ bool qelPresetManager::getPresetContent(int32_t bankId, int32_t programIndex, qe
   QEL_SCOPE("qelPresetManager::getPresetContent");
   data.release();
   const std::string path = getBankFileName(bankId);
-  if (!fileExists(path)) {
-    QEL_LOG(QEL_LOG_VERBOSE, "No bank numbered \"%d\"", bankId);
-    return false;
-  }
-  FilePtr f(std::fopen(path.c_str(), "rb"));
   qelBankHeader header{};
-  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
-    return false;
-  }
-  for (int i = 0; i < QEL_PROGRAMS_PER_BANK; ++i) {
-    qelProgramRecordHead rec{};
-    if (!readExactly(f.get(), &rec, sizeof rec)) break;
-    const bool sizeOk = rec.dataSize >= 0 && rec.dataSize <= bytesLeft(f.get());
-    if (rec.programIndex != programIndex) {
-      if (!sizeOk || fseeko(f.get(), rec.dataSize, SEEK_CUR) != 0) break;
-      continue;
-    }
-    if (sizeOk) {
-      data.allocate(rec.dataSize);
-      if (readExactly(f.get(), data.pData, static_cast<size_t>(rec.dataSize))) {
-        if (head) *head = rec;
+  FilePtr f = openBank(path, header, noBankNumbered(bankId));
+  if (!f) return false;
+  qelBankRecordWalk walk(f.get());
+  qelBankRecordWalk::Record step;
+  while (walk.next(step)) {
+    const bool cut = endsTheWalk(step.kind);
+    if (step.head.programIndex != programIndex || (step.kind != qelBankRecordWalk::Kind::Program && !cut)) continue;
+    if (!cut) {
+      data.allocate(step.head.dataSize);
+      if (walk.readData(data.pData)) {
+        if (head) *head = step.head;
         break;
       }
     }
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+    logMayBeCorrupt(path);
     data.release();
     break;
   }
@@ -270,7 +259,8 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
   }
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::savePresetToBank");
-  if (bankId >= QEL_BANK_COUNT || size < 0) return -1;
+  // Data of no bytes would be a record that holds no program.
+  if (bankId >= QEL_BANK_COUNT || size < 0 || (data && size == 0)) return -1;
   const std::string path = getBankFileName(bankId);
   if (path.empty()) return -1;
   qelBankHeader header{};
@@ -287,8 +277,13 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
   }
   if (!bankName.empty()) qelStringToUtf32Buffer(bankName, header.name, sizeof header.name);
 
+  // The record that holds a number is its Program; the others stay as they stand.
+  const std::vector<qelBankRecordWalk::Kind> kinds = qelBankRecordWalk::kindsOf(records);
   auto findIndex = [&](int32_t idx) {
-    return std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.head.programIndex == idx; });
+    for (size_t i = 0; i < kinds.size(); ++i)
+      if (kinds[i] == qelBankRecordWalk::Kind::Program && records[i].head.programIndex == idx)
+        return records.begin() + static_cast<std::ptrdiff_t>(i);
+    return records.end();
   };
   if (programIndex < 0) {
     programIndex = -1;

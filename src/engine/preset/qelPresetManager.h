@@ -77,12 +77,15 @@ class qelPresetManager {
 
   // Why a program of a bank file to import does not read whole (empty: it does).
   using RecordCheck = std::function<std::string(const qelProgramRecord&)>;
+  // Asked once the file has read whole, before the bank is written: false stores nothing.
+  using StoreQuestion = std::function<bool()>;
   // Stores a bank file as a new bank, only when what a bank keeps reads whole: its header
-  // and its first 128 records, each record's chunk passing check (when given). Records
-  // after those are left out unread; leftOut counts them. The new id, or -1 with the
-  // reason for the user in reason. Reads at most QEL_MAX_BANK_FILE_BYTES.
+  // and its first 128 records, each a program (see qelBankRecordWalk) whose chunk passes
+  // check (when given), and only when mayStore (when given) agrees. Records after those
+  // are left out unread; leftOut counts them. The new id, or -1 with the reason for the
+  // user in reason (empty when mayStore said no). Reads at most QEL_MAX_BANK_FILE_BYTES.
   int32_t importBank(const std::string& source, std::string* reason = nullptr, const RecordCheck& check = {},
-                     int32_t* leftOut = nullptr);
+                     int32_t* leftOut = nullptr, const StoreQuestion& mayStore = {});
   // An exported program file, read whole (at most its head and QEL_MAX_PRESET_CHUNK_BYTES):
   // false with the reason for the user ("File is corrupt." and what is wrong, "Wrong file
   // format version.", or the system's words).

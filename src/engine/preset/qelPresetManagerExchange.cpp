@@ -1,6 +1,7 @@
 // Export and import of banks and programs: the exchange side of qelPresetManager.
 #include "engine/preset/qelPresetManager.h"
 
+#include "engine/preset/qelBankRecordWalk.h"
 #include "engine/preset/qelPresetChunkRecords.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelFormatted.h"
@@ -92,24 +93,23 @@ std::string listedProgram(const char* word, const qelProgramRecordHead& head) {
   return qelFormatted("%s %d \"%s\"", word, head.programIndex, name.c_str());
 }
 
-// Records in a bank file after the ones a bank keeps, from offset to the end of the
-// file: each head that fits and the data it names; a cut rest counts as one more.
-int32_t recordsLeftOut(std::FILE* f, int64_t offset, int64_t size) {
-  int32_t count = 0;
-  while (offset < size) {
-    ++count;
-    qelProgramRecordHead head{};
-    if (size - offset < static_cast<int64_t>(sizeof head) || !readExactly(f, &head, sizeof head)) break;
-    offset += sizeof head;
-    if (head.dataSize < 0 || head.dataSize > size - offset || fseeko(f, head.dataSize, SEEK_CUR) != 0) break;
-    offset += head.dataSize;
+// Why a record of a bank file to import is not taken (empty: it is), after program, the
+// record as the program list shows it.
+std::string refusedRecord(const qelBankRecordWalk::Record& rec, const std::string& program) {
+  switch (rec.kind) {
+    case qelBankRecordWalk::Kind::Program: return {};
+    case qelBankRecordWalk::Kind::Empty: return program + " holds no program data.";
+    case qelBankRecordWalk::Kind::Repeat: return program + " has the number of a program before it.";
+    case qelBankRecordWalk::Kind::OutsideBank: return program + ": programs are numbered 0 to 127.";
+    case qelBankRecordWalk::Kind::BadLength: return program + " has a damaged length.";
+    case qelBankRecordWalk::Kind::PastTheEnd: return program + " runs past the end of the file.";
   }
-  return count;
+  return program + " cannot be read.";
 }
 
 // A bank file to import, read as the store keeps it: every one of its first 128 records
-// whole, numbered 0 to 127, holding data that passes check. Later records are not read
-// (the store never reads them): they are counted in leftOut.
+// a program, read whole, holding data that passes check. Later records are not read (the
+// store never reads them): they are counted in leftOut.
 bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>& records,
                    const qelPresetManager::RecordCheck& check, int32_t& leftOut, std::string& reason) {
   FilePtr f;
@@ -126,42 +126,22 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
     return false;
   }
   records.clear();
-  int64_t offset = sizeof header;
   // Records are named by the program they hold, as the program list shows it; a record
   // whose head is cut short by the program before it.
   std::string previous;
-  while (offset < size) {
-    if (records.size() == static_cast<size_t>(QEL_PROGRAMS_PER_BANK)) {
-      leftOut = recordsLeftOut(f.get(), offset, size);
-      break;
-    }
-    qelProgramRecord rec{};
-    if (size - offset < static_cast<int64_t>(sizeof rec.head) || !readExactly(f.get(), &rec.head, sizeof rec.head)) {
-      reason = corrupt(previous.empty() ? std::string("The first program record is cut short.")
-                                        : "The record after " + previous + " is cut short.");
+  qelBankRecordWalk walk(f.get());
+  qelBankRecordWalk::Record step;
+  while (walk.next(step)) {
+    const std::string program = listedProgram("Program", step.head);
+    if (const std::string why = refusedRecord(step, program); !why.empty()) {
+      reason = corrupt(why);
       return false;
     }
-    offset += sizeof rec.head;
-    const qelProgramRecordHead& head = rec.head;
-    const std::string program = listedProgram("Program", head);
-    if (head.dataSize <= 0) {
-      reason = corrupt(program + (head.dataSize == 0 ? " holds no program data." : " has a damaged length."));
-      return false;
-    }
-    if (head.dataSize > size - offset) {
-      reason = corrupt(program + " runs past the end of the file.");
-      return false;
-    }
-    if (head.programIndex < 0 || head.programIndex >= QEL_PROGRAMS_PER_BANK) {
-      reason = corrupt(program + ": programs are numbered 0 to 127.");
-      return false;
-    }
-    rec.data.resize(static_cast<size_t>(head.dataSize));
-    if (!readExactly(f.get(), rec.data.data(), rec.data.size())) {
+    qelProgramRecord rec{step.head, {}};
+    if (!walk.readData(rec.data)) {
       reason = corrupt(program + " is cut short.");
       return false;
     }
-    offset += head.dataSize;
     if (check) {
       const std::string why = check(rec);
       if (!why.empty()) {
@@ -169,9 +149,15 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
         return false;
       }
     }
-    previous = listedProgram("program", head);
+    previous = listedProgram("program", step.head);
     records.push_back(std::move(rec));
   }
+  if (walk.headCut()) {
+    reason = corrupt(previous.empty() ? std::string("The first program record is cut short.")
+                                      : "The record after " + previous + " is cut short.");
+    return false;
+  }
+  if (walk.full()) leftOut = walk.countRest();
   return true;
 }
 
@@ -300,7 +286,7 @@ bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHe
 }
 
 int32_t qelPresetManager::importBank(const std::string& source, std::string* reason, const RecordCheck& check,
-                                     int32_t* leftOut) {
+                                     int32_t* leftOut, const StoreQuestion& mayStore) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::importBank");
   auto refuse = [&](const std::string& why) {
@@ -319,6 +305,11 @@ int32_t qelPresetManager::importBank(const std::string& source, std::string* rea
   // A bank whose kept records do not read whole is not imported in part: what is left
   // out would be lost unseen. Records past the ones a bank keeps are named, not judged.
   if (!readBankWhole(source, header, records, check, beyond, why)) return refuse(why);
+  if (mayStore && !mayStore()) {
+    QEL_LOG(QEL_LOG_STATUS, "Bank %s not imported: the user said no", qelHtmlEscape(source).c_str());
+    if (reason) reason->clear();
+    return -1;
+  }
   if (leftOut) *leftOut = beyond;
   if (beyond > 0)
     QEL_LOG(QEL_LOG_WARNING, "Bank %s imported without its %d records after the first %d",

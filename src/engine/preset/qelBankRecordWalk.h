@@ -1,0 +1,73 @@
+#pragma once
+
+// The one walk of a bank file's program records, shared by the name cache, the loading of
+// a program, the store's rewrite, the exports and the import, so that all of them agree
+// on what a record is. A bank keeps the first 128 records of its file; each is one of:
+//
+//   Program      the program of its number: listed, loaded, exported, kept, imported
+//   Empty        zero length: it holds no program and claims no number. Not listed, not
+//                loaded or exported; the store keeps it as it stands; an import refuses it
+//   Repeat       a number an earlier program of the file holds: the first one is the
+//                program. Not listed, not loaded or exported; kept; an import refuses it
+//   OutsideBank  a number outside 0..127: no slot shows it. Not listed, not loaded; kept;
+//                an import refuses it
+//   BadLength    a negative length, and
+//   PastTheEnd   a length beyond the end of the file: nothing after it can be found. The
+//                walk ends there; the cache lists its name (loading it fails), the store
+//                drops it at its next rewrite, an import refuses it
+//
+// A rest shorter than a record head ends the walk too (headCut); records after the
+// first 128 are never read, only counted (countRest).
+
+#include "engine/preset/qelBankRecords.h"
+
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class qelBankRecordWalk {
+ public:
+  enum class Kind { Program, Empty, Repeat, OutsideBank, BadLength, PastTheEnd };
+  struct Record {
+    qelProgramRecordHead head{};
+    Kind kind = Kind::Program;
+  };
+
+  // f stands at the first record, after the bank header; the walk reads from there.
+  explicit qelBankRecordWalk(std::FILE* f);
+
+  // The head of the next of the first 128 records; false at the end of the file, at a
+  // rest shorter than a head, after a record whose length ends the walk, and after 128.
+  bool next(Record& record);
+  // The data of the record next gave, record.head.dataSize bytes into dst (not for
+  // BadLength or PastTheEnd); false when the file ends sooner.
+  bool readData(void* dst);
+  bool readData(std::vector<uint8_t>& data);
+
+  bool headCut() const { return m_headCut; }
+  // All 128 records a bank keeps were walked.
+  bool full() const { return m_walked == QEL_PROGRAMS_PER_BANK; }
+  // Records after the ones walked, to the end of the file: each head that fits and the
+  // data it names; a rest that forms no record counts as one more.
+  int32_t countRest();
+
+  // What a record of that head is, with left bytes after its head, given the numbers
+  // that earlier programs of the file hold (claimed takes a Program's number).
+  static Kind kindOf(const qelProgramRecordHead& head, int64_t left, std::bitset<QEL_PROGRAMS_PER_BANK>& claimed);
+  // The kinds of records read whole, in their order: the store's rewrite keeps every
+  // one and changes only the Program of the number it stores.
+  static std::vector<Kind> kindsOf(const std::vector<qelProgramRecord>& records);
+
+ private:
+  bool skipPending();
+
+  std::FILE* m_file;
+  int64_t m_offset = 0;
+  int64_t m_size = 0;
+  int64_t m_pending = 0;  // data bytes of the last record not yet read or skipped
+  int32_t m_walked = 0;
+  bool m_ended = false;
+  bool m_headCut = false;
+  std::bitset<QEL_PROGRAMS_PER_BANK> m_claimed;
+};

@@ -1,0 +1,161 @@
+// Every reader of a bank file takes its records through one walk, so that the list, the
+// loading, the store's rewrite, the export of its programs and the import agree on what a
+// record is. Each row is one bank file; its columns say what each reader does with it.
+
+#include "engine/preset/qelPresetManager.h"
+#include "framework/qelAppPaths.h"
+#include "qelBankFileBytes.h"
+#include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
+#include "support/qelTestMessagePresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t kBank = 0;
+
+std::string withWord(std::string bytes, size_t at, int32_t value) {
+  std::memcpy(&bytes[at], &value, 4);
+  return bytes;
+}
+
+struct WalkRow {
+  const char* name;
+  std::string bytes;
+  std::vector<int32_t> listed;  // the program list, in file order
+  std::string program2;         // what loading program 2 gives; "<none>" when nothing
+  std::string keptAfterSave;    // number:data of every record after program 2 is saved as "N"
+  std::string importRefusal;    // empty: the import takes the file
+  std::string exported;         // the files the bank's programs export to, name=data
+};
+void PrintTo(const WalkRow& row, std::ostream* os) { *os << row.name; }
+
+constexpr size_t kRecord = sizeof(qelProgramRecordHead);
+constexpr size_t kFirst = sizeof(qelBankHeader);
+
+const WalkRow kRows[] = {
+    {"Whole", qelBankBytes("b", {{3, "c", "C"}, {2, "b", "B"}}), {3, 2}, "B", "2:N 3:C", "", "x_02_b.p=B x_03_c.p=C"},
+    // A record of no bytes holds no program: nothing shows it, the number stays free.
+    {"ZeroLength", qelBankBytes("b", {{2, "e", ""}, {3, "c", "C"}}), {3}, "<none>", "2: 2:N 3:C",
+     "File is corrupt.\nProgram 2 \"e\" holds no program data.", "x_03_c.p=C"},
+    {"ZeroLengthBeforeItsProgram", qelBankBytes("b", {{2, "e", ""}, {2, "b", "B"}}), {2}, "B", "2: 2:N",
+     "File is corrupt.\nProgram 2 \"e\" holds no program data.", "x_02_b.p=B"},
+    // The first record of a number is the program; a later one is kept, never shown.
+    {"TwoOfOneNumber", qelBankBytes("b", {{2, "a", "A"}, {3, "c", "C"}, {2, "b", "B"}}), {2, 3}, "A", "2:N 2:B 3:C",
+     "File is corrupt.\nProgram 2 \"b\" has the number of a program before it.", "x_02_a.p=A x_03_c.p=C"},
+    {"NumberOutsideTheBank", qelBankBytes("b", {{200, "h", "H"}, {3, "c", "C"}}), {3}, "<none>", "2:N 3:C 200:H",
+     "File is corrupt.\nProgram 200 \"h\": programs are numbered 0 to 127.", "x_03_c.p=C"},
+    // A cut record keeps its name in the list; nothing after it is found, and the store's
+    // next rewrite leaves it out.
+    {"DataCutShort", qelBankBytes("b", {{3, "c", "C"}, {2, "b", "BBBB"}, {4, "d", "D"}}).substr(0, kFirst + 2 * kRecord + 3),
+     {3, 2}, "<none>", "2:N 3:C", "File is corrupt.\nProgram 2 \"b\" runs past the end of the file.", "x_03_c.p=C"},
+    {"NegativeLength", withWord(qelBankBytes("b", {{3, "c", "C"}, {2, "b", "B"}}), kFirst + kRecord + 1 + 516, -5),
+     {3, 2}, "<none>", "2:N 3:C", "File is corrupt.\nProgram 2 \"b\" has a damaged length.", "x_03_c.p=C"},
+    {"HeadCut", qelBankBytes("b", {{3, "c", "C"}}) + std::string(100, '\0'), {3}, "<none>", "2:N 3:C",
+     "File is corrupt.\nThe record after program 3 \"c\" is cut short.", "x_03_c.p=C"},
+};
+
+class BankRecordWalk : public ::testing::TestWithParam<WalkRow> {
+ protected:
+  void SetUp() override {
+    qelResetAppPaths();
+    qelSetInstallationDir(qelTestDataDir());
+    qelSetDataDir("");
+    std::filesystem::create_directories(qelTestDataDir() + "/banks");
+  }
+  void TearDown() override { qelResetAppPaths(); }
+
+  static std::string content(qelPresetManager& m, int32_t index) {
+    qelAlignedBuffer<uint8_t> buf;
+    if (!m.getPresetContent(kBank, index, buf)) return "<none>";
+    return std::string(reinterpret_cast<const char*>(buf.pData), static_cast<size_t>(buf.iLength));
+  }
+  static std::string records(qelPresetManager& m) {
+    qelBankHeader header{};
+    std::vector<qelProgramRecord> recs;
+    if (!m.readBank(m.getBankFileName(kBank), header, &recs)) return "<unreadable>";
+    std::string out;
+    for (const qelProgramRecord& r : recs)
+      out += (out.empty() ? "" : " ") + std::to_string(r.head.programIndex) + ":" +
+             std::string(r.data.begin(), r.data.end());
+    return out;
+  }
+  // The program files written, each with the chunk it holds.
+  static std::string exported(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      const std::string bytes = qelTestReadFile(e.path().string());
+      files.push_back(e.path().filename().string() + "=" + bytes.substr(std::min(bytes.size(), kRecord)));
+    }
+    std::sort(files.begin(), files.end());
+    std::string out;
+    for (const std::string& f : files) out += (out.empty() ? "" : " ") + f;
+    return out;
+  }
+
+  qelTestMessagePresenter presenter;
+};
+
+TEST_P(BankRecordWalk, EveryReaderTakesTheRecordsAlike) {
+  const WalkRow& row = GetParam();
+  const std::string source = qelTestDataDir() + "/source.bank";
+  qelTestWriteFile(source, row.bytes);
+  qelTestWriteFile(qelTestDataDir() + "/banks/0.bank", row.bytes);
+  qelPresetManager m(0);
+
+  std::vector<int32_t> listed;
+  for (const qelNamedId& p : m.getCachedPresetNames(kBank)) listed.push_back(p.id);
+  EXPECT_EQ(listed, row.listed);
+  EXPECT_EQ(m.getPresetsInBank(kBank), static_cast<int32_t>(row.listed.size()));
+  EXPECT_EQ(content(m, 2), row.program2);
+
+  const std::string folder = qelTestMakeTempDir("qel-walk-export");
+  m.exportPresetsInBank(kBank, folder + "/x_", "p");
+  EXPECT_EQ(exported(folder), row.exported);
+
+  std::string reason;
+  const int32_t id = m.importBank(source, &reason);
+  EXPECT_EQ(reason, row.importRefusal);
+  EXPECT_EQ(id < 0, !row.importRefusal.empty());
+  if (id >= 0) {
+    std::vector<int32_t> imported;
+    for (const qelNamedId& p : m.getCachedPresetNames(id)) imported.push_back(p.id);
+    EXPECT_EQ(imported, row.listed);
+  }
+
+  ASSERT_EQ(m.savePresetToBank("", kBank, "n", 2, reinterpret_cast<const uint8_t*>("N"), 1), 2);
+  EXPECT_EQ(records(m), row.keptAfterSave);
+  EXPECT_EQ(content(m, 2), "N");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BankRecordWalk, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BankRecordStore : public BankRecordWalk {};
+
+// Removing a program of a number stored twice shows the later record: nothing is lost.
+TEST_F(BankRecordStore, RemovingTheFirstOfTwoRecordsOfANumberShowsTheSecond) {
+  qelTestWriteFile(qelTestDataDir() + "/banks/0.bank", qelBankBytes("b", {{2, "a", "A"}, {2, "b", "B"}}));
+  qelPresetManager m(0);
+  ASSERT_EQ(m.savePresetToBank("", kBank, "", 2, nullptr, 0), 2);
+  EXPECT_EQ(records(m), "2:B");
+  EXPECT_EQ(m.getPresetName(kBank, 2), "b");
+  EXPECT_EQ(content(m, 2), "B");
+}
+
+// The store never writes a record of no bytes: it would hold no program.
+TEST_F(BankRecordStore, DataOfNoBytesIsNotStored) {
+  qelTestWriteFile(qelTestDataDir() + "/banks/0.bank", qelBankBytes("b", {{2, "a", "A"}}));
+  qelPresetManager m(0);
+  const uint8_t none = 0;
+  EXPECT_EQ(m.savePresetToBank("", kBank, "x", 2, &none, 0), -1);
+  EXPECT_EQ(m.savePresetToBank("", kBank, "x", -1, &none, 0), -1);
+  EXPECT_EQ(records(m), "2:A");
+}
+
+}  // namespace
