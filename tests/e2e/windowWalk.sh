@@ -1349,6 +1349,92 @@ saveir_step() {
 }
 saveir_step
 
+# ---- 4.17 A program file with damaged MIDI assignments says what it leaves out -----------
+# Self-contained: CLEAR, a Duskan amp (its many parameters fill the assignments), program
+# NEW "Assignments" and EXPORT. Bytes 600 to 699 of the exported file, inside its
+# assignments, are flipped: seven assignments name no parameter any more. IMPORT over the
+# current program (Yes to replace it) says so before anything is stored: No keeps the
+# program byte for byte, Yes stores the file and loads its modules without those seven.
+assignments_step() {
+  local file=$home/assignments.Keloprogram damaged=$home/assignments-damaged.Keloprogram
+  local said='7 MIDI assignments of this file were damaged and were left out\.' found bankfile index answer
+  local question kept notes_before modules_before
+  # flip FILE FROM COUNT: every bit of COUNT bytes from FROM.
+  flip() {
+    local i b
+    for ((i = $2; i < $2 + $3; i++)); do
+      b=$(od -An -t u1 -j "$i" -N 1 "$1" | tr -d ' ')
+      printf "$(printf '\\%03o' $((b ^ 255)))" | dd of="$1" bs=1 seek="$i" conv=notrunc status=none
+    done
+  }
+  # The bank file and number of the program named $1.
+  find_program() {
+    local f
+    for f in "$data"/banks/*.bank; do
+      qel_bank_records "$f" | awk -v n="$1" -v f="$f" '{ i = $2; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == n) { print f, i; exit } }'
+    done | head -n 1
+  }
+  box_says() { qel_log_boxes "$data" | grep -qE -- "$1"; }
+  notes() { qel_log_lines "$data" 'Preset chunk note: Parameter assignment [0-9]+ .*is left out' | wc -l; }
+  modules() { qel_log_lines "$data" 'createNewModule: .*Name = amp_brennixDuskan' | wc -l; }
+  only_module 4.17-assignments amps duskan 'amp_brennixDuskan' "no Duskan amp from the chooser" || return
+  key program new
+  type_text "Assignments"
+  no_box 4.17-assignments-new
+  found=$(find_program Assignments)
+  read -r bankfile index <<<"$found"
+  if [[ -z "$found" ]]; then
+    fail 4.17-assignments "program NEW 'Assignments' is in no bank file"
+    return
+  fi
+  key program export
+  choose_file '^Exporting program ID [0-9]+\.\.\.$' assignments 4.17-assignments-export || return
+  if ! qel_program_file_matches "$file" "$bankfile" "$index"; then
+    fail 4.17-assignments "program EXPORT wrote no assignments.Keloprogram matching program $index"
+    return
+  fi
+  cp "$file" "$damaged"
+  flip "$damaged" 600 100
+  for answer in No Yes; do
+    kept=$out/4.17-before-$answer.bank
+    cp "$bankfile" "$kept"
+    notes_before=$(notes)
+    modules_before=$(modules)
+    key program import
+    if ! question=$(replace_question); then
+      fail 4.17-assignments "program IMPORT with 'Assignments' shown asks nothing"
+      return
+    fi
+    press_in_box "$question" alt+y || fail 4.17-assignments "'Replace current preset?' stays after Yes"
+    choose_file '^Importing program to replace program [0-9]+\.\.\.$' "$(basename "$damaged")" 4.17-assignments-$answer || return
+    if ! question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
+      qel_shot "4.17-assignments-$answer"
+      fail 4.17-assignments "the damaged file imports without a word ($answer)"
+      return
+    fi
+    sleep 0.5
+    qel_shot "4.17-assignments-question-$answer"
+    if ! qel_wait 5 box_says "$said"; then
+      fail 4.17-assignments "the box does not say '$said' (see 4.17-assignments-question-$answer.png)"
+    fi
+    if [[ $answer == No ]]; then
+      press_in_box "$question" alt+n || fail 4.17-assignments "the question stays after No"
+      sleep 1
+      cmp -s "$kept" "$bankfile"
+      verdict $? 4.17-assignments "the damaged file says what it leaves out; No keeps program $index byte for byte" "No: the bank file $(basename "$bankfile") changed"
+    else
+      press_in_box "$question" alt+y || fail 4.17-assignments "the question stays after Yes"
+      sleep 2
+      qel_shot 4.17-assignments-after-Yes
+      keep 4.17 "$bankfile"
+      qel_program_file_matches "$damaged" "$bankfile" "$index" && (($(modules) > modules_before && $(notes) == notes_before + 7))
+      verdict $? 4.17-assignments "Yes stores the damaged file as program $index and loads its Duskan amp without the seven assignments" "Yes: program $index $(qel_program_file_matches "$damaged" "$bankfile" "$index" && echo 'holds the file' || echo 'does not hold the file'), $(($(modules) - modules_before)) amps loaded, $(($(notes) - notes_before)) assignments left out"
+    fi
+    no_box "4.17-assignments-$answer"
+  done
+}
+assignments_step
+
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.
 key bank delete
