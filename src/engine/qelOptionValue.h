@@ -12,8 +12,9 @@ class qelOptionValue {
 
   // "true", "yes" or "on" in any letter case; a missing value gives the default.
   static bool toSwitch(const std::string& value, bool defaultValue);
-  // Leading decimal digits only, no sign; a missing value gives the default.
-  static int32_t toInt(const std::string& value, int32_t defaultValue);
+  // The whole value as a signed decimal number (qelStoredNumber); a missing value, or one
+  // that is no number, gives the default (the latter noted in the log once, naming key).
+  static int32_t toInt(const std::string& value, int32_t defaultValue, const std::string& key);
   static std::string fromSwitch(bool value) { return value ? "true" : "false"; }
   static std::string fromInt(int32_t value) { return std::to_string(value); }
 };

@@ -91,7 +91,7 @@ bool qelOptionsStore::getBool(qelTextFile* file, const std::string& key, bool de
 }
 
 int32_t qelOptionsStore::getInt(qelTextFile* file, const std::string& key, int32_t defaultValue) {
-  return qelOptionValue::toInt(getString(file, key, qelOptionValue::kMissing), defaultValue);
+  return qelOptionValue::toInt(getString(file, key, qelOptionValue::kMissing), defaultValue, key);
 }
 
 bool qelOptionsStore::putString(qelTextFile* file, const std::string& key, const std::string& value) {

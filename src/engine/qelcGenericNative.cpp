@@ -222,7 +222,8 @@ int32_t qelcGenericNative<T, P>::readGUIOptions() {
   qelTextFile* file = openOptionsFile(false);
   int32_t rows = getOptionInt(file, "unit_height", 0);
   closeOptionsFile(file);
-  if (rows == 0) {
+  // 0 stretches the window to the screen; so does a row count below it.
+  if (rows <= 0) {
     qelGuiNotifier* gui = notifier();
     const int32_t screen = gui ? gui->screenHeight() : 0;
     rows = (screen - kScreenMargin) / kModuleRowPixels;

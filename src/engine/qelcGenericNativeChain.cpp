@@ -297,9 +297,8 @@ void qelcGenericNative<T, P>::setMidiMapping(int32_t module, int32_t code, int32
   // another channel than the first is stored by its kind. Every negative module index
   // (the chain header's panel asks with -2) is the engine's own -1: the one a stored
   // program keeps, and the one a later clear of the same knob finds again.
-  if (kind >= 0) kind &= 0xF0;
   if (module < 0) module = -1;
-  qelParamMapUpkeep(m_midiMap, *this).makeParameterMappable(module, code, kind, number);
+  qelParamMapUpkeep(m_midiMap, *this).makeParameterMappable(module, code, qelParamMapEntry::kindOf(kind), number);
 }
 
 QEL_ENGINE_MEMBER(int32_t, chainIndexOf, (II_miscCoreAccess*) const)

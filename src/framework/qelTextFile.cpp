@@ -3,12 +3,11 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelStoredNumber.h"
 #include "framework/qelUnicode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -310,13 +309,9 @@ bool qelTextFile::appendEntry(const std::string& key, const std::string& value) 
 }
 
 bool qelTextFile::readInt(const std::string& key, int32_t* value) const {
-  const std::string text = findValue(key, "");
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || n < INT32_MIN || n > INT32_MAX) return false;
-  if (value) *value = static_cast<int32_t>(n);
+  const std::optional<int64_t> n = qelStoredNumber::parse(findValue(key, ""), INT32_MIN, INT32_MAX);
+  if (!n) return false;
+  if (value) *value = static_cast<int32_t>(*n);
   return true;
 }
 

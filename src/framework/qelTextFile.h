@@ -32,6 +32,8 @@ class qelTextFile : public wxTextFile {
   bool removeEntry(const std::string& key);
   bool replaceEntry(const std::string& key, const std::string& value);
   bool appendEntry(const std::string& key, const std::string& value);
+  // The key's value read whole as a signed number (qelStoredNumber); false when it is
+  // missing or no number of 32 bits.
   bool readInt(const std::string& key, int32_t* value) const;
   wxString getText() const;
 

@@ -36,13 +36,22 @@ struct IntCase {
 
 class OptionIntTest : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(OptionIntTest, ReadsLeadingDigits) { EXPECT_EQ(qelOptionValue::toInt(GetParam().stored, 77), GetParam().expected); }
+TEST_P(OptionIntTest, ReadsTheWholeSignedNumber) {
+  EXPECT_EQ(qelOptionValue::toInt(GetParam().stored, 77, "k"), GetParam().expected);
+}
 
+// What is no number is the default (77), never a part of itself.
 INSTANTIATE_TEST_SUITE_P(Values, OptionIntTest,
-                         ::testing::Values(IntCase{"Plain", "12", 12}, IntCase{"DigitsThenWord", "8abc", 8},
-                                           IntCase{"Minus", "-4", 0}, IntCase{"Letters", "abc", 0},
-                                           IntCase{"Missing", "nan", 77}, IntCase{"Overflow", "99999999999", 999999999},
-                                           IntCase{"Max", "2147483647", 2147483647}),
+                         ::testing::Values(IntCase{"Plain", "12", 12}, IntCase{"DigitsThenWord", "8abc", 77},
+                                           IntCase{"Minus", "-4", -4}, IntCase{"MinusOne", "-1", -1},
+                                           IntCase{"MinusFive", "-5", -5}, IntCase{"PlusZero", "+0", 0},
+                                           IntCase{"Letters", "abc", 77}, IntCase{"Missing", "nan", 77},
+                                           IntCase{"TenDigits", "1234567890", 1234567890},
+                                           IntCase{"Overflow", "99999999999", 77},
+                                           IntCase{"JustOver", "2147483648", 77},
+                                           IntCase{"Max", "2147483647", 2147483647},
+                                           IntCase{"Min", "-2147483648", INT32_MIN},
+                                           IntCase{"Spaces", " -5 ", -5}, IntCase{"SpaceInside", "- 5", 77}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

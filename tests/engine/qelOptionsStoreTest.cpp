@@ -99,8 +99,12 @@ TEST_P(OptionsParsingTest, StoredTextReadsAsSwitchAndInteger) {
 INSTANTIATE_TEST_SUITE_P(Values, OptionsParsingTest,
                          ::testing::Values(StoredCase{"No", "No", false, 0}, StoredCase{"YES", "YES", true, 0},
                                            StoredCase{"One", "1", false, 1},
-                                           StoredCase{"DigitsThenWord", "8abc", false, 8},
-                                           StoredCase{"MinusFour", "-4", false, 0},
+                                           StoredCase{"DigitsThenWord", "8abc", false, 0},
+                                           StoredCase{"MinusFour", "-4", false, -4},
+                                           StoredCase{"MinusOne", "-1", false, -1},
+                                           StoredCase{"PlusZero", "+0", false, 0},
+                                           StoredCase{"TenDigits", "2147483647", false, 2147483647},
+                                           StoredCase{"Overflow", "4294967295", false, 0},
                                            StoredCase{"Nan", "nan", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -112,6 +116,20 @@ TEST_F(OptionsStoreTest, MissingFileGivesDefaultsAndIsNotCreated) {
   qelOptionsStore::close(file);
   std::ifstream in(path);
   EXPECT_FALSE(in.good());
+}
+
+TEST_F(OptionsStoreTest, ANumberThatIsNoneIsLoggedOnceHoweverOftenItIsRead) {
+  qelTestLogRecorder log;
+  writeOptions("unit_height = 7 rows\r\nenable automation = 7 rows\r\n");
+  for (int i = 0; i < 3; ++i) {
+    qelTextFile* file = qelOptionsStore::open(false);
+    EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 0), 0);
+    EXPECT_EQ(qelOptionsStore::getInt(file, "enable automation", 1), 1);
+    qelOptionsStore::close(file);
+  }
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"7 rows\" of &quot;unit_height&quot; in options.ini is no number"),
+            1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"7 rows\" of &quot;enable automation&quot; in options.ini"), 1);
 }
 
 TEST_F(OptionsStoreTest, BlankValueCountsAsMissing) {
@@ -220,7 +238,9 @@ TEST_P(UnitHeightOptionTest, OptionOverridesScreen) {
 INSTANTIATE_TEST_SUITE_P(Rows, UnitHeightOptionTest,
                          ::testing::Values(RowsOptionCase{"One", "1", 2}, RowsOptionCase{"Five", "5", 5},
                                            RowsOptionCase{"Forty", "40", 16}, RowsOptionCase{"MinusFour", "-4", 12},
-                                           RowsOptionCase{"EightWord", "8abc", 8}),
+                                           RowsOptionCase{"MinusOne", "-1", 12}, RowsOptionCase{"PlusFive", "+5", 5},
+                                           RowsOptionCase{"EightWord", "8abc", 12},
+                                           RowsOptionCase{"Overflow", "99999999999", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct AutomationCase {
@@ -247,7 +267,11 @@ INSTANTIATE_TEST_SUITE_P(Values, AutomationOptionTest,
                                            AutomationCase{"One", "1", true, true},
                                            AutomationCase{"Zero", "0", true, false},
                                            AutomationCase{"Two", "2", true, false},
-                                           AutomationCase{"Letters", "abc", true, false},
+                                           AutomationCase{"Letters", "abc", true, true},
+                                           AutomationCase{"MinusOne", "-1", true, false},
+                                           AutomationCase{"PlusOne", "+1", true, true},
+                                           AutomationCase{"OneAndAWord", "1 yes", true, true},
+                                           AutomationCase{"ElevenDigits", "10000000001", true, true},
                                            AutomationCase{"PermissionOff", "1", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -67,6 +67,13 @@ const ChunkRow kChunks[] = {
        b.addModule("test_gain", 1.0f, 1);
      },
      1, Verdict::Whole, "", true, {"test_gain"}},
+    // A kind stored with its channel bits is read as the kind: no damage.
+    {"AssignmentKindWithItsChannel",
+     [](qelChunkBuilder& b) {
+       b.addEntry(0, qelParamCode::kMix, 0xB1, 7);
+       b.addModule("test_gain", 1.0f, 1);
+     },
+     1, Verdict::Whole, "", true, {"test_gain"}},
     {"UnknownTypeInTheMiddle",
      [](qelChunkBuilder& b) {
        b.addModule("test_gain", 1.0f, 1);

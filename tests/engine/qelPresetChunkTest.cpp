@@ -1,4 +1,5 @@
 #include "engine/preset/qelLivePreset.h"
+#include "engine/preset/qelPresetManager.h"
 #include "engine/qelParamCodes.h"
 #include "framework/qelNumeric.h"
 #include "qelPresetTestKit.h"
@@ -10,6 +11,7 @@
 
 #include <cfloat>
 #include <filesystem>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -301,6 +303,69 @@ TYPED_TEST(PresetChunk, MapEntriesOutsideTheTableAreDropped) {
   for (const auto& entry : e.m_midiMap)
     if (entry.iMidiKind == 0xB0) numbers.push_back(entry.iMidiNumber);
   EXPECT_EQ(numbers, (std::vector<int32_t>{7, 11}));
+}
+
+// A kind stored with its channel bits (as an earlier learn on channel 2 stored it, or a
+// file that kept the status byte as it came) reads as the kind the routing compares, so the
+// knob answers on every channel, whichever road the chunk comes by. None stays none.
+TYPED_TEST(PresetChunk, AMapKindStoredWithItsChannelDrivesItsKnob) {
+  auto& e = *this->engine;
+  qelChunkBuilder b;
+  b.addEntry(0, pc::kMix, 0xB1, 7);
+  b.addEntry(0, pc::kFeature1, 0x9A, 60);      // Note On, channel 11
+  b.addEntry(-1, pc::kOutputLevel, 0xEF, -1);  // Pitch Bend, channel 16
+  b.addEntry(-1, pc::kInputLevel, -1, -1);
+  b.addModule("test_gain", 1.0f, 1);
+  const auto size = static_cast<int32_t>(b.bytes.size());
+  const std::string live = qelTestMakeTempDir("channelkind") + "/live_preset.dat";
+  qelTestWriteFile(live, std::string(b.bytes.begin(), b.bytes.end()));
+  qelPresetManager& store = *e.getPresetManager();
+  const int32_t program = store.savePresetToBank("Stored", 0, "Channel 2", -1, b.bytes.data(), size);
+  ASSERT_GE(program, 0);
+  struct Road {
+    const char* name;
+    std::function<void()> load;
+  };
+  const Road roads[] = {
+      {"a chain set whole", [&] { ASSERT_TRUE(e.setPreset(b.bytes.data(), size, false)); }},
+      {"a program of a bank",
+       [&] {
+         ASSERT_TRUE(e.setBank(0));
+         ASSERT_TRUE(e.loadProgram(program));
+       }},
+      {"the chain kept at exit", [&] { ASSERT_EQ(qelApplyLivePreset(e, live), qelLivePresetResult::Applied); }},
+  };
+  const auto kindOf = [&e](int32_t module, int32_t code) {
+    for (const auto& entry : e.m_midiMap)
+      if (entry.iModule == module && entry.iCode == code) return entry.iMidiKind;
+    return -100;
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    e.resetPreset();
+    road.load();
+    ASSERT_EQ(e.getModuleCount(), 1);
+    EXPECT_EQ(kindOf(0, pc::kMix), 0xB0);
+    EXPECT_EQ(kindOf(0, pc::kFeature1), 0x90);
+    EXPECT_EQ(kindOf(-1, pc::kOutputLevel), 0xE0);
+    EXPECT_EQ(kindOf(-1, pc::kInputLevel), -1);
+    for (const int32_t channel : {0, 1, 9, 15}) {
+      SCOPED_TRACE(channel);
+      e.m_chain[0]->setFloat(pc::kMix, 5.0f);
+      e.receiveMidi(0xB0 | channel, 8, 127);  // another controller
+      EXPECT_EQ(this->mixOf(0), 5.0f);
+      e.receiveMidi(0xB0 | channel, 7, 127);
+      EXPECT_EQ(this->mixOf(0), 100.0f);
+      bool before = false, after = false;
+      e.m_chain[0]->getBool(pc::kFeature1, &before);
+      e.receiveMidi(0x90 | channel, 60, 100);
+      e.m_chain[0]->getBool(pc::kFeature1, &after);
+      EXPECT_NE(after, before);
+      e.setFloat(pc::kOutputLevel, 0.0f);
+      e.receiveMidi(0xE0 | channel, 0, 0);
+      EXPECT_EQ(this->level(pc::kOutputLevel), e.getStockParameter(pc::kOutputLevel)->fMin);
+    }
+  }
 }
 
 TYPED_TEST(PresetChunk, Version11RecordsLoseTheirLongerHeader) {

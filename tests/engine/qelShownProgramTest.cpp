@@ -5,6 +5,8 @@
 #include "engine/preset/qelLivePreset.h"
 #include "engine/preset/qelPresetManager.h"
 #include "engine/preset/qelShownProgram.h"
+#include "engine/qelOptionsStore.h"
+#include "framework/qelTextFile.h"
 #include "qelExchangeTestKit.h"
 
 #include <filesystem>
@@ -79,6 +81,14 @@ TYPED_TEST(ShownProgram, ComesBackWhileTheShownProgramStillHoldsTheChain) {
        },
        -1},
       {"the bank deleted since", nothing, [&store](int32_t bank) { store.deleteBank(bank); }, -1},
+      // Kept as -1 and -1: never read back as the first bank's first program, which plays.
+      {"none shown at exit, the first bank's first program playing",
+       [](Engine& e) {
+         ASSERT_TRUE(e.setBank(0));
+         e.loadProgram(0);
+         e.showProgram(-1, -1);
+       },
+       nothing, -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -95,6 +105,39 @@ TYPED_TEST(ShownProgram, ComesBackWhileTheShownProgramStillHoldsTheChain) {
     float before = 0.0f;
     this->engine->m_chain[0]->getFloat(pc::kMix, &before);
     EXPECT_EQ(mix, before);
+  }
+}
+
+// The numbers kept in "options.ini" read back whole: a sign is part of the number, and a
+// value that is no number is "none shown", never the first program.
+TYPED_TEST(ShownProgram, KeptNumbersReadBackWholeThroughARestart) {
+  auto& e = *this->engine;  // shows program 0 of bank 0, which holds the chain that plays
+  e.showProgram(-1, -1);
+  this->exitRun(e);
+  qelTextFile* file = qelOptionsStore::open(false);
+  EXPECT_EQ(qelOptionsStore::getString(file, qelShownProgram::kBankKey, ""), "-1");
+  EXPECT_EQ(qelOptionsStore::getString(file, qelShownProgram::kProgramKey, ""), "-1");
+  qelOptionsStore::close(file);
+  struct Row {
+    const char* bank;
+    const char* program;
+    int32_t shown;  // the bank and program shown: 0 and 0, or -1 and -1
+  };
+  const Row rows[] = {
+      {"-1", "-1", -1},     {"0", "0", 0},      {"+0", "+0", 0},          {"00", "000000000000", 0},
+      {"0", "-1", -1},      {"-1", "0", -1},    {"-5", "-5", -1},         {"abc", "0", -1},
+      {"0", "abc", -1},     {"0", "0abc", -1},  {"0", "4294967296", -1},  {"0", "- 0", -1},
+      {"0", "1e0", -1},     {"2147483648", "0", -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.bank) + " / " + row.program);
+    file = qelOptionsStore::open(true);
+    qelOptionsStore::putString(file, qelShownProgram::kBankKey, row.bank);
+    qelOptionsStore::putString(file, qelShownProgram::kProgramKey, row.program);
+    qelOptionsStore::close(file);
+    const auto next = this->startRun();
+    EXPECT_EQ(next->getCurrentBank(), row.shown);
+    EXPECT_EQ(next->getCurrentProgramId(), row.shown);
   }
 }
 

@@ -64,6 +64,7 @@ std::vector<qelParamMapEntry> qelPresetChunkReader::mapEntries() {
   for (int32_t i = 0; i < m_header.mapEntryCount; ++i) {
     qelParamMapEntry e;
     std::memcpy(&e, m_data + kHeaderBytes + int64_t{i} * kMapEntryBytes, sizeof e);
+    e.iMidiKind = qelParamMapEntry::kindOf(e.iMidiKind);  // a kind stored with its channel drives its knob
     // A code outside the table has no parameter to drive; every other entry is kept as stored.
     if (e.iCode < 0 || e.iCode >= m_parameterCodes || e.iModule < -1) {
       ++m_assignmentsLeftOut;

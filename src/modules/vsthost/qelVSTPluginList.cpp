@@ -3,6 +3,7 @@
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelStoredNumber.h"
 #include "framework/qelTextFile.h"
 #include "modules/vsthost/qelVSThost.h"
 
@@ -49,16 +50,6 @@ int32_t qelVSTPluginList::checksum(const std::vector<std::string>& paths) {
   return static_cast<int32_t>(sum);
 }
 
-uint32_t qelVSTPluginList::parseNumber(const std::string& text, bool allowMinus) {
-  size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  const bool negative = allowMinus && at < text.size() && text[at] == '-';
-  if (negative) ++at;
-  uint32_t value = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) value = value * 10u + static_cast<uint32_t>(text[at] - '0');
-  return negative ? 0u - value : value;
-}
-
 std::string qelVSTPluginList::stripControls(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -80,8 +71,10 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     m_bTooLarge = file.m_bRefused;
     return;
   }
-  if (parseNumber(file.findValue("Version", "0"), false) != static_cast<uint32_t>(kListVersion) && sink != nullptr &&
-      *sink) {
+  // Where a number that is none was found, for the log.
+  const auto where = [](const std::string& key) { return "\"" + key + "\" in " + std::string(kListFile + 1); };
+  const int32_t version = qelStoredNumber::readInt(file.findValue("Version", "0"), 0, where("Version"));
+  if (version != kListVersion && sink != nullptr && *sink) {
     (*sink)(0x804,
             "The stored plug-in list is outdated and some plug-ins may be marked\nas \"disabled\". The plug-ins can be "
             "used anyway but it is recommended you delete & refresh the list.");
@@ -93,13 +86,13 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     VSTpluginEntry entry;
     entry.sName = file.findValue(prefix + "name", "");
     entry.sPath = file.findValue(prefix + "path", "");
-    entry.iID = parseNumber(id, false);
+    entry.iID = qelStoredNumber::readWord(id, 0, where(prefix + "id"));
     entry.bEnabled = equalsIgnoringAsciiCase(file.findValue(prefix + "enabled", ""), "yes");
     entry.sReason = file.findValue(prefix + "reason", "");
     entry.bOpenCrashed = equalsIgnoringAsciiCase(file.findValue(prefix + "open_crashed", ""), "yes");
     m_aPlugins.push_back(std::move(entry));
   }
-  m_iCRC = static_cast<int32_t>(parseNumber(file.findValue("CRC", "0"), true));
+  m_iCRC = static_cast<int32_t>(qelStoredNumber::readWord(file.findValue("CRC", "0"), 0, where("CRC")));
 }
 
 std::string qelVSTPluginList::tooLargeText(const std::string& pluginName) const {

@@ -65,9 +65,6 @@ class qelVSTPluginList {
 
   // Sum over every path and byte position i of i times the byte read as signed; wraps.
   static int32_t checksum(const std::vector<std::string>& paths);
-  // Decimal digits from the start of text, modulo 2^32; with allowMinus one leading
-  // minus sign negates them; anything else first gives 0.
-  static uint32_t parseNumber(const std::string& text, bool allowMinus);
   // Drops control characters, so a name or path can never start a line of its own.
   static std::string stripControls(const std::string& text);
   static bool isMarkerID(uint32_t iID);

@@ -87,6 +87,17 @@ TEST_F(OptionsDialog, AutoHeightShowsTheDisabledSliderAtEight) {
   EXPECT_TRUE(boxes.shown.empty()) << "a verified write without the log note shows nothing";
 }
 
+// The window stretches for a row count below 0 as it does for 0, and the dialog says so.
+TEST_F(OptionsDialog, ARowCountBelowZeroShowsAsAutoHeight) {
+  store("unit_height", "-4");
+  dialog->setPlugin(&engine);
+  EXPECT_TRUE(dialog->m_pAutoStretch->GetValue());
+  EXPECT_FALSE(dialog->m_pModuleHeight->IsThisEnabled());
+  done();
+  EXPECT_EQ(stored("unit_height"), "0");
+  EXPECT_TRUE(boxes.shown.empty()) << "the write reads back as made";
+}
+
 TEST_F(OptionsDialog, StoredHeightAndAutoStretchOnDone) {
   store("unit_height", "5");
   store("enable automation", "2");

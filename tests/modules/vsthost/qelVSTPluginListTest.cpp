@@ -1,6 +1,7 @@
 #include "modules/vsthost/qelVSTPluginList.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
+#include "support/qelTestLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,53 @@ TEST(qelVSTPluginListChecksum, SignedBytesTimesPositionWrapping) {
   EXPECT_EQ(qelVSTPluginList::checksum({longPath}), static_cast<int32_t>(static_cast<uint32_t>(exact)));
 }
 
-TEST(qelVSTPluginListNumbers, DigitsFromTheStartModulo32Bits) {
-  struct Case {
+// Every number of the list ("%d_id", "CRC", "Version") is read whole, in either of the
+// ways a 32-bit word is written; a value that is no such number reads as 0 (for
+// "Version": outdated), and the log says so once.
+TEST_F(qelVSTPluginListTest, StoredNumbersReadWholeOrAsZero) {
+  struct Row {
     const char* text;
-    bool minus;
-    uint32_t value;
+    uint32_t id;
+    int32_t crc;
   };
-  const Case cases[] = {{"4294967295", false, 0xFFFFFFFFu}, {"4294967294", false, 0xFFFFFFFEu},
-                        {"4294967296", false, 0u},          {"12abc", false, 12u},
-                        {"x12", false, 0u},                 {"-1234", true, static_cast<uint32_t>(-1234)},
-                        {"-1234", false, 0u},               {"", false, 0u}};
-  for (const Case& c : cases) EXPECT_EQ(qelVSTPluginList::parseNumber(c.text, c.minus), c.value) << c.text;
+  const Row rows[] = {
+      {"4294967295", 0xFFFFFFFFu, -1},
+      {"4294967294", 0xFFFFFFFEu, -2},
+      {"-1", 0xFFFFFFFFu, -1},
+      {"-1234", static_cast<uint32_t>(-1234), -1234},
+      {"+7", 7u, 7},
+      {"2147483648", 0x80000000u, INT32_MIN},
+      {"4294967296", 0u, 0},
+      {"99999999999", 0u, 0},
+      {"12abc", 0u, 0},
+      {"x12", 0u, 0},
+      {"- 5", 0u, 0},
+  };
+  for (const Row& row : rows) {
+    writeList(std::string("0_id = ") + row.text + "\r\nCRC = " + row.text + "\r\nVersion = 2\r\n");
+    list_.readPluginList();
+    ASSERT_EQ(list_.m_aPlugins.size(), 1u) << row.text;
+    EXPECT_EQ(list_.m_aPlugins[0].iID, row.id) << row.text;
+    EXPECT_EQ(list_.m_iCRC, row.crc) << row.text;
+  }
+  struct VersionRow {
+    const char* text;
+    bool outdated;
+  };
+  const VersionRow versions[] = {{"2", false}, {"+2", false}, {"002", false}, {"2x", true},
+                                 {"4294967298", true}, {"-2", true}};
+  for (const VersionRow& row : versions) {
+    writeList(std::string("0_id = 1\r\nVersion = ") + row.text + "\r\n");
+    int shown = 0;
+    const qelVSTPluginList::MessageSink sink = [&shown](int32_t, const std::string&) { ++shown; };
+    list_.readPluginList(&sink);
+    EXPECT_EQ(shown, row.outdated ? 1 : 0) << row.text;
+  }
+  qelTestLogRecorder log;
+  writeList("0_id = 12 ab\r\nVersion = 2\r\n");
+  list_.readPluginList();
+  list_.readPluginList();
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"12 ab\" of &quot;0_id&quot; in vst_plugins.ini is no number"), 1);
 }
 
 TEST_F(qelVSTPluginListTest, ThreeEntriesWriteFourteenCrLfLinesAndReadBack) {

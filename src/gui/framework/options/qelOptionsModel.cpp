@@ -2,9 +2,12 @@
 
 #include "engine/II_miscNativeAccess.h"
 
+#include <algorithm>
+
 void qelOptionsModel::load(II_miscNativeAccess& engine) {
   qelTextFile* file = engine.openOptionsFile(false);
-  m_iUnitHeight = engine.getOptionInt(file, "unit_height", 0);
+  // A row count below 0 stretches to the screen as 0 does, and is shown so.
+  m_iUnitHeight = std::max(0, engine.getOptionInt(file, "unit_height", 0));
   // Only an exact 1 switches automation on.
   m_bEnableAutomation = engine.getOptionInt(file, "enable automation", 1) == 1;
   m_bAutoSelectCabs = engine.getOptionBool(file, "auto select cabs", true);

@@ -1,0 +1,114 @@
+// A number kept as text reads back whole or not at all: the sign belongs to it, so do all
+// of its digits, and a value that is no number within the asked range gives the default.
+
+#include "framework/qelStoredNumber.h"
+
+#include "support/qelTestLogRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+TEST(StoredNumber, ReadsTheWholeTextAsOneSignedNumber) {
+  struct Row {
+    const char* text;
+    std::optional<int64_t> value;  // within 32 signed bits; nothing: no number
+  };
+  const Row rows[] = {
+      {"0", 0},
+      {"12", 12},
+      {"-1", -1},
+      {"-5", -5},
+      {"+0", 0},
+      {"-0", 0},
+      {"+17", 17},
+      {"007", 7},
+      {"1234567890", 1234567890},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"9999999999", std::nullopt},
+      {"99999999999999999999999999", std::nullopt},
+      {"00000000000000000000000042", 42},
+      {"  -5  ", -5},
+      {"\t3\r\n", 3},
+      {"abc", std::nullopt},
+      {"8abc", std::nullopt},
+      {"12 rows", std::nullopt},
+      {"1 2", std::nullopt},
+      {"- 5", std::nullopt},
+      {"--5", std::nullopt},
+      {"+-5", std::nullopt},
+      {"-", std::nullopt},
+      {"+", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e3", std::nullopt},
+      {"1.0", std::nullopt},
+      {"nan", std::nullopt},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(qelStoredNumber::parse(row.text, INT32_MIN, INT32_MAX), row.value) << '"' << row.text << '"';
+}
+
+TEST(StoredNumber, RangeEndsAreTheReadersAndSixtyFourBitsAtMost) {
+  struct Row {
+    const char* text;
+    int64_t minimum, maximum;
+    std::optional<int64_t> value;
+  };
+  const Row rows[] = {
+      {"4294967295", INT32_MIN, UINT32_MAX, 4294967295},
+      {"4294967296", INT32_MIN, UINT32_MAX, std::nullopt},
+      {"-1", 0, 10, std::nullopt},
+      {"10", 0, 10, 10},
+      {"11", 0, 10, std::nullopt},
+      {"9223372036854775807", INT64_MIN, INT64_MAX, INT64_MAX},
+      {"9223372036854775808", INT64_MIN, INT64_MAX, std::nullopt},
+      {"-9223372036854775808", INT64_MIN, INT64_MAX, INT64_MIN},
+      {"-9223372036854775809", INT64_MIN, INT64_MAX, std::nullopt},
+      {"18446744073709551616", INT64_MIN, INT64_MAX, std::nullopt},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(qelStoredNumber::parse(row.text, row.minimum, row.maximum), row.value) << '"' << row.text << '"';
+}
+
+TEST(StoredNumber, WordsReadEitherWayTheyWereWritten) {
+  struct Row {
+    const char* text;
+    uint32_t value;
+  };
+  const Row rows[] = {{"4294967295", 0xFFFFFFFFu}, {"-1", 0xFFFFFFFFu},         {"4294967294", 0xFFFFFFFEu},
+                      {"-2", 0xFFFFFFFEu},         {"1366574848", 1366574848u}, {"-2147483648", 0x80000000u},
+                      {"4294967296", 9u},          {"-2147483649", 9u},         {"12abc", 9u}};
+  for (const Row& row : rows) EXPECT_EQ(qelStoredNumber::readWord(row.text, 9u, "a test word"), row.value) << row.text;
+}
+
+TEST(StoredNumber, NoNumberGivesTheDefaultAndIsLoggedOncePerPlaceAndText) {
+  qelTestLogRecorder log;
+  const auto notes = [&log](const char* text) {
+    return log.count(QEL_LOG_WARNING, std::string("The value \"") + text + "\" of");
+  };
+  EXPECT_EQ(qelStoredNumber::readInt("-12", 5, "the first place"), -12);
+  EXPECT_EQ(qelStoredNumber::readInt("once?", 5, "the first place"), 5);
+  EXPECT_EQ(qelStoredNumber::readInt("once?", 5, "the first place"), 5);
+  EXPECT_EQ(qelStoredNumber::readInt("once?", -3, "the second place"), -3);
+  EXPECT_EQ(qelStoredNumber::readInt("99999999999", 6, "the first place"), 6);
+  EXPECT_EQ(notes("-12"), 0);
+  EXPECT_EQ(notes("once?"), 2);  // one for each place
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"once?\" of the second place is no number from -2147483648 to "
+                                       "2147483647; -3 is used instead"),
+            1);
+  EXPECT_EQ(notes("99999999999"), 1);
+  // The text is the file's: it reaches the log escaped.
+  EXPECT_EQ(qelStoredNumber::readInt("<b>", 0, "the first place"), 0);
+  EXPECT_EQ(notes("&lt;b&gt;"), 1);
+}
+
+}  // namespace
