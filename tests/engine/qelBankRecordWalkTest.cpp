@@ -80,9 +80,12 @@ class BankRecordWalk : public ::testing::TestWithParam<WalkRow> {
     std::vector<qelProgramRecord> recs;
     if (!m.readBank(m.getBankFileName(kBank), header, &recs)) return "<unreadable>";
     std::string out;
-    for (const qelProgramRecord& r : recs)
-      out += (out.empty() ? "" : " ") + std::to_string(r.head.programIndex) + ":" +
-             std::string(r.data.begin(), r.data.end());
+    for (const qelProgramRecord& r : recs) {
+      if (!out.empty()) out += ' ';
+      out += std::to_string(r.head.programIndex);
+      out += ':';
+      out.append(r.data.begin(), r.data.end());
+    }
     return out;
   }
   // The program files written, each with the chunk it holds.
@@ -94,7 +97,10 @@ class BankRecordWalk : public ::testing::TestWithParam<WalkRow> {
     }
     std::sort(files.begin(), files.end());
     std::string out;
-    for (const std::string& f : files) out += (out.empty() ? "" : " ") + f;
+    for (const std::string& f : files) {
+      if (!out.empty()) out += ' ';
+      out += f;
+    }
     return out;
   }
 
