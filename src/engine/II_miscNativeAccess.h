@@ -6,6 +6,7 @@
 // list and forwards each call to its current engine.
 
 #include "engine/qelGuiSize.h"
+#include "engine/preset/qelPresetPassedOver.h"
 #include "engine/qelParamMapEntry.h"
 
 #include <cstdint>
@@ -174,6 +175,9 @@ class II_miscNativeAccess {
   virtual qelPresetManager* getPresetManager() = 0;                             // 139
   virtual void requestBlockFade(bool fadeIn) = 0;                               // 140
   virtual void deleteModuleFromStock(const char* typeName) = 0;                 // 141
+  // What the last setPreset passed over of its chunk; empty when the chain that opened is
+  // the whole chunk.
+  virtual qelPresetPassedOver lastPresetLoad() = 0;                             // 142
 
  protected:
   // The owner deletes an engine through the engine class, whose destructor is virtual.

@@ -181,6 +181,10 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool finishAutomationGesture() override;
   bool setPreset(const void* chunk, int32_t size, bool fromBank) override;
   bool getPreset(std::vector<uint8_t>& chunk) override;
+  qelPresetPassedOver lastPresetLoad() override {
+    Lock lock(m_lock);
+    return m_lastPresetLoad;
+  }
   bool setBankData(const void* data, int32_t size) override;
   bool getBankData(std::vector<uint8_t>& data) override;
   int64_t startPresetTimer() override;
@@ -420,6 +424,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::atomic<bool> m_bLevelsChanged{false};          // automatic levelling moved a level
   std::string m_strProgramName;
   std::vector<std::pair<int32_t, std::string>> m_heldMessages;  // style and text, guarded by the lock
+  qelPresetPassedOver m_lastPresetLoad;  // of the last chunk applied, guarded by the lock
   std::atomic<int32_t> m_iMessageHold{0};
   std::atomic<int32_t> m_iPresetLoads{0};
 };

@@ -235,6 +235,7 @@ bool qelcGenericNative<T, P>::OnSetPreset(const void* data, int32_t size, bool) 
   {
     Lock lock(m_lock);
     deleteCurrentModules();
+    m_lastPresetLoad = {};
     if (!data) {
       setLevelDb(0.0f, false, true);
       setLevelDb(0.0f, true, true);
@@ -285,6 +286,7 @@ bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
       break;
     }
   }
+  m_lastPresetLoad = reader.passedOver();
   if (qelGuiNotifier* gui = notifier()) gui->requestModuleRefresh();
   if (unknownModule) {
     // The chunk's map counts chain positions of modules that are not there.
@@ -309,6 +311,7 @@ bool qelcGenericNative<T, P>::readModuleRecords(qelPresetChunkReader& reader) {
     Module* module = createNewModule(record.typeName.c_str());
     if (!module) {
       unknownModule = true;
+      reader.passOver(record, qelPresetPassedOver::Cause::UnknownType, true);
       continue;
     }
     if (record.damage != qelPresetChunkReader::Damage::None) {
@@ -326,6 +329,7 @@ bool qelcGenericNative<T, P>::readModuleRecords(qelPresetChunkReader& reader) {
                          "Preset information may belong to a newer version of this program.\nThe settings for "
                          "module number %d have been reset to default values.",
                          number);
+      reader.passOver(record, qelPresetPassedOver::Cause::Newer, false);
       module->resetPreset();
     } else if (record.plain.empty()) {
       module->resetPreset();

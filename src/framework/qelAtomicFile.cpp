@@ -98,24 +98,53 @@ bool qelAtomicFile::writeWhole(const std::string& target, const void* data, size
   return written;
 }
 
-std::string qelAtomicFile::keepUnreadable(const std::string& target) {
+namespace {
+
+// Keeps the target's bytes under aside: a hard link keeps them without copying, and the
+// later rename over the target leaves the link alone; a folder without links gets a
+// copy. With replace an older file of that name gives way, else the name must be free.
+bool keepAs(const std::string& target, const std::string& aside, bool replace) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!replace) {
+    fs::create_hard_link(target, aside, ec);
+    if (!ec) return true;
+    if (fs::exists(fs::symlink_status(aside, ec))) return false;  // taken meanwhile: another name
+    if (fs::copy_file(target, aside, fs::copy_options::none, ec) && !ec) return true;
+    fs::remove(aside, ec);  // a part copy is no kept file
+    return false;
+  }
+  const std::string temp = aside + ".tmp";
+  fs::remove(temp, ec);
+  fs::create_hard_link(target, temp, ec);
+  if (!ec && std::rename(temp.c_str(), aside.c_str()) == 0) return true;
+  fs::remove(temp, ec);
+  return fs::copy_file(target, aside, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+// Earlier kept files are never replaced: ".unreadable", then ".unreadable.2" and on.
+constexpr int kKeptNames = 99;
+
+}  // namespace
+
+std::string qelAtomicFile::keepUnreadable(const std::string& target, bool keepEarlier) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (target.empty() || !fs::is_regular_file(target, ec)) return {};
-  const std::string aside = target + ".unreadable";
-  // A hard link keeps the original bytes without copying them; the later rename over
-  // the target leaves the link alone. A folder without links gets a copy.
-  const std::string temp = aside + ".tmp";
-  fs::remove(temp, ec);
-  bool kept = false;
-  fs::create_hard_link(target, temp, ec);
-  if (!ec) kept = std::rename(temp.c_str(), aside.c_str()) == 0;
-  if (!kept) {
-    fs::remove(temp, ec);
-    kept = fs::copy_file(target, aside, fs::copy_options::overwrite_existing, ec) && !ec;
+  const std::string first = target + ".unreadable";
+  std::string aside;
+  for (int n = 1; n <= (keepEarlier ? kKeptNames : 1); ++n) {
+    const std::string name = n == 1 ? first : first + "." + std::to_string(n);
+    if (keepEarlier && fs::exists(fs::symlink_status(name, ec))) continue;
+    if (keepAs(target, name, !keepEarlier)) {
+      aside = name;
+      break;
+    }
+    // A name taken meanwhile gives way to the next; any other failure ends the try.
+    if (!keepEarlier || !fs::exists(fs::symlink_status(name, ec))) break;
   }
-  if (!kept) {
-    QEL_LOG(QEL_LOG_ERROR, "%s could not be read whole and could not be kept as %s", target.c_str(), aside.c_str());
+  if (aside.empty()) {
+    QEL_LOG(QEL_LOG_ERROR, "%s could not be read whole and could not be kept as %s", target.c_str(), first.c_str());
     return {};
   }
   QEL_LOG(QEL_LOG_WARNING, "%s could not be read whole; the original is kept as %s", target.c_str(), aside.c_str());

@@ -39,8 +39,10 @@ class qelAtomicFile {
   static WriteCall setWriteCall(WriteCall call);
   // Keeps a file that could not be read whole under target + ".unreadable" (replacing an
   // older one) before it is overwritten, and logs where; nothing when it does not exist.
-  // Returns the path it was kept under, empty when it was not kept.
-  static std::string keepUnreadable(const std::string& target);
+  // With keepEarlier an earlier kept file stays: the first free of ".unreadable",
+  // ".unreadable.2", ... up to ".unreadable.99" is taken. Returns the path it was kept
+  // under, empty when it was not kept.
+  static std::string keepUnreadable(const std::string& target, bool keepEarlier = false);
 
  private:
   void discard();

@@ -161,4 +161,5 @@ class qelRecordingEngine : public II_miscNativeAccess {
   qelPresetManager* getPresetManager() override { record("getPresetManager"); return {}; }
   void requestBlockFade(bool ) override { record("requestBlockFade"); }
   void deleteModuleFromStock(const char* ) override { record("deleteModuleFromStock"); }
+  qelPresetPassedOver lastPresetLoad() override { record("lastPresetLoad"); return {}; }
 };

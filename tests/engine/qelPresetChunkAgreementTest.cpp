@@ -226,4 +226,92 @@ TYPED_TEST(PresetChunkAgreement, AnAssignmentNamingNoParameterIsLeftOutWithANote
   EXPECT_TRUE(noted);
 }
 
+// What loading passed over, as the engine tells whoever applied the chunk: the reader's
+// findings and loading's, one line each; nothing when the chain is the whole chunk.
+struct PassedRow {
+  const char* name;
+  void (*make)(qelChunkBuilder&);
+  int32_t key;
+  std::vector<std::string> lines;
+};
+
+const PassedRow kPassed[] = {
+    {"Valid", [](qelChunkBuilder& b) { b.addModule("test_gain", 1.0f, 1); }, 1, {}},
+    {"ZeroLengthRecord", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 0, {}); }, 1, {}},
+    {"NewerRecord", [](qelChunkBuilder& b) { b.addRawModule("test_gain", 200, qelSealedZeros(200)); }, 1,
+     {"record 1 \"test_gain\": saved by a newer version of this program; opened with its default settings"}},
+    {"NotEnciphered",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.addRawModule("test_gain", 20, std::vector<uint8_t>(128, 0x55));
+     },
+     1, {"record 2 \"test_gain\": does not decipher; opened with its default settings"}},
+    {"PlainLengthMostNegative",
+     [](qelChunkBuilder& b) {
+       b.addRawModule("test_gain", std::numeric_limits<int32_t>::min(), qelSealedZeros(20));
+     },
+     1, {"record 1 \"test_gain\": not as long as its head says; its settings may not all come back"}},
+    {"UnknownTypeInTheMiddle",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.addModule("amp_from_a_later_version", 2.0f, 2);
+       b.addModule("no_such_module", 3.0f, 3);
+     },
+     1,
+     {"record 2 \"amp_from_a_later_version\": a module this version does not know; left out",
+      "record 3 \"no_such_module\": a module this version does not know; left out"}},
+    // One 128-byte block follows the head of the damaged length, and a second record.
+    {"LengthNotWholeBlocks",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.setWord(lastLengthAt(b), 100);
+       b.addModule("test_gain", 2.0f, 2);
+     },
+     1,
+     {"record 1 \"test_gain\": its length is damaged; opened with its default settings",
+      "the 296 bytes after record 1: not read; any module stored there is left out"}},
+    {"UnknownTypeCutShort",
+     [](qelChunkBuilder& b) {
+       b.addModule("amp_from_a_later_version", 2.0f, 2);
+       b.bytes.resize(b.bytes.size() - 1);
+     },
+     1, {"record 1 \"amp_from_a_later_version\": runs past the end of the file; left out"}},
+    {"HeadCutShort",
+     [](qelChunkBuilder& b) {
+       b.addModule("test_gain", 1.0f, 1);
+       b.bytes.resize(b.bytes.size() + 20, 0);
+     },
+     1, {"record 2: cut short; left out"}},
+    {"AssignmentOutsideTheTable",
+     [](qelChunkBuilder& b) {
+       b.addEntry(0, 512, 0xB0, 8);
+       b.addModule("test_gain", 1.0f, 1);
+     },
+     1, {"Parameter assignment 1 (module 0, code 512) names no parameter; it is left out."}},
+    {"Version12", [](qelChunkBuilder& b) { b.setWord(4, 12); }, 1, {"The program data is not a preset."}},
+    {"OutdatedKey", [](qelChunkBuilder& b) { b.addModule("test_gain", 1.0f, 1); }, 7, {kOutdated}},
+};
+
+TYPED_TEST(PresetChunkAgreement, LoadingTellsEverythingItPassedOver) {
+  auto& e = *this->engine;
+  for (const PassedRow& row : kPassed) {
+    SCOPED_TRACE(row.name);
+    qelChunkBuilder b(10, "TQ2a", row.key);
+    row.make(b);
+    std::vector<uint8_t> exact(b.bytes);
+    exact.shrink_to_fit();
+    this->build({kTestGainCore});
+    qelTestMessagePresenter boxes;
+    e.setPreset(exact.data(), static_cast<int32_t>(exact.size()), false);
+    const qelPresetPassedOver passed = e.lastPresetLoad();
+    EXPECT_EQ(passed.lines(), row.lines);
+    EXPECT_EQ(passed.empty(), row.lines.empty());
+  }
+  // A load that reads its chunk whole leaves nothing of an earlier one behind.
+  qelChunkBuilder whole;
+  whole.addModule("test_gain", 1.0f, 1);
+  ASSERT_TRUE(e.setPreset(whole.bytes.data(), static_cast<int32_t>(whole.bytes.size()), false));
+  EXPECT_TRUE(e.lastPresetLoad().empty());
+}
+
 }  // namespace

@@ -421,7 +421,7 @@ TYPED_TEST(LivePreset, AChainTheEngineCannotReadIsKeptBesideTheNewOne) {
   const std::string damaged = "TQ2a but nothing a chunk holds";
   qelTestWriteFile(path, damaged);
   EXPECT_EQ(qelApplyLivePreset(e, path), qelLivePresetResult::Unreadable);
-  ASSERT_TRUE(qelSaveLivePreset(e, path, true));
+  ASSERT_TRUE(qelSaveLivePreset(e, path));
   EXPECT_EQ(qelTestReadFile(path + ".unreadable"), damaged);
   std::vector<uint8_t> chunk;
   ASSERT_TRUE(e.getPreset(chunk));

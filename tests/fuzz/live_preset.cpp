@@ -3,6 +3,9 @@
 #include "support/qelFuzzEngine.h"
 #include "support/qelFuzzTarget.h"
 
+#include <filesystem>
+#include <string>
+
 std::vector<std::string> qelFuzzSeeds() {
   std::vector<std::string> seeds = qelFuzzPresetChunkSeeds();
   seeds.push_back(std::string());
@@ -13,6 +16,10 @@ void qelFuzzSetUp() { qelFuzzEngine(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qelFuzzEngineType& engine = qelFuzzEngineForRun();
-  qelApplyLivePreset(engine, qelFuzzWriteFile("live_preset.dat", data, size));
+  const std::string path = qelFuzzWriteFile("live_preset.dat", data, size);
+  qelApplyLivePreset(engine, path);
+  // A file not read whole is kept aside; without this each run would keep one more.
+  std::error_code ec;
+  std::filesystem::remove(path + ".unreadable", ec);
   return 0;
 }

@@ -223,6 +223,8 @@ bool qelFormatWrapper::setHostAutomationFloat_Now(int32_t , float ) { return {};
 bool qelFormatWrapper::endAutomationGesture() { return {}; }
 bool qelFormatWrapper::finishAutomationGesture() { return {}; }
 bool qelFormatWrapper::setPreset(const void* , int32_t , bool ) { return {}; }
+// The wrapper applies no chunk of its own: nothing of one was passed over.
+qelPresetPassedOver qelFormatWrapper::lastPresetLoad() { return {}; }
 bool qelFormatWrapper::getPreset(std::vector<uint8_t>& ) { return {}; }
 bool qelFormatWrapper::setBankData(const void* , int32_t ) { return {}; }
 bool qelFormatWrapper::getBankData(std::vector<uint8_t>& ) { return {}; }

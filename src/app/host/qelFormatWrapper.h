@@ -184,6 +184,7 @@ class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
   qelPresetManager* getPresetManager() override;
   void requestBlockFade(bool fadeIn) override;
   void deleteModuleFromStock(const char* typeName) override;
+  qelPresetPassedOver lastPresetLoad() override;
 
  protected:
   // The engine in a slot; null when empty. Tests put their own engines here.

@@ -3,6 +3,7 @@
 #include "app/host/qelFormatWrapper.h"
 #include "engine/preset/qelLivePreset.h"
 #include "engine/preset/qelShownProgram.h"
+#include "framework/qelLog.h"
 
 #include <vector>
 
@@ -13,16 +14,20 @@ void qelLiveChainFile::restore() {
   if (engine == nullptr) return;
   std::vector<uint8_t> restored;
   const qelLivePresetResult live = qelApplyLivePreset(*engine, qelLivePresetPath(), &restored);
-  m_bKeepOriginal = live == qelLivePresetResult::Unreadable;
+  // A file not read whole is kept aside by now; one that could not be kept stays in place.
+  m_bLeaveFile = live == qelLivePresetResult::Unkept;
   // Without a saved chain the start plays the first bank's first program and shows it.
   if (live != qelLivePresetResult::None) qelShownProgram::restore(*engine, restored);
 }
 
 bool qelLiveChainFile::write() {
+  if (m_bLeaveFile) {
+    QEL_LOG(QEL_LOG_WARNING, "%s was not read whole and could not be kept aside: it is not replaced",
+            qelLivePresetPath().c_str());
+    return false;
+  }
   II_miscNativeAccess* engine = m_wrapper.currentEngine();
-  if (engine == nullptr || !qelSaveLivePreset(*engine, qelLivePresetPath(), m_bKeepOriginal)) return false;
-  // The file now holds this session's chain: a later write must not keep that aside.
-  m_bKeepOriginal = false;
+  if (engine == nullptr || !qelSaveLivePreset(*engine, qelLivePresetPath())) return false;
   // The lists' bank and program beside it, so that the next start shows them again.
   qelShownProgram::remember(*engine);
   return true;

@@ -2,8 +2,9 @@
 
 // The chain kept for the next start, "/live_preset.dat": read once at start, written at
 // exit and before anything that may end the program (a plug-in that crashed before,
-// opened again). A file that was not read whole at start is kept aside once, before the
-// first write replaces it. GUI thread only.
+// opened again). A file that was not read whole at start is kept aside there and then,
+// before anything can write over it; one that could not be kept aside is never written
+// over in this session. GUI thread only.
 
 class qelFormatWrapper;
 
@@ -20,5 +21,5 @@ class qelLiveChainFile {
 
  private:
   qelFormatWrapper& m_wrapper;
-  bool m_bKeepOriginal = false;  // the file read at start was not read whole
+  bool m_bLeaveFile = false;  // not read whole at start, and it could not be kept aside
 };

@@ -9,82 +9,54 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace {
 constexpr int32_t kStyleOkWarning = 0x104;
-constexpr size_t kMapEntryBytes = 16;
-constexpr size_t kListedNames = 8;
+constexpr size_t kListedLines = 8;
 
-// The module records the engine passes over: their type is not one this version
-// knows, or a record runs past the end of the file and takes the rest with it. The
-// record heads are plain, so this needs no key.
-struct Skipped {
-  std::string text;  // one line per skipped record, for the user
-  bool any = false;
-};
-
-std::string printable(const char* name, size_t size) {
-  std::string out(name, strnlen(name, size));
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-  return out;
+std::string listed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size() && i < kListedLines; ++i) text += "\n" + lines[i];
+  if (lines.size() > kListedLines) text += "\n...";
+  return text;
 }
 
-Skipped findSkippedRecords(II_miscNativeAccess& engine, const std::vector<uint8_t>& chunk) {
-  Skipped skipped;
-  if (chunk.size() < sizeof(qelPresetChunkHeader)) return skipped;
-  qelPresetChunkHeader header{};
-  std::memcpy(&header, chunk.data(), sizeof header);
-  const size_t size = chunk.size();
-  if (header.mapEntryCount < 0 ||
-      static_cast<uint64_t>(header.mapEntryCount) > (size - sizeof header) / kMapEntryBytes)
-    return skipped;
-  size_t offset = sizeof header + static_cast<size_t>(header.mapEntryCount) * kMapEntryBytes;
-  size_t listed = 0;
-  auto note = [&](int32_t number, const std::string& what) {
-    skipped.any = true;
-    if (++listed > kListedNames) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "\nrecord %d: %s", number, what.c_str());
-    skipped.text += line;
-  };
-  for (int32_t number = 1; offset < size; ++number) {
-    if (size - offset < sizeof(qelPresetModuleHead)) {
-      note(number, "cut short");
-      break;
-    }
-    qelPresetModuleHead head{};
-    std::memcpy(&head, chunk.data() + offset, sizeof head);
-    const std::string name = printable(head.typeName, sizeof head.typeName);
-    const bool overrun = head.cipherLength < 0 ||
-                         static_cast<uint64_t>(head.cipherLength) > size - offset - sizeof head;
-    const bool known = strnlen(head.typeName, sizeof head.typeName) < sizeof head.typeName &&
-                       engine.findCoreIndex(name.c_str()) >= 0;
-    if (!known) note(number, "\"" + name + "\", a module this version does not know");
-    if (overrun) {
-      // The engine stops here: nothing after this record is read.
-      if (known) note(number, "\"" + name + "\" runs past the end of the file");
-      break;
-    }
-    offset += sizeof head + static_cast<size_t>(head.cipherLength);
+// The chain that opened is not the whole of what the file held: the file is kept aside
+// before anything can write over it (an earlier kept one stays), and the user hears once
+// what was passed over and where the file is.
+qelLivePresetResult keepAside(const std::string& path, const qelPresetPassedOver& passed) {
+  const std::string text = listed(passed.lines());
+  QEL_LOG(QEL_LOG_WARNING, "%s was not read whole:%s", path.c_str(), text.c_str());
+  std::error_code ec;
+  // A folder or such in the file's place holds no chain to keep, and none is written there.
+  if (!std::filesystem::is_regular_file(path, ec)) return qelLivePresetResult::Unreadable;
+  const char* head = passed.refusal.empty() ? "The last chain was restored without some of what it held:"
+                                            : "The last chain could not be restored:";
+  const std::string kept = qelAtomicFile::keepUnreadable(path, true);
+  if (kept.empty()) {
+    qelMessage(kStyleOkWarning,
+               "%s%s\n\nThe file could not be kept aside, so it is not replaced while the program runs:\n"
+               "changes to the chain are not saved for the next start.\n(%s)",
+               head, text.c_str(), path.c_str());
+    return qelLivePresetResult::Unkept;
   }
-  if (listed > kListedNames) skipped.text += "\n...";
-  return skipped;
+  const bool first = kept == path + ".unreadable";
+  qelMessage(kStyleOkWarning, "%s%s\n\nThe file as it was is kept as\n%s%s", head, text.c_str(), kept.c_str(),
+             first ? "" : "\n(a chain kept there before stays as it was)");
+  return qelLivePresetResult::Unreadable;
 }
 
 }  // namespace
 
 std::string qelLivePresetPath() { return qelDataFilePath("/live_preset.dat"); }
 
-bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, bool keepOriginal) {
+bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path) {
   if (path.empty()) return false;
   std::vector<uint8_t> chunk;
   if (!engine.getPreset(chunk)) return false;
-  if (keepOriginal) qelAtomicFile::keepUnreadable(path);
   std::string failure;
   if (!qelAtomicFile::writeWhole(path, chunk.data(), chunk.size(), &failure)) {
     // The file there is left whole; the user hears why the chain of this session is lost.
@@ -116,28 +88,22 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   if (!std::filesystem::exists(path, ec)) return qelLivePresetResult::None;  // the normal first run
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (!ec && size == 0) return qelLivePresetResult::None;  // nothing to restore
+  qelPresetPassedOver passed;
   if (ec || size > static_cast<std::uintmax_t>(QEL_MAX_PRESET_CHUNK_BYTES)) {
-    QEL_LOG(QEL_LOG_WARNING, "%s is not a preset this program can read", path.c_str());
-    return qelLivePresetResult::Unreadable;
+    passed.refusal = ec ? "The file could not be read." : "The file is larger than any chain this program saves.";
+    return keepAside(path, passed);
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   std::vector<uint8_t> chunk(static_cast<size_t>(size));
   if (!f || std::fread(chunk.data(), 1, chunk.size(), f.get()) != chunk.size()) {
-    QEL_LOG(QEL_LOG_WARNING, "Could not read %s", path.c_str());
-    return qelLivePresetResult::Unreadable;
+    passed.refusal = "The file could not be read.";
+    return keepAside(path, passed);
   }
-  if (!engine.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false))
-    return qelLivePresetResult::Unreadable;
-  const Skipped skipped = findSkippedRecords(engine, chunk);
-  if (!skipped.any) {
-    if (restored) restored->swap(chunk);
-    return qelLivePresetResult::Applied;
-  }
-  // Saving the chain at exit would lose what was skipped: the file is kept aside then.
-  QEL_LOG(QEL_LOG_WARNING, "%s: records skipped:%s", path.c_str(), skipped.text.c_str());
-  qelMessage(kStyleOkWarning,
-             "The last chain was restored without some of its modules:%s\n\nThe saved file is kept as "
-             "\"live_preset.dat.unreadable\" when the program closes.",
-             skipped.text.c_str());
-  return qelLivePresetResult::Unreadable;
+  f.reset();
+  const bool taken = engine.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false);
+  passed = engine.lastPresetLoad();
+  if (!taken && passed.refusal.empty()) passed.refusal = "The program data is not a preset.";
+  if (!passed.empty()) return keepAside(path, passed);
+  if (restored) restored->swap(chunk);
+  return qelLivePresetResult::Applied;
 }

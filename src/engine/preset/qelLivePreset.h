@@ -12,16 +12,19 @@ class II_miscNativeAccess;
 
 // The data directory's "/live_preset.dat"; empty without a data directory.
 std::string qelLivePresetPath();
-// Captures the engine and replaces the file only after the whole chunk was written;
-// with keepOriginal the file there is first kept as ".unreadable". A file that cannot be
-// written (a full disk) is logged and told to the user in one box, with the reason.
-bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, bool keepOriginal = false);
+// Captures the engine and replaces the file only after the whole chunk was written. A file
+// that cannot be written (a full disk) is logged and told to the user in one box, with the
+// reason.
+bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path);
 
 enum class qelLivePresetResult {
   None,        // no file, or an empty one: the normal first run
-  Applied,     // the engine took the chunk
-  Unreadable,  // not read whole: the file could not be read, the engine refused it, or
-               // module records were skipped (the rest is applied, and the user told once)
+  Applied,     // the engine took the whole chunk
+  Unreadable,  // not read whole (the file could not be read, the engine refused it, or
+               // loading passed over some of it): the file as it was is kept aside, and the
+               // user told once what was passed over and where the file is kept
+  Unkept,      // as Unreadable, but the file could not be kept aside: it must not be
+               // written over
 };
 // Applies the file as a chunk that did not come from a bank; restored, when given, receives
 // the chunk when it was applied whole (Applied) and is emptied otherwise.

@@ -51,6 +51,7 @@ std::string qelPresetChunkReader::outdatedText(int32_t keyNumber) {
 void qelPresetChunkReader::refuse(Opening why, std::string text) {
   m_opening = why;
   m_refusal = std::move(text);
+  m_passedOver.refusal = m_refusal;
   m_ended = true;
 }
 
@@ -78,10 +79,42 @@ std::vector<qelParamMapEntry> qelPresetChunkReader::mapEntries() {
 }
 
 bool qelPresetChunkReader::damaged(Record& record, Damage damage, std::string text) {
+  using Cause = qelPresetPassedOver::Cause;
   record.damage = damage;
   m_damage.push_back(std::move(text));
   m_ended = true;
+  switch (damage) {
+    // Loading builds no module from a head it cannot read.
+    case Damage::HeadCut: passedOverRecord(record, Cause::CutShort, true); break;
+    case Damage::BadLength:
+      // Where the next record begins is lost with the length: the rest is not read.
+      passedOverRecord(record, Cause::DamagedLength, false);
+      m_passedOver.unreadAfter = record.number;
+      m_passedOver.unreadBytes = m_size - m_offset - kModuleHeadBytes;
+      break;
+    case Damage::PastTheEnd: passedOverRecord(record, Cause::PastTheEnd, false); break;
+    case Damage::None: break;
+  }
   return true;
+}
+
+void qelPresetChunkReader::passedOverRecord(const Record& record, qelPresetPassedOver::Cause cause, bool leftOut) {
+  m_passedOver.records.push_back({record.number, printable(record.typeName), cause, leftOut});
+}
+
+void qelPresetChunkReader::passOver(const Record& record, qelPresetPassedOver::Cause cause, bool leftOut) {
+  for (qelPresetPassedOver::Record& r : m_passedOver.records)
+    if (r.number == record.number) {
+      r.leftOut = r.leftOut || leftOut;
+      return;
+    }
+  passedOverRecord(record, cause, leftOut);
+}
+
+qelPresetPassedOver qelPresetChunkReader::passedOver() const {
+  qelPresetPassedOver out = m_passedOver;
+  out.assignments = m_notes;
+  return out;
 }
 
 bool qelPresetChunkReader::next(Record& record) {
@@ -112,12 +145,15 @@ bool qelPresetChunkReader::next(Record& record) {
     record.plain = m_rsa.decipherBlocks(block, static_cast<int>(length));
     if (record.plain.empty()) {
       m_damage.push_back(qelFormatted("Module record %d (\"%s\") does not decipher.", record.number, name.c_str()));
+      passedOverRecord(record, qelPresetPassedOver::Cause::NotDeciphered, false);
       return true;
     }
   }
   const auto plainBytes = static_cast<int64_t>(record.plain.size());
-  if (plainBytes != head.plainLength || (length > 0 && plainBytes < recordHeaderBytes()))
+  if (plainBytes != head.plainLength || (length > 0 && plainBytes < recordHeaderBytes())) {
     m_damage.push_back(
         qelFormatted("Module record %d (\"%s\") is not as long as its head says.", record.number, name.c_str()));
+    passedOverRecord(record, qelPresetPassedOver::Cause::WrongLength, false);
+  }
   return true;
 }

@@ -8,9 +8,14 @@
 // not come back: a record cut short or of a broken length, a block that does not
 // decipher) and notes (what loading passes over while the rest reads as stored). What
 // depends on the reading program's modules (a type it does not know, a record newer
-// than its module) is no damage: the chunk is kept as it came. Allocates; touches no files.
+// than its module) is no damage: the chunk is kept as it came. What loading passes over
+// (a refused chunk, a record whose values do not come back, bytes no walk reaches) is
+// gathered here too, with what loading adds from its modules, so that whoever applied
+// the chunk learns from one place whether the chain is the whole chunk. Allocates;
+// touches no files.
 
 #include "engine/preset/qelPresetChunkRecords.h"
+#include "engine/preset/qelPresetPassedOver.h"
 #include "engine/preset/qelRSA.h"
 #include "engine/preset/qelRsaKey.h"
 #include "engine/qelParamMapEntry.h"
@@ -63,6 +68,13 @@ class qelPresetChunkReader {
   const std::vector<std::string>& damage() const { return m_damage; }
   const std::vector<std::string>& notes() const { return m_notes; }
 
+  // Loading tells what it passed over of a record the walk yielded: left out of the chain
+  // (a type it does not know) or opened with defaults (a record newer than its module).
+  // A record the walk already named keeps its cause.
+  void passOver(const Record& record, qelPresetPassedOver::Cause cause, bool leftOut);
+  // Everything passed over so far: the walk's own findings and loading's.
+  qelPresetPassedOver passedOver() const;
+
   // The text of a refusal for a key this program does not have.
   static std::string outdatedText(int32_t keyNumber);
 
@@ -70,6 +82,7 @@ class qelPresetChunkReader {
   void open(const Engine& engine);
   void refuse(Opening why, std::string text);
   bool damaged(Record& record, Damage damage, std::string text);
+  void passedOverRecord(const Record& record, qelPresetPassedOver::Cause cause, bool leftOut);
 
   const uint8_t* m_data;
   int64_t m_size;
@@ -84,4 +97,5 @@ class qelPresetChunkReader {
   int32_t m_assignmentsLeftOut = 0;
   std::vector<std::string> m_damage;
   std::vector<std::string> m_notes;
+  qelPresetPassedOver m_passedOver;
 };
