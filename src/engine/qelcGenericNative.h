@@ -5,6 +5,7 @@
 // "32 bit DSP" engine) and <double, 1> (the "64 bit DSP" engine).
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/qelAutomationLogGate.h"
 #include "engine/qelParamAnswerer.h"
 #include "engine/qelParamCodes.h"
 #include "engine/qelParamMapEntry.h"
@@ -344,7 +345,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool offerAutomation(const qelStockParameter& r, int32_t code, float value, bool on);
   bool applyHostAutomation(int32_t index, float value, bool fromUnitRange);
   const qelStockParameter* automationTarget(int32_t code);
-  void logOutgoingAutomation(int32_t index, double value, double minimum, double maximum);
+  // opening: the value opens a gesture.
+  void logOutgoingAutomation(int32_t index, double value, double minimum, double maximum, bool opening);
   // The first chain module's value of the code, by the record's kind.
   bool readFromChain(const qelStockParameter& r, int32_t code, float* out);
   // Loads the preset keys from "preset keys folder", else from the user's keys folder and
@@ -419,6 +421,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::vector<std::function<void()>> m_deferredWhileTweak;  // guarded by the lock
   std::atomic<bool> m_bOutputLimiter{false};
   int32_t m_iCurrentAutomatableParameter = -1;
+  qelAutomationLogGate m_automationLog;  // GUI thread, where the panels send
   std::atomic<bool> m_bPanelSwitch{true};
   double m_lastInput[2] = {};                         // last host sample per channel, double engine
   std::atomic<bool> m_bLevelsChanged{false};          // automatic levelling moved a level

@@ -50,8 +50,9 @@ void qelcGenericNative<T, P>::makeAutomatable(int32_t code) {
 
 // The text-dump line of every value sent to the host.
 template <typename T, int P>
-void qelcGenericNative<T, P>::logOutgoingAutomation(int32_t index, double value, double minimum, double maximum) {
-  if (!qelIsLogging()) return;
+void qelcGenericNative<T, P>::logOutgoingAutomation(int32_t index, double value, double minimum, double maximum,
+                                                    bool opening) {
+  if (!qelIsLogging() || !m_automationLog.wanted(index, value, opening)) return;
   QEL_LOG(QEL_LOG_TEXTDUMP, "Sending automation. Parameter %d, name %s, value %f. (Min = %f, Max = %f)", index,
           getAutomatableParameterName(index).c_str(), value, minimum, maximum);
 }
@@ -73,11 +74,12 @@ bool qelcGenericNative<T, P>::sendAutomation(int32_t code, float value) {
   const qelStockParameter* r = automationTarget(code);
   if (!r) return false;
   const int32_t index = r->iAutomationIndex;
-  if (m_iCurrentAutomatableParameter == -1) {
+  const bool opening = m_iCurrentAutomatableParameter == -1;
+  if (opening) {
     m_iCurrentAutomatableParameter = index;
     m_pHost->automationGestureBegin(index);
   }
-  logOutgoingAutomation(index, value, r->fMin, r->fMax);
+  logOutgoingAutomation(index, value, r->fMin, r->fMax, opening);
   m_pHost->automateFloat(index, value, r->fMin, r->fMax);
   return true;
 }
@@ -88,7 +90,7 @@ bool qelcGenericNative<T, P>::sendAutomationInt(int32_t code, int32_t value) {
   const qelStockParameter* r = automationTarget(code);
   if (!r) return false;
   const int32_t index = r->iAutomationIndex;
-  logOutgoingAutomation(index, static_cast<double>(value), 0.0, 1000000.0);
+  logOutgoingAutomation(index, static_cast<double>(value), 0.0, 1000000.0, false);
   m_pHost->automateInt(index, value, static_cast<int32_t>(r->fMin), static_cast<int32_t>(r->fMax));
   return true;
 }
@@ -99,7 +101,7 @@ bool qelcGenericNative<T, P>::sendAutomationBool(int32_t code, bool value) {
   const qelStockParameter* r = automationTarget(code);
   if (!r) return false;
   const int32_t index = r->iAutomationIndex;
-  logOutgoingAutomation(index, value ? 1.0 : 0.0, 0.0, 1.0);
+  logOutgoingAutomation(index, value ? 1.0 : 0.0, 0.0, 1.0, false);
   m_pHost->automateBool(index, value);
   return true;
 }
@@ -235,7 +237,7 @@ float qelcGenericNative<T, P>::getHostAutomationFloat_Now(int32_t index) {
 
 QEL_ENGINE_MEMBER(void, makeAutomatable, (int32_t))
 QEL_ENGINE_MEMBER(const qelStockParameter*, automationTarget, (int32_t))
-QEL_ENGINE_MEMBER(void, logOutgoingAutomation, (int32_t, double, double, double))
+QEL_ENGINE_MEMBER(void, logOutgoingAutomation, (int32_t, double, double, double, bool))
 QEL_ENGINE_MEMBER(bool, sendAutomation, (int32_t, float))
 QEL_ENGINE_MEMBER(bool, sendAutomationInt, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(bool, sendAutomationBool, (int32_t, bool))

@@ -224,10 +224,13 @@ void qelLog(const char* file, int32_t line, uint32_t level, const char* format, 
     }
     message[sizeof message - 1] = '\0';
   }
+  const int32_t slot = qelLogThreadSlot();
+  const int32_t depth = qelLogDepth(slot);
   const std::string row = qelLogFormatRow(file, line, level, message);
   if (level == QEL_LOG_NOSOUND) return;
   if (!qelIsLogging() || level > g_threshold.load()) return;
-  if (qelLogWriter* writer = g_writer.load()) writer->writeRecord(level, row);
+  const std::string text = message;
+  if (qelLogWriter* writer = g_writer.load()) writer->writeEntry(qelLogEntry{file, line, level, slot, depth, text}, row);
 }
 
 std::string qelHtmlEscape(const std::string& text) {

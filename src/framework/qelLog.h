@@ -25,12 +25,24 @@ inline constexpr size_t QEL_LOG_MESSAGE_MAX = 4095;
 // The marker in each row that the session log replaces with its own address.
 inline constexpr const char* QEL_LOG_THIS_MARKER = "THIS_OF_PBLOG";
 
+// What a row was made from: where it was written, by which thread slot at which depth.
+struct qelLogEntry {
+  const char* file;
+  int32_t line;
+  uint32_t level;
+  int32_t slot;
+  int32_t depth;
+  const std::string& message;
+};
+
 // Receives every formatted row. The session log implements it; tests install a recorder.
 // Called with the log lock held.
 class qelLogWriter {
  public:
   virtual ~qelLogWriter() = default;
   virtual void writeRecord(uint32_t level, const std::string& row) = 0;
+  // A row with the record it was made from; a writer that needs only the row takes it so.
+  virtual void writeEntry(const qelLogEntry& entry, const std::string& row) { writeRecord(entry.level, row); }
 };
 
 // Writes one record (a row of the session log) when logging is on.

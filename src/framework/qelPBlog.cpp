@@ -65,6 +65,21 @@ std::string header(const std::string& title) {
   return h;
 }
 
+// The text without its empty lines (a row ends in one, a text dump may hold more): the
+// browser shows the same, and the file reads line by line.
+std::string withoutBlankLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    const size_t stop = end == std::string::npos ? text.size() : end + 1;
+    if (text.find_first_not_of(" \t\r\n", start) < stop) out.append(text, start, stop - start);
+    start = stop;
+  }
+  return out;
+}
+
 std::string systemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // The whole text into the file; the system's reason when it did not go in whole.
@@ -112,6 +127,7 @@ qelPBlog::~qelPBlog() {
   qelLogWriter* previous = qelLogSetWriter(nullptr);
   if (previous != this) qelLogSetWriter(previous);
   if (m_strPath.empty() || !qelIsLogging()) return;
+  append(m_repeats.flush());
   if (!write("</td></tr></table>"
              "<br>The log file was closed properly because this very line was written in the "
              "destructor.<br><br>"
@@ -163,27 +179,38 @@ void qelPBlog::stop(const std::string& failure) {
 
 void qelPBlog::writeRecord(uint32_t, const std::string& row) {
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
-  append(row);
+  if (t_writing) return;
+  append(m_repeats.flush() + row);
+}
+
+void qelPBlog::writeEntry(const qelLogEntry& entry, const std::string& row) {
+  std::lock_guard<std::recursive_mutex> guard(qelLogLock());
+  if (t_writing) return;
+  append(m_repeats.take(entry, row));
 }
 
 void qelPBlog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) {
   if (!qelIsLogging()) return;
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   if (level < kFirstOwnLevel) {
+    if (t_writing) return;
     std::string text(msg.utf8_str());
     if (text.size() > QEL_LOG_MESSAGE_MAX) text.resize(QEL_LOG_MESSAGE_MAX);
     // wx's messages quote file names and other outside text.
-    append(qelLogFormatRow("Unknown", 0, static_cast<uint32_t>(level), qelHtmlEscape(text)));
+    const std::string message = qelHtmlEscape(text);
+    const int32_t slot = qelLogThreadSlot();
+    const qelLogEntry entry{"Unknown", 0, static_cast<uint32_t>(level), slot, qelLogDepth(slot), message};
+    append(m_repeats.take(entry, qelLogFormatRow("Unknown", 0, static_cast<uint32_t>(level), message)));
   } else {
-    append(std::string(msg.utf8_str()));
+    writeRecord(static_cast<uint32_t>(level), std::string(msg.utf8_str()));
   }
 }
 
 void qelPBlog::append(const std::string& text) {
-  if (m_strPath.empty() || m_bStopped || t_writing) return;
+  if (text.empty() || m_strPath.empty() || m_bStopped || t_writing) return;
   const std::string self =
       qelFormatted("PBLog this: 0x%08" PRIx32, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
-  std::string out = text;
+  std::string out = withoutBlankLines(text);
   const std::string marker = QEL_LOG_THIS_MARKER;
   for (size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + self.size()))
     out.replace(at, marker.size(), self);

@@ -9,12 +9,16 @@
 //   delete wxLog::SetActiveTarget(new qelPBlog(title, qelDataFilePath("/Session.htm")));
 // Deleting the active target at the end of the run writes the footer.
 //
+// The file stays readable: a run of like records from one place is written as its first
+// record and one row that counts the rest (qelLogRepeats), and no line of it is blank.
+//
 // A write that fails (a full disk, a folder that cannot be written) stops the log for the
 // rest of the run: nothing more is written, not even the footer, and the stop reporter
 // is told once. The writes never go through wx, whose own error report would come back
 // here as a record.
 
 #include "framework/qelLog.h"
+#include "framework/qelLogRepeats.h"
 
 #include <wx/log.h>
 
@@ -29,6 +33,7 @@ class qelPBlog : public wxLog, public qelLogWriter {
   ~qelPBlog() override;
 
   void writeRecord(uint32_t level, const std::string& row) override;
+  void writeEntry(const qelLogEntry& entry, const std::string& row) override;
 
   const std::string& path() const { return m_strPath; }
   bool isOk() const { return m_bOk; }
@@ -58,6 +63,7 @@ class qelPBlog : public wxLog, public qelLogWriter {
   bool m_bOk = false;      // header written
   bool m_bStopped = false; // a write failed; guarded by the log lock
   std::string m_sFailure;  // the system's reason; guarded by the log lock
+  qelLogRepeats m_repeats; // the run of like records being counted; guarded by the log lock
 };
 
 // Whether a session log has ever been created in this process.

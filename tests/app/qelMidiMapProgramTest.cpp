@@ -175,7 +175,7 @@ TEST_F(MidiMapProgram, ALearntMappingIsKeptDrivesItsKnobAndIsListedAfterARestart
     shown = shownRows(dialog)[gain].mapping;
     EXPECT_FALSE(dialog.isWaiting());
   });
-  EXPECT_EQ(shown, "Status=177 (ByteA=20)");
+  EXPECT_EQ(shown, "CC (20)") << "the row reads the kind the map holds";
   const qelParamMapEntry* gain = entryOf(0, pc::kGain1);
   ASSERT_NE(gain, nullptr);
   EXPECT_EQ(gain->iMidiKind, 0xB0) << "stored by its kind, as the routing matches it";

@@ -1,6 +1,7 @@
 #include "engine/qelcControlCallback_GN.h"
 #include "engine/qelParamCodes.h"
 #include "qelEngineTestKit.h"
+#include "support/qelTestLogRecorder.h"
 
 #include <cmath>
 #include <limits>
@@ -154,6 +155,36 @@ TYPED_TEST(Automation, DragIsOneGestureThroughTheControlCallback) {
             (std::vector<std::string>{"begin 18", "float 18 1.000000 -32.000000 32.000000",
                                       "float 18 2.000000 -32.000000 32.000000",
                                       "float 18 3.000000 -32.000000 32.000000", "end 18", "bool 16 1"}));
+}
+
+// A drag sends every pointer move to the host, most of them the value sent before; the log
+// records a gesture's first value and then each change, not every send.
+TYPED_TEST(Automation, TheLogRecordsAGestureOnceAndThenEachChange) {
+  auto& e = *this->engine;
+  qelTestLogRecorder log;
+  qelControlCallback* callback = e.getControlCallback();
+  const struct {
+    const char* what;
+    std::vector<float> values;
+    int logged;
+  } drags[] = {
+      {"held against its end", std::vector<float>(300, 32.0f), 1},
+      {"the same value in the next gesture", {32.0f, 32.0f}, 1},
+      {"moving, then held", {1.0f, 2.0f, 2.0f, 2.0f, 3.0f, 3.0f}, 3},
+  };
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.what);
+    const int before = log.count(QEL_LOG_TEXTDUMP, "Sending automation. Parameter 18");
+    const size_t events = this->host.events.size();
+    callback->OnControlMouseDown();
+    for (float v : drag.values) EXPECT_TRUE(e.sendAutomation(pc::kOutputLevel, v));
+    callback->OnControlMouseUp();
+    EXPECT_EQ(log.count(QEL_LOG_TEXTDUMP, "Sending automation. Parameter 18") - before, drag.logged);
+    EXPECT_EQ(this->host.events.size() - events, drag.values.size() + 2) << "the host still gets every value";
+  }
+  // Switches and whole numbers are logged when they change too.
+  for (bool on : {true, true, false}) e.sendAutomationBool(pc::kClean, on);
+  EXPECT_EQ(log.count(QEL_LOG_TEXTDUMP, "Sending automation. Parameter 16"), 2);
 }
 
 TYPED_TEST(Automation, SecondMouseDownDropsTheOpenGesture) {

@@ -73,6 +73,60 @@ TEST_F(qelPBlogFile, HeaderRowsAndFooter) {
                        "the destructor.<br><br></body>\n</html>\n"));
 }
 
+// The file reads line by line: no line of it is blank, a row's own end or a message's.
+TEST_F(qelPBlogFile, NoLineIsBlank) {
+  qelLogSetEnabled(true);
+  {
+    TestPBlog log("raZidovez", path);
+    QEL_LOG(QEL_LOG_INFO, "first");
+    QEL_LOG(QEL_LOG_TEXTDUMP, "a dump\n\n  \nwith empty lines\n");
+    log.DoLogRecord(wxLOG_Warning, "from wx\n\n", wxLogRecordInfo());
+    QEL_LOG(QEL_LOG_INFO, "last");
+  }
+  const std::string text = qelTestReadFile(path);
+  EXPECT_EQ(text.find("\n\n"), std::string::npos);
+  size_t blank = 0;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    blank += text.find_first_not_of(" \t\r", at) >= end ? 1 : 0;
+  }
+  EXPECT_EQ(blank, 0u);
+  for (const char* kept : {">first</a>", "a dump\nwith empty lines", ">last</a>", "from wx"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept;
+}
+
+// A run of like records from one place is its first record and one row that counts the
+// rest and shows the last; a record unlike it, from elsewhere, or the end of the log ends
+// the run. A run of two keeps both records.
+TEST_F(qelPBlogFile, ARunOfLikeRecordsIsWrittenOnceAndCounted) {
+  qelLogSetEnabled(true);
+  {
+    TestPBlog log("raZidovez", path);
+    for (int id = 2; id < 256; ++id) QEL_LOG(QEL_LOG_VERBOSE, "No bank numbered \"%d\"", id);
+    QEL_LOG(QEL_LOG_STATUS, "between");
+    for (int i = 0; i < 2; ++i) QEL_LOG(QEL_LOG_STATUS, "pair %d", i);
+    for (int i = 0; i < 3; ++i) QEL_LOG(QEL_LOG_STATUS, "same value 0.5");
+    log.DoLogRecord(wxLOG_Warning, "from wx", wxLogRecordInfo());
+    for (int i = 0; i < 4; ++i) QEL_LOG(QEL_LOG_STATUS, "at the end %d", i);
+  }
+  const std::string text = qelTestReadFile(path);
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("No bank numbered"), 2u);
+  EXPECT_EQ(count(">No bank numbered \"2\"</a>"), 1u);
+  EXPECT_EQ(count(">253 more like the record above; the last: No bank numbered \"255\"</a>"), 1u);
+  EXPECT_EQ(count(">pair 0</a>") + count(">pair 1</a>"), 2u) << "a run of two: both written";
+  EXPECT_EQ(count(">same value 0.5</a>"), 1u);
+  EXPECT_EQ(count(">2 more like the record above; the last: same value 0.5</a>"), 1u);
+  EXPECT_LT(text.find("the last: same value 0.5"), text.find(">from wx</a>")) << "in the order they came";
+  EXPECT_EQ(count(">3 more like the record above; the last: at the end 3</a>"), 1u) << "ended by the footer";
+  EXPECT_LT(text.find("at the end 3"), text.find("The log file was closed properly"));
+}
+
 TEST_F(qelPBlogFile, EachRunReplacesTheFileAndLoggingOffLeavesNone) {
   qelLogSetEnabled(true);
   {
@@ -124,7 +178,9 @@ struct StopReports {
 // and as many after it: the file does not grow after the stop. (A full disk still takes
 // rows into the last block of the file, so the stop may come some rows late.)
 void logPastTheStop(TestPBlog& log, const std::string& path) {
-  for (int i = 0; i < 2000 && !log.isStopped(); ++i) QEL_LOG(QEL_LOG_INFO, "row %d before the stop", i);
+  // Rows unlike the one before (a run of like rows would be counted, not written).
+  for (int i = 0; i < 2000 && !log.isStopped(); ++i)
+    QEL_LOG(QEL_LOG_INFO, "%s row %d before the stop", i % 2 == 0 ? "even" : "odd", i);
   ASSERT_TRUE(log.isStopped());
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);

@@ -31,6 +31,12 @@ TEST(SkinLog, ImageFilesReportTheirOutcome) {
   qelBitmap missing(wxString::FromUTF8(dir + "/b.png"), wxBITMAP_TYPE_ANY);
   EXPECT_TRUE(log.hasMessage("Image " + dir + "/a.aeg: 3 x 2 pixels. Loaded ok.", QEL_LOG_VERBOSE));
   EXPECT_TRUE(log.hasMessage("Image " + dir + "/b.png:  Failed loading.", QEL_LOG_VERBOSE));
+  // Every control of a kind loads the same images: a good one is named once, a failure every time.
+  qelBitmap again(wxString::FromUTF8(dir + "/a.aeg"), wxBITMAP_TYPE_ANY);
+  qelBitmap missingAgain(wxString::FromUTF8(dir + "/b.png"), wxBITMAP_TYPE_ANY);
+  EXPECT_TRUE(again.isUsable());
+  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "/a.aeg: 3 x 2 pixels. Loaded ok."), 1);
+  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "/b.png:  Failed loading."), 2);
 }
 
 TEST(SkinLog, CacheRecordsEveryStep) {

@@ -6,6 +6,24 @@
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelPngToAegStreamer.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace {
+
+// Every control of a kind loads the same skin images: the log names an image the first
+// time it loads well, not again for each control.
+bool firstLoadOf(const std::string& path) {
+  if (!qelIsLogging()) return false;
+  static std::mutex lock;
+  static std::set<std::string> logged;
+  std::lock_guard<std::mutex> guard(lock);
+  return logged.insert(path).second;
+}
+
+}  // namespace
+
 qelBitmap::qelBitmap(const wxString& path, wxBitmapType type) {
   setTextDefaults();
   bool decoded = false;
@@ -23,11 +41,12 @@ qelBitmap::qelBitmap(const wxString& path, wxBitmapType type) {
     if (decoded) loadFromImage(image);
   }
   std::string name = path.utf8_string();
-  if (decoded)
-    QEL_LOG(QEL_LOG_VERBOSE, "Image %s: %d x %d pixels. Loaded ok.", name.c_str(), m_iWidth,
-            m_iHeight);
-  else
+  if (decoded) {
+    if (firstLoadOf(name))
+      QEL_LOG(QEL_LOG_VERBOSE, "Image %s: %d x %d pixels. Loaded ok.", name.c_str(), m_iWidth, m_iHeight);
+  } else {
     QEL_LOG(QEL_LOG_VERBOSE, "Image %s:  Failed loading.", name.c_str());
+  }
 }
 
 void qelBitmap::loadAeg(const wxString& path) {

@@ -3,6 +3,7 @@
 #include "framework/II_miscModulePanel.h"
 #include "framework/qelLog.h"
 #include "gui/controls/slider/qelSlider.h"
+#include "gui/framework/chooser/qelVisibleScrollBar.h"
 #include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/vsthost/qelEditorPlacement.h"
 #include "gui/vsthost/qelX11WindowId.h"
@@ -179,6 +180,12 @@ void qelVSTEditorProxy::buildSimpleEditor() {
   m_pRows->SetScrollRate(0, kRowStep);
   m_pRows->SetMinSize(wxSize(rows.x + (scrolls ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pRows) : 0),
                              std::min(rows.y, tallest)));
+  // Rows cut off at the bottom show it by a scroll bar that stays, not by one that
+  // appears only while the pointer moves over it.
+  if (scrolls) qelShowVerticalScrollBarAlways(m_pRows);
+  // The wheel scrolls the rows wherever the pointer is: over a slider too, which hands
+  // the wheel to its parent.
+  m_pRows->Bind(wxEVT_MOUSEWHEEL, &qelVSTEditorProxy::OnRowsWheel, this);
   auto* outer = new wxBoxSizer(wxVERTICAL);
   outer->Add(m_pRows, 1, wxEXPAND);
   SetSizer(outer);
@@ -236,6 +243,15 @@ void qelVSTEditorProxy::OnIdleTimer(wxTimerEvent&) {
 }
 
 void qelVSTEditorProxy::OnParameterSlider(wxScrollEvent& event) { parameterMoved(event.GetId()); }
+
+void qelVSTEditorProxy::OnRowsWheel(wxMouseEvent& event) {
+  if (m_pRows == nullptr || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0) return;
+  // One row per line the desktop scrolls per notch.
+  const int lines = -event.GetWheelRotation() * std::max(1, event.GetLinesPerAction()) / event.GetWheelDelta();
+  int x = 0, y = 0;
+  m_pRows->GetViewStart(&x, &y);
+  m_pRows->Scroll(-1, std::max(0, y + lines));
+}
 
 void qelVSTEditorProxy::parameterMoved(int32_t windowId) {
   if (m_pEffect == nullptr) return;

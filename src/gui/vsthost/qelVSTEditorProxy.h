@@ -85,6 +85,8 @@ class qelVSTEditorProxy : public wxDialog {
   void OnClose(wxCloseEvent& event);
   void OnIdleTimer(wxTimerEvent& event);
   void OnParameterSlider(wxScrollEvent& event);
+  // The wheel anywhere over the rows, sliders included, scrolls them.
+  void OnRowsWheel(wxMouseEvent& event);
   // Sizes and shows the window and opens the plug-in's editor in it, then sizes it again
   // to the rectangle the opened editor reports; false, before any editor call, when there
   // is no X11 window to hand it.

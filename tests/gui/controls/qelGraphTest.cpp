@@ -379,6 +379,21 @@ TEST_F(GraphDrawing, RoundDivisionsDrawTheGridAtRoundValues) {
   EXPECT_EQ(at(layer, 150, 45), px(bg)) << "no line at the top edge, 6 dB";
 }
 
+// Round times on the x axis: 0 .. 155 ms over the 310-pixel plot puts a line every 20 ms,
+// 40 pixels apart from x = 45, not at the even steps of 38.75 pixels.
+TEST_F(GraphDrawing, RoundXDivisionsDrawTheGridAtRoundTimes) {
+  SizedGraph g(400, 300);
+  qelBitmap layer(400, 300);
+  g.setXRange(0.0f, 155.0f, 0);
+  const wxColour bg = g.m_background, grid = qelMixColours(*wxBLACK, bg, 0.15f);
+  auto px = [](wxColour c) { return Px{c.Blue(), c.Green(), c.Red(), 255}; };
+  g.m_xDivisions = qelGraphDivisions::Kind::Decimal;
+  g.drawStaticLayer(layer, nullptr);
+  EXPECT_EQ(at(layer, 85, 150), px(grid)) << "20 ms";
+  EXPECT_EQ(at(layer, 245, 150), px(grid)) << "100 ms";
+  EXPECT_EQ(at(layer, 200, 150), px(bg)) << "no even step";
+}
+
 TEST_F(GraphDrawing, CurvesAndMarkersReachTheComposition) {
   SizedGraph g(200, 150);  // plot 110 x 60
   qelBitmap layer(200, 150), composition(200, 150);

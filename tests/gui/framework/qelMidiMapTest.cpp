@@ -27,7 +27,8 @@ class MapEngine : public qelRecordingEngine {
   qelParamMap* getMidiMap() override { return &map; }
   int32_t getMidiMapModuleIndex(qelParamMap*, qelParamMap::iterator e) override { return e->iModule; }
   std::string getMidiMapModuleName(qelParamMap*, qelParamMap::iterator e) override {
-    return e->iModule < 0 ? "Chain header" : "amp" + std::to_string(e->iModule);
+    if (e->iModule < 0) return "Chain header";
+    return e->iModule == 1 && longNames ? "amp_brennixKessickDeluxeTwin" : "amp" + std::to_string(e->iModule);
   }
   std::string getMidiMapParameterName(qelParamMap*, qelParamMap::iterator e) override {
     return std::string("P").append(std::to_string(e->iCode));
@@ -39,6 +40,8 @@ class MapEngine : public qelRecordingEngine {
   }
   void setMidiMapping(int32_t module, int32_t code, int32_t kind, int32_t number) override {
     ++mappings;
+    // Stored by its kind, the channel bits cleared, as the engine's map keeps it.
+    if (kind >= 0) kind &= 0xF0;
     for (auto& e : map)
       if (e.iModule == module && e.iCode == code) {
         e.iMidiKind = kind;
@@ -51,6 +54,7 @@ class MapEngine : public qelRecordingEngine {
   std::recursive_mutex lock;
   qelParamMap map;
   int mappings = 0;
+  bool longNames = false;
 };
 
 class CountingModel : public qelMidiMapModel {
@@ -144,6 +148,53 @@ TEST_F(MidiMapDialog, FullListLearnsIntoTheRowAndReturnsToIdle) {
   EXPECT_EQ(dialog.list()->GetItemText(2, 3), "CC (7)");
   EXPECT_EQ(dialog.statusText(), "Please select parameter from list...");
   EXPECT_EQ(engine.at(2).iMidiKind, 176);
+}
+
+// A row shows the mapping the map holds: a controller learnt on channel 2 is stored by its
+// kind (176) and reads "CC (7)" at once, as it does when the dialog is opened again.
+TEST_F(MidiMapDialog, ARowShowsTheStoredKindRightAfterTheLearn) {
+  MapEngine engine;
+  const struct {
+    int status;
+    const char* shown;
+  } cases[] = {{0xB1, "CC (7)"}, {0xB0, "CC (7)"}, {0x9F, "Note On (7)"}, {0xE5, "Pitch Bend (7)"},
+               {0x82, "Status=128 (ByteA=7)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    autoParamMidiMap dialog(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+    dialog.fillParameterList(&engine, -1, -1);
+    dialog.selectRow(1);
+    dialog.learnMidiMessage(c.status, 7, 64);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(engine.at(1).iMidiKind, c.status & 0xF0);
+    EXPECT_EQ(dialog.list()->GetItemText(1, 3), c.shown);
+    autoParamMidiMap reopened(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+    reopened.fillParameterList(&engine, -1, -1);
+    EXPECT_EQ(reopened.list()->GetItemText(1, 3), c.shown) << "reopened";
+  }
+}
+
+// Every column is as wide as its widest text: a long module name shows whole, and the list
+// widens to show all four columns.
+TEST_F(MidiMapDialog, ColumnsShowTheirTextsWhole) {
+  MapEngine engine;
+  for (const bool longNames : {false, true}) {
+    SCOPED_TRACE(longNames);
+    engine.longNames = longNames;
+    autoParamMidiMap dialog(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+    dialog.fillParameterList(&engine, -1, -1);
+    dialog.Layout();
+    wxListCtrl* list = dialog.list();
+    int total = 0;
+    for (int c = 0; c < 4; ++c) {
+      for (long r = 0; r < list->GetItemCount(); ++r)
+        EXPECT_GT(list->GetColumnWidth(c), list->GetTextExtent(list->GetItemText(r, c)).x) << c << " " << r;
+      total += list->GetColumnWidth(c);
+    }
+    EXPECT_EQ(list->GetColumnWidth(1), longNames ? list->GetTextExtent("amp_brennixKessickDeluxeTwin").x + 16 : 120);
+    EXPECT_LE(total, list->GetClientSize().x) << "no column is pushed out of the list";
+    EXPECT_LE(list->GetPosition().x + list->GetSize().x, dialog.GetClientSize().x);
+  }
 }
 
 // Both hints show whole, in the full list and for a single parameter.

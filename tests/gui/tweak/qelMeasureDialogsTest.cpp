@@ -75,7 +75,7 @@ TEST_F(MeasureDialogs, SpectrumPlotsLabelWholeDecibelsDegreesAndRoundFrequencies
   for (const qelGraph* g : {response.m_pGraph, ir.m_pGraph}) {
     EXPECT_EQ(g->m_yDivisions[0], qelGraphDivisions::Kind::Decimal);
     EXPECT_EQ(g->m_yDivisions[1], qelGraphDivisions::Kind::Degrees);
-    EXPECT_TRUE(g->m_bFrequencyDivisionsX);
+    EXPECT_EQ(g->m_xDivisions, qelGraphDivisions::Kind::Frequency);
   }
   std::vector<wxString> labels;
   for (const auto& t : qelGraphDivisions::round(ir.m_pGraph->m_fMinY[0], ir.m_pGraph->m_fMaxY[0], 11,
@@ -217,6 +217,64 @@ TEST_F(MeasureDialogs, TransientBurstLength) {
   TweakModuleTransient::s_fAnalysisLength = 1000.0f;
 }
 
+// The labels a plot's round divisions give its axis set (the left one for 0).
+std::vector<wxString> yLabels(const qelGraph& g, int set) {
+  std::vector<wxString> out;
+  for (const auto& t : qelGraphDivisions::round(g.m_fMinY[set], g.m_fMaxY[set], 11, g.m_yDivisions[set])) out.push_back(t.label);
+  return out;
+}
+std::vector<wxString> xLabels(const qelGraph& g) {
+  std::vector<wxString> out;
+  for (const auto& t : qelGraphDivisions::round(g.m_fMinX[0], g.m_fMaxX[0], 11, g.m_xDivisions)) out.push_back(t.label);
+  return out;
+}
+
+// The waveform windows mark round volts and round times, as the spectrum plots mark whole
+// dB: "0.5" and "100", never "695.8m" or "58.8". A unity module's burst at 0 dB peaks at
+// 1 V, so both level axes run to 1.5 times that.
+TEST_F(MeasureDialogs, TransientAndOscilloscopeLabelRoundVoltsAndRoundTimes) {
+  qelFakeMeasuredModule module;
+  // The burst's samples peak just under 1 V, so the axes end just inside 1.5 V.
+  const std::vector<wxString> volts{"-1.0", "-0.5", "0.0", "0.5", "1.0"};
+  const struct {
+    float analysis;
+    std::vector<wxString> times;
+  } lengths[] = {
+      {10.0f, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+      {1000.0f, {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
+  };
+  for (const auto& length : lengths) {
+    SCOPED_TRACE(length.analysis);
+    TweakModuleTransient::s_fAnalysisLength = length.analysis;
+    TweakModuleTransient dialog(frame, -1, "Transient");
+    dialog.set(&module, nullptr);
+    const qelGraph& g = *dialog.m_pGraph;
+    EXPECT_EQ(g.m_xDivisions, qelGraphDivisions::Kind::Decimal);
+    EXPECT_EQ(xLabels(g), length.times);
+    EXPECT_EQ(yLabels(g, 0), volts);
+    EXPECT_EQ(yLabels(g, 1), volts);
+  }
+  TweakModuleTransient::s_fAnalysisLength = 1000.0f;
+  TweakModuleOscilloscope scope(frame, -1, "Oscilloscope");
+  scope.set(&module, nullptr);
+  EXPECT_EQ(scope.m_pGraph->m_xDivisions, qelGraphDivisions::Kind::Decimal);
+  EXPECT_EQ(scope.m_pGraph->m_yDivisions[0], qelGraphDivisions::Kind::Decimal);
+  EXPECT_EQ(scope.m_pGraph->m_yDivisions[1], qelGraphDivisions::Kind::Decimal);
+}
+
+// The slider under the spectrum plots says what it does.
+TEST_F(MeasureDialogs, TheFrequencyAxisSliderIsLabelled) {
+  TweakModuleFrequencyResponse response(frame, -1, "Frequency response");
+  TweakModuleIR ir(frame, -1, "Save as IR...");
+  for (const qelSlider* slider : {response.m_pSlider, ir.m_pSlider}) {
+    EXPECT_EQ(slider->m_sLabel, "Frequency axis stretch (more room for the low frequencies)");
+    EXPECT_FALSE(slider->GetToolTipText().empty());
+    EXPECT_EQ(slider->m_fMin, 1.0f);
+    EXPECT_EQ(slider->m_fMax, 12.0f);
+    EXPECT_GE(slider->GetSize().y, slider->m_iImageHeight + 12) << "room for the label above the track";
+  }
+}
+
 // Every measurement window with both keys puts Refresh left of Done, on one row.
 TEST_F(MeasureDialogs, RefreshStandsLeftOfDoneInEveryWindow) {
   const struct {
@@ -304,6 +362,45 @@ TEST_F(MeasureDialogs, BodeResultsShowOneGraphPerProbe) {
   EXPECT_EQ(caption, "Bode (frequency response)");
   EXPECT_NEAR(mid, 5.99988f, 1e-3f);  // a flat curve, widened around its value
   qelBodeDisplay::showResults(recorder, nullptr, "x");  // no parent: nothing
+}
+
+// The Bode window is marked as the other spectrum plots: whole dB, the phase in degrees
+// and round frequencies. A stage that delays by one sample turns the phase by a quarter
+// turn at a quarter of the rate: -90 degrees there, not -1.57.
+TEST_F(MeasureDialogs, BodeResultsShowWholeDecibelsDegreesAndRoundFrequencies) {
+  for (const int delay : {0, 1}) {
+    SCOPED_TRACE(delay);
+    qelBodeFlogger<double, 1> recorder;
+    double previous = 0.0;
+    for (int i = 0; i < 40960; ++i) {
+      double x = 0.0;
+      recorder.flog(&x, true, -1, "");
+      double y = delay == 0 ? 2.0 * x : 2.0 * previous;
+      previous = x;
+      recorder.flog(&y, true, 959, "");
+    }
+    qelGraphDivisions::Kind kinds[3] = {};
+    int shown = 0;
+    wxString phaseUnit;
+    float phase = 0.0f;
+    closeNextAutoGraph(
+        [&](qelAutoGraph& d) {
+          const qelGraph& g = *d.m_pGraph;
+          kinds[0] = g.m_yDivisions[0];
+          kinds[1] = g.m_yDivisions[1];
+          kinds[2] = g.m_xDivisions;
+          phaseUnit = g.m_unitY[1];
+          phase = g.m_curves[1].pSamples[g.m_curves[1].iCount / 2];
+        },
+        &shown);
+    qelBodeDisplay::showResults(recorder, frame, "Bode (frequency response)");
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(kinds[0], qelGraphDivisions::Kind::Decimal);
+    EXPECT_EQ(kinds[1], qelGraphDivisions::Kind::Degrees);
+    EXPECT_EQ(kinds[2], qelGraphDivisions::Kind::Frequency);
+    EXPECT_EQ(phaseUnit, "Phase");
+    EXPECT_NEAR(std::fabs(phase), delay == 0 ? 0.0f : 90.0f, 1.0f) << "in degrees: " << phase;
+  }
 }
 
 TEST_F(MeasureDialogs, TweakPagesOpenTheMeasurementsMeasuredBeforeTheyRun) {

@@ -3,6 +3,7 @@
 
 #include "framework/II_miscModulePanel.h"
 #include "gui/controls/slider/qelSlider.h"
+#include "gui/framework/chooser/qelVisibleScrollBar.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
 #include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSThost.h"
@@ -487,6 +488,50 @@ TEST_F(VSTEditorProxy, ManyParametersScrollWithinTheDisplay) {
     last.pSlider->setValue(0.3f);
     editor->parameterMoved(last.iId);
     EXPECT_FLOAT_EQ(editor->parameters().back().fValue, 0.3f);
+    mode.setMode(QEL_TP_MODE_CHUNK_NULL);
+    host.unloadPlugin();
+    flushEvents();
+  }
+}
+
+// Rows cut off at the bottom show a scroll bar that stays (not one GTK overlays only while
+// the pointer moves); rows that fit show none. The wheel scrolls the rows over a slider as
+// over the rest of them.
+TEST_F(VSTEditorProxy, CutOffRowsShowTheirScrollBarAndFollowTheWheelEverywhere) {
+  const int fitting = wxDisplay(0u).GetClientArea().height / qelVSTEditorProxy::kRowStep;
+  for (const int32_t parameters : {3, fitting + 20}) {
+    SCOPED_TRACE(parameters);
+    const bool scrolls = parameters > 3;
+    qelTestPlugin mode("gain");
+    mode.setMode(QEL_TP_MODE_PARAM_COUNT + parameters);
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+    host.openGUI(nullptr);
+    qelVSTEditorProxy* editor = firstEditor();
+    ASSERT_NE(editor, nullptr);
+    flushEvents();
+    wxScrolledWindow* rows = editor->rows();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(qelVerticalScrollBarAlwaysShown(rows), scrolls);
+    auto wheel = [&](wxWindow* over, int rotation) {
+      wxMouseEvent event(wxEVT_MOUSEWHEEL);
+      event.SetEventObject(over);
+      event.m_wheelRotation = rotation;
+      event.m_wheelDelta = 120;
+      event.m_linesPerAction = 3;
+      event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+      over->GetEventHandler()->ProcessEvent(event);
+      flushEvents();
+      return rows->GetViewStart().y;
+    };
+    wxWindow* slider = editor->parameters().front().pSlider;
+    if (scrolls) {
+      EXPECT_EQ(wheel(slider, -120), 3) << "one notch down over a slider: three rows";
+      EXPECT_EQ(wheel(rows, -240), 9) << "two notches over the rows' own area";
+      EXPECT_EQ(wheel(slider, 120), 6) << "and up again";
+      EXPECT_EQ(wheel(rows, 1200), 0) << "never above the first row";
+    } else {
+      EXPECT_EQ(wheel(slider, -120), 0) << "nothing to scroll";
+    }
     mode.setMode(QEL_TP_MODE_CHUNK_NULL);
     host.unloadPlugin();
     flushEvents();

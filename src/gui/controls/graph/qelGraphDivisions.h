@@ -16,6 +16,7 @@ class qelGraphDivisions {
     Even,     // even pixel steps, labels with an engineering prefix (the graph's own)
     Decimal,  // 1, 2 or 5 times a power of ten
     Degrees,  // 15, 30, 45, 90, multiples of 180 (below 10, as Decimal); labels carry "°"
+    Frequency,  // an x axis only: the values frequencies() marks, on a stretched scale
   };
   struct Tick {
     float value;

@@ -87,11 +87,10 @@ class qelGraphModel {
   // Layer copy, curves and markers into composition (building missing point caches).
   void composeCurvesAndMarkers(qelBitmap& composition, const qelBitmap& layer, const qelBitmap* circle);
 
-  // How each y axis is divided (Even: at even pixel steps), and whether the x axis of set
-  // 0 is divided at round frequencies; set 1's round divisions draw no grid lines of their
-  // own where set 0 has its grid.
+  // How each y axis and the x axis of set 0 are divided (Even: at even pixel steps); set
+  // 1's round divisions draw no grid lines of their own where set 0 has its grid.
   qelGraphDivisions::Kind m_yDivisions[kAxisSets] = {qelGraphDivisions::Kind::Even, qelGraphDivisions::Kind::Even};
-  bool m_bFrequencyDivisionsX = false;
+  qelGraphDivisions::Kind m_xDivisions = qelGraphDivisions::Kind::Even;
   bool m_bLayoutDirty = true;
   bool m_bEnvelope = false;
   bool m_bNormalise = false;

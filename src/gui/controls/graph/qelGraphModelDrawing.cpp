@@ -97,17 +97,19 @@ std::vector<qelGraphModel::GridLine> qelGraphModel::yGrid(int s) const {
 
 std::vector<qelGraphModel::GridLine> qelGraphModel::xGrid() const {
   std::vector<GridLine> lines;
-  if (m_bFrequencyDivisionsX) {
+  const int pw = plotWidth(0);
+  const int n = pw / 40 + 1;
+  if (m_xDivisions != qelGraphDivisions::Kind::Even) {
     float lo, hi, a;
     xView(0, lo, hi, a);
     auto pixel = [this](float x) { return xToPixel(x, 0); };
     // Labels of up to five characters stay apart.
-    for (const qelGraphDivisions::Tick& tick : qelGraphDivisions::frequencies(lo, hi, pixel, 36.0f))
-      lines.push_back({pixel(tick.value), tick.label});
+    const std::vector<qelGraphDivisions::Tick> ticks = m_xDivisions == qelGraphDivisions::Kind::Frequency
+                                                           ? qelGraphDivisions::frequencies(lo, hi, pixel, 36.0f)
+                                                           : qelGraphDivisions::round(lo, hi, n, m_xDivisions);
+    for (const qelGraphDivisions::Tick& tick : ticks) lines.push_back({pixel(tick.value), tick.label});
     return lines;
   }
-  const int pw = plotWidth(0);
-  const int n = pw / 40 + 1;
   const float step = static_cast<float>(pw) / static_cast<float>(n);
   for (int k = 0; k <= n; ++k) {
     const float x = static_cast<float>(k) * step;

@@ -5,9 +5,11 @@
 #include "gui/framework/modal/qelDialogEscape.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
@@ -19,6 +21,8 @@ const char* const kWaiting = "Waiting for MIDI event...";
 // Waiting without an input would wait for ever: the user hears where to open one.
 const char* const kNoInput = "No MIDI input is open: choose one in File \u2192 MIDI devices.";
 constexpr int kMappingColumn = 3;
+// Room a list cell keeps around its text.
+constexpr int kCellPadding = 16;
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(autoParamMidiMap, wxDialog);
@@ -89,6 +93,7 @@ void autoParamMidiMap::fillParameterList(II_miscNativeAccess* engine, int32_t mo
       m_pList->SetItemBackgroundColour(r, r % 2 == 0 ? wxColour(248, 248, 248) : wxColour(255, 255, 255));
       ++r;
     }
+    fitColumns();
     // The session log says what the window offers, for a user's report and the walk.
     QEL_LOG(QEL_LOG_STATUS, "MIDI map lists %ld parameters", r);
     return;
@@ -127,9 +132,37 @@ void autoParamMidiMap::showApplied(int32_t row) {
     if (IsModal()) EndModal(1);
     return;
   }
-  if (row >= 0 && m_pList && row < m_pList->GetItemCount())
-    m_pList->SetItem(row, kMappingColumn, wxString::FromUTF8(describeMapping(learnedStatus(), learnedData())));
+  if (row >= 0 && m_pList && row < m_pList->GetItemCount()) {
+    m_pList->SetItem(row, kMappingColumn, wxString::FromUTF8(mappingOf(row)));
+    fitColumns();
+  }
   stopLearning();
+}
+
+void autoParamMidiMap::fitColumns() {
+  if (!m_pList) return;
+  // Each column as wide as its widest text, and never narrower than it starts: no module,
+  // parameter or mapping name is cut while the screen has room for it.
+  const int starting[] = {32, 120, 200, 120};
+  int total = 0;
+  for (int c = 0; c < m_pList->GetColumnCount() && c < 4; ++c) {
+    int widest = 0;
+    for (long r = 0; r < m_pList->GetItemCount(); ++r)
+      widest = std::max(widest, m_pList->GetTextExtent(m_pList->GetItemText(r, c)).x);
+    const int width = std::max(starting[c], widest + kCellPadding);
+    if (m_pList->GetColumnWidth(c) != width) m_pList->SetColumnWidth(c, width);
+    total += width;
+  }
+  // The list grows to show all its columns beside the scroll bar, within the screen.
+  const int wanted = total + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pList) + kCellPadding;
+  const int most = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea().width - 40;
+  const int width = std::min(wanted, most);
+  if (width > m_pList->GetMinSize().x) {
+    m_pList->SetMinSize(wxSize(width, m_pList->GetMinSize().y));
+    GetSizer()->SetSizeHints(this);
+    Layout();
+    if (!IsShown()) Centre(wxBOTH);
+  }
 }
 
 void autoParamMidiMap::queueApply() {

@@ -44,6 +44,8 @@ class autoParamMidiMap : public wxDialog, public qelMidiMapModel {
 
  private:
   void showApplied(int32_t row);
+  // Widens the columns to their texts and the list to its columns.
+  void fitColumns();
 
   wxListCtrl* m_pList = nullptr;
   wxStaticText* m_pStatus = nullptr;

@@ -37,12 +37,32 @@ std::vector<qelMidiMapModel::Row> qelMidiMapModel::rows() const {
     r.index = std::to_string(m_pEngine->getMidiMapModuleIndex(map, it));
     r.module = m_pEngine->getMidiMapModuleName(map, it);
     r.parameter = m_pEngine->getMidiMapParameterName(map, it);
-    int32_t status = -1, data = -1;
-    m_pEngine->getMidiMapEvent(map, it, &status, &data);
-    r.mapping = describeMapping(status, data);
+    r.mapping = describeEntry(map, it);
     out.push_back(r);
   }
   return out;
+}
+
+std::string qelMidiMapModel::describeEntry(qelParamMap* map, qelParamMap::iterator entry) const {
+  int32_t status = -1, data = -1;
+  m_pEngine->getMidiMapEvent(map, entry, &status, &data);
+  return describeMapping(status, data);
+}
+
+qelParamMap::iterator qelMidiMapModel::entryAt(qelParamMap& map, int32_t row) {
+  if (row < 0) return map.end();
+  auto it = map.begin();
+  for (int32_t i = 0; i < row && it != map.end(); ++i) ++it;
+  return it;
+}
+
+std::string qelMidiMapModel::mappingOf(int32_t row) const {
+  if (!m_pEngine) return std::string();
+  std::lock_guard<std::recursive_mutex> lock(*m_pEngine->getLock());
+  qelParamMap* map = m_pEngine->getMidiMap();
+  if (!map) return std::string();
+  const auto it = entryAt(*map, row);
+  return it == map->end() ? std::string() : describeEntry(map, it);
 }
 
 void qelMidiMapModel::selectRow(int32_t row) {
@@ -74,9 +94,8 @@ int32_t qelMidiMapModel::applyLearned() {
   std::lock_guard<std::recursive_mutex> lock(*m_pEngine->getLock());
   if (!isSingleParameter()) {
     qelParamMap* map = m_pEngine->getMidiMap();
-    if (!map || m_iRow < 0) return -1;
-    auto it = map->begin();
-    for (int32_t i = 0; i < m_iRow && it != map->end(); ++i) ++it;
+    if (!map) return -1;
+    const auto it = entryAt(*map, m_iRow);
     if (it == map->end()) return -1;
     module = it->iModule;
     parameter = it->iCode;

@@ -5,6 +5,8 @@
 // taken here; the mapping is written later on the GUI thread (applyLearned), because
 // messages arrive with the engine lock held.
 
+#include "engine/qelParamMapEntry.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -40,6 +42,9 @@ class qelMidiMapModel {
   int32_t applyLearned();
   // Unmaps the selected row.
   int32_t clearRow();
+  // The "MIDI mapping" text of a row as the engine's map holds it: a message learnt on any
+  // channel is stored by its kind, and reads so.
+  std::string mappingOf(int32_t row) const;
 
   bool isWaiting() const { return m_bWaiting; }
   int32_t row() const { return m_iRow; }
@@ -50,6 +55,11 @@ class qelMidiMapModel {
   // Hooks of the window: queue "APPLY_MIDI_MAP" to itself (any thread), show the state.
   virtual void queueApply() {}
   virtual void showLearningState() {}
+
+  // The entry of a row (end() for a row outside the map) and its mapping text; the
+  // engine lock is held by the caller.
+  static qelParamMap::iterator entryAt(qelParamMap& map, int32_t row);
+  std::string describeEntry(qelParamMap* map, qelParamMap::iterator entry) const;
 
   II_miscNativeAccess* m_pEngine = nullptr;
   std::atomic<int32_t> m_iLearnedStatus{-1};

@@ -1,7 +1,11 @@
 #include "gui/tweak/measure/qelBodeDisplay.h"
 
+#include "gui/controls/graph/qelGraph.h"
 #include "gui/tweak/measure/qelAutoGraph.h"
+#include "gui/tweak/measure/qelMeasureControls.h"
 #include "gui/tweak/measure/qelMultipleBodePresenter.h"
+
+#include <vector>
 
 void qelBodeDisplay::showResults(const qelBodeFlogger<double, 1>& recorder, wxWindow* parent, const wxString& title) {
   if (parent == nullptr) return;
@@ -9,14 +13,20 @@ void qelBodeDisplay::showResults(const qelBodeFlogger<double, 1>& recorder, wxWi
     compare(recorder, parent);
     return;
   }
-  const wxString& caption = title;
   for (size_t i = 1; i < recorder.probes.size(); ++i) {
     qelBodeResult r = recorder.computeBode(static_cast<int32_t>(i), 0);
     if (!r.magnitudeDb) continue;
     r.magnitudeDb[0] = r.magnitudeDb[1];
     r.phase[0] = r.phase[1];
-    qelAutoGraph::showCurves(parent, r.magnitudeDb.get(), static_cast<unsigned>(recorder.length / 2), 0.0f, 22050.0f,
-                             WXK_RETURN, r.phase.get(), 8.0f, "dB", "Radians", "Hz", caption);
+    const auto n = static_cast<size_t>(recorder.length / 2);
+    const std::vector<float> magnitude(r.magnitudeDb.get(), r.magnitudeDb.get() + n);
+    const std::vector<float> phase = qelMeasureControls::degrees(r.phase.get(), n);
+    // Marked as the other spectrum plots: whole dB, degrees and round frequencies.
+    qelAutoGraph dialog(parent, -1, title);
+    dialog.plot(magnitude.data(), static_cast<unsigned>(n), 0.0f, 22050.0f, 8.0f, "dB", "Hz", 0);
+    dialog.plot(phase.data(), static_cast<unsigned>(n), 0.0f, 22050.0f, 8.0f, "Phase", "Hz", 1);
+    qelMeasureControls::markSpectrumAxes(*dialog.m_pGraph);
+    dialog.ShowModal();
   }
 }
 

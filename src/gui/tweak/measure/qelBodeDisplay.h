@@ -1,7 +1,7 @@
 #pragma once
 
 // Shows a Bode recorder's results: one auto-scaled graph per probe against the reference
-// (index 0), magnitude in dB and phase in radians over 0 .. 22050 Hz, or the comparison.
+// (index 0), magnitude in dB and phase in degrees over 0 .. 22050 Hz, or the comparison.
 
 #include "convolver/measure/qelBodeFlogger.h"
 

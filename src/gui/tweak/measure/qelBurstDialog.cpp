@@ -4,6 +4,7 @@
 #include "convolver/measure/qelOfflineRun.h"
 #include "convolver/measure/qelSkipBracket.h"
 #include "gui/controls/graph/qelGraph.h"
+#include "gui/tweak/measure/qelMeasureControls.h"
 
 #include <optional>
 
@@ -27,6 +28,7 @@ int qelBurstDialog::set(II_miscCoreAccess* core, qelcTube3<float, 0>* stage) {
   graph.setXUnit("ms", 0);
   graph.setYUnit("V", 0);
   graph.setYUnit("V", 1);
+  qelMeasureControls::markWaveformAxes(graph);
   graph.setXRange(0.0f, 1000.0f * static_cast<float>(n) / fs, 0);
   std::vector<float> output = burst;
   qelOfflineRun::burst(*core, stage, output.data(), n);

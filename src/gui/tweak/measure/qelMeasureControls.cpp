@@ -34,17 +34,14 @@ qelSlider* qelMeasureControls::makeSlider(wxWindow* parent, wxWindowID id, const
   return s;
 }
 
+const char* const qelMeasureControls::kAlinearityLabel = "Frequency axis stretch (more room for the low frequencies)";
+
 qelSlider* qelMeasureControls::makeAlinearitySlider(wxWindow* parent) {
-  auto* slider = new qelSlider(parent, 10000, wxDefaultPosition, wxSize(500, 16), wxNO_BORDER);
-  slider->m_fLog = -1.0f;
-  slider->setType(1);
-  slider->setSkinPath("skins");
-  slider->setValue(1.0f);
-  slider->setVertical(false);
-  slider->setLabel("");
-  slider->setMax(12.0f);
-  slider->setMin(1.0f);
-  slider->setValuePrintf("%.02f");
+  qelSlider* slider = makeSlider(parent, 10000, kAlinearityLabel, 1.0f, 12.0f, "%.02f", -1.0f, 500, 1.0f,
+                                 "Higher values spread the low frequencies over more of the plot; the measurement is kept.");
+  // As tall as the label above the track needs.
+  slider->InvalidateBestSize();
+  slider->SetInitialSize(wxSize(500, -1));
   return slider;
 }
 
@@ -79,21 +76,15 @@ const qelMeasureControls::Items& qelMeasureControls::burstLevels() {
   return items;
 }
 
-namespace {
-constexpr float kDegreesPerRadian = 57.29577951f;
-}  // namespace
-
 void qelMeasureControls::prepareSpectrum(qelGraph& graph, qelSlider& slider, float fs, float magnitudeFrom,
                                          float magnitudeTo) {
   graph.setXUnit("Hz", 0);
   graph.setYUnit("dB", 0);
   graph.setYUnit("Phase", 1);
-  graph.m_yDivisions[0] = qelGraphDivisions::Kind::Decimal;
-  graph.m_yDivisions[1] = qelGraphDivisions::Kind::Degrees;
-  graph.m_bFrequencyDivisionsX = true;
+  markSpectrumAxes(graph);
   graph.setXRange(0.0f, fs * 0.5f, 0);
   graph.setYRange(magnitudeFrom, magnitudeTo, 0);
-  graph.setYRange(-10.0f * kDegreesPerRadian, 10.0f * kDegreesPerRadian, 1);
+  graph.setYRange(static_cast<float>(-10.0 * kDegreesPerRadian), static_cast<float>(10.0 * kDegreesPerRadian), 1);
   graph.setXAlinearity(measurementAxisAlinearity, 0);
   graph.setXAlinearity(measurementAxisAlinearity, 1);
   slider.setValue(measurementAxisAlinearity);
@@ -101,13 +92,24 @@ void qelMeasureControls::prepareSpectrum(qelGraph& graph, qelSlider& slider, flo
 
 void qelMeasureControls::showSpectrum(qelGraph& graph, const qelSpectrum& spectrum, int refreshMode) {
   const qelAxisRange span = spectrum.phaseAxis();
-  graph.setYRange(span.from * kDegreesPerRadian, span.to * kDegreesPerRadian, 1);
-  std::vector<float> degrees(spectrum.phase);
-  for (float& p : degrees) p *= kDegreesPerRadian;
+  graph.setYRange(static_cast<float>(span.from * kDegreesPerRadian), static_cast<float>(span.to * kDegreesPerRadian), 1);
+  const std::vector<float> phase = degrees(spectrum.phase.data(), spectrum.phase.size());
   const std::vector<float>& magnitude = spectrum.magnitude;
   graph.setCurve(magnitude.data(), static_cast<int>(magnitude.size()), refreshMode, 0, wxColour(0, 0, 0), 0);
-  graph.setCurve(degrees.data(), static_cast<int>(degrees.size()), refreshMode, 1, wxColour(170, 50, 50), 1);
+  graph.setCurve(phase.data(), static_cast<int>(phase.size()), refreshMode, 1, wxColour(170, 50, 50), 1);
   graph.setYAxisColour(wxColour(160, 80, 80), 1);
+}
+
+void qelMeasureControls::markSpectrumAxes(qelGraph& graph) {
+  graph.m_yDivisions[0] = qelGraphDivisions::Kind::Decimal;
+  graph.m_yDivisions[1] = qelGraphDivisions::Kind::Degrees;
+  graph.m_xDivisions = qelGraphDivisions::Kind::Frequency;
+}
+
+void qelMeasureControls::markWaveformAxes(qelGraph& graph) {
+  graph.m_yDivisions[0] = qelGraphDivisions::Kind::Decimal;
+  graph.m_yDivisions[1] = qelGraphDivisions::Kind::Decimal;
+  graph.m_xDivisions = qelGraphDivisions::Kind::Decimal;
 }
 
 void qelMeasureControls::followAlinearity(qelGraph& graph, const qelSlider& slider) {

@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -30,8 +31,10 @@ class qelMeasureControls {
   // and tool tip (none when null); width -1 leaves it to the sizer.
   static qelSlider* makeSlider(wxWindow* parent, wxWindowID id, const char* label, float min, float max,
                                const char* format, float shaping, int width, float value, const char* tip = nullptr);
-  // The 1..12 frequency-axis slider (id 10000), value 1 until a measurement sets it.
+  // The 1..12 frequency-axis slider (id 10000), value 1 until a measurement sets it,
+  // labelled with what it does.
   static qelSlider* makeAlinearitySlider(wxWindow* parent);
+  static const char* const kAlinearityLabel;
   // Fills the list and selects the first item whose value equals remembered, cut to an integer.
   static void fill(wxChoice* choice, const Items& items, float remembered);
   // The spectrum plots before a measurement: units, 0 .. fs/2 on both frequency axes at the
@@ -41,6 +44,19 @@ class qelMeasureControls {
   // The magnitude (black, axis 0) and the phase in degrees over its span widened by 1 rad
   // on each side (axis 1 in its own colour).
   static void showSpectrum(qelGraph& graph, const qelSpectrum& spectrum, int refreshMode);
+  // How every spectrum plot is marked: whole dB on the left, degrees on the right, round
+  // frequencies below.
+  static void markSpectrumAxes(qelGraph& graph);
+  // How the waveform plots are marked: round values on both level axes, round times below.
+  static void markWaveformAxes(qelGraph& graph);
+  // A phase in radians as the degrees the spectrum plots show.
+  template <typename T>
+  static std::vector<float> degrees(const T* radians, size_t count) {
+    std::vector<float> out(count);
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<float>(radians[i] * kDegreesPerRadian);
+    return out;
+  }
+  static constexpr double kDegreesPerRadian = 57.295779513082321;
   // The slider moved: the shared stretch and both frequency axes follow, without measuring.
   static void followAlinearity(qelGraph& graph, const qelSlider& slider);
   // The burst views' frequency and level lists.
