@@ -122,7 +122,7 @@ void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float valu
       m_powerDrive = static_cast<T>(taper(0.3, value));
       break;
     case kOutputGain:
-      m_outputGain = static_cast<T>(qelOutputLevelGain(value, 55.0f));
+      m_outputGain = static_cast<T>(qelOutputLevelGain(value, this->heldRows().rangeOf(row.code), 55.0f));
       break;
     case kNoiseControl:
       m_noiseGate.setNoiseControl(qelSafeFloat(value));
