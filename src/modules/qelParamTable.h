@@ -179,3 +179,9 @@ inline void qelWriteParamDefaults(void* record, std::span<const qelParamRow> row
     qelStoreParam(record, row, channel, d, static_cast<int32_t>(d), d != 0.0f);
   }
 }
+
+// Every default of a table whose rows keep one place each: the switches, then the others.
+inline void qelWriteRowDefaults(void* record, std::span<const qelParamRow> rows) {
+  qelWriteParamDefaults(record, rows, 0, true);
+  qelWriteParamDefaults(record, rows, 0, false);
+}

@@ -90,6 +90,7 @@ amp_brennixKesh<T, P, Line>::amp_brennixKesh(II_miscEngineServices& engine) : Fr
 template <typename T, int P, typename Line>
 void amp_brennixKesh<T, P, Line>::writeDefaults() {
   qelWriteKeshDefaults(this->m_state, Line::kOutputBias);
+  this->writeRowDefaults();
 }
 
 template <typename T, int P, typename Line>

@@ -89,6 +89,7 @@ amp_brennixOberlin<T, P>::amp_brennixOberlin(II_miscEngineServices& engine)
 template <typename T, int P>
 void amp_brennixOberlin<T, P>::writeDefaults() {
   qelWriteOberlinDefaults(this->m_state);
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
