@@ -12,8 +12,16 @@
 inline constexpr int32_t QEL_SWITCH_ON = 2006;
 inline constexpr int32_t QEL_SWITCH_OFF = 0;
 
-// The system's decibel: dB = ln(x) * 8.656 (not 20 / ln 10).
+// The system's decibel: dB = 8.656 ln x, 8.656 dB per neper (twice 4.328), not the
+// 20 / ln 10 = 8.6859 of the textbook decibel. Every level a record, preset or bank holds
+// and every level a module works with was set on this scale, so it stays: 6 dB is a factor
+// of exp(6 / 8.656) = 2.0000272 here, where 10^(6 / 20) = 1.9952623 gives 2.4e-3 less, and
+// a level written by the other rule would sound that much quieter at every stage.
 inline constexpr double QEL_DB_FACTOR = 4.328 * 2;
+// The same factor as single precision keeps it (8.656f, a little above QEL_DB_FACTOR): a
+// level goes back to a factor through this one, as it always has, and the sound is checked
+// to the last bit.
+inline constexpr float QEL_DB_FACTOR_SINGLE = static_cast<float>(QEL_DB_FACTOR);
 // Decibel value of silence; converts back to exactly 0.
 inline constexpr float QEL_DB_SILENCE = -FLT_MAX;
 
@@ -43,14 +51,16 @@ inline int32_t qelSetInt(int32_t& field, int32_t value) {
 
 inline bool qelIntEquals(int32_t field, int32_t value) { return field == value; }
 
+// A factor as a level in the system's decibel; silence for a factor not above 0.
 inline double qelLinearToDb(float x) {
-  if (x > 0.0f) return std::log(static_cast<double>(x)) * 4.328 * 2;
+  if (x > 0.0f) return std::log(static_cast<double>(x)) * QEL_DB_FACTOR;
   return QEL_DB_SILENCE;
 }
 
+// A level in the system's decibel as its factor, exp(dB / 8.656); 0 for silence (and NaN).
 inline double qelDbToLinear(float dB) {
   if (dB == QEL_DB_SILENCE || std::isnan(dB)) return 0.0;
-  return std::exp(static_cast<double>(dB) / static_cast<double>(8.656f));
+  return std::exp(static_cast<double>(dB) / static_cast<double>(QEL_DB_FACTOR_SINGLE));
 }
 
 inline double qelLn(float x) { return std::log(static_cast<double>(x)); }
@@ -79,8 +89,8 @@ inline float qelKnobPosition(float value) {
   return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
 }
 
-// A stored dB level as a linear gain in the system's decibel.
+// A stored dB level as a linear gain in the system's decibel, in the caller's precision.
 template <typename T>
 inline T qelDbGain(T dB) {
-  return std::exp(dB / T(8.656));
+  return std::exp(dB / static_cast<T>(QEL_DB_FACTOR));
 }

@@ -38,8 +38,9 @@ qelControlRange qelControlRangeOf(std::span<const qelParamRow> rows, int32_t cod
 // knob a hundred times over, or in tenths).
 inline qelControlRange qelScaledRange(qelControlRange r, float factor) { return {r.lo * factor, r.hi * factor}; }
 
-// A filter's gain as the Tweak filter editor sets it: its slider reaches further than the
-// knobs of the modules whose filters it edits.
+// A filter's gain or level as the Tweak filter editor sets it (its band gain and overall
+// gain sliders): they reach further than the knobs of the modules whose filters it edits,
+// and a filter field no knob has takes this range alone.
 inline constexpr qelControlRange kQelFilterEditorGainRange{-32.0f, 32.0f};
 
 inline float qelHeldControl(float stored, qelControlRange r) { return std::clamp(qelSafeFloat(stored), r.lo, r.hi); }

@@ -10,6 +10,7 @@
 
 #include "framework/qelNumeric.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,7 @@ struct qelParamLook {
   const char* szUnit = nullptr;      // a free code's unit: "dB", "Hz", "ms", "%" or ""
   const char* szFormat = nullptr;    // a free code's value format, as a value tip shows it: "%.1f"
   const char* szWhy = nullptr;       // why a stock code's range is the module's own
+  float fStoredFloor = kQelUndescribed;  // the least value a set stores, in the record's form
 };
 
 // The action of a row whose value the model reads from its record where processing needs
@@ -68,6 +70,13 @@ struct qelParamRow {
     r.look.fMax = hi;
     r.look.szUnit = unit;
     r.look.szFormat = format;
+    return r;
+  }
+  // A set never stores less than floor (in the record's form): a value that would store
+  // at most floor stores floor. A stored value below it is held there too (qelHeldRows).
+  constexpr qelParamRow storesAtLeast(float floor) const {
+    qelParamRow r = *this;
+    r.look.fStoredFloor = floor;
     return r;
   }
   // A stock code whose range the module keeps otherwise, and why.
@@ -119,7 +128,8 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
                          : row.store == qelParamStore::kReciprocal ? value * (1.0f / row.divisor)
                          : row.divisor == 1.0f                     ? value
                                                                    : value / row.divisor;
-    std::memcpy(at, &stored, 4);
+    const float kept = stored <= row.look.fStoredFloor ? row.look.fStoredFloor : stored;
+    std::memcpy(at, &kept, 4);
   }
 }
 
@@ -155,4 +165,23 @@ inline void qelReadParam(const void* record, const qelParamRow& row, int channel
     std::memcpy(intValue, static_cast<const unsigned char*>(record) + row.offset[channel], 4);
   else
     qelReadParam(record, row, channel, value, on);
+}
+
+// Writes the default each row describes (.startsAt) into the record as a set of it would
+// store it; channel selects the place of a row kept once per channel. With switches, only
+// the switch rows; without, only the others (a model writes its switches first when they
+// select the channel). A row without a default, or kept by the model's own rule, is left
+// to the model's writer.
+inline void qelWriteParamDefaults(void* record, std::span<const qelParamRow> rows, int channel, bool switches) {
+  for (const qelParamRow& row : rows) {
+    const float d = row.look.fDefault;
+    if (row.isSwitch != switches || std::isnan(d) || row.store == qelParamStore::kByModel) continue;
+    qelStoreParam(record, row, channel, d, static_cast<int32_t>(d), d != 0.0f);
+  }
+}
+
+// Every default of a table whose rows keep one place each: the switches, then the others.
+inline void qelWriteRowDefaults(void* record, std::span<const qelParamRow> rows) {
+  qelWriteParamDefaults(record, rows, 0, true);
+  qelWriteParamDefaults(record, rows, 0, false);
 }

@@ -35,6 +35,7 @@
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelcModuleCore.h"
 #include "modules/qelHeldControl.h"
+#include "modules/qelHeldRows.h"
 #include "modules/qelModuleParamTables.h"
 #include "modules/qelParamTable.h"
 
@@ -132,8 +133,16 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   }
 
  protected:
-  // Writes the named default fields; bytes it does not name keep what they held.
+  // Writes the named default fields; bytes it does not name keep what they held. A model
+  // writes the fields its rows describe through writeRowDefaults, so a knob's default is
+  // stated once, in its row, and only the fields no row describes by hand.
   virtual void writeDefaults() = 0;
+  // Every row's default into the record: the switches, then the other rows in the places of
+  // the channel the switches now select (another channel's place is the model's to write).
+  void writeRowDefaults() {
+    qelWriteParamDefaults(paramRecord(), paramRows(), paramChannel(), true);
+    qelWriteParamDefaults(paramRecord(), paramRows(), paramChannel(), false);
+  }
   // channels is 1 or 2, frames above 0; in place.
   virtual void processBlock(Block block, int32_t frames, int32_t channels) = 0;
   void* stateBlock() override { return &m_state; }
@@ -152,12 +161,13 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   virtual void paramRead(const qelParamRow& /*row*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) {}
   // A stored value as processing takes it, held to the range its row describes (the row's
   // own, else the stock table's; qelHeldControl.h). Throws for a code without a row.
-  float heldControl(float stored, int32_t code) const { return qelHeldControl(stored, rowRange(code)); }
+  float heldControl(float stored, int32_t code) const { return heldRows().control(stored, code); }
   // A level in dB, held alike; silence stays silence.
-  float heldLevel(float storedDb, int32_t code) const { return qelHeldLevel(storedDb, rowRange(code)); }
+  float heldLevel(float storedDb, int32_t code) const { return heldRows().level(storedDb, code); }
   // The held level as the linear factor the sound is multiplied by; 0 for silence.
-  float heldLevelGain(float storedDb, int32_t code) const { return qelHeldLevelGain<float>(storedDb, rowRange(code)); }
-  qelControlRange rowRange(int32_t code) const { return qelControlRangeOf(paramRows(), code, Traits::kTypeName); }
+  float heldLevelGain(float storedDb, int32_t code) const { return heldRows().template levelGain<float>(storedDb, code); }
+  // The rows in the form the shared holds take them (qelHeldRows.h).
+  qelHeldRows heldRows() const { return {paramRows(), Traits::kTypeName}; }
   // Codes outside the table; 0: not answered.
   virtual int32_t setOtherValue(int32_t /*code*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) { return 0; }
   virtual int32_t getOtherValue(int32_t /*code*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) { return 0; }

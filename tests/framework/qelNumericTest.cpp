@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 TEST(SafeFloat, EdgeValues) {
@@ -45,6 +46,19 @@ TEST(Decibel, BackToLinear) {
   EXPECT_EQ(qelDbToLinear(std::numeric_limits<float>::quiet_NaN()), 0.0);
   for (float x : {0.001f, 0.5f, 1.0f, 3.0f, 1000.0f})
     EXPECT_NEAR(qelDbToLinear(static_cast<float>(qelLinearToDb(x))) / x, 1.0, 1e-6) << x;
+}
+
+// The worked value that tells the system's decibel from the textbook one: 6 dB is a factor
+// of 2.0000272 here and 10^(6/20) = 1.9952623 there, 2.4e-3 apart; both ways, every precision.
+TEST(Decibel, SixDecibelsIsTheSystemsFactorNotTheTextbooks) {
+  static_assert(QEL_DB_FACTOR == 8.656);
+  static_assert(QEL_DB_FACTOR_SINGLE == 8.656f);
+  EXPECT_NEAR(qelDbToLinear(6.0f), 2.0000272, 1e-7);
+  EXPECT_NEAR(qelDbToLinear(6.0f) / std::pow(10.0, 6.0 / 20.0) - 1.0, 2.388e-3, 1e-6);
+  EXPECT_NEAR(qelDbGain(6.0), 2.0000272, 1e-7);
+  EXPECT_NEAR(qelDbGain(6.0f), 2.0000272f, 1e-6f);
+  EXPECT_NEAR(qelLinearToDb(2.0f), 5.9998820, 1e-7);
+  EXPECT_NEAR(20.0 * std::log10(2.0) - qelLinearToDb(2.0f), 0.0207179, 1e-7);
 }
 
 TEST(Parallel, PositiveOperandsOnly) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <span>
@@ -227,6 +228,10 @@ constexpr qelParamRow kHeldRows[] = {
         .ownRange(-3.0f, 3.0f, "narrower than the stock output"),
     // A code the stock table leaves free, given no range: nothing to hold to.
     qelFloatRow(qelParamCode::kStereoDelayLevelRight, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction),
+    // A knob of 0..10 kept a hundred times over, never below 1.
+    qelFloatRow(qelParamCode::kCompression, offsetof(qelSuiteFakeState, reserved), kQelNoAction,
+                qelParamStore::kScaled, 100.0f)
+        .storesAtLeast(1.0f),
 };
 struct HeldFakeTraits : qelSuiteFakeTraits {
   static constexpr const char* kTypeName = "held_fake";
@@ -240,6 +245,12 @@ class HeldProbe : public FrameTableProbe<HeldFakeTraits>::Model<float, 0> {
   using qelcModelFrame<float, 0, HeldFakeTraits>::heldControl;
   using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevel;
   using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevelGain;
+  using qelcModelFrame<float, 0, HeldFakeTraits>::heldRows;
+  float kept() const {
+    float v;
+    std::memcpy(&v, m_state.reserved, sizeof v);
+    return v;
+  }
 };
 
 struct HeldCase {
@@ -279,6 +290,37 @@ TEST(ModelFrame, AHeldValueFollowsItsRowsRange) {
   EXPECT_EQ(m.heldLevel(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), QEL_DB_SILENCE);
   EXPECT_EQ(m.heldLevelGain(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0f);
   EXPECT_EQ(m.heldControl(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), -4.0f);
+}
+
+// A row that stores at least a floor: a set of anything up to it keeps the floor (0 and
+// 0.01 of the knob keep 1, as 100 times them would be at most 1), and a stored value is held
+// in the record's form, from the floor up to the knob's top times the factor.
+TEST(ModelFrame, AScaledRowWithAFloorStoresAndHoldsFromTheFloor) {
+  qelTestEngine engine;
+  HeldProbe m(engine);
+  struct Set {
+    float value, kept;
+  };
+  for (const Set c : {Set{0.0f, 1.0f}, Set{0.01f, 1.0f}, Set{-3.0f, 1.0f}, Set{0.02f, 2.0f}, Set{5.0f, 500.0f},
+                      Set{10.0f, 1000.0f}}) {
+    ASSERT_EQ(m.OnSetValue(qelParamCode::kCompression, c.value, 0, false), 1);
+    EXPECT_EQ(m.kept(), c.kept) << "set " << c.value;
+  }
+  const qelControlRange r = m.heldRows().storedRangeOf(qelParamCode::kCompression);
+  EXPECT_EQ(r.lo, 1.0f);
+  EXPECT_EQ(r.hi, 1000.0f);
+  struct Held {
+    float stored, held;
+  };
+  for (const Held c : {Held{-50.0f, 1.0f}, Held{0.0f, 1.0f}, Held{0.5f, 1.0f}, Held{250.0f, 250.0f},
+                       Held{1000.0f, 1000.0f}, Held{3.7e19f, 1000.0f}}) {
+    EXPECT_EQ(m.heldRows().stored(c.stored, qelParamCode::kCompression), c.held) << "stored " << c.stored;
+  }
+  // The knob's own form keeps the row's range, floor or not.
+  EXPECT_EQ(m.heldControl(-1.0f, qelParamCode::kCompression), 0.0f);
+  EXPECT_EQ(m.heldControl(11.0f, qelParamCode::kCompression), 10.0f);
+  // A code without a range has none in the record's form either.
+  EXPECT_THROW(m.heldRows().stored(1.0f, qelParamCode::kStereoDelayLevelRight), std::out_of_range);
 }
 
 // A code without a row, or a free code whose row gives no range, cannot be held: the model

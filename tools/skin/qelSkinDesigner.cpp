@@ -63,6 +63,7 @@ bool qelSkinDesigner::design(const std::string& panelsFolder, const std::string&
   if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
   qelSkinDescription description;
   if (!readDescriptions(panelsFolder, description, error)) return false;
+  if (!qelSkinKnobRanges::everyLayoutDescribed(description, error)) return false;
   if (!qelSkinKnobRanges::fill(description, error)) return false;
   if (!qelSkinModuleArt::describe(description, error)) return false;
   if (!layoutSound(description, error)) return false;

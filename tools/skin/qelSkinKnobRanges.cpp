@@ -190,6 +190,21 @@ bool qelSkinKnobRanges::find(const std::string& panelId, const std::string& cont
   return true;
 }
 
+bool qelSkinKnobRanges::everyLayoutDescribed(const qelSkinDescription& description, std::string& error) {
+  loadTables();
+  std::string faults;
+  for (const qelPanelLayout* layout : qelListedPanelLayouts()) {
+    if (description.findPanel(layout->xrcPanel) != nullptr) continue;
+    const std::string first = layout->rows.empty() ? std::string() : layout->rows.front().xrcId;
+    faults += (faults.empty() ? "" : "\n") + std::string("no panel block ") + layout->xrcPanel + " (module type " +
+              layout->typeName + "): its layout binds " + std::to_string(layout->rows.size()) + " controls" +
+              (first.empty() ? "" : " (" + first + " first)") + "; describe them under a line \"panel " +
+              layout->xrcPanel + " <width>x<height> background=" + layout->background + "\" in a .panel file";
+  }
+  if (!faults.empty()) error = faults;
+  return faults.empty();
+}
+
 bool qelSkinKnobRanges::fill(qelSkinDescription& description, std::string& error) {
   std::string faults;
   for (qelSkinPanel& panel : description.panels())

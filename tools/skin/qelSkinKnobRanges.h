@@ -27,6 +27,9 @@ class qelSkinKnobRanges {
   // Writes the ranges, defaults and tips left to the codes into every bound knob; false
   // with every fault, one per line, when a stated range, value or tip does not fit its code.
   static bool fill(qelSkinDescription& description, std::string& error);
+  // False, naming each missing block, when a panel layout the program binds has no panel
+  // block in the descriptions: its controls would be drawn nowhere and checked by nothing.
+  static bool everyLayoutDescribed(const qelSkinDescription& description, std::string& error);
   // A range bound as the skin writes it: "0.1", "22000", "-32".
   static std::string number(float value);
 };

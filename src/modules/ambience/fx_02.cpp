@@ -38,16 +38,11 @@ fx_02<T, P>::fx_02(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void fx_02<T, P>::writeDefaults() {
   qelFx02State& b = this->m_state;
-  b.head.length = 600.0f;
-  b.head.wet = 5.0f;
-  b.head.predelay = 25.0f;
   b.head.character[0].settings = {340.0f, 6.0f, 0.7f, 0.0f, 2};
   b.head.character[1].settings = {1300.0f, -6.0f, 0.5f, 0.0f, 1};
   b.head.character[2].settings = {3500.0f, 0.0f, 0.5f, 0.0f, 4};
-  b.echoFeedback = 7.0f;
-  b.echoAmount = -18.0f;
-  b.echoTime = 370.0f;
   b.echoFilter.settings = {2100.0f, 0.0f, 0.7f, 0.0f, 4};
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -90,7 +85,7 @@ void fx_02<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
       m_echoFeedback = static_cast<T>(std::clamp(v, 0.0f, 10.0f) * 0.1f);
       break;
     case kEchoLevel:
-      m_echoGain = static_cast<T>(qelHeldLevelGain<float>(v, pc::kEchoAmount));
+      m_echoGain = static_cast<T>(this->heldLevelGain(v, pc::kEchoAmount));
       break;
     default: m_tank.applyKnob(static_cast<qelTankKnob>(row.action), v, static_cast<T>(this->getSampleRate()));
   }

@@ -46,7 +46,7 @@ const char* const kAmbienceLabels[3] = {"Ambience coloring A", "Ambience colorin
 
 // A voice's settings: linear sine sweep, stereo phase 10, no pre-delay, the colour record.
 qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth, const qelFilterSettingsSlot& colour,
-                                int32_t colourGainCode) {
+                                const qelHeldRows& held, int32_t colourGainCode) {
   qelPhaserSettings s{};
   s.fFromFrequency = bottom;
   s.fToFrequency = top;
@@ -58,7 +58,7 @@ qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth
   s.iShape = 0;
   s.fPreDelay = 0.0f;
   s.colorFilter = qelBoundedFilterRecord(colour.settings);
-  s.colorFilter.gain = qelHeldControl(s.colorFilter.gain, colourGainCode);
+  s.colorFilter.gain = held.control(s.colorFilter.gain, colourGainCode);
   std::memcpy(s.reserved, colour.reserved, sizeof colour.reserved);
   return s;
 }
@@ -73,18 +73,12 @@ fx_volume<T, P>::fx_volume(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void fx_volume<T, P>::writeDefaults() {
   qelFxVolumeState& b = this->m_state;
-  b.depth1 = 0.0f;
-  b.depth2 = 1.5f;
   b.stereoLowsColoring.settings = {100.0f, 6.0f, 0.3f, 0.0f, 2};
   b.stereoHighsColoring.settings = {1234.0f, 6.0f, 0.5f, 0.0f, 3};
-  b.enhancerFrequency = 2270.0f;
-  b.enhancerDelay = 3.0f;
-  b.reverbLength = 1200.0f;
-  b.reverbAmount = 7.0f;
   b.ambienceColoring[0].settings = {250.0f, 3.0f, 0.5f, 0.0f, 2};
   b.ambienceColoring[1].settings = {350.0f, -7.0f, 0.7f, 0.0f, 1};
   b.ambienceColoring[2].settings = {3350.0f, 0.0f, 0.7f, 0.0f, 4};
-  b.dryAmount = 0.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -128,8 +122,8 @@ void fx_volume<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_volume<float, 0>::OnPrepare" : "fx_volume<double, 1>::OnPrepare");
   const qelFxVolumeState& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
-  const qelPhaserSettings lows = voiceSettings(125.0f, 1550.0f, 0.05f, b.depth1, b.stereoLowsColoring, qelParamCode::kFilterAmount);
-  const qelPhaserSettings highs = voiceSettings(525.0f, 2550.0f, 0.1f, b.depth2, b.stereoHighsColoring, qelParamCode::kFilter2Amount);
+  const qelPhaserSettings lows = voiceSettings(125.0f, 1550.0f, 0.05f, b.depth1, b.stereoLowsColoring, this->heldRows(), qelParamCode::kFilterAmount);
+  const qelPhaserSettings highs = voiceSettings(525.0f, 2550.0f, 0.1f, b.depth2, b.stereoHighsColoring, this->heldRows(), qelParamCode::kFilter2Amount);
   m_stereoLows.applySettings(rate, &lows);
   m_stereoHighs.applySettings(rate, &highs);
   for (int k = 0; k < 3; ++k) {
@@ -151,8 +145,8 @@ template <typename T, int P>
 void fx_volume<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float s = qelSafeFloat(value);
   switch (row.action) {
-    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(qelHeldControl(value, row.code))); break;
-    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(qelHeldControl(value, row.code))); break;
+    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(this->heldControl(value, row.code))); break;
+    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(this->heldControl(value, row.code))); break;
     case kEnhancerFrequency: m_enhancerHighpass.setFrequency(static_cast<T>(s)); break;
     case kEnhancerDelay: setEnhancerDelay(s); break;
     case kLength: {

@@ -35,14 +35,10 @@ reverb_2<T, P>::reverb_2(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void reverb_2<T, P>::writeDefaults() {
   qelReverb2State& b = this->m_state;
-  b.head.length = 600.0f;
-  b.head.wet = 5.0f;
-  b.head.predelay = 70.0f;
   b.head.character[0].settings = {170.0f, 7.0f, 0.7f, 0.0f, 2};
   b.head.character[1].settings = {350.0f, 3.0f, 0.5f, 0.0f, 1};
   b.head.character[2].settings = {1500.0f, 6.0f, 0.5f, 0.0f, 1};
-  b.modulation = 2.0f;
-  b.damping = 5.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -84,7 +80,7 @@ void reverb_2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, b
   switch (row.action) {
     case kVoiceDepth: applyModulation(v); break;
     case kDampingCorner:
-      m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * qelHeldControl(v, pc::kReverbDamping)));
+      m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * this->heldControl(v, pc::kReverbDamping)));
       break;
     default: m_tank.applyKnob(static_cast<qelTankKnob>(row.action), v, static_cast<T>(this->getSampleRate()));
   }

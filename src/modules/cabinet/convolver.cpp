@@ -58,10 +58,6 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
   return text;
 }
 
-// A shelf gain from a preset, kept to its control's range -16..16 dB before it sets a design.
-// The bass and treble adjusts share their controls' range.
-float shelfGainOf(float stored) { return qelHeldControl(stored, pc::kBassAdjust); }
-
 // A corner that is not a usable frequency (0, denormal, not finite, below 10 Hz) gets its default.
 void repairCorner(float& corner, float fallback) {
   if (!(corner >= kMinCorner) || std::isinf(corner)) corner = fallback;
@@ -91,19 +87,13 @@ convolver<T, P>::~convolver() = default;
 template <typename T, int P>
 void convolver<T, P>::writeDefaults() {
   qelStringToUtf32Buffer("Default 4x12.ewav", m_state.szImpulseFile, sizeof m_state.szImpulseFile);
-  qelSetOn(m_state.iRelativePath, true);
-  qelSetOn(m_state.iForceDownsampling, false);
-  qelSetOn(m_state.iHiRes, false);
-  m_state.fBass = 0.0f;
-  m_state.fTreble = 0.0f;
-  m_state.fTypeA = 1.2f;
-  m_state.fTypeB = 2.4f;
   m_state.iSpare1 = 0;
   m_state.iSpare2 = 0;
   m_state.fBassFrequency = 80.0f;
   m_state.fTrebleFrequency = 4150.0f;
   m_state.fSpareFrequency1 = 7000.0f;
   m_state.fSpareFrequency2 = 80.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -229,12 +219,12 @@ void convolver<T, P>::setupToneFilters() {
   m_bassFilter.setFrequency(static_cast<T>(qelSafeFloat(m_state.fBassFrequency)));
   m_bassFilter.setType(2);
   m_bassFilter.setQ(T(0.25));
-  m_bassFilter.setGain(static_cast<T>(shelfGainOf(m_state.fBass)));
+  m_bassFilter.setGain(static_cast<T>(this->heldControl(m_state.fBass, pc::kBassAdjust)));
   m_trebleFilter.setSampleRate(fs);
   m_trebleFilter.setFrequency(static_cast<T>(qelSafeFloat(m_state.fTrebleFrequency)));
   m_trebleFilter.setType(3);
   m_trebleFilter.setQ(T(0.25));
-  m_trebleFilter.setGain(static_cast<T>(shelfGainOf(m_state.fTreble)));
+  m_trebleFilter.setGain(static_cast<T>(this->heldControl(m_state.fTreble, pc::kTrebleAdjust)));
 }
 
 template <typename T, int P>
@@ -285,8 +275,8 @@ void convolver<T, P>::paramStored(const qelParamRow& row, float value, int32_t, 
       loadImpulse();
       break;
     case kReload: loadImpulse(); break;
-    case kBassGain: m_bassFilter.setGain(static_cast<T>(shelfGainOf(value))); break;
-    case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(shelfGainOf(value))); break;
+    case kBassGain: m_bassFilter.setGain(static_cast<T>(this->heldControl(value, row.code))); break;
+    case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(this->heldControl(value, row.code))); break;
     case kStressA: m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;
     // Set-up B reads the second of the pair that starts at fTypeA.
     case kStressB: m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;

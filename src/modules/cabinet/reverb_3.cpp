@@ -67,10 +67,10 @@ template <typename T, int P>
 void reverb_3<T, P>::writeDefaults() {
   // Only the name and its terminator: the bytes behind it keep what they held.
   std::memcpy(m_state.convolver.szFileName, kDefaultName, std::strlen(kDefaultName) + 1);
-  qelSetOn(m_state.convolver.iRelativePath, true);
   qelSetOn(m_state.convolver.iHalfRate, true);
   m_state.convolver.fMix = 1.0f;
   m_state.convolver.iReserved = 0;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>

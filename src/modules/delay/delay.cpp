@@ -71,10 +71,6 @@ delay<T, P>::delay(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void delay<T, P>::writeDefaults() {
   qelDelayState& b = this->m_state;
-  b.delayTime = 300.0f;
-  b.feedback = 3.0f;
-  b.depth = 1.5f;
-  b.mix = 25.0f;
   // One entry more than the taps with controls: the last tap of the cascade.
   const int32_t last = std::clamp(getTapCount(), 0, kMaxStages);
   for (int32_t k = 0; k <= last; ++k) {
@@ -83,6 +79,7 @@ void delay<T, P>::writeDefaults() {
     b.tapFilter1[k].settings = {16000.0f * scale, 0.0f, 0.7f, 0.0f, 4};
     b.tapFilter2[k].settings = {40.0f * static_cast<float>(std::pow(1.5, k)), 0.0f, 0.7f, 0.0f, 5};
   }
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>

@@ -40,10 +40,7 @@ stereo_delay<T, P>::stereo_delay(II_miscEngineServices& engine) : Frame(engine) 
 
 template <typename T, int P>
 void stereo_delay<T, P>::writeDefaults() {
-  qelStereoDelayState& b = this->m_state;
-  b.level[0] = b.level[1] = 0.0f;
-  b.delayMs[0] = b.delayMs[1] = 0.0f;
-  b.ambiance = QEL_SWITCH_ON;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>

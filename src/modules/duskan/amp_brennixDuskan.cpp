@@ -83,7 +83,7 @@ void amp_brennixDuskan<T, P, Forms>::paramStored(const qelParamRow& row, float v
       updateControls();
       break;
     case kDuskanOutputGain:
-      m_fOutputGain = qelOutputLevelFactor<T>(value, m_line.unityLevelDb);
+      m_fOutputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), m_line.unityLevelDb);
       break;
     case kDuskanReverb:
       m_reverb.setAmount(this->m_state.reverb.fMix);

@@ -71,7 +71,7 @@ void power_brennixDuskan<T, P>::paramStored(const qelParamRow& row, float value,
   const float v = qelSafeFloat(value);
   switch (row.action) {
     case kOutputGain:
-      m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb);
+      m_outputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), kUnityLevelDb);
       break;
     case kPresencePot:
       m_presence.m_presencePosition = static_cast<T>(v);

@@ -31,28 +31,23 @@ compressor2<T, P>::compressor2(II_miscEngineServices& engine) : Frame(engine) {
 
 template <typename T, int P>
 void compressor2<T, P>::writeDefaults() {
-  qelCompressor2State& b = this->m_state;
-  b.attack = 10.0f;
-  b.release = 100.0f;
-  b.threshold = -24.0f;
-  b.ratio = 4.0f;
-  b.outputLevel = 0.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
 void compressor2<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "compressor2<float, 0>::OnPrepare" : "compressor2<double, 1>::OnPrepare");
   const qelCompressor2State& b = this->m_state;
-  qelPrepareRmsCore(m_compressor, this->getSampleRate(), b.attack, b.release, b.ratio, b.threshold);
+  qelPrepareRmsCore(m_compressor, this->heldRows(), this->getSampleRate(), b.attack, b.release, b.ratio, b.threshold);
   this->setFloat(pc::kEffectOutput, qelSafeFloat(b.outputLevel));
 }
 
 template <typename T, int P>
 void compressor2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   if (row.action == kOutput) {
-    m_outputGain = static_cast<T>(qelHeldLevelGain<float>(value, pc::kEffectOutput));
+    m_outputGain = static_cast<T>(this->heldLevelGain(value, row.code));
   } else {
-    qelApplyRmsCode(m_compressor, row.code, value);
+    qelApplyRmsCode(m_compressor, this->heldRows(), row.code, value);
   }
 }
 

@@ -62,18 +62,12 @@ compressor_tube<T, P>::compressor_tube(II_miscEngineServices& engine) : Frame(en
 template <typename T, int P>
 void compressor_tube<T, P>::writeDefaults() {
   qelTubeCompressorState& b = this->m_state;
-  b.attack = 10.0f;
-  b.release = 100.0f;
-  b.threshold = -24.0f;
-  b.compression = 4.0f;
   qelcTube3<float, 0>::getDefaultParams(kTubeType, b.inputStage);
   qelApplyTubeOverrides(b.inputStage, kInputStage);
   qelcTube3<float, 0>::getDefaultParams(kTubeType, b.outputStage);
   qelApplyTubeOverrides(b.outputStage, kOutputStage);
   b.transformer = {3, 10.0f, 12000.0f, 0.05f, -1.0f, 0.0003f};
-  b.saturation = 0.0f;
-  b.bassCut = QEL_SWITCH_ON;
-  b.outputLevel = 0.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -126,7 +120,7 @@ void compressor_tube<T, P>::OnPrepare() {
   settleStages(static_cast<int32_t>(kSettleSeconds * this->getSampleRate()));
   this->setBool(pc::kFeature1, qelIsOn(b.bassCut));
   this->setFloat(pc::kSaturation, qelSafeFloat(b.saturation));
-  qelPrepareRmsCore(m_compressor, this->getSampleRate(), b.attack, b.release, b.compression, b.threshold);
+  qelPrepareRmsCore(m_compressor, this->heldRows(), this->getSampleRate(), b.attack, b.release, b.compression, b.threshold);
   this->setFloat(pc::kEffectOutput, qelSafeFloat(b.outputLevel));
 }
 
@@ -144,9 +138,9 @@ void compressor_tube<T, P>::paramStored(const qelParamRow& row, float value, int
     }
     case kOutput:
       // The make-up gain on top of the held level (the silence level stays silence).
-      m_outputGain = static_cast<T>(static_cast<float>(qelDbToLinear(qelHeldLevel(value, pc::kEffectOutput) + kMakeupDb)));
+      m_outputGain = static_cast<T>(static_cast<float>(qelDbToLinear(this->heldLevel(value, row.code) + kMakeupDb)));
       break;
-    default: qelApplyRmsCode(m_compressor, row.code, value); break;
+    default: qelApplyRmsCode(m_compressor, this->heldRows(), row.code, value); break;
   }
 }
 

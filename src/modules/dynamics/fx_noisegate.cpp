@@ -67,15 +67,10 @@ fx_noisegate<T, P>::fx_noisegate(II_miscEngineServices& engine) : Frame(engine) 
 template <typename T, int P>
 void fx_noisegate<T, P>::writeDefaults() {
   qelNoiseGateSettings& s = this->m_state;
-  s.fRange = 10.0f;
   s.fReserved1 = 1.0f;
   s.fReserved2 = 1.0f;
-  s.fFrequency = 3500.0f;
-  for (float& t : s.fThreshold) t = 2.0f;
   s.fDb[0] = -16.0f;
-  s.fDb[1] = -16.0f;
-  s.fDb[2] = -16.0f;
-  s.fDb[3] = 0.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -120,7 +115,7 @@ void fx_noisegate<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void fx_noisegate<T, P>::applyThreshold(int band, float stored) {
-  const float knob = qelHeldControl(stored, pc::kThreshold1 + band);
+  const float knob = this->heldControl(stored, pc::kThreshold1 + band);
   const float floor = m_fFloorLevel[band];
   const float ratio = (kThresholdSpan * floor) / floor;
   const float t = floor * std::exp((knob / 10.0f) * std::log(ratio));
@@ -191,7 +186,7 @@ void fx_noisegate<T, P>::setupFilters(int band) {
   for (int k = 1; k < kBands; ++k) {
     if (!all && band != k) continue;
     const T hz = k == 3 ? static_cast<T>(qelSafeFloat(s.fFrequency)) : static_cast<T>(m_fBandFreq[k]);
-    const T dB = static_cast<T>(qelHeldControl(s.fDb[k], pc::kGateBand2Db));  // every band's closed gain alike
+    const T dB = static_cast<T>(this->heldControl(s.fDb[k], pc::kGateBand2Db));  // every band's closed gain alike
     stage.setType(static_cast<int>(m_fGateType[k]));
     stage.setFrequency(hz);
     fillSteps(stage, k, [&](int t) { stage.setGain(dB * static_cast<T>(999 - t) * T(0.001)); });

@@ -1,11 +1,11 @@
 #include "modules/dynamics/qelcSimpleDynamics.h"
 
+#include "engine/qelStockParameterTable.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/qelHeldControl.h"
+#include "modules/qelHeldRows.h"
 #include "modules/qelParamTable.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -13,30 +13,32 @@ namespace {
 
 enum Action : int32_t { kCompressionK, kKnee, kSmoothing, kMakeup };
 
-// The compression is kept a hundred times the knob; the volume's code is the policy's.
+// The compression is kept a hundred times the knob, and never below 1: the gain law is
+// defined from 1 up, so a set of anything up to 0.01 keeps 1. The volume's code is the
+// policy's.
 namespace pc = qelParamCode;
 using Settings = qelSimpleDynamicsSettings;
 constexpr size_t kHead = offsetof(Settings, head);
 constexpr float kCompressionPerKnob = 100.0f;
-// The compression knob's top, as the stock range gives it.
-constexpr float kCompressionKnobTop = 10.0f;
+constexpr float kLeastCompression = 1.0f;
 
 // A type whose default compression lies above the knob's top (the limiter's hard knee)
 // takes the compression up to that default.
 template <typename Policy>
-constexpr qelParamRow compressionRow() {
-  constexpr float start = Policy::kCompression / kCompressionPerKnob;
-  constexpr qelParamRow row = qelFloatRow(pc::kCompression, kHead + offsetof(qelSimpleCompressorSettings, fCompression),
-                                          kCompressionK, qelParamStore::kScaled, kCompressionPerKnob)
-                                  .startsAt(start);
-  if constexpr (start > kCompressionKnobTop)
-    return row.ownRange(0.0f, start, "the type's hard knee lies above the knob's top; the gain law takes it");
-  else
-    return row;
+qelParamRow compressionRow() {
+  const float start = Policy::kCompression / kCompressionPerKnob;
+  const qelParamRow row = qelFloatRow(pc::kCompression, kHead + offsetof(qelSimpleCompressorSettings, fCompression),
+                                      kCompressionK, qelParamStore::kScaled, kCompressionPerKnob)
+                              .startsAt(start)
+                              .storesAtLeast(kLeastCompression);
+  const qelStockParameterRange knob = qelStockRangeOf(pc::kCompression);
+  if (start > knob.fMax)
+    return row.ownRange(knob.fMin, start, "the type's hard knee lies above the knob's top; the gain law takes it");
+  return row;
 }
 
 template <typename Policy>
-constexpr qelParamRow kParams[] = {
+const qelParamRow kParams[] = {
     compressionRow<Policy>(),
     qelFloatRow(pc::kThreshold, kHead + offsetof(qelSimpleCompressorSettings, fThresholdDb), kKnee)
         .startsAt(Policy::kThresholdDb),
@@ -55,21 +57,13 @@ const char* prepareScope() {
   return name.c_str();
 }
 
-// The linear factor of a stored volume, held to its control's range.
-template <typename Policy>
-double volumeFactor(float stored) {
-  return qelHeldLevelGain<float>(stored, Policy::kCodeVolume);
-}
-
 // The detector's record as the tables are built from it: the threshold and the compression
-// held to their controls' ranges (the compression kept a hundred times the knob, from 1 up,
-// and up to the type's own default where that lies above the knob's top).
-template <typename Policy>
-qelSimpleCompressorSettings heldHead(const qelSimpleCompressorSettings& stored) {
+// held to the ranges their rows describe (the compression in the form the record keeps it,
+// from the least compression a set stores up).
+qelSimpleCompressorSettings heldHead(const qelSimpleCompressorSettings& stored, const qelHeldRows& held) {
   qelSimpleCompressorSettings s = stored;
-  s.fThresholdDb = qelHeldControl(s.fThresholdDb, pc::kThreshold);
-  const qelControlRange knob = qelScaledRange(qelControlRangeOf(pc::kCompression), kCompressionPerKnob);
-  s.fCompression = qelHeldControl(s.fCompression, {1.0f, std::max(knob.hi, Policy::kCompression)});
+  s.fThresholdDb = held.control(s.fThresholdDb, pc::kThreshold);
+  s.fCompression = held.stored(s.fCompression, pc::kCompression);
   return s;
 }
 
@@ -82,17 +76,14 @@ qelcSimpleDynamics<T, P, Policy>::qelcSimpleDynamics(II_miscEngineServices& engi
 
 template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::writeDefaults() {
-  this->m_state.head.fThresholdDb = Policy::kThresholdDb;
-  this->m_state.head.fCompression = Policy::kCompression;
-  this->m_state.head.fTimeMs = Policy::kAttackMs;
-  this->m_state.fVolume = 0.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::OnPrepare() {
   QEL_SCOPE((prepareScope<Policy, P>()));
   const T fs = static_cast<T>(this->getSampleRate());
-  const qelSimpleCompressorSettings head = heldHead<Policy>(this->m_state.head);
+  const qelSimpleCompressorSettings head = heldHead(this->m_state.head, this->heldRows());
   for (auto& c : m_compressor) c.setup(fs, head, true);
   refreshMakeup();
 }
@@ -100,7 +91,7 @@ void qelcSimpleDynamics<T, P, Policy>::OnPrepare() {
 template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::rebuildTables() {
   const T fs = static_cast<T>(this->getSampleRate());
-  const qelSimpleCompressorSettings head = heldHead<Policy>(this->m_state.head);
+  const qelSimpleCompressorSettings head = heldHead(this->m_state.head, this->heldRows());
   for (auto& c : m_compressor) c.setup(fs, head, false);
   refreshMakeup();
 }
@@ -108,7 +99,7 @@ void qelcSimpleDynamics<T, P, Policy>::rebuildTables() {
 template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::refreshMakeup() {
   if constexpr (Policy::kMakeupOverTableGain) {
-    const double v = volumeFactor<Policy>(this->m_state.fVolume);
+    const double v = this->heldLevelGain(this->m_state.fVolume, Policy::kCodeVolume);
     const T g0 = m_compressor[0].m_lut.lookup(static_cast<T>(kReferenceLevel), 0);
     m_makeupGain = static_cast<T>(v / static_cast<double>(g0));
   } else {
@@ -118,13 +109,8 @@ void qelcSimpleDynamics<T, P, Policy>::refreshMakeup() {
 
 template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
-  qelSimpleDynamicsSettings& s = this->m_state;
   switch (row.action) {
     case kCompressionK:
-      // The gain law is defined from 1 up.
-      if (s.head.fCompression <= 1.0f) s.head.fCompression = 1.0f;
-      rebuildTables();
-      break;
     case kKnee: rebuildTables(); break;
     case kSmoothing:
       for (auto& c : m_compressor) c.setTimeMs(static_cast<T>(qelSafeFloat(value)));
@@ -133,7 +119,7 @@ void qelcSimpleDynamics<T, P, Policy>::paramStored(const qelParamRow& row, float
       if constexpr (Policy::kMakeupOverTableGain) {
         if (m_compressor[0].m_bPrepared) refreshMakeup();
       } else {
-        m_makeupGain = static_cast<T>(volumeFactor<Policy>(value));
+        m_makeupGain = static_cast<T>(this->heldLevelGain(value, Policy::kCodeVolume));
       }
       break;
   }

@@ -31,7 +31,7 @@ constexpr size_t kBrightWord = offsetof(qelFenmoreParams, brightOn);
 constexpr size_t kCrunchWord = offsetof(qelFenmoreParams, crunchOn);
 constexpr size_t kLevel = offsetof(qelFenmoreParams, outputLevel);
 
-// Bright and crunch are off in the record the frame builds (the defaults leave them).
+// Bright and crunch are off in the record the frame builds and after the defaults.
 constexpr qelParamRow kParams[] = {
     row(pc::kTypeA, true, kChannelWord, kChannelWord, kChannel).startsOn(false),
     row(pc::kTypeB, true, kBrightWord, kBrightWord, kBright).startsOn(false),
@@ -126,7 +126,6 @@ void amp_brennixFenmore<T, P>::writeDefaults() {
   qelFenmoreParams& s = this->m_state;
   qelcSignalIO<float, 0>::setDefaultSignalIOSettings(&s.signalIO);
   s.signalIO.inputLevel = 0.25f;
-  s.outputLevel = 0.0f;
   writeTube(s.tubeV1A, 1, kV1A);
   writeTube(s.tubeV1B, 1, kV1B);
   writeTube(s.tubeV2A, 1, kV2A);
@@ -136,8 +135,6 @@ void amp_brennixFenmore<T, P>::writeDefaults() {
   writeTube(s.tubeTriode, 1, kTriode);
   writeTube(s.tubeV6B, 1, kV6B);
   writeTube(s.tubeV3A, 1, kV3A);
-  s.leadPre = 5.0f;
-  s.leadPost = 10.0f;
   s.rhythmPre = 5.0f;
   s.rhythmPost = 10.0f;
   writeTonestack(s.tonestackLead, 13);    // "Brennix Fenmore (Lead)"
@@ -148,15 +145,12 @@ void amp_brennixFenmore<T, P>::writeDefaults() {
   setPowerSupplyTemplate(4, &s.powerSupply);  // "Diode stiff"
   s.powerSupply.capacitor = 5.0f;
   setDefaultTransformerSettings(5, &s.transformer);
-  s.rhythmOn = QEL_SWITCH_OFF;
-  // Zero in a fresh record, but a Reset must also turn off what the user switched on.
-  s.brightOn = QEL_SWITCH_OFF;
-  s.crunchOn = QEL_SWITCH_OFF;
-  s.leadPresence = 5.0f;
-  s.leadResonance = 10.0f;
   s.rhythmPresence = 5.0f;
   s.rhythmResonance = 10.0f;
   s.nfbAmount = 1.0f;
+  // The switches (off: a Reset also turns off what the user switched on) and the lead
+  // channel's knobs from their rows; the rhythm channel's knobs above.
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -258,7 +252,7 @@ void amp_brennixFenmore<T, P>::paramStored(const qelParamRow& row, float value, 
         setLeadGain(value);
       }
       break;
-    case kOutputLevel: m_outputLevel = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
+    case kOutputLevel: m_outputLevel = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), kUnityLevelDb); break;
     case kBass: stack.setControl1(q); break;
     case kMid: stack.setControl2(q); break;
     case kTreble: stack.setControl3(q); break;

@@ -90,6 +90,7 @@ amp_brennixKesh<T, P, Line>::amp_brennixKesh(II_miscEngineServices& engine) : Fr
 template <typename T, int P, typename Line>
 void amp_brennixKesh<T, P, Line>::writeDefaults() {
   qelWriteKeshDefaults(this->m_state, Line::kOutputBias);
+  this->writeRowDefaults();
 }
 
 template <typename T, int P, typename Line>
@@ -122,7 +123,7 @@ void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float valu
       m_powerDrive = static_cast<T>(taper(0.3, value));
       break;
     case kOutputGain:
-      m_outputGain = static_cast<T>(qelOutputLevelGain(value, 55.0f));
+      m_outputGain = static_cast<T>(qelOutputLevelGain(value, this->heldRows().rangeOf(row.code), 55.0f));
       break;
     case kNoiseControl:
       m_noiseGate.setNoiseControl(qelSafeFloat(value));

@@ -33,12 +33,10 @@ void qelWriteKeshDefaults(qelKeshParams& s, float outputBias) {
   s.signalIO.inputLevel = 0.2f;
 
   s.reservedSwitch = QEL_SWITCH_ON;
-  s.outputLevel = 0.0f;
   s.cleanOn = QEL_SWITCH_OFF;
   s.ultraOn = QEL_SWITCH_ON;
   s.crunchOn = QEL_SWITCH_OFF;
 
-  s.powerAmpDrive = 10.0f;
   s.cleanGain = 10.0f;
   s.crunchGain = 5.0f;
   s.ultraGain = 5.0f;
@@ -58,11 +56,8 @@ void qelWriteKeshDefaults(qelKeshParams& s, float outputBias) {
   s.powerSupply.capacitor = 5.0f;
   setDefaultTransformerSettingsByCoefficient(0.5f, &s.transformer);
 
-  s.presence = 5.0f;
-  s.resonance = 10.0f;
   s.nfbAmount = 1.0f;
 
   setDefaultDiodeGateSettings(&s.noiseGate);
-  s.noiseGate.noiseControl = 3.0f;
   setDefaultHarmonicConvergerSettings(&s.harmonicConverger);
 }

@@ -151,7 +151,7 @@ void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, 
     case kMid: m_tonestack.setControl2(v); break;
     case kTreble: m_tonestack.setControl3(v); break;
     case kOutput:
-      m_outputGain = qelOutputLevelFactor<T>(value, m_line.unityLevelDb);
+      m_outputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), m_line.unityLevelDb);
       break;
   }
 }

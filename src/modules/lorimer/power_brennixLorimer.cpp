@@ -49,8 +49,8 @@ int32_t power_brennixLorimer<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-void power_brennixLorimer<T, P>::paramStored(const qelParamRow&, float value, int32_t, bool) {
-  m_outputFactor = qelOutputLevelFactor<T>(value, kLorimerPowerUnityDb);
+void power_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
+  m_outputFactor = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), kLorimerPowerUnityDb);
 }
 
 template <typename T, int P>

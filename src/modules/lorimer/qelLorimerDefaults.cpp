@@ -1,5 +1,8 @@
 #include "modules/lorimer/qelLorimerDefaults.h"
 
+#include "modules/lorimer/amp_brennixLorimer.h"
+#include "modules/qelParamTable.h"
+
 #include "dsp/tube/qelcTube3.h"
 #include "framework/qelNumeric.h"
 #include "modules/stages/qelStageRecordDefaults.h"
@@ -43,13 +46,6 @@ void qelWriteLorimerDefaults(qelLorimerParams& p, float inputLevel) {
   qelcSignalIO<float, 0>::setDefaultSignalIOSettings(&p.signalIO);
   p.signalIO.inputLevel = inputLevel;
 
-  p.cleanOn = QEL_SWITCH_ON;
-  p.cleanGain = 5.0f;
-  p.boostOn = QEL_SWITCH_OFF;
-  p.preGain = 5.0f;
-  p.postGain = 5.0f;
-  p.outputLevel = 0.0f;
-
   writeTube(p.tubeV1A, kTriode, kV1A);
   writeTube(p.tubeV1B, kTriode, kV1B);
   writeTube(p.tubeV2A, kTriode, kV2A);
@@ -58,9 +54,6 @@ void qelWriteLorimerDefaults(qelLorimerParams& p, float inputLevel) {
   writeTube(p.tubeV3B, kTriode, kV3B);
   writeTube(p.tubeOutput, kPentode, kOutput);
 
-  p.tonestack.fBass = 7.0f;
-  p.tonestack.fMid = 5.0f;
-  p.tonestack.fTreble = 7.0f;
   p.tonestack.fReserved = 0.0f;
   p.tonestack.iType = 12;
 
@@ -74,8 +67,11 @@ void qelWriteLorimerDefaults(qelLorimerParams& p, float inputLevel) {
   std::strncpy(p.reverb.szFileName, "Amps/Lorimer spring.ewav", sizeof p.reverb.szFileName - 1);
   p.reverb.iRelativePath = QEL_SWITCH_ON;
   p.reverb.iHalfRate = QEL_SWITCH_ON;
-  p.reverb.fMix = 0.0f;
   p.reverb.iReserved = 0;
 
   p.nfbAmount = 1.0f;
+
+  // The knobs from the amplifier's rows; the preamp's and the power amp's records hold
+  // the same fields with the same defaults (the power amp's rows describe only its output).
+  qelWriteRowDefaults(&p, qelLorimerAmpTraits::kParamRows);
 }

@@ -2,7 +2,8 @@
 
 // The default writer of the Lorimer record, shared by the amplifier, the preamp and
 // the power amp, which differ only in the input level. It writes the named fields only:
-// bytes it does not name keep what they held.
+// bytes it does not name keep what they held. The knobs' defaults are the amplifier's
+// rows' (.startsAt), written through them.
 
 #include "modules/lorimer/qelLorimerParams.h"
 

@@ -41,17 +41,11 @@ template <typename T, int P>
 void chorus<T, P>::writeDefaults() {
   qelChorusVoiceSettings& v = this->m_state.voice;
   const qelChorusVoiceSettings d = qelChorusVoiceSettings::defaults();
-  v.speed = d.speed;
-  v.depth = d.depth;
-  v.feedback = d.feedback;
-  v.delay = d.delay;
   v.lineLength = d.lineLength;
-  v.width = d.width;
-  v.mix = d.mix;
-  v.coloring = d.coloring;
   v.colorFilter1.settings = d.colorFilter1.settings;
   v.colorFilter2.settings = d.colorFilter2.settings;
   v.colorFilter3.settings = d.colorFilter3.settings;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>

@@ -72,24 +72,20 @@ template <typename T, int P>
 void flanger<T, P>::writeDefaults() {
   qelFlangerState& b = this->m_state;
   qelChorusVoiceSettings& s1 = b.stage1;
+  qelChorusVoiceSettings& s2 = b.stage2;
   writeSharedDefaults(s1);
-  s1.speed = 0.1f;
-  s1.depth = 6.0f;
-  s1.feedback = 6.0f;
-  s1.delay = 5.0f;
-  s1.mix = 100.0f;
+  writeSharedDefaults(s2);
+  // The first stage's knobs and the second's mix from their rows; the second stage's
+  // sweep follows the first's.
+  this->writeRowDefaults();
   s1.tonestackRecord.fBass = 7.0f;
   s1.tonestackRecord.fMid = 4.0f;
   s1.tonestackRecord.fTreble = 8.0f;
   s1.tonestackRecord.iType = 1;
-  b.outputLevel = 0.0f;
-  qelChorusVoiceSettings& s2 = b.stage2;
-  writeSharedDefaults(s2);
   s2.speed = kSpeedRatio * qelSafeFloat(s1.speed);
   s2.depth = kDepthRatio * qelSafeFloat(s1.depth);
   s2.feedback = kFeedbackRatio * qelSafeFloat(s1.feedback);
   s2.delay = kDelayRatio * qelSafeFloat(s1.delay);
-  s2.mix = 45.0f;
   s2.tonestackRecord.fBass = 2.0f;
   s2.tonestackRecord.fMid = 10.0f;
   s2.tonestackRecord.fTreble = 5.0f;
@@ -98,7 +94,7 @@ void flanger<T, P>::writeDefaults() {
 
 template <typename T, int P>
 void flanger<T, P>::applyOutputLevel() {
-  const float dB = qelHeldLevel(this->m_state.outputLevel, pc::kEffectOutput);
+  const float dB = this->heldLevel(this->m_state.outputLevel, pc::kEffectOutput);
   m_outputGain = static_cast<T>(std::exp((static_cast<double>(dB) - kLevelOffsetDb) / 8.656));
 }
 

@@ -47,16 +47,10 @@ fx_03<T, P>::fx_03(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void fx_03<T, P>::writeDefaults() {
   qelPhaserSettings& s = this->m_state.phaser;
-  s.fFromFrequency = 150.0f;
-  s.fToFrequency = 1500.0f;
-  s.fRate = 1.0f;
-  s.fFeedback = 5.0f;
-  s.fDepth = 7.0f;
-  s.fStereoWidth = 5.0f;
   s.iLinearSweep = QEL_SWITCH_ON;
-  s.iShape = 0;
   s.fPreDelay = 0.0f;
   s.colorFilter = {500.0f, 0.0f, 0.35f, 0.0f, 3};
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -64,7 +58,7 @@ void fx_03<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   // The colour filter's gain as its control sets it; the record keeps what it holds.
   qelPhaserSettings held = this->m_state.phaser;
-  held.colorFilter.gain = qelHeldControl(held.colorFilter.gain, pc::kFilterAmount);
+  held.colorFilter.gain = this->heldControl(held.colorFilter.gain, pc::kFilterAmount);
   m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &held);
 }
 
@@ -90,7 +84,7 @@ void fx_03<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
     case kFeedback: m_phaser.setFeedback(v); break;
     case kDepth: m_phaser.setDepth(v); break;
     case kWidth: m_phaser.setStereoWidth(v); break;
-    case kColorGain: m_phaser.setFilterGain(static_cast<T>(qelHeldControl(value, row.code))); break;
+    case kColorGain: m_phaser.setFilterGain(static_cast<T>(this->heldControl(value, row.code))); break;
     default: m_phaser.setShape(this->m_state.phaser.iShape, true); break;
   }
 }

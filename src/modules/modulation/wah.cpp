@@ -77,18 +77,11 @@ wah<T, P>::wah(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void wah<T, P>::writeDefaults() {
   qelWahState& b = this->m_state;
-  b.minFrequency = 200.0f;
-  b.minQ = 1.5f;
-  b.maxFrequency = 1500.0f;
-  b.maxQ = 1.6f;
-  b.controlMode = kBpm;
-  b.responseType = 0;
   b.amountBpm = 2.0f;
   b.amountMidi = 0.0f;
   b.amountSmart = 2.0f;
   b.amountAuto = 7.0f;
-  b.overtones = 0.0f;
-  b.mix = 100.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>

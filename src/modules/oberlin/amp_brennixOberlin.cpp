@@ -89,6 +89,7 @@ amp_brennixOberlin<T, P>::amp_brennixOberlin(II_miscEngineServices& engine)
 template <typename T, int P>
 void amp_brennixOberlin<T, P>::writeDefaults() {
   qelWriteOberlinDefaults(this->m_state);
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -112,7 +113,7 @@ void amp_brennixOberlin<T, P>::paramStored(const qelParamRow& row, float value, 
       m_powerDrive = static_cast<T>(qelSafeFloat(value) / 10.0f);
       break;
     case kOutputGain:
-      m_outputGain = static_cast<T>(qelOutputLevelGain(value, 32.0f));
+      m_outputGain = static_cast<T>(qelOutputLevelGain(value, this->heldRows().rangeOf(row.code), 32.0f));
       break;
     default:  // the selector's codes
       m_channels.set(&this->m_state, row, value, on);

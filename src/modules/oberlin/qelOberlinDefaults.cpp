@@ -34,12 +34,10 @@ void qelWriteOberlinDefaults(qelOberlinParams& s) {
   s.signalIO.inputLevel = 0.3f;
 
   s.reservedSwitch = QEL_SWITCH_ON;
-  s.outputLevel = 0.0f;
   s.leadOn = QEL_SWITCH_OFF;
   s.cleanOn = QEL_SWITCH_OFF;
   s.crunchOn = QEL_SWITCH_ON;
 
-  s.powerAmpDrive = 5.0f;
   s.cleanGain = 10.0f;
   s.crunchGain = 5.0f;
   s.leadGain = 10.0f;

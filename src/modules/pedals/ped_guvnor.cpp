@@ -60,11 +60,11 @@ void writeSlot(qelFilterSettingsSlot& slot, float hz, int32_t type) {
   slot.settings.type = type;
 }
 
-// A slot as the filter designs it: the level held to the filter level's range of -32 to
-// 32 dB; the filter has always been handed that level's factor.
+// A slot as the filter designs it: the level held to the range the Tweak filter editor
+// sets it in (no knob has it); the filter has always been handed that level's factor.
 qelFilterSettings designable(const qelFilterSettingsSlot& slot) {
   qelFilterSettings s = slot.settings;
-  s.level = qelHeldLevelGain<float>(s.level, {-32.0f, 32.0f});
+  s.level = qelHeldLevelGain<float>(s.level, kQelFilterEditorGainRange);
   return s;
 }
 
@@ -83,17 +83,12 @@ ped_guvnor<T, P>::ped_guvnor(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void ped_guvnor<T, P>::writeDefaults() {
   writeSlot(m_state.preShape, 723.0f, 5);
-  m_state.fGain = 3.0f;
   writeSlot(m_state.gainLowpass, 1023.0f, 4);
   writeSlot(m_state.gainHighpass, 100.0f, 5);
   writeSlot(m_state.postFilter, 190.0f, 2);
   writeSlot(m_state.spareFilter, 783.0f, 5);
-  m_state.tonestack.fBass = 5.0f;
-  m_state.tonestack.fMid = 5.0f;
-  m_state.tonestack.fTreble = 5.0f;
   m_state.tonestack.iType = 2;
-  m_state.fLevel = 0.0f;
-  m_state.fMix = 100.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -138,12 +133,12 @@ template <typename T, int P>
 void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
   switch (law) {
     case Gain:
-      m_fInputGain = static_cast<T>(6.4f * qelHeldControl(v, pc::kPedalGain));
+      m_fInputGain = static_cast<T>(6.4f * this->heldControl(v, pc::kPedalGain));
       m_gainHighpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kHighpassCorner, v)));
       m_gainLowpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kLowpassCorner, v)));
       break;
     case Level:
-      m_fOutputGain = static_cast<T>(static_cast<float>(qelDbToLinear(qelHeldLevel(v, pc::kPedalOutput) - 19.0f)));
+      m_fOutputGain = static_cast<T>(static_cast<float>(qelDbToLinear(this->heldLevel(v, pc::kPedalOutput) - 19.0f)));
       break;
     case Mix: {
       const float wet = 0.01f * v;

@@ -82,13 +82,7 @@ ped_screamer<T, P>::~ped_screamer() {
 
 template <typename T, int P>
 void ped_screamer<T, P>::writeDefaults() {
-  m_state.fDrive = 2.0f;
-  m_state.fTone = 5.0f;
-  m_state.fVolume = 0.0f;
-  m_state.iGermanium = 0;
-  m_state.fMix = 100.0f;
-  m_state.fBass = 0.0f;
-  m_state.fMid = 0.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -129,13 +123,13 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
   const float v = qelSafeFloat(stored);
   switch (law) {
     case Drive: {
-      m_fDriveGain = static_cast<T>((qelHeldControl(v, pc::kPedalGain) + 1.0f) * 10.0f);
+      m_fDriveGain = static_cast<T>((this->heldControl(v, pc::kPedalGain) + 1.0f) * 10.0f);
       this->setFloat(pc::kScreamerVolume, qelSafeFloat(m_state.fVolume));
       break;
     }
     case Volume: {
-      const float drive = qelHeldControl(m_state.fDrive, pc::kPedalGain);
-      const float volume = qelHeldLevel(v, pc::kPedalOutput);
+      const float drive = this->heldControl(m_state.fDrive, pc::kPedalGain);
+      const float volume = this->heldLevel(v, pc::kPedalOutput);
       m_fOutputGain = static_cast<T>(std::exp((volume - 16.0f - 0.25f * drive) / 8.656f));
       break;
     }
@@ -153,9 +147,9 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
       break;
     }
     case Bass:
-    case BassKnob: m_bassShelf.setGain(static_cast<T>(qelHeldControl(v, pc::kScreamerBassDb))); break;
+    case BassKnob: m_bassShelf.setGain(static_cast<T>(this->heldControl(v, pc::kScreamerBassDb))); break;
     case Mid:
-    case MidKnob: m_midPeak.setGain(static_cast<T>(qelHeldControl(v, pc::kScreamerMidDb))); break;
+    case MidKnob: m_midPeak.setGain(static_cast<T>(this->heldControl(v, pc::kScreamerMidDb))); break;
     default: break;
   }
 }

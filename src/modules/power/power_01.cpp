@@ -52,8 +52,6 @@ power_01<T, P>::power_01(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void power_01<T, P>::writeDefaults() {
   power_01State& s = this->m_state;
-  s.fDrive = 3.0f;
-  s.fOutputLevel = 0.0f;
   s.compressor = {-48.0f, 15.0f, 250.0f};
   s.fReserved8 = 0.0f;
   s.fReserved12 = 10.0f;
@@ -67,6 +65,7 @@ void power_01<T, P>::writeDefaults() {
   qelcTube3<float, 0>::getDefaultParams(8, s.outputStage);  // "EL84 Pentode", push-pull by its defaults
   setDefaultTransformerSettings(5, &s.transformer);
   setPowerSupplyTemplate(1, &s.powerSupply);  // "Tube sagging"
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -100,7 +99,7 @@ void power_01<T, P>::paramStored(const qelParamRow& row, float value, int32_t, b
     this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputLevel));
     return;
   }
-  m_outputGain = qelOutputLevelFactor<T>(value, 32.0f + driveOf(s.fDrive));
+  m_outputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), 32.0f + driveOf(s.fDrive));
 }
 
 template <typename T, int P>

@@ -161,7 +161,7 @@ void amp_brennixTarn<T, P>::paramStored(const qelParamRow& row, float value, int
     case kLowInput: m_inputFactor = on ? static_cast<T>(0.5) : T(1); break;
     case kLeadPost: m_leadPostFactor = qelTarnPostFactor<T>(value); break;
     case kRhythmPost: m_rhythmPostFactor = qelTarnPostFactor<T>(value); break;
-    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
+    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), kUnityLevelDb); break;
     case kLeadGain: setLeadGain(value); break;
     case kRhythmGain: m_gainPot.setPosition(qelTarnRhythmPosition<T>(value)); break;
     case kChannel:

@@ -60,7 +60,7 @@ template <typename T, int P>
 void power_brennixTarn<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const T q = static_cast<T>(qelSafeFloat(value));
   switch (row.action) {
-    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, kUnityLevelDb); break;
+    case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), kUnityLevelDb); break;
     case kPresence: m_power.setPresence(q); break;
     case kResonance: m_power.setResonance(q); break;
   }

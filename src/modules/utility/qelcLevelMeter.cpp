@@ -3,7 +3,7 @@
 #include "engine/qelParamCodes.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
-#include "modules/utility/qelAdjustGain.h"
+#include "modules/qelHeldRows.h"
 
 #include <cmath>
 #include <span>
@@ -30,7 +30,7 @@ qelcLevelMeter<T, P, Traits>::qelcLevelMeter(II_miscEngineServices& engine) : Fr
 
 template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::writeDefaults() {
-  for (float& a : this->m_state.fAdjust) a = 0.0f;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P, typename Traits>
@@ -55,7 +55,7 @@ std::span<const qelParamRow> qelcLevelMeter<T, P, Traits>::paramRows() const { r
 
 template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
-  m_gain[row.action] = qelAdjustGain<T>(value);
+  m_gain[row.action] = this->heldRows().template levelGain<T>(value, row.code);
 }
 
 template <typename T, int P, typename Traits>

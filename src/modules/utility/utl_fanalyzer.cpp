@@ -40,11 +40,7 @@ utl_fanalyzer<T, P>::utl_fanalyzer(II_miscEngineServices& engine) : Frame(engine
 
 template <typename T, int P>
 void utl_fanalyzer<T, P>::writeDefaults() {
-  qelAnalyzerState& s = this->m_state;
-  s.fALinearity = 6.0f;
-  s.fDbOffset = 0.0f;
-  s.iBuildMean = QEL_SWITCH_OFF;
-  s.iSlow = QEL_SWITCH_ON;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>

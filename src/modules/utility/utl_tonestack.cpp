@@ -37,8 +37,9 @@ utl_tonestack<T, P>::utl_tonestack(II_miscEngineServices& engine) : Frame(engine
 template <typename T, int P>
 void utl_tonestack<T, P>::writeDefaults() {
   qelTonestackSettings& s = this->m_state.tonestack;
-  s.fBass = s.fMid = s.fTreble = s.fReserved = kDefaultControl;
+  s.fReserved = kDefaultControl;
   s.iType = kDefaultType;
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>

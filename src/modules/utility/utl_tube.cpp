@@ -6,7 +6,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelTubeRecordGuard.h"
-#include "modules/utility/qelAdjustGain.h"
+#include "modules/qelHeldRows.h"
 
 #include <cstddef>
 #include <iterator>
@@ -33,16 +33,15 @@ template <typename T, int P>
 utl_tube<T, P>::utl_tube(II_miscEngineServices& engine) : Frame(engine) {
   writeDefaults();
   // Until the first prepare the factors follow the defaults.
-  m_inputFactor = qelAdjustGain<T>(this->m_state.fInputAdjust);
-  m_outputFactor = qelAdjustGain<T>(this->m_state.fOutputAdjust);
+  m_inputFactor = this->heldRows().template levelGain<T>(this->m_state.fInputAdjust, pc::kInputLevel);
+  m_outputFactor = this->heldRows().template levelGain<T>(this->m_state.fOutputAdjust, pc::kOutputLevel);
 }
 
 template <typename T, int P>
 void utl_tube<T, P>::writeDefaults() {
   qelTubeModuleState& s = this->m_state;
-  s.fInputAdjust = 0.0f;
-  s.fOutputAdjust = -16.0f;
   qelcTube3<T, P>::getDefaultParams(1, s.tubeParams);
+  this->writeRowDefaults();
 }
 
 template <typename T, int P>
@@ -61,7 +60,7 @@ void utl_tube<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void utl_tube<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
-  (row.action == kInput ? m_inputFactor : m_outputFactor) = qelAdjustGain<T>(value);
+  (row.action == kInput ? m_inputFactor : m_outputFactor) = this->heldRows().template levelGain<T>(value, row.code);
 }
 
 template <typename T, int P>

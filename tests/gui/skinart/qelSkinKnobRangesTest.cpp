@@ -228,4 +228,20 @@ TEST(SkinKnobRanges, EveryListedLayoutHasADescribedPanel) {
     EXPECT_NE(d.findPanel(layout->xrcPanel), nullptr) << layout->typeName;
 }
 
+// A layout the program binds whose panel block is left out (its "panel" line and its
+// controls): the generator refuses, naming the missing block, its type and the line to write.
+TEST(SkinKnobRanges, AMissingPanelBlockIsRefusedByName) {
+  std::string error;
+  EXPECT_TRUE(qelSkinKnobRanges::everyLayoutDescribed(committedDescriptions(), error)) << error;
+  qelSkinDescription onlyChorus;
+  ASSERT_TRUE(onlyChorus.parse("panel IDS_CHORUS_GUI 750x128\n", "t.panel", error)) << error;
+  error.clear();
+  EXPECT_FALSE(qelSkinKnobRanges::everyLayoutDescribed(onlyChorus, error));
+  EXPECT_NE(error.find("no panel block IDS_STEREO_DELAY_GUI (module type stereo_delay)"), std::string::npos)
+      << error;
+  const std::string line = "\"panel IDS_STEREO_DELAY_GUI <width>x<height> background=stereo_delay_background.jpg\"";
+  EXPECT_NE(error.find(line), std::string::npos) << error;
+  EXPECT_EQ(error.find("IDS_CHORUS_GUI"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -201,6 +202,34 @@ TYPED_TEST(Dynamics, NegativeStoredCompressionActsAsOne) {
   const std::vector<T> out = qelRunMono(m, qelSine<T>(220, 0.8, 8192));
   EXPECT_TRUE(qelAllFinite(out));
   EXPECT_GT(qelRms(out, 4096), 0.01);
+}
+
+// A stored compression acts as what a set of the knob could have kept: at least 1, at most
+// the knob's top a hundred times over (the limiter's knob reaches its hard knee of 5000).
+template <typename Module>
+void expectCompressionHeld(Module& m, float stored, float held) {
+  using T = std::remove_cvref_t<decltype(m.makeupGain())>;
+  qelSimpleDynamicsSettings s = m.settings();
+  s.head.fCompression = stored;
+  m.OnSetPreset(reinterpret_cast<const uint8_t*>(&s), sizeof s);
+  m.prepare();
+  EXPECT_EQ(m.settings().head.fCompression, stored) << "the block keeps the stored value";
+  EXPECT_EQ(m.gainComputer(0).m_compression, static_cast<T>(held)) << m.getTypeName() << " stored " << stored;
+  m.unprepare();
+}
+
+TYPED_TEST(Dynamics, StoredCompressionIsHeldFromOneToTheKnobsTop) {
+  struct Case {
+    float stored, compressor, limiter;
+  };
+  const Case cases[] = {{0.0f, 1, 1}, {0.5f, 1, 1}, {1.0f, 1, 1}, {250.0f, 250, 250}, {1000.0f, 1000, 1000},
+                        {2000.0f, 1000, 2000}, {5000.0f, 1000, 5000}, {3.7e19f, 1000, 5000}};
+  typename TestFixture::template Module<qelCompressorSimplePolicy> compressor(this->engine);
+  typename TestFixture::template Module<qelLimiterPolicy> limiter(this->engine);
+  for (const Case& c : cases) {
+    expectCompressionHeld(compressor, c.stored, c.compressor);
+    expectCompressionHeld(limiter, c.stored, c.limiter);
+  }
 }
 
 TYPED_TEST(Dynamics, DefaultsKeepReservedBytes) {

@@ -17,15 +17,18 @@
 
 namespace {
 
-// The two helpers, the first in both precisions.
+// The two helpers, the first in both precisions, with the control's range as a model's
+// row describes it.
+const qelControlRange kKnob = qelControlRangeOf(qelParamCode::kPowerOutput);
 struct Helper {
   const char* name;
   double (*factor)(float level, float unity);
 };
 const Helper kHelpers[] = {
-    {"qelOutputLevelFactor<float>", [](float l, float u) { return static_cast<double>(qelOutputLevelFactor<float>(l, u)); }},
-    {"qelOutputLevelFactor<double>", [](float l, float u) { return qelOutputLevelFactor<double>(l, u); }},
-    {"qelOutputLevelGain", [](float l, float u) { return qelOutputLevelGain(l, u); }},
+    {"qelOutputLevelFactor<float>",
+     [](float l, float u) { return static_cast<double>(qelOutputLevelFactor<float>(l, kKnob, u)); }},
+    {"qelOutputLevelFactor<double>", [](float l, float u) { return qelOutputLevelFactor<double>(l, kKnob, u); }},
+    {"qelOutputLevelGain", [](float l, float u) { return qelOutputLevelGain(l, kKnob, u); }},
 };
 
 double law(double dB) { return std::exp(dB / 8.656); }

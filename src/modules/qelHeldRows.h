@@ -1,0 +1,40 @@
+#pragma once
+
+// A model's rows as its stored controls are held through them (qelHeldControl.h): the
+// range of a code is the one its row describes, the stock table's for a stock code unless
+// the row keeps its own. The frame hands its rows over in this form to the shared pieces
+// that hold for several models (an output level, a level adjust, the RMS compressors'
+// controls), so every hold reads the row and none restates a range. A code without a row,
+// or a free code whose row gives no range, throws (std::out_of_range, naming the owner
+// and the code).
+
+#include "modules/qelHeldControl.h"
+#include "modules/qelParamTable.h"
+
+#include <cstdint>
+#include <span>
+
+class qelHeldRows {
+ public:
+  // owner (the module's type) names the module in the message of a code without a range.
+  qelHeldRows(std::span<const qelParamRow> rows, const char* owner) : m_rows(rows), m_owner(owner) {}
+
+  // The range a control of code can set.
+  qelControlRange rangeOf(int32_t code) const { return qelControlRangeOf(m_rows, code, m_owner); }
+  // The same range in the form the record keeps it (a scaled row's value times its
+  // factor), from the least value the row stores up (.storesAtLeast).
+  qelControlRange storedRangeOf(int32_t code) const;
+
+  float control(float stored, int32_t code) const { return qelHeldControl(stored, rangeOf(code)); }
+  float level(float storedDb, int32_t code) const { return qelHeldLevel(storedDb, rangeOf(code)); }
+  template <typename T>
+  T levelGain(float storedDb, int32_t code) const {
+    return qelHeldLevelGain<T>(storedDb, rangeOf(code));
+  }
+  // A value as the record keeps it, held to storedRangeOf(code).
+  float stored(float stored, int32_t code) const { return qelHeldControl(stored, storedRangeOf(code)); }
+
+ private:
+  std::span<const qelParamRow> m_rows;
+  const char* m_owner;
+};
