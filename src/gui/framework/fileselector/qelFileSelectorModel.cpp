@@ -2,6 +2,7 @@
 
 #include "framework/qelAppPaths.h"
 
+#include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -15,6 +16,18 @@ bool endsWithSeparator(const wxString& path) { return path.EndsWith("/") || path
 bool endsWithExtension(const wxString& name, const wxString& dottedExtension) {
   return name.length() >= dottedExtension.length() &&
          name.Right(dottedExtension.length()).IsSameAs(dottedExtension, false);
+}
+
+// As a file manager orders names: case aside, numbers by their value ("take 2" before
+// "take 10"); names equal so are kept apart by their bytes, so the order is always the same.
+int byName(const wxString& a, const wxString& b) {
+  const int natural = wxCmpNaturalGeneric(a, b);
+  return natural != 0 ? natural : a.compare(b);
+}
+
+// Something other than a file or a folder (a named pipe, a device, a socket) is there.
+bool otherThanFileThere(const wxString& path) {
+  return wxFileName::Exists(path, wxFILE_EXISTS_ANY) && !wxFileExists(path) && !wxDirExists(path);
 }
 }  // namespace
 
@@ -31,7 +44,10 @@ void qelFileSelectorModel::setUpModel(const wxString& root, const wxString& star
 }
 
 wxString qelFileSelectorModel::infoText() const {
-  if (m_bHideDefaultExtension) return "Displaying files.";
+  // The list shows module settings files, named without their type.
+  if (m_bHideDefaultExtension)
+    return m_defaultExtension.empty() ? wxString("Module settings files.")
+                                      : "Module settings files of type: *" + m_defaultExtension;
   if (m_extensions.empty()) return "Displaying files of all types.";
   wxString text = "Displaying files of type: ";
   for (size_t i = 0; i < m_extensions.size(); ++i) {
@@ -67,7 +83,7 @@ void qelFileSelectorModel::listDirectory() {
     if (!wxDir::Exists(folder)) continue;
     wxDir dir(folder);
     wxString name;
-    // Hidden entries, "." and ".." are left out; the file system's order is kept.
+    // Hidden entries, "." and ".." are left out.
     for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS); more;
          more = dir.GetNext(&name)) {
       // A name already listed (from the root's own folder) keeps its entry.
@@ -78,11 +94,8 @@ void qelFileSelectorModel::listDirectory() {
         m_fileNames.Add(name);
     }
   }
-  // Merged folders have no one order of their own.
-  if (m_bSortByName) {
-    m_directoryNames.Sort();
-    m_fileNames.Sort();
-  }
+  m_directoryNames.Sort(byName);
+  m_fileNames.Sort(byName);
   fillList(wxString());
   m_startDirectory = m_currentDirectory;
 }
@@ -140,6 +153,12 @@ wxString qelFileSelectorModel::fileNameOf(const wxString& text) const {
   return name;
 }
 
+wxString qelFileSelectorModel::shownName(const wxString& path) const {
+  const wxString name = wxFileName(path).GetFullName();
+  if (m_defaultExtension.empty() || !endsWithExtension(name, m_defaultExtension)) return name;
+  return name.Left(name.length() - m_defaultExtension.length());
+}
+
 wxString qelFileSelectorModel::savedName(const wxString& name) const {
   if (!m_defaultExtension.empty()) return fileNameOf(name);
   if (!m_bSaveUnderExtension || m_extensions.empty()) return name;
@@ -191,6 +210,8 @@ qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToSave(const wxString&
   if (!folder.empty() && !wxDirExists(directory)) return refuse("There is no folder \"" + folder + "\" here.");
   const wxString path = joined(directory, written);
   if (wxDirExists(path)) return refuse(folderRefusal(written));
+  // Writing into a named pipe would wait for a reader for ever.
+  if (otherThanFileThere(path)) return refuse(notAFileRefusal(written));
   m_chosenPath = path;
   return wxFileExists(path) ? Verdict::AskOverwrite : Verdict::Accept;
 }
@@ -215,12 +236,19 @@ qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToOpen(const wxString&
       return Verdict::Accept;
     }
   }
-  for (const wxString& name : names)
-    for (const wxString& there : currentFolders())
+  for (const wxString& name : names) {
+    for (const wxString& there : currentFolders()) {
       if (wxDirExists(below(there, name))) return refuse(folderRefusal(name));
+      if (otherThanFileThere(below(there, name))) return refuse(notAFileRefusal(name));
+    }
+  }
   return refuse("There is no file \"" + typed + "\" here.");
 }
 
 wxString qelFileSelectorModel::folderRefusal(const wxString& name) {
   return "\"" + name + "\" is a folder: double-click it in the list to open it.";
+}
+
+wxString qelFileSelectorModel::notAFileRefusal(const wxString& name) {
+  return "\"" + name + "\" is not a regular file (a named pipe, a device or a socket).";
 }
