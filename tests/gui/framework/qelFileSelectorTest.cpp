@@ -394,24 +394,33 @@ TEST_F(FileSelectorDialog, TheOverwriteQuestionConcernsTheWrittenFileAndOnlyYesC
 TEST_F(FileSelectorDialog, TheOverwriteQuestionNamesAFileAsTheListShowsIt) {
   const wxString root = wxString::FromUTF8(qelTestMakeTempDir("qel-dialog-settings"));
   touch(root + "/my.amp_brennixDuskan");
+  touch(root + "/Loud.AMP_BRENNIXDUSKAN");
   qelFileSelector dialog(frame, qelFileSelector::kDialogId, "File Selector");
   dialog.m_bHideDefaultExtension = true;
   wxArrayString extensions;
   extensions.Add("amp_brennixDuskan");
   dialog.setUpForSave(root, wxString(), extensions, "Save module parameters");
-  ASSERT_EQ(dialog.list()->GetItemCount(), 1);
-  EXPECT_EQ(dialog.list()->GetItemText(0), "my  ");
+  ASSERT_EQ(dialog.list()->GetItemCount(), 2);
+  EXPECT_EQ(dialog.list()->GetItemText(1), "my  ");
   dialog.Show();
   qelTestMessagePresenter boxes;
   wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
-  for (const char* typed : {"my", "my  ", "my.amp_brennixDuskan"}) {
-    SCOPED_TRACE(typed);
+  const struct {
+    const char* typed;
+    const char* named;
+  } rows[] = {{"my", "my"},
+              {"my  ", "my"},
+              {"my.amp_brennixDuskan", "my"},
+              // Listed with its ending in another case, it is named so.
+              {"Loud.AMP_BRENNIXDUSKAN", "Loud.AMP_BRENNIXDUSKAN"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
     boxes.shown.clear();
     boxes.answers = {wxNO};
-    dialog.nameField()->ChangeValue(typed);
+    dialog.nameField()->ChangeValue(row.typed);
     dialog.OnOk(ok);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Overwrite file?\n\nmy");
+    EXPECT_EQ(boxes.shown[0].text, std::string("Overwrite file?\n\n") + row.named);
   }
 }
 

@@ -113,9 +113,7 @@ void qelFileSelectorModel::fillList(const wxString& filter) {
   const wxString lowerFilter = filter.Lower();
   for (const wxString& f : m_fileNames) {
     if (!filter.empty() && !f.Lower().Contains(lowerFilter)) continue;
-    wxString text = f;
-    if (!m_defaultExtension.empty()) text.Replace(m_defaultExtension, "  ");
-    m_rows.push_back({text, filter.empty() ? kFileIcon : kFilteredIcon});
+    m_rows.push_back({listedText(f), filter.empty() ? kFileIcon : kFilteredIcon});
   }
 }
 
@@ -153,10 +151,16 @@ wxString qelFileSelectorModel::fileNameOf(const wxString& text) const {
   return name;
 }
 
+wxString qelFileSelectorModel::listedText(const wxString& name) const {
+  wxString text = name;
+  if (!m_defaultExtension.empty()) text.Replace(m_defaultExtension, "  ");
+  return text;
+}
+
 wxString qelFileSelectorModel::shownName(const wxString& path) const {
-  const wxString name = wxFileName(path).GetFullName();
-  if (m_defaultExtension.empty() || !endsWithExtension(name, m_defaultExtension)) return name;
-  return name.Left(name.length() - m_defaultExtension.length());
+  // The spaces that stand for the hidden extension show as nothing.
+  wxString text = listedText(wxFileName(path).GetFullName());
+  return text.Trim(true);
 }
 
 wxString qelFileSelectorModel::savedName(const wxString& name) const {

@@ -45,7 +45,7 @@ class qelFileSelectorModel {
   // The file a row text or a typed name stands for: the hidden extension restored, and
   // while the default extension is hidden, added to a name that lacks it.
   wxString fileNameOf(const wxString& text) const;
-  // The name of the file at path as the list shows it: without the hidden extension.
+  // The name of the file at path as the list shows it, without the hidden extension.
   wxString shownName(const wxString& path) const;
   // The name of the file a typed name is saved as: while the default extension is hidden,
   // the extension added where it lacks; otherwise, with m_bSaveUnderExtension, the name
@@ -93,6 +93,8 @@ class qelFileSelectorModel {
   static bool staysBelow(const wxString& folder);
   static wxString folderRefusal(const wxString& name);
   static wxString notAFileRefusal(const wxString& name);
+  // A file's row text: every occurrence of the hidden extension shown as two spaces.
+  wxString listedText(const wxString& name) const;
   Verdict chooseToSave(const wxString& folder, const wxString& file);
   Verdict chooseToOpen(const wxString& folder, const wxString& file, const wxString& typed);
 
