@@ -52,6 +52,7 @@ declare -A QEL_CHOOSER_SELECT=(
   [amps/oberlin]="182 290" [amps/duskan]="582 290"
   [effects/plugin-host]="182 114" [effects/graphic-eq]="582 219" [effects/plate-reverb]="182 395" [effects/convolution-reverb]="582 395"
   [stomps/mid-drive]="182 114" [stomps/crunch-box]="582 202" [stomps/tape-echo]="182 466"
+  [speakers/cabinet]="182 114"
 )
 
 qel_main_title() { qel_window_name "$(qel_windows "$QEL_MAIN_TITLE" | head -n 1)"; }

@@ -39,8 +39,14 @@ std::string qelImpulseFormat::foundAt(const std::string& path) {
   return {};
 }
 
+std::string qelImpulseFormat::namingLine(const std::string& path) {
+  const std::string problem = qelFile::openProblem(path.c_str());
+  return problem.empty() ? "The file " + path + "\ncannot be used as an impulse." : problem;
+}
+
 std::string qelImpulseFormat::notOpened(const std::string& path) {
   const std::string found = foundAt(path);
-  const std::string line = qelFile::openErrorText(path.c_str());
-  return found.empty() ? line : found + "\n" + line;
+  // What it is is the whole reason; the line under it only names it.
+  if (!found.empty()) return found + "\nThe file " + path + "\ncannot be used as an impulse.";
+  return qelFile::openErrorText(path.c_str());
 }

@@ -2,8 +2,8 @@
 
 // The sentences that tell a user why an impulse file was refused: what the file was
 // found to be or hold, then what impulse files may be. Shared by the cabinet's and the
-// reverbs' loaders. What was found always comes before the system's own line that names
-// the file ("Unknown error opening file ..."), which on its own would hide the cause.
+// reverbs' loaders. What was found always comes before the line that names the file,
+// which gives no second reason: a file that opens "cannot be used as an impulse".
 
 #include <cstdint>
 #include <string>
@@ -20,12 +20,16 @@ class qelImpulseFormat {
   // "\n" + foundIn(file) + "\n" + supported(); empty when nothing was found.
   static std::string problemOf(qelmmFileHandling& file);
   // foundIn(file) + "\n" + line + "\n" + supported(): the cause first, then line, the
-  // system's own text that names the file; line alone when nothing was found.
+  // line that names the file (namingLine); line alone when nothing was found.
   static std::string causeFirst(qelmmFileHandling& file, const std::string& line);
   // What path is when it exists but is neither a regular file nor a directory ("It is a
   // named pipe (FIFO), not a file."); empty otherwise. Never opens it: a FIFO would block.
   static std::string foundAt(const std::string& path);
   // The text for a path that is not opened because it is no regular file: what it was
-  // found to be, then the open-error text that names it (qelFile::openErrorText).
+  // found to be, then the line that names it; else the open-error text
+  // (qelFile::openErrorText).
   static std::string notOpened(const std::string& path);
+  // The line that names a refused impulse file: why it does not open (qelFile::openProblem),
+  // or, for a file that opens, "The file <path>\ncannot be used as an impulse."
+  static std::string namingLine(const std::string& path);
 };

@@ -3,6 +3,7 @@
 // How the engine asks the user for a file to export to or import from. The GUI
 // installs a chooser built on its file selector; tests install a scripted one.
 
+#include <functional>
 #include <string>
 
 class qelGenericGUI;
@@ -18,6 +19,14 @@ class qelFileChooser {
   // path; empty when cancelled.
   virtual std::string choose(qelGenericGUI* parent, Mode mode, const std::string& extension,
                              const std::string& caption) = 0;
+  // Whether the caller takes a chosen name (it asks about the files it would write).
+  using NameCheck = std::function<bool(const std::string& path)>;
+  // A name of Prefix mode that the caller checks before the choice ends: a name it does
+  // not take leaves the choice to go on for another name; the path it took, or empty when
+  // cancelled. Here: one Prefix choice after another; a chooser over a window of its own
+  // keeps that window, and the typed name, while it asks.
+  virtual std::string choosePrefix(qelGenericGUI* parent, const std::string& extension, const std::string& caption,
+                                   const NameCheck& mayUse);
 };
 
 // The process-wide chooser; null while no user interface exists (every choice is then cancelled).

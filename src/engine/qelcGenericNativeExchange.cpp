@@ -204,16 +204,19 @@ bool qelcGenericNative<T, P>::exportBank() {
     return false;
   }
   // With Shift the chosen name only begins the names of the program files written: the
-  // question before replacing concerns those files, and No chooses another name.
-  for (;;) {
-    const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Prefix, kBankExtension, title);
-    if (path.empty() || !m_pPresetManager) return true;
-    const std::string prefix = std::filesystem::path(path).replace_extension().string() + "_";
-    if (!mayOverwrite(m_pPresetManager->presetFileNames(bank, prefix, getProgramFileTag()))) continue;
-    if (m_pPresetManager->exportPresetsInBank(bank, prefix, getProgramFileTag(), &failure)) return true;
-    showExportFailure("bank's programs", failure);
-    return false;
-  }
+  // question before replacing concerns those files, and No keeps the selector for another name.
+  qelFileChooser* chooser = qelGetFileChooser();
+  if (chooser == nullptr || !m_pPresetManager) return true;
+  const auto prefixOf = [](const std::string& path) {
+    return std::filesystem::path(path).replace_extension().string() + "_";
+  };
+  const std::string path = chooser->choosePrefix(getGUIWindow(), kBankExtension, title, [&](const std::string& p) {
+    return mayOverwrite(m_pPresetManager->presetFileNames(bank, prefixOf(p), getProgramFileTag()));
+  });
+  if (path.empty()) return true;
+  if (m_pPresetManager->exportPresetsInBank(bank, prefixOf(path), getProgramFileTag(), &failure)) return true;
+  showExportFailure("bank's programs", failure);
+  return false;
 }
 
 template <typename T, int P>

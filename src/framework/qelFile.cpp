@@ -101,9 +101,9 @@ qelFile::LimitedRead qelFile::readUpTo(std::string& out, int64_t limit) {
   }
 }
 
-std::string qelFile::openErrorText(const char* path) {
+std::string qelFile::openProblem(const char* path) {
   const char* p = path ? path : "";
-  char text[4200];
+  char text[4200] = "";
   struct stat st {};
   if (stat(p, &st) == 0 && S_ISDIR(st.st_mode)) {
     std::snprintf(text, sizeof text, "Tried to open file %s\nbut it is really a directory.", p);
@@ -113,14 +113,18 @@ std::string qelFile::openErrorText(const char* path) {
     std::snprintf(text, sizeof text, "You do not have read permission to the file\n%s", p);
   } else if (!S_ISREG(st.st_mode)) {
     // A FIFO or device is never opened to find out: the open could wait forever.
-    std::snprintf(text, sizeof text, "Unknown error opening file %s", p);
-  } else {
-    qelFile probe(p, 0);
-    if (!probe.IsOpened())
-      std::snprintf(text, sizeof text, "The file %s\ncan't be opened. Please check the file permissions.", p);
-    else
-      std::snprintf(text, sizeof text, "Unknown error opening file %s", p);
+    std::snprintf(text, sizeof text, "The file %s\nis not a regular file (a named pipe, a device or a socket).", p);
+  } else if (!qelFile(p, 0).IsOpened()) {
+    std::snprintf(text, sizeof text, "The file %s\ncan't be opened. Please check the file permissions.", p);
   }
+  return text;
+}
+
+std::string qelFile::openErrorText(const char* path) {
+  const std::string problem = openProblem(path);
+  if (!problem.empty()) return problem;
+  char text[4200];
+  std::snprintf(text, sizeof text, "Unknown error opening file %s", path ? path : "");
   return text;
 }
 

@@ -39,6 +39,9 @@ class qelFile : public wxFile {
   static void reportOpenError(const char* path);
   // The text of that box, for a report shown later (never opens a FIFO or device).
   static std::string openErrorText(const char* path);
+  // Why path does not open, in the same words; empty when it opens (a file that opens
+  // and is refused for what it holds has no open error to tell).
+  static std::string openProblem(const char* path);
 
  private:
   bool openPath(const char* path, wxFile::OpenMode mode);

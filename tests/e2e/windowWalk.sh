@@ -1435,6 +1435,130 @@ assignments_step() {
 }
 assignments_step
 
+# ---- 4.20 Shift+EXPORT asks in the selector, which keeps the typed name ------------------
+# Shift + bank EXPORT writes each program of the current bank as a program file of its own,
+# named after the typed name ("cut" gives cut_00_Clean.Keloprogram ...). Exported again
+# under the same name, the question before those files are replaced comes over the same
+# selector: No keeps the files, the selector and the typed name (Ok asks again at once);
+# Yes then writes the files afresh and the selector closes.
+shift_export_step() {
+  local selector question first kept
+  shift_export() {
+    xdotool keydown shift
+    key bank export
+    sleep 0.3
+    xdotool keyup shift
+  }
+  cut_files() { find "$home" -maxdepth 1 -name 'cut_*.Keloprogram' -printf '%f\n' | sort | tr '\n' ' '; }
+  stamps() { stat -c '%n %s %.9Y' "$home"/cut_*.Keloprogram 2>/dev/null; }
+  shift_export
+  choose_file '^Exporting bank ID [0-9]+\.\.\.$' cut 4.20-shift-export || return
+  qel_wait 5 test -n "$(cut_files)"
+  first=$(cut_files)
+  [[ "$first" == *cut_00_*.Keloprogram* ]]
+  verdict $? 4.20-shift-export "Shift+EXPORT 'cut' writes the bank's programs: $first" "Shift+EXPORT 'cut': home holds '$(ls "$home" | tr '\n' ' ')'"
+  no_box 4.20-shift-export
+  kept=$(stamps)
+  [[ -n "$kept" ]] || return
+  sleep 1  # a file written afresh gets a later time
+  shift_export
+  choose_file '^Exporting bank ID [0-9]+\.\.\.$' cut 4.20-shift-export-again keep-open || return
+  if ! question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
+    qel_shot 4.20-shift-export-no-question
+    fail 4.20-shift-export "the second Shift+EXPORT to 'cut' replaces the files unasked"
+    qel_window_gone "$selector" || qel_close_window "$selector"
+    return
+  fi
+  qel_shot 4.20-shift-export-question
+  answer_question "$question" No
+  sleep 0.5
+  qel_shot 4.20-shift-export-after-no
+  if qel_window_gone "$question" && ! qel_window_gone "$selector" && [[ "$(stamps)" == "$kept" ]]; then
+    pass "4.20-shift-export No keeps the program files and the same selector"
+  else
+    fail 4.20-shift-export "after No the selector $(qel_window_gone "$selector" && echo closed || echo stays), the files $([[ "$(stamps)" == "$kept" ]] && echo unchanged || echo replaced)"
+  fi
+  # Ok alone, nothing typed again: the name is still in its field, so the question comes back.
+  xdotool windowactivate --sync "$selector" 2>/dev/null
+  xdotool key Return
+  if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
+    pass "4.20-shift-export the typed name stays: Ok asks about the same files again"
+    qel_shot 4.20-shift-export-asked-again
+    press_in_box "$question" Return
+    if qel_wait 10 qel_window_gone "$selector" && [[ "$(stamps)" != "$kept" && "$(cut_files)" == "$first" ]]; then
+      pass "4.20-shift-export Yes writes the program files afresh and the selector closes"
+    else
+      qel_shot 4.20-shift-export-yes
+      fail 4.20-shift-export "after Yes the selector $(qel_window_gone "$selector" && echo closed || echo stays), the files $([[ "$(stamps)" == "$kept" ]] && echo unchanged || echo 'written'): $(cut_files)"
+    fi
+  else
+    qel_shot 4.20-shift-export-name-lost
+    fail 4.20-shift-export "after No, Ok asks nothing: the typed name is gone"
+  fi
+  qel_window_gone "$selector" || qel_close_window "$selector"
+  no_box 4.20-shift-export-again
+}
+shift_export_step
+
+# ---- 4.21 a saved impulse shows in the cabinet's list at once ------------------------------
+# Self-contained: CLEAR, then a cabinet from the chooser's Speakers page. Its Tweak... ->
+# Save as IR... -> Save! saves "walk-ir" as impulses/walk-ir.wav in the data folder, after
+# the cabinet's panel was built. Picked in the cabinet's list (a click on the list opens
+# its file selector), it plays, and the list names it at once (the session log says what
+# the list shows).
+saved_impulse_step() {
+  local slot=$QEL_RACK_FIRST_SLOT_Y ir_x=250 ir_y=45 all_x=336 all_y=47 impulse="$data/impulses/walk-ir.wav"
+  local before tweak ir selector picker loads
+  only_module 4.21-saved-ir speakers cabinet 'convolver' "no cabinet from the chooser" || return
+  before=$(qel_windows .)
+  if ! panel_menu "$slot" tweak || ! tweak=$(qel_wait_new_window "$before" 15); then
+    qel_shot 4.21-saved-ir
+    fail 4.21-saved-ir "no Tweak dialog of the cabinet"
+    qel_dismiss_menu
+    return
+  fi
+  sleep 1
+  qel_click "$tweak" "$ir_x" "$ir_y"
+  if ! ir=$(qel_wait_window '^Save as IR\.\.\.$' 20); then
+    qel_shot 4.21-saved-ir-no-ir
+    fail 4.21-saved-ir "the cabinet's Tweak dialog opened no Save as IR..."
+    press_close_button "$tweak"
+    return
+  fi
+  xdotool windowactivate --sync "$ir" 2>/dev/null
+  sleep 0.5
+  xdotool key Return
+  if ! choose_file '^Save Impulse Response$' walk-ir 4.21-saved-ir keep-open ||
+    ! qel_wait 20 qel_window_gone "$ir" || ! qel_wait 5 test -s "$impulse"; then
+    qel_shot 4.21-saved-ir-not-saved
+    fail 4.21-saved-ir "'walk-ir' saved no impulses/walk-ir.wav: impulses holds '$(ls "$data/impulses" 2>/dev/null | tr '\n' ' ')'"
+    qel_window_gone "$selector" || qel_close_window "$selector"
+    qel_window_gone "$ir" || press_close_button "$ir"
+    press_close_button "$tweak"
+    return
+  fi
+  press_close_button "$tweak"
+  qel_wait 10 qel_window_gone "$tweak" || fail 4.21-saved-ir "the Tweak dialog stays"
+  no_box 4.21-saved-ir
+  loads=$(qel_log_lines "$data" 'Loading impulse file with [1-9][0-9]* impulses' | wc -l)
+  qel_click "$main" "$all_x" $((slot + all_y))
+  if ! choose_file '^Please pick Impulse Response$' walk-ir.wav 4.21-saved-ir-pick; then
+    return
+  fi
+  sleep 1
+  qel_geometry "$main"
+  import -window root -crop "300x22+$((WX + 60))+$((WY + slot + 36))" +repage "$out/4.21-saved-ir-list.png"
+  qel_shot 4.21-saved-ir-picked
+  if qel_wait 10 qel_log_has "$data" 'The impulse list shows walk-ir\.wav' &&
+    (($(qel_log_lines "$data" 'Loading impulse file with [1-9][0-9]* impulses' | wc -l) > loads)); then
+    pass "4.21-saved-ir the impulse saved by Save as IR plays and the cabinet's list names it: walk-ir.wav"
+  else
+    fail 4.21-saved-ir "picked, the saved impulse: the list shows '$(qel_log_lines "$data" 'The impulse list shows' | tail -n 1 | sed -e 's/.*list shows //')'"
+  fi
+  no_box 4.21-saved-ir-pick
+}
+saved_impulse_step
+
 # ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
 # window and froze the program); Yes removes the current bank, the imported one.
 key bank delete

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -123,6 +124,31 @@ TEST(qelFileOpenError, TellsTheUserWhy) {
     qelFile::reportOpenError(file.c_str());
     ASSERT_EQ(box.shown.size(), 4u);
     EXPECT_EQ(box.shown[3].text, "You do not have read permission to the file\n" + file);
+  }
+}
+
+// Why a path does not open, without the catch-all line: a named pipe is said to be no
+// regular file (never opened to find out), and a file that opens has no open problem.
+TEST(qelFileOpenError, ProblemsNameTheTrueReasonOnly) {
+  const std::string dir = qelTestDataDir();
+  const std::string file = dir + "/plain.bin";
+  const std::string fifo = dir + "/pipe.wav";
+  qelTestWriteFile(file, "x");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string problem;
+  } rows[] = {
+      {fifo, "The file " + fifo + "\nis not a regular file (a named pipe, a device or a socket)."},
+      {dir + "/gone.bin", "The file " + dir + "/gone.bin\ndoes not seem to exist."},
+      {file, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(qelFile::openProblem(row.path.c_str()), row.problem);
+    EXPECT_EQ(qelFile::openErrorText(row.path.c_str()),
+              row.problem.empty() ? "Unknown error opening file " + row.path : row.problem);
   }
 }
 

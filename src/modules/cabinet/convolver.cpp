@@ -1,8 +1,8 @@
 #include "modules/cabinet/convolver.h"
 
+#include "convolver/qelImpulseFormat.h"
 #include "engine/qelParamCodes.h"
 #include "framework/MODULE_CORE_INFO.h"
-#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -194,17 +195,28 @@ void convolver<T, P>::loadImpulse() {
   } catch (const std::bad_alloc&) {
     QEL_LOG(QEL_LOG_ERROR, "Out of memory while loading the impulse file %s", path.c_str());
     m_report.failed(this->getEngine(), path,
-                    {"There is not enough memory to load it.\n" + qelFile::openErrorText(path.c_str())});
+                    {"There is not enough memory to load it.\n" + qelImpulseFormat::namingLine(path)});
     keepPlayingName();
     return;
   }
   if (!loaded->failure().empty()) {
-    m_report.failed(this->getEngine(), path, {loaded->failure()});
+    // A name the chain or program brought (not one just picked) whose file is gone: the
+    // user hears what plays now, and that the name stays where it was stored.
+    std::error_code ec;
+    const bool gone = !m_bNamePicked && !std::filesystem::exists(path, ec);
+    const std::string stored = impulseName();
     if (m_pConvolver) {
       keepPlayingName();
-      return;
+    } else {
+      m_playing.none();
     }
-    m_playing.none();
+    std::string text = loaded->failure();
+    if (gone) {
+      const std::string instead = m_pConvolver ? impulseName() + " plays" : std::string("No impulse plays");
+      text += "\n" + instead + " in its place; the program still names " + stored + ".";
+    }
+    m_report.failed(this->getEngine(), path, {text});
+    if (m_pConvolver) return;
   } else {
     m_report.forget();
     m_playing.loaded(m_state.szImpulseFile, sizeof m_state.szImpulseFile, m_state.iRelativePath);
@@ -256,7 +268,9 @@ int32_t convolver<T, P>::OnSetText(int32_t code, const std::string& text) {
   if (nameRefused(text)) return 1;
   qelStringToUtf32Buffer(text, m_state.szImpulseFile, sizeof m_state.szImpulseFile);
   m_report.forget();  // a name the user picks is reported again when it fails
+  m_bNamePicked = true;
   loadImpulse();
+  m_bNamePicked = false;
   return 1;
 }
 

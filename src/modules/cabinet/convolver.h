@@ -87,6 +87,7 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
   speaker_dist<T, P> m_speakerDist;
   qelImpulseReport m_report;
   qelPlayingImpulse m_playing;
+  bool m_bNamePicked = false;  // set while a name set by setText loads
   bool m_bDownsample = false;  // mirror of iForceDownsampling
 };
 

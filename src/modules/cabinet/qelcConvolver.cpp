@@ -3,7 +3,6 @@
 #include "convolver/qelImpulseFormat.h"
 #include "convolver/qelImpulseSample.h"
 #include "convolver/qelResample.h"
-#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelmmFileHandling.h"
@@ -43,7 +42,7 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
     return;
   }
   // Every refusal of a file that opens says why first, then the same line naming the file.
-  const auto refused = [&path] { return qelFile::openErrorText(path.c_str()); };
+  const auto refused = [&path] { return qelImpulseFormat::namingLine(path); };
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
   const int32_t channels = file.isOpen() ? file.getChannels() : 0;
   const int32_t fileRate = file.isOpen() ? file.getSampleRate() : 0;

@@ -106,4 +106,44 @@ TEST_F(FileSelectorChooser, ASavedFileIsNamedWithItsExtensionBeforeTheSelectorAs
   }
 }
 
+// Shift + bank EXPORT: the caller asks about the files it would write while its selector
+// stays; a name it does not take (No, Escape, the box's close button) keeps the same
+// window and the typed name for another answer.
+TEST_F(FileSelectorChooser, APrefixNameIsJudgedByTheCallerWhileTheSameSelectorStays) {
+  const struct {
+    const char* name;
+    std::deque<std::string> typed;
+    std::deque<bool> taken;         // the caller's verdicts, one per name
+    std::string chosen;             // below home; empty: none
+    std::vector<std::string> kept;  // the name field after each Ok that kept the selector
+  } rows[] = {
+      {"taken at once", {"mine"}, {true}, "mine", {}},
+      {"not taken, then taken", {"mine", "mine"}, {false, true}, "mine", {"mine"}},
+      {"not taken, then another name", {"mine", "other"}, {false, true}, "other", {"mine"}},
+      {"not taken, then cancelled", {"mine", kCancel}, {false}, "", {"mine"}},
+      {"an existing file of the name is the caller's to judge", {"old.bank"}, {true}, "old.bank", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::ofstream(home + "/old.bank") << "bank";
+    SelectorScript script;
+    script.names = row.typed;
+    script.play();
+    std::deque<bool> taken = row.taken;
+    std::vector<std::string> asked;
+    qelFileSelectorChooser chooser;
+    const std::string chosen =
+        chooser.choosePrefix(nullptr, "bank", "Exporting bank ID 0...", [&](const std::string& path) {
+          asked.push_back(path.substr(home.size() + 1));
+          const bool verdict = !taken.empty() && taken.front();
+          if (!taken.empty()) taken.pop_front();
+          return verdict;
+        });
+    EXPECT_EQ(chosen, row.chosen.empty() ? std::string() : home + "/" + row.chosen);
+    EXPECT_EQ(asked.size(), row.taken.size()) << "asked once per name given";
+    EXPECT_EQ(script.windows.size(), 1u) << "one selector window for the whole choice";
+    EXPECT_EQ(script.keptNames, row.kept);
+  }
+}
+
 }  // namespace

@@ -8,11 +8,13 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,7 +114,7 @@ TEST_F(FileSelectorModel, SaveAsksOnlyForExistingFiles) {
 TEST_F(FileSelectorModel, HiddenDefaultExtensionShowsTwoSpaces) {
   model.m_bHideDefaultExtension = true;
   model.setUpModel(root, wxString(), list({"amp_brennixTarn"}), true);
-  EXPECT_EQ(model.infoText(), "Displaying files.");
+  EXPECT_EQ(model.infoText(), "Module settings files of type: *.amp_brennixTarn");
   EXPECT_EQ(texts(model.rows(), qelFileSelectorModel::kFileIcon), (std::vector<std::string>{"lead  "}));
   EXPECT_EQ(model.choose("lead  "), qelFileSelectorModel::Verdict::Accept);
   EXPECT_EQ(model.m_chosenPath, root + "/lead.amp_brennixTarn");
@@ -191,6 +193,7 @@ TEST_F(FileSelectorModel, OpenFindsTheListedFileAndSaysWhyItRefuses) {
   touch(root + "/dmg/short300.Keloprogram");
   touch(root + "/dmg/deeper/x.Keloprogram");
   wxFileName::Mkdir(root + "/afolder.Keloprogram", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  ASSERT_EQ(mkfifo((root + "/pipe.Keloprogram").utf8_str(), 0600), 0);
   using V = qelFileSelectorModel::Verdict;
   const struct {
     const char* name;
@@ -209,6 +212,9 @@ TEST_F(FileSelectorModel, OpenFindsTheListedFileAndSaysWhyItRefuses) {
        "\"afolder.Keloprogram\" is a folder: double-click it in the list to open it."},
       {"afolder", V::Refuse, "", "\"afolder.Keloprogram\" is a folder: double-click it in the list to open it."},
       {"dmg", V::Refuse, "", "\"dmg\" is a folder: double-click it in the list to open it."},
+      {"pipe.Keloprogram", V::Refuse, "",
+       "\"pipe.Keloprogram\" is not a regular file (a named pipe, a device or a socket)."},
+      {"pipe", V::Refuse, "", "\"pipe.Keloprogram\" is not a regular file (a named pipe, a device or a socket)."},
       {"missing", V::Refuse, "", "There is no file \"missing\" here."},
       {"dmg/missing", V::Refuse, "", "There is no file \"dmg/missing\" here."},
       {"nowhere/short300", V::Refuse, "", "There is no file \"nowhere/short300\" here."},
@@ -234,11 +240,14 @@ TEST_F(FileSelectorModel, OpenFindsTheListedFileAndSaysWhyItRefuses) {
 // Saving, the refusals say why too; a name that ends up a folder is no file to write.
 TEST_F(FileSelectorModel, SaveSaysWhyItRefuses) {
   wxFileName::Mkdir(root + "/take.wav", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  ASSERT_EQ(mkfifo((root + "/pipe.wav").utf8_str(), 0600), 0);
   const struct {
     const char* name;
     const char* refusal;
   } rows[] = {
       {"take", "\"take.wav\" is a folder: double-click it in the list to open it."},
+      // Written into, a named pipe would hold the program until something reads it.
+      {"pipe", "\"pipe.wav\" is not a regular file (a named pipe, a device or a socket)."},
       {"nowhere/x", "There is no folder \"nowhere\" here."},
       {".wav", "A name that starts with \".\" would make a hidden file."},
       {"set1/.x", "A name that starts with \".\" would make a hidden file."},
@@ -262,7 +271,7 @@ TEST_F(FileSelectorModel, HiddenTypeListsEveryNameWithoutIt) {
   model.setUpModel(root, wxString(), list({"reverb_2"}), true);
   EXPECT_EQ(texts(model.rows(), qelFileSelectorModel::kFileIcon),
             (std::vector<std::string>{"Loud.REVERB_2", "wide plate  "}));
-  EXPECT_EQ(model.infoText(), "Displaying files.");
+  EXPECT_EQ(model.infoText(), "Module settings files of type: *.reverb_2");
 }
 
 TEST_F(FileSelectorModel, UnreadableFolderListsNothing) {
@@ -380,6 +389,70 @@ TEST_F(FileSelectorDialog, TheOverwriteQuestionConcernsTheWrittenFileAndOnlyYesC
   EXPECT_FALSE(dialog.IsShown());
 }
 
+// Module settings are listed without their type: the question names the file as the
+// user typed it and as the list shows it.
+TEST_F(FileSelectorDialog, TheOverwriteQuestionNamesAFileAsTheListShowsIt) {
+  const wxString root = wxString::FromUTF8(qelTestMakeTempDir("qel-dialog-settings"));
+  touch(root + "/my.amp_brennixDuskan");
+  touch(root + "/Loud.AMP_BRENNIXDUSKAN");
+  qelFileSelector dialog(frame, qelFileSelector::kDialogId, "File Selector");
+  dialog.m_bHideDefaultExtension = true;
+  wxArrayString extensions;
+  extensions.Add("amp_brennixDuskan");
+  dialog.setUpForSave(root, wxString(), extensions, "Save module parameters");
+  ASSERT_EQ(dialog.list()->GetItemCount(), 2);
+  EXPECT_EQ(dialog.list()->GetItemText(1), "my  ");
+  dialog.Show();
+  qelTestMessagePresenter boxes;
+  wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
+  const struct {
+    const char* typed;
+    const char* named;
+  } rows[] = {{"my", "my"},
+              {"my  ", "my"},
+              {"my.amp_brennixDuskan", "my"},
+              // Listed with its ending in another case, it is named so.
+              {"Loud.AMP_BRENNIXDUSKAN", "Loud.AMP_BRENNIXDUSKAN"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    boxes.shown.clear();
+    boxes.answers = {wxNO};
+    dialog.nameField()->ChangeValue(row.typed);
+    dialog.OnOk(ok);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, std::string("Overwrite file?\n\n") + row.named);
+  }
+}
+
+// The longest refusal, in a selector of the usual width: wrapped, every line of it lies
+// inside the window.
+TEST_F(FileSelectorDialog, ARefusalShowsWholeInsideTheWindow) {
+  const wxString root = wxString::FromUTF8(qelTestMakeTempDir("qel-dialog-refusal"));
+  qelFileSelector dialog(frame, qelFileSelector::kDialogId, "File Selector");
+  wxArrayString extensions;
+  extensions.Add("Keloprogram");
+  dialog.setUpForOpen(root, wxString(), extensions, "Importing bank");
+  dialog.Show();
+  dialog.nameField()->ChangeValue("../x");
+  wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
+  dialog.OnOk(ok);
+  wxString shown = dialog.refusalShown();
+  shown.Replace("\n", " ");
+  EXPECT_EQ(shown, "A typed name stays in this folder or in a folder below it (no \"..\", no \"/\" first).");
+  wxStaticText* line = nullptr;
+  for (wxWindow* child : dialog.GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child); text != nullptr && text->GetLabel() == dialog.refusalShown())
+      line = text;
+  ASSERT_NE(line, nullptr);
+  const int lines = static_cast<int>(dialog.refusalShown().Freq('\n')) + 1;
+  EXPECT_GT(lines, 1) << "wrapped to the window's width";
+  const wxRect rect = line->GetRect();
+  EXPECT_GE(rect.height, lines * line->GetCharHeight()) << "tall enough for every line";
+  EXPECT_LE(rect.GetBottom(), dialog.GetClientSize().y);
+  EXPECT_LE(rect.GetRight(), dialog.GetClientSize().x);
+  EXPECT_GE(line->GetSize().x, line->GetBestSize().x) << "wide enough for the longest line";
+}
+
 TEST(FileSelectorAnswers, OnlyYesAllowsTheOverwrite) {
   const struct {
     int answer;
@@ -425,4 +498,18 @@ TEST_F(FileSelectorModel, MergedRootsListOneSortedTreeTheRootsOwnWinning) {
   model.goToRoot();
   EXPECT_EQ(model.choose("Default 4x12.ewav"), qelFileSelectorModel::Verdict::Accept);
   EXPECT_EQ(model.m_chosenPath, user + "/Default 4x12.ewav") << "the user's file of the same name wins";
+}
+
+// Names as a file manager orders them: folders first, then files, each by name with case
+// aside and numbers by their value.
+TEST_F(FileSelectorModel, ListsFoldersFirstThenNamesInAFileManagersOrder) {
+  const wxString folder = wxString::FromUTF8(qelTestMakeTempDir("qel-order"));
+  for (const char* name : {"p0exp.wav", "split_01.wav", "split_02.wav", "split_00.wav", "Split_10.wav", "split_9.wav",
+                           "Amp.wav", "amp 2.wav", "amp 10.wav"})
+    touch(folder + "/" + name);
+  for (const char* name : {"dmg", "Sets", "b2", "b10"}) wxFileName::Mkdir(folder + "/" + name);
+  model.setUpModel(folder, wxString(), list({"wav"}), true);
+  EXPECT_EQ(inOrder(model.rows()),
+            (std::vector<std::string>{"b2/", "b10/", "dmg/", "Sets/", "amp 2.wav", "amp 10.wav", "Amp.wav", "p0exp.wav",
+                                      "split_00.wav", "split_01.wav", "split_02.wav", "split_9.wav", "Split_10.wav"}));
 }

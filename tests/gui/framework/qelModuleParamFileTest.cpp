@@ -216,7 +216,7 @@ TEST_F(ModulePanelFiles, SavedInAFreshDataFolderAndLoadedBackByTheNameAlone) {
   wxCommandEvent save(wxEVT_MENU, XRCID("IDS_SAVE_PRESET"));
   panel->OnSavePreset(save);
   EXPECT_EQ(title, "Save module parameters");
-  EXPECT_EQ(info, "Displaying files.");
+  EXPECT_EQ(info, "Module settings files of type: *." + type);
   const std::string file = folder + "/wide plate." + type;
   ASSERT_TRUE(std::filesystem::exists(file)) << "the first save makes the folder";
   EXPECT_EQ(static_cast<int32_t>(std::filesystem::file_size(file)), engine->m_chain[0]->getPresetSize(10));

@@ -556,3 +556,35 @@ TEST_F(EffectPanels, CharacterButtonsOpenTheirFilter) {
 }
 
 }  // namespace
+
+// An impulse that came after the panel was built (saved by Save as IR, or put into the
+// user's folder), picked in the selector: it plays, and the list names it at once and at
+// every later reflect, as it names the impulses listed from the start.
+TEST_F(ImpulseFolders, AnImpulseThatCameAfterThePanelIsNamedOncePicked) {
+  touch(shipped("/impulses/Default 4x12.ewav"));
+  auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, "convolver");
+  auto* list = dynamic_cast<qelDropDown*>(qelPanelRig::control(*panel, "IDS_DROPDOWN_FILES"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 1);
+  touch(user("/impulses/Mine/x.wav"));
+  touch(user("/impulses/y.wav"));
+  const struct {
+    const char* picked;  // below the user's impulses
+    const char* shown;
+  } rows[] = {{"Mine/x.wav", "Mine | x.wav"}, {"y.wav", "y.wav"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picked);
+    // As the drop-down takes a file from its selector.
+    list->m_sChosenFile = list->m_sFileDirectory + row.picked;
+    list->selectByExtra(list->getChosenFileRelative());
+    wxCommandEvent pick(wxEVT_COMBOBOX, list->GetId());
+    list->GetEventHandler()->ProcessEvent(pick);
+    EXPECT_EQ(module.textCalls.back(), (std::pair<int32_t, std::string>{pc::kImpulseName, row.picked}));
+    EXPECT_EQ(list->faceText(), row.shown);
+    EXPECT_EQ(list->getSelectedExtra(), row.picked);
+    panel->OnReflectPresetOnGUI();
+    EXPECT_EQ(list->faceText(), row.shown) << "after a reflect";
+  }
+  EXPECT_EQ(list->count(), 3) << "each impulse listed once";
+  panel->Destroy();
+}

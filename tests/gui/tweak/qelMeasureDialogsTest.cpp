@@ -154,6 +154,27 @@ TEST_F(MeasureDialogs, ImpulsesAreSavedWhereTheCabinetFindsThem) {
   qelUseTestDataDir();
 }
 
+// Save! starts in the impulses folder and lets the user go up to the home folder: the
+// selector's root is home when the impulses lie below it, else the folder holding both.
+TEST(ImpulseSaveFolder, TheRootHoldsTheImpulsesAndTheHomeFolder) {
+  const struct {
+    const char* start;
+    const char* home;
+    const char* root;
+  } rows[] = {
+      {"/home/u/.local/share/tj/impulses", "/home/u", "/home/u"},
+      {"/home/u/.local/share/tj/impulses", "/home/u/", "/home/u"},
+      {"/home/u/impulses/", "/home/u", "/home/u"},
+      {"/tmp/tmp.data/impulses", "/tmp/tmp.home", "/tmp"},
+      {"/srv/tj/impulses", "/home/u", "/"},
+      {"/home/u", "/home/u", "/home/u"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.start);
+    EXPECT_EQ(TweakModuleIR::saveRoot(row.start, row.home), row.root);
+  }
+}
+
 TEST_F(MeasureDialogs, DistortionListsRememberTheirChoicesAndMarkTheLines) {
   qelFakeMeasuredModule module;
   {

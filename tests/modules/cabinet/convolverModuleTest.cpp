@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -271,7 +272,7 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
   // A refused name is never stored: the block keeps naming the impulse that plays.
   const Row rows[] = {
       {"missing.wav", "The file ", "good.wav"},
-      {"fifo.wav", "It is a named pipe (FIFO), not a file.\nUnknown error opening file ", "good.wav"},
+      {"fifo.wav", "It is a named pipe (FIFO), not a file.\nThe file ", "good.wav"},
       {"../impulses/good.wav", "The impulse name ../impulses/good.wav\nmay not contain", "good.wav"},
       {std::string(300, 'x'), "The impulse name\n", "good.wav"},
       // 250 characters and 10 stray bytes: the field would store 260 characters.
@@ -330,7 +331,9 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
     this->module->setText(pc::kImpulseName, row.name);
     Loader::setMemoryLimit(INT64_MAX);
     ASSERT_EQ(this->engine.shown.size(), 1u);
-    EXPECT_EQ(this->engine.shown[0].text, row.cause + "\nUnknown error opening file " + this->impulsePath(row.name) +
+    // One reason: the line that names the file gives none of its own.
+    EXPECT_EQ(this->engine.shown[0].text, row.cause + "\nThe file " + this->impulsePath(row.name) +
+                                              "\ncannot be used as an impulse." +
                                               (row.format ? std::string("\n") + qelImpulseFormat::supported() : ""));
     EXPECT_FALSE(this->engine.shown[0].underLock);
     EXPECT_EQ(this->module->impulse(), good) << "the previous impulse keeps playing";
@@ -396,6 +399,57 @@ TYPED_TEST(CabinetModule, RefusedLoadKeepsTheNameThatPlays) {
     ASSERT_EQ(next.setPreset(record.data(), static_cast<int32_t>(record.size()), QEL_MODULE_PRESET_V11), 1);
     next.prepare();
     EXPECT_EQ(TestFixture::runOn(next, in, {256}), want);
+  }
+}
+
+// A program (a stored block) naming an impulse of the user's own that has gone: the box
+// says what plays in its place and that the program still names the missing file; a name
+// just picked is only said to be missing.
+TYPED_TEST(CabinetModule, AMissingImpulseOfAProgramSaysWhatPlaysInItsPlace) {
+  using Module = typename TestFixture::Module;
+  this->writeCabinet("good.wav");
+  this->writeCabinet("Mine/x.wav");
+  const std::string missing = "The file " + this->impulsePath("Mine/x.wav") + "\ndoes not seem to exist.";
+  Module author(this->engine);
+  author.prepare();
+  author.setText(pc::kImpulseName, "Mine/x.wav");
+  ASSERT_GT(author.impulse()->m_iLength, 0);
+  const std::vector<uint8_t> program = author.getPreset(QEL_MODULE_PRESET_V11);
+  const auto size = static_cast<int32_t>(program.size());
+  ASSERT_TRUE(std::filesystem::remove(this->impulsePath("Mine/x.wav")));
+  {
+    SCOPED_TRACE("the program loads into a fresh cabinet");
+    Module loaded(this->engine);
+    ASSERT_EQ(loaded.setPreset(program.data(), size, QEL_MODULE_PRESET_V11), 1);
+    this->engine.shown.clear();
+    loaded.prepare();
+    ASSERT_EQ(this->engine.shown.size(), 1u);
+    EXPECT_EQ(this->engine.shown[0].text,
+              missing + "\nNo impulse plays in its place; the program still names Mine/x.wav.");
+    EXPECT_EQ(loaded.impulse()->m_iLength, 0);
+  }
+  {
+    SCOPED_TRACE("the program's block reaches a cabinet that plays good.wav");
+    Module playing(this->engine);
+    playing.prepare();
+    playing.setText(pc::kImpulseName, "good.wav");
+    const auto* good = playing.impulse();
+    ASSERT_EQ(playing.setPreset(program.data(), size, QEL_MODULE_PRESET_V11), 1);
+    this->engine.shown.clear();
+    playing.setBool(pc::kHiRes, true);  // reloads the impulse the block names
+    ASSERT_EQ(this->engine.shown.size(), 1u);
+    EXPECT_EQ(this->engine.shown[0].text,
+              missing + "\ngood.wav plays in its place; the program still names Mine/x.wav.");
+    EXPECT_EQ(playing.impulse(), good);
+  }
+  {
+    SCOPED_TRACE("the missing name picked");
+    Module picking(this->engine);
+    picking.prepare();
+    this->engine.shown.clear();
+    picking.setText(pc::kImpulseName, "Mine/x.wav");
+    ASSERT_EQ(this->engine.shown.size(), 1u);
+    EXPECT_EQ(this->engine.shown[0].text, missing);
   }
 }
 

@@ -106,7 +106,7 @@ TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndSaysWhy) {
     qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, row.trimLevel);
     EXPECT_EQ(conv.m_iLength, row.length);
     if (row.cause) {
-      EXPECT_EQ(conv.failure(), std::string(row.cause) + "\nUnknown error opening file " + path);
+      EXPECT_EQ(conv.failure(), std::string(row.cause) + "\nThe file " + path + "\ncannot be used as an impulse.");
       EXPECT_EQ(conv.m_pImpulse[0], nullptr);
     } else {
       EXPECT_EQ(conv.failure(), "");
@@ -230,24 +230,25 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
     const char* line;     // the line naming the file, with %s for the path
     bool format;          // what impulse files may be follows
   };
-  constexpr const char* kUnknown = "Unknown error opening file %s";
+  // A file that opens gives no open error of its own: the line under the cause only names it.
+  constexpr const char* kNamed = "The file %s\ncannot be used as an impulse.";
   const Row rows[] = {
       {"good.wav", 4, nullptr, nullptr, false},
-      {"three.wav", 0, "It has 3 channels.", kUnknown, true},
-      {"rate0.wav", 0, "Its sample rate of 0 Hz is not usable.", kUnknown, true},
+      {"three.wav", 0, "It has 3 channels.", kNamed, true},
+      {"rate0.wav", 0, "Its sample rate of 0 Hz is not usable.", kNamed, true},
       {"truncated.wav", 2, nullptr, nullptr, false},  // a cut data chunk gives the whole frames it holds
-      {"text.wav", 0, "It is not an audio file this program reads.", kUnknown, true},
-      {"noise.wav", 0, "It is not an audio file this program reads.", kUnknown, true},
-      {"fifo.wav", 0, "It is a named pipe (FIFO), not a file.", kUnknown, false},
-      {"zero.wav", 0, "It is empty.", kUnknown, true},
-      {"short.wav", 0, "It holds only 5 bytes, too few for an audio file.", kUnknown, true},
-      {"header.wav", 0, "It holds no format (\"fmt \") chunk.", kUnknown, true},
+      {"text.wav", 0, "It is not an audio file this program reads.", kNamed, true},
+      {"noise.wav", 0, "It is not an audio file this program reads.", kNamed, true},
+      {"fifo.wav", 0, "It is a named pipe (FIFO), not a file.", kNamed, false},
+      {"zero.wav", 0, "It is empty.", kNamed, true},
+      {"short.wav", 0, "It holds only 5 bytes, too few for an audio file.", kNamed, true},
+      {"header.wav", 0, "It holds no format (\"fmt \") chunk.", kNamed, true},
       {"missing.wav", 0, "", "The file %s\ndoes not seem to exist.", false},
       {"", 0, "", "Tried to open file %s\nbut it is really a directory.", false},
       {"nan.wav", 3, nullptr, nullptr, false},  // NaN and infinity read as silence: 0.5, 0, 0.25
       // An empty data chunk holds no impulse either.
-      {"empty.wav", 0, "Its data chunk holds no samples, so it holds no impulse.", kUnknown, false},
-      {"nodata.wav", 0, "It holds no data chunk.", kUnknown, true},
+      {"empty.wav", 0, "Its data chunk holds no samples, so it holds no impulse.", kNamed, false},
+      {"nodata.wav", 0, "It holds no data chunk.", kNamed, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

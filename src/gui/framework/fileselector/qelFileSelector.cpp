@@ -141,16 +141,17 @@ void qelFileSelector::setUpForOpen(const wxString& root, const wxString& start, 
 }
 
 wxString qelFileSelector::chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
-                                     const wxString& caption, bool forSaving, bool hideExtension) {
+                                     const wxString& caption, bool forSaving, bool hideExtension,
+                                     const wxString& start) {
   qelFileSelector selector(parent, kDialogId, wxGetTranslation("File Selector"), wxDefaultPosition, wxDefaultSize,
                            wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
   selector.m_bHideDefaultExtension = hideExtension;
   wxArrayString extensions;
   extensions.Add(extension);
   if (forSaving) {
-    selector.setUpForSave(root, wxString(), extensions, caption);
+    selector.setUpForSave(root, start, extensions, caption);
   } else {
-    selector.setUpForOpen(root, wxString(), extensions, caption);
+    selector.setUpForOpen(root, start, extensions, caption);
   }
   selector.ShowModal();
   return selector.m_chosenPath;
@@ -176,7 +177,10 @@ int qelFileSelector::selectedRow() const {
 void qelFileSelector::showRefusal(const wxString& why) {
   m_pRefusal->SetLabel(why);
   m_pRefusal->Wrap(std::max(GetClientSize().x - 20, 100));
-  // A reason of more than one line takes the room it needs.
+  // A reason of more than one line takes the room it needs: the line's own height first,
+  // then the window's.
+  m_pRefusal->InvalidateBestSize();
+  m_pRefusal->SetMinSize(wxSize(-1, std::max(GetCharHeight(), m_pRefusal->GetBestSize().y)));
   if (GetSizer()->GetMinSize().y > GetClientSize().y) Fit();
   Layout();
 }
@@ -218,7 +222,11 @@ void qelFileSelector::OnOk(wxCommandEvent&) { chooseAndFinish(m_pNameField->GetV
 void qelFileSelector::chooseAndFinish(const wxString& name) {
   switch (choose(name)) {
     case Verdict::Accept:
-      finish();
+      if (mayUse()) {
+        finish();
+        return;
+      }
+      m_chosenPath.clear();
       return;
     case Verdict::AskOverwrite:
       if (confirmOverwrite()) {
@@ -234,7 +242,10 @@ void qelFileSelector::chooseAndFinish(const wxString& name) {
   }
 }
 
-bool qelFileSelector::confirmOverwrite() { return askOverwrite(m_chosenPath); }
+// The question names the file as the list shows it and as it was typed.
+bool qelFileSelector::confirmOverwrite() { return askOverwrite(shownName(m_chosenPath)); }
+
+bool qelFileSelector::mayUse() { return true; }
 
 bool qelFileSelector::askOverwrite(const wxString& path) {
   // The program's own question box, over the selector, which is the active window.

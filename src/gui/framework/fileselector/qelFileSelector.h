@@ -44,14 +44,15 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
                     const wxString& caption);
   void setUpForSave(const wxString& root, const wxString& start, const wxArrayString& extensions,
                     const wxString& caption);
-  // One selection of a file of one extension below root, from its top, in a selector made
-  // for it and gone afterwards: the chosen path, empty when none was chosen. With
-  // hideExtension the list shows the names without the extension and a typed name is
-  // given it.
+  // One selection of a file of one extension below root, from start (empty: the root), in
+  // a selector made for it and gone afterwards: the chosen path, empty when none was
+  // chosen. With hideExtension the list shows the names without the extension and a typed
+  // name is given it.
   static wxString chooseOnce(wxWindow* parent, const wxString& root, const wxString& extension,
-                             const wxString& caption, bool forSaving, bool hideExtension = false);
-  // The question before the existing file at path is replaced ("Overwrite file?" and its
-  // name, in the program's question box); true only when the user answers Yes.
+                             const wxString& caption, bool forSaving, bool hideExtension = false,
+                             const wxString& start = wxString());
+  // The question before the existing file at path is replaced ("Overwrite file?" and the
+  // file's name, in the program's question box); true only when the user answers Yes.
   static bool askOverwrite(const wxString& path);
   // Whether an answer of the message box (wxYES, wxNO, wxCANCEL...) lets a file be
   // replaced: only Yes does. Escape and the box's close button give wxCANCEL.
@@ -73,6 +74,9 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
  protected:
   // Asks before the chosen file, which exists, is replaced; true only when the user says yes.
   virtual bool confirmOverwrite();
+  // Whether the chosen path, new, may be taken; false keeps the selector open with its
+  // name (a caller that asks about files of its own says no here). Always true here.
+  virtual bool mayUse();
 
  private:
   void Init();

@@ -6,19 +6,27 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 namespace {
 // A selector whose chosen name only begins the names of other files: it keeps the name as
-// typed, and an existing file of that name is no reason to ask.
+// typed, and an existing file of that name is no reason to ask; the caller's check, if
+// any, judges every chosen name while the selector stays.
 class NamingSelector : public qelFileSelector {
  public:
-  NamingSelector(wxWindow* parent, wxWindowID id, const wxString& caption)
+  NamingSelector(wxWindow* parent, wxWindowID id, const wxString& caption, qelFileChooser::NameCheck check)
       : qelFileSelector(parent, id, caption, wxDefaultPosition, wxDefaultSize,
-                        wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL) {
+                        wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL),
+        m_check(std::move(check)) {
     m_bSaveUnderExtension = false;
   }
 
  protected:
-  bool confirmOverwrite() override { return true; }
+  bool confirmOverwrite() override { return mayUse(); }
+  bool mayUse() override { return !m_check || m_check(m_chosenPath.utf8_string()); }
+
+ private:
+  qelFileChooser::NameCheck m_check;
 };
 }  // namespace
 
@@ -27,14 +35,21 @@ std::string qelFileSelectorChooser::choose(qelGenericGUI* parent, Mode mode, con
   const wxString ext = wxString::FromUTF8(extension);
   const wxString text = wxString::FromUTF8(caption);
   // The selector names a file to save with the extension before it asks about it.
-  const wxString chosen = mode == Mode::Prefix ? selectName(parent, ext, text)
+  const wxString chosen = mode == Mode::Prefix ? selectName(parent, ext, text, NameCheck())
                                                : qelFileSelector::chooseOnce(parent, wxGetHomeDir(), ext, text,
                                                                              mode == Mode::Save);
   return chosen.ToStdString(wxConvUTF8);
 }
 
-wxString qelFileSelectorChooser::selectName(wxWindow* parent, const wxString& extension, const wxString& caption) {
-  NamingSelector selector(parent, qelFileSelector::kDialogId, wxGetTranslation("File Selector"));
+std::string qelFileSelectorChooser::choosePrefix(qelGenericGUI* parent, const std::string& extension,
+                                                 const std::string& caption, const NameCheck& mayUse) {
+  return selectName(parent, wxString::FromUTF8(extension), wxString::FromUTF8(caption), mayUse)
+      .ToStdString(wxConvUTF8);
+}
+
+wxString qelFileSelectorChooser::selectName(wxWindow* parent, const wxString& extension, const wxString& caption,
+                                            const NameCheck& mayUse) {
+  NamingSelector selector(parent, qelFileSelector::kDialogId, wxGetTranslation("File Selector"), mayUse);
   wxArrayString extensions;
   extensions.Add(extension);
   selector.setUpForSave(wxGetHomeDir(), wxString(), extensions, caption);

@@ -2,6 +2,7 @@
 
 #include "framework/qelAppPaths.h"
 
+#include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -15,6 +16,18 @@ bool endsWithSeparator(const wxString& path) { return path.EndsWith("/") || path
 bool endsWithExtension(const wxString& name, const wxString& dottedExtension) {
   return name.length() >= dottedExtension.length() &&
          name.Right(dottedExtension.length()).IsSameAs(dottedExtension, false);
+}
+
+// As a file manager orders names: case aside, numbers by their value ("take 2" before
+// "take 10"); names equal so are kept apart by their bytes, so the order is always the same.
+int byName(const wxString& a, const wxString& b) {
+  const int natural = wxCmpNaturalGeneric(a, b);
+  return natural != 0 ? natural : a.compare(b);
+}
+
+// Something other than a file or a folder (a named pipe, a device, a socket) is there.
+bool otherThanFileThere(const wxString& path) {
+  return wxFileName::Exists(path, wxFILE_EXISTS_ANY) && !wxFileExists(path) && !wxDirExists(path);
 }
 }  // namespace
 
@@ -31,7 +44,10 @@ void qelFileSelectorModel::setUpModel(const wxString& root, const wxString& star
 }
 
 wxString qelFileSelectorModel::infoText() const {
-  if (m_bHideDefaultExtension) return "Displaying files.";
+  // The list shows module settings files, named without their type.
+  if (m_bHideDefaultExtension)
+    return m_defaultExtension.empty() ? wxString("Module settings files.")
+                                      : "Module settings files of type: *" + m_defaultExtension;
   if (m_extensions.empty()) return "Displaying files of all types.";
   wxString text = "Displaying files of type: ";
   for (size_t i = 0; i < m_extensions.size(); ++i) {
@@ -67,7 +83,7 @@ void qelFileSelectorModel::listDirectory() {
     if (!wxDir::Exists(folder)) continue;
     wxDir dir(folder);
     wxString name;
-    // Hidden entries, "." and ".." are left out; the file system's order is kept.
+    // Hidden entries, "." and ".." are left out.
     for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS); more;
          more = dir.GetNext(&name)) {
       // A name already listed (from the root's own folder) keeps its entry.
@@ -78,11 +94,8 @@ void qelFileSelectorModel::listDirectory() {
         m_fileNames.Add(name);
     }
   }
-  // Merged folders have no one order of their own.
-  if (m_bSortByName) {
-    m_directoryNames.Sort();
-    m_fileNames.Sort();
-  }
+  m_directoryNames.Sort(byName);
+  m_fileNames.Sort(byName);
   fillList(wxString());
   m_startDirectory = m_currentDirectory;
 }
@@ -100,9 +113,7 @@ void qelFileSelectorModel::fillList(const wxString& filter) {
   const wxString lowerFilter = filter.Lower();
   for (const wxString& f : m_fileNames) {
     if (!filter.empty() && !f.Lower().Contains(lowerFilter)) continue;
-    wxString text = f;
-    if (!m_defaultExtension.empty()) text.Replace(m_defaultExtension, "  ");
-    m_rows.push_back({text, filter.empty() ? kFileIcon : kFilteredIcon});
+    m_rows.push_back({listedText(f), filter.empty() ? kFileIcon : kFilteredIcon});
   }
 }
 
@@ -138,6 +149,18 @@ wxString qelFileSelectorModel::fileNameOf(const wxString& text) const {
   // The list shows these files without their type, so a name is typed without it too.
   if (!endsWithExtension(name, m_defaultExtension)) name += m_defaultExtension;
   return name;
+}
+
+wxString qelFileSelectorModel::listedText(const wxString& name) const {
+  wxString text = name;
+  if (!m_defaultExtension.empty()) text.Replace(m_defaultExtension, "  ");
+  return text;
+}
+
+wxString qelFileSelectorModel::shownName(const wxString& path) const {
+  // The spaces that stand for the hidden extension show as nothing.
+  wxString text = listedText(wxFileName(path).GetFullName());
+  return text.Trim(true);
 }
 
 wxString qelFileSelectorModel::savedName(const wxString& name) const {
@@ -191,6 +214,8 @@ qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToSave(const wxString&
   if (!folder.empty() && !wxDirExists(directory)) return refuse("There is no folder \"" + folder + "\" here.");
   const wxString path = joined(directory, written);
   if (wxDirExists(path)) return refuse(folderRefusal(written));
+  // Writing into a named pipe would wait for a reader for ever.
+  if (otherThanFileThere(path)) return refuse(notAFileRefusal(written));
   m_chosenPath = path;
   return wxFileExists(path) ? Verdict::AskOverwrite : Verdict::Accept;
 }
@@ -215,12 +240,19 @@ qelFileSelectorModel::Verdict qelFileSelectorModel::chooseToOpen(const wxString&
       return Verdict::Accept;
     }
   }
-  for (const wxString& name : names)
-    for (const wxString& there : currentFolders())
+  for (const wxString& name : names) {
+    for (const wxString& there : currentFolders()) {
       if (wxDirExists(below(there, name))) return refuse(folderRefusal(name));
+      if (otherThanFileThere(below(there, name))) return refuse(notAFileRefusal(name));
+    }
+  }
   return refuse("There is no file \"" + typed + "\" here.");
 }
 
 wxString qelFileSelectorModel::folderRefusal(const wxString& name) {
   return "\"" + name + "\" is a folder: double-click it in the list to open it.";
+}
+
+wxString qelFileSelectorModel::notAFileRefusal(const wxString& name) {
+  return "\"" + name + "\" is not a regular file (a named pipe, a device or a socket).";
 }

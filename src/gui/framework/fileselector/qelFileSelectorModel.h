@@ -22,15 +22,14 @@ class qelFileSelectorModel {
   virtual ~qelFileSelectorModel() = default;
 
   // Folders listed as one tree with the root: a directory below the root shows the same
-  // relative directory of each of them too, a name of the root's own winning, and every
-  // listing is sorted by name. Set before setUpModel.
-  void setMergedRoots(const wxArrayString& others) {
-    m_otherRoots = others;
-    m_bSortByName = true;
-  }
+  // relative directory of each of them too, a name of the root's own winning. Set before
+  // setUpModel.
+  void setMergedRoots(const wxArrayString& others) { m_otherRoots = others; }
   // Sets root, start folder and extensions and lists the start folder (or the root).
   void setUpModel(const wxString& root, const wxString& start, const wxArrayString& extensions, bool mustExist);
   wxString infoText() const;
+  // Lists the current directory: its folders, then its files of the allowed types, each
+  // sorted as a file manager sorts names (case aside, numbers by value).
   void listDirectory();
   bool matchesExtension(const wxString& name) const;
   void fillList(const wxString& filter);
@@ -46,6 +45,8 @@ class qelFileSelectorModel {
   // The file a row text or a typed name stands for: the hidden extension restored, and
   // while the default extension is hidden, added to a name that lacks it.
   wxString fileNameOf(const wxString& text) const;
+  // The name of the file at path as the list shows it, without the hidden extension.
+  wxString shownName(const wxString& path) const;
   // The name of the file a typed name is saved as: while the default extension is hidden,
   // the extension added where it lacks; otherwise, with m_bSaveUnderExtension, the name
   // under the first extension (see withExtension); else the name itself.
@@ -58,8 +59,9 @@ class qelFileSelectorModel {
   // savedName; opening, a name of no listed type is tried with each listed extension
   // first. A typed sub-path is followed into existing folders below the listed one. A
   // refused name leaves the reason in m_refusal: a blank name, one that leaves the listed
-  // folder (a ".." part, a leading '/'), a folder, a missing file when opening, and when
-  // saving a missing folder or a name that would make a hidden file.
+  // folder (a ".." part, a leading '/'), a folder, what is no regular file (a named pipe,
+  // a device), a missing file when opening, and when saving a missing folder or a name
+  // that would make a hidden file.
   Verdict choose(const wxString& name);
   // The folders that hold the current directory's entries: the current directory first,
   // then the same relative directory below each merged root.
@@ -84,13 +86,15 @@ class qelFileSelectorModel {
   wxString m_defaultExtension;  // with its '.', only while the default extension is hidden
   bool m_bMustExist = true;
   wxArrayString m_otherRoots;
-  bool m_bSortByName = false;
 
  private:
   Verdict refuse(const wxString& why);
   // Whether a typed folder part ("dmg", "a/b") names folders below the listed one.
   static bool staysBelow(const wxString& folder);
   static wxString folderRefusal(const wxString& name);
+  static wxString notAFileRefusal(const wxString& name);
+  // A file's row text: every occurrence of the hidden extension shown as two spaces.
+  wxString listedText(const wxString& name) const;
   Verdict chooseToSave(const wxString& folder, const wxString& file);
   Verdict chooseToOpen(const wxString& folder, const wxString& file, const wxString& typed);
 

@@ -3,6 +3,7 @@
 #include "engine/II_miscNativeAccess.h"
 #include "engine/qelParamCodes.h"
 #include "framework/qelAppPaths.h"
+#include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/panels/II_miscPanelDialogs.h"
@@ -106,6 +107,7 @@ bool qelConvolutionPanel::OnCreatePanelAndControls() {
 void qelConvolutionPanel::fillFileDropDown(const wxArrayString& folders) {
   auto* list = dynamic_cast<qelDropDown*>(member("IDS_DROPDOWN_FILES"));
   if (list == nullptr) return;
+  list->clear();
   list->setFileDirectories(folders);
   static const qelDirectoryLister disk;
   const qelDirectoryLister& lister = installedLister() != nullptr ? *installedLister() : disk;
@@ -148,6 +150,7 @@ void qelConvolutionPanel::pickFromList() {
   if (name.empty()) return;
   setParameterBool(pc::kRelativePath, true, false);
   setParameterString(pc::kImpulseName, name, false);
+  showPlayingImpulse();
 }
 
 void qelConvolutionPanel::loadFile() {
@@ -174,10 +177,16 @@ void qelConvolutionPanel::showPlayingImpulse() {
   wxString name;
   getParameterString(pc::kImpulseName, &name);
   if (relative) {
-    list->selectByExtra(name);
+    // An impulse that came into the folders after the list was made (saved by Save as IR,
+    // copied in) is listed afresh, so that the list names it at once.
+    if (!list->selectByExtra(name) && !name.empty()) {
+      fillFileDropDown(impulseFolders(m_bCabinet ? "impulses" : "reverbs"));
+      list->selectByExtra(name);
+    }
   } else {
     list->setCustomText(name);
   }
+  QEL_LOG(QEL_LOG_STATUS, "The impulse list shows %s", list->faceText().utf8_str().data());
 }
 
 void qelConvolutionPanel::OnReflectPresetOnGUI() {

@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <filesystem>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TweakModuleIR, qelTweakEditorFrame);
 
@@ -117,8 +118,23 @@ wxString TweakModuleIR::impulseFolder() {
   return folder;
 }
 
+wxString TweakModuleIR::saveRoot(const wxString& start, const wxString& home) {
+  const std::filesystem::path a = std::filesystem::path(start.utf8_string()).lexically_normal();
+  const std::filesystem::path b = std::filesystem::path(home.utf8_string()).lexically_normal();
+  std::filesystem::path common;
+  for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end() && *i == *j; ++i, ++j) {
+    if (i->empty()) break;  // the empty part a trailing separator leaves
+    common /= *i;
+  }
+  return common.empty() ? start : wxString::FromUTF8(common.string());
+}
+
 void TweakModuleIR::OnSaveClick(wxCommandEvent&) {
-  const wxString path = qelFileSelector::chooseOnce(this, impulseFolder(), "wav", "Save Impulse Response", true);
+  // It starts where the cabinet finds the user's impulses, and goes up as far as the home
+  // folder, to save an impulse for another use.
+  const wxString start = impulseFolder();
+  const wxString path = qelFileSelector::chooseOnce(this, saveRoot(start, wxGetHomeDir()), "wav",
+                                                    "Save Impulse Response", true, false, start);
   if (path.empty()) return;
   if (saveTo(path)) EndModal(1);
 }

@@ -27,9 +27,12 @@ class TweakModuleIR : public qelTweakEditorFrame {
   // Renders, normalises, trims and writes path (its extension forced to wav); true when
   // saved, else the user has been told why.
   bool saveTo(const wxString& path);
-  // Where Save! starts and stays: the data folder's impulses, whose files the cabinet
+  // Where Save! starts: the data folder's impulses, whose files the cabinet
   // plays (made when missing); the home folder while no data folder is known.
   static wxString impulseFolder();
+  // The selector's root for a save that starts in start: the home folder when start lies
+  // below it, else the deepest folder that holds both.
+  static wxString saveRoot(const wxString& start, const wxString& home);
 
   void OnRefreshClick(wxCommandEvent& event);
   void OnAlinearityScroll(wxScrollEvent& event);
