@@ -311,7 +311,14 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   struct ProgramBank {
     int32_t iCurrentBank = -1;
     int32_t iCurrentProgram = -1;
+    // The program last made current (loaded, stored or shown), kept while the lists show
+    // another bank: a bank DELETE that brings its bank back shows it again while it still
+    // holds the chain that plays.
+    int32_t iPlayingBank = -1;
+    int32_t iPlayingProgram = -1;
   };
+  // Makes the program current in the current bank and remembers it as the one that plays.
+  void makeProgramCurrent(int32_t program);
 
   // Panel, preparation and the module itself go; `index` comes back adjusted for a
   // removed splitter pair.

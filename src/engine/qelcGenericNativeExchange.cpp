@@ -22,8 +22,10 @@ namespace {
 constexpr int32_t kStyleOk = 0x4;
 constexpr int32_t kStyleOkError = 0x204;
 constexpr int32_t kStyleOkInfo = 0x804;
-constexpr int32_t kStyleYesNo = 0xA;
-constexpr int32_t kStyleQuestion = 0x40A;  // Yes and No with the question icon
+// The questions ask before a file or a program is replaced: No, which keeps it, is the
+// default key. kStyleQuestion adds the question icon.
+constexpr int32_t kStyleYesNo = 0xA | kQelMessageNoDefault;
+constexpr int32_t kStyleQuestion = 0x40A | kQelMessageNoDefault;
 constexpr int32_t kAnswerYes = 0x2;
 constexpr int32_t kAnswerNo = 0x8;
 constexpr size_t kListedFiles = 8;

@@ -5,6 +5,7 @@
 #include "engine/qelcGenericNative.h"
 
 #include "engine/preset/qelPresetManager.h"
+#include "engine/preset/qelShownProgram.h"
 #include "engine/qelEngineInstantiation.h"
 #include "engine/qelOptionsStore.h"
 #include "framework/qelAppPaths.h"
@@ -60,7 +61,7 @@ void qelcGenericNative<T, P>::showProgram(int32_t bank, int32_t program) {
       for (const qelNamedId& stored : m_pPresetManager->getCachedPresetNames(bank))
         programThere = programThere || stored.id == program;
     m_programBank.iCurrentBank = bankThere ? bank : -1;
-    m_programBank.iCurrentProgram = programThere ? program : -1;
+    makeProgramCurrent(programThere ? program : -1);
   }
   setCurrentProgramName(m_pPresetManager ? m_pPresetManager->getPresetName(getCurrentBank(), getCurrentProgramId())
                                          : std::string("<EMPTY>"));
@@ -95,7 +96,7 @@ bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
       m_pPresetManager && m_pPresetManager->getPresetContent(getCurrentBank(), program, buffer, nullptr);
   // An unreadable program leaves an empty chain; keeping the old program selected
   // over it would let the next save overwrite that program with nothing.
-  m_programBank.iCurrentProgram = read ? program : -1;
+  makeProgramCurrent(read ? program : -1);
   setPreset(read ? buffer.pData : nullptr, read ? buffer.iLength : 0, true);
   setCurrentProgramName(m_pPresetManager ? m_pPresetManager->getPresetName(getCurrentBank(), getCurrentProgramId())
                                          : std::string("<EMPTY>"));
@@ -113,7 +114,7 @@ int32_t qelcGenericNative<T, P>::storingBank(int32_t bank) {
   if (bank >= 0) return bank;
   // No bank shown (a fresh data directory, a start whose chain no stored program holds):
   // a new bank is made and shown, rather than refusing bank -1 as a read-only bank.
-  bank = m_pPresetManager ? m_pPresetManager->newBank() : -1;
+  bank = m_pPresetManager ? m_pPresetManager->newBank(true) : -1;
   return bank >= 0 && setBank(bank) ? bank : -1;
 }
 
@@ -131,7 +132,7 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
     // The stored program is current in its own bank: a current program id kept over
     // another bank would send the next save into that bank's program of the same id.
     if (bank != getCurrentBank()) setBank(bank);
-    m_programBank.iCurrentProgram = id;
+    makeProgramCurrent(id);
   }
   return id;
 }
@@ -180,9 +181,25 @@ void qelcGenericNative<T, P>::deleteBank(const std::string&) {
   // read-only message.
   if (bank < 0) return;
   const int32_t next = m_pPresetManager ? m_pPresetManager->deleteBank(bank) : -1;
-  Lock lock(m_lock);
-  m_programBank.iCurrentBank = next;
-  m_programBank.iCurrentProgram = -1;
+  int32_t playing = -1;
+  {
+    Lock lock(m_lock);
+    m_programBank.iCurrentBank = next;
+    m_programBank.iCurrentProgram = -1;
+    if (next >= 0 && next == m_programBank.iPlayingBank) playing = m_programBank.iPlayingProgram;
+  }
+  // The bank that comes back may hold the program that plays, unchanged: the lists show it.
+  std::vector<uint8_t> chain;
+  if (playing >= 0 && getPreset(chain) && qelShownProgram::holds(*this, next, playing, chain))
+    showProgram(next, playing);
+}
+
+template <typename T, int P>
+void qelcGenericNative<T, P>::makeProgramCurrent(int32_t program) {
+  m_programBank.iCurrentProgram = program;
+  if (program < 0) return;
+  m_programBank.iPlayingBank = m_programBank.iCurrentBank;
+  m_programBank.iPlayingProgram = program;
 }
 
 template <typename T, int P>
@@ -216,5 +233,6 @@ QEL_ENGINE_MEMBER(int32_t, savePresetToBank, (const std::string&, int32_t, const
 QEL_ENGINE_MEMBER(bool, resetProgram, (bool))
 QEL_ENGINE_MEMBER(void, deleteBank, (const std::string&))
 QEL_ENGINE_MEMBER(int32_t, newBank, ())
+QEL_ENGINE_MEMBER(void, makeProgramCurrent, (int32_t))
 QEL_ENGINE_MEMBER(int32_t, getCurrentBankProgramCount, ())
 QEL_ENGINE_MEMBER(std::string, getProgramName, (int32_t))

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <mutex>
 
+static_assert(kQelMessageNoDefault == wxNO_DEFAULT, "the keeping default is the toolkit's own style bit");
+
 namespace {
 
 constexpr size_t kTextSize = 1024;

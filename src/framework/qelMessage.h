@@ -11,6 +11,11 @@
 
 int32_t qelMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Style bit of a Yes/No question whose keeping answer, No, is the default key (the one
+// Return presses): every question before a file is replaced or deleted carries it, in
+// either box. It is the toolkit's own bit (wxNO_DEFAULT), which the plain box honours.
+constexpr int32_t kQelMessageNoDefault = 0x80;
+
 // True for a box that asks: it has Yes or No, or OK beside Cancel.
 bool qelMessageAsks(int32_t style);
 // The style as every box shows it: one that names no icon gets the question icon when it

@@ -142,6 +142,62 @@ TEST_F(QuestionBox, TheSkinnedBoxPutsTheAffirmativeKeyRightAndAsksWithTheQuestio
   }
 }
 
+// A question before a file is replaced or deleted makes its keeping answer, No, the
+// default key, the one Return presses; other questions keep the affirmative one.
+TEST_F(QuestionBox, ThePlainBoxMakesTheKeepingAnswerTheDefaultKeyWhereAsked) {
+  const struct {
+    const char* name;
+    long style;
+    int defaultKey;
+  } rows[] = {{"YesNo", wxYES_NO, wxID_YES},
+              {"keeping", wxYES_NO | kQelMessageNoDefault, wxID_NO},
+              {"keeping, question icon", wxYES_NO | wxICON_QUESTION | kQelMessageNoDefault, wxID_NO}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    int key = wxID_NONE;
+    inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+      if (wxWindow* item = d.GetDefaultItem()) key = item->GetId();
+    });
+    qelMessage(static_cast<int32_t>(row.style), "Overwrite file?\n\nx.wav");
+    EXPECT_EQ(key, row.defaultKey);
+  }
+}
+
+// The skinned box answers the keyboard: Return the default key, Space the key the keyboard
+// is on (at first the default one), Tab moves it, Alt with a key's first letter presses
+// that key; Escape and the close box answer No.
+TEST_F(QuestionBox, TheSkinnedBoxAnswersTheKeyboard) {
+  const long keeping = wxYES_NO | wxICON_QUESTION | kQelMessageNoDefault;
+  const struct {
+    const char* way;
+    long style;
+    int answer;
+  } rows[] = {
+      {"Return", keeping, wxNO},        {"Return", wxYES_NO, wxYES},     {"Return", wxOK, wxOK},
+      {"Space", keeping, wxNO},         {"Tab Space", keeping, wxYES},   {"Space", wxYES_NO, wxYES},
+      {"Alt+Y", keeping, wxYES},        {"Alt+N", keeping, wxNO},        {"Alt+N", wxYES_NO, wxNO},
+      {"Escape", keeping, wxNO},        {"close", keeping, wxNO},        {"Yes", keeping, wxYES},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.way) + ", style " + std::to_string(row.style));
+    qelAnswerNextMessageBy(row.way);
+    EXPECT_EQ(qelModalWindowStack::qelMessage(gui, row.style, "Delete bank 3 \"Clean\" from disk?"), row.answer);
+  }
+  // The key the keyboard is on is framed; Tab and Shift+Tab move it.
+  qelMessageDialog box(gui, keeping, "Delete?");
+  const std::vector<qelStaticText*>& labels = box.buttonLabels();
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(box.focusedLabel(), 0) << "No, the default key";
+  EXPECT_TRUE(labels[0]->m_bKeyFocus);
+  EXPECT_FALSE(labels[1]->m_bKeyFocus);
+  qelPressKeyInMessage(box, WXK_TAB);
+  EXPECT_EQ(box.focusedLabel(), 1);
+  EXPECT_TRUE(labels[1]->m_bKeyFocus);
+  EXPECT_FALSE(labels[0]->m_bKeyFocus);
+  qelPressKeyInMessage(box, WXK_TAB, false, true);
+  EXPECT_EQ(box.focusedLabel(), 0);
+}
+
 TEST_F(QuestionBox, ALongTextWrapsAtAReadableWidthInBothBoxes) {
   int lines = 0, widest = 0, boxWidth = 0;
   std::string shown;

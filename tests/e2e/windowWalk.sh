@@ -7,7 +7,8 @@
 # host's plug-in manager; Escape in the windows it opens (the chooser, the file selectors,
 # the about box, the options, the menus' dialogs, the Tweak dialog, the plug-in manager
 # and the bank DELETE question), each of which must leave and change nothing; a knob's
-# double click back to a fresh module's value. Each step takes a screenshot and fails on a
+# double click back to a fresh module's value. Return in a question before a file is
+# replaced or deleted answers No, the keeping answer; Yes is Alt+Y. Each step takes a screenshot and fails on a
 # box nobody asked for.
 #
 #   windowWalk.sh TONE-PROBE OUTDIR     (the probe is not used; the argument keeps the
@@ -271,17 +272,19 @@ press_in_box() {
   done
   return 1
 }
-# answer_question BOX ANSWER: Escape, close-button, No (by its mnemonic) or Return in a question box.
+# answer_question BOX ANSWER: Escape, close-button, No or Yes (by their mnemonics) or Return in a question box.
 answer_question() {
   case $2 in
     close-button) press_close_button "$1" ;;
     No) press_in_box "$1" alt+n ;;
+    Yes) press_in_box "$1" alt+y ;;
     *) press_in_box "$1" "$2" ;;
   esac
 }
 # A file of the user's own under the name the next export is given. Escape, the box's close
-# button and No each leave it as it is and keep the selector open for another name; an
-# empty name is refused without writing anything; only Yes replaces the file.
+# button, No and Return (No is the default key) each leave it as it is and keep the
+# selector open for another name; an empty name is refused without writing anything; only
+# Yes replaces the file.
 printf 'mine\n' >"$home/keep.Keloprogram"
 key program export
 if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
@@ -294,7 +297,7 @@ if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
   else
     fail 1.5b "an empty name: home holds '$hidden'; the selector $(qel_window_gone "$selector" && echo closed || echo stays)"
   fi
-  for answer in Escape close-button No; do
+  for answer in Escape close-button No Return; do
     xdotool windowactivate --sync "$selector" 2>/dev/null
     xdotool key ctrl+a
     type_text keep.Keloprogram
@@ -318,7 +321,7 @@ if selector=$(qel_wait_window '^Exporting program ID 1\.\.\.$' 10); then
   xdotool key ctrl+a
   type_text keep.Keloprogram
   if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
-    press_in_box "$question" Return
+    answer_question "$question" Yes
   fi
   if qel_wait 10 qel_window_gone "$selector" && qel_wait 5 qel_program_file_matches "$home/keep.Keloprogram" "$bank0" 1; then
     pass "1.5b 'Overwrite file?' answered Yes: keep.Keloprogram is program 1, the selector closes"
@@ -355,8 +358,14 @@ else
 fi
 no_box 1.5c
 
-# DELETE program: its record leaves the bank.
+# DELETE program: it asks first (4.19 answers every way); Yes, and its record leaves the bank.
 key program delete
+if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
+  qel_shot 1.6-program-delete-question
+  answer_question "$question" Yes || fail 1.6 "the question of program DELETE stays after Alt+Y"
+else
+  fail 1.6 "program DELETE asks nothing"
+fi
 sleep 1
 keep 1.6 "$bank0"
 qel_shot 1.6-program-delete
@@ -416,8 +425,7 @@ key bank export
 if choose_file '^Exporting bank ID 0\.\.\.$' stage.bank 1.10b keep-open; then
   if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     qel_shot 1.10b-overwrite-question
-    xdotool windowactivate --sync "$question" 2>/dev/null
-    xdotool key Return
+    answer_question "$question" Yes
     if qel_wait 10 qel_window_gone "$selector" && cmp -s "$home/stage.bank" "$bank0"; then
       pass "1.10b bank EXPORT asks 'Overwrite file?' before it overwrites stage.bank"
     else
@@ -579,8 +587,7 @@ if question=$(replace_question); then
   no_box 1.13c
   key program import
   if question=$(replace_question); then
-    xdotool windowactivate --sync "$question" 2>/dev/null
-    xdotool key Return  # Yes: the current program would be replaced
+    answer_question "$question" Yes  # the current program would be replaced
   fi
 fi
 if choose_file "$import_title" damaged.Keloprogram 1.13; then
@@ -1253,9 +1260,9 @@ midimap_step
 # Self-contained: CLEAR, then a Tarn amp in the first slot. Tweak... -> Save as IR... ->
 # Save! opens the selector in the data folder's impulses, where the cabinet finds the
 # user's impulses (the program makes the folder); "x" saves x.wav there. Saved again as
-# "x", without the ending, the question comes before x.wav is replaced: Escape, No and the
-# box's close button each keep the file (its bytes and its time) and the selector; Yes
-# replaces it with a fresh WAVE file.
+# "x", without the ending, the question comes before x.wav is replaced: Escape, No, the
+# box's close button and Return (No is the default key) each keep the file (its bytes and
+# its time) and the selector; Yes replaces it with a fresh WAVE file.
 saveir_step() {
   local slot=$QEL_RACK_FIRST_SLOT_Y ir_x=250 ir_y=45 impulse="$data/impulses/x.wav"
   local tweak ir selector question before kept answer
@@ -1306,7 +1313,7 @@ saveir_step() {
   no_box 4.16-saveir
   kept=$(stamp)
   if [[ -n "$kept" ]] && save_dialog 4.16-saveir-again; then
-    for answer in Escape close-button No; do
+    for answer in Escape close-button No Return; do
       xdotool windowactivate --sync "$selector" 2>/dev/null
       xdotool key ctrl+a
       type_text x
@@ -1331,7 +1338,7 @@ saveir_step() {
       xdotool windowactivate --sync "$selector" 2>/dev/null
       xdotool key ctrl+a
       type_text x
-      question=$(qel_wait_window "$QEL_BOX_TITLE" 10) && press_in_box "$question" Return
+      question=$(qel_wait_window "$QEL_BOX_TITLE" 10) && answer_question "$question" Yes
       if qel_wait 20 qel_window_gone "$ir" && [[ "$(stamp)" != "$kept" ]] && is_wave; then
         pass "4.16-saveir 'Overwrite file?' answered Yes: x.wav is written afresh, a WAVE file"
       else
@@ -1559,26 +1566,116 @@ saved_impulse_step() {
 }
 saved_impulse_step
 
-# ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
-# window and froze the program); Yes removes the current bank, the imported one.
-key bank delete
-if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
-  qel_geometry "$box"
-  qel_shot 5-bank-delete-question
-  if ((WW < 100 || WH < 50)); then
-    fail 5 "the question of bank DELETE is a ${WW}x${WH} window"
-  fi
-  qel_answer_box "$box"
+# ---- 4.18 bank NEW and Return: the offered name "Empty bank" confirmed as it stands stores
+# the chain in the new bank, banks/2.bank, as a typed name does: program 0 "New program",
+# whose own field then opens (Return keeps that name too).
+bank2=$data/banks/2.bank
+key bank new
+if qel_wait 10 test -f "$bank2"; then
+  sleep 0.5
+  qel_shot 4.18-bank-new
+  xdotool key Return
   sleep 1
-  if [[ ! -f "$bank1" && -f "$bank0" ]]; then
-    pass "5 bank DELETE asks and removes banks/1.bank"
-  else
-    fail 5 "bank DELETE answered Yes: banks holds '$(ls "$data/banks")'"
-  fi
+  qel_shot 4.18-bank-new-return
+  xdotool key Return
+  sleep 1
+  keep 4.18 "$bank2"
+  qel_shot 4.18-program-name-return
+  [[ "$(qel_bank_name "$bank2")" == "Empty bank" && "$(programs "$bank2")" == "0:New program" && $(stat -c %s "$bank2") -gt 1032 ]]
+  verdict $? 4.18 "bank NEW and Return store the chain in banks/2.bank as 0 'New program'" "bank NEW and Return: banks/2.bank '$(qel_bank_name "$bank2")' holds '$(programs "$bank2")' ($(stat -c %s "$bank2") bytes)"
 else
-  qel_shot 5-bank-delete-question
-  fail 5 "bank DELETE asks nothing"
+  qel_shot 4.18-bank-new
+  fail 4.18 "bank NEW wrote no banks/2.bank: banks holds '$(ls "$data/banks" | tr '\n' ' ')'"
 fi
+no_box 4.18
+
+# ---- 4.19 program DELETE asks before the shown program goes, in the skinned box that names
+# it: No, Escape, the close button and Return (No is the default key) keep banks/2.bank
+# byte for byte; Yes removes program 0, and the bank file is its header alone.
+delete_program_by() {
+  local answer=$1 box before
+  before=$(md5sum <"$bank2")
+  key program delete
+  if ! { qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); }; then
+    qel_shot "4.19-program-delete-$answer"
+    fail 4.19 "program DELETE asks nothing ($answer)"
+    return
+  fi
+  qel_shot "4.19-program-delete-$answer"
+  case $answer in
+    Escape) escape_leaves 4.19 "$box" "the program DELETE question" ;;
+    *) answer_question "$box" "$answer" || fail 4.19 "$answer leaves the program DELETE question open" ;;
+  esac
+  qel_wait 5 qel_window_gone "$box" || qel_close_window "$box"
+  sleep 1
+  keep "4.19-$answer" "$bank2"
+  if [[ $answer == Yes ]]; then
+    [[ -z "$(programs "$bank2")" && $(stat -c %s "$bank2") == 1032 ]]
+    verdict $? 4.19 "program DELETE answered Yes removes program 0: banks/2.bank is 1032 bytes" "program DELETE answered Yes: banks/2.bank holds '$(programs "$bank2")' ($(stat -c %s "$bank2") bytes)"
+  else
+    [[ "$(md5sum <"$bank2")" == "$before" && "$(programs "$bank2")" == "0:New program" ]]
+    verdict $? 4.19 "program DELETE answered $answer keeps banks/2.bank byte for byte" "program DELETE answered $answer changed banks/2.bank: '$(programs "$bank2")'"
+  fi
+  no_box "4.19-$answer"
+}
+if [[ "$(programs "$bank2" 2>/dev/null)" == "0:New program" ]]; then
+  for answer in No Escape close-button Return Yes; do delete_program_by "$answer"; done
+  qel_log_has "$data" 'Delete program 0 .New program. from bank 2\?'
+  verdict $? 4.19 "the question names program 0 'New program' of bank 2" "the session log shows no question naming program 0 of bank 2"
+else
+  fail 4.19 "no program 0 in banks/2.bank to delete"
+fi
+
+# ---- 5. DELETE bank, last: it asks first (a box that once came up as an invisible 1x1
+# window and froze the program), naming the bank, and answers the keyboard: Return (No is
+# the default key), Alt+N and Space (the keyboard starts on No) keep the bank; Tab, then
+# Space, presses Yes and removes the current bank, the one 4.18 made.
+# bank_delete_keys STEP KEYS...: bank DELETE, then the keys in its box; false when no box
+# came or it stays (its id in $box).
+bank_delete_keys() {
+  local step=$1 k
+  shift
+  key bank delete
+  if ! { qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); }; then
+    qel_shot "$step-question"
+    fail "$step" "bank DELETE asks nothing"
+    return 1
+  fi
+  qel_geometry "$box"
+  qel_shot "$step-question"
+  if ((WW < 100 || WH < 50)); then
+    fail "$step" "the question of bank DELETE is a ${WW}x${WH} window"
+  fi
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  sleep 0.3
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.3
+  done
+  if ! qel_wait 5 qel_window_gone "$box"; then
+    qel_shot "$step-stays"
+    fail "$step" "the bank DELETE question stays after '$*'"
+    qel_answer_box "$box"
+    return 1
+  fi
+  sleep 1
+}
+for answer in Return alt+n space; do
+  if bank_delete_keys "5-$answer" "$answer"; then
+    [[ -f "$bank2" && -f "$bank1" && -f "$bank0" ]]
+    verdict $? "5-$answer" "bank DELETE answered $answer keeps banks/2.bank" "bank DELETE answered $answer: banks holds '$(ls "$data/banks" | tr '\n' ' ')'"
+  fi
+  no_box "5-$answer"
+done
+if bank_delete_keys 5 Tab space; then
+  if [[ ! -f "$bank2" && -f "$bank1" && -f "$bank0" ]]; then
+    pass "5 bank DELETE answered Tab, Space (Yes) removes banks/2.bank"
+  else
+    fail 5 "bank DELETE answered Yes: banks holds '$(ls "$data/banks" | tr '\n' ' ')'"
+  fi
+fi
+qel_log_has "$data" 'Delete bank 2 .Empty bank. from disk\?'
+verdict $? 5 "the question names bank 2 'Empty bank'" "the session log shows no question naming bank 2"
 qel_shot 5-bank-delete
 no_box 5
 

@@ -138,6 +138,7 @@ TYPED_TEST(ExportFailure, ShiftBankExportAsksOnlyAboutTheProgramFilesItWrites) {
     ASSERT_EQ(this->boxes.shown.size(), row.questions);
     if (row.questions > 0) {
       EXPECT_EQ(this->boxes.shown[0].text, "Overwrite file?\n\nmine_00_Lead_Solo.Keloprogram");
+      EXPECT_EQ(this->boxes.shown[0].style, 0x40A | kQelMessageNoDefault) << "No, which keeps the file, is the default key";
     }
     EXPECT_EQ(qelExchangeFileBytes(mine).size() > 3, row.mineReplaced);
     EXPECT_EQ(std::filesystem::exists(other), row.otherWritten);

@@ -218,7 +218,9 @@ TYPED_TEST(ProgramBank, BankSelectionAndCreation) {
   EXPECT_FALSE(e.setBank(9));
   EXPECT_EQ(e.getCurrentBank(), 0);
   e.deleteBank("");
-  EXPECT_EQ(e.getCurrentProgramId(), -1);
+  // Bank 1 comes back holding the program that plays, unchanged: it is shown again.
+  EXPECT_EQ(e.getCurrentBank(), 1);
+  EXPECT_EQ(e.getCurrentProgramId(), 0);
   EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/banks/0.bank"));
 }
 

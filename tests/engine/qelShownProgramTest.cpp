@@ -48,6 +48,13 @@ class ShownProgram : public qelExchangeFixture<Prec> {
     return e;
   }
   std::string livePath() const { return this->folder + "/live_preset.dat"; }
+  // The shown program exported as p.Keloprogram in the test folder; its path.
+  std::string exportedProgram() {
+    const std::string file = this->folder + "/p.Keloprogram";
+    this->chooser.paths = {file};
+    EXPECT_TRUE(this->engine->exportProgram("Keloprogram"));
+    return file;
+  }
   std::set<std::string> bankFiles() const {
     std::set<std::string> names;
     for (const auto& f : std::filesystem::directory_iterator(qelTestDataDir() + "/banks"))
@@ -232,6 +239,11 @@ TYPED_TEST(ShownProgram, ImportSelectorTitlesSayWhereTheProgramGoes) {
   this->boxes.answers = {kExchangeAnswerYes, kExchangeAnswerNo};
   e.importProgram("Keloprogram");  // each cancelled in the selector
   e.importProgram("Keloprogram");
+  // "Replace current preset?" comes before a stored program is replaced: No, which keeps
+  // it, is its default key.
+  ASSERT_EQ(this->boxes.shown.size(), 2u);
+  EXPECT_EQ(this->boxes.shown[0].text.rfind("Replace current preset?", 0), 0u);
+  EXPECT_EQ(this->boxes.shown[0].style, 0x40A | kQelMessageNoDefault) << "with the question icon every question gets";
   EXPECT_EQ(this->chooser.requests, (std::vector<std::string>{
                                         "open Keloprogram Importing program to replace program 0...",
                                         "open Keloprogram Importing program as a new program of bank 0...",
@@ -250,6 +262,73 @@ TYPED_TEST(ShownProgram, DeleteWithNoBankShownDeletesNothing) {
   EXPECT_EQ(this->bankFiles(), files);
   EXPECT_EQ(qelExchangeFileBytes(this->bankFile(0)), firstBank);
   EXPECT_EQ(e.getCurrentBank(), -1);
+}
+
+// A bank DELETE brings back the lowest bank left. When that is the bank of the program that
+// plays and the program still holds the chain, the lists show it again; otherwise none.
+TYPED_TEST(ShownProgram, ABankDeleteThatBringsBackTheProgramThatPlaysShowsIt) {
+  using Engine = typename TestFixture::Engine;
+  auto& e = *this->engine;
+  qelPresetManager& store = *e.getPresetManager();
+  struct Row {
+    const char* name;
+    std::function<void(Engine&, int32_t other)> meanwhile;  // in the other bank, before its DELETE
+    int32_t shownProgram;
+  };
+  const auto nothing = [](auto&&...) {};
+  const Row rows[] = {
+      {"left as loaded", nothing, 0},
+      {"the chain changed since", [](Engine& a, int32_t) { a.m_chain[0]->setFloat(pc::kMix, 40.0f); }, -1},
+      {"stored over since",
+       [&store](Engine&, int32_t) {
+         const uint8_t other[4] = {1, 2, 3, 4};
+         store.savePresetToBank("", 0, "Lead/Solo", 0, other, 4);
+       },
+       -1},
+      {"a program of the other bank stored since", [](Engine& a, int32_t other) { a.savePresetToBank("", other, "Pad", -1); },
+       -1},
+      {"the program deleted since", [&store](Engine&, int32_t) { store.savePresetToBank("", 0, "", 0, nullptr, 0); },
+       -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(e.setBank(0));
+    ASSERT_EQ(e.savePresetToBank("", 0, "Lead/Solo", 0), 0);
+    e.loadProgram(0);
+    const int32_t other = e.newBank();
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(e.getCurrentProgramId(), -1) << "the new bank is shown, without a program";
+    row.meanwhile(e, other);
+    e.deleteBank("");
+    EXPECT_FALSE(std::filesystem::exists(this->bankFile(other)));
+    EXPECT_EQ(e.getCurrentBank(), 0);
+    EXPECT_EQ(e.getCurrentProgramId(), row.shownProgram);
+  }
+}
+
+// A bank made to take a program at once (SAVE, NEW or IMPORT while no bank is shown) is
+// named after its number; one that bank NEW makes empty is "Empty bank".
+TYPED_TEST(ShownProgram, ABankMadeForAProgramIsNamedAfterItsNumber) {
+  auto& e = *this->engine;
+  qelPresetManager& store = *e.getPresetManager();
+  const std::string file = this->exportedProgram();
+  const auto nameOf = [&store](int32_t bank) {
+    for (const qelNamedId& b : store.getCachedBankNames())
+      if (b.id == bank) return b.name;
+    return std::string("(no bank)");
+  };
+  e.showProgram(-1, -1);
+  EXPECT_EQ(e.savePresetToBank("", -1, "New program", -1), 0);
+  EXPECT_EQ(e.getCurrentBank(), 1);
+  EXPECT_EQ(nameOf(1), "Bank 1");
+  e.showProgram(-1, -1);
+  this->chooser.paths = {file};
+  EXPECT_EQ(e.importProgram("Keloprogram"), 0);
+  EXPECT_EQ(e.getCurrentBank(), 2);
+  EXPECT_EQ(nameOf(2), "Bank 2");
+  EXPECT_EQ(e.newBank(), 3);
+  EXPECT_EQ(nameOf(3), "Empty bank");
+  EXPECT_EQ(qelExchangeFileBytes(this->bankFile(3)).size(), 1032u) << "a header alone";
 }
 
 }  // namespace

@@ -311,7 +311,9 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
   return written ? programIndex : -1;
 }
 
-int32_t qelPresetManager::newBank() {
+std::string qelPresetManager::numberedBankName(int32_t bankId) { return "Bank " + std::to_string(bankId); }
+
+int32_t qelPresetManager::newBank(bool forProgram) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::newBank");
   for (int32_t id = std::max(0, m_iFirstWritableBank); id < QEL_BANK_COUNT; ++id) {
@@ -323,7 +325,7 @@ int32_t qelPresetManager::newBank() {
     qelBankHeader header{};
     header.version = QEL_BANK_VERSION;
     header.bankId = id;
-    qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
+    qelStringToUtf32Buffer(forProgram ? numberedBankName(id) : kEmptyBankName, header.name, sizeof header.name);
     const bool written = writeBank(path, header, nullptr);
     buildCache();
     return written ? id : -1;

@@ -62,7 +62,11 @@ class qelPresetManager {
   // the first free slot. Returns the index used, or -1.
   int32_t savePresetToBank(const std::string& bankName, int32_t bankId, const std::string& programName,
                            int32_t programIndex, const uint8_t* data, int32_t size);
-  int32_t newBank();
+  // A bank file with no programs under the first free id; -1 when none is free. A bank
+  // made to take a program at once (forProgram) is named after its id ("Bank 3"), one made
+  // empty "Empty bank".
+  int32_t newBank(bool forProgram = false);
+  static std::string numberedBankName(int32_t bankId);
   int32_t deleteBank(int32_t bankId);
 
   // The exports answer false, with the reason in failure, when a file was not written; a

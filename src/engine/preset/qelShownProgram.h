@@ -22,4 +22,7 @@ class qelShownProgram {
   // the start restored (chain); none when it differs, is gone, or chain is empty (no chain
   // was restored whole).
   static void restore(II_miscNativeAccess& engine, const std::vector<uint8_t>& chain);
+  // True when program of bank is stored byte for byte as chain (a save, a deletion or an
+  // edit of the chain after the last save makes it another chain); false for an empty chain.
+  static bool holds(II_miscNativeAccess& engine, int32_t bank, int32_t program, const std::vector<uint8_t>& chain);
 };

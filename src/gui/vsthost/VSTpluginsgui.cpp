@@ -24,6 +24,8 @@ namespace {
 // Message box styles: OK; Yes and No.
 constexpr int32_t kOkBox = 0x4;
 constexpr int32_t kYesNoBox = 0xA;
+// Deleting the list deletes its file: No, which keeps it, is the default key.
+constexpr int32_t kDeleteListBox = kYesNoBox | kQelMessageNoDefault;
 constexpr int32_t kAnswerYes = 0x2;  // wxYES
 
 }  // namespace
@@ -232,7 +234,7 @@ void VSTpluginsgui::OnSearchTextUpdated(wxCommandEvent&) { fillPluginList(); }
 void VSTpluginsgui::OnClearSearchClick(wxCommandEvent&) { m_pSearchText->SetValue(wxString()); }
 
 void VSTpluginsgui::OnDeleteListClick(wxCommandEvent&) {
-  if (qelMessage(kYesNoBox, "%s",
+  if (qelMessage(kDeleteListBox, "%s",
                  "Are you sure you wish to delete the entire list of plug-ins?\nYou must refresh the list manually.") !=
       kAnswerYes)
     return;

@@ -305,11 +305,12 @@ class ScriptedDropDown : public qelDropDown {
   using qelDropDown::qelDropDown;
   std::function<void(wxString&)> edit;
   wxString file;
+  bool confirmed = true;  // Enter or "Done" ended the edit
 
  private:
   bool runEditor(wxString& text) override {
     edit(text);
-    return true;
+    return confirmed;
   }
   wxString runFileSelector() override { return file; }
 };
@@ -336,6 +337,65 @@ TEST_F(DropDown, RenameWritesBackByIdAfterTheEdit) {
   d->setEditable(false);
   d->edit = [](wxString&) { FAIL() << "not editable"; };
   d->editSelectedItem();
+}
+
+// The rename field's end says what became of the name: confirmed as it stands (Enter or
+// "Done"), renamed (posted as a rename), or abandoned (Escape, a click outside).
+TEST_F(DropDown, RenameSaysWhetherTheNameWasConfirmedChangedOrAbandoned) {
+  using Result = qelDropDown::EditResult;
+  auto* d = new ScriptedDropDown(panel, 6, wxPoint(100, 100), wxSize(200, 20));
+  d->setEditable(true);
+  d->addItem("Empty bank", 3, true);
+  const struct {
+    const char* name;
+    const char* typed;  // null: the name as it stands
+    bool confirmed;
+    Result result;
+    const char* shown;
+    std::vector<std::string> events;
+  } rows[] = {
+      {"Enter on the offered name", nullptr, true, Result::Unchanged, "Empty bank", {}},
+      {"abandoned", nullptr, false, Result::Cancelled, "Empty bank", {}},
+      {"abandoned after typing", "Typed", false, Result::Cancelled, "Empty bank", {}},
+      {"a name typed", "Clean", true, Result::Renamed, "Clean", {"rename"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const char* typed = row.typed;
+    d->edit = [typed](wxString& t) {
+      if (typed != nullptr) t = typed;
+    };
+    d->confirmed = row.confirmed;
+    EXPECT_EQ(d->editSelectedItem(), row.result);
+    EXPECT_EQ(d->getSelectedText(), row.shown);
+    EXPECT_EQ(takeEvents(), row.events);
+  }
+}
+
+// The real field: Enter confirms the name, changed or not; Escape confirms nothing.
+TEST_F(DropDown, TheRenameFieldConfirmsOnEnterEvenUnchanged) {
+  drop->addItem("Name", 1, true);
+  wxString text = "Name";
+  {
+    qelDropDownEditable editor(drop, &text);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, XRCID("IDS_TEXTEDIT"));
+    editor.OnEnter(enter);
+    EXPECT_TRUE(editor.confirmed());
+    EXPECT_EQ(text, "Name");
+  }
+  {
+    qelDropDownEditable editor(drop, &text);
+    wxCommandEvent done(wxEVT_BUTTON, XRCID("IDS_PRESS_OK"));
+    editor.OnButtonOk(done);
+    EXPECT_TRUE(editor.confirmed());
+  }
+  {
+    qelDropDownEditable editor(drop, &text);
+    wxKeyEvent escape(wxEVT_CHAR);
+    escape.m_keyCode = WXK_ESCAPE;
+    editor.textField()->OnChar(escape);
+    EXPECT_FALSE(editor.confirmed());
+  }
 }
 
 TEST_F(DropDown, FileChoiceSelectsByRelativePath) {

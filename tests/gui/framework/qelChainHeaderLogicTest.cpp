@@ -59,9 +59,16 @@ class HeaderEngine : public qelRecordingEngine {
     return true;
   }
   int32_t getCurrentBank() override { return currentBank; }
+  int32_t getCurrentProgramId() override { return currentProgram; }
+  int32_t newBank() override {
+    record("newBank");
+    return newBankId;
+  }
   int32_t storedId = 7;
   int32_t importedId = 3;
   int32_t currentBank = 2;
+  int32_t currentProgram = 4;
+  int32_t newBankId = 3;
 };
 
 class ScriptedView : public qelChainHeaderView {
@@ -71,9 +78,13 @@ class ScriptedView : public qelChainHeaderView {
   qelListSelection programSelection() override { return program; }
   void refillProgramLists() override { log.push_back("refill"); }
   void selectProgramAndEdit(int32_t id) override { log.push_back("edit program " + std::to_string(id)); }
-  void editSelectedBank() override { log.push_back("edit bank"); }
-  bool confirmDeleteBank() override {
+  bool editSelectedBank() override {
+    log.push_back("edit bank");
+    return bankNameKept;
+  }
+  bool confirmDeletion(const std::string& question) override {
     log.push_back("ask");
+    questions.push_back(question);
     return yes;
   }
   void tellNoBankToDelete() override { log.push_back("no bank to delete"); }
@@ -87,6 +98,8 @@ class ScriptedView : public qelChainHeaderView {
   qelListSelection bank{true, true, "Live", 2};
   qelListSelection program{true, true, "Lead", 4};
   bool yes = false;
+  bool bankNameKept = false;
+  std::vector<std::string> questions;
   bool pressed[2] = {false, false};
   qelChainHeaderLogic* logic = nullptr;
 };
@@ -162,7 +175,7 @@ TEST_F(ChainHeaderLogic, ProgramAndBankOperations) {
       {"import program: loaded before the lists are refilled, so they show it", &qelChainHeaderLogic::onImportProgram,
        true, true, 7, {"import Keloprogram", "load 3", "refill"}},
       {"export program", &qelChainHeaderLogic::onExportProgram, true, true, 7, {"export Keloprogram"}},
-      {"delete program", &qelChainHeaderLogic::onDeleteProgram, true, true, 7, {"delete program", "refill"}},
+      {"delete program answered No", &qelChainHeaderLogic::onDeleteProgram, true, true, 7, {"ask"}},
       {"clear preset", &qelChainHeaderLogic::onClearPreset, true, true, 7, {"clear chain", "refill"}},
       {"select program", &qelChainHeaderLogic::onProgramSelected, true, true, 7, {"load 4", "refill"}},
       {"select bank", &qelChainHeaderLogic::onBankSelected, true, true, 7, {"bank 2"}},
@@ -237,6 +250,68 @@ TEST_F(ChainHeaderLogic, BankDeleteWithNoBankShownSaysSoAndDeletesNothing) {
     view.bank = r.listed ? qelListSelection{true, true, "Live", 2} : qelListSelection{true, false, "", 0};
     logic.onDeleteBank();
     EXPECT_EQ(engine.calls, r.calls) << r.name;
+  }
+}
+
+// Bank NEW offers its name in the rename field: confirmed as it stands, the chain is stored
+// in the new bank as a typed name stores it (a typed name comes back as a rename, which
+// stores it then); with no new bank made no field opens on the bank shown before.
+TEST_F(ChainHeaderLogic, BankNewStoresTheChainWhenTheOfferedNameIsConfirmed) {
+  struct Row {
+    const char* name;
+    int32_t made;    // what the engine's newBank answers
+    bool nameKept;   // Enter or Done on the offered name
+    std::vector<std::string> calls;
+  };
+  const Row rows[] = {
+      {"offered name confirmed", 3, true,
+       {"newBank", "refill", "edit bank", "save Live/2 New program/-1", "refill", "edit program 7"}},
+      {"name typed, or the field abandoned", 3, false, {"newBank", "refill", "edit bank"}},
+      {"no bank could be made", -1, true, {"newBank", "refill"}},
+  };
+  for (const Row& r : rows) {
+    engine.calls.clear();
+    engine.newBankId = r.made;
+    view.bankNameKept = r.nameKept;
+    // The new bank holds no program: none is selected.
+    view.program = qelListSelection{true, false, "", 0};
+    logic.onNewBank();
+    EXPECT_EQ(engine.calls, r.calls) << r.name;
+  }
+}
+
+// Both DELETE keys ask before a stored bank or program goes, naming it as the lists do;
+// only Yes deletes. Program DELETE with no program shown only empties the rack, unasked.
+TEST_F(ChainHeaderLogic, DeleteAsksNamingWhatGoesAndOnlyYesDeletes) {
+  struct Row {
+    const char* name;
+    void (qelChainHeaderLogic::*op)();
+    int32_t program;  // the engine's current program
+    bool yes;
+    std::vector<std::string> calls;
+    const char* question;  // empty: none asked
+  };
+  const Row rows[] = {
+      {"program DELETE, Yes", &qelChainHeaderLogic::onDeleteProgram, 4, true, {"ask", "delete program", "refill"},
+       "Delete program 4 \"Lead\" from bank 2?\nThis cannot be undone."},
+      {"program DELETE, No", &qelChainHeaderLogic::onDeleteProgram, 4, false, {"ask"},
+       "Delete program 4 \"Lead\" from bank 2?\nThis cannot be undone."},
+      {"program DELETE, none shown", &qelChainHeaderLogic::onDeleteProgram, -1, false, {"delete program", "refill"},
+       ""},
+      {"bank DELETE, Yes", &qelChainHeaderLogic::onDeleteBank, 4, true, {"ask", "deleteBank", "refill"},
+       "Delete bank 2 \"Live\" from disk?\nThis cannot be undone."},
+      {"bank DELETE, No", &qelChainHeaderLogic::onDeleteBank, 4, false, {"ask"},
+       "Delete bank 2 \"Live\" from disk?\nThis cannot be undone."},
+  };
+  for (const Row& r : rows) {
+    engine.calls.clear();
+    view.questions.clear();
+    engine.currentProgram = r.program;
+    view.yes = r.yes;
+    (logic.*r.op)();
+    EXPECT_EQ(engine.calls, r.calls) << r.name;
+    const std::vector<std::string> asked = *r.question ? std::vector<std::string>{r.question} : std::vector<std::string>{};
+    EXPECT_EQ(view.questions, asked) << r.name;
   }
 }
 

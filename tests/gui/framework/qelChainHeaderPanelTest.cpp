@@ -5,6 +5,7 @@
 // the user guide opened with the desktop's viewer (or a message when there is none).
 
 #include "gui/controls/dropdown/qelDropDown.h"
+#include "gui/controls/dropdown/qelDropDownEditable.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
 #include "gui/controls/qelControl.h"
 #include "../controls/qelControlTestKit.h"
@@ -16,6 +17,7 @@
 #include "gui/framework/qelFileSelectorTestKit.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/qelMainGuiTestKit.h"
+#include "gui/framework/qelModalTestKit.h"
 #include "support/qelTestDataDir.h"
 
 #include <wx/textctrl.h>
@@ -55,7 +57,7 @@ constexpr const char* kHeaderLayout =
     "  <object class=\"qelDropDown\" name=\"IDS_DROPDOWN_PROGRAMS\"><pos>252,44</pos><size>190,22</size>"
     "<Type>1</Type></object>\n"
     "  <object class=\"qelDropDown\" name=\"IDS_DROPDOWN_BANKS\"><pos>252,88</pos><size>190,22</size>"
-    "<Type>1</Type></object>\n"
+    "<Type>1</Type><Editable>1</Editable></object>\n"
     " </object>\n";
 
 class ChainHeader : public qelMainGuiFixture {
@@ -322,6 +324,29 @@ void chooseInNextSelector(const std::string& name, std::function<void(qelFileSel
   });
 }
 
+// When the next rename field is open: ends it the way a user may: "Return" or "Done" on the
+// name as it stands, "Escape", or a typed name and Return.
+void answerNextRenameField(const std::string& way) {
+  wxTheApp->CallAfter([way]() {
+    qelDropDownEditable* field = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* e = dynamic_cast<qelDropDownEditable*>(w); e != nullptr && e->IsModal()) field = e;
+    if (field == nullptr) return answerNextRenameField(way);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, XRCID("IDS_TEXTEDIT"));
+    if (way == "Done") {
+      wxCommandEvent done(wxEVT_BUTTON, XRCID("IDS_PRESS_OK"));
+      field->OnButtonOk(done);
+    } else if (way == "Escape") {
+      wxKeyEvent escape(wxEVT_CHAR);
+      escape.m_keyCode = WXK_ESCAPE;
+      field->textField()->OnChar(escape);
+    } else {
+      if (way != "Return") field->textField()->ChangeValue(wxString::FromUTF8(way));
+      field->OnEnter(enter);
+    }
+  });
+}
+
 std::vector<uint8_t> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -443,6 +468,7 @@ TEST_F(ChainHeaderFiles, AfterAnImportTheListsShowItAndSaveStoresIntoIt) {
   // No program shown (the shown one deleted): the lowest free place, 1, and no question.
   engine->loadProgram(1);
   header()->refillProgramLists();
+  qelAnswerNextMessageBy("Yes");
   press("IDS_DELETE_PROGRAM");
   ASSERT_EQ(shown(header()->programList()), "-");
   boxes.shown.clear();
@@ -485,9 +511,121 @@ TEST_F(ChainHeaderFiles, WithNoBankShownImportMakesABankAndDeleteDeletesNothing)
   ASSERT_EQ(manager->getCachedBankNames().size(), 2u);
   const int32_t made = engine->getCurrentBank();
   EXPECT_NE(made, bank);
-  EXPECT_EQ(shown(header()->bankList()), std::to_string(made) + " Empty bank");
+  EXPECT_EQ(shown(header()->bankList()), std::to_string(made) + " Bank " + std::to_string(made))
+      << "a bank that holds a program is not named empty";
   EXPECT_EQ(shown(header()->programList()), "0 Lead");
   EXPECT_EQ(bytesOf(manager->getBankFileName(bank)), before);
+}
+
+// Bank NEW offers "Empty bank" in the rename field. Return or Done on it store the chain in
+// the new bank as "New program", as a typed name does; Escape leaves the bank empty (its
+// header alone, 1032 bytes). The bank shown before is not touched.
+TEST_F(ChainHeaderFiles, BankNewStoresTheChainUnderTheOfferedOrTypedName) {
+  qelPresetManager* manager = engine->getPresetManager();
+  const std::vector<uint8_t> mine = bytesOf(manager->getBankFileName(bank));
+  struct Row {
+    const char* way;
+    std::string name;
+    bool stored;
+  };
+  for (const Row& r : {Row{"Return", "Empty bank", true}, Row{"Done", "Empty bank", true},
+                       Row{"Clean", "Clean", true}, Row{"Escape", "Empty bank", false}}) {
+    SCOPED_TRACE(r.way);
+    answerNextRenameField(r.way);
+    press("IDS_NEW_BANK");
+    const int32_t made = engine->getCurrentBank();
+    ASSERT_NE(made, bank);
+    EXPECT_EQ(shown(header()->bankList()), std::to_string(made) + " " + r.name);
+    const std::vector<uint8_t> file = bytesOf(manager->getBankFileName(made));
+    if (r.stored) {
+      EXPECT_EQ(manager->getPresetsInBank(made), 1);
+      EXPECT_EQ(manager->getPresetName(made, 0), "New program");
+      EXPECT_EQ(shown(header()->programList()), "0 New program");
+      EXPECT_EQ(storedMix(0), 21.0f) << "the chain that plays";
+      EXPECT_GT(file.size(), 1032u);
+    } else {
+      EXPECT_EQ(manager->getPresetsInBank(made), 0);
+      EXPECT_EQ(shown(header()->programList()), "-");
+      EXPECT_EQ(file.size(), 1032u);
+    }
+  }
+  EXPECT_EQ(bytesOf(manager->getBankFileName(bank)), mine);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Program DELETE and bank DELETE ask in the skinned box, naming what goes. No, Escape, the
+// close box and Return (No is the default key) keep the bank file as it was, and the rack;
+// Yes deletes.
+TEST_F(ChainHeaderFiles, DeleteAsksFirstAndOnlyYesDeletes) {
+  qelPresetManager* manager = engine->getPresetManager();
+  const std::string mineFile = manager->getBankFileName(bank);
+  const std::vector<uint8_t> mine = bytesOf(mineFile);
+  const std::string programQuestion =
+      "Delete program 0 \"Lead\" from bank " + std::to_string(bank) + "?\nThis cannot be undone.";
+  for (const char* way : {"No", "Escape", "close", "Return"}) {
+    SCOPED_TRACE(way);
+    std::string asked;
+    qelAnswerNextMessageBy(way, &asked);
+    press("IDS_DELETE_PROGRAM");
+    EXPECT_EQ(asked, programQuestion);
+    EXPECT_EQ(bytesOf(mineFile), mine);
+    EXPECT_EQ(shown(header()->programList()), "0 Lead");
+    EXPECT_EQ(engine->getModuleCount(), 1) << "the rack stays";
+  }
+  std::string asked;
+  qelAnswerNextMessageBy("Yes", &asked);
+  press("IDS_DELETE_PROGRAM");
+  EXPECT_EQ(asked, programQuestion);
+  EXPECT_EQ(manager->getPresetsInBank(bank), 0);
+  EXPECT_EQ(shown(header()->programList()), "-");
+
+  // A second bank, so that DELETE removes its file.
+  engine->insertModuleLast(kTestGainCore);
+  const int32_t other = engine->newBank();
+  ASSERT_EQ(engine->savePresetToBank("Clean", other, "Pad", -1), 0);
+  header()->refillProgramLists();
+  const std::string otherFile = manager->getBankFileName(other);
+  const std::vector<uint8_t> kept = bytesOf(otherFile);
+  const std::string bankQuestion = "Delete bank " + std::to_string(other) + " \"Clean\" from disk?\nThis cannot be undone.";
+  for (const char* way : {"No", "Escape", "close", "Return"}) {
+    SCOPED_TRACE(way);
+    qelAnswerNextMessageBy(way, &asked);
+    press("IDS_DELETE_BANK");
+    EXPECT_EQ(asked, bankQuestion);
+    EXPECT_EQ(bytesOf(otherFile), kept);
+    EXPECT_EQ(shown(header()->bankList()), std::to_string(other) + " Clean");
+  }
+  const std::vector<uint8_t> mineLeft = bytesOf(mineFile);
+  qelAnswerNextMessageBy("Yes", &asked);
+  press("IDS_DELETE_BANK");
+  EXPECT_FALSE(std::filesystem::exists(otherFile));
+  EXPECT_EQ(bytesOf(mineFile), mineLeft);
+  EXPECT_EQ(shown(header()->bankList()), std::to_string(bank) + " Mine");
+  EXPECT_TRUE(boxes.shown.empty()) << "no plain box besides";
+}
+
+// A bank DELETE that brings back the bank of the program that plays, unchanged, shows that
+// program again; changed since, none.
+TEST_F(ChainHeaderFiles, AfterABankDeleteTheListsShowTheProgramThatPlays) {
+  struct Row {
+    const char* name;
+    bool changed;
+    std::string program;
+  };
+  for (const Row& r : {Row{"unchanged", false, "0 Lead"}, Row{"changed since", true, "-"}}) {
+    SCOPED_TRACE(r.name);
+    engine->setBank(bank);
+    engine->loadProgram(0);
+    const int32_t other = engine->newBank();
+    header()->refillProgramLists();
+    ASSERT_EQ(shown(header()->programList()), "-");
+    if (r.changed) setMix(5.0f);
+    qelAnswerNextMessageBy("Yes");
+    press("IDS_DELETE_BANK");
+    EXPECT_FALSE(std::filesystem::exists(engine->getPresetManager()->getBankFileName(other)));
+    EXPECT_EQ(shown(header()->bankList()), std::to_string(bank) + " Mine");
+    EXPECT_EQ(shown(header()->programList()), r.program);
+  }
 }
 
 namespace {
@@ -515,7 +653,7 @@ TEST_P(ChainHeaderFirstStart, AKeyThatStoresWithNoBankShowsTheBankAndProgramWrit
   press(GetParam());
   EXPECT_EQ(manager->getCachedBankNames().size(), 1u);
   EXPECT_EQ(manager->getPresetsInBank(0), 1);
-  EXPECT_EQ(shown(header()->bankList()), "0 Empty bank");
+  EXPECT_EQ(shown(header()->bankList()), "0 Bank 0");
   EXPECT_EQ(shown(header()->programList()), "0 New program");
   EXPECT_EQ(engine->getCurrentBank(), 0);
   EXPECT_EQ(engine->getCurrentProgramId(), 0);

@@ -378,7 +378,7 @@ TEST_F(FileSelectorDialog, TheOverwriteQuestionConcernsTheWrittenFileAndOnlyYesC
     dialog.OnOk(ok);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Overwrite file?\n\nx.wav");
-    EXPECT_EQ(boxes.shown[0].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(boxes.shown[0].style, wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT) << "No, which keeps x.wav, is the default key";
     EXPECT_TRUE(dialog.m_chosenPath.empty());
     EXPECT_TRUE(dialog.IsShown()) << "the same selector stays";
     EXPECT_EQ(dialog.nameField()->GetValue(), "x") << "with the typed name";

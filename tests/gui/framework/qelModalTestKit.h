@@ -71,3 +71,46 @@ inline void qelAnswerNextMessage(const std::string& label,
   };
   wxTheApp->CallAfter(attempt);
 }
+
+// A key pressed in the box as the keyboard sends it: every key handler of the box sees it.
+inline void qelPressKeyInMessage(qelMessageDialog& d, int keyCode, bool alt = false, bool shift = false) {
+  wxKeyEvent key(wxEVT_CHAR_HOOK);
+  key.m_keyCode = keyCode;
+  key.m_altDown = alt;
+  key.m_shiftDown = shift;
+  key.SetEventObject(&d);
+  d.ProcessWindowEvent(key);
+}
+
+// When the next box is open: keeps its text, then answers it the way a user may: a label
+// clicked ("Yes", "No"), keys ("Return", "Space", "Alt+Y", "Alt+N", "Tab Space",
+// "Escape") or its close box ("close").
+inline void qelAnswerNextMessageBy(const std::string& way, std::string* text = nullptr) {
+  wxTheApp->CallAfter([way, text]() {
+    qelMessageDialog* d = qelOpenMessageDialog();
+    if (!d) return qelAnswerNextMessageBy(way, text);
+    if (text != nullptr) *text = d->text().utf8_string();
+    if (way == "Yes" || way == "No") {
+      for (qelStaticText* l : d->buttonLabels()) {
+        if (l->m_sText.utf8_string() != way) continue;
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        l->OnLDownControl(press);
+      }
+    } else if (way == "Return") {
+      qelPressKeyInMessage(*d, WXK_RETURN);
+    } else if (way == "Space") {
+      qelPressKeyInMessage(*d, WXK_SPACE);
+    } else if (way == "Alt+Y" || way == "Alt+N") {
+      qelPressKeyInMessage(*d, way.back(), true);
+    } else if (way == "Tab Space") {
+      qelPressKeyInMessage(*d, WXK_TAB);
+      qelPressKeyInMessage(*d, WXK_SPACE);
+    } else if (way == "Escape") {
+      qelPressKeyInMessage(*d, WXK_ESCAPE);
+    } else if (way == "close") {
+      d->Close();
+    } else {
+      d->EndModal(0);
+    }
+  });
+}

@@ -41,7 +41,11 @@ class qelDropDown : public qelControl, public qelDropDownList {
   // A file drop-down over several folders merged as one tree (the user's impulses over the
   // shipped ones); the first is the file directory, a same-named entry of it winning.
   void setFileDirectories(const wxArrayString& directories);
-  void editSelectedItem();
+  // What the rename field's end did with the selected item's name.
+  enum class EditResult { Cancelled, Unchanged, Renamed };
+  // Opens the rename field on the selected item (editable drop-downs only); a changed
+  // name is written back and posted as a rename.
+  EditResult editSelectedItem();
   void setEditable(bool on);
   void setNumbered(bool on);
   void postSelection();
@@ -87,7 +91,8 @@ class qelDropDown : public qelControl, public qelDropDownList {
   bool applySearch(int index);
   void drawFittedText(const wxString& text);
   void drawValueBox();
-  // Runs the editor on a copy of text; the copy comes back changed or not.
+  // Runs the editor on a copy of text; the copy comes back changed or not. True when the
+  // user confirmed it (Enter or "Done"), false when the edit was abandoned.
   virtual bool runEditor(wxString& text);
   // Runs the file selector; the chosen full path, or empty.
   virtual wxString runFileSelector();

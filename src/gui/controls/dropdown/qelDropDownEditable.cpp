@@ -61,6 +61,7 @@ void qelDropDownEditable::assimilate() {
   if (!m_pTextField->m_bEscapePressed && m_psEdited) {
     QEL_LOG(QEL_LOG_STATUS, "Fetching string value");
     *m_psEdited = m_pTextField->GetValue();
+    m_bConfirmed = true;
   }
   m_psEdited = nullptr;
 }

@@ -136,23 +136,25 @@ void qelDropDown::OnTimerSelectedItem(wxTimerEvent&) {
   postSelection();
 }
 
-void qelDropDown::editSelectedItem() {
-  if (!selectedItem() || m_items.empty() || !m_bEditable) return;
+qelDropDown::EditResult qelDropDown::editSelectedItem() {
+  if (!selectedItem() || m_items.empty() || !m_bEditable) return EditResult::Cancelled;
   closeValueTip();
   const int id = selectedItem()->id;
   const wxString before = selectedItem()->text;
   wxString edited = before;
-  runEditor(edited);
+  const bool confirmed = runEditor(edited);
   redraw(true);
   // The list may have changed during the modal edit: the text goes back to the same item, if it is still there.
   const int index = findById(id);
-  if (index < 0 || edited == before) return;
+  if (!confirmed || index < 0) return EditResult::Cancelled;
+  if (edited == before) return EditResult::Unchanged;
   m_items[static_cast<size_t>(index)].text = edited;
   postRename();
+  return EditResult::Renamed;
 }
 
 bool qelDropDown::runEditor(wxString& text) {
   qelDropDownEditable editor(this, &text);
   editor.ShowModal();
-  return true;
+  return editor.confirmed();
 }

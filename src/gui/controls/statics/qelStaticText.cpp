@@ -68,8 +68,10 @@ bool qelStaticText::OnDoComposeBitmap() {
 void qelStaticText::OnPaintDC(wxDC& dc) {
   const bool suppressed = m_bHoverSuppressed;
   m_bHoverSuppressed = false;
-  if (!m_bHoverHighlight || suppressed || !IsThisEnabled() || !m_pComposition) return;
-  if (!qelInputState::get().pointerOver(*this, m_iWidth, m_iHeight)) return;
+  if (!m_pComposition) return;
+  const bool hovered = m_bHoverHighlight && !suppressed && IsThisEnabled() &&
+                       qelInputState::get().pointerOver(*this, m_iWidth, m_iHeight);
+  if (!hovered && !m_bKeyFocus) return;
   // Inverting pens do nothing on GTK 3: the frame is drawn into a copy of the composition.
   qelBitmap framed(m_pComposition);
   qelInvertDottedFrame(framed, wxRect(0, 0, m_bLeftAligned ? m_iTextWidth + 8 : m_iWidth, m_iHeight));

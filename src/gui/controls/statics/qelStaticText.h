@@ -1,7 +1,8 @@
 #pragma once
 
 // The skinned label: one line of antialiased text over the panel background, shrunk to
-// fit, optionally framed while the pointer is over it, and optionally clickable: a
+// fit, optionally framed while the pointer is over it (or while it is a box's key that the
+// keyboard is on), and optionally clickable: a
 // press then posts a button-clicked command with an id of its own to the parent.
 
 #include "gui/controls/qelControl.h"
@@ -35,6 +36,7 @@ class qelStaticText : public qelControl {
   wxString m_sText;
   int m_iAdditionalId = kNotClickable;  // id of the posted click
   bool m_bHoverHighlight = false;
+  bool m_bKeyFocus = false;  // framed as under the pointer: the keyboard's key in a box
   bool m_bHoverSuppressed = false;
   bool m_bAutoFit = true;
   int m_iXOffset = 0;    // shift of centred text, in pixels of the doubled canvas

@@ -249,7 +249,7 @@ bool qelFileSelector::mayUse() { return true; }
 
 bool qelFileSelector::askOverwrite(const wxString& path) {
   // The program's own question box, over the selector, which is the active window.
-  return answerAllowsOverwrite(qelMessage(wxYES_NO | wxICON_QUESTION, "Overwrite file?\n\n%s",
+  return answerAllowsOverwrite(qelMessage(wxYES_NO | wxICON_QUESTION | kQelMessageNoDefault, "Overwrite file?\n\n%s",
                                           wxFileName(path).GetFullName().utf8_str().data()));
 }
 

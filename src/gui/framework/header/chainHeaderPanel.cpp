@@ -180,15 +180,14 @@ void chainHeaderPanel::selectProgramAndEdit(int32_t id) {
   if (m_pPrograms->selectByValue(id)) m_pPrograms->editSelectedItem();
 }
 
-void chainHeaderPanel::editSelectedBank() {
-  if (m_pBanks != nullptr) m_pBanks->editSelectedItem();
+bool chainHeaderPanel::editSelectedBank() {
+  return m_pBanks != nullptr && m_pBanks->editSelectedItem() == qelDropDown::EditResult::Unchanged;
 }
 
-bool chainHeaderPanel::confirmDeleteBank() {
+bool chainHeaderPanel::confirmDeletion(const std::string& question) {
   wxWindow* gui = getMainGUI() != nullptr ? static_cast<wxWindow*>(getMainGUI()) : this;
-  return qelModalWindowStack::qelMessageText(gui, wxYES_NO | wxICON_QUESTION,
-                                             "Do you wish the delete the current bank from disk?\nThis cannot be "
-                                             "undone!") == wxYES;
+  return qelModalWindowStack::qelMessageText(gui, wxYES_NO | wxICON_QUESTION | kQelMessageNoDefault,
+                                             wxString::FromUTF8(question)) == wxYES;
 }
 
 void chainHeaderPanel::tellNoBankToDelete() {

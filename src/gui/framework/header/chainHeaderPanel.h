@@ -39,8 +39,8 @@ class chainHeaderPanel : public qelModulePanel, public qelChainHeaderView {
   qelListSelection programSelection() override;
   void refillProgramLists() override;
   void selectProgramAndEdit(int32_t id) override;
-  void editSelectedBank() override;
-  bool confirmDeleteBank() override;
+  bool editSelectedBank() override;
+  bool confirmDeletion(const std::string& question) override;
   void tellNoBankToDelete() override;
   void releaseNormalizeButton(bool input) override;
   bool isNormalizePressed(bool input) override;

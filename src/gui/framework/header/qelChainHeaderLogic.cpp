@@ -91,9 +91,13 @@ void qelChainHeaderLogic::onSaveBank() {
 }
 
 void qelChainHeaderLogic::onNewBank() {
-  m_engine.newBank();
+  const int32_t made = m_engine.newBank();
   m_view.refillProgramLists();
-  m_view.editSelectedBank();
+  // Without a new bank the field would open on the bank shown before, and its name
+  // confirmed would store the chain there.
+  if (made < 0) return;
+  // The offered name confirmed as it stands stores the chain, as a typed one does.
+  if (m_view.editSelectedBank()) onSaveBank();
 }
 
 void qelChainHeaderLogic::onDeleteBank() {
@@ -103,7 +107,7 @@ void qelChainHeaderLogic::onDeleteBank() {
     m_view.tellNoBankToDelete();
     return;
   }
-  if (!m_view.confirmDeleteBank()) return;
+  if (!m_view.confirmDeletion(deleteBankQuestion(m_engine.getCurrentBank(), b.text))) return;
   m_engine.deleteBank(std::string());
   m_view.refillProgramLists();
 }
@@ -126,6 +130,15 @@ void qelChainHeaderLogic::onImportProgram() {
 }
 
 void qelChainHeaderLogic::onDeleteProgram() {
+  // A stored program is gone for good: the key asks first. With none shown it only
+  // empties the rack, as CLEAR does.
+  const int32_t bank = m_engine.getCurrentBank();
+  const int32_t program = m_engine.getCurrentProgramId();
+  if (bank >= 0 && program >= 0) {
+    const qelListSelection p = m_view.programSelection();
+    const std::string name = p.selected && p.value == program ? p.text : std::string();
+    if (!m_view.confirmDeletion(deleteProgramQuestion(program, name, bank))) return;
+  }
   m_engine.resetProgram(false);
   m_view.refillProgramLists();
 }
@@ -170,4 +183,13 @@ qelChainHeaderLogic::OptionsLook qelChainHeaderLogic::optionsLook(bool is64BitDs
             "Program options.\n\nCurrent processing engine: Mix down quality\n(CPU usage may be too great for Live "
             "usage.)"};
   return {88, "Program options.\n\nCurrent processing engine: Real-time"};
+}
+
+std::string qelChainHeaderLogic::deleteBankQuestion(int32_t bank, const std::string& name) {
+  return "Delete bank " + std::to_string(bank) + " \"" + name + "\" from disk?\nThis cannot be undone.";
+}
+
+std::string qelChainHeaderLogic::deleteProgramQuestion(int32_t program, const std::string& name, int32_t bank) {
+  return "Delete program " + std::to_string(program) + " \"" + name + "\" from bank " + std::to_string(bank) +
+         "?\nThis cannot be undone.";
 }

@@ -67,6 +67,9 @@ class qelChainHeaderLogic {
   static std::string userGuidePath(const std::string& dataDir, const std::string& name, const std::string& language,
                                    const std::function<bool(const std::string&)>& exists);
   static OptionsLook optionsLook(bool is64BitDsp);
+  // The questions before a bank or a stored program is deleted, naming it as the lists do.
+  static std::string deleteBankQuestion(int32_t bank, const std::string& name);
+  static std::string deleteProgramQuestion(int32_t program, const std::string& name, int32_t bank);
 
  private:
   int32_t bankToStoreInto(const qelListSelection& bank);

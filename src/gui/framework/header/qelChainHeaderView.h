@@ -1,7 +1,7 @@
 #pragma once
 
 // What the chain header's logic asks of its windows: the drop-downs' selections, their
-// refill and in-place editors, the bank deletion question and the normalise buttons.
+// refill and in-place editors, the questions before a deletion and the normalise buttons.
 // The chain header panel implements it; tests script it.
 
 #include <cstdint>
@@ -22,9 +22,12 @@ class qelChainHeaderView {
   virtual void refillProgramLists() = 0;
   // Selects the program in the list and opens the list's in-place editor on it.
   virtual void selectProgramAndEdit(int32_t id) = 0;
-  virtual void editSelectedBank() = 0;
-  // Asks whether the current bank is to be deleted; true only on Yes.
-  virtual bool confirmDeleteBank() = 0;
+  // Opens the bank list's rename field on the selected bank. True when the user confirmed
+  // the name as it stands (Enter or "Done"); a changed name comes back as a rename.
+  virtual bool editSelectedBank() = 0;
+  // Asks the question before a bank or program is deleted (No is the default key); true
+  // only on Yes.
+  virtual bool confirmDeletion(const std::string& question) = 0;
   // Says that no bank is shown, so there is none to delete.
   virtual void tellNoBankToDelete() = 0;
   // Releases the normalise button as a click would (its handler then runs).

@@ -64,6 +64,26 @@ std::vector<qelMessageComposer::Label> qelMessageComposer::labels(long style, in
   return out;
 }
 
+int qelMessageComposer::defaultLabel(long style) {
+  const std::vector<Label> shown = labels(style, 0, 0);
+  if (shown.empty()) return -1;
+  if ((style & wxNO_DEFAULT) != 0 && (style & wxNO) != 0) return 0;
+  return static_cast<int>(shown.size()) - 1;
+}
+
+int qelMessageComposer::labelForKey(long style, int focused, int keyCode, bool alt) {
+  const std::vector<Label> shown = labels(style, 0, 0);
+  const int count = static_cast<int>(shown.size());
+  if (alt) {
+    for (int i = 0; i < count; ++i)
+      if (wxToupper(shown[static_cast<size_t>(i)].text[0]) == wxToupper(wxUniChar(keyCode))) return i;
+    return -1;
+  }
+  if (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER) return defaultLabel(style);
+  if (keyCode == WXK_SPACE) return focused >= 0 && focused < count ? focused : -1;
+  return -1;
+}
+
 std::vector<std::pair<int, wxString>> qelMessageComposer::lineTops(const wxString& text) {
   std::vector<std::pair<int, wxString>> out;
   int y = kTextTop;

@@ -34,6 +34,13 @@ class qelMessageComposer {
   static wxString iconName(long style);
   // At most two labels, left (No or Cancel) then right (Yes or Ok), in a dialog width x height.
   static std::vector<Label> labels(long style, int width, int height);
+  // The label Return presses (an index into labels): No where the style names it the
+  // default one (a question before a file is replaced or deleted), else the right one.
+  static int defaultLabel(long style);
+  // The label a key presses while the keyboard is on label `focused`, -1 for none:
+  // Return the default one, Space the focused one, Alt with a label's first letter
+  // ("Alt+Y", "Alt+N") that label.
+  static int labelForKey(long style, int focused, int keyCode, bool alt);
   // Canvas y of every drawn line; empty lines are skipped but still advance.
   static std::vector<std::pair<int, wxString>> lineTops(const wxString& text);
 

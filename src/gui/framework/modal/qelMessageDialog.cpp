@@ -58,8 +58,10 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
 
   Bind(wxEVT_PAINT, &qelMessageDialog::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &qelMessageDialog::OnLeftDown, this);
+  focusLabel(qelMessageComposer::defaultLabel(m_lStyle));
   // Escape closes the box without a button, as the window manager's close box does.
   qelDialogEscape::attach(*this);
+  Bind(wxEVT_CHAR_HOOK, &qelMessageDialog::OnCharHook, this);
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonOk, this, wxXmlResource::GetXRCID("IDS_WXOK"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonCancel, this, wxXmlResource::GetXRCID("IDS_WXCANCEL"));
   Bind(wxEVT_BUTTON, &qelMessageDialog::OnButtonYes, this, wxXmlResource::GetXRCID("IDS_WXYES"));
@@ -79,4 +81,33 @@ qelMessageDialog::~qelMessageDialog() {
 void qelMessageDialog::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   if (m_pPicture && m_pPicture->isUsable()) dc.DrawBitmap(m_pPicture->toWxBitmap(), 0, 0, false);
+}
+
+void qelMessageDialog::OnCharHook(wxKeyEvent& event) {
+  const int count = static_cast<int>(m_labels.size());
+  if (event.GetKeyCode() == WXK_TAB && count > 0 && !event.AltDown() && !event.ControlDown()) {
+    focusLabel((m_iFocused + (event.ShiftDown() ? count - 1 : 1)) % count);
+    return;
+  }
+  const int pressed = qelMessageComposer::labelForKey(m_lStyle, m_iFocused, event.GetKeyCode(), event.AltDown());
+  if (pressed < 0 || pressed >= count) {
+    event.Skip();
+    return;
+  }
+  pressLabel(pressed);
+}
+
+void qelMessageDialog::focusLabel(int index) {
+  m_iFocused = index;
+  for (int i = 0; i < static_cast<int>(m_labels.size()); ++i) {
+    m_labels[static_cast<size_t>(i)]->m_bKeyFocus = i == index;
+    m_labels[static_cast<size_t>(i)]->Refresh(true);
+  }
+}
+
+void qelMessageDialog::pressLabel(int index) {
+  // As a click on the label: its command reaches the box's handlers.
+  wxCommandEvent press(wxEVT_BUTTON, m_labels[static_cast<size_t>(index)]->m_iAdditionalId);
+  press.SetEventObject(this);
+  ProcessWindowEvent(press);
 }
