@@ -18,9 +18,15 @@ void qelLiveChainFile::restore() {
   if (live != qelLivePresetResult::None) qelShownProgram::restore(*engine, restored);
 }
 
-bool qelLiveChainFile::write() {
+bool qelLiveChainFile::write(std::string* failure) {
   II_miscNativeAccess* engine = m_wrapper.currentEngine();
-  if (engine == nullptr || !qelSaveLivePreset(*engine, qelLivePresetPath(), m_bKeepOriginal)) return false;
+  if (engine == nullptr) return false;
+  const std::string path = qelLivePresetPath();
+  std::string reason;
+  if (!qelSaveLivePreset(*engine, path, m_bKeepOriginal, failure != nullptr ? &reason : nullptr)) {
+    if (failure != nullptr) *failure = path + "\n(" + (reason.empty() ? "no chain to write" : reason) + ")";
+    return false;
+  }
   // The file now holds this session's chain: a later write must not keep that aside.
   m_bKeepOriginal = false;
   // The lists' bank and program beside it, so that the next start shows them again.

@@ -5,6 +5,8 @@
 // opened again). A file that was not read whole at start is kept aside once, before the
 // first write replaces it. GUI thread only.
 
+#include <string>
+
 class qelFormatWrapper;
 
 class qelLiveChainFile {
@@ -15,8 +17,9 @@ class qelLiveChainFile {
   // last write, when that program still holds the chain.
   void restore();
   // Writes the current engine's chain and keeps the bank and program shown; true when the
-  // chain was written.
-  bool write();
+  // chain was written. A chain not written is told in a box, or, with failure given, put
+  // there (the file and the system's reason) for the caller's own box.
+  bool write(std::string* failure = nullptr);
 
  private:
   qelFormatWrapper& m_wrapper;

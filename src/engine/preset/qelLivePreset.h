@@ -14,8 +14,10 @@ class II_miscNativeAccess;
 std::string qelLivePresetPath();
 // Captures the engine and replaces the file only after the whole chunk was written;
 // with keepOriginal the file there is first kept as ".unreadable". A file that cannot be
-// written (a full disk) is logged and told to the user in one box, with the reason.
-bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, bool keepOriginal = false);
+// written (a full disk) is logged and told to the user in one box, with the reason; with
+// failure given, the reason goes there instead and the caller tells the user.
+bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, bool keepOriginal = false,
+                       std::string* failure = nullptr);
 
 enum class qelLivePresetResult {
   None,        // no file, or an empty one: the normal first run
