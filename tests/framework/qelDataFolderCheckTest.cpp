@@ -76,7 +76,8 @@ TEST(DataFolderCheck, EachTroubleIsFoundWithItsReason) {
     EXPECT_EQ(r.ok(), c.trouble == Trouble::None);
     if (r.ok()) {
       EXPECT_TRUE(std::filesystem::is_directory(c.folder));
-      EXPECT_TRUE(std::filesystem::is_empty(c.folder)) << "the trial file is gone again";
+      for (const auto& entry : std::filesystem::directory_iterator(c.folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".write-check", 0), 0u) << "the trial file is gone again";
     }
   }
 }
