@@ -19,7 +19,8 @@ struct qelAppPathStore {
   std::string installationDir;
   std::string dataDir;
   std::string userDir;
-  bool installationReported = false;  // the missing-folder box is shown once per process
+  bool installationReported = false;  // the data folder's box is shown once per process
+  qelDataFolderCheck::Result folderAtStart;
 };
 
 qelAppPathStore& paths() {
@@ -87,21 +88,26 @@ std::string qelGetExecutableDir() {
   return dir;
 }
 
-std::string qelGetInstallationDir(const std::string& product, const std::string&) {
-  std::string dir = qelPlatformInstallationDir();
-  // The per-user data directory is ours to make; only a failure to make it is reported.
-  if (!dir.empty()) qelPlatformMakeDirs(dir);
+std::string qelGetInstallationDir(const std::string&, const std::string&) {
+  const std::string dir = qelPlatformInstallationDir();
+  // The per-user data folder is ours to make; it is reported when it cannot be made or
+  // written, for then nothing the program keeps for the next start is kept.
+  const qelDataFolderCheck::Result result = qelDataFolderCheck::check(dir);
   bool report = false;
   {
     std::lock_guard<std::mutex> guard(paths().lock);
     paths().installationDir = dir;
-    report = !isDirectory(dir) && !paths().installationReported;
+    paths().folderAtStart = result;
+    report = !result.ok() && !paths().installationReported;
     if (report) paths().installationReported = true;
   }
-  if (report)
-    qelMessage(0x204, "Could not find directory \"%s\"\n%s may not be installed properly.", dir.c_str(),
-               product.c_str());
+  if (report) qelMessage(0x204, "%s", qelDataFolderCheck::startText(dir, result).c_str());
   return dir;
+}
+
+qelDataFolderCheck::Result qelDataFolderAtStart() {
+  std::lock_guard<std::mutex> guard(paths().lock);
+  return paths().folderAtStart;
 }
 
 std::string qelSetDataDir(const std::string& relative) { return setDataDirFrom(qelInstallationDir(), relative); }
@@ -191,6 +197,7 @@ void qelResetAppPaths() {
   paths().dataDir.clear();
   paths().userDir.clear();
   paths().installationReported = false;
+  paths().folderAtStart = {};
 }
 
 std::string qelAbsolutePath(const std::string& path) {

@@ -3,6 +3,8 @@
 // The application paths: executable, installation, data and user directories. Computed
 // once at start-up and read by everything else. Text is UTF-8.
 
+#include "framework/qelDataFolderCheck.h"
+
 #include <string>
 #include <vector>
 
@@ -13,10 +15,13 @@ std::string qelGetExecutableDir();
 // "x" -> "").
 void qelStripLastPathComponent(std::string& path);
 
-// Resolves the installation directory (created when missing); reports a missing one in
-// a message box naming the product, once per process however often it is asked. Returns
-// it, possibly empty.
+// Resolves the installation directory, which is the per-user data folder (created when
+// missing); a folder that cannot be made or written (qelDataFolderCheck) is reported in a
+// message box naming it and the system's reason, once per process however often it is
+// asked. Returns it, possibly empty.
 std::string qelGetInstallationDir(const std::string& product, const std::string& company);
+// What that resolution found; None before it ran.
+qelDataFolderCheck::Result qelDataFolderAtStart();
 
 // Data directory = installation directory joined with relative. Empty installation
 // directory: returns "" and leaves the data directory unchanged.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -76,15 +77,20 @@ std::string qelPlatformInstallationDir() {
   return qelResolveInstallationDir(in);
 }
 
-bool qelPlatformMakeDirs(const std::string& path) {
-  if (path.empty()) return false;
+bool qelPlatformMakeDirs(const std::string& path, std::string* failure) {
+  auto fail = [failure](int error) {
+    if (failure) *failure = std::strerror(error);
+    return false;
+  };
+  if (path.empty()) return fail(ENOENT);
   std::string partial;
   size_t pos = 0;
   while (pos != std::string::npos) {
     pos = path.find('/', pos + 1);
     partial = path.substr(0, pos);
-    if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return fail(errno);
   }
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(path.c_str(), &st) != 0) return fail(errno);
+  return S_ISDIR(st.st_mode) ? true : fail(ENOTDIR);
 }

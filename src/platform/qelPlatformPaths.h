@@ -28,4 +28,5 @@ struct qelInstallationDirInputs {
 std::string qelResolveInstallationDir(const qelInstallationDirInputs& in);
 
 // Creates the directory and its parents (mode 0755); true when it exists afterwards.
-bool qelPlatformMakeDirs(const std::string& path);
+// failure, when given, receives the system's reason of a false result.
+bool qelPlatformMakeDirs(const std::string& path, std::string* failure = nullptr);

@@ -35,7 +35,9 @@ TEST_F(DialogFixture, AFirstRunSelectsAndWritesTheFirstDevices) {
   EXPECT_NE(in, -1);
   EXPECT_NE(out, -1);
   EXPECT_EQ(choice(10001)->GetStringSelection(), "ALSA");
-  EXPECT_EQ(choice(10007)->GetStringSelection(), "44.100");
+  EXPECT_EQ(choice(10007)->GetStringSelection(), "44100 Hz");
+  EXPECT_EQ(choice(10007)->GetString(2), "48000 Hz");
+  EXPECT_FALSE(dialog->FindWindow(10008)->IsShown()) << "no server's rate to tell without JACK";
   EXPECT_FALSE(dynamic_cast<wxButton*>(dialog->FindWindow(10005))->IsEnabled());
 }
 

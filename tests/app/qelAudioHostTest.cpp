@@ -1,5 +1,7 @@
 #include "app/audio/qelAudioHost.h"
 #include "app/prefs/qelPref.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelDataFolderCheck.h"
 #include "qelRecordingEngine.h"
 #include "qelSlotWrapper.h"
 #include "support/qelAlsaTestDevices.h"
@@ -14,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -32,7 +35,7 @@ class FakeStreams {
                     PaStreamFlags, PaStreamCallback*, void*) {
       std::lock_guard<std::mutex> guard(m_lock);
       // As the library answers for a client of an audio server that has gone.
-      if (refuseOpen) return PaError{paInsufficientMemory};
+      if (refuseOpen) return openError;
       *s = &m_objects.at(opened++);
       return PaError{paNoError};
     };
@@ -67,6 +70,7 @@ class FakeStreams {
   int opened = 0, stops = 0, closes = 0;
   bool hangStop = false;
   bool refuseOpen = false;
+  PaError openError = paInsufficientMemory;  // what a refused open answers
   std::set<PaStream*> dead;
 
  private:
@@ -260,6 +264,59 @@ TEST_F(AudioHostFixture, AFirstStartOffersTheDefaultDevicesAndTriesTheStreamOnce
   EXPECT_EQ(offeredIn, defaultIn);
   EXPECT_EQ(offeredOut, defaultOut);
   EXPECT_TRUE(host.startedByPrepare());
+}
+
+// A stream that does not open says why in one box: for a rate the device refuses, which
+// rate would open comes before the audio library's words and the devices.
+TEST_F(AudioHostFixture, ARefusedRateIsExplainedBeforeTheLibrarysWords) {
+  struct Case {
+    const char* what;
+    PaError error;
+    std::string opening;
+  };
+  const Case cases[] = {
+      {"a refused rate", paInvalidSampleRate,
+       "The audio device does not take 48000 Hz.\nChoose another rate under File > Audio devices.\n\nInvalid "
+       "sample rate\nInput device = "},
+      {"another error", paInsufficientMemory, "Insufficient memory\nInput device = "},
+  };
+  prefs.setString("audio configuration md5", digest);
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presenter.shown.clear();
+    streams.refuseOpen = true;
+    streams.openError = c.error;
+    EXPECT_FALSE(host.startAudio());
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].text.rfind(c.opening, 0), 0u) << presenter.shown[0].text;
+  }
+  EXPECT_EQ(presenter.shown[0].text.find("Hz"), std::string::npos) << "no rate where the rate was not refused";
+}
+
+// The device dialog says when its choice cannot be kept for the next start, after why
+// it opens; with a data folder that takes files it says nothing of it.
+TEST_F(AudioHostFixture, TheDeviceDialogSaysWhenItsChoiceWillNotBeKept) {
+  const std::string folder = qelTestMakeTempDir("devicenote");
+  qelSetInstallationDir(folder);
+  qelSetDataDir("");
+  EXPECT_EQ(host.deviceDialogNote(), "");
+  host.m_sDeviceNote = "Why it opens.";
+  EXPECT_EQ(host.deviceDialogNote(), "Why it opens.");
+  const std::string file = folder + "/plain";
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  qelSetInstallationDir(file);
+  qelSetDataDir("");
+  const std::string note = qelDataFolderCheck::notKeptNote(
+      file, {qelDataFolderCheck::Trouble::NotAFolder, "a file of that name is in its place"});
+  EXPECT_EQ(note, "This choice will not be kept for the next start: the data folder " + file +
+                      " is not a folder (a file of that name is in its place).");
+  EXPECT_EQ(host.deviceDialogNote(), "Why it opens.\n" + note);
+  host.m_sDeviceNote.clear();
+  EXPECT_EQ(host.deviceDialogNote(), note);
+  qelResetAppPaths();
 }
 
 TEST_F(AudioHostFixture, AStoredConfigurationLeavesTheStartToTheCaller) {

@@ -11,6 +11,7 @@
 #include "modules/vsthost/qelVSThost.h"
 #include "qelRecordingEngine.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,30 @@ TEST_F(LiveChainFile, TheHostWritesTheChainBeforeAPluginThatCrashedBeforeOpens) 
   EXPECT_FALSE(std::filesystem::exists(path)) << "a plug-in that never crashed: nothing written";
   EXPECT_FALSE(host.loadPlugin("/nowhere/crashy.so"));
   EXPECT_EQ(readAll(path), engine.chain);
+}
+
+// Where the chain cannot be written first, the plug-in that crashed before stays closed,
+// and one box says why, with the file and the system's reason: the exit's box of a chain
+// not saved does not come first.
+TEST_F(LiveChainFile, ARefusedPluginIsToldInOneBoxThatSaysWhy) {
+  qelProgramHooks hooks(wrapper);
+  qelVSThost::setBusyIndicator(nullptr);
+  qelTestMessagePresenter boxes;
+  std::filesystem::create_directories(path);  // a folder has the chain file's name
+  qelVSTPluginList list(qelDataDir());
+  list.m_aPlugins = {{"crashy", "/nowhere/crashy.so", qelVSThost::kIdCrashed, false}};
+  ASSERT_TRUE(list.writePluginList());
+  qelVSThost host;
+  EXPECT_FALSE(host.loadPlugin("/nowhere/crashy.so"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "The VST plug-in crashy was not opened: it crashed before, and the chain could not "
+                                 "be written first:\n" +
+                                     path + "\n(Is a directory)\nso a crash now would lose the chain.");
+  EXPECT_EQ(boxes.shown[0].style, 0x204);
+  // The exit still says in its own box that the chain was not saved.
+  EXPECT_FALSE(hooks.liveChain().write());
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].text.rfind("The chain could not be saved for the next start:", 0), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #      EDITOR opens the simple editor and the program goes on;
 #   7. a first start whose session log cannot be written: its box comes first and is
 #      answered as a user would, then the device dialog; the program plays.
+#   8. a data folder that cannot be written (a read-only mount as root, a folder without
+#      write permission otherwise): one box at the start, even with logging asked for, then
+#      the device dialog, which says its choice will not be kept; the program plays and the
+#      folder is left as it was;
+#   9. a plain file where the data folder goes: one box at the start; the program plays.
 # Steps 1 and 2 mount a small tmpfs (64 KiB of room after the program's own files) and
 # need root; without it they are skipped with the reason.
 #
@@ -34,8 +39,10 @@ data=$(mktemp -d)
 plugins=$(mktemp -d)
 home=$(mktemp -d)
 export HOME=$home
+readonly_dir=$(mktemp -d)
 mounted=0
-trap 'qel_cleanup; ((mounted)) && umount -l "$small"; rm -rf "$small" "$data" "$plugins" "$home"' EXIT
+readonly_mounted=0
+trap 'qel_cleanup; ((mounted)) && umount -l "$small"; ((readonly_mounted)) && umount -l "$readonly_dir"; chmod 755 "$readonly_dir"; rm -rf "$small" "$data" "$plugins" "$home" "$readonly_dir"' EXIT
 
 qel_start_xvfb
 qel_start_wm
@@ -43,8 +50,9 @@ qel_start_jack 48000
 
 # ---- helpers of this test ----------------------------------------------------------------
 
-# start NAME: starts the program on $QEL_DATA, passes a first start's device dialog, and
-# waits for the main window (its id in $main). A box that a first start shows before the
+# start NAME: starts the program on $QEL_DATA, passes a first start's device dialog (a
+# screenshot of it first when $DIALOG_SHOT names one), and waits for the main window (its
+# id in $main). A box that a first start shows before the
 # device dialog is read for a few seconds and answered first, as a user would: no device
 # dialog may open over it meanwhile (it would leave the box unanswerable). Their count is
 # in $first_boxes.
@@ -56,6 +64,10 @@ start() {
     for ((tries = 0; tries < 90; tries++)); do
       dialog=$(qel_windows '^Audio devices$' | head -n 1)
       if [[ -n $dialog ]]; then
+        if [[ -n ${DIALOG_SHOT:-} ]]; then
+          sleep 1
+          qel_shot "$DIALOG_SHOT"
+        fi
         qel_click_done "$dialog"
         break
       fi
@@ -84,6 +96,26 @@ box_count() {
     done
   done
   echo "$n"
+}
+# one_box_start NAME: a first start on $QEL_DATA that shows one box before the device
+# dialog and none after it, then plays (a screenshot $STEP-running). True when so, else
+# false with the reason in $why (empty when start said it already); $main is set when a
+# main window came.
+one_box_start() {
+  local failed_before=$QEL_FAILURES later loads
+  why=
+  main=
+  start "$1" || { ((QEL_FAILURES > failed_before)) || why="no main window (see $1.log)"; return 1; }
+  qel_wait 30 qel_title_shows_load
+  loads=$?
+  later=$(box_count 3)
+  qel_shot "$STEP-running"
+  ((QEL_FAILURES > failed_before)) && return 1
+  if ((first_boxes != 1 || later != 0)); then
+    why="$first_boxes box(es) before the device dialog, $later after it (one, then none)"
+    return 1
+  fi
+  ((loads == 0)) || { why="no running stream after the box and the device dialog (see $1.log)"; return 1; }
 }
 # answer_yes BOX: the Yes key, by its mnemonic.
 answer_yes() {
@@ -303,26 +335,64 @@ QEL_DATA=$(mktemp -d)
 printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
 # The log's name taken by a folder: the log cannot be written from its first line.
 mkdir "$QEL_DATA/Session.htm"
-failed_before=$QEL_FAILURES
-if start first-start-box; then
-  qel_wait 30 qel_title_shows_load
-  loads=$?
-  later=$(box_count 3)
-  qel_shot 7-running
-  if ((QEL_FAILURES > failed_before)); then
-    :  # start said what went wrong
-  elif ((first_boxes != 1 || later != 0)); then
-    fail 7-first-start-box "$first_boxes box(es) before the device dialog, $later after it (one, then none)"
-  elif ((loads != 0)) || [[ ! -f $QEL_DATA/preferences.dat ]]; then
-    fail 7-first-start-box "no running stream after the box and the device dialog (see first-start-box.log)"
+if one_box_start first-start-box; then
+  if [[ ! -f $QEL_DATA/preferences.dat ]]; then
+    fail 7-first-start-box "the device choice was not stored (see first-start-box.log)"
   else
     pass "7-first-start-box the log's box comes first and is answered; then the device dialog; the program plays"
   fi
-  quit || fail 7-first-start-box "File -> Exit does not end the program"
-else
-  fail 7-first-start-box "no main window (see first-start-box.log)"
+elif [[ -n $why ]]; then
+  fail 7-first-start-box "$why"
 fi
+[[ -n $main ]] && { quit || fail 7-first-start-box "File -> Exit does not end the program"; }
 rm -rf "$QEL_DATA"
+
+# ---- 8. A data folder that cannot be written: one box at the start ----------------------
+STEP=8-readonly-folder
+# Logging is asked for: its box would be a second one, and the first box names the log.
+printf '[options]\nlog=true\n' >"$readonly_dir/options.ini"
+how=
+if mount -t tmpfs -o size=1m tmpfs "$readonly_dir" 2>/dev/null; then
+  readonly_mounted=1
+  printf '[options]\nlog=true\n' >"$readonly_dir/options.ini"
+  mount -o remount,ro "$readonly_dir" 2>/dev/null && how="a read-only mount"
+elif ((EUID != 0)); then
+  chmod 555 "$readonly_dir" && how="a folder without write permission"
+fi
+if [[ -z $how ]]; then
+  fail 8-readonly-folder "no data folder that this user cannot write could be made"
+else
+  QEL_DATA=$readonly_dir
+  before=$(ls -A "$QEL_DATA")
+  DIALOG_SHOT=8-device-dialog
+  if one_box_start readonly-folder; then
+    if [[ ! -f $out/8-device-dialog.png ]]; then
+      fail 8-readonly-folder "no device dialog came after the box"
+    else
+      pass "8-readonly-folder on $how: one box at the start, then the device dialog; the program plays"
+    fi
+  elif [[ -n $why ]]; then
+    fail 8-readonly-folder "$why"
+  fi
+  [[ -n $main ]] && { quit || fail 8-readonly-folder "File -> Exit does not end the program"; }
+  [[ $(ls -A "$QEL_DATA") == "$before" ]] || fail 8-readonly-folder "the folder changed: $(ls -A "$QEL_DATA")"
+  unset DIALOG_SHOT
+fi
+
+# ---- 9. A plain file where the data folder goes ------------------------------------------
+STEP=9-file-as-folder
+QEL_DATA=$(mktemp -u)
+printf 'not a folder\n' >"$QEL_DATA"
+DIALOG_SHOT=9-device-dialog
+if one_box_start file-as-folder; then
+  pass "9-file-as-folder a plain file in the data folder's place: one box at the start; the program plays"
+elif [[ -n $why ]]; then
+  fail 9-file-as-folder "$why"
+fi
+[[ -n $main ]] && { quit || fail 9-file-as-folder "File -> Exit does not end the program"; }
+[[ $(cat "$QEL_DATA") == "not a folder" ]] || fail 9-file-as-folder "the file in the folder's place was changed"
+unset DIALOG_SHOT
+rm -f "$QEL_DATA"
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

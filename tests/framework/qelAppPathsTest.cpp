@@ -85,6 +85,7 @@ TEST_F(qelAppPathsState, InstallationDirIsCreatedWhenMissing) {
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   EXPECT_TRUE(box.shown.empty());
   EXPECT_EQ(qelSetDataDir(""), dir);
+  EXPECT_TRUE(qelDataFolderAtStart().ok());
 }
 
 TEST_F(qelAppPathsState, UnusableInstallationDirIsReported) {
@@ -96,8 +97,15 @@ TEST_F(qelAppPathsState, UnusableInstallationDirIsReported) {
   setenv(qelProduct::kDataDirEnv, file.c_str(), 1);
   qelGetInstallationDir("Tessaron Jyx", "Brennix Electronics");
   ASSERT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(box.shown[0].text, "Could not find directory \"" + file + "\"\nTessaron Jyx may not be installed properly.");
+  // A plain file is no folder, and is called so, not a missing installation.
+  EXPECT_EQ(box.shown[0].text, qelDataFolderCheck::startText(file, {qelDataFolderCheck::Trouble::NotAFolder,
+                                                                     "a file of that name is in its place"}));
+  EXPECT_EQ(box.shown[0].text.rfind("The data folder is not a folder:\n" + file + "\n(a file of that name is in "
+                                    "its place)\n\n",
+                                    0),
+            0u);
   EXPECT_EQ(box.shown[0].style, 0x204);
+  EXPECT_EQ(qelDataFolderAtStart().trouble, qelDataFolderCheck::Trouble::NotAFolder);
 }
 
 // A folder that cannot be made (its file system is read-only, or a file is in the way)
@@ -113,7 +121,7 @@ TEST_F(qelAppPathsState, AnUnusableInstallationDirIsReportedOnce) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(qelGetInstallationDir("Tessaron Jyx", "Brennix Electronics"), missing);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].text,
-            "Could not find directory \"" + missing + "\"\nTessaron Jyx may not be installed properly.");
+            qelDataFolderCheck::startText(missing, {qelDataFolderCheck::Trouble::CannotMake, "Not a directory"}));
 }
 
 TEST_F(qelAppPathsState, ExecutableAndUserDirs) {

@@ -6,9 +6,12 @@
 #include "app/audio/qelDeviceValue.h"
 #include "app/audio/qelHostApiNames.h"
 #include "app/audio/qelPaStreamCallback.h"
+#include "app/audio/qelSampleRateText.h"
 #include "app/host/qelFormatWrapper.h"
 #include "app/prefs/qelPref.h"
 #include "engine/preset/qelRSA.h"
+#include "framework/qelAppPaths.h"
+#include "framework/qelDataFolderCheck.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 
@@ -28,6 +31,12 @@ constexpr int32_t kMessageError = 0x204;
 std::string deviceName(int32_t index) {
   const PaDeviceInfo* info = index >= 0 && index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
   return info && info->name ? info->name : "";
+}
+
+// The device's own rate as the audio library gives it (a JACK server's rate); 0 unknown.
+int32_t deviceRate(int32_t index) {
+  const PaDeviceInfo* info = index >= 0 && index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
+  return info ? static_cast<int32_t>(info->defaultSampleRate) : 0;
 }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -200,6 +209,15 @@ void qelAudioHost::logWhyNoJack(int32_t offered, const qelJackServerProbe::Answe
             name.c_str());
 }
 
+std::string qelAudioHost::deviceDialogNote() const {
+  const std::string folder = qelDataDir();
+  if (folder.empty()) return m_sDeviceNote;
+  const qelDataFolderCheck::Result kept = qelDataFolderCheck::check(folder);
+  if (kept.ok()) return m_sDeviceNote;
+  const std::string note = qelDataFolderCheck::notKeptNote(folder, kept);
+  return m_sDeviceNote.empty() ? note : m_sDeviceNote + "\n" + note;
+}
+
 void qelAudioHost::storeChoices() {
   m_pref.setInt("audio tech", m_iTechnology);
   m_pref.setInt("audio device in", m_pBlock->deviceIn);
@@ -331,10 +349,15 @@ bool qelAudioHost::openStream() {
     QEL_LOG(QEL_LOG_ERROR, "Device was in: %d, out: %d, apiType: %d", in, out, m_iTechnology);
     QEL_LOG(QEL_LOG_ERROR, "Device was in: %s, out: %s, apiType: %s", inName.c_str(), outName.c_str(),
             api_name.c_str());
+    // The audio library's words alone do not say which rate would open.
+    const std::string why =
+        err == paInvalidSampleRate ? qelSampleRateText::refused(m_iTechnology, m_pBlock->sampleRate, deviceRate(out)) +
+                                         "\n\n"
+                                   : std::string();
     qelMessage(kMessageError,
-               "%s\nInput device = %s (%d)\nOutput device = %s (%d)\nDriver mode = %s\nPortAudioChannels = "
+               "%s%s\nInput device = %s (%d)\nOutput device = %s (%d)\nDriver mode = %s\nPortAudioChannels = "
                "%d->%d\nProcessChannels = %d",
-               Pa_GetErrorText(err), inName.c_str(), in, outName.c_str(), out, api_name.c_str(),
+               why.c_str(), Pa_GetErrorText(err), inName.c_str(), in, outName.c_str(), out, api_name.c_str(),
                m_pBlock->streamInputChannels, m_pBlock->streamOutputChannels, m_pBlock->processChannels);
     return false;
   }

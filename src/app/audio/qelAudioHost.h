@@ -60,6 +60,9 @@ class qelAudioHost {
   // the library offers no JACK and holds no stream, opens it again so that a JACK server
   // started since (or come back after a restart without it) is listed.
   void refreshDevices();
+  // The devices dialog's header: why it opens (m_sDeviceNote), and that the choice will not
+  // be kept when the data folder, where the preferences live, cannot be written now.
+  std::string deviceDialogNote() const;
   // Stores the dialog's choices in the preferences.
   void storeChoices();
   // Around the devices dialog. A running stream stays open while the user chooses,

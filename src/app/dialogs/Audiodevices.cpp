@@ -2,6 +2,8 @@
 
 #include "app/audio/qelAudioDeviceList.h"
 #include "app/audio/qelAudioSettings.h"
+#include "app/audio/qelDeviceValue.h"
+#include "app/audio/qelSampleRateText.h"
 #include "app/audio/qelHostApiNames.h"
 #include "gui/framework/modal/qelDialogEscape.h"
 
@@ -20,8 +22,8 @@ enum : int {
   kControlPanelId = 10005,
   kHeaderId = 10006,
   kSampleRateId = 10007,
+  kRateNoteId = 10008,
 };
-const char* const kRateLabels[] = {"32.000", "44.100", "48.000", "88.200", "96.000"};
 
 int32_t clientValue(wxChoice* choice) {
   const int sel = choice->GetSelection();
@@ -79,6 +81,9 @@ void Audiodevices::CreateControls() {
   m_pSampleRateChoice->SetHelpText(_("Please select one of the standard sample rates."));
   rateRow->Add(m_pSampleRateChoice, 0, wxALL, 5);
   top->Add(rateRow, 0, wxALIGN_RIGHT | wxALL, 5);
+  m_pRateNote = new wxStaticText(this, kRateNoteId, "");
+  m_pRateNote->Hide();
+  top->Add(m_pRateNote, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT, 5);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   m_pControlPanel = new wxButton(this, kControlPanelId, _("Control panel..."));
   buttons->Add(m_pControlPanel, 0, wxALL, 5);
@@ -99,6 +104,7 @@ void Audiodevices::setValues(int32_t* technology, int32_t* deviceIn, int32_t* de
       m_pTechnologyChoice->Append(g_hostApiNames[type], asClientData(type));
   m_pTechnologyChoice->SetStringSelection(qelHostApiName(*m_pTechnology));
   m_pHeader->SetLabel(wxString::FromUTF8(message));
+  m_pHeader->Wrap(280);
   Layout();
   GetSizer()->Fit(this);
   refreshLists();
@@ -109,6 +115,23 @@ void Audiodevices::refreshLists() {
   fillDeviceList(false);
   m_pControlPanel->Enable(*m_pTechnology == kHostApiAsio);
   fillSampleRateList();
+  showServerRate();
+}
+
+// A JACK server opens at its own rate only; the dialog says which before the stream fails.
+void Audiodevices::showServerRate() {
+  int32_t serverRate = 0;
+  if (*m_pTechnology == kHostApiJack) {
+    const int32_t index = qelDeviceValue::deviceIndex(*m_pDeviceOut);
+    const PaDeviceInfo* info = index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
+    if (info && info->hostApi == Pa_HostApiTypeIdToHostApiIndex(paJACK))
+      serverRate = static_cast<int32_t>(info->defaultSampleRate);
+  }
+  const std::string note = qelSampleRateText::serverNote(serverRate);
+  m_pRateNote->SetLabel(wxString::FromUTF8(note));
+  m_pRateNote->Show(!note.empty());
+  Layout();
+  GetSizer()->Fit(this);
 }
 
 void Audiodevices::fillDeviceList(bool input) {
@@ -145,7 +168,8 @@ void Audiodevices::showNoDevice(wxChoice* choice) {
 void Audiodevices::fillSampleRateList() {
   m_pSampleRateChoice->Clear();
   for (size_t i = 0; i < std::size(qelAudioSettings::kSampleRates); ++i) {
-    m_pSampleRateChoice->Append(kRateLabels[i], asClientData(qelAudioSettings::kSampleRates[i]));
+    m_pSampleRateChoice->Append(qelSampleRateText::label(qelAudioSettings::kSampleRates[i]),
+                                asClientData(qelAudioSettings::kSampleRates[i]));
     if (qelAudioSettings::kSampleRates[i] == *m_pSampleRate) m_pSampleRateChoice->SetSelection(static_cast<int>(i));
   }
 }

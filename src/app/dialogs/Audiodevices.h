@@ -27,6 +27,7 @@ class Audiodevices : public wxDialog {
   void fillDeviceList(bool input);
   void showNoDevice(wxChoice* choice);
   void fillSampleRateList();
+  void showServerRate();
   void OnTechnologySelected(wxCommandEvent& event);
   void OnInputSelected(wxCommandEvent& event);
   void OnOutputSelected(wxCommandEvent& event);
@@ -44,6 +45,7 @@ class Audiodevices : public wxDialog {
   wxChoice* m_pInputChoice = nullptr;
   wxChoice* m_pOutputChoice = nullptr;
   wxChoice* m_pSampleRateChoice = nullptr;
+  wxStaticText* m_pRateNote = nullptr;  // the JACK server's rate, while JACK is chosen
   wxButton* m_pControlPanel = nullptr;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(Audiodevices);

@@ -190,7 +190,7 @@ void mainFrame::OnAudioDevices(wxCommandEvent&) {
   {
     Audiodevices dialog(this, 10000, _("Audio devices"), wxDefaultPosition, wxSize(300, 16));
     dialog.setValues(&m_audio.m_iTechnology, &b.deviceIn, &b.deviceOut, &b.sampleRate, &b.bufferMultiplier,
-                     m_audio.m_sDeviceNote);
+                     m_audio.deviceDialogNote());
     dialog.ShowModal();
   }
   QEL_LOG(QEL_LOG_VERBOSE, "After Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,

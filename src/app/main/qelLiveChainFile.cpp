@@ -20,14 +20,20 @@ void qelLiveChainFile::restore() {
   if (live != qelLivePresetResult::None) qelShownProgram::restore(*engine, restored);
 }
 
-bool qelLiveChainFile::write() {
+bool qelLiveChainFile::write(std::string* failure) {
+  const std::string path = qelLivePresetPath();
   if (m_bLeaveFile) {
-    QEL_LOG(QEL_LOG_WARNING, "%s was not read whole and could not be kept aside: it is not replaced",
-            qelLivePresetPath().c_str());
+    QEL_LOG(QEL_LOG_WARNING, "%s was not read whole and could not be kept aside: it is not replaced", path.c_str());
+    if (failure != nullptr) *failure = path + "\n(it was not read whole and could not be kept aside)";
     return false;
   }
   II_miscNativeAccess* engine = m_wrapper.currentEngine();
-  if (engine == nullptr || !qelSaveLivePreset(*engine, qelLivePresetPath())) return false;
+  if (engine == nullptr) return false;
+  std::string reason;
+  if (!qelSaveLivePreset(*engine, path, failure != nullptr ? &reason : nullptr)) {
+    if (failure != nullptr) *failure = path + "\n(" + (reason.empty() ? "no chain to write" : reason) + ")";
+    return false;
+  }
   // The lists' bank and program beside it, so that the next start shows them again.
   qelShownProgram::remember(*engine);
   return true;

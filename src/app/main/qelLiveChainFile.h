@@ -6,6 +6,8 @@
 // before anything can write over it; one that could not be kept aside is never written
 // over in this session. GUI thread only.
 
+#include <string>
+
 class qelFormatWrapper;
 
 class qelLiveChainFile {
@@ -16,8 +18,9 @@ class qelLiveChainFile {
   // last write, when that program still holds the chain.
   void restore();
   // Writes the current engine's chain and keeps the bank and program shown; true when the
-  // chain was written.
-  bool write();
+  // chain was written. A chain not written is told in a box, or, with failure given, put
+  // there (the file and the system's reason) for the caller's own box.
+  bool write(std::string* failure = nullptr);
 
  private:
   qelFormatWrapper& m_wrapper;

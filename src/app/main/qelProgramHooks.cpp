@@ -5,6 +5,7 @@
 #include "app/ui/qelSeatlessDialogHook.h"
 #include "app/ui/qelWxGuiNotifier.h"
 #include "app/ui/qelWxMessagePresenter.h"
+#include "framework/qelAppPaths.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelMessage.h"
@@ -40,10 +41,14 @@ qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
   qelVSTEditorProxy::installHooks();
   VSTpluginsgui::installManager();
   qelVSTBusyCursor::install();
-  qelVSThost::setChainSaveRunner([this] { return m_pLiveChain->write(); });
+  // The plug-in host says in its own box why it did not open a plug-in; the chain's box
+  // would only come first.
+  qelVSThost::setChainSaveRunner([this](std::string& failure) { return m_pLiveChain->write(&failure); });
   // The log stops from whichever thread logged; its box waits for the GUI thread (and,
   // at start, for the main window).
   qelPBlog::setStopReporter([](const std::string& text) {
+    // The start's box of a data folder that cannot be written named the log already.
+    if (!qelDataFolderAtStart().ok()) return;
     if (wxTheApp != nullptr) wxTheApp->CallAfter([text] { qelMessage(0x104, "%s", text.c_str()); });
   });
 }

@@ -53,7 +53,7 @@ qelLivePresetResult keepAside(const std::string& path, const qelPresetPassedOver
 
 std::string qelLivePresetPath() { return qelDataFilePath("/live_preset.dat"); }
 
-bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path) {
+bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, std::string* failureOut) {
   if (path.empty()) return false;
   std::vector<uint8_t> chunk;
   if (!engine.getPreset(chunk)) return false;
@@ -73,6 +73,10 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path) {
       next = "Something other than a file of that name is in its place and holds no saved chain:\n"
              "the next start begins with the default chain.";
     QEL_LOG(QEL_LOG_ERROR, "Could not save the chain to %s: %s", path.c_str(), failure.c_str());
+    if (failureOut != nullptr) {
+      *failureOut = failure;
+      return false;
+    }
     qelMessage(kStyleOkWarning, "The chain could not be saved for the next start:\n%s\n(%s)\n\n%s", failure.c_str(),
                path.c_str(), next);
     return false;

@@ -14,8 +14,8 @@ class II_miscNativeAccess;
 std::string qelLivePresetPath();
 // Captures the engine and replaces the file only after the whole chunk was written. A file
 // that cannot be written (a full disk) is logged and told to the user in one box, with the
-// reason.
-bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path);
+// reason; with failure given, the reason goes there instead and the caller tells the user.
+bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, std::string* failure = nullptr);
 
 enum class qelLivePresetResult {
   None,        // no file, or an empty one: the normal first run

@@ -81,9 +81,10 @@ class qelVSThost {
   void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
   static void setManagerRunner(ManagerRunner runner);
   // Writes the chain for the next start exactly as the exit does; true when it was
-  // written. The application installs it; it runs before a plug-in that crashed before
-  // (its probe, or an opening that ended the program) is opened again.
-  using ChainSaveRunner = std::function<bool()>;
+  // written, else failure receives the file and the system's reason and nothing is shown.
+  // The application installs it; it runs before a plug-in that crashed before (its probe,
+  // or an opening that ended the program) is opened again.
+  using ChainSaveRunner = std::function<bool(std::string& failure)>;
   static void setChainSaveRunner(ChainSaveRunner runner);
   static bool hasChainSaveRunner();
   // Whether the stored plug-in list marks the file as one that crashed before; name gets
@@ -183,6 +184,8 @@ class qelVSThost {
   bool load(const std::string& path, bool chainAtStart);
   // Says once which plug-in a chain names whose file is gone; true when the file is gone.
   bool tellMissingFile(const std::string& name, const std::string& path);
+  // Says once per unique id that the plug-in list does not hold the plug-in a chain names.
+  void tellUnlistedOnce(uint32_t uniqueID, const std::string& text);
   static void tellHeldBackOnce(qelVSThost& host, const std::string& note, const std::string& failure);
   // Before a plug-in that crashed before opens: the chain is written for the next start.
   // False (and the user told) when it could not be, and the plug-in is then not opened.
@@ -232,6 +235,7 @@ class qelVSThost {
   std::string m_sGtk2Library;    // the GTK 2 library it needs, if any
   bool m_bHeldBack = false;
   std::string m_sToldMissing;    // the missing file the user was told of
+  uint32_t m_iToldUnlisted = 0;  // the unique id the list did not hold, once told
   bool m_bResumed = false;
   VstTimeInfo m_TimeInfo{};
 };

@@ -58,10 +58,10 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
   };
   list.readPluginList(parent != nullptr ? &sink : nullptr);
   if (list.m_aPlugins.empty()) {
-    showMessage(kInfoBox, list.tooLarge() ? list.tooLargeText(shown)
-                                          : "The VST plug-in " + shown +
-                                                " could not be found on this system.\nPlease use the scan "
-                                                "function to find the plug-in.");
+    tellUnlistedOnce(uniqueID, list.tooLarge() ? list.tooLargeText(shown)
+                                               : "The VST plug-in " + shown +
+                                                     " could not be found on this system.\nPlease use the scan "
+                                                     "function to find the plug-in.");
     const ManagerRunner manager = managerRunner();
     if (parent == nullptr || !manager) {
       QEL_LOG(QEL_LOG_WARNING, "No GUI opened, so the scan functionality will not be called. Sorry...");
@@ -84,13 +84,20 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
     return false;
   }
   if (path.empty())
-    showMessage(kInfoBox, "Could not find VST plug-in " + shown +
-                              "\nEither it is not installed, or the correct search path is not specified.");
+    tellUnlistedOnce(uniqueID, "Could not find VST plug-in " + shown +
+                                   "\nEither it is not installed, or the correct search path is not specified.");
   else if (tellMissingFile(shown, path)) {
     unloadPlugin();
     return false;
   }
   return load(path, openingAtStart());
+}
+
+void qelVSThost::tellUnlistedOnce(uint32_t uniqueID, const std::string& text) {
+  // Every preparation of the chain looks the plug-in up again: the user hears of it once.
+  if (m_iToldUnlisted == uniqueID) return;
+  m_iToldUnlisted = uniqueID;
+  showMessage(kInfoBox, text);
 }
 
 bool qelVSThost::tellMissingFile(const std::string& name, const std::string& path) {

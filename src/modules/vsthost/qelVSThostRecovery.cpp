@@ -30,6 +30,8 @@ struct InterruptedOpen {
   std::string path;
   std::string name;
   bool inChain = false;  // the chain read at start asked for it
+  // Marked as crashed before that run: it opened only once the chain had been written.
+  bool writtenFirst = false;
 };
 InterruptedOpen g_interrupted;
 
@@ -50,17 +52,25 @@ void qelVSThost::setChainSaveRunner(ChainSaveRunner runner) {
 
 bool qelVSThost::hasChainSaveRunner() { return static_cast<bool>(chainSaveRunner()); }
 
+namespace {
+
+bool markedCrashed(const qelVSTPluginList& list, const std::string& path, std::string* name) {
+  for (const VSTpluginEntry& e : list.m_aPlugins) {
+    if (e.sPath != path || (e.iID != qelVSThost::kIdCrashed && !e.bOpenCrashed)) continue;
+    if (name != nullptr) *name = e.sName.empty() ? qelVSThost::baseName(path) : e.sName;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool qelVSThost::crashedBefore(const std::string& path, std::string* name) {
   const std::string dir = qelDataDir();
   if (dir.empty() || path.empty()) return false;
   qelVSTPluginList list(dir);
   list.readPluginList(nullptr);
-  for (const VSTpluginEntry& e : list.m_aPlugins) {
-    if (e.sPath != path || (e.iID != kIdCrashed && !e.bOpenCrashed)) continue;
-    if (name != nullptr) *name = e.sName.empty() ? baseName(path) : e.sName;
-    return true;
-  }
-  return false;
+  return markedCrashed(list, path, name);
 }
 
 bool qelVSThost::keepChainBeforeRiskyOpen(const std::string& path) {
@@ -72,13 +82,16 @@ bool qelVSThost::keepChainBeforeRiskyOpen(const std::string& path) {
             path.c_str());
     return true;
   }
-  if (save()) {
+  std::string failure;
+  if (save(failure)) {
     QEL_LOG(QEL_LOG_STATUS, "%s crashed before: the chain was written before it opens", path.c_str());
     return true;
   }
   QEL_LOG(QEL_LOG_ERROR, "%s crashed before and the chain could not be written; not opened", path.c_str());
+  // The one box of the refusal: why the plug-in stays closed, and why the chain was not written.
   showMessage(kErrorBox, "The VST plug-in " + name +
-                             " was not opened: it crashed before, and the chain could not be written first,\n"
+                             " was not opened: it crashed before, and the chain could not be written first:\n" +
+                             (failure.empty() ? std::string() : failure + "\n") +
                              "so a crash now would lose the chain.");
   return false;
 }
@@ -110,11 +123,12 @@ bool qelVSThost::recoverInterruptedOpen() {
   QEL_LOG(QEL_LOG_ERROR, "The last run ended while it opened the VST plug-in %s", path.c_str());
   qelVSTPluginList list(qelDataDir());
   list.readPluginList(nullptr);
+  const bool writtenFirst = markedCrashed(list, path, nullptr);
   std::string name;
   if (list.markOpenCrashed(path, name)) list.writePluginList();
   if (name.empty()) name = baseName(path);
   // Told once the chain has been read: only then is it known whether the chain held it.
-  g_interrupted = InterruptedOpen{true, path, name, false};
+  g_interrupted = InterruptedOpen{true, path, name, false, writtenFirst};
   return true;
 }
 
@@ -126,10 +140,15 @@ bool qelVSThost::tellInterruptedOpen() {
   if (!g_interrupted.pending) return false;
   const InterruptedOpen told = g_interrupted;
   g_interrupted = InterruptedOpen{};
+  // A plug-in marked as crashed opens only after the chain is written; any other was
+  // opened on the chain the program last wrote (at its last close).
   const char* chain = told.inChain ? "It is now marked as unusable in the plug-in list, and the chain opens without it; "
                                      "the chain keeps its settings."
-                                   : "It is now marked as unusable in the plug-in list. The chain that opens did not "
-                                     "hold it: it opens as it was last saved.";
+                      : told.writtenFirst
+                          ? "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: "
+                            "it opens as it was written just before the plug-in opened."
+                          : "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: "
+                            "it opens as the program last wrote it, without the changes made after that.";
   qelMessage(kWarningBox,
              "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
              "%s\nTo try it again, choose it in the plug-in manager.",

@@ -7,11 +7,13 @@
 #include "framework/qelTextFile.h"
 #include "gui/controls/slider/qelSlider.h"
 #include "gui/framework/options/Kelooptions.h"
+#include "gui/framework/options/qelOptionsModel.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/radiobut.h>
+#include <wx/tooltip.h>
 
 namespace {
 
@@ -164,6 +166,42 @@ TEST_F(OptionsDialog, AWriteThatDidNotLandIsReportedEvenWithoutTheLogNote) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text.rfind("Could not properly save the options.ini file!", 0), 0u);
   EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+}
+
+// The notes after "Done" speak of this program and of its data folder.
+TEST(OptionsMessages, TheNotesAfterDoneNameTheDataFolder) {
+  struct Case {
+    qelOptionsModel::SaveOutcome outcome;
+    const char* text;
+  };
+  const Case cases[] = {
+      {qelOptionsModel::SaveOutcome::Saved, ""},
+      {qelOptionsModel::SaveOutcome::SavedWithLogNote,
+       "The next time you start the program, it writes what it does during that run to this log file:\n\n"
+       "/home/u/.local/share/tessaron-jyx/Session.htm\n\nOpen it in a web browser to see what happened when "
+       "something went wrong."},
+      {qelOptionsModel::SaveOutcome::Failed,
+       "Could not properly save the options.ini file!\nThis can indicate a file permission problem.\n\nPlease "
+       "check that the data folder can be written:\n/home/u/.local/share/tessaron-jyx"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(qelOptionsModel::messageFor(c.outcome, "/home/u/.local/share/tessaron-jyx"), c.text);
+}
+
+// The dialog's own words are those of a standalone program: no host to restart, no other
+// instances, no one else's support.
+TEST_F(OptionsDialog, ItsTextsSpeakOfThisProgram) {
+  std::string shown;
+  for (wxWindow* child : dialog->GetChildren()) {
+    shown += child->GetLabel().ToStdString() + "\n";
+    if (child->GetToolTip() != nullptr) shown += child->GetToolTip()->GetTip().ToStdString() + "\n";
+  }
+  for (const char* text : {"Note: These options hold for the whole program.",
+                           "The changes will take place the\nnext time you start the program.",
+                           "This will create a log file the next time the program starts."})
+    EXPECT_NE(shown.find(text), std::string::npos) << text;
+  for (const char* foreign : {"host", "instance", "Support", "Tessaron"})
+    EXPECT_EQ(shown.find(foreign), std::string::npos) << foreign;
 }
 
 TEST_F(OptionsDialog, RunForRereadsTheGuiOptions) {

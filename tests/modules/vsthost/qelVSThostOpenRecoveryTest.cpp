@@ -37,13 +37,20 @@ const char* const kBox =
     "settings.\nTo try it again, choose it in the plug-in manager.";
 const char* const kNotInChainBox =
     "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
+    "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: it opens as the "
+    "program last wrote it, without the changes made after that.\nTo try it again, choose it in the plug-in "
+    "manager.";
+// A plug-in marked as crashed opens only once the chain has been written.
+const char* const kWrittenFirstBox =
+    "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
     "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: it opens as it was "
-    "last saved.\nTo try it again, choose it in the plug-in manager.";
+    "written just before the plug-in opened.\nTo try it again, choose it in the plug-in manager.";
 
 // The box of the start, once the chain it opened with has been read: whether that chain
-// held the plug-in decides what it says.
-std::string boxFor(const std::string& name, bool inChain = true) {
-  std::string text = inChain ? kBox : kNotInChainBox;
+// held the plug-in, and whether the plug-in was marked as crashed before it opened,
+// decide what it says.
+std::string boxFor(const std::string& name, bool inChain = true, bool writtenFirst = false) {
+  std::string text = inChain ? kBox : writtenFirst ? kWrittenFirstBox : kNotInChainBox;
   text.replace(text.find("%s"), 2, name);
   return text;
 }
@@ -220,23 +227,27 @@ TEST_F(VSTOpenRecovery, NoteForAnUnlistedFileOrAnEmptyNote) {
 
 // The start's box says what is true of the chain it opened with: a chain that names the
 // plug-in opens without it and keeps its record; one that names another plug-in, or no
-// plug-in at all (the plug-in was chosen in the manager and crashed there), opens as it
-// was last saved.
+// plug-in at all (the plug-in was chosen in the manager and crashed there), opens as the
+// program last wrote it: just before the plug-in opened when it was marked as crashed.
 TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
   struct Case {
     const char* what;
     uint32_t chainNames;  // 0: no plug-in host in the chain
     bool inChain;
+    bool markedBefore;  // the list marked it as crashed when it was chosen
   };
   const Case cases[] = {
-      {"the chain names it", kCrashOpenID, true},
-      {"the chain names another plug-in", kGainID, false},
-      {"no plug-in host in the chain", 0u, false},
+      {"the chain names it", kCrashOpenID, true, false},
+      {"the chain names another plug-in", kGainID, false, false},
+      {"no plug-in host in the chain", 0u, false, false},
+      {"chosen again after a crash, the chain written first", kGainID, false, true},
+      {"marked, and the chain names it", kCrashOpenID, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    storeList({{"Gain", qelTestPlugin::path("gain"), kGainID, true},
-               {"Crashy", qelTestPlugin::path("crash_open"), kCrashOpenID, true}});
+    VSTpluginEntry crashy{"Crashy", qelTestPlugin::path("crash_open"), kCrashOpenID, true};
+    crashy.bOpenCrashed = c.markedBefore;
+    storeList({{"Gain", qelTestPlugin::path("gain"), kGainID, true}, crashy});
     qelTestWriteFile(qelVSTOpeningNote::notePath(), qelTestPlugin::path("crash_open"));
     qelTestMessagePresenter boxes;
     ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
@@ -250,7 +261,7 @@ TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
     EXPECT_TRUE(boxes.shown.empty());
     ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, boxFor("Crashy", c.inChain));
+    EXPECT_EQ(boxes.shown[0].text, boxFor("Crashy", c.inChain, c.markedBefore));
     EXPECT_EQ(boxes.shown[0].style, 0x104);
   }
 }

@@ -109,6 +109,42 @@ TEST_F(vsthostModule, MissingPluginIsReportedAfterTheLockAndKeepsItsState) {
   EXPECT_EQ(m.outputGain(), 1.0f) << "both levels 0 dB after all";
 }
 
+// Every preparation of a chain looks its plug-in up again (a start prepares twice): a
+// plug-in the list lacks, or an empty list, is told once, however often the chain prepares.
+TEST_F(vsthostModule, APluginTheListLacksIsToldOnceOverPreparations) {
+  struct Case {
+    const char* what;
+    std::vector<VSTpluginEntry> list;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"not in the list", {{"Gain", qelTestPlugin::path("gain"), kGainID, true}},
+       "Could not find VST plug-in Lost Fuzz\nEither it is not installed, or the correct search path is not "
+       "specified."},
+      {"an empty list", {},
+       "The VST plug-in Lost Fuzz could not be found on this system.\nPlease use the scan function to find the "
+       "plug-in."},
+  };
+  qelVSTHostSettings s{};
+  s.iUniqueID = 12345u;
+  std::strcpy(s.szPluginName, "Lost Fuzz");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeList(c.list);
+    engine_.shown.clear();
+    vsthost<float, 0> m(engine_);
+    const std::vector<uint8_t> block = blockOf(s);
+    m.OnSetPreset(block.data(), static_cast<int32_t>(block.size()));
+    for (int i = 0; i < 3; ++i) {
+      m.prepare();
+      m.unprepare();
+    }
+    EXPECT_FALSE(m.host().isLoaded());
+    ASSERT_EQ(engine_.shown.size(), 1u);
+    EXPECT_EQ(engine_.shown[0].text, c.box);
+  }
+}
+
 // A chain read while its plug-in is missing saves that module's record back byte for
 // byte (saving twice too), so once the plug-in is installed again the saved chain loads
 // it with its state and it plays.

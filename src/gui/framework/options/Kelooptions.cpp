@@ -65,7 +65,7 @@ bool Kelooptions::Create(wxWindow* parent, wxWindowID id, const wxString& captio
 void Kelooptions::CreateControls() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   SetSizer(column);
-  column->Add(new wxStaticText(this, wxID_STATIC, _("Note: All options are shared among all instances.")), 0,
+  column->Add(new wxStaticText(this, wxID_STATIC, _("Note: These options hold for the whole program.")), 0,
               wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
   auto* outer = new wxFlexGridSizer(2, 2, 0, 0);
   column->Add(outer, 0, wxGROW | wxALL, 5);
@@ -101,8 +101,7 @@ void Kelooptions::CreateControls() {
   auto* log = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("One-time log file")), wxVERTICAL);
   grid->Add(log, 0, wxGROW | wxALIGN_CENTER_VERTICAL | wxBOTTOM, 5);
   m_pLogOnce = new wxCheckBox(this, kLogOnceId, _("Create log file at next start up"));
-  m_pLogOnce->SetToolTip(_("This will create a log file the next time one instance of Tessaron is created (either in "
-                           "a host, or standalone)."));
+  m_pLogOnce->SetToolTip(_("This will create a log file the next time the program starts."));
   log->Add(m_pLogOnce, 0, wxALL, 5);
 
   auto* amp = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Amp creation")), wxVERTICAL);
@@ -130,7 +129,7 @@ void Kelooptions::CreateControls() {
                                   "and clear processing."),
                                 wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE),
                0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-  auto* restart = new wxStaticText(this, wxID_STATIC, _("The changes will take place the\nnext time you restart the host."),
+  auto* restart = new wxStaticText(this, wxID_STATIC, _("The changes will take place the\nnext time you start the program."),
                                    wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
   restart->SetForegroundColour(wxColour(90, 29, 30));
   quality->Add(restart, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

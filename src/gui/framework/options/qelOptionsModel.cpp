@@ -35,13 +35,12 @@ std::string qelOptionsModel::messageFor(SaveOutcome outcome, const std::string& 
   switch (outcome) {
     case SaveOutcome::Saved: return std::string();
     case SaveOutcome::SavedWithLogNote:
-      return "The next time you start Tessaron, either by restarting your host, inserting Tessaron in a track, or "
-             "starting the standalone version, the following log file will be created:\n\n" +
-             dataDir + "/Session.htm\n\nPlease email this log file to Brennix Support if you have been asked to "
-             "create it.";
+      return "The next time you start the program, it writes what it does during that run to this log file:\n\n" +
+             dataDir + "/Session.htm\n\nOpen it in a web browser to see what happened when something went wrong.";
     case SaveOutcome::Failed:
-      return "Could not properly save the options.ini file!\nThis can indicate a file permission problem.\n(Perhaps "
-             "THIS is your actual problem?)\n\nPlease try to run the program as an administrator.";
+      return "Could not properly save the options.ini file!\nThis can indicate a file permission problem.\n\nPlease "
+             "check that the data folder can be written:\n" +
+             dataDir;
   }
   return std::string();
 }
