@@ -14,10 +14,11 @@
 
 namespace {
 
-constexpr auto kAmpParams = qelDuskanParamRows({8.0f, 4.0f, 6.0f, 2.0f, 50.0f, 10.0f, 10.0f});
+constexpr qelDuskanVariant kAmpVariant{};
+constexpr auto kAmpParams = qelDuskanParamRows(kAmpVariant.knobs);
 
 constexpr qelDuskanLine kAmpLine = {
-    qelDuskanVariant{}, 16.0f, true, kAmpParams,
+    kAmpVariant, 16.0f, true, kAmpParams,
     {"amp_brennixDuskan<float, 0>::OnPrepare", "amp_brennixDuskan<double, 1>::OnPrepare"}};
 
 }  // namespace

@@ -26,8 +26,8 @@ using S = qelDuskanState;
 constexpr qelParamRow kParams[] = {
     qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
     qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
-    qelFloatRow(pc::kAmpPresence, offsetof(S, presence), kPresencePot).startsAt(5.0f),
-    qelFloatRow(pc::kAmpResonance, offsetof(S, resonance), kResonancePot).startsAt(5.0f),
+    qelFloatRow(pc::kAmpPresence, offsetof(S, presence), kPresencePot).startsAt(kDuskanPowerVariant.knobs.presence),
+    qelFloatRow(pc::kAmpResonance, offsetof(S, resonance), kResonancePot).startsAt(kDuskanPowerVariant.knobs.resonance),
 };
 
 // The level at which the output factor is 1.

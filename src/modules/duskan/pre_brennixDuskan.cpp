@@ -1,6 +1,7 @@
 #include "modules/duskan/pre_brennixDuskan.h"
 
 #include "framework/II_miscTweakPages.h"
+#include "modules/duskan/qelDuskanDefaults.h"
 #include "modules/duskan/qelDuskanParams.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr float kUnityLevelDb = 5.0f;
 
 // The separate set's knobs; without a power section the feedback pots are not answered.
-constexpr auto kPreParams = qelDuskanParamRows({6.0f, 4.0f, 10.0f, 10.0f, 0.0f, 5.0f, 5.0f});
+constexpr auto kPreParams = qelDuskanParamRows(kDuskanPreVariant.knobs);
 
 constexpr qelDuskanLine kPreLine = {
     kDuskanPreVariant, kUnityLevelDb, false, std::span(kPreParams).first(kDuskanParamRows - kDuskanPotRows),

@@ -33,23 +33,17 @@ constexpr qelTubeOverride kV3B[] = {{kCoupling, 2}, {kSupply, 420},           {k
                                     {kUnityGain, 2006, true}};
 constexpr qelTubeOverride kOutput[] = {{kSupply, 480}, {kCircuit, 2, true}, {kRk, 0}, {kCk, 0.01f}, {kRp, 4}};
 
-// Where the separate preamp and power amp differ from the amplifier's set: a brighter,
-// fully open clean channel, the pots at half, the template's supply sag with a small
-// filter capacitor, no reverb, lower plate voltages and a larger V3A plate load.
+// Where the separate preamp and power amp differ from the amplifier's set beyond the
+// knobs (kDuskanSeparateKnobs): the template's supply sag with a small filter capacitor,
+// lower plate voltages and a larger V3A plate load.
 constexpr int32_t tubeField(int tube, int32_t field) {
   return static_cast<int32_t>(offsetof(qelDuskanState, tubes) + static_cast<size_t>(tube) * sizeof(qelTubeStageParams)) +
          field;
 }
 constexpr qelTubeOverride kSeparateSet[] = {
-    {qelParamAt(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fBass)), 6.0f},
-    {qelParamAt(offsetof(qelDuskanState, cleanTonestack) + offsetof(qelTonestackSettings, fTreble)), 10.0f},
-    {qelParamAt(offsetof(qelDuskanState, cleanGain)), 10.0f},
-    {qelParamAt(offsetof(qelDuskanState, presence)), 5.0f},
-    {qelParamAt(offsetof(qelDuskanState, resonance)), 5.0f},
     {qelParamAt(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, capacitor)), 5.0f},
     {qelParamAt(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, drainFactor)), 0.02f},
     {qelParamAt(offsetof(qelDuskanState, powerSupply) + offsetof(qelPowerSupplySettings, influence)), 0.1f},
-    {qelParamAt(offsetof(qelDuskanState, reverb) + offsetof(qelcFFTConvolverSettings, fMix)), 0.0f},
     {tubeField(kDuskanV3A, kSupply), 380},
     {tubeField(kDuskanV3A, kRp), 400},
     {tubeField(kDuskanV3B, kSupply), 380},
@@ -77,23 +71,13 @@ void qelWriteDuskanDefaults(qelDuskanState& s, const qelDuskanVariant& variant) 
   qelcSignalIO<float, 0>::setDefaultSignalIOSettings(&s.signalIO);
   s.signalIO.inputLevel = variant.inputLevel;
 
-  s.cleanChannel = QEL_SWITCH_ON;
-  s.gainBoost = QEL_SWITCH_OFF;
-  s.volumeBoost = QEL_SWITCH_OFF;
   s.nfbDepth = 1.0f;
-  s.cleanTonestack.fBass = 8.0f;
-  s.cleanTonestack.fMid = 4.0f;
-  s.cleanTonestack.fTreble = 6.0f;
   s.cleanTonestack.iType = 18;  // "Brennix Duskan (Clean)"
   s.leadTonestack.fBass = 6.0f;
   s.leadTonestack.fMid = 4.0f;
   s.leadTonestack.fTreble = 7.0f;
   s.leadTonestack.iType = 19;  // "Brennix Duskan (Lead)"
-  s.bright = QEL_SWITCH_ON;
-  s.cleanGain = 2.0f;
   s.leadGain = 5.0f;
-  s.leadVolume = 5.0f;
-  s.outputLevel = 0.0f;
 
   if (variant.preampTubes) {
     writeTube(s.tubes[kDuskanV1A], kTriode, kV1A);
@@ -123,16 +107,17 @@ void qelWriteDuskanDefaults(qelDuskanState& s, const qelDuskanVariant& variant) 
   s.transformer.fMatching = 0.31f;
   s.transformer.fSecondaryLowpassHz = 10000.0f;
 
-  s.presence = 10.0f;
-  s.resonance = 10.0f;
   s.nfbCoefficient = 1.0f;
 
   // The whole name field is written, so no trace of a longer earlier name remains.
   writeName(s.reverb.szFileName, "Amps/Duskan.ewav");
   s.reverb.iRelativePath = QEL_SWITCH_ON;
   s.reverb.iHalfRate = QEL_SWITCH_ON;
-  s.reverb.fMix = 5.0f;
   s.reverb.iReserved = 0;
+
+  // The knobs from the line's rows, in the clean channel's places the default switches
+  // select; the lead channel's places are written above.
+  qelWriteRowDefaults(&s, qelDuskanParamRows(variant.knobs));
 
   if (!variant.separateSet) return;
   qelApplyRecordOverrides(&s, sizeof s, kSeparateSet);

@@ -1,10 +1,15 @@
 #include "modules/tarn/qelTarnDefaults.h"
 
+#include "modules/tarn/amp_brennixTarn.h"
+
 #include "dsp/tube/qelcTube3.h"
 #include "framework/qelNumeric.h"
+#include "modules/qelParamTable.h"
 #include "modules/stages/qelStageRecordDefaults.h"
 #include "modules/stages/qelTubeOverride.h"
 #include "modules/stages/qelcSignalIO.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -37,6 +42,10 @@ constexpr qelTubeOverride kLtpNegative[] = {{kCoupling, 10.5f}, {kSupply, 480}, 
                                             {kSoftness, 1.0f}};
 constexpr qelTubeOverride kOutput[] = {{kSupply, 480}, {kRk, 0}, {kCk, 0.01f}, {kRp, 4.0f}, {kCircuit, 2, true}};
 
+// The preamp records, which the power amp leaves alone.
+constexpr int32_t kPreampFirst = qelParamAt(offsetof(amp_brennixTarnState, tubeV1A));
+constexpr int32_t kPreampEnd = qelParamAt(offsetof(amp_brennixTarnState, tubeLtpPositive));
+
 template <size_t N>
 void writeTube(qelTubeStageParams& record, int32_t type, const qelTubeOverride (&rows)[N]) {
   qelcTube3<float, 0>::getDefaultParams(type, record);
@@ -50,8 +59,6 @@ void qelWriteTarnDefaults(amp_brennixTarnState& s, const qelTarnVariant& variant
   s.signalIO.inputLevel = variant.inputLevel;
   s.signalIO.outputSection[0].settings = {200.0f, 4.0f, 0.5f, 0.0f, 2};
 
-  s.iLowInput = QEL_SWITCH_ON;
-  s.fOutputAdjust = 0.0f;
   if (variant.preampTubes) {
     writeTube(s.tubeV1A, kTriode, kV1A);
     writeTube(s.tubeV1BSmall, kTriode, kV1BSmall);
@@ -64,16 +71,6 @@ void qelWriteTarnDefaults(amp_brennixTarnState& s, const qelTarnVariant& variant
     writeTube(s.tubeV5A, kTriode, kV5A);
     writeTube(s.tubeV3A, kTriode, kV3A);
   }
-  if (variant.preampTubes) {
-    // Among the preamp records: the power amp leaves them as well.
-    s.fLeadGain = 5.0f;
-    s.fRhythmGain = 5.0f;
-  }
-  s.fLeadPost = 7.0f;
-  s.fRhythmPost = 10.0f;
-  s.tonestack.fBass = 5.0f;
-  s.tonestack.fMid = 5.0f;
-  s.tonestack.fTreble = 5.0f;
   s.tonestack.iType = 11;  // "Brennix Tarn"
   s.tonestack.iReservedSwitch = QEL_SWITCH_ON;
   s.tonestack.fReserved2 = 5.0f;
@@ -89,10 +86,11 @@ void qelWriteTarnDefaults(amp_brennixTarnState& s, const qelTarnVariant& variant
   s.transformer.fSecondaryLowpassHz = 14000.0f;
   s.transformer.fMatching = 0.5f;
 
-  s.iRhythmChannel = QEL_SWITCH_OFF;
-  s.iCrunch = QEL_SWITCH_OFF;
-  s.iBright = QEL_SWITCH_OFF;
-  s.fPresence = 5.0f;
-  s.fResonance = 10.0f;
   s.fNfbCoefficient = 1.0f;
+
+  // The knobs from the amplifier's rows, which the preamp's share; the power amp leaves
+  // the gains among the preamp records alone.
+  for (const qelParamRow& row : qelTarnParamRows(true))
+    if (variant.preampTubes || row.offset[0] < kPreampFirst || row.offset[0] >= kPreampEnd)
+      qelWriteRowDefaults(&s, {&row, 1});
 }

@@ -2,7 +2,8 @@
 
 // The default writer of the Tarn record, shared by the amplifier, the preamp and the
 // power amp, which differ only in the parameters below. It writes the named fields
-// only: bytes it does not name keep what they held.
+// only: bytes it does not name keep what they held. The knobs' defaults are the
+// amplifier's rows' (.startsAt), written through them.
 
 #include "modules/tarn/qelTarnState.h"
 
