@@ -41,6 +41,21 @@ TEST_F(DialogFixture, AFirstRunSelectsAndWritesTheFirstDevices) {
   EXPECT_FALSE(dynamic_cast<wxButton*>(dialog->FindWindow(10005))->IsEnabled());
 }
 
+// However long the note over the choices (a data folder that cannot be written names
+// the folder and the reason), the dialog keeps about its width and Done its corner.
+TEST_F(DialogFixture, ALongNoteKeepsTheDialogNarrowAndDoneInItsCorner) {
+  dialog->setValues(&technology, &in, &out, &rate, &multiplier, "");
+  const int plainWidth = dialog->GetClientSize().GetWidth();
+  dialog->setValues(&technology, &in, &out, &rate, &multiplier,
+                    "This choice will not be kept for the next start: the data folder "
+                    "/home/someone/.local/share/tessaron-jyx cannot be written (Read-only file system).");
+  const wxSize client = dialog->GetClientSize();
+  EXPECT_LE(client.GetWidth(), plainWidth + 40);
+  const wxRect done = dialog->FindWindow(10004)->GetRect();
+  EXPECT_EQ(done.GetRight() + 1, client.GetWidth() - 10) << "Done sits 10 px from the right edge";
+  EXPECT_GT(dialog->FindWindow(10006)->GetSize().GetHeight(), done.GetHeight()) << "the note wraps";
+}
+
 TEST_F(DialogFixture, EscapeEndsTheDialogLikeDone) {
   dialog->setValues(&technology, &in, &out, &rate, &multiplier, "");
   wxTheApp->CallAfter([this] {

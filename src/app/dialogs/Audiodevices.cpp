@@ -24,6 +24,9 @@ enum : int {
   kSampleRateId = 10007,
   kRateNoteId = 10008,
 };
+// The texts above and below the choices wrap at about the choices' width, so that a long
+// note does not stretch the dialog.
+constexpr int kTextWidth = 280;
 
 int32_t clientValue(wxChoice* choice) {
   const int sel = choice->GetSelection();
@@ -61,7 +64,7 @@ void Audiodevices::CreateControls() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
   m_pHeader = new wxStaticText(this, kHeaderId, _("Please select your devices."));
-  m_pHeader->Wrap(280);
+  m_pHeader->Wrap(kTextWidth);
   top->Add(m_pHeader, 0, wxALL, 5);
   top->Add(new wxStaticText(this, wxID_STATIC, _("Driver technology")), 0, wxALL, 5);
   m_pTechnologyChoice = new wxChoice(this, kTechnologyId, wxDefaultPosition, wxSize(250, -1));
@@ -88,7 +91,8 @@ void Audiodevices::CreateControls() {
   m_pControlPanel = new wxButton(this, kControlPanelId, _("Control panel..."));
   buttons->Add(m_pControlPanel, 0, wxALL, 5);
   buttons->Add(new wxButton(this, kDoneId, _("Done")), 0, wxALL, 5);
-  top->Add(buttons, 0, wxALL, 5);
+  // Done keeps the bottom right corner however wide the notes make the dialog.
+  top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 }
 
 void Audiodevices::setValues(int32_t* technology, int32_t* deviceIn, int32_t* deviceOut, int32_t* sampleRate,
@@ -104,7 +108,7 @@ void Audiodevices::setValues(int32_t* technology, int32_t* deviceIn, int32_t* de
       m_pTechnologyChoice->Append(g_hostApiNames[type], asClientData(type));
   m_pTechnologyChoice->SetStringSelection(qelHostApiName(*m_pTechnology));
   m_pHeader->SetLabel(wxString::FromUTF8(message));
-  m_pHeader->Wrap(280);
+  m_pHeader->Wrap(kTextWidth);
   Layout();
   GetSizer()->Fit(this);
   refreshLists();
@@ -129,6 +133,7 @@ void Audiodevices::showServerRate() {
   }
   const std::string note = qelSampleRateText::serverNote(serverRate);
   m_pRateNote->SetLabel(wxString::FromUTF8(note));
+  m_pRateNote->Wrap(kTextWidth);
   m_pRateNote->Show(!note.empty());
   Layout();
   GetSizer()->Fit(this);
