@@ -3,6 +3,7 @@
 // stores the file and its modules load without the damaged assignments.
 
 #include "engine/preset/qelPresetManager.h"
+#include "framework/qelMessage.h"
 #include "qelBankFileBytes.h"
 #include "qelExchangeTestKit.h"
 
@@ -14,7 +15,8 @@ template <typename Prec>
 using DamagedAssignmentImport = qelExchangeFixture<Prec>;
 TYPED_TEST_SUITE(DamagedAssignmentImport, qelPrecisions);
 
-constexpr int32_t kQuestionStyle = 0x40A;
+// Yes/No with the question icon, No the default key: Return never stores a damaged file.
+constexpr int32_t kQuestionStyle = 0x40A | kQelMessageNoDefault;
 constexpr int32_t kAssignedKind = 0xB0;
 constexpr int32_t kAssignedNumber = 7;
 
