@@ -11,14 +11,13 @@ using qelWindowHandle = const void*;
 
 class qelMessagePresenter {
  public:
-  // Not an answer yet: the box was held back and is shown, and its answer logged, later;
-  // or it was only logged, as a box that another box sums up.
+  // Not an answer yet: the box was held back and is shown, and its answer logged, later.
   static constexpr int32_t kHeld = -1;
 
   virtual ~qelMessagePresenter() = default;
   // Shows a modal box (no parent, default position) and returns the answer as a wx
   // answer flag: wxYES, wxOK, wxNO or wxCANCEL; kHeld for a box that waits to be shown
-  // later or is not shown (the caller goes on as after OK); anything else means no answer.
+  // later (the caller goes on as after OK); anything else means no answer.
   virtual int32_t showModal(const std::string& text, const std::string& caption, int32_t style) = 0;
   // True when the window is among the open top-level windows.
   virtual bool isTopLevelWindowOpen(qelWindowHandle window) = 0;

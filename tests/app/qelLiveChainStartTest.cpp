@@ -12,7 +12,6 @@
 #include "gui/qelWxTestApp.h"
 #include "qelProgramTestData.h"
 #include "support/qelTestFiles.h"
-#include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@
 #include <memory>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,12 +93,10 @@ class LiveChainStart : public ::testing::Test {
     EXPECT_EQ(static_cast<int32_t>(names.size()), engine().getModuleCount());
     return names;
   }
-  // A new run of the program: a fresh engine reads the file through the start's reader;
-  // beforeRead runs once the engine is up (which sets the log as the options say).
-  qelLiveChainFile& start(const std::function<void()>& beforeRead = {}) {
+  // A new run of the program: a fresh engine reads the file through the start's reader.
+  qelLiveChainFile& start() {
     wrapper.deleteEngines();
     wrapper.createEngine();
-    if (beforeRead) beforeRead();
     m_file = std::make_unique<qelLiveChainFile>(wrapper);
     m_file->restore();
     return *m_file;
@@ -180,10 +176,8 @@ TEST_F(LiveChainStart, ADamagedChainIsKeptAsideNamedInOneBoxAndNeverWrittenOver)
     qelLiveChainFile& file = start();
     EXPECT_EQ(chain(), row.chain);
     const std::string aside = path + ".unreadable";
-    // The start's box is the only one: loading's own boxes on what it passed over are not
-    // shown beside it.
-    ASSERT_EQ(boxes.shown.size(), row.head == nullptr ? 0u : 1u);
     if (row.head == nullptr) {
+      EXPECT_TRUE(boxes.shown.empty());
       EXPECT_FALSE(std::filesystem::exists(aside));
     } else {
       // Kept at once, before anything can write over it.
@@ -194,6 +188,7 @@ TEST_F(LiveChainStart, ADamagedChainIsKeptAsideNamedInOneBoxAndNeverWrittenOver)
         text += "\n" + line;
       }
       text += "\n\nThe file as it was is kept as\n" + aside;
+      ASSERT_FALSE(boxes.shown.empty());
       EXPECT_EQ(boxes.shown.back().text, text);
       EXPECT_EQ(boxes.shown.back().style, 0x104);
     }
@@ -239,16 +234,10 @@ TEST_F(LiveChainStart, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   qelTestWriteFile(path, damaged);
   qelTestWriteFile(path + ".unreadable", "kept before");
   for (int n = 2; n <= 99; ++n) qelTestWriteFile(path + ".unreadable." + std::to_string(n), "kept before");
-  std::optional<qelTestLogRecorder> log;
   qelTestMessagePresenter boxes;
-  qelLiveChainFile& file = start([&log] { log.emplace(); });
-  // Loading's own box on the cut record reaches the log only; the start's box is the one shown.
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  const std::vector<std::string> lines = log->messages();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "\"Preset information may be corrupt.\nThe settings for module number 2\nhave been reset to "
-                      "default values.\""),
-            lines.end());
+  qelLiveChainFile& file = start();
+  // Loading's own box on the cut record comes first; the start's box closes the start.
+  ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_NE(boxes.shown.back().text.find("The file could not be kept aside, so it is not replaced while the program "
                                      "runs:\nchanges to the chain are not saved for the next start.\n(" +
                                      path + ")"),

@@ -5,7 +5,6 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
-#include "framework/qelLoggedMessagePresenter.h"
 #include "framework/qelMessage.h"
 
 #include <cstdint>
@@ -105,13 +104,7 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
     return keepAside(path, passed);
   }
   f.reset();
-  bool taken = false;
-  {
-    // The box that closes a start not read whole names every record the load passed over,
-    // so the load's own boxes on them go to the log only: the user meets one box.
-    qelLoggedMessagePresenter logged;
-    taken = engine.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false);
-  }
+  const bool taken = engine.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false);
   passed = engine.lastPresetLoad();
   if (!taken && passed.refusal.empty()) passed.refusal = "The program data is not a preset.";
   if (!passed.empty()) return keepAside(path, passed);
