@@ -1382,7 +1382,12 @@ assignments_step() {
     done | head -n 1
   }
   box_says() { qel_log_boxes "$data" | grep -qE -- "$1"; }
-  notes() { qel_log_lines "$data" 'Preset chunk note: Parameter assignment [0-9]+ .*is left out' | wc -l; }
+  # The log writes a run of like notes once and counts the rest in one row ("N more like
+  # the record above; the last: ..."): such a row stands for N notes.
+  notes() {
+    qel_log_lines "$data" 'Preset chunk note: Parameter assignment [0-9]+ .*is left out' |
+      awk '{ if ($0 ~ /[0-9]+ more like the record above/) { s = $0; sub(/ more like the record above.*/, "", s); sub(/.*[^0-9]/, "", s); n += s } else n += 1 } END { print n + 0 }'
+  }
   modules() { qel_log_lines "$data" 'createNewModule: .*Name = amp_brennixDuskan' | wc -l; }
   only_module 4.17-assignments amps duskan 'amp_brennixDuskan' "no Duskan amp from the chooser" || return
   key program new
@@ -1491,7 +1496,7 @@ shift_export_step() {
   if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     pass "4.20-shift-export the typed name stays: Ok asks about the same files again"
     qel_shot 4.20-shift-export-asked-again
-    press_in_box "$question" Return
+    answer_question "$question" Yes
     if qel_wait 10 qel_window_gone "$selector" && [[ "$(stamps)" != "$kept" && "$(cut_files)" == "$first" ]]; then
       pass "4.20-shift-export Yes writes the program files afresh and the selector closes"
     else
