@@ -273,8 +273,12 @@ TYPED_TEST(DamagedBank, AFileThatCannotBeKeptIsNotRewritten) {
   const Bank bank = this->storeBank();
   const std::string damaged = withWord(bank.bytes, bank.at[1] + 516, -5);
   this->damage(damaged);
-  for (int n = 1; n <= 99; ++n)
-    qelTestWriteFile(this->bankFile() + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n)), "x");
+  // Every name a kept file may take is taken.
+  for (int n = 1; n <= 99; ++n) {
+    std::string name = this->bankFile() + ".unreadable";
+    if (n > 1) name.append(".").append(std::to_string(n));
+    qelTestWriteFile(name, "x");
+  }
   ASSERT_TRUE(e.loadProgram(0));
   this->texts();
   for (const char* what : {"SAVE", "DELETE"}) {
