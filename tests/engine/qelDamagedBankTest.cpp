@@ -8,7 +8,7 @@
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelParamCodes.h"
 #include "framework/qelUtf32Field.h"
-#include "qelPresetTestKit.h"
+#include "qelExchangeTestKit.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -267,7 +267,8 @@ TYPED_TEST(DamagedBank, DeleteKeepsTheFileBesideAnEarlierKeptOne) {
 }
 
 // Where the file cannot be kept aside, the bank is not written: the box says why, the
-// file and the program shown stay as they were, and an import into it says no more.
+// file and the program shown stay as they were, and a program import into it adds no box
+// of its own.
 TYPED_TEST(DamagedBank, AFileThatCannotBeKeptIsNotRewritten) {
   auto& e = *this->engine;
   const Bank bank = this->storeBank();
@@ -280,22 +281,31 @@ TYPED_TEST(DamagedBank, AFileThatCannotBeKeptIsNotRewritten) {
     qelTestWriteFile(name, "x");
   }
   ASSERT_TRUE(e.loadProgram(0));
+  const std::string program = qelTestDataDir() + "/clean.Keloprogram";
+  ASSERT_TRUE(this->store().exportPreset(0, 0, program));
   this->texts();
-  for (const char* what : {"SAVE", "DELETE"}) {
+  const std::string unkept = "Bank 0 \"Mine\" did not read whole:\nProgram 1 \"Lead\" has a damaged length. The " +
+                             std::to_string(damaged.size() - bank.at[1]) +
+                             " bytes from its record on were not read.\n\nThe file could not be kept aside, so the "
+                             "bank is not written:\nnothing was changed in it, and its file stays as it was.\n(" +
+                             this->bankFile() + ")";
+  qelScriptedFileChooser chooser;
+  for (const std::string what : {"SAVE", "DELETE", "IMPORT"}) {
     SCOPED_TRACE(what);
-    if (std::string(what) == "SAVE") {
+    std::vector<std::string> expected{unkept};
+    if (what == "SAVE") {
       EXPECT_EQ(e.savePresetToBank("", 0, "Saved", 0), -1);
-    } else {
+    } else if (what == "DELETE") {
       EXPECT_FALSE(e.resetProgram(false));
+    } else {
+      // The program import into a new place: after its question, the store's box alone.
+      chooser.paths.push_back(program);
+      this->boxes.answers.push_back(kExchangeAnswerNo);
+      EXPECT_EQ(e.importProgram("Keloprogram"), -1);
+      ASSERT_FALSE(this->boxes.shown.empty());
+      expected.insert(expected.begin(), this->boxes.shown.front().text);
     }
-    EXPECT_EQ(this->texts(),
-              std::vector<std::string>{"Bank 0 \"Mine\" did not read whole:\nProgram 1 \"Lead\" has a damaged length. "
-                                       "The " +
-                                       std::to_string(damaged.size() - bank.at[1]) +
-                                       " bytes from its record on were not read.\n\nThe file could not be kept aside, "
-                                       "so the bank is not written:\nnothing was changed in it, and its file stays as "
-                                       "it was.\n(" +
-                                       this->bankFile() + ")"});
+    EXPECT_EQ(this->texts(), expected);
     EXPECT_EQ(qelTestReadFile(this->bankFile()), damaged);
     EXPECT_EQ(e.getCurrentProgramId(), 0);
     EXPECT_EQ(this->rack(), this->rackOf(0));
