@@ -365,6 +365,9 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // The bank a program is stored into: bank itself, or with none (-1) a new bank, made and
   // shown; -1 when none could be made. Writes a bank file.
   int32_t storingBank(int32_t bank);
+  // A listed program that cannot be read: the chain and the program shown stay, one box
+  // says why.
+  void refuseUnreadableProgram(int32_t program, const std::string& why);
   // Decides about the session log from "log", "log once" and the Shift key.
   void setupLogging();
 

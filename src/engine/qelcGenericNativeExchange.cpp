@@ -179,9 +179,12 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   }
   std::string name;
   qelUtf32BufferToString(name, head.name, sizeof head.name);
+  bool told = false;
   const int32_t id = m_pPresetManager->savePresetToBank(std::string(), bank, name, target, chunk.data(),
-                                                        static_cast<int32_t>(chunk.size()));
-  if (id < 0)
+                                                        static_cast<int32_t>(chunk.size()), &told);
+  // A bank the store refused with a box of its own (its file could not be kept aside) is
+  // told once.
+  if (id < 0 && !told)
     showImportRefusal("program", path, "The bank has no free place, or its file could not be written.", kBankKept);
   return id;
 }

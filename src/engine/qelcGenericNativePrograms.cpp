@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace {
+constexpr int32_t kStyleOkError = 0x204;
+}  // namespace
+
 template <typename T, int P>
 void qelcGenericNative<T, P>::loadPresetKeys() {
   qelTextFile* file = openOptionsFile(false);
@@ -56,10 +60,7 @@ void qelcGenericNative<T, P>::showProgram(int32_t bank, int32_t program) {
   {
     Lock lock(m_lock);
     const bool bankThere = m_pPresetManager && m_pPresetManager->checkBankID(bank);
-    bool programThere = false;
-    if (bankThere && program >= 0)
-      for (const qelNamedId& stored : m_pPresetManager->getCachedPresetNames(bank))
-        programThere = programThere || stored.id == program;
+    const bool programThere = bankThere && program >= 0 && m_pPresetManager->isListed(bank, program);
     m_programBank.iCurrentBank = bankThere ? bank : -1;
     makeProgramCurrent(programThere ? program : -1);
   }
@@ -92,10 +93,15 @@ bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
   }
   if (deferWhileTweakOpen("Program change", [this, program]() { loadProgram(program); })) return true;
   qelAlignedBuffer<uint8_t> buffer;
-  const bool read =
-      m_pPresetManager && m_pPresetManager->getPresetContent(getCurrentBank(), program, buffer, nullptr);
-  // An unreadable program leaves an empty chain; keeping the old program selected
-  // over it would let the next save overwrite that program with nothing.
+  std::string unreadable;
+  const bool read = m_pPresetManager &&
+                    m_pPresetManager->getPresetContent(getCurrentBank(), program, buffer, nullptr, &unreadable);
+  if (!read && m_pPresetManager && m_pPresetManager->isListed(getCurrentBank(), program)) {
+    refuseUnreadableProgram(program, unreadable);
+    return true;
+  }
+  // A number that holds no program leaves an empty chain; keeping the old program
+  // selected over it would let the next save overwrite that program with nothing.
   makeProgramCurrent(read ? program : -1);
   setPreset(read ? buffer.pData : nullptr, read ? buffer.iLength : 0, true);
   setCurrentProgramName(m_pPresetManager ? m_pPresetManager->getPresetName(getCurrentBank(), getCurrentProgramId())
@@ -107,6 +113,19 @@ bool qelcGenericNative<T, P>::loadProgram(int32_t program) {
   const double percent = estimateChainLoad();
   if (percent >= 0.0) QEL_LOG(QEL_LOG_STATUS, "Estimated CPU load for this preset is %.2f %%", percent);
   return true;
+}
+
+// A listed program that cannot be read leaves the chain that plays, and the program the
+// lists show with it, as they are: an empty chain would also be the last chain the exit
+// keeps. One box says why, in the words the export of that program uses.
+template <typename T, int P>
+void qelcGenericNative<T, P>::refuseUnreadableProgram(int32_t program, const std::string& why) {
+  const std::string bankFile = m_pPresetManager->getBankFileName(getCurrentBank());
+  QEL_LOG(QEL_LOG_WARNING, "Program %d of bank %d not loaded: %s", program, getCurrentBank(),
+          qelHtmlEscape(why).c_str());
+  postMessage(kStyleOkError, qelPresetManager::unreadableProgram(why) + "\n(" + bankFile +
+                                 ")\n\nThe chain that plays stays as it was.");
+  repaintChainHeader();
 }
 
 template <typename T, int P>
@@ -228,6 +247,7 @@ QEL_ENGINE_MEMBER(bool, setBank, (int32_t))
 QEL_ENGINE_MEMBER(void, showProgram, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(double, estimateChainLoad, ())
 QEL_ENGINE_MEMBER(bool, loadProgram, (int32_t))
+QEL_ENGINE_MEMBER(void, refuseUnreadableProgram, (int32_t, const std::string&))
 QEL_ENGINE_MEMBER(int32_t, storingBank, (int32_t))
 QEL_ENGINE_MEMBER(int32_t, savePresetToBank, (const std::string&, int32_t, const std::string&, int32_t))
 QEL_ENGINE_MEMBER(bool, resetProgram, (bool))

@@ -32,6 +32,7 @@ struct WalkRow {
   std::string keptAfterSave;    // number:data of every record after program 2 is saved as "N"
   std::string importRefusal;    // empty: the import takes the file
   std::string exported;         // the files the bank's programs export to, name=data
+  std::string passedOver;       // what the save's box lists; empty: the file read whole
 };
 void PrintTo(const WalkRow& row, std::ostream* os) { *os << row.name; }
 
@@ -39,26 +40,36 @@ constexpr size_t kRecord = sizeof(qelProgramRecordHead);
 constexpr size_t kFirst = sizeof(qelBankHeader);
 
 const WalkRow kRows[] = {
-    {"Whole", qelBankBytes("b", {{3, "c", "C"}, {2, "b", "B"}}), {3, 2}, "B", "2:N 3:C", "", "x_02_b.p=B x_03_c.p=C"},
-    // A record of no bytes holds no program: nothing shows it, the number stays free.
-    {"ZeroLength", qelBankBytes("b", {{2, "e", ""}, {3, "c", "C"}}), {3}, "<none>", "2: 2:N 3:C",
-     "File is corrupt.\nProgram 2 \"e\" holds no program data.", "x_03_c.p=C"},
-    {"ZeroLengthBeforeItsProgram", qelBankBytes("b", {{2, "e", ""}, {2, "b", "B"}}), {2}, "B", "2: 2:N",
-     "File is corrupt.\nProgram 2 \"e\" holds no program data.", "x_02_b.p=B"},
+    {"Whole", qelBankBytes("b", {{3, "c", "C"}, {2, "b", "B"}}), {3, 2}, "B", "2:N 3:C", "", "x_02_b.p=B x_03_c.p=C", ""},
+    // A record of no bytes holds no program: nothing shows it, the number stays free, and
+    // a program stored under it takes its place.
+    {"ZeroLength", qelBankBytes("b", {{2, "e", ""}, {3, "c", "C"}}), {3}, "<none>", "2:N 3:C",
+     "File is corrupt.\nProgram 2 \"e\" holds no program data.", "x_03_c.p=C", ""},
+    {"ZeroLengthBeforeItsProgram", qelBankBytes("b", {{2, "e", ""}, {2, "b", "B"}}), {2}, "B", "2:N",
+     "File is corrupt.\nProgram 2 \"e\" holds no program data.", "x_02_b.p=B", ""},
     // The first record of a number is the program; a later one is kept, never shown.
     {"TwoOfOneNumber", qelBankBytes("b", {{2, "a", "A"}, {3, "c", "C"}, {2, "b", "B"}}), {2, 3}, "A", "2:N 2:B 3:C",
-     "File is corrupt.\nProgram 2 \"b\" has the number of a program before it.", "x_02_a.p=A x_03_c.p=C"},
+     "File is corrupt.\nProgram 2 \"b\" has the number of a program before it.", "x_02_a.p=A x_03_c.p=C", ""},
     {"NumberOutsideTheBank", qelBankBytes("b", {{200, "h", "H"}, {3, "c", "C"}}), {3}, "<none>", "2:N 3:C 200:H",
-     "File is corrupt.\nProgram 200 \"h\": programs are numbered 0 to 127.", "x_03_c.p=C"},
+     "File is corrupt.\nProgram 200 \"h\": programs are numbered 0 to 127.", "x_03_c.p=C", ""},
     // A cut record keeps its name in the list; nothing after it is found, and the store's
-    // next rewrite leaves it out.
+    // next rewrite leaves it out, after keeping the file aside.
     {"DataCutShort", qelBankBytes("b", {{3, "c", "C"}, {2, "b", "BBBB"}, {4, "d", "D"}}).substr(0, kFirst + 2 * kRecord + 3),
-     {3, 2}, "<none>", "2:N 3:C", "File is corrupt.\nProgram 2 \"b\" runs past the end of the file.", "x_03_c.p=C"},
+     {3, 2}, "<none>", "2:N 3:C", "File is corrupt.\nProgram 2 \"b\" runs past the end of the file.", "x_03_c.p=C",
+     "Program 2 \"b\" runs past the end of the file. The 522 bytes from its record on were not read."},
     {"NegativeLength", withWord(qelBankBytes("b", {{3, "c", "C"}, {2, "b", "B"}}), kFirst + kRecord + 1 + 516, -5),
-     {3, 2}, "<none>", "2:N 3:C", "File is corrupt.\nProgram 2 \"b\" has a damaged length.", "x_03_c.p=C"},
+     {3, 2}, "<none>", "2:N 3:C", "File is corrupt.\nProgram 2 \"b\" has a damaged length.", "x_03_c.p=C",
+     "Program 2 \"b\" has a damaged length. The 521 bytes from its record on were not read."},
     {"HeadCut", qelBankBytes("b", {{3, "c", "C"}}) + std::string(100, '\0'), {3}, "<none>", "2:N 3:C",
-     "File is corrupt.\nThe record after program 3 \"c\" is cut short.", "x_03_c.p=C"},
+     "File is corrupt.\nThe record after program 3 \"c\" is cut short.", "x_03_c.p=C",
+     "The last 100 bytes of the file, too few for a program record, were not read."},
 };
+
+// The box of a rewrite of bank 0 "b" that kept the file aside.
+std::string keptBox(const std::string& passedOver, const std::string& keptAs) {
+  return "Bank 0 \"b\" did not read whole:\n" + passedOver +
+         "\n\nThe bank was written without what did not read.\nThe file as it was is kept as\n" + keptAs;
+}
 
 class BankRecordWalk : public ::testing::TestWithParam<WalkRow> {
  protected:
@@ -134,9 +145,19 @@ TEST_P(BankRecordWalk, EveryReaderTakesTheRecordsAlike) {
     EXPECT_EQ(imported, row.listed);
   }
 
+  presenter.shown.clear();
   ASSERT_EQ(m.savePresetToBank("", kBank, "n", 2, reinterpret_cast<const uint8_t*>("N"), 1), 2);
   EXPECT_EQ(records(m), row.keptAfterSave);
   EXPECT_EQ(content(m, 2), "N");
+  const std::string kept = m.getBankFileName(kBank) + ".unreadable";
+  if (row.passedOver.empty()) {
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(kept));
+  } else {
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].text, keptBox(row.passedOver, kept));
+    EXPECT_EQ(qelTestReadFile(kept), row.bytes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BankRecordWalk, ::testing::ValuesIn(kRows),
@@ -152,6 +173,22 @@ TEST_F(BankRecordStore, RemovingTheFirstOfTwoRecordsOfANumberShowsTheSecond) {
   EXPECT_EQ(records(m), "2:B");
   EXPECT_EQ(m.getPresetName(kBank, 2), "b");
   EXPECT_EQ(content(m, 2), "B");
+}
+
+// Records after the 128 a bank keeps are never read: a rewrite keeps the file aside first.
+TEST_F(BankRecordStore, RecordsAfterTheFirst128AreKeptAside) {
+  std::vector<qelBankProgram> programs;
+  for (int32_t i = 0; i < 130; ++i) programs.push_back({i, "p", "D"});
+  const std::string bytes = qelBankBytes("b", programs);
+  qelTestWriteFile(qelTestDataDir() + "/banks/0.bank", bytes);
+  qelPresetManager m(0);
+  ASSERT_EQ(m.savePresetToBank("", kBank, "n", 2, reinterpret_cast<const uint8_t*>("N"), 1), 2);
+  const std::string kept = m.getBankFileName(kBank) + ".unreadable";
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_EQ(presenter.shown[0].text,
+            keptBox("2 records after the first 128 were not read: a bank holds no more.", kept));
+  EXPECT_EQ(qelTestReadFile(kept), bytes);
+  EXPECT_EQ(m.getPresetsInBank(kBank), 128);
 }
 
 // The store never writes a record of no bytes: it would hold no program.

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = qelFuzzWriteFile("banks/" + std::to_string(kBank) + ".bank", data, size);
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
-  const bool read = manager.readBank(path, header, &records);
+  std::vector<std::string> passedOver;
+  const bool read = manager.readBank(path, header, &records, &passedOver);
 
   manager.buildCache();
   manager.getCachedBankNames();
@@ -105,6 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QEL_FUZZ_CHECK(manager.readBank(copy, again, &reread));
     QEL_FUZZ_CHECK(std::memcmp(&again, &header, sizeof header) == 0);
     QEL_FUZZ_CHECK(sameRecords(reread, records));
+    // Nothing named as passed over: the records are the whole file, and a rewrite of them
+    // gives it back byte for byte (else the store keeps the file aside before it rewrites).
+    if (passedOver.empty()) {
+      std::ifstream in(copy, std::ios::binary);
+      const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      QEL_FUZZ_CHECK(written.size() == size && std::memcmp(written.data(), data, size) == 0);
+    }
   }
 
   // The import takes the first free id, 0 here.

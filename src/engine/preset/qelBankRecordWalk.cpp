@@ -1,14 +1,43 @@
 #include "engine/preset/qelBankRecordWalk.h"
 
+#include "framework/qelFormatted.h"
+#include "framework/qelStdioFile.h"
+#include "framework/qelUtf32Field.h"
+
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr int64_t kHeadBytes = static_cast<int64_t>(sizeof(qelProgramRecordHead));
 
-bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
-
 }  // namespace
+
+qelBankRecordWalk::Header qelBankRecordWalk::readHeader(std::FILE* f, qelBankHeader& header) {
+  std::memset(&header, 0, sizeof header);
+  if (!qelReadExactly(f, &header, sizeof header)) return Header::Cut;
+  return header.version == QEL_BANK_VERSION ? Header::Read : Header::OtherVersion;
+}
+
+std::string qelBankRecordWalk::listed(const char* word, const qelProgramRecordHead& head) {
+  std::string name;
+  qelUtf32BufferToString(name, head.name, sizeof head.name);
+  if (name.empty()) return qelFormatted("%s %d", word, head.programIndex);
+  return qelFormatted("%s %d \"%s\"", word, head.programIndex, name.c_str());
+}
+
+std::string qelBankRecordWalk::whyNotTaken(const Record& record) {
+  const std::string program = listed("Program", record.head);
+  switch (record.kind) {
+    case Kind::Program: return {};
+    case Kind::Empty: return program + " holds no program data.";
+    case Kind::Repeat: return program + " has the number of a program before it.";
+    case Kind::OutsideBank: return program + ": programs are numbered 0 to 127.";
+    case Kind::BadLength: return program + " has a damaged length.";
+    case Kind::PastTheEnd: return program + " runs past the end of the file.";
+  }
+  return program + " cannot be read.";
+}
 
 qelBankRecordWalk::qelBankRecordWalk(std::FILE* f) : m_file(f) {
   struct stat st {};
@@ -58,7 +87,8 @@ bool qelBankRecordWalk::next(Record& record) {
   if (m_ended || full() || !skipPending()) return false;
   if (m_offset >= m_size) return false;
   record = Record{};
-  if (m_size - m_offset < kHeadBytes || !readExactly(m_file, &record.head, sizeof record.head)) {
+  record.at = m_offset;
+  if (m_size - m_offset < kHeadBytes || !qelReadExactly(m_file, &record.head, sizeof record.head)) {
     m_headCut = true;
     m_ended = true;
     return false;
@@ -76,7 +106,7 @@ bool qelBankRecordWalk::next(Record& record) {
 bool qelBankRecordWalk::readData(void* dst) {
   const int64_t n = m_pending;
   m_pending = 0;
-  if (n > 0 && !readExactly(m_file, dst, static_cast<size_t>(n))) {
+  if (n > 0 && !qelReadExactly(m_file, dst, static_cast<size_t>(n))) {
     m_ended = true;
     return false;
   }
@@ -97,7 +127,7 @@ int32_t qelBankRecordWalk::countRest() {
   while (m_offset < m_size) {
     ++count;
     qelProgramRecordHead head{};
-    if (m_size - m_offset < kHeadBytes || !readExactly(m_file, &head, sizeof head)) break;
+    if (m_size - m_offset < kHeadBytes || !qelReadExactly(m_file, &head, sizeof head)) break;
     m_offset += kHeadBytes;
     if (head.dataSize < 0 || head.dataSize > m_size - m_offset || fseeko(m_file, head.dataSize, SEEK_CUR) != 0) break;
     m_offset += head.dataSize;

@@ -6,24 +6,31 @@
 //
 //   Program      the program of its number: listed, loaded, exported, kept, imported
 //   Empty        zero length: it holds no program and claims no number. Not listed, not
-//                loaded or exported; the store keeps it as it stands; an import refuses it
+//                loaded or exported; the store keeps it as it stands, but a program stored
+//                under its number takes its place when it is the first of that number;
+//                an import refuses it
 //   Repeat       a number an earlier program of the file holds: the first one is the
 //                program. Not listed, not loaded or exported; kept; an import refuses it
 //   OutsideBank  a number outside 0..127: no slot shows it. Not listed, not loaded; kept;
 //                an import refuses it
 //   BadLength    a negative length, and
 //   PastTheEnd   a length beyond the end of the file: nothing after it can be found. The
-//                walk ends there; the cache lists its name (loading it fails), the store
-//                drops it at its next rewrite, an import refuses it
+//                walk ends there; the cache lists its name (loading it is refused with
+//                the reason, the chain that plays stays), the store's next rewrite first
+//                keeps the file aside whole and then writes the bank without it, an
+//                import refuses it
 //
 // A rest shorter than a record head ends the walk too (headCut); records after the
-// first 128 are never read, only counted (countRest).
+// first 128 are never read, only counted (countRest). A rewrite of a file whose walk
+// ended early or left records after the first 128 keeps the file aside first, as it
+// does for these two kinds.
 
 #include "engine/preset/qelBankRecords.h"
 
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class qelBankRecordWalk {
@@ -32,7 +39,13 @@ class qelBankRecordWalk {
   struct Record {
     qelProgramRecordHead head{};
     Kind kind = Kind::Program;
+    int64_t at = 0;  // where its head begins in the file
   };
+  enum class Header { Read, Cut, OtherVersion };
+
+  // The bank header at the start of f (zeroed first): Cut when the file ends inside it,
+  // OtherVersion when it is not a bank file of this version.
+  static Header readHeader(std::FILE* f, qelBankHeader& header);
 
   // f stands at the first record, after the bank header; the walk reads from there.
   explicit qelBankRecordWalk(std::FILE* f);
@@ -46,6 +59,9 @@ class qelBankRecordWalk {
   bool readData(std::vector<uint8_t>& data);
 
   bool headCut() const { return m_headCut; }
+  // Bytes of the file from where the walk stands to its end.
+  int64_t rest() const { return m_size - m_offset; }
+  int64_t fileSize() const { return m_size; }
   // All 128 records a bank keeps were walked.
   bool full() const { return m_walked == QEL_PROGRAMS_PER_BANK; }
   // Records after the ones walked, to the end of the file: each head that fits and the
@@ -56,8 +72,15 @@ class qelBankRecordWalk {
   // that earlier programs of the file hold (claimed takes a Program's number).
   static Kind kindOf(const qelProgramRecordHead& head, int64_t left, std::bitset<QEL_PROGRAMS_PER_BANK>& claimed);
   // The kinds of records read whole, in their order: the store's rewrite keeps every
-  // one and changes only the Program of the number it stores.
+  // one and changes only the first record and the Program of the number it stores.
   static std::vector<Kind> kindsOf(const std::vector<qelProgramRecord>& records);
+
+  // A record as the program list shows it: its number and its name, after word
+  // ("Program" to begin a sentence).
+  static std::string listed(const char* word, const qelProgramRecordHead& head);
+  // Why a record is no program to take, as a sentence that names it ("Program 2 \"b\" has
+  // a damaged length."); empty for a Program.
+  static std::string whyNotTaken(const Record& record);
 
  private:
   bool skipPending();

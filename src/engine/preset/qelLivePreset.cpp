@@ -1,6 +1,7 @@
 #include "engine/preset/qelLivePreset.h"
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/preset/qelKeptAside.h"
 #include "engine/preset/qelPresetChunkRecords.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
@@ -15,38 +16,25 @@
 
 namespace {
 constexpr int32_t kStyleOkWarning = 0x104;
-constexpr size_t kListedLines = 8;
-
-std::string listed(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = 0; i < lines.size() && i < kListedLines; ++i) text += "\n" + lines[i];
-  if (lines.size() > kListedLines) text += "\n...";
-  return text;
-}
 
 // The chain that opened is not the whole of what the file held: the file is kept aside
 // before anything can write over it (an earlier kept one stays), and the user hears once
 // what was passed over and where the file is.
 qelLivePresetResult keepAside(const std::string& path, const qelPresetPassedOver& passed) {
-  const std::string text = listed(passed.lines());
-  QEL_LOG(QEL_LOG_WARNING, "%s was not read whole:%s", path.c_str(), text.c_str());
   std::error_code ec;
   // A folder or such in the file's place holds no chain to keep, and none is written there.
-  if (!std::filesystem::is_regular_file(path, ec)) return qelLivePresetResult::Unreadable;
-  const char* head = passed.refusal.empty() ? "The last chain was restored without some of what it held:"
-                                            : "The last chain could not be restored:";
-  const std::string kept = qelAtomicFile::keepUnreadable(path, true);
-  if (kept.empty()) {
-    qelMessage(kStyleOkWarning,
-               "%s%s\n\nThe file could not be kept aside, so it is not replaced while the program runs:\n"
-               "changes to the chain are not saved for the next start.\n(%s)",
-               head, text.c_str(), path.c_str());
-    return qelLivePresetResult::Unkept;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    QEL_LOG(QEL_LOG_WARNING, "%s is not a file: no chain was restored from it", path.c_str());
+    return qelLivePresetResult::Unreadable;
   }
-  const bool first = kept == path + ".unreadable";
-  qelMessage(kStyleOkWarning, "%s%s\n\nThe file as it was is kept as\n%s%s", head, text.c_str(), kept.c_str(),
-             first ? "" : "\n(a chain kept there before stays as it was)");
-  return qelLivePresetResult::Unreadable;
+  qelKeptAside::Words words;
+  words.head = passed.refusal.empty() ? "The last chain was restored without some of what it held:"
+                                      : "The last chain could not be restored:";
+  words.unkept = "it is not replaced while the program runs:\nchanges to the chain are not saved for the next start.";
+  words.what = "chain";
+  const qelKeptAside kept = qelKeptAside::keep(path, words, passed.lines());
+  qelMessage(kStyleOkWarning, "%s", kept.box.c_str());
+  return kept.path.empty() ? qelLivePresetResult::Unkept : qelLivePresetResult::Unreadable;
 }
 
 }  // namespace

@@ -1,45 +1,41 @@
 #include "engine/preset/qelPresetManager.h"
 
 #include "engine/preset/qelBankRecordWalk.h"
+#include "engine/preset/qelKeptAside.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "framework/qelFormatted.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelStdioFile.h"
 #include "framework/qelUtf32Field.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr const char* kEmptyBankName = "Empty bank";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+constexpr int32_t kStyleOkWarning = 0x104;
 
 bool fileExists(const std::string& path) {
   struct stat st {};
   return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
-bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
-
 // A bank file opened past its header; null (and logged) when it is missing, shorter than its
 // header or of another version.
-FilePtr openBank(const std::string& path, qelBankHeader& header, const std::string& missing) {
+qelStdioFile openBank(const std::string& path, qelBankHeader& header, const std::string& missing) {
+  std::memset(&header, 0, sizeof header);
   if (!fileExists(path)) {
     QEL_LOG(QEL_LOG_VERBOSE, "%s", missing.c_str());
     return nullptr;
   }
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  std::memset(&header, 0, sizeof header);
-  if (!f || !readExactly(f.get(), &header, sizeof header) || header.version != QEL_BANK_VERSION) {
+  qelStdioFile f(std::fopen(path.c_str(), "rb"));
+  if (!f || qelBankRecordWalk::readHeader(f.get(), header) != qelBankRecordWalk::Header::Read) {
     QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
     return nullptr;
   }
@@ -54,6 +50,13 @@ void logMayBeCorrupt(const std::string& path) {
 
 bool endsTheWalk(qelBankRecordWalk::Kind kind) {
   return kind == qelBankRecordWalk::Kind::BadLength || kind == qelBankRecordWalk::Kind::PastTheEnd;
+}
+
+// Why a record that was to be read is not: the kind that ended the walk, or data that
+// ended sooner than the walk found it (the file changed meanwhile).
+std::string unreadRecord(const qelBankRecordWalk::Record& step) {
+  if (endsTheWalk(step.kind)) return qelBankRecordWalk::whyNotTaken(step);
+  return qelBankRecordWalk::listed("Program", step.head) + " is cut short.";
 }
 
 std::string nameOf(const char (&field)[512]) {
@@ -89,24 +92,37 @@ std::string qelPresetManager::getBankFileName(int32_t bankId) const {
 
 bool qelPresetManager::bankFileExists(int32_t bankId) const { return fileExists(getBankFileName(bankId)); }
 
-bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header,
-                                std::vector<qelProgramRecord>* records) const {
-  FilePtr f = openBank(path, header, "No bank called \"" + qelHtmlEscape(path) + "\"");
+bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records,
+                                std::vector<std::string>* passedOver) const {
+  qelStdioFile f = openBank(path, header, "No bank called \"" + qelHtmlEscape(path) + "\"");
   if (!f) return false;
   if (!records) return true;
   records->clear();
   // Every record the walk reads whole is kept, whatever its kind, so that a rewrite loses
-  // nothing; a cut record is not (nothing of its size is allocated).
+  // nothing; a cut record is not (nothing of its size is allocated): what the records do
+  // not hold is named for the user, whose file is then kept aside before a rewrite.
+  std::vector<std::string> lines;
   qelBankRecordWalk walk(f.get());
   qelBankRecordWalk::Record step;
   while (walk.next(step)) {
     qelProgramRecord rec{step.head, {}};
     if (endsTheWalk(step.kind) || !walk.readData(rec.data)) {
       logMayBeCorrupt(path);
+      lines.push_back(qelFormatted("%s The %lld bytes from its record on were not read.", unreadRecord(step).c_str(),
+                                   static_cast<long long>(walk.fileSize() - step.at)));
       break;
     }
     records->push_back(std::move(rec));
   }
+  if (walk.headCut())
+    lines.push_back(qelFormatted("The last %lld bytes of the file, too few for a program record, were not read.",
+                                 static_cast<long long>(walk.rest())));
+  if (walk.full())
+    if (const int32_t beyond = walk.countRest(); beyond > 0)
+      lines.push_back(qelFormatted("%d %s after the first %d %s not read: a bank holds no more.", beyond,
+                                   beyond == 1 ? "record" : "records", QEL_PROGRAMS_PER_BANK,
+                                   beyond == 1 ? "was" : "were"));
+  if (passedOver) *passedOver = std::move(lines);
   return true;
 }
 
@@ -139,7 +155,7 @@ void qelPresetManager::buildCache() {
 void qelPresetManager::buildCacheOneBank(int32_t bankId) {
   const std::string path = getBankFileName(bankId);
   qelBankHeader header{};
-  FilePtr f = openBank(path, header, noBankNumbered(bankId));
+  qelStdioFile f = openBank(path, header, noBankNumbered(bankId));
   if (!f) return;
   m_bankCache.push_back({nameOf(header.name), bankId});
   qelBankRecordWalk walk(f.get());
@@ -211,14 +227,18 @@ int32_t qelPresetManager::getPresetIDNextPrev(int32_t bankId, int32_t programInd
 }
 
 bool qelPresetManager::getPresetContent(int32_t bankId, int32_t programIndex, qelAlignedBuffer<uint8_t>& data,
-                                        qelProgramRecordHead* head) {
+                                        qelProgramRecordHead* head, std::string* unreadable) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::getPresetContent");
   data.release();
+  if (unreadable) unreadable->clear();
   const std::string path = getBankFileName(bankId);
   qelBankHeader header{};
-  FilePtr f = openBank(path, header, noBankNumbered(bankId));
-  if (!f) return false;
+  qelStdioFile f = openBank(path, header, noBankNumbered(bankId));
+  if (!f) {
+    if (unreadable) *unreadable = fileExists(path) ? "The bank file is damaged." : "The bank file is missing.";
+    return false;
+  }
   qelBankRecordWalk walk(f.get());
   qelBankRecordWalk::Record step;
   while (walk.next(step)) {
@@ -232,10 +252,22 @@ bool qelPresetManager::getPresetContent(int32_t bankId, int32_t programIndex, qe
       }
     }
     logMayBeCorrupt(path);
+    if (unreadable) *unreadable = unreadRecord(step);
     data.release();
     break;
   }
   return data.iLength > 0;
+}
+
+bool qelPresetManager::isListed(int32_t bankId, int32_t programIndex) {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  return std::any_of(m_programCache.begin(), m_programCache.end(),
+                     [&](const auto& e) { return e.bankId == bankId && e.programIndex == programIndex; });
+}
+
+std::string qelPresetManager::unreadableProgram(const std::string& why) {
+  const std::string text = "The program cannot be read from its bank.";
+  return why.empty() ? text : text + "\n" + why;
 }
 
 void qelPresetManager::showFactoryBankMessage() const {
@@ -252,19 +284,36 @@ bool qelPresetManager::isBankWritable(int32_t bankId) {
 
 int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t bankId,
                                            const std::string& programName, int32_t programIndex,
-                                           const uint8_t* data, int32_t size) {
+                                           const uint8_t* data, int32_t size, bool* told) {
+  if (told) *told = false;
   if (bankId < m_iFirstWritableBank) {
     showFactoryBankMessage();
+    if (told) *told = true;
     return -1;
   }
-  std::lock_guard<std::recursive_mutex> guard(globalLock());
-  QEL_SCOPE("qelPresetManager::savePresetToBank");
+  std::string box;
+  int32_t stored = -1;
+  {
+    std::lock_guard<std::recursive_mutex> guard(globalLock());
+    QEL_SCOPE("qelPresetManager::savePresetToBank");
+    stored = storeProgram(bankName, bankId, programName, programIndex, data, size, box);
+  }
+  // The box runs the event loop: shown once the store is done and its lock released.
+  if (box.empty()) return stored;
+  qelMessage(kStyleOkWarning, "%s", box.c_str());
+  if (told) *told = stored < 0;
+  return stored;
+}
+
+int32_t qelPresetManager::storeProgram(const std::string& bankName, int32_t bankId, const std::string& programName,
+                                       int32_t programIndex, const uint8_t* data, int32_t size, std::string& box) {
   // Data of no bytes would be a record that holds no program.
   if (bankId >= QEL_BANK_COUNT || size < 0 || (data && size == 0)) return -1;
   const std::string path = getBankFileName(bankId);
   if (path.empty()) return -1;
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
+  std::vector<std::string> passedOver;
   if (!fileExists(path)) {
     // A fresh data directory has no banks: the first save creates the bank (and its folder).
     const std::string folder = path.substr(0, path.rfind('/'));
@@ -272,9 +321,10 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
     header.version = QEL_BANK_VERSION;
     header.bankId = bankId;
     qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
-  } else if (!readBank(path, header, &records)) {
+  } else if (!readBank(path, header, &records, &passedOver)) {
     return -1;  // never overwrite a bank file we cannot read
   }
+  const std::string shownName = nameOf(header.name);
   if (!bankName.empty()) qelStringToUtf32Buffer(bankName, header.name, sizeof header.name);
 
   // The record that holds a number is its Program; the others stay as they stand.
@@ -292,11 +342,18 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
     if (programIndex < 0) return -1;
   }
   if (data) {
-    auto it = findIndex(programIndex);
+    // The new record takes the place of the first record of its number, so that a reader
+    // that takes the first record of a number finds it: a record of no bytes before the
+    // program it replaces gives way to it, and that program goes.
+    const auto program = findIndex(programIndex);
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&](const qelProgramRecord& r) { return r.head.programIndex == programIndex; });
     if (it == records.end()) {
       records.push_back({});
       it = records.end() - 1;
       it->head.programIndex = programIndex;
+    } else if (program != records.end() && program != it) {
+      records.erase(program);
     }
     qelStringToUtf32Buffer(programName, it->head.name, sizeof it->head.name);
     it->head.dataSize = size;
@@ -306,7 +363,23 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const auto& a, const auto& b) { return a.head.programIndex < b.head.programIndex; });
-  const bool written = writeBank(path, header, &records);
+  qelKeptAside::Words words;
+  if (!passedOver.empty()) {
+    // What the records leave out would be gone with the rewrite: the file as it is goes
+    // aside first, and where it cannot, the bank is not written at all.
+    words.head = qelFormatted("Bank %d \"%s\" did not read whole:", bankId, shownName.c_str());
+    words.kept = "The bank was written without what did not read.";
+    words.unkept = "the bank is not written:\nnothing was changed in it, and its file stays as it was.";
+    words.what = "bank file";
+    const qelKeptAside kept = qelKeptAside::keep(path, words, passedOver);
+    box = kept.box;
+    if (kept.path.empty()) return -1;
+  }
+  std::string failure;
+  const bool written = writeBank(path, header, &records, &failure);
+  if (!written && !box.empty())
+    box.replace(box.find(words.kept), words.kept.size(),
+                "The bank could not be written (" + failure + "): its file stays as it was.");
   buildCache();
   return written ? programIndex : -1;
 }

@@ -41,7 +41,11 @@ class qelPresetManager {
   // "<data>/banks/<id>.bank"; empty when there is no data directory.
   std::string getBankFileName(int32_t bankId) const;
   // Header (and records, when asked) of a bank file; false when missing or not version 2.
-  bool readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records) const;
+  // passedOver, when given, receives a line for the user for each part of the file the
+  // records leave out (a record that ends the walk and what follows it, a cut rest, the
+  // records after the first 128); empty when the records are the whole file.
+  bool readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records,
+                std::vector<std::string>* passedOver = nullptr) const;
   // Replaces the bank file atomically; the real result (the system's reason in failure).
   bool writeBank(const std::string& path, const qelBankHeader& header, const std::vector<qelProgramRecord>* records,
                  std::string* failure = nullptr) const;
@@ -54,14 +58,22 @@ class qelPresetManager {
   bool checkBankID(int32_t bankId);
   int32_t getFirstAvailableBankID();
   int32_t getPresetIDNextPrev(int32_t bankId, int32_t programIndex, bool next);
+  // unreadable, when given, receives why a program of that number is there but cannot be
+  // read (its record, or the bank file); it stays empty when the number holds none.
   bool getPresetContent(int32_t bankId, int32_t programIndex, qelAlignedBuffer<uint8_t>& data,
-                        qelProgramRecordHead* head = nullptr);
+                        qelProgramRecordHead* head = nullptr, std::string* unreadable = nullptr);
+  // The program list of the bank shows that number.
+  bool isListed(int32_t bankId, int32_t programIndex);
+  // What the user hears of a program that cannot be read from its bank, with the reason.
+  static std::string unreadableProgram(const std::string& why);
   bool isBankWritable(int32_t bankId);
 
   // Stores (data given), replaces or removes (data null) one program; index -1 takes
-  // the first free slot. Returns the index used, or -1.
+  // the first free slot. Returns the index used, or -1. A bank file that does not read
+  // whole is kept aside first and one box says so; where it cannot be kept the bank is
+  // not written (-1). told, when given, is true when a -1 came with a box of the store's.
   int32_t savePresetToBank(const std::string& bankName, int32_t bankId, const std::string& programName,
-                           int32_t programIndex, const uint8_t* data, int32_t size);
+                           int32_t programIndex, const uint8_t* data, int32_t size, bool* told = nullptr);
   // A bank file with no programs under the first free id; -1 when none is free. A bank
   // made to take a program at once (forProgram) is named after its id ("Bank 3"), one made
   // empty "Empty bank".
@@ -107,6 +119,9 @@ class qelPresetManager {
 
  private:
   void buildCacheOneBank(int32_t bankId);
+  // savePresetToBank under the lock; box receives the words of a box to show after it.
+  int32_t storeProgram(const std::string& bankName, int32_t bankId, const std::string& programName,
+                       int32_t programIndex, const uint8_t* data, int32_t size, std::string& box);
   bool bankFileExists(int32_t bankId) const;
   void showFactoryBankMessage() const;
 

@@ -7,7 +7,7 @@
 #include "framework/qelFormatted.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
-#include "framework/qelUtf32Field.h"
+#include "framework/qelStdioFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,20 +15,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr const char* kCorrupt = "File is corrupt.";
 constexpr const char* kWrongVersion = "Wrong file format version.";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-bool readExactly(std::FILE* f, void* dst, size_t n) { return std::fread(dst, 1, n, f) == n; }
 
 std::string corrupt(const std::string& detail) { return std::string(kCorrupt) + "\n" + detail; }
 
@@ -49,7 +41,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 // Opens a file chosen for import and takes its size; false with the reason for the user.
 // A folder, a device or a pipe is never opened (the open could wait forever), nor a file
 // larger than limit: reading it would cost time and memory for nothing.
-bool openForImport(const std::string& path, int64_t limit, const char* what, FilePtr& f, int64_t& size,
+bool openForImport(const std::string& path, int64_t limit, const char* what, qelStdioFile& f, int64_t& size,
                    std::string& reason) {
   struct stat st {};
   if (path.empty() || stat(path.c_str(), &st) != 0) {
@@ -84,46 +76,19 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, Fil
   return true;
 }
 
-// A program as the program list shows it: its number, counted from 0, and its name, after
-// word ("Program" to begin a sentence).
-std::string listedProgram(const char* word, const qelProgramRecordHead& head) {
-  std::string name;
-  qelUtf32BufferToString(name, head.name, sizeof head.name);
-  if (name.empty()) return qelFormatted("%s %d", word, head.programIndex);
-  return qelFormatted("%s %d \"%s\"", word, head.programIndex, name.c_str());
-}
-
-// Why a record of a bank file to import is not taken (empty: it is), after program, the
-// record as the program list shows it.
-std::string refusedRecord(const qelBankRecordWalk::Record& rec, const std::string& program) {
-  switch (rec.kind) {
-    case qelBankRecordWalk::Kind::Program: return {};
-    case qelBankRecordWalk::Kind::Empty: return program + " holds no program data.";
-    case qelBankRecordWalk::Kind::Repeat: return program + " has the number of a program before it.";
-    case qelBankRecordWalk::Kind::OutsideBank: return program + ": programs are numbered 0 to 127.";
-    case qelBankRecordWalk::Kind::BadLength: return program + " has a damaged length.";
-    case qelBankRecordWalk::Kind::PastTheEnd: return program + " runs past the end of the file.";
-  }
-  return program + " cannot be read.";
-}
-
 // A bank file to import, read as the store keeps it: every one of its first 128 records
 // a program, read whole, holding data that passes check. Later records are not read (the
 // store never reads them): they are counted in leftOut.
 bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>& records,
                    const qelPresetManager::RecordCheck& check, int32_t& leftOut, std::string& reason) {
-  FilePtr f;
+  qelStdioFile f;
   int64_t size = 0;
   leftOut = 0;
   if (!openForImport(path, QEL_MAX_BANK_FILE_BYTES, "bank", f, size, reason)) return false;
-  header = {};
-  if (size < static_cast<int64_t>(sizeof header) || !readExactly(f.get(), &header, sizeof header)) {
-    reason = corrupt("The file ends inside its header.");
-    return false;
-  }
-  if (header.version != QEL_BANK_VERSION) {
-    reason = kWrongVersion;
-    return false;
+  switch (qelBankRecordWalk::readHeader(f.get(), header)) {
+    case qelBankRecordWalk::Header::Read: break;
+    case qelBankRecordWalk::Header::Cut: reason = corrupt("The file ends inside its header."); return false;
+    case qelBankRecordWalk::Header::OtherVersion: reason = kWrongVersion; return false;
   }
   records.clear();
   // Records are named by the program they hold, as the program list shows it; a record
@@ -132,8 +97,8 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
   qelBankRecordWalk walk(f.get());
   qelBankRecordWalk::Record step;
   while (walk.next(step)) {
-    const std::string program = listedProgram("Program", step.head);
-    if (const std::string why = refusedRecord(step, program); !why.empty()) {
+    const std::string program = qelBankRecordWalk::listed("Program", step.head);
+    if (const std::string why = qelBankRecordWalk::whyNotTaken(step); !why.empty()) {
       reason = corrupt(why);
       return false;
     }
@@ -149,7 +114,7 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
         return false;
       }
     }
-    previous = listedProgram("program", step.head);
+    previous = qelBankRecordWalk::listed("program", step.head);
     records.push_back(std::move(rec));
   }
   if (walk.headCut()) {
@@ -234,8 +199,9 @@ bool qelPresetManager::exportPreset(int32_t bankId, int32_t programIndex, const 
   QEL_SCOPE("qelPresetManager::exportPreset");
   qelAlignedBuffer<uint8_t> data;
   qelProgramRecordHead head{};
-  if (!getPresetContent(bankId, programIndex, data, &head) || data.iLength != head.dataSize) {
-    noteFailure(failure, destination, "The program cannot be read from its bank.");
+  std::string why;
+  if (!getPresetContent(bankId, programIndex, data, &head, &why) || data.iLength != head.dataSize) {
+    noteFailure(failure, destination, unreadableProgram(why));
     return false;
   }
   qelProgramFileHead file{};
@@ -253,11 +219,11 @@ bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHe
                                        std::string& reason) {
   chunk.clear();
   head = {};
-  FilePtr f;
+  qelStdioFile f;
   int64_t size = 0;
   if (!openForImport(path, static_cast<int64_t>(sizeof head) + QEL_MAX_PRESET_CHUNK_BYTES, "program", f, size, reason))
     return false;
-  if (size < static_cast<int64_t>(sizeof head) || !readExactly(f.get(), &head, sizeof head)) {
+  if (size < static_cast<int64_t>(sizeof head) || !qelReadExactly(f.get(), &head, sizeof head)) {
     reason = corrupt("The file ends inside its header.");
     return false;
   }
@@ -277,7 +243,7 @@ bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHe
     return false;
   }
   chunk.resize(static_cast<size_t>(head.dataSize));
-  if (!readExactly(f.get(), chunk.data(), chunk.size())) {
+  if (!qelReadExactly(f.get(), chunk.data(), chunk.size())) {
     chunk.clear();
     reason = corrupt("The program data is cut short.");
     return false;

@@ -43,7 +43,8 @@ void qelChainHeaderLogic::onProgramSelected() {
   const qelListSelection p = m_view.programSelection();
   if (!p.selected) return;
   m_engine.loadProgram(p.value);
-  // A program that cannot be read leaves none current: the list says so.
+  // The list shows the program now current: the one chosen, the one before when a listed
+  // program cannot be read, none when the number holds no program.
   m_view.refillProgramLists();
 }
 

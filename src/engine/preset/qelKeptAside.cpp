@@ -1,0 +1,31 @@
+#include "engine/preset/qelKeptAside.h"
+
+#include "framework/qelAtomicFile.h"
+#include "framework/qelLog.h"
+
+namespace {
+constexpr size_t kListedLines = 8;
+
+std::string listed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size() && i < kListedLines; ++i) text += "\n" + lines[i];
+  if (lines.size() > kListedLines) text += "\n...";
+  return text;
+}
+}  // namespace
+
+qelKeptAside qelKeptAside::keep(const std::string& file, const Words& words, const std::vector<std::string>& lines) {
+  const std::string text = listed(lines);
+  QEL_LOG(QEL_LOG_WARNING, "%s was not read whole:%s", file.c_str(), text.c_str());
+  qelKeptAside result;
+  result.path = qelAtomicFile::keepUnreadable(file, true);
+  if (result.path.empty()) {
+    result.box = words.head + text + "\n\nThe file could not be kept aside, so " + words.unkept + "\n(" + file + ")";
+    return result;
+  }
+  const bool first = result.path == file + ".unreadable";
+  result.box = words.head + text + "\n\n" + (words.kept.empty() ? "" : words.kept + "\n") +
+               "The file as it was is kept as\n" + result.path +
+               (first ? "" : "\n(a " + std::string(words.what) + " kept there before stays as it was)");
+  return result;
+}
