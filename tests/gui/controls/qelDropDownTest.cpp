@@ -167,6 +167,19 @@ TEST_F(DropDown, MotionTipsNameTheZones) {
   }
 }
 
+// Over the name of an editable drop-down the tip shows the name, then what the skin says
+// the name field does (its '%' shown as written).
+TEST_F(DropDown, TheNameTipOfAnEditableDropDownSaysWhatARenameDoes) {
+  drop->setEditable(true);
+  drop->setNameHint("Click the name to rename it: 100% stored.");
+  drop->addItem("Lead", 1, true);
+  ASSERT_TRUE(drop->composeIfDirty());
+  wxMouseEvent move(wxEVT_MOTION);
+  move.SetPosition(wxPoint(drop->m_iTextX + 10, 10));
+  drop->OnMotionControl(move);
+  EXPECT_EQ(qelSafeFormat(drop->m_sToolTip, 0.0), "Lead\n\nClick the name to rename it: 100% stored.");
+}
+
 TEST_F(DropDown, PopupChoiceArrivesAfterTheSelectionTimer) {
   fill(3);
   drop->select(1, false);
