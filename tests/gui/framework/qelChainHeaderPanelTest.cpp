@@ -347,16 +347,18 @@ void answerNextRenameField(const std::string& way) {
   });
 }
 
-// When the next rename field is open: fills it with 200 characters, keeps how many it took
-// in taken, and ends it by Escape.
+// When the next rename field is open: fills it to 127 characters, types one more, keeps how
+// many it holds in taken, and ends it by Escape.
 void measureNextRenameField(int* taken) {
   wxTheApp->CallAfter([taken]() {
     qelDropDownEditable* field = nullptr;
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* e = dynamic_cast<qelDropDownEditable*>(w); e != nullptr && e->IsModal()) field = e;
     if (field == nullptr) return measureNextRenameField(taken);
-    field->textField()->SetValue(wxString(200, 'x'));
-    *taken = static_cast<int>(field->textField()->GetValue().length());
+    field->textField()->SetValue(wxString(127, 'x'));
+    field->textField()->AppendText("y");
+    const wxString held = field->textField()->GetValue();
+    *taken = held == wxString(127, 'x') ? 127 : static_cast<int>(held.length());
     wxKeyEvent escape(wxEVT_CHAR);
     escape.m_keyCode = WXK_ESCAPE;
     field->textField()->OnChar(escape);
