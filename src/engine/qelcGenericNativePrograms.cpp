@@ -10,6 +10,7 @@
 #include "engine/qelOptionsStore.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 
 #include <cstring>
 #include <string>
@@ -223,7 +224,13 @@ void qelcGenericNative<T, P>::makeProgramCurrent(int32_t program) {
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::newBank() {
-  const int32_t id = m_pPresetManager ? m_pPresetManager->newBank() : -1;
+  std::string why = "There is no bank store.";
+  const int32_t id = m_pPresetManager ? m_pPresetManager->newBank(false, &why) : -1;
+  // Bank NEW that makes nothing says why, once.
+  if (id < 0) {
+    QEL_LOG(QEL_LOG_ERROR, "No new bank was made: %s", qelHtmlEscape(why).c_str());
+    qelMessage(0x204, "No new bank was made.\n\n%s", why.c_str());
+  }
   setBank(id);
   return id;
 }

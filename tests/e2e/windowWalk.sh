@@ -1573,7 +1573,8 @@ saved_impulse_step
 
 # ---- 4.18 bank NEW and Return: the offered name "Empty bank" confirmed as it stands stores
 # the chain in the new bank, banks/2.bank, as a typed name does: program 0 "New program",
-# whose own field then opens (Return keeps that name too).
+# whose own field then opens (Return keeps that name too); the bank, which now holds a
+# program, is named "Bank 2".
 bank2=$data/banks/2.bank
 key bank new
 if qel_wait 10 test -f "$bank2"; then
@@ -1586,8 +1587,8 @@ if qel_wait 10 test -f "$bank2"; then
   sleep 1
   keep 4.18 "$bank2"
   qel_shot 4.18-program-name-return
-  [[ "$(qel_bank_name "$bank2")" == "Empty bank" && "$(programs "$bank2")" == "0:New program" && $(stat -c %s "$bank2") -gt 1032 ]]
-  verdict $? 4.18 "bank NEW and Return store the chain in banks/2.bank as 0 'New program'" "bank NEW and Return: banks/2.bank '$(qel_bank_name "$bank2")' holds '$(programs "$bank2")' ($(stat -c %s "$bank2") bytes)"
+  [[ "$(qel_bank_name "$bank2")" == "Bank 2" && "$(programs "$bank2")" == "0:New program" && $(stat -c %s "$bank2") -gt 1032 ]]
+  verdict $? 4.18 "bank NEW and Return store the chain in banks/2.bank 'Bank 2' as 0 'New program'" "bank NEW and Return: banks/2.bank '$(qel_bank_name "$bank2")' holds '$(programs "$bank2")' ($(stat -c %s "$bank2") bytes)"
 else
   qel_shot 4.18-bank-new
   fail 4.18 "bank NEW wrote no banks/2.bank: banks holds '$(ls "$data/banks" | tr '\n' ' ')'"
@@ -1679,8 +1680,8 @@ if bank_delete_keys 5 Tab space; then
     fail 5 "bank DELETE answered Yes: banks holds '$(ls "$data/banks" | tr '\n' ' ')'"
   fi
 fi
-qel_log_has "$data" 'Delete bank 2 .Empty bank. from disk\?'
-verdict $? 5 "the question names bank 2 'Empty bank'" "the session log shows no question naming bank 2"
+qel_log_has "$data" 'Delete bank 2 .Bank 2. from disk\?'
+verdict $? 5 "the question names bank 2 'Bank 2'" "the session log shows no question naming bank 2"
 qel_shot 5-bank-delete
 no_box 5
 

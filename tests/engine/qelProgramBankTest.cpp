@@ -224,6 +224,38 @@ TYPED_TEST(ProgramBank, BankSelectionAndCreation) {
   EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/banks/0.bank"));
 }
 
+// Bank NEW that can make no bank says why in one box and changes nothing: every number
+// taken, or a bank file that cannot be written (a plain file where the banks folder goes).
+TYPED_TEST(ProgramBank, BankNewThatMakesNoBankSaysWhy) {
+  auto& e = *this->engine;
+  const std::string banks = qelTestDataDir() + "/banks";
+  {
+    std::ofstream(banks) << "not a folder";
+    qelTestMessagePresenter boxes;
+    EXPECT_EQ(e.newBank(), -1);
+    EXPECT_EQ(e.getCurrentBank(), -1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_EQ(text.rfind("No new bank was made.\n\nIts file could not be written:\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\n(" + banks + "/0.bank)"), std::string::npos) << text;
+    std::filesystem::remove(banks);
+  }
+  std::filesystem::create_directories(banks);
+  for (int id = 0; id < 256; ++id) std::ofstream(banks + "/" + std::to_string(id) + ".bank") << "";
+  qelTestMessagePresenter boxes;
+  EXPECT_EQ(e.newBank(), -1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "No new bank was made.\n\nEvery bank number from 0 to 255 is taken.\nDelete a bank you no longer need to "
+            "make room for a new one.");
+  EXPECT_FALSE(std::filesystem::exists(banks + "/256.bank"));
+  // Made, it says nothing.
+  std::filesystem::remove(banks + "/7.bank");
+  boxes.shown.clear();
+  EXPECT_EQ(e.newBank(), 7);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TYPED_TEST(ProgramBank, LoadLogsTheEstimatedLoad) {
   auto& e = *this->engine;
   const double cost = 0.011 * 1e6 / e.getInternalSampleRate() / 2.0;  // two modules share 1.10 %

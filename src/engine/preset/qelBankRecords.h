@@ -37,6 +37,11 @@ struct qelProgramRecord {
   std::vector<uint8_t> data;
 };
 
+// The characters a bank's or a program's name field keeps (its last code unit stays zero).
+inline constexpr int32_t QEL_NAME_FIELD_CHARS = static_cast<int32_t>(sizeof(qelBankHeader::name) - 4) / 4;
+static_assert(sizeof(qelProgramRecordHead::name) == sizeof(qelBankHeader::name));
+static_assert(QEL_NAME_FIELD_CHARS == 127);
+
 inline constexpr int32_t QEL_BANK_VERSION = 2;
 inline constexpr int32_t QEL_PROGRAM_FILE_VERSION = 1;
 inline constexpr int32_t QEL_BANK_COUNT = 256;

@@ -386,24 +386,32 @@ int32_t qelPresetManager::storeProgram(const std::string& bankName, int32_t bank
 
 std::string qelPresetManager::numberedBankName(int32_t bankId) { return "Bank " + std::to_string(bankId); }
 
-int32_t qelPresetManager::newBank(bool forProgram) {
+int32_t qelPresetManager::newBank(bool forProgram, std::string* failure) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::newBank");
-  for (int32_t id = std::max(0, m_iFirstWritableBank); id < QEL_BANK_COUNT; ++id) {
+  const int32_t first = std::max(0, m_iFirstWritableBank);
+  const auto refuse = [failure](const std::string& why) {
+    if (failure) *failure = why;
+    return -1;
+  };
+  for (int32_t id = first; id < QEL_BANK_COUNT; ++id) {
     if (bankFileExists(id)) continue;
     const std::string path = getBankFileName(id);
-    if (path.empty()) return -1;
+    if (path.empty()) return refuse("There is no data folder to keep it in.");
     const std::string folder = path.substr(0, path.rfind('/'));
     mkdir(folder.c_str(), 0777);
     qelBankHeader header{};
     header.version = QEL_BANK_VERSION;
     header.bankId = id;
     qelStringToUtf32Buffer(forProgram ? numberedBankName(id) : kEmptyBankName, header.name, sizeof header.name);
-    const bool written = writeBank(path, header, nullptr);
+    std::string why;
+    const bool written = writeBank(path, header, nullptr, &why);
     buildCache();
-    return written ? id : -1;
+    if (!written) return refuse("Its file could not be written:\n" + why + "\n(" + path + ")");
+    return id;
   }
-  return -1;
+  return refuse("Every bank number from " + std::to_string(first) + " to " + std::to_string(QEL_BANK_COUNT - 1) +
+                " is taken.\nDelete a bank you no longer need to make room for a new one.");
 }
 
 int32_t qelPresetManager::deleteBank(int32_t bankId) {

@@ -74,10 +74,10 @@ class qelPresetManager {
   // not written (-1). told, when given, is true when a -1 came with a box of the store's.
   int32_t savePresetToBank(const std::string& bankName, int32_t bankId, const std::string& programName,
                            int32_t programIndex, const uint8_t* data, int32_t size, bool* told = nullptr);
-  // A bank file with no programs under the first free id; -1 when none is free. A bank
-  // made to take a program at once (forProgram) is named after its id ("Bank 3"), one made
-  // empty "Empty bank".
-  int32_t newBank(bool forProgram = false);
+  // A bank file with no programs under the first free id; -1 when none is free or the file
+  // could not be written, with the reason for the user in failure. A bank made to take a
+  // program at once (forProgram) is named after its id ("Bank 3"), one made empty "Empty bank".
+  int32_t newBank(bool forProgram = false, std::string* failure = nullptr);
   static std::string numberedBankName(int32_t bankId);
   int32_t deleteBank(int32_t bankId);
 

@@ -8,7 +8,10 @@
 #include "qelControlTestKit.h"
 #include "support/qelTestLogRecorder.h"
 
+#include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -162,6 +165,19 @@ TEST_F(DropDown, MotionTipsNameTheZones) {
     drop->OnMotionControl(move);
     EXPECT_EQ(drop->m_sToolTip, row.tip);
   }
+}
+
+// Over the name of an editable drop-down the tip shows the name, then what the skin says
+// the name field does (its '%' shown as written).
+TEST_F(DropDown, TheNameTipOfAnEditableDropDownSaysWhatARenameDoes) {
+  drop->setEditable(true);
+  drop->setNameHint("Click the name to rename it: 100% stored.");
+  drop->addItem("Lead", 1, true);
+  ASSERT_TRUE(drop->composeIfDirty());
+  wxMouseEvent move(wxEVT_MOTION);
+  move.SetPosition(wxPoint(drop->m_iTextX + 10, 10));
+  drop->OnMotionControl(move);
+  EXPECT_EQ(qelSafeFormat(drop->m_sToolTip, 0.0), "Lead\n\nClick the name to rename it: 100% stored.");
 }
 
 TEST_F(DropDown, PopupChoiceArrivesAfterTheSelectionTimer) {
@@ -396,6 +412,71 @@ TEST_F(DropDown, TheRenameFieldConfirmsOnEnterEvenUnchanged) {
     editor.textField()->OnChar(escape);
     EXPECT_FALSE(editor.confirmed());
   }
+}
+
+// While the real field is open, the window's close button and its menus' keys (Alt+X, File
+// -> Exit) end the edit as Escape does, name unchanged, and then close the window or run the
+// menu entry, once the gesture is done. Other keys stay the field's.
+TEST_F(DropDown, TheWindowsCloseButtonAndMenuKeysEndTheEditAndReachTheWindow) {
+  auto* file = new wxMenu;
+  file->Append(wxID_EXIT, "E&xit\tAlt-X");
+  auto* bar = new wxMenuBar;
+  bar->Append(file, "&File");
+  frame->SetMenuBar(bar);
+  std::vector<std::string> reached;
+  frame->Bind(wxEVT_MENU, [&reached](wxCommandEvent& e) { reached.push_back("menu " + std::to_string(e.GetId())); },
+              wxID_EXIT);
+  frame->Bind(wxEVT_CLOSE_WINDOW, [&reached](wxCloseEvent& e) {
+    reached.push_back("close");
+    e.Veto();
+  });
+  drop->setEditable(true);
+  drop->addItem("Name", 1, true);
+  struct Row {
+    const char* way;
+    std::vector<std::string> reached;
+  };
+  for (const Row& r : {Row{"Alt+X", {"menu " + std::to_string(wxID_EXIT)}}, Row{"close button", {"close"}},
+                       Row{"Alt+Q", {}}, Row{"x", {}}}) {
+    SCOPED_TRACE(r.way);
+    reached.clear();
+    bool watched = false;
+    const std::string way = r.way;
+    wxTheApp->CallAfter([this, way, &watched]() {
+      qelDropDownEditable* field = nullptr;
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* e = dynamic_cast<qelDropDownEditable*>(w); e != nullptr && e->IsModal()) field = e;
+      if (field == nullptr) return;
+      field->textField()->ChangeValue("Typed");
+      watched = field->watchesCloseButton();
+      if (way == "close button") {
+        // The window manager's request, as the display hands it to the toolkit.
+        GdkEvent* request = gdk_event_new(GDK_DELETE);
+        request->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()))));
+        gdk_event_put(request);
+        gdk_event_free(request);
+        return;  // the field's loop hands it over
+      } else {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = way == "x" ? 'X' : way.back();
+        key.m_altDown = way != "x";
+        field->GetEventHandler()->ProcessEvent(key);
+      }
+      // A key the window does not know leaves the field to end by Escape.
+      if (field->IsModal()) {
+        wxKeyEvent escape(wxEVT_CHAR);
+        escape.m_keyCode = WXK_ESCAPE;
+        field->textField()->OnChar(escape);
+      }
+    });
+    EXPECT_EQ(drop->editSelectedItem(), qelDropDown::EditResult::Cancelled);
+    EXPECT_EQ(drop->getSelectedText(), "Name");
+    EXPECT_TRUE(reached.empty()) << "nothing reaches the window before the gesture is done";
+    flushEvents();
+    EXPECT_EQ(reached, r.reached);
+    EXPECT_TRUE(watched) << "the close button is heard";
+  }
+  EXPECT_TRUE(takeEvents().empty()) << "no rename";
 }
 
 TEST_F(DropDown, FileChoiceSelectsByRelativePath) {

@@ -3,11 +3,15 @@
 // options button's look.
 
 #include "app/qelRecordingEngine.h"
+#include "engine/preset/qelPresetManager.h"
 #include "engine/qelParamCodes.h"
+#include "framework/qelAppPaths.h"
 #include "gui/framework/header/qelChainHeaderLogic.h"
+#include "support/qelTestDataDir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -64,6 +68,14 @@ class HeaderEngine : public qelRecordingEngine {
     record("newBank");
     return newBankId;
   }
+  // The rack's chunk, and the store a rename compares it with (null: none).
+  bool getPreset(std::vector<uint8_t>& chunk) override {
+    chunk = rack;
+    return true;
+  }
+  qelPresetManager* getPresetManager() override { return manager; }
+  std::vector<uint8_t> rack{1, 2, 3};
+  qelPresetManager* manager = nullptr;
   int32_t storedId = 7;
   int32_t importedId = 3;
   int32_t currentBank = 2;
@@ -82,7 +94,7 @@ class ScriptedView : public qelChainHeaderView {
     log.push_back("edit bank");
     return bankNameKept;
   }
-  bool confirmDeletion(const std::string& question) override {
+  bool confirm(const std::string& question) override {
     log.push_back("ask");
     questions.push_back(question);
     return yes;
@@ -254,7 +266,7 @@ TEST_F(ChainHeaderLogic, BankDeleteWithNoBankShownSaysSoAndDeletesNothing) {
 }
 
 // Bank NEW offers its name in the rename field: confirmed as it stands, the chain is stored
-// in the new bank as a typed name stores it (a typed name comes back as a rename, which
+// in the new bank, then named "Bank 3" as a bank that holds a program is, as a typed name stores it (a typed name comes back as a rename, which
 // stores it then); with no new bank made no field opens on the bank shown before.
 TEST_F(ChainHeaderLogic, BankNewStoresTheChainWhenTheOfferedNameIsConfirmed) {
   struct Row {
@@ -264,8 +276,8 @@ TEST_F(ChainHeaderLogic, BankNewStoresTheChainWhenTheOfferedNameIsConfirmed) {
     std::vector<std::string> calls;
   };
   const Row rows[] = {
-      {"offered name confirmed", 3, true,
-       {"newBank", "refill", "edit bank", "save Live/2 New program/-1", "refill", "edit program 7"}},
+      {"offered name confirmed: the bank holding a program is named by its number", 3, true,
+       {"newBank", "refill", "edit bank", "save Bank 3/3 New program/-1", "refill", "edit program 7"}},
       {"name typed, or the field abandoned", 3, false, {"newBank", "refill", "edit bank"}},
       {"no bank could be made", -1, true, {"newBank", "refill"}},
   };
@@ -313,6 +325,71 @@ TEST_F(ChainHeaderLogic, DeleteAsksNamingWhatGoesAndOnlyYesDeletes) {
     const std::vector<std::string> asked = *r.question ? std::vector<std::string>{r.question} : std::vector<std::string>{};
     EXPECT_EQ(view.questions, asked) << r.name;
   }
+}
+
+// A rename stores the rack into the shown program as SAVE does. Where the rack differs from
+// what the program holds, the question comes first, naming
+// the program, its bank and the new name; only Yes stores, No refills the lists with the
+// stored names. A rack the program holds is renamed unasked.
+TEST_F(ChainHeaderLogic, ARenameAsksBeforeItReplacesAStoredProgramWithADifferentRack) {
+  qelResetAppPaths();
+  qelSetInstallationDir(qelTestDataDir());
+  qelSetDataDir("");
+  auto manager = std::make_unique<qelPresetManager>(0);
+  const uint8_t held[] = {1, 2, 3};
+  ASSERT_EQ(manager->savePresetToBank("Live", 2, "Lead", 4, held, 3), 4);
+  engine.manager = manager.get();
+  const std::string programQuestion =
+      "Rename program 4 \"Lead\" of bank 2 to \"Crunch\"?\n\nA rename stores the rack into the program, as SAVE "
+      "does. The rack differs from the stored program: its settings would be replaced by the rack's.";
+  const std::string bankQuestion =
+      "Rename bank 2 \"Live\" to \"Stage\"?\n\nA rename stores the rack into program 4 \"Lead\" of the bank, as "
+      "SAVE does. The rack differs from the stored program: its settings would be replaced by the rack's.";
+  struct Row {
+    const char* name;
+    void (qelChainHeaderLogic::*op)();
+    std::vector<uint8_t> rack;
+    bool yes;
+    std::vector<std::string> calls;
+    std::string question;  // empty: none asked
+  };
+  const Row rows[] = {
+      {"program, rack as stored", &qelChainHeaderLogic::onProgramRenamed, {1, 2, 3}, false,
+       {"save Live/2 Crunch/4", "refill"}, ""},
+      {"program, rack changed, Yes", &qelChainHeaderLogic::onProgramRenamed, {1, 2, 4}, true,
+       {"ask", "save Live/2 Crunch/4", "refill"}, programQuestion},
+      {"program, rack changed, No", &qelChainHeaderLogic::onProgramRenamed, {1, 2, 4}, false, {"ask", "refill"},
+       programQuestion},
+      {"program, rack longer", &qelChainHeaderLogic::onProgramRenamed, {1, 2, 3, 0}, false, {"ask", "refill"},
+       programQuestion},
+      {"bank, rack as stored", &qelChainHeaderLogic::onBankRenamed, {1, 2, 3}, false,
+       {"save Stage/2 Lead/4", "refill"}, ""},
+      {"bank, rack changed, Yes", &qelChainHeaderLogic::onBankRenamed, {9}, true,
+       {"ask", "save Stage/2 Lead/4", "refill"}, bankQuestion},
+      {"bank, rack changed, No", &qelChainHeaderLogic::onBankRenamed, {9}, false, {"ask", "refill"}, bankQuestion},
+  };
+  for (const Row& r : rows) {
+    engine.calls.clear();
+    view.questions.clear();
+    engine.rack = r.rack;
+    view.yes = r.yes;
+    const bool bank = r.op == &qelChainHeaderLogic::onBankRenamed;
+    // The list holds the new name when the rename arrives.
+    view.bank = {true, true, bank ? "Stage" : "Live", 2};
+    view.program = {true, true, bank ? "Lead" : "Crunch", 4};
+    (logic.*r.op)();
+    EXPECT_EQ(engine.calls, r.calls) << r.name;
+    const std::vector<std::string> asked = r.question.empty() ? std::vector<std::string>{} : std::vector{r.question};
+    EXPECT_EQ(view.questions, asked) << r.name;
+  }
+  // A bank renamed with no program shown stores a new program, replacing nothing: unasked.
+  engine.calls.clear();
+  view.bank = {true, true, "Stage", 2};
+  view.program = {true, false, "", 0};
+  logic.onBankRenamed();
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"save Stage/2 New program/-1", "refill", "edit program 7"}));
+  engine.manager = nullptr;
+  qelResetAppPaths();
 }
 
 TEST(ChainHeaderUserGuide, LanguageVariantWhenItExists) {

@@ -347,6 +347,24 @@ void answerNextRenameField(const std::string& way) {
   });
 }
 
+// When the next rename field is open: fills it to 127 characters, types one more, keeps how
+// many it holds in taken, and ends it by Escape.
+void measureNextRenameField(int* taken) {
+  wxTheApp->CallAfter([taken]() {
+    qelDropDownEditable* field = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* e = dynamic_cast<qelDropDownEditable*>(w); e != nullptr && e->IsModal()) field = e;
+    if (field == nullptr) return measureNextRenameField(taken);
+    field->textField()->SetValue(wxString(127, 'x'));
+    field->textField()->AppendText("y");
+    const wxString held = field->textField()->GetValue();
+    *taken = held == wxString(127, 'x') ? 127 : static_cast<int>(held.length());
+    wxKeyEvent escape(wxEVT_CHAR);
+    escape.m_keyCode = WXK_ESCAPE;
+    field->textField()->OnChar(escape);
+  });
+}
+
 std::vector<uint8_t> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -518,7 +536,8 @@ TEST_F(ChainHeaderFiles, WithNoBankShownImportMakesABankAndDeleteDeletesNothing)
 }
 
 // Bank NEW offers "Empty bank" in the rename field. Return or Done on it store the chain in
-// the new bank as "New program", as a typed name does; Escape leaves the bank empty (its
+// the new bank as "New program", as a typed name does, and name the bank, which now holds a
+// program, by its number ("Bank 1"); Escape leaves the bank empty and "Empty bank" (its
 // header alone, 1032 bytes). The bank shown before is not touched.
 TEST_F(ChainHeaderFiles, BankNewStoresTheChainUnderTheOfferedOrTypedName) {
   qelPresetManager* manager = engine->getPresetManager();
@@ -528,14 +547,16 @@ TEST_F(ChainHeaderFiles, BankNewStoresTheChainUnderTheOfferedOrTypedName) {
     std::string name;
     bool stored;
   };
-  for (const Row& r : {Row{"Return", "Empty bank", true}, Row{"Done", "Empty bank", true},
-                       Row{"Clean", "Clean", true}, Row{"Escape", "Empty bank", false}}) {
+  for (const Row& r : {Row{"Return", "Bank N", true}, Row{"Done", "Bank N", true}, Row{"Clean", "Clean", true},
+                       Row{"Escape", "Empty bank", false}}) {
     SCOPED_TRACE(r.way);
     answerNextRenameField(r.way);
     press("IDS_NEW_BANK");
     const int32_t made = engine->getCurrentBank();
     ASSERT_NE(made, bank);
-    EXPECT_EQ(shown(header()->bankList()), std::to_string(made) + " " + r.name);
+    const std::string name = r.name == "Bank N" ? "Bank " + std::to_string(made) : r.name;
+    EXPECT_EQ(shown(header()->bankList()), std::to_string(made) + " " + name);
+    EXPECT_EQ(manager->getCachedBankNames().back().name, name) << "the bank file holds the name shown";
     const std::vector<uint8_t> file = bytesOf(manager->getBankFileName(made));
     if (r.stored) {
       EXPECT_EQ(manager->getPresetsInBank(made), 1);
@@ -551,6 +572,79 @@ TEST_F(ChainHeaderFiles, BankNewStoresTheChainUnderTheOfferedOrTypedName) {
   }
   EXPECT_EQ(bytesOf(manager->getBankFileName(bank)), mine);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A rename stores the rack into the shown program. With the rack turned since the program
+// was stored, it asks first in the skinned box: No, Escape, the close box and Return (No is
+// the default key) keep the bank file byte for byte and the shown names; Yes stores the new
+// name and the turned rack. With the rack as stored it renames unasked.
+TEST_F(ChainHeaderFiles, ARenameOfAChangedRackAsksAndOnlyYesStoresIt) {
+  qelPresetManager* manager = engine->getPresetManager();
+  header()->programList()->setEditable(true);
+  const std::string file = manager->getBankFileName(bank);
+  const std::string mine = std::to_string(bank) + " Mine";
+  struct List {
+    const char* what;
+    qelDropDown* (chainHeaderPanel::*list)() const;
+    const char* newName;
+    float mix;
+  };
+  for (const List& l : {List{"program", &chainHeaderPanel::programList, "Crunch", 5.0f},
+                        List{"bank", &chainHeaderPanel::bankList, "Stage", 7.0f}}) {
+    SCOPED_TRACE(l.what);
+    setMix(l.mix);
+    const std::vector<uint8_t> before = bytesOf(file);
+    const std::string programShown = shown(header()->programList());
+    const std::string bankShown = shown(header()->bankList());
+    for (const char* way : {"No", "Escape", "close", "Return"}) {
+      SCOPED_TRACE(way);
+      std::string asked;
+      answerNextRenameField(l.newName);
+      (header()->*l.list)()->editSelectedItem();
+      // The question comes with the rename the field posted.
+      qelAnswerNextMessageBy(way, &asked);
+      pump();
+      EXPECT_NE(asked.find("to \"" + std::string(l.newName) + "\"?"), std::string::npos) << asked;
+      EXPECT_EQ(bytesOf(file), before);
+      EXPECT_EQ(shown(header()->programList()), programShown);
+      EXPECT_EQ(shown(header()->bankList()), bankShown);
+    }
+    answerNextRenameField(l.newName);
+    (header()->*l.list)()->editSelectedItem();
+    qelAnswerNextMessageBy("Yes");
+    pump();
+    EXPECT_NE(bytesOf(file), before);
+    EXPECT_EQ(std::string(l.what) == "program" ? manager->getPresetName(bank, 0) : manager->getCachedBankNames()[0].name,
+              l.newName);
+    EXPECT_EQ(storedMix(0), l.mix) << "the turned rack is stored";
+    header()->refillProgramLists();
+  }
+  // The rack as the program holds it: renamed without a question.
+  boxes.shown.clear();
+  answerNextRenameField("Clean");
+  header()->programList()->editSelectedItem();
+  pump();
+  EXPECT_EQ(manager->getPresetName(bank, 0), "Clean");
+  EXPECT_EQ(shown(header()->programList()), "0 Clean");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The name fields take no more than the 127 characters a bank's or a program's record keeps.
+TEST_F(ChainHeaderFiles, ANameFieldTakesNoMoreThanTheRecordKeeps) {
+  qelPresetManager* manager = engine->getPresetManager();
+  header()->programList()->setEditable(true);
+  for (qelDropDown* list : {header()->programList(), header()->bankList()}) {
+    int limit = 0;
+    measureNextRenameField(&limit);
+    list->editSelectedItem();
+    pump();
+    EXPECT_EQ(limit, 127);
+  }
+  // What a field takes is stored whole.
+  answerNextRenameField(std::string(127, 'p'));
+  header()->programList()->editSelectedItem();
+  pump();
+  EXPECT_EQ(manager->getPresetName(bank, 0), std::string(127, 'p'));
 }
 
 // Program DELETE and bank DELETE ask in the skinned box, naming what goes. No, Escape, the

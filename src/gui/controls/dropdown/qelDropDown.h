@@ -46,6 +46,10 @@ class qelDropDown : public qelControl, public qelDropDownList {
   // Opens the rename field on the selected item (editable drop-downs only); a changed
   // name is written back and posted as a rename.
   EditResult editSelectedItem();
+  // The most characters the rename field takes (0: no limit).
+  void setEditLimit(int chars) { m_iEditLimit = chars; }
+  // What the tip over an editable drop-down's name says below the name (the skin's tip).
+  void setNameHint(const wxString& hint) { m_sNameHint = hint; }
   void setEditable(bool on);
   void setNumbered(bool on);
   void postSelection();
@@ -84,6 +88,8 @@ class qelDropDown : public qelControl, public qelDropDownList {
   wxString m_sFileDirectory;  // non-empty: a file drop-down; ends in a separator
   wxArrayString m_otherFileDirectories;  // merged below the file directory; each ends in a separator
   wxString m_sFileStart;      // where the file selector starts next time
+  int m_iEditLimit = 0;       // characters the rename field takes; 0: no limit
+  wxString m_sNameHint;       // shown under the name in the tip of an editable drop-down
 
  private:
   void initDropDown();

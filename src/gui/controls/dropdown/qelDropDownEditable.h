@@ -3,10 +3,16 @@
 // The small modal dialog in which the user renames a drop-down's item: one text field
 // as wide as the drop-down and a "Done" button. Enter or "Done" store the text and confirm
 // the edit, changed or not; Escape, a cancel command or a click outside leave it unchanged
-// and confirm nothing.
+// and confirm nothing. The window below keeps its close button and its menus' keys (Alt+X):
+// either ends the edit as Escape does, and passOnToWindow() then closes the window or
+// runs the menu entry.
+
+#include "gui/controls/dropdown/qelCloseRequestWatch.h"
 
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+
+#include <memory>
 
 class qelDropDown;
 
@@ -23,28 +29,49 @@ class qelDropDownTextCtrl : public wxTextCtrl {
 
 class qelDropDownEditable : public wxDialog {
  public:
-  qelDropDownEditable(qelDropDown* parent, wxString* text);
+  // maxChars > 0: the field takes no more characters than that.
+  qelDropDownEditable(qelDropDown* parent, wxString* text, int maxChars = 0);
 
   void OnEnter(wxCommandEvent& event);
   void OnButtonOk(wxCommandEvent& event);
   void OnButtonCancel(wxCommandEvent& event);
   void OnMouseClick(wxMouseEvent& event);
+  // A key of the window's menus (Alt+X) ends the edit for the window.
+  void OnCharHook(wxKeyEvent& event);
+  // The window was asked to close (its close button): the edit ends for it.
+  void OnWindowCloseRequest();
+  // After the modal run: closes the window or runs its menu entry when the edit ended for
+  // either; both wait until the events of this gesture are done.
+  void passOnToWindow();
 
   qelDropDownTextCtrl* textField() const { return m_pTextField; }
   // True once Enter or "Done" ended the edit, also with the text as it was.
   bool confirmed() const { return m_bConfirmed; }
   // Where the editor belongs: over the drop-down, on the screen.
   wxPoint place() const { return m_place; }
+  // The window below, whose close and menu keys end the edit.
+  wxWindow* window() const { return m_pWindow; }
+  // What the end passes on: the menu entry's id, or wxID_CLOSE for the close button;
+  // wxID_NONE when the edit ended in the field.
+  int windowRequest() const { return m_iWindowRequest; }
+  bool watchesCloseButton() const { return m_pCloseWatch && m_pCloseWatch->watching(); }
 
  private:
   // Stores the field into the edited text unless Escape ended the edit; once only.
   void assimilate();
   void finish();
+  // Ends the edit as Escape does, keeping what the window is to do afterwards.
+  void leaveFor(int request);
+  // The id of the window's menu entry whose key the event is, or wxID_NONE.
+  int menuEntryFor(const wxKeyEvent& event) const;
 
   wxPoint m_place;                 // the drop-down's screen position when the edit began
   wxString* m_psEdited = nullptr;  // the text being edited, not owned; null once stored or abandoned
   qelDropDownTextCtrl* m_pTextField = nullptr;
   bool m_bConfirmed = false;
+  wxWindow* m_pWindow = nullptr;  // the drop-down's top-level window
+  int m_iWindowRequest = wxID_NONE;
+  std::unique_ptr<qelCloseRequestWatch> m_pCloseWatch;  // from the first showing on
 
   wxDECLARE_EVENT_TABLE();
 };

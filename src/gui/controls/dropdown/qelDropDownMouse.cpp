@@ -101,7 +101,9 @@ void qelDropDown::OnMotionControl(wxMouseEvent& event) {
   if (editing && (p.y < 1 || p.y >= m_iHeight)) {
     // Above or below the face: no tip.
   } else if (editing && zone == Zone::Text) {
-    setTipFormat(tipFor(m_iSelected), false);
+    wxString hint = m_sNameHint;
+    hint.Replace("%", "%%");
+    setTipFormat(hint.empty() ? tipFor(m_iSelected) : tipFor(m_iSelected) + "\n\n" + hint, false);
     cursor = wxCursor(wxCURSOR_IBEAM);
   } else if (zone == Zone::AllItems) {
     setTipFormat("All items...", false);
@@ -154,7 +156,8 @@ qelDropDown::EditResult qelDropDown::editSelectedItem() {
 }
 
 bool qelDropDown::runEditor(wxString& text) {
-  qelDropDownEditable editor(this, &text);
+  qelDropDownEditable editor(this, &text, m_iEditLimit);
   editor.ShowModal();
+  editor.passOnToWindow();
   return editor.confirmed();
 }

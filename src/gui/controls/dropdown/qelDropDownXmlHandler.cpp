@@ -16,8 +16,10 @@ qelControl* qelDropDownXmlHandler::makeControl() {
 
 void qelDropDownXmlHandler::applyOwnKey(qelControl* control, const wxString& key) {
   auto* dropDown = static_cast<qelDropDown*>(control);
-  if (key == "Editable")
+  if (key == "Editable") {
     dropDown->setEditable(readBool(key));
-  else if (key == "Extra")
+    // The skin's tip says what the name field does; the tip over the name shows it.
+    if (HasParam("qelToolTip")) dropDown->setNameHint(GetText("qelToolTip"));
+  } else if (key == "Extra")
     dropDown->setNumbered(readBool(key));
 }

@@ -1,6 +1,7 @@
 #include "gui/framework/header/chainHeaderPanel.h"
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/preset/qelBankRecords.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
@@ -67,8 +68,8 @@ void chainHeaderPanel::bindHeaderEvents() {
   on("IDS_DROPDOWN_PROGRAMS", &qelChainHeaderLogic::onProgramSelected, wxEVT_COMBOBOX);
   on("IDS_DROPDOWN_BANKS", &qelChainHeaderLogic::onBankSelected, wxEVT_COMBOBOX);
   // A confirmed new name stores the program (or bank) under it.
-  on("IDS_DROPDOWN_PROGRAMS", &qelChainHeaderLogic::onSaveProgram, wxEVT_TEXT);
-  on("IDS_DROPDOWN_BANKS", &qelChainHeaderLogic::onSaveBank, wxEVT_TEXT);
+  on("IDS_DROPDOWN_PROGRAMS", &qelChainHeaderLogic::onProgramRenamed, wxEVT_TEXT);
+  on("IDS_DROPDOWN_BANKS", &qelChainHeaderLogic::onBankRenamed, wxEVT_TEXT);
   Bind(wxEVT_BUTTON, &chainHeaderPanel::OnHelpFile, this, XRCID("IDS_HELP_FILE"));
   Bind(wxEVT_BUTTON, &chainHeaderPanel::OnAbout, this, XRCID("IDS_ABOUT"));
   Bind(wxEVT_BUTTON, &chainHeaderPanel::OnButtonOptions, this, XRCID("IDS_OPTIONS"));
@@ -89,6 +90,9 @@ bool chainHeaderPanel::OnCreatePanelAndControls() {
   m_pOutputMeter = dynamic_cast<qelControl*>(find("IDS_PROGRESS_OUTPUT"));
   m_pLimitLamp = dynamic_cast<qelControl*>(find("IDS_LIMIT_LAMP"));
   m_pDacMeter = dynamic_cast<qelControl*>(find("IDS_PROGRESS_DAC"));
+  // A name field takes no more than a bank's or a program's record keeps.
+  for (qelDropDown* list : {m_pPrograms, m_pBanks})
+    if (list != nullptr) list->setEditLimit(QEL_NAME_FIELD_CHARS);
 
   if (auto* options = dynamic_cast<qelControl*>(find("IDS_OPTIONS"))) {
     const qelChainHeaderLogic::OptionsLook look = qelChainHeaderLogic::optionsLook(m_pEngine->is64BitDSP());
@@ -184,7 +188,7 @@ bool chainHeaderPanel::editSelectedBank() {
   return m_pBanks != nullptr && m_pBanks->editSelectedItem() == qelDropDown::EditResult::Unchanged;
 }
 
-bool chainHeaderPanel::confirmDeletion(const std::string& question) {
+bool chainHeaderPanel::confirm(const std::string& question) {
   wxWindow* gui = getMainGUI() != nullptr ? static_cast<wxWindow*>(getMainGUI()) : this;
   return qelModalWindowStack::qelMessageText(gui, wxYES_NO | wxICON_QUESTION | kQelMessageNoDefault,
                                              wxString::FromUTF8(question)) == wxYES;

@@ -40,7 +40,7 @@ class chainHeaderPanel : public qelModulePanel, public qelChainHeaderView {
   void refillProgramLists() override;
   void selectProgramAndEdit(int32_t id) override;
   bool editSelectedBank() override;
-  bool confirmDeletion(const std::string& question) override;
+  bool confirm(const std::string& question) override;
   void tellNoBankToDelete() override;
   void releaseNormalizeButton(bool input) override;
   bool isNormalizePressed(bool input) override;

@@ -2,6 +2,7 @@
 
 #include "engine/II_miscNativeAccess.h"
 #include "engine/preset/qelPresetManager.h"
+#include "engine/preset/qelShownProgram.h"
 
 #include <algorithm>
 
@@ -74,7 +75,11 @@ void qelChainHeaderLogic::onSaveProgram() {
 void qelChainHeaderLogic::onNewProgram() {
   const qelListSelection b = m_view.bankSelection();
   if (!b.exists) return;
-  const int32_t id = m_engine.savePresetToBank(b.text, bankToStoreInto(b), "New program", -1);
+  storeNewProgram(b.text, bankToStoreInto(b));
+}
+
+void qelChainHeaderLogic::storeNewProgram(const std::string& bankName, int32_t bank) {
+  const int32_t id = m_engine.savePresetToBank(bankName, bank, "New program", -1);
   m_view.refillProgramLists();
   if (id >= 0) m_view.selectProgramAndEdit(id);
 }
@@ -91,14 +96,48 @@ void qelChainHeaderLogic::onSaveBank() {
   m_view.refillProgramLists();
 }
 
+void qelChainHeaderLogic::onProgramRenamed() {
+  const qelListSelection b = m_view.bankSelection();
+  const qelListSelection p = m_view.programSelection();
+  if (b.exists && p.selected && !renameMayStore(bankToStoreInto(b), p.value, false, p.text)) return;
+  onSaveProgram();
+}
+
+void qelChainHeaderLogic::onBankRenamed() {
+  const qelListSelection b = m_view.bankSelection();
+  const qelListSelection p = m_view.programSelection();
+  if (p.selected && !renameMayStore(bankToStoreInto(b), p.value, true, b.text)) return;
+  onSaveBank();
+}
+
+bool qelChainHeaderLogic::renameMayStore(int32_t bank, int32_t program, bool bankRenamed, const std::string& name) {
+  // A rename stores the rack into the shown program, as SAVE does; settings stored there
+  // that the rack does not hold are replaced only on Yes.
+  std::vector<uint8_t> rack;
+  if (bank < 0 || program < 0 || (m_engine.getPreset(rack) && qelShownProgram::holds(m_engine, bank, program, rack)))
+    return true;
+  std::string bankName;
+  for (const Item& item : bankItems())
+    if (item.id == bank) bankName = item.name;
+  std::string programName;
+  for (const Item& item : programItems())
+    if (item.id == program) programName = item.name;
+  const Stored stored{bank, bankName, program, programName};
+  if (m_view.confirm(renameQuestion(stored, bankRenamed, name))) return true;
+  // The lists show the stored names again.
+  m_view.refillProgramLists();
+  return false;
+}
+
 void qelChainHeaderLogic::onNewBank() {
   const int32_t made = m_engine.newBank();
   m_view.refillProgramLists();
   // Without a new bank the field would open on the bank shown before, and its name
   // confirmed would store the chain there.
   if (made < 0) return;
-  // The offered name confirmed as it stands stores the chain, as a typed one does.
-  if (m_view.editSelectedBank()) onSaveBank();
+  // The offered name confirmed as it stands stores the chain, as a typed one does; the bank
+  // then holds a program and is named as a bank made for one is ("Bank 3"), not "Empty bank".
+  if (m_view.editSelectedBank()) storeNewProgram(qelPresetManager::numberedBankName(made), made);
 }
 
 void qelChainHeaderLogic::onDeleteBank() {
@@ -108,7 +147,7 @@ void qelChainHeaderLogic::onDeleteBank() {
     m_view.tellNoBankToDelete();
     return;
   }
-  if (!m_view.confirmDeletion(deleteBankQuestion(m_engine.getCurrentBank(), b.text))) return;
+  if (!m_view.confirm(deleteBankQuestion(m_engine.getCurrentBank(), b.text))) return;
   m_engine.deleteBank(std::string());
   m_view.refillProgramLists();
 }
@@ -138,7 +177,7 @@ void qelChainHeaderLogic::onDeleteProgram() {
   if (bank >= 0 && program >= 0) {
     const qelListSelection p = m_view.programSelection();
     const std::string name = p.selected && p.value == program ? p.text : std::string();
-    if (!m_view.confirmDeletion(deleteProgramQuestion(program, name, bank))) return;
+    if (!m_view.confirm(deleteProgramQuestion(program, name, bank))) return;
   }
   m_engine.resetProgram(false);
   m_view.refillProgramLists();
@@ -193,4 +232,13 @@ std::string qelChainHeaderLogic::deleteBankQuestion(int32_t bank, const std::str
 std::string qelChainHeaderLogic::deleteProgramQuestion(int32_t program, const std::string& name, int32_t bank) {
   return "Delete program " + std::to_string(program) + " \"" + name + "\" from bank " + std::to_string(bank) +
          "?\nThis cannot be undone.";
+}
+
+std::string qelChainHeaderLogic::renameQuestion(const Stored& stored, bool bankRenamed, const std::string& name) {
+  const std::string program = "program " + std::to_string(stored.program) + " \"" + stored.programName + "\"";
+  const std::string what = bankRenamed ? "bank " + std::to_string(stored.bank) + " \"" + stored.bankName + "\""
+                                       : program + " of bank " + std::to_string(stored.bank);
+  const std::string into = bankRenamed ? program + " of the bank" : "the program";
+  return "Rename " + what + " to \"" + name + "\"?\n\nA rename stores the rack into " + into +
+         ", as SAVE does. The rack differs from the stored program: its settings would be replaced by the rack's.";
 }

@@ -29,6 +29,13 @@ class qelChainHeaderLogic {
     std::string name;
     int32_t id;
   };
+  // A stored program and its bank, as the lists name them.
+  struct Stored {
+    int32_t bank;
+    std::string bankName;
+    int32_t program;
+    std::string programName;
+  };
   struct OptionsLook {
     int type;
     const char* tip;
@@ -49,6 +56,11 @@ class qelChainHeaderLogic {
   void onSaveProgram();
   void onNewProgram();
   void onSaveBank();
+  // A confirmed new name in the program or bank list: stored as SAVE stores it, after a
+  // question (No, the default key, keeps everything) when the rack differs from the
+  // program it would be stored into.
+  void onProgramRenamed();
+  void onBankRenamed();
   void onNewBank();
   void onDeleteBank();
   void onExportBank();
@@ -70,9 +82,17 @@ class qelChainHeaderLogic {
   // The questions before a bank or a stored program is deleted, naming it as the lists do.
   static std::string deleteBankQuestion(int32_t bank, const std::string& name);
   static std::string deleteProgramQuestion(int32_t program, const std::string& name, int32_t bank);
+  // The question before a rename stores a rack that differs from the stored program; name
+  // is the new name of the program (or of the bank, bankRenamed).
+  static std::string renameQuestion(const Stored& stored, bool bankRenamed, const std::string& name);
 
  private:
   int32_t bankToStoreInto(const qelListSelection& bank);
+  // Stores the rack as a new program of the bank and opens its rename field.
+  void storeNewProgram(const std::string& bankName, int32_t bank);
+  // True when a rename may store the rack into the program: it holds the rack already, or
+  // the user said Yes; on No the lists show the stored names again.
+  bool renameMayStore(int32_t bank, int32_t program, bool bankRenamed, const std::string& name);
 
   II_miscNativeAccess& m_engine;
   qelChainHeaderView& m_view;

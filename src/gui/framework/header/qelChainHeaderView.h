@@ -1,7 +1,8 @@
 #pragma once
 
 // What the chain header's logic asks of its windows: the drop-downs' selections, their
-// refill and in-place editors, the questions before a deletion and the normalise buttons.
+// refill and in-place editors, the questions before stored work is deleted or replaced and
+// the normalise buttons.
 // The chain header panel implements it; tests script it.
 
 #include <cstdint>
@@ -25,9 +26,9 @@ class qelChainHeaderView {
   // Opens the bank list's rename field on the selected bank. True when the user confirmed
   // the name as it stands (Enter or "Done"); a changed name comes back as a rename.
   virtual bool editSelectedBank() = 0;
-  // Asks the question before a bank or program is deleted (No is the default key); true
-  // only on Yes.
-  virtual bool confirmDeletion(const std::string& question) = 0;
+  // Asks a question before stored work is deleted or replaced (No, which keeps it, is the
+  // default key); true only on Yes.
+  virtual bool confirm(const std::string& question) = 0;
   // Says that no bank is shown, so there is none to delete.
   virtual void tellNoBankToDelete() = 0;
   // Releases the normalise button as a click would (its handler then runs).
