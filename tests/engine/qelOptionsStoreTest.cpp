@@ -117,8 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Values, OptionsParsingTest,
                                            StoredCase{"Letters", "abc", false, 0, 0},
                                            StoredCase{"LeadingZeros", "0016", false, 16, 16},
                                            StoredCase{"Max", "2147483647", false, 2147483647, 2147483647},
+                                           StoredCase{"MaxThenAWord", "2147483647 rows", false, 2147483647, 2147483647},
+                                           StoredCase{"Decimal", "1.9", false, 1, 1},
+                                           StoredCase{"Hexadecimal", "0x10", false, 0, 0},
+                                           StoredCase{"ManyZeros", "00000000000000000000000042", false, 42, 42},
                                            StoredCase{"JustTooLong", "2147483648", false, 0, 1},
                                            StoredCase{"TooLong", "4294967295", false, 0, 1},
+                                           StoredCase{"FarTooLong", "99999999999999999999999999", false, 0, 1},
                                            StoredCase{"TooLongThenAWord", "99999999999 rows", false, 0, 1},
                                            StoredCase{"BlanksOnly", "   ", true, 0, 1},
                                            StoredCase{"Nan", "nan", true, 0, 1}),
@@ -127,20 +132,22 @@ INSTANTIATE_TEST_SUITE_P(Values, OptionsParsingTest,
 // What the program writes reads back as written: the options with "%d", the bank and
 // program the lists showed with their sign ("-1": none shown).
 TEST_F(OptionsStoreTest, TheProgramsOwnValuesReadBack) {
-  for (const int32_t value : {0, 1, 2, 7, 16, 2147483647}) {
+  struct Row {
+    const char* key;
+    int32_t value;
+  };
+  const Row rows[] = {{"unit_height", 0},        {"unit_height", 2},      {"unit_height", 16},
+                      {"enable automation", 1},  {"unit_height", INT32_MAX}, {"shown bank", -1},
+                      {"shown program", -1},     {"shown program", 255},  {"shown bank", INT32_MIN}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.key) + " = " + std::to_string(row.value));
     qelTextFile* file = qelOptionsStore::open(true);
-    qelOptionsStore::putInt(file, "unit_height", value);
+    qelOptionsStore::putInt(file, row.key, row.value);
     qelOptionsStore::close(file);
     file = qelOptionsStore::open(false);
-    EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 5), value);
-    qelOptionsStore::close(file);
-  }
-  for (const int32_t value : {-1, 0, 3, 255, INT32_MIN, INT32_MAX}) {
-    qelTextFile* file = qelOptionsStore::open(true);
-    qelOptionsStore::putInt(file, "shown program", value);
-    qelOptionsStore::close(file);
-    file = qelOptionsStore::open(false);
-    EXPECT_EQ(qelOptionsStore::getSignedInt(file, "shown program", 5), value);
+    const bool kept = std::string(row.key).rfind("shown ", 0) == 0;
+    EXPECT_EQ(kept ? qelOptionsStore::getSignedInt(file, row.key, 5) : qelOptionsStore::getInt(file, row.key, 5),
+              row.value);
     qelOptionsStore::close(file);
   }
 }

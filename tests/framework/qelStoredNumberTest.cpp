@@ -1,7 +1,7 @@
-// The forms a number kept as text is read in. Whole: the sign belongs to the number, so do
-// all of its digits, and a value that is no number within the asked range gives the
-// default. Option: the digits at the start, no sign, never more than 32 bits hold. List:
-// the digits at the start modulo 2^32, a minus for the checksum only.
+// A number kept as text in the whole form reads back whole or not at all: the sign belongs
+// to it, so do all of its digits, and a value that is no number within the asked range
+// gives the default. The options' and the plug-in list's forms are read through their
+// files as the program reads them (qelOptionsStoreTest, qelVSTPluginListTest).
 
 #include "framework/qelStoredNumber.h"
 
@@ -79,77 +79,6 @@ TEST(StoredNumber, RangeEndsAreTheReadersAndSixtyFourBitsAtMost) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(qelStoredNumber::parse(row.text, row.minimum, row.maximum), row.value) << '"' << row.text << '"';
-}
-
-TEST(StoredNumber, AnOptionIsTheDigitsAtItsStart) {
-  struct Row {
-    const char* text;
-    std::optional<int32_t> value;  // nothing: digits too many for an option
-  };
-  const Row rows[] = {
-      {"0", 0},
-      {"12", 12},
-      {"12abc", 12},
-      {"8 rows", 8},
-      {"1 yes", 1},
-      {"007", 7},
-      {"-4", 0},
-      {"-1", 0},
-      {"+5", 0},
-      {"abc", 0},
-      {"x12", 0},
-      {"", 0},
-      {"nan", 0},
-      {" 5", 0},  // never met: a value comes trimmed
-      {"1.9", 1},
-      {"0x10", 0},
-      {"2147483647", INT32_MAX},
-      {"2147483647 rows", INT32_MAX},
-      {"00000000000000000000000042", 42},
-      {"2147483648", std::nullopt},
-      {"4294967295", std::nullopt},
-      {"10000000001", std::nullopt},
-      {"99999999999999999999999999", std::nullopt},
-      {"99999999999x", std::nullopt},
-  };
-  for (const Row& row : rows) EXPECT_EQ(qelStoredNumber::parseOption(row.text), row.value) << '"' << row.text << '"';
-}
-
-TEST(StoredNumber, AListNumberIsTheDigitsAtItsStartModuloTwoToThe32) {
-  struct Row {
-    const char* text;
-    uint32_t number;   // "%d_id", "Version"
-    int32_t checksum;  // "CRC"
-  };
-  const Row rows[] = {
-      {"0", 0u, 0},
-      {"2", 2u, 2},
-      {"1366574848", 1366574848u, 1366574848},
-      {"4294967295", 0xFFFFFFFFu, -1},
-      {"4294967294", 0xFFFFFFFEu, -2},
-      {"2147483648", 0x80000000u, INT32_MIN},
-      {"4294967296", 0u, 0},
-      {"4294967298", 2u, 2},
-      {"99999999999", 1215752191u, 1215752191},
-      {"-1", 0u, -1},
-      {"-1234", 0u, -1234},
-      {"-2147483648", 0u, INT32_MIN},
-      {"-4294967295", 0u, 1},
-      {"12abc", 12u, 12},
-      {"12 ab", 12u, 12},
-      {"-12abc", 0u, -12},
-      {"007", 7u, 7},
-      {"+7", 0u, 0},
-      {"x12", 0u, 0},
-      {"- 5", 0u, 0},
-      {"--5", 0u, 0},
-      {"-", 0u, 0},
-      {"", 0u, 0},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(qelStoredNumber::readListNumber(row.text), row.number) << '"' << row.text << '"';
-    EXPECT_EQ(qelStoredNumber::readListChecksum(row.text), row.checksum) << '"' << row.text << '"';
-  }
 }
 
 TEST(StoredNumber, NoNumberGivesTheDefaultAndIsLoggedOncePerPlaceAndText) {

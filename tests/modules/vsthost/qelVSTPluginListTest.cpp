@@ -62,10 +62,17 @@ TEST_F(qelVSTPluginListTest, StoredNumbersReadAsTheirLeadingDigits) {
       {"2147483648", 0x80000000u, INT32_MIN},
       {"4294967296", 0u, 0},
       {"4294967297", 1u, 1},
+      {"99999999999", 1215752191u, 1215752191},
+      {"-2147483648", 0u, INT32_MIN},
+      {"-4294967295", 0u, 1},
       {"12abc", 12u, 12},
       {"12 ab", 12u, 12},
+      {"-12abc", 0u, -12},
+      {"007", 7u, 7},
       {"x12", 0u, 0},
       {"- 5", 0u, 0},
+      {"--5", 0u, 0},
+      {"-", 0u, 0},
   };
   for (const Row& row : rows) {
     writeList(std::string("0_id = ") + row.text + "\r\nCRC = " + row.text + "\r\nVersion = 2\r\n");
