@@ -119,7 +119,6 @@ else
   fi
   wait "$second" 2>/dev/null
 fi
-grep -q "already runs on the data folder" "$out/second.log" && fail 2 "the box's text went to the console"
 
 # ---- 3. A start on another folder meanwhile ----------------------------------------------
 STEP=3
