@@ -94,6 +94,10 @@ int32_t qelOptionsStore::getInt(qelTextFile* file, const std::string& key, int32
   return qelOptionValue::toInt(getString(file, key, qelOptionValue::kMissing), defaultValue, key);
 }
 
+int32_t qelOptionsStore::getSignedInt(qelTextFile* file, const std::string& key, int32_t defaultValue) {
+  return qelOptionValue::toSignedInt(getString(file, key, qelOptionValue::kMissing), defaultValue, key);
+}
+
 bool qelOptionsStore::putString(qelTextFile* file, const std::string& key, const std::string& value) {
   if (!file) return false;
   return file->writeEntry(kSection, key, value, false);

@@ -24,7 +24,10 @@ class qelOptionsStore {
 
   static std::string getString(qelTextFile* file, const std::string& key, const std::string& defaultValue);
   static bool getBool(qelTextFile* file, const std::string& key, bool defaultValue);
+  // An integer option (its leading digits, qelOptionValue::toInt).
   static int32_t getInt(qelTextFile* file, const std::string& key, int32_t defaultValue);
+  // A number the program keeps with its sign, read whole (qelOptionValue::toSignedInt).
+  static int32_t getSignedInt(qelTextFile* file, const std::string& key, int32_t defaultValue);
   // Sets the key and saves the file; false when the save failed.
   static bool putString(qelTextFile* file, const std::string& key, const std::string& value);
   static void putBool(qelTextFile* file, const std::string& key, bool value);

@@ -81,32 +81,76 @@ TEST_F(OptionsStoreTest, FileIsReadOnceAndAgainOnlyWhenItChanged) {
 struct StoredCase {
   const char* name;
   const char* line;
-  bool autoCabs;     // "auto select cabs", default true
-  int32_t unitRows;  // "unit_height", default 0
+  bool autoCabs;       // "auto select cabs", default true
+  int32_t unitRows;    // "unit_height", default 0
+  int32_t automation;  // "enable automation", default 1
 };
 
 class OptionsParsingTest : public OptionsStoreTest, public ::testing::WithParamInterface<StoredCase> {};
 
+// Through the engine's option operations, as the options dialog, module creation and the
+// engine itself read them.
 TEST_P(OptionsParsingTest, StoredTextReadsAsSwitchAndInteger) {
   const StoredCase& c = GetParam();
-  writeOptions(std::string("auto select cabs = ") + c.line + "\r\nunit_height = " + c.line + "\r\n");
-  EXPECT_EQ(qelOptionsStore::readBool("auto select cabs", true), c.autoCabs);
-  qelTextFile* file = qelOptionsStore::open(false);
-  EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 0), c.unitRows);
-  qelOptionsStore::close(file);
+  const std::string line = c.line;
+  writeOptions("auto select cabs = " + line + "\r\nunit_height = " + line + "\r\nenable automation = " + line + "\r\n");
+  qelFakeHost host;
+  qelTestEngine<float, 0> engine(&host);
+  EXPECT_EQ(engine.readOptionBool("auto select cabs", true), c.autoCabs);
+  qelTextFile* file = engine.openOptionsFile(false);
+  EXPECT_EQ(engine.getOptionInt(file, "unit_height", 0), c.unitRows);
+  EXPECT_EQ(engine.getOptionInt(file, "enable automation", 1), c.automation);
+  engine.closeOptionsFile(file);
 }
 
+// An integer option is the digits at the start of its value, with no sign; digits too many
+// for 32 bits give the option's default.
 INSTANTIATE_TEST_SUITE_P(Values, OptionsParsingTest,
-                         ::testing::Values(StoredCase{"No", "No", false, 0}, StoredCase{"YES", "YES", true, 0},
-                                           StoredCase{"One", "1", false, 1},
-                                           StoredCase{"DigitsThenWord", "8abc", false, 0},
-                                           StoredCase{"MinusFour", "-4", false, -4},
-                                           StoredCase{"MinusOne", "-1", false, -1},
-                                           StoredCase{"PlusZero", "+0", false, 0},
-                                           StoredCase{"TenDigits", "2147483647", false, 2147483647},
-                                           StoredCase{"Overflow", "4294967295", false, 0},
-                                           StoredCase{"Nan", "nan", true, 0}),
+                         ::testing::Values(StoredCase{"No", "No", false, 0, 0}, StoredCase{"YES", "YES", true, 0, 0},
+                                           StoredCase{"One", "1", false, 1, 1},
+                                           StoredCase{"Eight", "8", false, 8, 8},
+                                           StoredCase{"DigitsThenLetters", "12abc", false, 12, 12},
+                                           StoredCase{"EightAndAWord", "8 rows", false, 8, 8},
+                                           StoredCase{"MinusFour", "-4", false, 0, 0},
+                                           StoredCase{"MinusOne", "-1", false, 0, 0},
+                                           StoredCase{"PlusFive", "+5", false, 0, 0},
+                                           StoredCase{"Letters", "abc", false, 0, 0},
+                                           StoredCase{"LeadingZeros", "0016", false, 16, 16},
+                                           StoredCase{"Max", "2147483647", false, 2147483647, 2147483647},
+                                           StoredCase{"MaxThenAWord", "2147483647 rows", false, 2147483647, 2147483647},
+                                           StoredCase{"Decimal", "1.9", false, 1, 1},
+                                           StoredCase{"Hexadecimal", "0x10", false, 0, 0},
+                                           StoredCase{"ManyZeros", "00000000000000000000000042", false, 42, 42},
+                                           StoredCase{"JustTooLong", "2147483648", false, 0, 1},
+                                           StoredCase{"TooLong", "4294967295", false, 0, 1},
+                                           StoredCase{"FarTooLong", "99999999999999999999999999", false, 0, 1},
+                                           StoredCase{"TooLongThenAWord", "99999999999 rows", false, 0, 1},
+                                           StoredCase{"BlanksOnly", "   ", true, 0, 1},
+                                           StoredCase{"Nan", "nan", true, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the program writes reads back as written: the options with "%d", the bank and
+// program the lists showed with their sign ("-1": none shown).
+TEST_F(OptionsStoreTest, TheProgramsOwnValuesReadBack) {
+  struct Row {
+    const char* key;
+    int32_t value;
+  };
+  const Row rows[] = {{"unit_height", 0},        {"unit_height", 2},      {"unit_height", 16},
+                      {"enable automation", 1},  {"unit_height", INT32_MAX}, {"shown bank", -1},
+                      {"shown program", -1},     {"shown program", 255},  {"shown bank", INT32_MIN}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.key) + " = " + std::to_string(row.value));
+    qelTextFile* file = qelOptionsStore::open(true);
+    qelOptionsStore::putInt(file, row.key, row.value);
+    qelOptionsStore::close(file);
+    file = qelOptionsStore::open(false);
+    const bool kept = std::string(row.key).rfind("shown ", 0) == 0;
+    EXPECT_EQ(kept ? qelOptionsStore::getSignedInt(file, row.key, 5) : qelOptionsStore::getInt(file, row.key, 5),
+              row.value);
+    qelOptionsStore::close(file);
+  }
+}
 
 TEST_F(OptionsStoreTest, MissingFileGivesDefaultsAndIsNotCreated) {
   EXPECT_TRUE(qelOptionsStore::readBool("auto select cabs", true));
@@ -118,18 +162,21 @@ TEST_F(OptionsStoreTest, MissingFileGivesDefaultsAndIsNotCreated) {
   EXPECT_FALSE(in.good());
 }
 
-TEST_F(OptionsStoreTest, ANumberThatIsNoneIsLoggedOnceHoweverOftenItIsRead) {
+TEST_F(OptionsStoreTest, DigitsTooManyAreLoggedOnceHoweverOftenTheyAreRead) {
   qelTestLogRecorder log;
-  writeOptions("unit_height = 7 rows\r\nenable automation = 7 rows\r\n");
+  writeOptions("unit_height = 99999999999\r\nenable automation = 99999999999\r\nshown bank = 7 rows\r\n");
   for (int i = 0; i < 3; ++i) {
     qelTextFile* file = qelOptionsStore::open(false);
     EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 0), 0);
     EXPECT_EQ(qelOptionsStore::getInt(file, "enable automation", 1), 1);
+    EXPECT_EQ(qelOptionsStore::getSignedInt(file, "shown bank", -1), -1);
     qelOptionsStore::close(file);
   }
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"7 rows\" of &quot;unit_height&quot; in options.ini is no number"),
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"99999999999\" of &quot;unit_height&quot; in options.ini is a "
+                                       "number too large for an option (2147483647 at most); 0 is used instead"),
             1);
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"7 rows\" of &quot;enable automation&quot; in options.ini"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"99999999999\" of &quot;enable automation&quot; in options.ini"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"7 rows\" of &quot;shown bank&quot; in options.ini is no number"), 1);
 }
 
 TEST_F(OptionsStoreTest, BlankValueCountsAsMissing) {
@@ -238,8 +285,9 @@ TEST_P(UnitHeightOptionTest, OptionOverridesScreen) {
 INSTANTIATE_TEST_SUITE_P(Rows, UnitHeightOptionTest,
                          ::testing::Values(RowsOptionCase{"One", "1", 2}, RowsOptionCase{"Five", "5", 5},
                                            RowsOptionCase{"Forty", "40", 16}, RowsOptionCase{"MinusFour", "-4", 12},
-                                           RowsOptionCase{"MinusOne", "-1", 12}, RowsOptionCase{"PlusFive", "+5", 5},
-                                           RowsOptionCase{"EightWord", "8abc", 12},
+                                           RowsOptionCase{"MinusOne", "-1", 12}, RowsOptionCase{"PlusFive", "+5", 12},
+                                           RowsOptionCase{"EightWord", "8abc", 8},
+                                           RowsOptionCase{"EightAndAWord", "8 rows", 8},
                                            RowsOptionCase{"Overflow", "99999999999", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -267,9 +315,10 @@ INSTANTIATE_TEST_SUITE_P(Values, AutomationOptionTest,
                                            AutomationCase{"One", "1", true, true},
                                            AutomationCase{"Zero", "0", true, false},
                                            AutomationCase{"Two", "2", true, false},
-                                           AutomationCase{"Letters", "abc", true, true},
+                                           AutomationCase{"Letters", "abc", true, false},
+                                           AutomationCase{"Blanks", "   ", true, true},
                                            AutomationCase{"MinusOne", "-1", true, false},
-                                           AutomationCase{"PlusOne", "+1", true, true},
+                                           AutomationCase{"PlusOne", "+1", true, false},
                                            AutomationCase{"OneAndAWord", "1 yes", true, true},
                                            AutomationCase{"ElevenDigits", "10000000001", true, true},
                                            AutomationCase{"PermissionOff", "1", false, false}),

@@ -4,12 +4,9 @@
 
 #include "framework/qelDataFolderCheck.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestUnwritableFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,36 +15,10 @@ namespace {
 
 using Trouble = qelDataFolderCheck::Trouble;
 
-// A folder the running user cannot write to: a read-only mount where mounting is allowed
-// (root, which a folder mode does not stop), else a folder without write permission.
-class UnwritableFolder {
- public:
-  UnwritableFolder() : dir_(qelTestMakeTempDir("readonly")) {
-    if (::mount("tmpfs", dir_.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k") == 0) {
-      mounted_ = true;
-      reason_ = "Read-only file system";
-    } else if (::geteuid() != 0) {
-      ::chmod(dir_.c_str(), 0555);
-      reason_ = "Permission denied";
-    }
-  }
-  ~UnwritableFolder() {
-    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-    ::chmod(dir_.c_str(), 0755);
-  }
-  const std::string& dir() const { return dir_; }
-  const std::string& reason() const { return reason_; }  // empty: none could be made
-
- private:
-  std::string dir_;
-  std::string reason_;
-  bool mounted_ = false;
-};
-
 TEST(DataFolderCheck, EachTroubleIsFoundWithItsReason) {
   const std::string base = qelTestMakeTempDir("datafolder");
   std::ofstream(base + "/plain") << "not a folder";
-  const UnwritableFolder unwritable;
+  const qelTestUnwritableFolder unwritable;
   struct Case {
     const char* what;
     std::string folder;

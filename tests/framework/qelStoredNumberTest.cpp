@@ -1,5 +1,7 @@
-// A number kept as text reads back whole or not at all: the sign belongs to it, so do all
-// of its digits, and a value that is no number within the asked range gives the default.
+// A number kept as text in the whole form reads back whole or not at all: the sign belongs
+// to it, so do all of its digits, and a value that is no number within the asked range
+// gives the default. The options' and the plug-in list's forms are read through their
+// files as the program reads them (qelOptionsStoreTest, qelVSTPluginListTest).
 
 #include "framework/qelStoredNumber.h"
 
@@ -79,17 +81,6 @@ TEST(StoredNumber, RangeEndsAreTheReadersAndSixtyFourBitsAtMost) {
     EXPECT_EQ(qelStoredNumber::parse(row.text, row.minimum, row.maximum), row.value) << '"' << row.text << '"';
 }
 
-TEST(StoredNumber, WordsReadEitherWayTheyWereWritten) {
-  struct Row {
-    const char* text;
-    uint32_t value;
-  };
-  const Row rows[] = {{"4294967295", 0xFFFFFFFFu}, {"-1", 0xFFFFFFFFu},         {"4294967294", 0xFFFFFFFEu},
-                      {"-2", 0xFFFFFFFEu},         {"1366574848", 1366574848u}, {"-2147483648", 0x80000000u},
-                      {"4294967296", 9u},          {"-2147483649", 9u},         {"12abc", 9u}};
-  for (const Row& row : rows) EXPECT_EQ(qelStoredNumber::readWord(row.text, 9u, "a test word"), row.value) << row.text;
-}
-
 TEST(StoredNumber, NoNumberGivesTheDefaultAndIsLoggedOncePerPlaceAndText) {
   qelTestLogRecorder log;
   const auto notes = [&log](const char* text) {
@@ -109,6 +100,15 @@ TEST(StoredNumber, NoNumberGivesTheDefaultAndIsLoggedOncePerPlaceAndText) {
   // The text is the file's: it reaches the log escaped.
   EXPECT_EQ(qelStoredNumber::readInt("<b>", 0, "the first place"), 0);
   EXPECT_EQ(notes("&lt;b&gt;"), 1);
+  // An option's digits too many for it: the default, said once for each place and text.
+  EXPECT_EQ(qelStoredNumber::readOption("99999999999", 4, "an option"), 4);
+  EXPECT_EQ(qelStoredNumber::readOption("99999999999", 4, "an option"), 4);
+  EXPECT_EQ(qelStoredNumber::readOption("-4", 4, "an option"), 0);
+  EXPECT_EQ(qelStoredNumber::readOption("abc", 4, "an option"), 0);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"99999999999\" of an option is a number too large for an option "
+                                       "(2147483647 at most); 4 is used instead"),
+            1);
+  EXPECT_EQ(notes("-4") + notes("abc"), 0);
 }
 
 }  // namespace

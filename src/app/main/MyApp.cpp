@@ -4,14 +4,18 @@
 #include "app/frame/mainFrame.h"
 #include "app/main/qelLiveChainFile.h"
 #include "app/main/qelProgramHooks.h"
+#include "app/ui/qelWxMessagePresenter.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelLog.h"
 #include "framework/qelShiftKey.h"
 #include "modules/vsthost/qelVSThost.h"
+#include "platform/qelPlatformPaths.h"
+#include "platform/qelProduct.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -42,6 +46,15 @@ bool MyApp::OnInit() {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
+
+  // Before anything reads or writes the data folder (the session log, the options, the
+  // preferences): a folder another program runs on is left to it whole.
+  const std::string folder = qelPlatformInstallationDir();
+  if (m_folderLock.take(folder) == qelDataFolderLock::State::HeldElsewhere) {
+    qelWxMessagePresenter().showModal(qelDataFolderLock::runningText(folder), qelProduct::kProductName,
+                                      wxOK | wxICON_INFORMATION);
+    return false;
+  }
 
   m_pHooks = std::make_unique<qelProgramHooks>(m_wrapper);
   qelSetShiftKeyDown(wxGetKeyState(WXK_SHIFT));

@@ -2,6 +2,7 @@
 
 #include "app/host/qelFormatWrapperLive.h"
 #include "app/prefs/qelPref.h"
+#include "framework/qelDataFolderLock.h"
 
 #include <wx/app.h>
 
@@ -11,9 +12,13 @@ class qelProgramHooks;
 
 // The standalone host: builds the engine, restores the chain of the previous
 // run, puts the engine's window into the main frame, and at exit keeps the
-// chain for the next start. Members are destroyed in reverse: the preferences
-// are saved before the wrapper goes.
+// chain for the next start. A start on a data folder that another program holds
+// says so and ends before it touches the folder. Members are destroyed in reverse:
+// the preferences are saved before the wrapper goes, and the folder is let go last.
 class MyApp : public wxApp {
+ private:
+  qelDataFolderLock m_folderLock;
+
  public:
   MyApp();
   ~MyApp() override;

@@ -16,8 +16,8 @@ void qelShownProgram::remember(II_miscNativeAccess& engine) {
 
 void qelShownProgram::restore(II_miscNativeAccess& engine, const std::vector<uint8_t>& chain) {
   qelTextFile* file = qelOptionsStore::open(false);
-  const int32_t bank = qelOptionsStore::getInt(file, kBankKey, -1);
-  const int32_t program = qelOptionsStore::getInt(file, kProgramKey, -1);
+  const int32_t bank = qelOptionsStore::getSignedInt(file, kBankKey, -1);
+  const int32_t program = qelOptionsStore::getSignedInt(file, kProgramKey, -1);
   qelOptionsStore::close(file);
   const bool shown = holds(engine, bank, program, chain);
   if (shown)

@@ -71,10 +71,8 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     m_bTooLarge = file.m_bRefused;
     return;
   }
-  // Where a number that is none was found, for the log.
-  const auto where = [](const std::string& key) { return "\"" + key + "\" in " + std::string(kListFile + 1); };
-  const int32_t version = qelStoredNumber::readInt(file.findValue("Version", "0"), 0, where("Version"));
-  if (version != kListVersion && sink != nullptr && *sink) {
+  const uint32_t version = qelStoredNumber::readListNumber(file.findValue("Version", "0"));
+  if (version != static_cast<uint32_t>(kListVersion) && sink != nullptr && *sink) {
     (*sink)(0x804,
             "The stored plug-in list is outdated and some plug-ins may be marked\nas \"disabled\". The plug-ins can be "
             "used anyway but it is recommended you delete & refresh the list.");
@@ -86,13 +84,13 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     VSTpluginEntry entry;
     entry.sName = file.findValue(prefix + "name", "");
     entry.sPath = file.findValue(prefix + "path", "");
-    entry.iID = qelStoredNumber::readWord(id, 0, where(prefix + "id"));
+    entry.iID = qelStoredNumber::readListNumber(id);
     entry.bEnabled = equalsIgnoringAsciiCase(file.findValue(prefix + "enabled", ""), "yes");
     entry.sReason = file.findValue(prefix + "reason", "");
     entry.bOpenCrashed = equalsIgnoringAsciiCase(file.findValue(prefix + "open_crashed", ""), "yes");
     m_aPlugins.push_back(std::move(entry));
   }
-  m_iCRC = static_cast<int32_t>(qelStoredNumber::readWord(file.findValue("CRC", "0"), 0, where("CRC")));
+  m_iCRC = qelStoredNumber::readListChecksum(file.findValue("CRC", "0"));
 }
 
 std::string qelVSTPluginList::tooLargeText(const std::string& pluginName) const {

@@ -1,7 +1,6 @@
 #include "modules/vsthost/qelVSTPluginList.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
-#include "support/qelTestLogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +43,10 @@ TEST(qelVSTPluginListChecksum, SignedBytesTimesPositionWrapping) {
   EXPECT_EQ(qelVSTPluginList::checksum({longPath}), static_cast<int32_t>(static_cast<uint32_t>(exact)));
 }
 
-// Every number of the list ("%d_id", "CRC", "Version") is read whole, in either of the
-// ways a 32-bit word is written; a value that is no such number reads as 0 (for
-// "Version": outdated), and the log says so once.
-TEST_F(qelVSTPluginListTest, StoredNumbersReadWholeOrAsZero) {
+// Every number of the list ("%d_id", "CRC", "Version") is the digits at the start of its
+// value, modulo 2^32; only the checksum takes a minus sign. Any other first character
+// reads 0 (for "Version": outdated).
+TEST_F(qelVSTPluginListTest, StoredNumbersReadAsTheirLeadingDigits) {
   struct Row {
     const char* text;
     uint32_t id;
@@ -56,15 +55,24 @@ TEST_F(qelVSTPluginListTest, StoredNumbersReadWholeOrAsZero) {
   const Row rows[] = {
       {"4294967295", 0xFFFFFFFFu, -1},
       {"4294967294", 0xFFFFFFFEu, -2},
-      {"-1", 0xFFFFFFFFu, -1},
-      {"-1234", static_cast<uint32_t>(-1234), -1234},
-      {"+7", 7u, 7},
+      {"1366574848", 1366574848u, 1366574848},
+      {"-1234", 0u, -1234},
+      {"-1", 0u, -1},
+      {"+7", 0u, 0},
       {"2147483648", 0x80000000u, INT32_MIN},
       {"4294967296", 0u, 0},
-      {"99999999999", 0u, 0},
-      {"12abc", 0u, 0},
+      {"4294967297", 1u, 1},
+      {"99999999999", 1215752191u, 1215752191},
+      {"-2147483648", 0u, INT32_MIN},
+      {"-4294967295", 0u, 1},
+      {"12abc", 12u, 12},
+      {"12 ab", 12u, 12},
+      {"-12abc", 0u, -12},
+      {"007", 7u, 7},
       {"x12", 0u, 0},
       {"- 5", 0u, 0},
+      {"--5", 0u, 0},
+      {"-", 0u, 0},
   };
   for (const Row& row : rows) {
     writeList(std::string("0_id = ") + row.text + "\r\nCRC = " + row.text + "\r\nVersion = 2\r\n");
@@ -74,23 +82,19 @@ TEST_F(qelVSTPluginListTest, StoredNumbersReadWholeOrAsZero) {
     EXPECT_EQ(list_.m_iCRC, row.crc) << row.text;
   }
   struct VersionRow {
-    const char* text;
+    const char* text;  // null: no "Version" line
     bool outdated;
   };
-  const VersionRow versions[] = {{"2", false}, {"+2", false}, {"002", false}, {"2x", true},
-                                 {"4294967298", true}, {"-2", true}};
+  const VersionRow versions[] = {{"2", false},          {"002", false},  {"2x", false},    {"2 (this host)", false},
+                                 {"4294967298", false}, {"+2", true},    {"-2", true},     {"two", true},
+                                 {"1", true},           {"3", true},     {nullptr, true}};
   for (const VersionRow& row : versions) {
-    writeList(std::string("0_id = 1\r\nVersion = ") + row.text + "\r\n");
+    writeList(std::string("0_id = 1\r\n") + (row.text ? std::string("Version = ") + row.text + "\r\n" : ""));
     int shown = 0;
     const qelVSTPluginList::MessageSink sink = [&shown](int32_t, const std::string&) { ++shown; };
     list_.readPluginList(&sink);
-    EXPECT_EQ(shown, row.outdated ? 1 : 0) << row.text;
+    EXPECT_EQ(shown, row.outdated ? 1 : 0) << (row.text ? row.text : "no Version line");
   }
-  qelTestLogRecorder log;
-  writeList("0_id = 12 ab\r\nVersion = 2\r\n");
-  list_.readPluginList();
-  list_.readPluginList();
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"12 ab\" of &quot;0_id&quot; in vst_plugins.ini is no number"), 1);
 }
 
 TEST_F(qelVSTPluginListTest, ThreeEntriesWriteFourteenCrLfLinesAndReadBack) {
