@@ -2,6 +2,7 @@
 
 #include "convolver/qelResample.h"
 #include "framework/qelLog.h"
+#include "framework/qelNumeric.h"
 #include "framework/qelcAllpassSection.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@
 namespace {
 
 // The level rule with the quotient formed in single precision, as the stored impulses assume.
-float levelToLinear(float dB) { return std::exp(dB / 8.656f); }
+float levelToLinear(float dB) { return std::exp(dB / QEL_DB_FACTOR_SINGLE); }
 
 }  // namespace
 

@@ -60,7 +60,7 @@ qelcGenericNative<T, P>::qelcGenericNative(qelHostCallback* host) : m_pHost(host
   // Every engine draws the same noise, so the same input always renders the same output.
   m_noiseRandom.seed(kNoiseSeed);
   m_bPanelSwitch = true;
-  m_idleThreshold = static_cast<T>(std::exp(-80.0f / 8.656f));
+  m_idleThreshold = static_cast<T>(std::exp(-80.0f / QEL_DB_FACTOR_SINGLE));
   m_presetTimerStart = 0;
   setLevelDb(0.0f, false, true);
   setLevelDb(0.0f, true, true);

@@ -83,12 +83,6 @@ inline T qelPotTaper(T base, T x) {
   return std::exp(T(2) * std::log(base) * (T(1) - x));
 }
 
-// A knob value 0..10 made safe and clamped to a pot position 0..1.
-inline float qelKnobPosition(float value) {
-  const float x = qelSafeFloat(value) / 10.0f;
-  return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-}
-
 // A stored dB level as a linear gain in the system's decibel, in the caller's precision.
 template <typename T>
 inline T qelDbGain(T dB) {

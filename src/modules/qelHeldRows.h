@@ -31,6 +31,17 @@ class qelHeldRows {
   T levelGain(float storedDb, int32_t code) const {
     return qelHeldLevelGain<T>(storedDb, rangeOf(code));
   }
+  // A knob's stored value as the position of its pot: held to the knob's range, 0 at the
+  // range's low end and 1 at its high end (a knob of 0..10 at 5 stands at 0.5).
+  float position(float stored, int32_t code) const {
+    const qelControlRange r = rangeOf(code);
+    return (qelHeldControl(stored, r) - r.lo) / (r.hi - r.lo);
+  }
+  // The same pot wired the other way round: 1 at the knob's low end, 0 at its high end.
+  float reversedPosition(float stored, int32_t code) const {
+    const qelControlRange r = rangeOf(code);
+    return (r.hi - qelHeldControl(stored, r)) / (r.hi - r.lo);
+  }
   // A value as the record keeps it, held to storedRangeOf(code).
   float stored(float stored, int32_t code) const { return qelHeldControl(stored, storedRangeOf(code)); }
 

@@ -166,6 +166,8 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   float heldLevel(float storedDb, int32_t code) const { return heldRows().level(storedDb, code); }
   // The held level as the linear factor the sound is multiplied by; 0 for silence.
   float heldLevelGain(float storedDb, int32_t code) const { return heldRows().template levelGain<float>(storedDb, code); }
+  // A knob's stored value as its pot's position, 0..1 over the range its row describes.
+  float knobPosition(float stored, int32_t code) const { return heldRows().position(stored, code); }
   // The rows in the form the shared holds take them (qelHeldRows.h).
   qelHeldRows heldRows() const { return {paramRows(), Traits::kTypeName}; }
   // Codes outside the table; 0: not answered.

@@ -87,10 +87,3 @@ TEST(PotTaper, EndsAndMiddle) {
   for (const Row& r : rows) EXPECT_NEAR(qelPotTaper(r.base, r.x), r.expected, 1e-12) << r.base << " " << r.x;
 }
 
-TEST(KnobPosition, SafeAndClamped) {
-  EXPECT_EQ(qelKnobPosition(5.0f), 0.5f);
-  EXPECT_EQ(qelKnobPosition(25.0f), 1.0f);
-  EXPECT_EQ(qelKnobPosition(-3.0f), 0.0f);
-  EXPECT_EQ(qelKnobPosition(std::numeric_limits<float>::quiet_NaN()), 0.05f);
-  EXPECT_EQ(qelKnobPosition(1e-40f), 0.0f);
-}

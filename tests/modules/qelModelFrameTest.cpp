@@ -246,6 +246,7 @@ class HeldProbe : public FrameTableProbe<HeldFakeTraits>::Model<float, 0> {
   using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevel;
   using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevelGain;
   using qelcModelFrame<float, 0, HeldFakeTraits>::heldRows;
+  using qelcModelFrame<float, 0, HeldFakeTraits>::knobPosition;
   float kept() const {
     float v;
     std::memcpy(&v, m_state.reserved, sizeof v);
@@ -321,6 +322,34 @@ TEST(ModelFrame, AScaledRowWithAFloorStoresAndHoldsFromTheFloor) {
   EXPECT_EQ(m.heldControl(11.0f, qelParamCode::kCompression), 10.0f);
   // A code without a range has none in the record's form either.
   EXPECT_THROW(m.heldRows().stored(1.0f, qelParamCode::kStereoDelayLevelRight), std::out_of_range);
+}
+
+// A knob's pot position is its held value across its row's range: the amplifiers' gain and
+// volume pots of 0..10 stand at a tenth of the knob, held to 0..1; a range of the row's own
+// spans its own travel. The pot wired the other way round runs from 1 down to 0.
+TEST(ModelFrame, AKnobPositionIsItsHeldValueAcrossItsRowsRange) {
+  qelTestEngine engine;
+  HeldProbe m(engine);
+  struct Case {
+    int32_t code;
+    float stored, position, reversed;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int32_t pot = qelParamCode::kCompression;             // 0..10
+  const int32_t own = qelParamCode::kStereoDelayLevelLeft;    // -4..6
+  const Case cases[] = {
+      {pot, 5.0f, 0.5f, 0.5f},  {pot, 25.0f, 1.0f, 0.0f},  {pot, -3.0f, 0.0f, 1.0f},  {pot, 7.0f, 0.7f, 0.3f},
+      {pot, nan, 0.05f, 0.95f}, {pot, 1e-40f, 0.0f, 1.0f}, {pot, kInf, 0.05f, 0.95f},
+      {own, -9.0f, 0.0f, 1.0f}, {own, 1.0f, 0.5f, 0.5f},   {own, 6.0f, 1.0f, 0.0f},   {own, nan, 0.45f, 0.55f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(m.knobPosition(c.stored, c.code), c.position) << c.code << " " << c.stored;
+    EXPECT_FLOAT_EQ(m.heldRows().reversedPosition(c.stored, c.code), c.reversed) << c.code << " " << c.stored;
+  }
+  // Inside 0..10 the position is the knob's tenth to the last bit, as the pots always took it.
+  for (const float v : {0.0f, 0.1f, 2.5f, 3.3f, 7.0f, 9.99f, 10.0f})
+    EXPECT_EQ(m.knobPosition(v, pot), v / 10.0f) << v;
+  EXPECT_THROW(m.knobPosition(1.0f, qelParamCode::kStereoDelayLevelRight), std::out_of_range);
 }
 
 // A code without a row, or a free code whose row gives no range, cannot be held: the model

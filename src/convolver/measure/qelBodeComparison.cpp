@@ -2,6 +2,7 @@
 
 #include "convolver/FFTReal.h"
 #include "convolver/measure/qelAxisFit.h"
+#include "framework/qelNumeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ constexpr double kSilence = -3.4028234663852886e38;
 // The FFT's shortest length.
 constexpr int32_t kMinimumLength = 32;
 
-double toDb(float ratio) { return ratio > 0.0f ? static_cast<double>(static_cast<float>(std::log(ratio) * 8.656f)) : kSilence; }
+double toDb(float ratio) { return ratio > 0.0f ? static_cast<double>(static_cast<float>(std::log(ratio) * QEL_DB_FACTOR_SINGLE)) : kSilence; }
 
 int32_t powerOfTwoAtMost(int32_t n) {
   int32_t p = 1;

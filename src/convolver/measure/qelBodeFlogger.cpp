@@ -1,6 +1,7 @@
 #include "convolver/measure/qelBodeFlogger.h"
 
 #include "convolver/FFTReal.h"
+#include "framework/qelNumeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +95,7 @@ qelBodeResult qelBodeFlogger<T, P>::computeBode(int32_t index, int32_t ref) cons
     double den = std::sqrt(c * c + d * d) * 10000.0;
     if (den == 0.0) den = static_cast<double>(0.0001f);
     const float r = static_cast<float>(num / den);
-    result.magnitudeDb[k] = r > 0.0f ? static_cast<float>(std::log(r) * 4.328f * 2.0f) : -3.4028235e38;
+    result.magnitudeDb[k] = r > 0.0f ? static_cast<float>(std::log(r) * QEL_DB_FACTOR_SINGLE) : -3.4028235e38;
     double m = rawPhase(b, a) - rawPhase(d, c);
     const double t = k ? result.phase[k - 1] : 0.0;
     while (m - t > kUnwrap) m -= kPi;

@@ -1,5 +1,6 @@
 #include "convolver/measure/qelImpulseFile.h"
 
+#include "framework/qelNumeric.h"
 #include "framework/qelmmFileHandling.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ void qelImpulseFile::normaliseAndTrim(std::vector<float>& s, int32_t& frames) {
     const float scale = 1.0f / peak;
     for (size_t i = 0; i < count; ++i) s[i] *= scale;
   }
-  const float threshold = static_cast<float>(std::exp(static_cast<double>(-48.0f / 8.656f)));
+  const float threshold = static_cast<float>(std::exp(static_cast<double>(-48.0f / QEL_DB_FACTOR_SINGLE)));
   auto loud = [&](int32_t i) { return std::fabs(s[2 * static_cast<size_t>(i)] + s[2 * static_cast<size_t>(i) + 1]) * 0.5f >= threshold; };
   int32_t first = 0;
   while (first < frames && !loud(first)) ++first;

@@ -53,7 +53,7 @@ qelThdResult qelThdAnalysis::analyse(float* mono, float f0, int32_t harmonics, f
     const float re = s[k];
     const float im = k == 0 ? 0.0f : s[bins + k];
     const float m = std::sqrt(re * re + im * im);
-    level[k] = m > 0.0f ? static_cast<float>(std::log(static_cast<double>(m)) * 4.328 * 2) : QEL_DB_SILENCE;
+    level[k] = m > 0.0f ? static_cast<float>(std::log(static_cast<double>(m)) * QEL_DB_FACTOR) : QEL_DB_SILENCE;
   }
   const float b = f0 * static_cast<float>(kLength) / fs;
   const float below = 0.5f * b;

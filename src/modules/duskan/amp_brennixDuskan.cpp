@@ -110,19 +110,22 @@ void amp_brennixDuskan<T, P, Forms>::updateControls() {
     m_cleanTonestack.setControl1(qelSafeFloat(s.cleanTonestack.fBass));
     m_cleanTonestack.setControl2(qelSafeFloat(s.cleanTonestack.fMid));
     m_cleanTonestack.setControl3(qelSafeFloat(s.cleanTonestack.fTreble));
-    m_cleanGainFactor = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.cleanGain)));
+    const float clean = this->knobPosition(s.cleanGain, qelParamCode::kGain1);
+    m_cleanGainFactor = qelPotTaper(static_cast<T>(0.15), static_cast<T>(clean));
     m_cleanGainSplit.setPosition(m_cleanGainFactor);
     return;
   }
   m_leadTonestack.setControl1(qelSafeFloat(s.leadTonestack.fBass));
   m_leadTonestack.setControl2(qelSafeFloat(s.leadTonestack.fMid));
   m_leadTonestack.setControl3(qelSafeFloat(s.leadTonestack.fTreble));
-  m_leadGainFactor = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(s.leadGain)));
+  const float lead = this->knobPosition(s.leadGain, qelParamCode::kGain1);
+  m_leadGainFactor = qelPotTaper(static_cast<T>(0.3), static_cast<T>(lead));
 
   // A 1 MOhm volume pot: a shunt on its lower part (none with the boost), 3.9 MOhm
   // across its upper part.
   const T shunt = qelIsOn(s.volumeBoost) ? T(100000000) : T(150000);
-  const T p2 = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.leadVolume)));
+  const float volume = this->knobPosition(s.leadVolume, qelParamCode::kGain2);
+  const T p2 = qelPotTaper(static_cast<T>(0.15), static_cast<T>(volume));
   const T lower = qelParallelOf(shunt, T(1000000) * p2);
   const T upper = T(1000000) * (T(1) - p2);
   const T bridged = upper > T(0) ? qelParallelOf(upper, T(3900000)) : T(1);

@@ -15,6 +15,7 @@ namespace {
 
 namespace pc = qelParamCode;
 
+// What a new block gives each band beyond its rows (the gain knob, the frequency reading).
 struct BandDefault {
   float frequency, q;
   int32_t type;
@@ -65,10 +66,16 @@ void fx_gr8<T, P>::writeDefaults() {
   qelGraphicEqState& b = this->m_state;
   for (int k = 0; k < 8; ++k) {
     const BandDefault& d = kDefaults[k];
-    b.bands[k].settings = {d.frequency, kDefaultGain, d.q, 0.0f, d.type};
+    qelFilterSettings& f = b.bands[k].settings;
+    f.Q = d.q;
+    f.level = 0.0f;
+    f.type = d.type;
     b.boostScale[k] = d.boost;
     b.cutScale[k] = d.cut;
   }
+  // The gain knobs and the frequency readings from their rows.
+  this->writeRowDefaults();
+  qelWriteRowDefaults(&b, kReadingRows);
 }
 
 template <typename T, int P>

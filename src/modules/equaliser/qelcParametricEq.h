@@ -117,12 +117,11 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
 
  protected:
   void writeDefaults() override {
+    // The level is the one band field no row describes.
     auto& s = this->m_state;
-    for (int k = 0; k < kBands; ++k) {
-      s.enable[k] = kQelEqDefaultEnable ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
-      s.secondOrder[k] = kQelEqDefaultSecondOrder ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
-      s.band[k].settings = qelParametricEqDefaultBand(k, Traits::kFirstFrequency);
-    }
+    for (int k = 0; k < kBands; ++k)
+      s.band[k].settings.level = qelParametricEqDefaultBand(k, Traits::kFirstFrequency).level;
+    this->writeRowDefaults();
   }
 
   void processBlock(Block block, int32_t frames, int32_t channels) override {

@@ -203,9 +203,9 @@ int32_t amp_brennixFenmore<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-void amp_brennixFenmore<T, P>::setLeadGain(float value) {
+void amp_brennixFenmore<T, P>::setLeadGain(float position) {
   // A 1 MOhm pot between 1 MOhm loads; 470 pF across the upper part.
-  const double t = static_cast<double>(qelPotTaper(0.05f, qelKnobPosition(value)));
+  const double t = static_cast<double>(qelPotTaper(0.05f, position));
   const double ra = (1.0 - t) * 1e6;
   const double raLoaded = ra > 0.0 ? 1.0 / (1.0 / ra + 1e-6) : 1.0;
   const double rb = t * 1e6;
@@ -221,7 +221,8 @@ void amp_brennixFenmore<T, P>::paramStored(const qelParamRow& row, float value, 
   // flag nor its stack: for every other code this is the channel the value went to.
   const bool isRhythm = rhythm();
   const float q = qelSafeFloat(value);
-  const T x = static_cast<T>(qelKnobPosition(value));
+  // The pot position of a knob row (a switch has none).
+  const auto x = [&] { return static_cast<T>(this->knobPosition(value, row.code)); };
   qelcTonestack<T, P>& stack = isRhythm ? m_tonestackRhythm : m_tonestackLead;
   switch (row.action) {
     case kChannel:
@@ -240,16 +241,16 @@ void amp_brennixFenmore<T, P>::paramStored(const qelParamRow& row, float value, 
       break;
     case kPost:
       if (isRhythm)
-        m_postGainRhythm = qelPotTaper(static_cast<T>(0.1f), x);
+        m_postGainRhythm = qelPotTaper(static_cast<T>(0.1f), x());
       else
-        m_postGainLead = qelPotTaper(static_cast<T>(0.3f), x);
+        m_postGainLead = qelPotTaper(static_cast<T>(0.3f), x());
       break;
     case kPre:
       if (isRhythm) {
-        m_rhythmGainPot.setPosition(qelPotTaper(static_cast<T>(0.3f), x));
+        m_rhythmGainPot.setPosition(qelPotTaper(static_cast<T>(0.3f), x()));
         updateRhythmVoicing();
       } else {
-        setLeadGain(value);
+        setLeadGain(this->knobPosition(value, row.code));
       }
       break;
     case kOutputLevel: m_outputLevel = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), kUnityLevelDb); break;
@@ -267,17 +268,17 @@ void amp_brennixFenmore<T, P>::updateRhythmVoicing() {
   const qelFenmoreParams& s = this->m_state;
   const T fs = qelStageRate(static_cast<T>(this->getSampleRate()));
   const T half = static_cast<T>(0.5);
-  const T t = qelPotTaper(static_cast<T>(0.3f), static_cast<T>(qelKnobPosition(s.rhythmPre)));
+  const T t = qelPotTaper(static_cast<T>(0.3f), static_cast<T>(this->knobPosition(s.rhythmPre, pc::kGain1)));
   qelcGenfilter<T, P>& crunch = m_filters[kCrunchShelf];
   qelcGenfilter<T, P>& top = m_filters[kCrunchTopShelf];
   if (qelIsOn(s.crunchOn)) {
     m_rhythmGainPot.setup(fs, T(1000000), static_cast<T>(6.8e-11), t, T(-1), T(-1), 0);
     crunch.setHighShelfCentred(fs, T(930), static_cast<T>(2.2), half);
-    crunch.setGainDB(static_cast<T>(8.656 * std::log(0.06125696) - 4.6));
+    crunch.setGainDB(static_cast<T>(QEL_DB_FACTOR * std::log(0.06125696) - 4.6));
     top.setHighShelfCentred(fs, T(5750), T(-1), half);
   } else {
     m_rhythmGainPot.setup(fs, T(22000), static_cast<T>(6.8e-11), t, T(-1), T(-1), 0);
-    const T d = t > T(0) ? static_cast<T>(8.656) * std::log(t) : static_cast<T>(-FLT_MAX);
+    const T d = t > T(0) ? static_cast<T>(QEL_DB_FACTOR) * std::log(t) : static_cast<T>(-FLT_MAX);
     const T v = T(10) - std::max(d + T(10), T(0));
     crunch.setHighShelfCentred(fs, T(430), v + static_cast<T>(1.5), half);
     crunch.setGainDB(T(-26));
@@ -286,7 +287,7 @@ void amp_brennixFenmore<T, P>::updateRhythmVoicing() {
   if (qelIsOn(s.brightOn))
     m_filters[kBrightShelf].setFlat(false);
   else
-    m_filters[kBrightShelf].setHighShelfCentred(fs, T(1500), static_cast<T>(8.656 * std::log(0.56)), half);
+    m_filters[kBrightShelf].setHighShelfCentred(fs, T(1500), static_cast<T>(QEL_DB_FACTOR * std::log(0.56)), half);
 }
 
 const std::span<const qelParamRow> qelFenmoreAmpTraits::kParamRows = kParams;

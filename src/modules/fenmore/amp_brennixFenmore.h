@@ -91,7 +91,7 @@ class amp_brennixFenmore : public qelcModelFrame<T, P, qelFenmoreAmpTraits> {
   T rhythmPath(T a, T r3, int c);
   T leadPath(T a, T r3, T r2, int c);
   qelTubeStageParams& tubeRecord(int k);
-  void setLeadGain(float value);
+  void setLeadGain(float position);  // the pot's position 0..1
   bool rhythm() const;
 
   qelcPowerSupply<T, P> m_powerSupply;

@@ -77,7 +77,8 @@ constexpr qelTweakLayoutRow kTweakLayout[] = {
 // The resonance shelf's gain (dB) over the pot's taper.
 constexpr qelBreakpoint kResonanceGain[] = {{1.0f, -17.0f}, {0.5f, -12.0f}, {0.25f, -6.5f}, {0.0f, 0.0f}};
 
-double taper(double base, float knob) { return qelPotTaper(base, static_cast<double>(qelKnobPosition(knob))); }
+// A pot of base's taper at a position 0..1 (the frame's knobPosition).
+double taper(double base, float position) { return qelPotTaper(base, static_cast<double>(position)); }
 
 }  // namespace
 
@@ -109,7 +110,7 @@ int32_t amp_brennixKesh<T, P, Line>::addTweakPages(II_miscTweakPages* pages) {
 template <typename T, int P, typename Line>
 void amp_brennixKesh<T, P, Line>::setResonance(float value) {
   // A 1 MOhm pot in parallel with 39 kOhm before 6.8 nF.
-  const double m = taper(0.05, value);
+  const double m = taper(0.05, this->knobPosition(value, pc::kAmpResonance));
   const double r = 1000000.0 * m > 0.0 ? 1.0 / (1.0 / (1000000.0 * m) + 2.5641026e-5) : 1.0;
   const double f = 0.1 * 0.7 / (std::max(r, 1e-12) * 6.283185 * 6.8e-9);
   m_resonanceFilter.setFrequency(static_cast<T>(f));
@@ -120,7 +121,7 @@ template <typename T, int P, typename Line>
 void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float value, int32_t, bool on) {
   switch (row.action) {
     case kDrive:
-      m_powerDrive = static_cast<T>(taper(0.3, value));
+      m_powerDrive = static_cast<T>(taper(0.3, this->knobPosition(value, row.code)));
       break;
     case kOutputGain:
       m_outputGain = static_cast<T>(qelOutputLevelGain(value, this->heldRows().rangeOf(row.code), 55.0f));
@@ -128,9 +129,12 @@ void amp_brennixKesh<T, P, Line>::paramStored(const qelParamRow& row, float valu
     case kNoiseControl:
       m_noiseGate.setNoiseControl(qelSafeFloat(value));
       break;
-    case kPresence:
-      m_presenceSplit.setPosition(static_cast<T>(1.0 - taper(0.1, 10.0f - qelSafeFloat(value))));
+    case kPresence: {
+      // The presence pot is wired the other way round.
+      const float reversed = this->heldRows().reversedPosition(value, row.code);
+      m_presenceSplit.setPosition(static_cast<T>(1.0 - taper(0.1, reversed)));
       break;
+    }
     case kResonance:
       setResonance(value);
       break;
@@ -163,7 +167,7 @@ void amp_brennixKesh<T, P, Line>::applyControls() {
   const qelKeshParams& s = this->m_state;
   if (m_channels.active(kAmpClean)) {
     qelLoadTonestackControls(m_tonestacks[kAmpClean], s.tonestackClean);
-    m_cleanGainSplit.setPosition(static_cast<T>(taper(0.2, s.cleanGain)));
+    m_cleanGainSplit.setPosition(static_cast<T>(taper(0.2, this->knobPosition(s.cleanGain, pc::kGain1))));
     return;
   }
   const bool ultra = qelIsOn(s.ultraOn);
@@ -171,12 +175,12 @@ void amp_brennixKesh<T, P, Line>::applyControls() {
   // The gain pot (1 MOhm ultra, 50 kOhm crunch) into 220 kOhm, with 270 pF across.
   double r1;
   if (ultra) {
-    r1 = 1000000.0 * taper(0.05, s.ultraGain);
-    m_secondGain = static_cast<T>(taper(0.2, s.ultraVolume));
+    r1 = 1000000.0 * taper(0.05, this->knobPosition(s.ultraGain, pc::kGain1));
+    m_secondGain = static_cast<T>(taper(0.2, this->knobPosition(s.ultraVolume, pc::kGain2)));
     qelLoadTonestackControls(m_tonestacks[kAmpDrive], s.tonestackUltra);
   } else {
-    r1 = 50000.0 * taper(0.2, s.crunchGain);
-    m_secondGain = static_cast<T>(taper(0.2, s.crunchVolume));
+    r1 = 50000.0 * taper(0.2, this->knobPosition(s.crunchGain, pc::kGain1));
+    m_secondGain = static_cast<T>(taper(0.2, this->knobPosition(s.crunchVolume, pc::kGain2)));
     qelLoadTonestackControls(m_tonestacks[kAmpCrunch], s.tonestackCrunch);
   }
   const double ratio = r1 / (r1 + 220000.0);

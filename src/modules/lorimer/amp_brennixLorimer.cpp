@@ -111,12 +111,13 @@ void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, 
       break;
     case kCleanGain: {
       // The volume pot's lower leg, 370 kOhm across it, against 680 kOhm and its upper leg.
-      const T u = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(v)));
+      const T u = qelPotTaper(static_cast<T>(0.3), static_cast<T>(this->knobPosition(v, row.code)));
       m_cleanVolume = u;
       T lower = T(250000) * u;
       lower = lower > T(0) ? T(1) / (T(1) / lower + static_cast<T>(2.7027027e-6f)) : T(1);
       const T ratio = lower / (lower + T(680000) + T(250000) * (T(1) - u));
-      const T dB = ratio > T(0) ? T(8.656) * std::log(ratio) : static_cast<T>(std::numeric_limits<float>::lowest());
+      const T dB = ratio > T(0) ? static_cast<T>(QEL_DB_FACTOR) * std::log(ratio)
+                                : static_cast<T>(std::numeric_limits<float>::lowest());
       m_cleanVolumeShelf.setLowShelfCentred(fs, T(450) + T(520) * u, dB, half);
       m_cleanVolumeShelf.setGainDB(static_cast<T>(1.2));
       break;
@@ -124,7 +125,7 @@ void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, 
     case kPreGain: {
       // A 1 MOhm pot with 2.2 MOhm across its lower leg; its source resistance and
       // 470 pF make the low-pass.
-      const T e = qelPotTaper(static_cast<T>(0.05), static_cast<T>(qelKnobPosition(v)));
+      const T e = qelPotTaper(static_cast<T>(0.05), static_cast<T>(this->knobPosition(v, row.code)));
       const T upper = T(1000000) * (T(1) - e);
       T lower = T(1000000) - upper;
       lower = lower > T(0) ? T(1) / (T(1) / lower + static_cast<T>(4.5454544e-7f)) : T(1);
@@ -138,7 +139,7 @@ void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, 
       break;
     }
     case kPostGain:
-      m_postGainLevel = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(v)));
+      m_postGainLevel = qelPotTaper(static_cast<T>(0.3), static_cast<T>(this->knobPosition(v, row.code)));
       break;
     case kReverbAmount:
       m_reverb.setAmount(s.reverb.fMix);

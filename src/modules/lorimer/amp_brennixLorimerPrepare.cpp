@@ -18,7 +18,7 @@ namespace pc = qelParamCode;
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::designFilters(T fs) {
   const qelFilterDesign table[] = {
-      {kNfb, qelFilterShape::LowShelfCentred, 280, static_cast<float>(8.656 * std::log(0.3125)), 0},
+      {kNfb, qelFilterShape::LowShelfCentred, 280, static_cast<float>(QEL_DB_FACTOR * std::log(0.3125)), 0},
       {kDryC, qelFilterShape::HighShelf, 2200, -1.75f, -9},
       {kV2A, qelFilterShape::LowShelfCentred, 850, -2.5f, -2.7f},
       {kV2BA, qelFilterShape::HighShelfCentred, 580, -4.4f, -39.5f},

@@ -95,7 +95,7 @@ void flanger<T, P>::writeDefaults() {
 template <typename T, int P>
 void flanger<T, P>::applyOutputLevel() {
   const float dB = this->heldLevel(this->m_state.outputLevel, pc::kEffectOutput);
-  m_outputGain = static_cast<T>(std::exp((static_cast<double>(dB) - kLevelOffsetDb) / 8.656));
+  m_outputGain = static_cast<T>(std::exp((static_cast<double>(dB) - kLevelOffsetDb) / QEL_DB_FACTOR));
 }
 
 template <typename T, int P>

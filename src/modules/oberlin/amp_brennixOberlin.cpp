@@ -132,21 +132,22 @@ void amp_brennixOberlin<T, P>::applyControls() {
   const qelOberlinParams& s = this->m_state;
   if (m_channels.active(kAmpClean)) {
     qelLoadTonestackControls(m_tonestacks[kAmpClean], s.tonestackClean);
-    m_cleanGainSplit.setPosition(qelPotTaper(static_cast<T>(0.2), static_cast<T>(qelKnobPosition(s.cleanGain))));
+    const float clean = this->knobPosition(s.cleanGain, pc::kGain1);
+    m_cleanGainSplit.setPosition(qelPotTaper(static_cast<T>(0.2), static_cast<T>(clean)));
     return;
   }
   const T fs = static_cast<T>(qelStageRate(this->getSampleRate()));
   if (qelIsOn(s.leadOn)) {
-    m_preGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(s.leadGain)));
+    m_preGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(this->knobPosition(s.leadGain, pc::kGain1)));
     qelDesignFilters(m_interstage, fs, kLeadVoicing);
     qelLoadTonestackControls(m_tonestacks[kAmpDrive], s.tonestackLead);
-    m_volumeGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(qelKnobPosition(s.leadVolume)));
+    m_volumeGain = qelPotTaper(static_cast<T>(0.3), static_cast<T>(this->knobPosition(s.leadVolume, pc::kGain2)));
     return;
   }
-  m_preGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.crunchGain)));
+  m_preGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(this->knobPosition(s.crunchGain, pc::kGain1)));
   qelDesignFilters(m_interstage, fs, kCrunchVoicing);
   qelLoadTonestackControls(m_tonestacks[kAmpCrunch], s.tonestackCrunch);
-  m_volumeGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(qelKnobPosition(s.crunchVolume)));
+  m_volumeGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(this->knobPosition(s.crunchVolume, pc::kGain2)));
 }
 
 const std::span<const qelParamRow> qelOberlinTraits::kParamRows = kParams;

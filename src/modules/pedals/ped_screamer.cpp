@@ -17,37 +17,49 @@ namespace pc = qelParamCode;
 
 enum Law : int32_t { Drive, Tone, Volume, Mix, Bass, Mid, BassKnob, MidKnob, Germanium };
 
-// Each control answers its first code and the panel's pedal code, which behaves the
-// same; the bass and mid knobs keep their dB by their own rule. The first codes of drive,
-// tone and volume and the diode switch are the module's own: they run as the pedal
-// codes' knobs.
+// The bass and mid knobs 0..10 span -8..+8 dB.
+constexpr float kKnobDbPerUnit = 1.6f;
+constexpr float kKnobDbOffset = 8.0f;
+constexpr float kDbDefault = 0.0f;  // the bass and mid start flat
+
+// The knob position that stands for a gain in dB.
+constexpr float knobOf(float dB) { return (dB + kKnobDbOffset) / kKnobDbPerUnit; }
+
+// One row per field: drive, tone, volume and mix are described by the pedal codes the
+// panel sends; the bass and mid by their codes in dB, which their knob codes read and set
+// by the knob law (their start is the dB row's). The module's own codes of drive, tone,
+// volume and mix answer as the pedal code of the same field (kOwnCodes).
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kScreamerDrive, offsetof(qelScreamerSettings, fDrive), Drive)
-        .startsAt(2.0f)
-        .ranges(0.0f, 10.0f, "", "%.1f"),
     qelFloatRow(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive).startsAt(2.0f),
-    qelFloatRow(pc::kScreamerTone, offsetof(qelScreamerSettings, fTone), Tone)
-        .startsAt(5.0f)
-        .ranges(0.0f, 10.0f, "", "%.1f"),
     qelFloatRow(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone).startsAt(5.0f),
-    qelFloatRow(pc::kScreamerVolume, offsetof(qelScreamerSettings, fVolume), Volume)
-        .startsAt(0.0f)
-        .ranges(-32.0f, 32.0f, "dB", "%.1f"),
     qelFloatRow(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume).startsAt(0.0f),
-    qelFloatRow(pc::kMix, offsetof(qelScreamerSettings, fMix), Mix).startsAt(100.0f),
     qelFloatRow(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix).startsAt(100.0f),
-    qelFloatRow(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass).startsAt(0.0f),
-    qelFloatRow(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel).startsAt(5.0f),
-    qelFloatRow(pc::kScreamerMidDb, offsetof(qelScreamerSettings, fMid), Mid).startsAt(0.0f),
-    qelFloatRow(pc::kPedalMid, offsetof(qelScreamerSettings, fMid), MidKnob, qelParamStore::kByModel).startsAt(5.0f),
+    qelFloatRow(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass).startsAt(kDbDefault),
+    qelFloatRow(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel)
+        .startsAt(knobOf(kDbDefault)),
+    qelFloatRow(pc::kScreamerMidDb, offsetof(qelScreamerSettings, fMid), Mid).startsAt(kDbDefault),
+    qelFloatRow(pc::kPedalMid, offsetof(qelScreamerSettings, fMid), MidKnob, qelParamStore::kByModel)
+        .startsAt(knobOf(kDbDefault)),
     qelSwitchRow(pc::kScreamerGermanium, offsetof(qelScreamerSettings, iGermanium), Germanium)
         .startsOn(false)
         .ranges(0.0f, 1.0f, "", "%.0f"),
 };
 
-// The bass and mid knobs 0..10 span -8..+8 dB.
-constexpr float kKnobDbPerUnit = 1.6f;
-constexpr float kKnobDbOffset = 8.0f;
+// A module's own code and the pedal code whose row it answers as.
+struct OwnCode {
+  int32_t own, pedal;
+};
+constexpr OwnCode kOwnCodes[] = {{pc::kScreamerDrive, pc::kPedalGain},
+                                 {pc::kScreamerTone, pc::kPedalTone},
+                                 {pc::kScreamerVolume, pc::kPedalOutput},
+                                 {pc::kMix, pc::kPedalMix}};
+
+// The pedal code an own code answers as, or -1.
+constexpr int32_t pedalCodeOf(int32_t code) {
+  for (const OwnCode& c : kOwnCodes)
+    if (c.own == code) return c.pedal;
+  return -1;
+}
 
 // The tone shelf over the knob's position, from the top of the knob down.
 constexpr qelBreakpoint kToneCorner[] = {{1.0f, 3200}, {0.95f, 700}, {0.9f, 387}, {0.8f, 224},
@@ -130,7 +142,7 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
     case Volume: {
       const float drive = this->heldControl(m_state.fDrive, pc::kPedalGain);
       const float volume = this->heldLevel(v, pc::kPedalOutput);
-      m_fOutputGain = static_cast<T>(std::exp((volume - 16.0f - 0.25f * drive) / 8.656f));
+      m_fOutputGain = static_cast<T>(std::exp((volume - 16.0f - 0.25f * drive) / QEL_DB_FACTOR_SINGLE));
       break;
     }
     case Tone: {
@@ -167,11 +179,23 @@ void ped_screamer<T, P>::paramStored(const qelParamRow& row, float value, int32_
 }
 
 template <typename T, int P>
+int32_t ped_screamer<T, P>::setOtherValue(int32_t code, float value, int32_t intValue, bool on) {
+  const int32_t pedal = pedalCodeOf(code);
+  return pedal < 0 ? 0 : this->OnSetValue(pedal, value, intValue, on);
+}
+
+template <typename T, int P>
+int32_t ped_screamer<T, P>::getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) {
+  const int32_t pedal = pedalCodeOf(code);
+  return pedal < 0 ? 0 : this->OnGetValue(pedal, value, intValue, on);
+}
+
+template <typename T, int P>
 void ped_screamer<T, P>::paramRead(const qelParamRow& row, float* f, int32_t*, bool*) {
   // The bass and mid knobs read back the position their kept gain in dB stands for.
   float dB;
   std::memcpy(&dB, reinterpret_cast<const unsigned char*>(&m_state) + row.offset[0], sizeof dB);
-  *f = (qelSafeFloat(dB) + kKnobDbOffset) / kKnobDbPerUnit;
+  *f = knobOf(qelSafeFloat(dB));
 }
 
 template <typename T, int P>

@@ -44,7 +44,7 @@ inline T qelTransformerStep(qelcTransformer<T, P>& transformer, T x, int c, T s,
 // the coefficient (its sign inverts the loop; clamped to -10..10).
 // boostDb is in the system's decibel; depth and coefficient are stored floats.
 inline double qelFeedbackFactor(double numerator, double boostDb, double stageGains, float depth, float coefficient) {
-  const double p = (1.0 + static_cast<double>(qelSafeFloat(depth))) * std::exp(boostDb / 8.656) * stageGains;
+  const double p = (1.0 + static_cast<double>(qelSafeFloat(depth))) * std::exp(boostDb / QEL_DB_FACTOR) * stageGains;
   const double f = (p == 0.0 || std::isnan(p)) ? numerator : numerator / p;
   // A coefficient beyond ten times the design value would only make the loop oscillate.
   const double c = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(coefficient)), -10.0), 10.0);

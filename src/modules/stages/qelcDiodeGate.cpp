@@ -53,7 +53,7 @@ void qelcDiodeGate<T, P>::prepare(float fs, const qelDiodeGateSettings& settings
   const double n = std::min(std::max(static_cast<double>(qelSafeFloat(settings.noiseControl)) * 0.1, 0.0), 1.0);
   const double rpot = rp * std::exp(2.0 * std::log(0.05) * (1.0 - n));
   const double rsh = qelParallelOf(rpot, r1);
-  const double rload = r1 * std::exp(static_cast<double>(qelSafeFloat(settings.loadTrim)) / 8.656);
+  const double rload = r1 * std::exp(static_cast<double>(qelSafeFloat(settings.loadTrim)) / QEL_DB_FACTOR);
   qelcGenfilter<T, P> design;
   for (int i = 0; i < kSections; ++i) {
     const double rd = diodeResistance(0.001 * i);
@@ -64,7 +64,7 @@ void qelcDiodeGate<T, P>::prepare(float fs, const qelDiodeGateSettings& settings
   }
   lowpassSection(design, rate, static_cast<T>(qelSafeFloat(settings.releaseFrequency)), T(1), m_release);
   lowpassSection(design, rate, static_cast<T>(qelSafeFloat(settings.attackFrequency)), T(1), m_attack);
-  m_detectorScale = static_cast<float>(1000.0 * std::exp(static_cast<double>(qelSafeFloat(settings.detectorGain)) / 8.656));
+  m_detectorScale = static_cast<float>(1000.0 * std::exp(static_cast<double>(qelSafeFloat(settings.detectorGain)) / QEL_DB_FACTOR));
 }
 
 template class qelcDiodeGate<float, 0>;

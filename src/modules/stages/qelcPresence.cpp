@@ -11,7 +11,7 @@ namespace {
 // A ratio as a level in the system's decibel; silence for a ratio of 0 or less.
 template <typename T>
 T levelOf(T ratio) {
-  return ratio > T(0) ? static_cast<T>(8.656) * std::log(ratio) : static_cast<T>(QEL_DB_SILENCE);
+  return ratio > T(0) ? static_cast<T>(QEL_DB_FACTOR) * std::log(ratio) : static_cast<T>(QEL_DB_SILENCE);
 }
 
 template <typename T>

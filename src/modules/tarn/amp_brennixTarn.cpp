@@ -136,8 +136,8 @@ int32_t amp_brennixTarn<T, P>::addTweakPages(II_miscTweakPages* pages) {
 }
 
 template <typename T, int P>
-void amp_brennixTarn<T, P>::setLeadGain(float value) {
-  const qelTarnLeadShelf shelf = qelTarnLeadGain(value);
+void amp_brennixTarn<T, P>::setLeadGain(float position) {
+  const qelTarnLeadShelf shelf = qelTarnLeadGain(position);
   m_leadShape.setType(2);
   m_leadShape.setSampleRate(qelStageRate(static_cast<T>(this->getSampleRate())));
   m_leadShape.setFrequency(static_cast<T>(shelf.frequency));
@@ -159,11 +159,11 @@ void amp_brennixTarn<T, P>::paramStored(const qelParamRow& row, float value, int
     case kMid: m_tonestack.setControl2(q); break;
     case kTreble: m_tonestack.setControl3(q); break;
     case kLowInput: m_inputFactor = on ? static_cast<T>(0.5) : T(1); break;
-    case kLeadPost: m_leadPostFactor = qelTarnPostFactor<T>(value); break;
-    case kRhythmPost: m_rhythmPostFactor = qelTarnPostFactor<T>(value); break;
+    case kLeadPost: m_leadPostFactor = qelTarnPostFactor<T>(this->knobPosition(value, row.code)); break;
+    case kRhythmPost: m_rhythmPostFactor = qelTarnPostFactor<T>(this->knobPosition(value, row.code)); break;
     case kOutput: m_outputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), kUnityLevelDb); break;
-    case kLeadGain: setLeadGain(value); break;
-    case kRhythmGain: m_gainPot.setPosition(qelTarnRhythmPosition<T>(value)); break;
+    case kLeadGain: setLeadGain(this->knobPosition(value, row.code)); break;
+    case kRhythmGain: m_gainPot.setPosition(qelTarnRhythmPosition<T>(this->knobPosition(value, row.code))); break;
     case kChannel:
       m_rhythmSelected = on;
       m_leadSelected = !on;

@@ -100,7 +100,7 @@ class amp_brennixTarn : public qelcModelFrame<T, P, qelTarnAmpTraits> {
     return m_line.fullRate ? tube.process2x(x, s, c) : tube.process(x, s, c);
   }
   qelTubeStageParams& tubeRecord(int k);
-  void setLeadGain(float value);
+  void setLeadGain(float position);  // the pot's position 0..1
 
   const qelTarnLine m_line;
   qelcSignalIO<T, P> m_signalIO;

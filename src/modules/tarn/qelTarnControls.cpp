@@ -8,7 +8,7 @@ constexpr qelPoint kOutput[] = {{0, 0}, {1, 1}, {10, 1}};
 
 }  // namespace
 
-qelTarnLeadShelf qelTarnLeadGain(float value) {
-  const double k = 10.0 * static_cast<double>(qelPotTaper(0.05f, qelKnobPosition(value)));
+qelTarnLeadShelf qelTarnLeadGain(float position) {
+  const double k = 10.0 * static_cast<double>(qelPotTaper(0.05f, position));
   return {qelPointTable(kFrequency, k), qelPointTable(kGain, k), qelPointTable(kOutput, k)};
 }

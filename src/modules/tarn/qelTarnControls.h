@@ -26,19 +26,20 @@ double qelPointTable(const qelPoint (&points)[N], double x) {
   return points[N - 1].y;
 }
 
-// Post factor of a knob value 0..10 (made safe, clamped): 1 at 10, about 0.29 at 7.
+// The functions take the knob's pot position 0..1 (the frame's knobPosition).
+// Post factor of a pot position: 1 at the top, about 0.29 at 0.7.
 template <typename T>
-T qelTarnPostFactor(float value) {
-  const T b = qelPotTaper(static_cast<T>(0.15f), static_cast<T>(qelKnobPosition(value)));
+T qelTarnPostFactor(float position) {
+  const T b = qelPotTaper(static_cast<T>(0.15f), static_cast<T>(position));
   const T w = b * T(1000000);
   const T r = w > T(0) ? T(1) / (T(1) / w + static_cast<T>(4.5454544e-7f)) : T(1);
   return r / (r + (T(1) - b) * T(1000000));
 }
 
-// The rhythm gain pot's position: 0.0025 at knob 0, 1 at 10.
+// The rhythm gain pot's tapered position: 0.0025 at the bottom, 1 at the top.
 template <typename T>
-T qelTarnRhythmPosition(float value) {
-  return qelPotTaper(static_cast<T>(0.05f), static_cast<T>(qelKnobPosition(value)));
+T qelTarnRhythmPosition(float position) {
+  return qelPotTaper(static_cast<T>(0.05f), static_cast<T>(position));
 }
 
 struct qelTarnLeadShelf {
@@ -48,4 +49,4 @@ struct qelTarnLeadShelf {
 };
 
 // The lead gain's low shelf: K = 10 x taper(0.05) runs 0.025..10 and reads the tables.
-qelTarnLeadShelf qelTarnLeadGain(float value);
+qelTarnLeadShelf qelTarnLeadGain(float position);

@@ -41,8 +41,9 @@ utl_multi_tuner<T, P>::utl_multi_tuner(II_miscEngineServices& engine) : Base(eng
 template <typename T, int P>
 void utl_multi_tuner<T, P>::writeDefaults() {
   qelMultiTunerState& s = this->m_state;
+  this->writeRowDefaults();  // the silence switch
+  // The reference pitch and the string notes are kept by the tuner's own rules, without rows.
   s.dReferenceA = QEL_TUNER_REFERENCE_DEFAULT;
-  s.iSilence = QEL_SWITCH_OFF;
   std::memcpy(s.iStringNote, kDefaultNotes, sizeof kDefaultNotes);
 }
 

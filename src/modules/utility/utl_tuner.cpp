@@ -29,8 +29,9 @@ utl_tuner<T, P>::utl_tuner(II_miscEngineServices& engine) : Base(engine) {
 
 template <typename T, int P>
 void utl_tuner<T, P>::writeDefaults() {
+  this->writeRowDefaults();  // the silence switch
+  // The reference pitch is kept by the tuner's own rule, and no row gives it a default.
   this->m_state.dReferenceA = QEL_TUNER_REFERENCE_DEFAULT;
-  this->m_state.iSilence = QEL_SWITCH_OFF;
 }
 
 template <typename T, int P>

@@ -6,7 +6,6 @@
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 #include "modules/vsthost/qelVSTStateCodec.h"
 
@@ -76,9 +75,8 @@ void vsthost<T, P>::writeDefaults() {
   std::memset(s.data, 0, sizeof s.data);
   s.iDataSize = 0;
   s.iParamCount = 0;
-  s.fInputLevel = 0.0f;
-  s.fOutputLevel = 0.0f;
   s.iCompressed = 0;
+  this->writeRowDefaults();  // the levels
 }
 
 template <typename T, int P>
@@ -366,9 +364,9 @@ void vsthost<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bo
     return;
   }
   if (row.action == kOutputLevel)
-    m_outputGain = qelHeldLevelGain<T>(value, pc::kOutputLevel);
+    m_outputGain = this->heldLevelGain(value, row.code);
   else
-    m_inputGain = qelHeldLevelGain<T>(value, pc::kInputLevel);
+    m_inputGain = this->heldLevelGain(value, row.code);
 }
 
 template <typename T, int P>

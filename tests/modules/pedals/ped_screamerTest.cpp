@@ -1,6 +1,7 @@
 #include "modules/pedals/ped_screamer.h"
 
 #include "engine/qelParamCodes.h"
+#include "modules/qelParamTable.h"
 #include "qelPedalTestKit.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -238,4 +240,61 @@ TYPED_TEST(Screamer, DrivenNoteSoundsLikeAnOverdrive) {
   EXPECT_LT(rms, 1.0);
   const double fundamental = qelToneLevel(out, 220, 4410);
   EXPECT_GT(qelToneLevel(out, 660, 4410), 0.01 * fundamental) << "third harmonic from the clipping";
+}
+
+// The module's own codes of drive, tone, volume and mix reach the field the pedal code's
+// row describes: either code sets it, reads it back and drives the same law.
+TYPED_TEST(Screamer, OwnCodesAnswerAsThePedalCodeOfTheirField) {
+  auto& m = *this->module;
+  m.prepare();
+  struct Case {
+    int32_t own, pedal;
+    float first, second;
+    float qelScreamerSettings::*field;
+  };
+  const Case cases[] = {{pc::kScreamerDrive, pc::kPedalGain, 7.0f, 1.5f, &qelScreamerSettings::fDrive},
+                        {pc::kScreamerTone, pc::kPedalTone, 2.5f, 8.0f, &qelScreamerSettings::fTone},
+                        {pc::kScreamerVolume, pc::kPedalOutput, -6.0f, 12.0f, &qelScreamerSettings::fVolume},
+                        {pc::kMix, pc::kPedalMix, 40.0f, 75.0f, &qelScreamerSettings::fMix}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(m.setFloat(c.own, c.first), 1) << c.own;
+    EXPECT_EQ(m.settings().*c.field, c.first) << c.own;
+    float read = -1.0f;
+    EXPECT_EQ(m.getFloat(c.pedal, &read), 1) << c.own;
+    EXPECT_EQ(read, c.first) << c.own;
+    EXPECT_EQ(m.setFloat(c.pedal, c.second), 1) << c.pedal;
+    EXPECT_EQ(m.getFloat(c.own, &read), 1) << c.own;
+    EXPECT_EQ(read, c.second) << c.own;
+  }
+  // The same law through either code.
+  m.setFloat(pc::kScreamerDrive, 10.0f);
+  EXPECT_NEAR(m.driveGain(), 110.0, 1e-4);
+  m.setFloat(pc::kMix, 0.0f);
+  EXPECT_NEAR(m.wet(), 0.0, 1e-9);
+  m.setFloat(pc::kPedalMix, 100.0f);
+  EXPECT_NEAR(m.wet(), 1.0, 1e-7);
+  // A stored drive beyond the knob acts as its end through the own code as well.
+  m.setFloat(pc::kScreamerDrive, 25.0f);
+  EXPECT_EQ(m.settings().fDrive, 25.0f);
+  EXPECT_NEAR(m.driveGain(), 110.0, 1e-4);
+}
+
+// Each field is described by one row in its form: the knob rows of the bass and mid are
+// the second form of their dB fields and start where the dB rows do.
+TYPED_TEST(Screamer, OneRowPerFieldAndForm) {
+  const std::span<const qelParamRow> rows = qelScreamerTraits::kParamRows;
+  for (const qelParamRow& a : rows)
+    for (const qelParamRow& b : rows)
+      if (&a != &b && a.offset[0] == b.offset[0]) {
+        EXPECT_NE(a.store, b.store) << "codes " << a.code << " and " << b.code << " share a field in one form";
+      }
+  for (const int32_t knob : {pc::kPedalBass, pc::kPedalMid}) {
+    const qelParamRow* k = qelFindParam(rows, knob);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->look.fDefault, 5.0f) << knob;  // the knob's middle: 0 dB
+  }
+  auto& m = *this->module;
+  float knob = -1.0f;
+  m.getFloat(pc::kPedalBass, &knob);
+  EXPECT_EQ(knob, 5.0f);
 }

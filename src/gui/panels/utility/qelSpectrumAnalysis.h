@@ -13,6 +13,7 @@
 
 #include "convolver/FFTReal.h"
 #include "dsp/analysis/qelAlignedBufferPair.h"
+#include "framework/qelNumeric.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,7 @@ class qelSpectrumAnalysis {
   static constexpr int32_t kLength = 4096;
   static constexpr int32_t kBins = 2048;
   static constexpr float kFloorDb = -192.0f;
-  static constexpr float kDbPerNeper = 8.656f;  // 4.328 x 2: the program's dB of an amplitude
+  static constexpr float kDbPerNeper = QEL_DB_FACTOR_SINGLE;  // the program's dB of an amplitude
   static constexpr int32_t kFirstCountdown = 30;
   static constexpr int32_t kIdleCountdown = 15;
 

@@ -8,12 +8,18 @@
 #include "gui/controls/qelControlValue.h"
 #include "gui/tweak/editors/II_qelTweakEditorView.h"
 #include "gui/tweak/editors/qelFilterTypeChoice.h"
+#include "modules/qelHeldControl.h"
+
+namespace {
+// Both gains reach as far as the modules hold the filters the editor sets (qelHeldControl.h).
+constexpr qelControlRange kGain = kQelFilterEditorGainRange;
+}  // namespace
 
 const qelTweakSliderForm qelTweakGenfilterLogic::kSliders[kSliderCount] = {
     {kFrequency, 200, 24, 6.0f, 0, 1.0f, "Frequency", 20000.0f, 1.0f, "%.02f Hz", nullptr},
-    {kBandGain, 200, 24, -1.0f, 0, 0.0f, "Band gain", 32.0f, -32.0f, "%.02f dB", nullptr},
+    {kBandGain, 200, 24, -1.0f, 0, 0.0f, "Band gain", kGain.hi, kGain.lo, "%.02f dB", nullptr},
     {kQ, 200, 24, 4.0f, 0, 0.7f, "Q (bandwidth)", 10.0f, 0.1f, "%.02f", nullptr},
-    {kOverallGain, 200, 16, -1.0f, 1, 0.0f, "Overall gain", 32.0f, -32.0f, "%.02f dB", nullptr},
+    {kOverallGain, 200, 16, -1.0f, 1, 0.0f, "Overall gain", kGain.hi, kGain.lo, "%.02f dB", nullptr},
 };
 
 void qelTweakGenfilterLogic::set(qelFilterSettings* settings, qelcGenfilter<float, 0>* filters, int32_t count,
