@@ -72,7 +72,10 @@ TEST_F(DialogFixture, ALongPathStaysWholeOnItsLineAndTheDialogGrowsToItWithinThe
   ASSERT_NE(header, nullptr);
   for (const int folders : {3, 40}) {
     std::string path = "/media/someone";
-    for (int i = 0; i < folders; ++i) path += "/a-folder-with-a-long-name-" + std::to_string(i);
+    for (int i = 0; i < folders; ++i) {
+      path += "/a-folder-with-a-long-name-";
+      path += std::to_string(i);
+    }
     SCOPED_TRACE(path);
     const std::string note = qelDataFolderCheck::notKeptNote(
         path, {qelDataFolderCheck::Trouble::CannotWrite, "Read-only file system"});

@@ -218,11 +218,13 @@ TEST_F(VSTOpenRecovery, ANoteThatNamesNoListedPluginIsSetAsideWithALogLine) {
     std::string logged;
   };
   const std::string gainWithBreak = qelTestPlugin::path("gain") + "\n";
+  std::string breakLogged = std::to_string(gainWithBreak.size());
+  breakLogged.insert(0, 1, '(');
+  breakLogged += " bytes that are no file name)";
   const Case cases[] = {
       {"a file the list does not hold", "/somewhere/Lost Fuzz.so", "(\"/somewhere/Lost Fuzz.so\")"},
       {"damaged bytes", std::string("\x7f" "ELF\x02\x01\x01\0\xff\xfe", 10), "(10 bytes that are no file name)"},
-      {"a listed path with a line break", gainWithBreak,
-       "(" + std::to_string(gainWithBreak.size()) + " bytes that are no file name)"},
+      {"a listed path with a line break", gainWithBreak, breakLogged},
       {"an empty note", "", "(it is empty or larger than any path)"},
       {"an oversized note", std::string(70 * 1024, 'a'), "(it is empty or larger than any path)"},
   };
