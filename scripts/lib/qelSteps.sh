@@ -51,3 +51,45 @@ qel_userguide_opened() {
   line=$(qel_opened | sed -n "${1}p")
   [[ "$line" == */userguide.pdf && -s "$line" ]]
 }
+
+# qel_box_count SECONDS: waits that long for boxes and answers each one (a screenshot of
+# the first as $STEP-box); prints how many came.
+qel_box_count() {
+  local n=0 b
+  while qel_wait "$1" qel_box_up; do
+    for b in $(qel_boxes); do
+      ((n == 0)) && qel_shot "$STEP-box"
+      qel_answer_box "$b"
+      n=$((n + 1))
+    done
+  done
+  echo "$n"
+}
+# qel_quit: File -> Exit in $main, answering any box on the way; false (and the program
+# killed) when it stays.
+qel_quit() {
+  qel_file_exit "$main"
+  local i
+  for i in 1 2 3 4 5; do
+    qel_wait_program_exit 10 && return 0
+    qel_box_count 1 >/dev/null
+  done
+  kill "$QEL_PROGRAM_PID" 2>/dev/null
+  return 1
+}
+# qel_make_unwritable DIR: makes DIR a data folder this user cannot write, holding an
+# options.ini that asks for the log: a read-only mount as root, a folder without write
+# permission otherwise. QEL_UNWRITABLE_HOW says how (empty: it could not be made);
+# QEL_UNWRITABLE_MOUNTED is 1 when DIR is a mount the caller unmounts at its end.
+qel_make_unwritable() {
+  QEL_UNWRITABLE_HOW=
+  QEL_UNWRITABLE_MOUNTED=0
+  printf '[options]\nlog=true\n' >"$1/options.ini"
+  if mount -t tmpfs -o size=1m tmpfs "$1" 2>/dev/null; then
+    QEL_UNWRITABLE_MOUNTED=1
+    printf '[options]\nlog=true\n' >"$1/options.ini"
+    mount -o remount,ro "$1" 2>/dev/null && QEL_UNWRITABLE_HOW="a read-only mount"
+  elif ((EUID != 0)); then
+    chmod 555 "$1" && QEL_UNWRITABLE_HOW="a folder without write permission"
+  fi
+}

@@ -93,6 +93,14 @@ std::u32string qelUtf8ToUtf32(const std::string& text) {
   return out;
 }
 
+std::string qelWellFormedUtf8(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  if (qelIsWellFormedUtf8(bytes, text.size())) return text;
+  std::string out;
+  for (char32_t c : qelUtf8ToUtf32(text)) qelAppendUtf8(out, c);
+  return out;
+}
+
 std::string qelEightBitToUtf8(const char* field, size_t fieldSize) {
   const size_t n = strnlen(field, fieldSize);
   const auto* bytes = reinterpret_cast<const uint8_t*>(field);

@@ -22,6 +22,10 @@ void qelAppendUtf8(std::string& out, char32_t c);
 
 std::u32string qelUtf8ToUtf32(const std::string& text);
 
+// The text as it stands when it is UTF-8, else with each ill-formed sequence as U+FFFD:
+// for a toolkit that shows nothing at all of text that is not UTF-8 throughout.
+std::string qelWellFormedUtf8(const std::string& text);
+
 // An 8-bit text field (a plug-in's name, a stored reverb name) as UTF-8: read up to its
 // terminator or its end; kept as it stands when it is UTF-8, else taken byte by byte as
 // Latin-1, the single-byte encoding older files were written in.

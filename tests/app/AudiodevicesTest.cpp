@@ -1,4 +1,5 @@
 #include "app/dialogs/Audiodevices.h"
+#include "framework/qelDataFolderCheck.h"
 #include "gui/qelWxTestApp.h"
 #include "support/qelAlsaTestDevices.h"
 
@@ -7,6 +8,12 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +61,48 @@ TEST_F(DialogFixture, ALongNoteKeepsTheDialogNarrowAndDoneInItsCorner) {
   const wxRect done = dialog->FindWindow(10004)->GetRect();
   EXPECT_EQ(done.GetRight() + 1, client.GetWidth() - 10) << "Done sits 10 px from the right edge";
   EXPECT_GT(dialog->FindWindow(10006)->GetSize().GetHeight(), done.GetHeight()) << "the note wraps";
+}
+
+// A data folder's path wider than the choices stays whole on a line of its own: the
+// dialog grows to it. One wider than the screen breaks between its folders, and the dialog
+// stays within the screen.
+TEST_F(DialogFixture, ALongPathStaysWholeOnItsLineAndTheDialogGrowsToItWithinTheScreen) {
+  const int screen = wxDisplay(0u).GetClientArea().GetWidth();
+  auto* header = dynamic_cast<wxStaticText*>(dialog->FindWindow(10006));
+  ASSERT_NE(header, nullptr);
+  for (const int folders : {3, 40}) {
+    std::string path = "/media/someone";
+    for (int i = 0; i < folders; ++i) {
+      path += "/a-folder-with-a-long-name-";
+      path += std::to_string(i);
+    }
+    SCOPED_TRACE(path);
+    const std::string note = qelDataFolderCheck::notKeptNote(
+        path, {qelDataFolderCheck::Trouble::CannotWrite, "Read-only file system"});
+    dialog->setValues(&technology, &in, &out, &rate, &multiplier, note);
+    const wxString label = header->GetLabel();
+    const int pathWidth = header->GetTextExtent(wxString::FromUTF8(path)).GetWidth();
+    std::vector<std::string> lines;
+    for (const wxString& line : wxSplit(label, '\n', '\0')) lines.push_back(line.utf8_string());
+    wxString words = label;
+    words.Replace("\n", " ");
+    words.Replace(" ", "");
+    wxString given = wxString::FromUTF8(note);
+    given.Replace(" ", "");
+    EXPECT_EQ(words, given) << "every word shown, in order";
+    EXPECT_LE(dialog->GetSize().GetWidth(), screen);
+    const wxRect done = dialog->FindWindow(10004)->GetRect();
+    EXPECT_EQ(done.GetRight() + 1, dialog->GetClientSize().GetWidth() - 10) << "Done keeps its corner";
+    if (pathWidth < screen - 100) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), path), lines.end()) << label;
+      EXPECT_GE(header->GetSize().GetWidth(), pathWidth);
+      EXPECT_GT(dialog->GetClientSize().GetWidth(), pathWidth);
+    } else {
+      EXPECT_GT(lines.size(), 5u) << "broken between its folders";
+      for (const std::string& line : lines)
+        EXPECT_LE(header->GetTextExtent(wxString::FromUTF8(line)).GetWidth(), screen) << line;
+    }
+  }
 }
 
 TEST_F(DialogFixture, EscapeEndsTheDialogLikeDone) {

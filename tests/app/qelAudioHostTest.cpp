@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -318,6 +319,130 @@ TEST_F(AudioHostFixture, TheDeviceDialogSaysWhenItsChoiceWillNotBeKept) {
   EXPECT_EQ(host.deviceDialogNote(), note);
   qelResetAppPaths();
 }
+
+// What the start's device dialog is shown with, when the start opens it.
+struct OfferedChoice {
+  int32_t technology = -2, deviceIn = -2, deviceOut = -2;
+  std::string note;
+};
+
+struct StartDialogRow {
+  const char* name;
+  int32_t storedTechnology;
+  bool storedDigest;  // a configuration of another machine was stored: not this one's
+  std::string damage;  // the preferences file's bytes at the start; empty: the file is whole
+  std::deque<bool> serverAnswers;
+  std::string note;  // "%KEPT%" stands for where the damaged file is kept
+};
+
+void PrintTo(const StartDialogRow& row, std::ostream* os) { *os << row.name; }
+
+class StartDialog : public AudioHostFixture, public ::testing::WithParamInterface<StartDialogRow> {
+ protected:
+  void SetUp() override {
+    AudioHostFixture::SetUp();
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    if (server != nullptr) serverBefore = server;
+    hadServer = server != nullptr;
+    setenv("JACK_DEFAULT_SERVER", "qel-nobody", 1);
+  }
+  void TearDown() override {
+    if (hadServer) setenv("JACK_DEFAULT_SERVER", serverBefore.c_str(), 1);
+    else unsetenv("JACK_DEFAULT_SERVER");
+    AudioHostFixture::TearDown();
+  }
+  std::string serverBefore;
+  bool hadServer = false;
+};
+
+// The start asks for the devices again and its dialog says why: the stored choice could
+// not be read (the file is kept aside first, byte for byte), the devices are others, or
+// the driver technology chosen before is not there now, named, and then the dialog offers
+// what the machine has, as a first start does. A first start says nothing.
+TEST_P(StartDialog, SaysWhyItAsksAgainAndOffersWhatTheMachineHas) {
+  if (libraryOffersJack()) GTEST_SKIP() << "a JACK server of this machine is offered";
+  const StartDialogRow& row = GetParam();
+  ASSERT_EQ(Pa_Initialize(), paNoError);
+  const PaHostApiInfo* alsa = Pa_GetHostApiInfo(Pa_HostApiTypeIdToHostApiIndex(paALSA));
+  ASSERT_NE(alsa, nullptr);
+  const int32_t defaultIn = alsa->defaultInputDevice, defaultOut = alsa->defaultOutputDevice;
+  Pa_Terminate();
+  const std::string file = prefs.path();
+  if (!row.damage.empty()) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(row.damage.data(), 1, row.damage.size(), f);
+    std::fclose(f);
+    ASSERT_TRUE(prefs.load());
+    ASSERT_FALSE(prefs.wasReadWhole());
+  }
+  // What the store holds when the dialog's question comes, read from the file or not.
+  prefs.setInt("audio tech", row.storedTechnology);
+  prefs.setInt("audio device in", -1);
+  prefs.setInt("audio device out", -1);
+  if (row.storedDigest) prefs.setString("audio configuration md5", "of another machine");
+  serverAnswers = row.serverAnswers;
+  OfferedChoice offered;
+  host.setHooks({nullptr, nullptr, [&] {
+                   ++dialogs;
+                   offered = {host.m_iTechnology, host.block().deviceIn, host.block().deviceOut,
+                              host.deviceDialogNote()};
+                 },
+                 nullptr, nullptr});
+  ASSERT_TRUE(host.prepareAudioSubSystem());
+  ASSERT_EQ(dialogs, 1);
+  EXPECT_EQ(offered.technology, 8) << "what the machine has: ALSA, no JACK server runs";
+  EXPECT_EQ(offered.deviceIn, defaultIn);
+  EXPECT_EQ(offered.deviceOut, defaultOut);
+  std::string note = row.note;
+  if (const size_t at = note.find("%KEPT%"); at != std::string::npos) note.replace(at, 6, file + ".unreadable");
+  EXPECT_EQ(offered.note, note);
+  if (!row.damage.empty()) {
+    std::FILE* f = std::fopen((file + ".unreadable").c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "kept before the dialog opened";
+    std::string kept(row.damage.size() + 1, '\0');
+    kept.resize(std::fread(kept.data(), 1, kept.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(kept, row.damage);
+    std::remove((file + ".unreadable").c_str());
+  }
+  std::remove(file.c_str());
+}
+
+// A header of the preferences file with a record cut short after it.
+std::string cutRecord() {
+  std::string bytes("zuvpref\0\x06\0\0\0", 12);
+  bytes += std::string("\x9c\x06\0\0", 4);  // an integer record's 1692 bytes
+  bytes += std::string(100, '\0');
+  return bytes;
+}
+
+const std::string kAsk = "Please select a device for audio input and output.\n";
+const std::string kDamaged =
+    "The audio choices stored before could not be read: the file that holds them is damaged. It is kept as\n%KEPT%";
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, StartDialog,
+    ::testing::Values(
+        StartDialogRow{"AFirstStart", 8, false, "", {}, ""},
+        StartDialogRow{"OtherDevices", 8, true, "", {}, kAsk + "The number of available devices has changed.\n "},
+        StartDialogRow{"ADamagedFile", 8, false, "not a preferences file at all", {}, kAsk + kDamaged + "\n "},
+        StartDialogRow{"AFileCutInsideARecord", 12, false, cutRecord(), {}, kAsk + kDamaged + "\n "},
+        StartDialogRow{"JackWithoutItsServer", 12, true, "", {},
+                       kAsk + "The driver technology chosen before, JACK, is not there now (no JACK server named "
+                              "\"qel-nobody\" answers): the dialog offers what this machine has.\n "},
+        StartDialogRow{"JackWhoseServerTheLibraryMisses", 12, true, "", {true, true, true},
+                       kAsk + "The driver technology chosen before, JACK, is not there now (the JACK server "
+                              "\"qel-nobody\" answers, but the audio library did not reach it): the dialog offers "
+                              "what this machine has.\n "},
+        StartDialogRow{"ATechnologyThisMachineHasNot", 3, true, "", {},
+                       kAsk + "The driver technology chosen before, ASIO, is not there now: the dialog offers what "
+                              "this machine has.\n "},
+        StartDialogRow{"ADamagedFileAndJackGone", 12, true, cutRecord(), {},
+                       kAsk + kDamaged + "\nThe driver technology chosen before, JACK, is not there now (no JACK "
+                                         "server named \"qel-nobody\" answers): the dialog offers what this machine "
+                                         "has.\n "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioHostFixture, AStoredConfigurationLeavesTheStartToTheCaller) {
   prefs.setString("audio configuration md5", digest);

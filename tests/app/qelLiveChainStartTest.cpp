@@ -201,6 +201,24 @@ TEST_F(LiveChainStart, ADamagedChainIsKeptAsideNamedInOneBoxAndNeverWrittenOver)
   }
 }
 
+// A file that holds nothing (a disk that failed under it, a hand-made file): the rack
+// opens as at a first start, one box says that the last chain was empty, and the exit
+// writes the chain of the session there again.
+TEST_F(LiveChainStart, AnEmptyFileSaysInOneBoxThatTheLastChainWasEmpty) {
+  qelTestWriteFile(path, "");
+  qelTestMessagePresenter boxes;
+  qelLiveChainFile& file = start();
+  EXPECT_TRUE(chain().empty()) << "no bank to start from: the rack opens empty";
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes):\n" + path +
+                "\n\nThe rack opens empty.");
+  EXPECT_FALSE(std::filesystem::exists(path + ".unreadable")) << "nothing to keep";
+  ASSERT_TRUE(file.write());
+  EXPECT_EQ(qelTestReadFile(path), chunkNow());
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 // A second damaged start keeps its file beside the first one kept, and says so; the first
 // stays as it was.
 TEST_F(LiveChainStart, ASecondDamagedStartKeepsEveryEarlierFile) {

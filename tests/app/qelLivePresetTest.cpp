@@ -20,6 +20,8 @@ class ChunkEngine : public qelRecordingEngine {
   std::vector<uint8_t> chunk;
   bool gives = true;
   std::vector<std::vector<uint8_t>> received;
+  int32_t modules = 0;  // the chain the engine holds before the file is read
+  int32_t getModuleCount() override { return modules; }
   bool getPreset(std::vector<uint8_t>& out) override {
     out = chunk;
     return gives;
@@ -67,12 +69,37 @@ TEST_F(LivePresetFixture, AnEngineWithoutAChunkLeavesThePreviousFile) {
   EXPECT_EQ(fileBytes(), (std::vector<uint8_t>{1, 2, 3}));
 }
 
-TEST_F(LivePresetFixture, NoFileOrAnEmptyFileRestoresNothing) {
+TEST_F(LivePresetFixture, NoFileRestoresNothingAndSaysNothing) {
+  qelTestMessagePresenter presenter;
   EXPECT_EQ(qelApplyLivePreset(engine, qelLivePresetPath()), qelLivePresetResult::None);
   EXPECT_TRUE(engine.received.empty());
-  std::ofstream(path, std::ios::binary).flush();
-  EXPECT_EQ(qelApplyLivePreset(engine, qelLivePresetPath()), qelLivePresetResult::None);
-  EXPECT_TRUE(engine.received.empty());
+  EXPECT_TRUE(presenter.shown.empty()) << "the normal first run";
+}
+
+// A file that holds nothing restores nothing: one box says that the last chain was empty
+// and what the rack opens with instead; nothing is kept aside, for nothing is lost.
+TEST_F(LivePresetFixture, AnEmptyFileSaysInOneBoxThatTheLastChainWasEmpty) {
+  const struct {
+    int32_t modules;
+    const char* opens;
+  } rows[] = {{0, "The rack opens empty."},
+              {2, "The rack opens with the program the lists show, as at a first start."}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.opens);
+    std::ofstream(path, std::ios::binary).flush();
+    engine.modules = row.modules;
+    qelTestMessagePresenter presenter;
+    qelTestLogRecorder log;
+    EXPECT_EQ(qelApplyLivePreset(engine, qelLivePresetPath()), qelLivePresetResult::Empty);
+    EXPECT_TRUE(engine.received.empty());
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].text,
+              "The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes):\n" + path +
+                  "\n\n" + row.opens);
+    EXPECT_EQ(presenter.shown[0].style, 0x104);
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, "is empty: there is no chain to restore"), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
+  }
 }
 
 TEST_F(LivePresetFixture, AFileThatCannotBeReadIsUnreadable) {

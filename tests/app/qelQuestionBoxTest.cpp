@@ -225,4 +225,23 @@ TEST_F(QuestionBox, ALongTextWrapsAtAReadableWidthInBothBoxes) {
   EXPECT_GE(skinned.GetClientSize().y, 70 + 3 * qelMessageComposer::kFontHeight / 2);
 }
 
+// Bytes that are not UTF-8 (a damaged file's, a file name in another encoding) never
+// leave a box empty: each of them shows as the replacement character, the rest as it is.
+TEST_F(QuestionBox, TextThatIsNotUtf8StillShowsInBothBoxes) {
+  const std::string text = "The file \xff\xfe\x80plug.so\xc3 is damaged.";
+  const std::string shownText = "The file \uFFFD\uFFFD\uFFFDplug.so\uFFFD is damaged.";
+  std::string plain;
+  inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+    std::vector<wxStaticText*> texts;
+    collect(&d, texts);
+    for (wxStaticText* t : texts) plain += t->GetLabel().utf8_string();
+  });
+  qelMessage(wxOK, "%s", text.c_str());
+  EXPECT_EQ(plain, shownText);
+  std::string skinned;
+  qelAnswerNextMessage("none", [&](qelMessageDialog& d) { skinned = d.text().utf8_string(); });
+  qelModalWindowStack::qelMessage(gui, wxOK, "%s", text.c_str());
+  EXPECT_EQ(skinned, shownText);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/audio/qelAudioDefaults.h"
 #include "app/audio/qelAudioLibraryMessages.h"
 #include "app/audio/qelAudioSettings.h"
+#include "app/audio/qelDeviceChoiceNote.h"
 #include "app/audio/qelDeviceValue.h"
 #include "app/audio/qelHostApiNames.h"
 #include "app/audio/qelPaStreamCallback.h"
@@ -146,8 +147,11 @@ bool qelAudioHost::prepareAudioSubSystem() {
   m_iTechnology = m_pref.getInt("audio tech", kHostApiAlsa);
   const std::string stored = m_pref.getString("audio configuration md5", "");
   // A first start offers the driver the library lists now, so a JACK server it missed
-  // (its client timed out on a busy machine) is looked for again before the offer.
-  const qelJackServerProbe::Answer server = stored.empty() ? lookAgainForMissedJack() : qelJackServerProbe::Answer{};
+  // (its client timed out on a busy machine) is looked for again before the offer; so is
+  // a JACK server chosen before that the library does not list.
+  const bool jackUnlisted = m_iTechnology == kHostApiJack && Pa_HostApiTypeIdToHostApiIndex(paJACK) < 0;
+  const qelJackServerProbe::Answer server =
+      stored.empty() || jackUnlisted ? lookAgainForMissedJack() : qelJackServerProbe::Answer{};
   const std::string digest = configurationDigest();
   QEL_LOG(QEL_LOG_TEXTDUMP, "MD5 of current config: %s, stored: %s", digest.c_str(), stored.c_str());
   m_pBlock->deviceIn = m_pref.getInt("audio device in", -1);
@@ -161,19 +165,37 @@ bool qelAudioHost::prepareAudioSubSystem() {
   auto outside = [count](int32_t v) { return v != -1 && qelAudioSettings::checkedDeviceValue(v, count) == -1; };
   if (digest != stored || outside(m_pBlock->deviceIn) || outside(m_pBlock->deviceOut)) {
     QEL_LOG(QEL_LOG_WARNING, "MD5 does not match. New configuration, or PortAudio version. Reseting user data...");
+    qelDeviceChoiceNote::Why why;
+    why.devicesChanged = !stored.empty();
+    // A technology chosen before and not there now is offered no more than on a first start.
+    const bool gone = !stored.empty() &&
+                      Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(m_iTechnology)) == paHostApiNotFound;
+    if (gone) {
+      why.technologyGone = qelHostApiName(m_iTechnology);
+      if (m_iTechnology == kHostApiJack)
+        why.technologyWhy = qelDeviceChoiceNote::jackWhy(qelJackServerProbe::serverName(), server.running);
+      QEL_LOG(QEL_LOG_WARNING, "The driver technology chosen before, %s, is not offered now%s%s",
+              why.technologyGone.c_str(), server.reason.empty() ? "" : ": ", server.reason.c_str());
+    }
     // The dialog starts from the system's default devices, not from the first listed.
+    const bool afresh = stored.empty() || gone;
     const qelAudioDefaults::Choice defaults = qelAudioDefaults::choose(
-        qelAudioDefaults::fromLibrary(), {m_iTechnology, -1, -1, m_pBlock->sampleRate}, stored.empty());
-    if (stored.empty() && defaults.technology != kHostApiJack) logWhyNoJack(defaults.technology, server);
+        qelAudioDefaults::fromLibrary(), {m_iTechnology, -1, -1, m_pBlock->sampleRate}, afresh);
+    if ((stored.empty() || jackUnlisted) && defaults.technology != kHostApiJack)
+      logWhyNoJack(defaults.technology, server);
     m_iTechnology = defaults.technology;
     m_pBlock->deviceIn = defaults.deviceIn;
     m_pBlock->deviceOut = defaults.deviceOut;
     m_pBlock->sampleRate = defaults.sampleRate;
     QEL_LOG(QEL_LOG_STATUS, "Offering %s, devices %d and %d at %d Hz", qelHostApiName(m_iTechnology).c_str(),
             m_pBlock->deviceIn, m_pBlock->deviceOut, m_pBlock->sampleRate);
-    if (!stored.empty())
-      m_sDeviceNote =
-          "Please select a device for audio input and output.\nThe number of available devices has changed.\n ";
+    // A stored choice that could not be read asks again: the file is kept aside first.
+    if (!m_pref.wasReadWhole()) {
+      why.preferencesDamaged = true;
+      why.preferencesPath = m_pref.path();
+      why.keptAs = m_pref.keepUnreadAside();
+    }
+    m_sDeviceNote = qelDeviceChoiceNote::compose(why);
     m_bChoosingInPreparation = true;
     chooseDevices();
     m_bChoosingInPreparation = false;

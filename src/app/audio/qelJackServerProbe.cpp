@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -34,4 +35,9 @@ qelJackServerProbe::Answer qelJackServerProbe::ask() {
   if (!client) return {false, describe(status)};
   jack_client_close(client);
   return {true, ""};
+}
+
+std::string qelJackServerProbe::serverName() {
+  const char* name = std::getenv("JACK_DEFAULT_SERVER");
+  return name != nullptr && name[0] != '\0' ? name : "default";
 }

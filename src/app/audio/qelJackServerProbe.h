@@ -13,4 +13,7 @@ class qelJackServerProbe {
     std::string reason;  // why no client opened, for the session log; empty when running
   };
   static Answer ask();
+  // The server the program's clients ask for: the one JACK_DEFAULT_SERVER names, else
+  // JACK's own default.
+  static std::string serverName();
 };

@@ -6,10 +6,12 @@
 #include "app/audio/qelSampleRateText.h"
 #include "app/audio/qelHostApiNames.h"
 #include "gui/framework/modal/qelDialogEscape.h"
+#include "gui/framework/modal/qelMessageWrap.h"
 
 #include <portaudio.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -27,6 +29,8 @@ enum : int {
 // The texts above and below the choices wrap at about the choices' width, so that a long
 // note does not stretch the dialog.
 constexpr int kTextWidth = 280;
+// What the dialog's frame and borders take of the screen's width beside its widest text.
+constexpr int kScreenMargin = 60;
 
 int32_t clientValue(wxChoice* choice) {
   const int sel = choice->GetSelection();
@@ -107,11 +111,20 @@ void Audiodevices::setValues(int32_t* technology, int32_t* deviceIn, int32_t* de
     if (Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(type)) != paHostApiNotFound)
       m_pTechnologyChoice->Append(g_hostApiNames[type], asClientData(type));
   m_pTechnologyChoice->SetStringSelection(qelHostApiName(*m_pTechnology));
-  m_pHeader->SetLabel(wxString::FromUTF8(message));
-  m_pHeader->Wrap(kTextWidth);
+  showHeader(wxString::FromUTF8(message));
   Layout();
   GetSizer()->Fit(this);
   refreshLists();
+}
+
+// Wrapped at the choices' width, but a word wider than that (a data folder's path) stays
+// whole on its own line: the dialog grows to it, as far as the screen lets it.
+void Audiodevices::showHeader(const wxString& text) {
+  const auto measure = [this](const wxString& s) { return m_pHeader->GetTextExtent(s).GetWidth(); };
+  const int display = wxDisplay::GetFromWindow(this);
+  const int screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().GetWidth();
+  const int width = qelMessageWrap::widthForWords(text, kTextWidth, screen - kScreenMargin, measure);
+  m_pHeader->SetLabel(qelMessageWrap::wrap(text, width, measure));
 }
 
 void Audiodevices::refreshLists() {

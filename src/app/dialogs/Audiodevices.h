@@ -23,6 +23,7 @@ class Audiodevices : public wxDialog {
 
  private:
   void CreateControls();
+  void showHeader(const wxString& text);
   void refreshLists();
   void fillDeviceList(bool input);
   void showNoDevice(wxChoice* choice);

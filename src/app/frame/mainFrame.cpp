@@ -188,9 +188,10 @@ void mainFrame::OnAudioDevices(wxCommandEvent&) {
   QEL_LOG(QEL_LOG_VERBOSE, "Before Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,
           m_audio.m_iTechnology);
   {
+    const std::string note = m_audio.deviceDialogNote();
+    if (!note.empty()) QEL_LOG(QEL_LOG_STATUS, "The audio devices dialog says: %s", note.c_str());
     Audiodevices dialog(this, 10000, _("Audio devices"), wxDefaultPosition, wxSize(300, 16));
-    dialog.setValues(&m_audio.m_iTechnology, &b.deviceIn, &b.deviceOut, &b.sampleRate, &b.bufferMultiplier,
-                     m_audio.deviceDialogNote());
+    dialog.setValues(&m_audio.m_iTechnology, &b.deviceIn, &b.deviceOut, &b.sampleRate, &b.bufferMultiplier, note);
     dialog.ShowModal();
   }
   QEL_LOG(QEL_LOG_VERBOSE, "After Audiodevices dialog. in: %d, out: %d, api: %d", b.deviceIn, b.deviceOut,

@@ -17,7 +17,8 @@ void qelLiveChainFile::restore() {
   // A file not read whole is kept aside by now; one that could not be kept stays in place.
   m_bLeaveFile = live == qelLivePresetResult::Unkept;
   // Without a saved chain the start plays the first bank's first program and shows it.
-  if (live != qelLivePresetResult::None) qelShownProgram::restore(*engine, restored);
+  if (live != qelLivePresetResult::None && live != qelLivePresetResult::Empty)
+    qelShownProgram::restore(*engine, restored);
 }
 
 bool qelLiveChainFile::write(std::string* failure) {

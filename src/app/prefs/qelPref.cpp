@@ -170,8 +170,16 @@ bool qelPref::save() {
     return false;
   }
   const bool ok = file.write(bytes.data(), bytes.size());
-  if (ok && !m_bReadWhole && !qelAtomicFile::keepUnreadable(m_path).empty()) m_bReadWhole = true;
+  if (ok) keepUnreadAside();
   return ok && file.commit();
+}
+
+std::string qelPref::keepUnreadAside() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_bReadWhole || m_path.empty()) return {};
+  std::string kept = qelAtomicFile::keepUnreadable(m_path);
+  if (!kept.empty()) m_bReadWhole = true;
+  return kept;
 }
 
 int32_t qelPref::getInt(const std::string& key, int32_t defaultValue) {

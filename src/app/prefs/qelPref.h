@@ -29,6 +29,10 @@ class qelPref {
   bool save();
   // False after a load that skipped part of the file, until a save has kept it aside.
   bool wasReadWhole() const { return m_bReadWhole; }
+  // Keeps a file that the last load could not read whole aside now, as the next save
+  // would; the path it is kept under, empty when there is nothing to keep or it could not
+  // be kept (the next save then tries again).
+  std::string keepUnreadAside();
 
   // A key that does not fit a record's key field is refused: setters and adders
   // answer false and store nothing.

@@ -1,6 +1,7 @@
 #include "app/ui/qelWxMessagePresenter.h"
 
 #include "app/splash/qelSplash.h"
+#include "framework/qelUnicode.h"
 
 #include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/framework/modal/qelMessageWrap.h"
@@ -62,7 +63,8 @@ int32_t qelWxMessagePresenter::answerOf(int returnCode) {
 }
 
 int32_t qelWxMessagePresenter::showModal(const std::string& text, const std::string& caption, int32_t style) {
-  qelWxMessageBox dialog(wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+  // Bytes from outside (a file's name, a damaged file) that are not UTF-8 would empty the box.
+  qelWxMessageBox dialog(wxString::FromUTF8(qelWellFormedUtf8(text)), wxString::FromUTF8(caption), style);
   return answerOf(dialog.ShowModal());
 }
 

@@ -79,7 +79,16 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return qelLivePresetResult::None;  // the normal first run
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size == 0) return qelLivePresetResult::None;  // nothing to restore
+  if (!ec && size == 0) {
+    // Nothing is lost, but the user expects the chain of the last run.
+    QEL_LOG(QEL_LOG_WARNING, "%s is empty: there is no chain to restore", path.c_str());
+    qelMessage(kStyleOkWarning,
+               "The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes):\n%s\n\n%s",
+               path.c_str(),
+               engine.getModuleCount() > 0 ? "The rack opens with the program the lists show, as at a first start."
+                                           : "The rack opens empty.");
+    return qelLivePresetResult::Empty;
+  }
   qelPresetPassedOver passed;
   if (ec || size > static_cast<std::uintmax_t>(QEL_MAX_PRESET_CHUNK_BYTES)) {
     passed.refusal = ec ? "The file could not be read." : "The file is larger than any chain this program saves.";

@@ -18,7 +18,9 @@ std::string qelLivePresetPath();
 bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, std::string* failure = nullptr);
 
 enum class qelLivePresetResult {
-  None,        // no file, or an empty one: the normal first run
+  None,        // no file: the normal first run
+  Empty,       // a file that holds nothing: the start plays what a first run plays, and
+               // one box says that the last chain was empty
   Applied,     // the engine took the whole chunk
   Unreadable,  // not read whole (the file could not be read, the engine refused it, or
                // loading passed over some of it): the file as it was is kept aside, and the

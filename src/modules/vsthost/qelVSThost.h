@@ -60,7 +60,8 @@ class qelVSThost {
   bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
   // At start, before any chain is read: when the last run ended while it opened a plug-in,
   // marks that plug-in unusable in the list (chains then open without it, keeping their
-  // record of it) and says so in one box. True when it did.
+  // record of it) and says so in one box. True when it did. A note that names no listed
+  // plug-in (damaged, or a file the list no longer holds) goes with a log line alone.
   static bool recoverInterruptedOpen();
   // Once the chain the program starts with has been read: says in one box which plug-in
   // the last run ended in, and whether that chain held it (then it opens without it and

@@ -9,9 +9,11 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelUnicode.h"
 #include "modules/vsthost/qelVSTOpeningNote.h"
 #include "modules/vsthost/qelVSTPluginList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -61,6 +63,18 @@ bool markedCrashed(const qelVSTPluginList& list, const std::string& path, std::s
     return true;
   }
   return false;
+}
+
+// What a note that names no listed plug-in held, fit for the log.
+std::string describeNote(const std::string& note) {
+  if (note.empty()) return "it is empty or larger than any path";
+  const bool text = qelIsWellFormedUtf8(reinterpret_cast<const uint8_t*>(note.data()), note.size()) &&
+                    std::none_of(note.begin(), note.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (!text) return std::to_string(note.size()) + " bytes that are no file name";
+  std::string quoted(1, '"');
+  quoted += qelHtmlEscape(note);
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace
@@ -119,13 +133,19 @@ bool qelVSThost::recoverInterruptedOpen() {
   if (!left) return false;
   qelVSTOpeningNote::remove();
   const std::string& path = *left;
-  if (path.empty()) return false;
-  QEL_LOG(QEL_LOG_ERROR, "The last run ended while it opened the VST plug-in %s", path.c_str());
   qelVSTPluginList list(qelDataDir());
-  list.readPluginList(nullptr);
+  if (!path.empty()) list.readPluginList(nullptr);
   const bool writtenFirst = markedCrashed(list, path, nullptr);
   std::string name;
-  if (list.markOpenCrashed(path, name)) list.writePluginList();
+  // Only a listed plug-in can be marked, and only a marked one is worth a box: a note
+  // that names none (damaged, or a plug-in the list no longer holds) has nothing to tell.
+  if (path.empty() || !list.markOpenCrashed(path, name)) {
+    QEL_LOG(QEL_LOG_WARNING, "The plug-in opening note left behind names no listed plug-in (%s); it is set aside",
+            describeNote(path).c_str());
+    return false;
+  }
+  QEL_LOG(QEL_LOG_ERROR, "The last run ended while it opened the VST plug-in %s", path.c_str());
+  list.writePluginList();
   if (name.empty()) name = baseName(path);
   // Told once the chain has been read: only then is it known whether the chain held it.
   g_interrupted = InterruptedOpen{true, path, name, false, writtenFirst};

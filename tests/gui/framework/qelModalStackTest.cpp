@@ -150,6 +150,30 @@ TEST(MessageWrap, BreaksAtSpacesThenAfterSlashesThenAnywhere) {
     EXPECT_EQ(qelMessageWrap::wrap(c.text, c.width, tenEach).utf8_string(), c.wrapped) << c.text << " at " << c.width;
 }
 
+// The width that breaks no word: the least, the widest word where wider, the most at most;
+// wrapped at it, a path stays whole on its own line.
+TEST(MessageWrap, TheWidthForWordsBreaksNoWordUpToTheMost) {
+  const auto tenEach = [](const wxString& s) { return static_cast<int>(s.length()) * 10; };
+  const struct {
+    const char* text;
+    int least, most, width;
+  } cases[] = {
+      {"", 100, 500, 100},
+      {"short words only", 100, 500, 100},
+      {"the folder /a/rather/long/path cannot", 100, 500, 190},
+      {"two\nlines/of/it", 50, 500, 110},
+      {"the folder /a/rather/long/path cannot", 100, 150, 150},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qelMessageWrap::widthForWords(c.text, c.least, c.most, tenEach), c.width) << c.text;
+  const wxString wrapped = qelMessageWrap::wrap("the data folder /a/rather/long/path cannot be written",
+                                                qelMessageWrap::widthForWords(
+                                                    "the data folder /a/rather/long/path cannot be written", 100, 500,
+                                                    tenEach),
+                                                tenEach);
+  EXPECT_EQ(wrapped.utf8_string(), "the data folder\n/a/rather/long/path\ncannot be written");
+}
+
 TEST(MessageComposer, EmptyLinesAdvanceWithoutDrawing) {
   const auto lines = qelMessageComposer::lineTops("first\n\nthird");
   ASSERT_EQ(lines.size(), 2u);

@@ -208,21 +208,42 @@ TEST_F(VSTOpenRecovery, PluginThatOpensAgainLosesItsMark) {
   EXPECT_EQ(m.host().getUniqueID(), kGainID);
 }
 
-// A note naming a file the list does not hold, or an empty one, still goes; the box names
-// the file.
-TEST_F(VSTOpenRecovery, NoteForAnUnlistedFileOrAnEmptyNote) {
-  qelTestMessagePresenter boxes;
-  qelTestWriteFile(qelVSTOpeningNote::notePath(), "/somewhere/Lost Fuzz.so");
-  EXPECT_TRUE(qelVSThost::recoverInterruptedOpen());
-  EXPECT_TRUE(qelVSThost::tellInterruptedOpen());
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, boxFor("Lost Fuzz", false));
-  EXPECT_TRUE(listed("gain").bEnabled);
-  qelTestWriteFile(qelVSTOpeningNote::notePath(), "");
-  EXPECT_FALSE(qelVSThost::recoverInterruptedOpen());
-  EXPECT_FALSE(qelVSThost::tellInterruptedOpen());
-  EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value());
-  EXPECT_EQ(boxes.shown.size(), 1u);
+// A note that names no listed plug-in (a file the list does not hold, bytes that name no
+// file at all, nothing) marks nothing and is told by no box, for there is nothing true to
+// tell: it goes, with one line in the log; the list stays as it was.
+TEST_F(VSTOpenRecovery, ANoteThatNamesNoListedPluginIsSetAsideWithALogLine) {
+  struct Case {
+    const char* what;
+    std::string note;
+    std::string logged;
+  };
+  const std::string gainWithBreak = qelTestPlugin::path("gain") + "\n";
+  std::string breakLogged = std::to_string(gainWithBreak.size());
+  breakLogged.insert(0, 1, '(');
+  breakLogged += " bytes that are no file name)";
+  const Case cases[] = {
+      {"a file the list does not hold", "/somewhere/Lost Fuzz.so", "(\"/somewhere/Lost Fuzz.so\")"},
+      {"damaged bytes", std::string("\x7f" "ELF\x02\x01\x01\0\xff\xfe", 10), "(10 bytes that are no file name)"},
+      {"a listed path with a line break", gainWithBreak, breakLogged},
+      {"an empty note", "", "(it is empty or larger than any path)"},
+      {"an oversized note", std::string(70 * 1024, 'a'), "(it is empty or larger than any path)"},
+  };
+  const std::string listBefore = qelTestReadFile(qelDataDir() + "/vst_plugins.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qelTestMessagePresenter boxes;
+    qelTestLogRecorder log;
+    qelTestWriteFile(qelVSTOpeningNote::notePath(), c.note);
+    EXPECT_FALSE(qelVSThost::recoverInterruptedOpen());
+    EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value()) << "the note is gone";
+    EXPECT_FALSE(qelVSThost::tellInterruptedOpen());
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
+    EXPECT_EQ(log.count(QEL_LOG_WARNING,
+                        "The plug-in opening note left behind names no listed plug-in " + c.logged + "; it is set aside"),
+              1);
+    EXPECT_EQ(log.count(QEL_LOG_ERROR, "The last run ended while it opened"), 0) << "no plug-in was being opened";
+    EXPECT_EQ(qelTestReadFile(qelDataDir() + "/vst_plugins.ini"), listBefore) << "nothing is marked";
+  }
 }
 
 // The start's box says what is true of the chain it opened with: a chain that names the

@@ -2,6 +2,8 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+
 namespace {
 
 using Measure = std::function<int(const wxString&)>;
@@ -62,4 +64,18 @@ wxString qelMessageWrap::wrap(const wxString& text, int width, const Measure& me
 
 wxString qelMessageWrap::wrap(const wxString& text, int width, wxDC& dc) {
   return wrap(text, width, [&dc](const wxString& s) { return dc.GetTextExtent(s).GetWidth(); });
+}
+
+int qelMessageWrap::widthForWords(const wxString& text, int least, int most, const Measure& measure) {
+  int width = least;
+  wxString word;
+  for (const wxUniChar c : text + " ") {
+    if (c != ' ' && c != '\n') {
+      word += c;
+      continue;
+    }
+    if (!word.empty()) width = std::max(width, measure(word));
+    word.clear();
+  }
+  return std::min(width, most);
 }

@@ -20,4 +20,8 @@ class qelMessageWrap {
   static wxString wrap(const wxString& text, int width, const std::function<int(const wxString&)>& measure);
   // Measured in the device context's font.
   static wxString wrap(const wxString& text, int width, wxDC& dc);
+  // The width to wrap at so that no word is broken: least, or the widest word where that
+  // is wider (a long path stays whole on its own line), but never more than most.
+  static int widthForWords(const wxString& text, int least, int most,
+                           const std::function<int(const wxString&)>& measure);
 };

@@ -4,6 +4,7 @@
 
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelUnicode.h"
 #include "gui/framework/modal/qelMessageComposer.h"
 #include "gui/framework/modal/qelMessageDialog.h"
 
@@ -40,7 +41,8 @@ int qelModalWindowStack::qelMessage(wxWindow* parent, long style, const char* fo
     QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format ? format : "(null)");
     return qelMessageComposer::refusingAnswer(style);
   }
-  return qelMessageText(parent, style, wxString::FromUTF8(cutText(buffer)));
+  // Text that is not UTF-8 throughout would empty the box.
+  return qelMessageText(parent, style, wxString::FromUTF8(qelWellFormedUtf8(cutText(buffer))));
 }
 
 int qelModalWindowStack::qelMessageText(wxWindow* parent, long style, const wxString& text) {

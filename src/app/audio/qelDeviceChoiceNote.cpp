@@ -1,0 +1,23 @@
+#include "app/audio/qelDeviceChoiceNote.h"
+
+std::string qelDeviceChoiceNote::compose(const Why& why) {
+  std::string lines;
+  if (why.preferencesDamaged) {
+    lines += "\nThe audio choices stored before could not be read: the file that holds them is damaged";
+    lines += why.keptAs.empty() ? ":\n" + why.preferencesPath : ". It is kept as\n" + why.keptAs;
+  }
+  if (!why.technologyGone.empty()) {
+    lines += "\nThe driver technology chosen before, " + why.technologyGone + ", is not there now";
+    if (!why.technologyWhy.empty()) lines += " (" + why.technologyWhy + ")";
+    lines += ": the dialog offers what this machine has.";
+  } else if (why.devicesChanged) {
+    lines += "\nThe number of available devices has changed.";
+  }
+  if (lines.empty()) return {};
+  return "Please select a device for audio input and output." + lines + "\n ";
+}
+
+std::string qelDeviceChoiceNote::jackWhy(const std::string& serverName, bool serverAnswers) {
+  if (serverAnswers) return "the JACK server \"" + serverName + "\" answers, but the audio library did not reach it";
+  return "no JACK server named \"" + serverName + "\" answers";
+}

@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# The files the Release program reads at its start, damaged or gone, end to end under a
+# window manager with a JACK dummy server:
+#   1. a plug-in opening note that names no library (damaged bytes): no box, one log
+#      line, the note gone, the plug-in list untouched;
+#   2. an empty (0-byte) live_preset.dat: one box says that the last chain was empty;
+#      the exit writes the chain there again;
+#   3. a damaged preferences.dat: the device dialog comes again and says why; the damaged
+#      file is kept beside it byte for byte;
+#   4. preferences that chose JACK, started with no JACK server of that name: the device
+#      dialog offers what the machine has (a driver technology and its devices are
+#      chosen) and names the choice that is not there;
+#   5. a data folder with a long path that cannot be written: the device dialog's note
+#      keeps the path whole on its own line and the dialog grows to it, within the screen.
+#
+#   startFiles.sh TONE-PROBE OUTDIR    (the probe is not used)
+#
+# Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
+# failed steps.
+set -uo pipefail
+out=${2:?usage: startFiles.sh TONE-PROBE OUTDIR}
+rm -rf "$out"
+source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
+qel_begin "$out"
+source "$QEL_ROOT/scripts/lib/qelRack.sh"
+source "$QEL_ROOT/scripts/lib/qelSteps.sh"
+qel_start_recorder "$out/viewer"
+
+data=$(mktemp -d)
+home=$(mktemp -d)
+export HOME=$home
+long_parent=$(mktemp -d)
+long_mounted=0
+trap 'qel_cleanup; ((long_mounted)) && umount -l "$long_dir"; chmod -R u+w "$long_parent" 2>/dev/null; rm -rf "$data" "$home" "$long_parent"' EXIT
+
+qel_start_xvfb
+qel_start_wm
+qel_start_jack 48000
+
+# ---- helpers of this test ----------------------------------------------------------------
+
+# start NAME [DIALOG]: starts the program on $QEL_DATA. With DIALOG, a device dialog is
+# awaited (boxes before it are answered and counted in $boxes_before), shot as
+# $STEP-device-dialog and its geometry kept in DW, DH, then closed with Done. Waits for the
+# main window ($main); false without one.
+start() {
+  qel_start_program "$QEL_DATA" "$1"
+  boxes_before=0
+  dialog=
+  if [[ -n ${2:-} ]]; then
+    local tries b
+    for ((tries = 0; tries < 90; tries++)); do
+      dialog=$(qel_windows '^Audio devices$' | head -n 1)
+      if [[ -n $dialog ]]; then
+        sleep 1
+        qel_wait_settled "$dialog"
+        qel_shot "$STEP-device-dialog"
+        qel_shot_window "$dialog" "$QEL_OUT/$STEP-device-dialog-alone.png"
+        qel_geometry "$dialog"
+        DW=$WW DH=$WH
+        qel_click_done "$dialog"
+        qel_wait 10 qel_window_gone "$dialog" || fail "$STEP" "Done does not close the device dialog"
+        break
+      fi
+      for b in $(qel_boxes); do
+        ((boxes_before == 0)) && qel_shot "$STEP-box-before-dialog"
+        sleep 2
+        qel_answer_box "$b"
+        boxes_before=$((boxes_before + 1))
+      done
+      sleep 1
+    done
+    [[ -n $dialog ]] || { fail "$STEP" "no device dialog came (see $1.log)"; return 1; }
+  fi
+  main=$(qel_wait_window "$QEL_MAIN_TITLE" 60) || { fail "$STEP" "no main window (see $1.log)"; return 1; }
+  return 0
+}
+# The text the device dialog was last opened with, as the log keeps it, its lines joined
+# by blanks; the session log is kept as $1-Session.htm.
+dialog_note() {
+  cp "$QEL_DATA/Session.htm" "$QEL_OUT/$1-Session.htm" 2>/dev/null
+  qel_session_log "$QEL_DATA" | grep -A6 'The audio devices dialog says:' | tr -s ' \n' '  '
+}
+
+# ---- 0. A first start on JACK, as a user makes one ---------------------------------------
+QEL_DATA=$data
+printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+STEP=0-first-start
+if start first-start dialog; then
+  qel_wait 30 qel_title_shows_load || fail "$STEP" "no running stream after the first start"
+  qel_quit || fail "$STEP" "File -> Exit does not end the program"
+  if [[ -s $QEL_DATA/preferences.dat && -s $QEL_DATA/live_preset.dat ]] &&
+    qel_log_has "$QEL_DATA" 'Offering JACK'; then
+    pass "$STEP the first start offered JACK and kept the choice and the chain"
+  else
+    fail "$STEP" "no preferences or chain written, or JACK not offered (see first-start.log)"
+  fi
+fi
+good_prefs=$out/preferences-good.dat
+cp "$QEL_DATA/preferences.dat" "$good_prefs" 2>/dev/null
+
+# ---- 1. A plug-in opening note that names no library -------------------------------------
+STEP=1-damaged-opening-note
+printf '\x7fELF\x02\x01\x01\x00\xff\xfe\x80' >"$QEL_DATA/vst_opening.txt"
+list_before=$(cat "$QEL_DATA/vst_plugins.ini" 2>/dev/null)
+if start damaged-note; then
+  boxes=$(qel_box_count 8)
+  qel_shot "$STEP-running"
+  logged=$(qel_log_lines "$QEL_DATA" 'names no listed plug-in \(11 bytes that are no file name\); it is set aside' | wc -l)
+  marked=$(qel_log_lines "$QEL_DATA" 'The last run ended while it opened' | wc -l)
+  qel_quit || fail "$STEP" "File -> Exit does not end the program"
+  if ((boxes == 0 && logged == 1 && marked == 0)) && [[ ! -e $QEL_DATA/vst_opening.txt ]] &&
+    [[ $(cat "$QEL_DATA/vst_plugins.ini" 2>/dev/null) == "$list_before" ]]; then
+    pass "$STEP no box, one log line, the note gone, the plug-in list untouched"
+  else
+    fail "$STEP" "boxes $boxes (see $STEP-box.png), log lines $logged, marked $marked; note left: $([[ -e $QEL_DATA/vst_opening.txt ]] && echo yes || echo no)"
+  fi
+fi
+
+# ---- 2. An empty live_preset.dat ---------------------------------------------------------
+STEP=2-empty-chain
+: >"$QEL_DATA/live_preset.dat"
+if start empty-chain; then
+  boxes=$(qel_box_count 8)
+  told=$(qel_log_boxes "$QEL_DATA" | grep -c 'The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes)')
+  qel_quit || fail "$STEP" "File -> Exit does not end the program"
+  if ((boxes == 1 && told == 1)) && [[ -s $QEL_DATA/live_preset.dat && ! -e $QEL_DATA/live_preset.dat.unreadable ]]; then
+    pass "$STEP one box says that the last chain was empty; the exit wrote the chain again"
+  else
+    fail "$STEP" "boxes $boxes, told $told (see $STEP-box.png); chain written at exit: $([[ -s $QEL_DATA/live_preset.dat ]] && echo yes || echo no)"
+  fi
+fi
+
+# ---- 3. A damaged preferences.dat --------------------------------------------------------
+STEP=3-damaged-preferences
+printf 'these bytes are no preferences file' >"$QEL_DATA/preferences.dat"
+damaged=$out/preferences-damaged.dat
+cp "$QEL_DATA/preferences.dat" "$damaged"
+if start damaged-preferences dialog; then
+  qel_box_count 5 >/dev/null
+  note=$(dialog_note damaged-preferences)
+  qel_quit || fail "$STEP" "File -> Exit does not end the program"
+  if grep -q 'The audio choices stored before could not be read: the file that holds them is damaged. It is kept as' <<<"$note" &&
+    grep -qF "It is kept as $QEL_DATA/preferences.dat.unreadable" <<<"$note" &&
+    cmp -s "$damaged" "$QEL_DATA/preferences.dat.unreadable" && ! cmp -s "$damaged" "$QEL_DATA/preferences.dat"; then
+    pass "$STEP the device dialog says why it asks again; the damaged file is kept byte for byte"
+  else
+    fail "$STEP" "dialog note '${note:-none}'; kept: $(cmp -s "$damaged" "$QEL_DATA/preferences.dat.unreadable" && echo yes || echo no)"
+  fi
+fi
+
+# ---- 4. JACK chosen before, no JACK server of that name now ------------------------------
+STEP=4-jack-gone
+cp "$good_prefs" "$QEL_DATA/preferences.dat"
+server=$JACK_DEFAULT_SERVER
+export JACK_DEFAULT_SERVER=qel-nobody-$$
+if start jack-gone dialog; then
+  qel_box_count 5 >/dev/null
+  note=$(dialog_note jack-gone)
+  offered=$(qel_log_lines "$QEL_DATA" 'Offering [A-Z]+, devices' | tail -n 1 | grep -Eo 'Offering .* Hz')
+  qel_quit || fail "$STEP" "File -> Exit does not end the program"
+  if grep -qF "The driver technology chosen before, JACK, is not there now (no JACK server named \"$JACK_DEFAULT_SERVER\" answers): the dialog offers what this machine has." <<<"$note" &&
+    grep -Eq 'Offering ALSA, devices' <<<"$offered"; then
+    pass "$STEP the dialog names the JACK choice that is not there and offers what the machine has ($offered)"
+  else
+    fail "$STEP" "dialog note '${note:-none}', offer '${offered:-none}'"
+  fi
+fi
+export JACK_DEFAULT_SERVER=$server
+
+# ---- 5. A long data folder path that cannot be written -----------------------------------
+STEP=5-long-unwritable-folder
+long_dir=$long_parent
+for part in a-guitarists-recordings-and-settings the-live-rig-of-the-summer-tour-in-the-north \
+  kept-on-the-second-disk tessaron-jyx-data-folder; do
+  long_dir=$long_dir/$part
+done
+mkdir -p "$long_dir"
+qel_make_unwritable "$long_dir"
+long_mounted=$QEL_UNWRITABLE_MOUNTED
+how=$QEL_UNWRITABLE_HOW
+if [[ -z $how ]]; then
+  fail "$STEP" "no data folder that this user cannot write could be made"
+else
+  QEL_DATA=$long_dir
+  if start long-folder dialog; then
+    qel_box_count 3 >/dev/null
+    # The path's width in the dialog's font, as the toolkit's default font draws it: at
+    # least 6 pixels a character.
+    path_px=$((${#long_dir} * 6))
+    screen_w=$(xwininfo -root | awk '/^ *Width:/ { print $2 }')
+    qel_quit || fail "$STEP" "File -> Exit does not end the program"
+    if ((boxes_before == 1 && DW >= path_px && DW <= screen_w)); then
+      pass "$STEP on $how: the dialog is $DW px wide for a path of ${#long_dir} characters, within the screen's $screen_w"
+    else
+      fail "$STEP" "boxes before the dialog $boxes_before, dialog $DW px wide for ${#long_dir} characters (at least $path_px), screen $screen_w"
+    fi
+  fi
+fi
+
+qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
+exit "$QEL_FAILURES"
