@@ -100,6 +100,23 @@ void showExportFailure(const char* what, const qelExportFailure& failure) {
              failure.file.c_str(), kept ? "\n\nThe file there stays as it was." : "", more);
 }
 
+// The prefix of the program files a bank is exported to under a chosen name: the name
+// without its extension and "_"; a program file of the bank chosen from the list gives
+// the prefix it was written under, so that the export writes those files again.
+// unprefixed: the bank's program file names without a prefix.
+std::string programFilePrefix(const std::string& chosen, const std::string& tag,
+                              const std::vector<qelNamedId>& unprefixed) {
+  const std::filesystem::path path(chosen);
+  const std::string name = path.filename().string();
+  if (path.extension().string() == "." + tag)
+    for (const qelNamedId& file : unprefixed) {
+      const std::string ending = "_" + file.name;
+      if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+        return chosen.substr(0, chosen.size() - file.name.size());
+    }
+  return std::filesystem::path(chosen).replace_extension().string() + "_";
+}
+
 // Asks before files that exist are replaced; true when none exists or the answer is Yes.
 bool mayOverwrite(const std::vector<qelNamedId>& files) {
   std::vector<std::string> existing;
@@ -199,27 +216,30 @@ bool qelcGenericNative<T, P>::exportBank() {
     return false;
   }
   const int32_t bank = getCurrentBank();
-  const std::string title = caption("Exporting bank ID %d...", bank);
   qelExportFailure failure;
   if (!shift) {
-    const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, kBankExtension, title);
+    const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, kBankExtension,
+                                        caption("Exporting bank ID %d...", bank));
     if (path.empty() || !m_pPresetManager) return true;
     if (m_pPresetManager->exportBank(bank, withExtension(path, kBankExtension), &failure)) return true;
     showExportFailure("bank", failure);
     return false;
   }
   // With Shift the chosen name only begins the names of the program files written: the
-  // question before replacing concerns those files, and No keeps the selector for another name.
+  // selector lists program files, the question before replacing concerns those files, and
+  // No keeps the selector for another name.
   qelFileChooser* chooser = qelGetFileChooser();
   if (chooser == nullptr || !m_pPresetManager) return true;
-  const auto prefixOf = [](const std::string& path) {
-    return std::filesystem::path(path).replace_extension().string() + "_";
-  };
-  const std::string path = chooser->choosePrefix(getGUIWindow(), kBankExtension, title, [&](const std::string& p) {
-    return mayOverwrite(m_pPresetManager->presetFileNames(bank, prefixOf(p), getProgramFileTag()));
-  });
+  const std::string tag = getProgramFileTag();
+  const std::vector<qelNamedId> unprefixed = m_pPresetManager->presetFileNames(bank, std::string(), tag);
+  const std::string path = chooser->choosePrefix(
+      getGUIWindow(), tag, caption("Exporting bank ID %d as one program file per program...", bank),
+      [&](const std::string& p) {
+        return mayOverwrite(m_pPresetManager->presetFileNames(bank, programFilePrefix(p, tag, unprefixed), tag));
+      });
   if (path.empty()) return true;
-  if (m_pPresetManager->exportPresetsInBank(bank, prefixOf(path), getProgramFileTag(), &failure)) return true;
+  if (m_pPresetManager->exportPresetsInBank(bank, programFilePrefix(path, tag, unprefixed), tag, &failure))
+    return true;
   showExportFailure("bank's programs", failure);
   return false;
 }

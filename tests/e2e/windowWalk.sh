@@ -1464,7 +1464,7 @@ shift_export_step() {
   cut_files() { find "$home" -maxdepth 1 -name 'cut_*.Keloprogram' -printf '%f\n' | sort | tr '\n' ' '; }
   stamps() { stat -c '%n %s %.9Y' "$home"/cut_*.Keloprogram 2>/dev/null; }
   shift_export
-  choose_file '^Exporting bank ID [0-9]+\.\.\.$' cut 4.20-shift-export || return
+  choose_file '^Exporting bank ID [0-9]+ as one program file per program\.\.\.$' cut 4.20-shift-export || return
   qel_wait 5 test -n "$(cut_files)"
   first=$(cut_files)
   [[ "$first" == *cut_00_*.Keloprogram* ]]
@@ -1474,7 +1474,7 @@ shift_export_step() {
   [[ -n "$kept" ]] || return
   sleep 1  # a file written afresh gets a later time
   shift_export
-  choose_file '^Exporting bank ID [0-9]+\.\.\.$' cut 4.20-shift-export-again keep-open || return
+  choose_file '^Exporting bank ID [0-9]+ as one program file per program\.\.\.$' cut 4.20-shift-export-again keep-open || return
   if ! question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     qel_shot 4.20-shift-export-no-question
     fail 4.20-shift-export "the second Shift+EXPORT to 'cut' replaces the files unasked"

@@ -122,6 +122,9 @@ TYPED_TEST(ExportFailure, ShiftBankExportAsksOnlyAboutTheProgramFilesItWrites) {
       {"Yes replaces the program file", {"mine"}, {kExchangeAnswerYes}, 1, true, false},
       {"No chooses another name", {"mine", "other"}, {kExchangeAnswerNo}, 1, false, true},
       {"Escape chooses another name, then cancelled", {"mine"}, {kExchangeAnswerCancel}, 1, false, false},
+      // The selector lists program files: one of them chosen writes that set again.
+      {"a listed program file of the bank is its prefix", {"mine_00_Lead_Solo.Keloprogram"}, {kExchangeAnswerYes},
+       1, true, false},
   };
   bool first = true;
   for (const Row& row : rows) {
@@ -144,7 +147,9 @@ TYPED_TEST(ExportFailure, ShiftBankExportAsksOnlyAboutTheProgramFilesItWrites) {
     EXPECT_EQ(std::filesystem::exists(other), row.otherWritten);
     EXPECT_EQ(qelExchangeFileBytes(this->folder + "/mine.bank"), (std::vector<uint8_t>{'b'}));
     ASSERT_FALSE(this->chooser.requests.empty());
-    EXPECT_EQ(this->chooser.requests[0], "prefix bank Exporting bank ID 0...");
+    EXPECT_EQ(this->chooser.requests[0],
+              "prefix Keloprogram Exporting bank ID 0 as one program file per program...");
+    EXPECT_FALSE(std::filesystem::exists(this->folder + "/mine_00_Lead_Solo_00_Lead_Solo.Keloprogram"));
     first = false;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -164,6 +165,10 @@ void processReplacing(AEffect* e, float** in, float** out, int32_t frames) {
 
 void setParameter(AEffect*, int32_t index, float value) {
   record(QEL_TP_SET_PARAMETER, index, 0, value);
+  if (g_mode == QEL_TP_MODE_KEEPS_OWN_VALUE) {
+    if (index == 2) return;
+    if (index == 0) value = std::round(value * 4.0f) / 4.0f;
+  }
   if (index >= 0 && index < 3) g_params[index] = value;
 }
 

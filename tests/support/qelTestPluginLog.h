@@ -44,6 +44,9 @@ inline constexpr int32_t QEL_TP_MODE_EDITOR_LATE_RECT = 6;     // no rectangle u
 inline constexpr int32_t QEL_TP_MODE_EDITOR_SIZE_REQUEST = 7;  // asks the host for the late size while it opens
 // Switch of the stereo gain: its second parameter reports no unit.
 inline constexpr int32_t QEL_TP_MODE_UNITLESS_SECOND = 8;
+// Switch of the stereo gain: it keeps values of its own, its first parameter in quarter
+// steps, its third refusing every change.
+inline constexpr int32_t QEL_TP_MODE_KEEPS_OWN_VALUE = 9;
 inline constexpr int QEL_TP_EDITOR_LATE_WIDTH = 972;
 inline constexpr int QEL_TP_EDITOR_LATE_HEIGHT = 525;
 inline constexpr int QEL_TP_EDITOR_WIDTH = 300;

@@ -24,8 +24,10 @@ namespace {
 // Message box styles: OK; Yes and No.
 constexpr int32_t kOkBox = 0x4;
 constexpr int32_t kYesNoBox = 0xA;
-// Deleting the list deletes its file: No, which keeps it, is the default key.
+// Deleting the list deletes its file, and Yes to a plug-in that crashed before may end
+// the program: No, which keeps what is there, is the default key of both.
 constexpr int32_t kDeleteListBox = kYesNoBox | kQelMessageNoDefault;
+constexpr int32_t kCrashedBox = kYesNoBox | kQelMessageNoDefault;
 constexpr int32_t kAnswerYes = 0x2;  // wxYES
 
 }  // namespace
@@ -267,7 +269,7 @@ bool VSTpluginsgui::confirmDisabled(const VSTpluginEntry& entry) {
                       entry.sName.c_str()) == kAnswerYes;
   // The host writes the chain before it opens such a plug-in (and does not open it where
   // the chain cannot be written).
-  return qelMessage(kYesNoBox,
+  return qelMessage(kCrashedBox,
                     "The plug-in \"%s\" crashed before, %s.\nIt may end the program when it opens or runs.\n\n"
                     "The chain is written first, so a crash loses nothing: it comes back at the next start.\n"
                     "Do you wish to use it anyway?",

@@ -10,6 +10,7 @@
 #include "modules/vsthost/qelVSThost.h"
 
 #include <wx/display.h>
+#include <wx/intl.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -18,6 +19,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -174,6 +176,12 @@ void qelVSTEditorProxy::buildSimpleEditor() {
     m_lParameters.push_back({slider->GetId(), k, slider, value, label, display, name, nameText, valueText});
     showValueBeside(m_lParameters.back());
   }
+  if (count == 0) {
+    // An empty window would be a speck on the screen, and EDITOR would seem to do nothing.
+    QEL_LOG(QEL_LOG_STATUS, "The plug-in has no editor and no parameters; the window says so");
+    m_pNothingToShow = new wxStaticText(m_pRows, wxID_ANY, nothingToShowText());
+    sizer->Add(m_pNothingToShow, 0, wxALL, 20);
+  }
   const wxSize rows = sizer->GetMinSize();
   const int tallest = std::max(kRowStep, usableDisplay().height - kDecorationAllowance);
   const bool scrolls = rows.y > tallest;
@@ -194,6 +202,10 @@ void qelVSTEditorProxy::buildSimpleEditor() {
   Layout();
   placeClearOfKey();
   Show();
+}
+
+wxString qelVSTEditorProxy::nothingToShowText() {
+  return wxGetTranslation("This plug-in has no editor of its own and no parameters:\nthere is nothing to show or set here.");
 }
 
 wxRect qelVSTEditorProxy::usableDisplay() const {
@@ -263,10 +275,18 @@ void qelVSTEditorProxy::parameterMoved(int32_t windowId) {
     m_pEffect->setParameter(m_pEffect, entry.iIndex, v);
     entry.sDisplay = askParamText(effGetParamDisplay, entry.iIndex);
     entry.pSlider->setValuePrintf(escapePercent(entry.sDisplay));
-    entry.pSlider->setValue(v);
+    // A plug-in may keep a value of its own (steps, a refused change): the slider shows
+    // what it holds, as its text does.
+    entry.pSlider->setValue(heldValue(entry.iIndex, v));
     showValueBeside(entry);
     return;
   }
+}
+
+float qelVSTEditorProxy::heldValue(int32_t index, float sent) const {
+  const float held = m_pEffect->getParameter(m_pEffect, index);
+  // An answer outside the range is the plug-in's mistake: the slider keeps what was sent.
+  return std::isfinite(held) && held >= 0.0f && held <= 1.0f ? held : sent;
 }
 
 void qelVSTEditorProxy::installHooks() {

@@ -4,7 +4,8 @@
 // into this window's X11 window and gets idle calls from a timer; a plug-in without one,
 // or any plug-in where there is no X11 window (Wayland) or whose editor is built on GTK 2
 // (which cannot share the process with GTK 3), gets the simple editor: one
-// horizontal skinned slider per parameter, after the parameter's name. A slider showing
+// horizontal skinned slider per parameter, after the parameter's name (without any
+// parameter, a line saying that there is nothing to show). A slider showing
 // the plug-in's unit as its label draws the value text with it; for a parameter without
 // a unit the value text stands beside the slider instead.
 // The window registers itself in its host's editor slot and clears that slot as soon as
@@ -69,6 +70,9 @@ class qelVSTEditorProxy : public wxDialog {
   const std::vector<qelVSTParameterEntry>& parameters() const { return m_lParameters; }
   // The simple editor's scrolling area of rows; null beside the plug-in's own editor.
   wxScrolledWindow* rows() const { return m_pRows; }
+  // The note of a simple editor without rows (a plug-in with no parameters); null otherwise.
+  wxStaticText* nothingToShow() const { return m_pNothingToShow; }
+  static wxString nothingToShowText();
   bool hasPlugin() const { return m_pEffect != nullptr; }
   // Whether the plug-in's own editor was opened into this window.
   bool showsPluginEditor() const { return m_bHasEditor; }
@@ -106,6 +110,9 @@ class qelVSTEditorProxy : public wxDialog {
   // The value text beside a slider: the display text unless the slider shows it already.
   static void showValueBeside(const qelVSTParameterEntry& entry);
   wxString askParamText(int32_t opcode, int32_t index);
+  // The value the plug-in holds for a parameter after sent was set; sent where its
+  // answer lies outside 0..1.
+  float heldValue(int32_t index, float sent) const;
 
   qelVSTEditorProxy** m_ppOwnerSlot;
   AEffect* m_pEffect;
@@ -114,6 +121,7 @@ class qelVSTEditorProxy : public wxDialog {
   qelVSThost* m_pHost;
   std::vector<qelVSTParameterEntry> m_lParameters;
   wxScrolledWindow* m_pRows = nullptr;  // child window
+  wxStaticText* m_pNothingToShow = nullptr;  // child window of the rows
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <strings.h>
 #include <unistd.h>
@@ -161,6 +162,9 @@ void qelVSTPluginList::writeSearchPaths() const {
 std::vector<std::string> qelVSTPluginList::listLibraries(const std::vector<std::string>& folders) {
   namespace fs = std::filesystem;
   std::vector<std::string> found;
+  // A folder inside another search folder (or one listed twice, or reached by a link) walks
+  // the same files again: each file is listed once, under the path it was first found by.
+  std::set<std::string> seen;
   for (const std::string& folder : folders) {
     std::error_code error;
     fs::recursive_directory_iterator it(fs::u8path(folder), fs::directory_options::skip_permission_denied, error);
@@ -170,7 +174,11 @@ std::vector<std::string> qelVSTPluginList::listLibraries(const std::vector<std::
       std::transform(extension.begin(), extension.end(), extension.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       std::error_code kind;
-      if (extension == ".so" && it->is_regular_file(kind)) found.push_back(path.string());
+      if (extension != ".so" || !it->is_regular_file(kind)) continue;
+      std::error_code resolving;
+      const fs::path same = fs::weakly_canonical(path, resolving);
+      if (seen.insert(resolving ? path.lexically_normal().string() : same.string()).second)
+        found.push_back(path.string());
     }
   }
   return found;

@@ -43,7 +43,8 @@ class qelVSTPluginList {
   using Probe =
       std::function<bool(const std::string& path, uint32_t& uniqueID, std::string& name, std::string& reason)>;
   // Every "*.so" file (any case) under the folders, at any depth, hidden ones included,
-  // without following symbolic links to folders; in listing order, duplicates kept.
+  // without following symbolic links to folders; in listing order, each file once (the
+  // path it is first found by), however many of the folders hold it.
   static std::vector<std::string> listLibraries(const std::vector<std::string>& folders);
   // Walks the search folders; when the file set's checksum differs from the stored one,
   // rebuilds the list (known paths copied, new ones probed), stores the checksum and

@@ -23,6 +23,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -438,12 +439,25 @@ TEST_F(ChainHeaderFiles, BankExportCopiesTheBankFileOrWithShiftWritesOneFilePerP
   EXPECT_EQ(title, wxString::Format("Exporting bank ID %d...", bank));
   EXPECT_EQ(bytesOf(home + "/mine.bank"), bytesOf(engine->getPresetManager()->getBankFileName(bank)));
 
+  // With Shift the selector says what it writes: its title, its filter and its list are
+  // those of program files (the bank file just written is not among them).
+  std::ofstream(home + "/old_00_Lead.Keloprogram") << "x";
+  wxString info;
+  std::vector<wxString> listed;
   {
     qelScriptedInput keys;
     keys.shift = true;
-    chooseInNextSelector("each.bank", [](qelFileSelector&) {});
+    chooseInNextSelector("each.bank", [&](qelFileSelector& s) {
+      title = s.GetTitle();
+      info = s.infoShown();
+      for (const auto& row : s.rows()) listed.push_back(row.text);
+    });
     press("IDS_EXPORT_BANK");
   }
+  EXPECT_EQ(title, wxString::Format("Exporting bank ID %d as one program file per program...", bank));
+  EXPECT_EQ(info, "Displaying files of type: *.Keloprogram");
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "old_00_Lead.Keloprogram"), listed.end());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "mine.bank"), listed.end());
   EXPECT_TRUE(std::filesystem::exists(home + "/each_00_Lead.Keloprogram"));
   EXPECT_TRUE(std::filesystem::exists(home + "/each_01_Pad.Keloprogram"));
   EXPECT_FALSE(std::filesystem::exists(home + "/each.bank"));

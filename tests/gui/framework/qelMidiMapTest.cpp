@@ -261,6 +261,35 @@ TEST_F(MidiMapDialog, WithoutAMidiInputItSaysWhereToOpenOne) {
 
 // Learning one parameter shows no list: its window is no taller than the hint and Done,
 // not an empty area of the full list's size.
+// Cancel and Clear grey themselves once the wait ends: the one that held the keyboard
+// hands it to the list, so that Escape and Tab still reach the window.
+TEST_F(MidiMapDialog, AKeyThatGreysItselfHandsTheKeyboardToTheList) {
+  MapEngine engine;
+  for (const int key : {autoParamMidiMap::kCancelId, autoParamMidiMap::kClearId}) {
+    SCOPED_TRACE(key);
+    autoParamMidiMap dialog(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);
+    dialog.fillParameterList(&engine, -1, -1);
+    dialog.Show();
+    dialog.Raise();
+    dialog.selectRow(1);
+    wxWindow* button = dialog.FindWindow(key);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsThisEnabled());
+    button->SetFocus();
+    for (int i = 0; i < 50 && wxWindow::FindFocus() != button; ++i) {
+      wxTheApp->Yield();
+      wxMilliSleep(10);
+    }
+    ASSERT_EQ(wxWindow::FindFocus(), button) << "the key takes the keyboard";
+    wxCommandEvent click(wxEVT_BUTTON, key);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(button->IsThisEnabled());
+    EXPECT_EQ(wxWindow::FindFocus(), dialog.list());
+    dialog.Hide();
+  }
+}
+
 TEST_F(MidiMapDialog, ASingleParameterWindowHasNoRoomForTheList) {
   MapEngine engine;
   autoParamMidiMap full(nullptr, 10000, "MIDI map", wxDefaultPosition, wxSize(512, 300), wxDEFAULT_DIALOG_STYLE);

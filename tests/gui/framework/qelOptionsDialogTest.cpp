@@ -120,6 +120,57 @@ TEST_F(OptionsDialog, StoredHeightAndAutoStretchOnDone) {
   EXPECT_EQ(stored("log once"), "false");
 }
 
+// A drag of the module height stops on whole rows: the slider, its tip and what Done
+// stores agree, and clicking any other box first keeps the dragged height.
+TEST_F(OptionsDialog, TheDraggedHeightIsWhatIsShownAndStored) {
+  const struct {
+    float dragged;
+    int clicked;  // the box clicked between the drag and Done; 0: none
+    const char* rows;
+  } cases[] = {{4.96f, Kelooptions::kAutomationId, "5"},  {4.96f, Kelooptions::kMixDownId, "5"},
+               {4.4f, Kelooptions::kDefaultCabinetId, "4"}, {15.6f, Kelooptions::kLogOnceId, "16"},
+               {2.2f, 0, "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dragged);
+    store("unit_height", "8");
+    delete dialog;
+    dialog = new Kelooptions(nullptr, Kelooptions::kDialogId);
+    dialog->setPlugin(&engine);
+    qelSlider* slider = dialog->m_pModuleHeight;
+    // What a drag of the thumb does: the slider takes the pointer's value and reports it.
+    slider->setValue(c.dragged);
+    wxScrollEvent moved = slider->thumbTrackEvent(c.dragged);
+    slider->GetEventHandler()->ProcessEvent(moved);
+    EXPECT_EQ(wxString::Format("%g", slider->getValue()), c.rows);
+    EXPECT_EQ(slider->tipText(), c.rows);
+    if (c.clicked == Kelooptions::kMixDownId) click(dialog->m_pMixDown, wxEVT_RADIOBUTTON, true);
+    else if (c.clicked != 0) {
+      auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(c.clicked));
+      ASSERT_NE(box, nullptr);
+      click(box, wxEVT_CHECKBOX, !box->GetValue());
+    }
+    EXPECT_EQ(wxString::Format("%g", slider->getValue()), c.rows) << "the other box leaves the height as dragged";
+    done();
+    EXPECT_EQ(stored("unit_height"), c.rows);
+  }
+}
+
+// Ticking "Auto stretch height" and unticking it again brings back the dragged height.
+TEST_F(OptionsDialog, AutoStretchOffAgainKeepsTheDraggedHeight) {
+  store("unit_height", "8");
+  dialog->setPlugin(&engine);
+  qelSlider* slider = dialog->m_pModuleHeight;
+  slider->setValue(11.7f);
+  wxScrollEvent moved = slider->thumbTrackEvent(11.7f);
+  slider->GetEventHandler()->ProcessEvent(moved);
+  click(dialog->m_pAutoStretch, wxEVT_CHECKBOX, true);
+  EXPECT_FALSE(slider->IsThisEnabled());
+  click(dialog->m_pAutoStretch, wxEVT_CHECKBOX, false);
+  EXPECT_EQ(slider->getValue(), 12.0f);
+  done();
+  EXPECT_EQ(stored("unit_height"), "12");
+}
+
 TEST_F(OptionsDialog, ClosingWritesNothing) {
   dialog->setPlugin(&engine);
   click(dialog->m_pLogOnce, wxEVT_CHECKBOX, true);

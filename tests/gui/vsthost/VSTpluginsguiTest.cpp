@@ -164,15 +164,18 @@ TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
       "written first, so a crash loses nothing: it comes back at the next start.\nDo you wish to use it anyway?";
   VSTpluginEntry openCrashed{"Crashy Amp", "/p/o.so", 0x51744702u, false, "it crashed or stopped responding while it opened"};
   openCrashed.bOpenCrashed = true;
+  // Return answers the default key: after a crash that is No, which keeps the program running.
   struct Case {
     VSTpluginEntry entry;
     wxString question;
+    bool noIsDefault;
   };
   const Case cases[] = {
       {{"big AMP", "/p/b.so", 2u, false, "2 inputs and 98 outputs; this host takes at most 64 of each"},
-       "The plug-in \"big AMP\" is marked as disabled.\nDo you wish to override and use it anyway?"},
-      {{"crashy", "/p/c.so", 0xFFFFFFFFu, false}, wxString::Format(crashedText, "crashy", "while the scan asked it")},
-      {openCrashed, wxString::Format(crashedText, "Crashy Amp", "while it opened")},
+       "The plug-in \"big AMP\" is marked as disabled.\nDo you wish to override and use it anyway?", false},
+      {{"crashy", "/p/c.so", 0xFFFFFFFFu, false}, wxString::Format(crashedText, "crashy", "while the scan asked it"),
+       true},
+      {openCrashed, wxString::Format(crashedText, "Crashy Amp", "while it opened"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry.sPath);
@@ -184,6 +187,7 @@ TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
     select(d, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, c.question);
+    EXPECT_EQ((boxes.shown[0].style & kQelMessageNoDefault) != 0, c.noIsDefault);
     EXPECT_EQ(d.selected().sPath, "");
     EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
     EXPECT_NE(d.GetReturnCode(), 1);

@@ -186,6 +186,53 @@ TEST_F(VSTEditorProxy, MovingASliderSetsTheParameterAndRefreshesTheDisplay) {
   EXPECT_FLOAT_EQ(editor->parameters()[1].fValue, 0.8f);
 }
 
+// A plug-in that keeps a value of its own (a step, a refused change): the slider shows
+// what the plug-in holds, as the text beside it does.
+TEST_F(VSTEditorProxy, ASliderShowsTheValueThePluginKeeps) {
+  qelTestPlugin watch("gain");
+  watch.setMode(QEL_TP_MODE_KEEPS_OWN_VALUE);
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  const struct {
+    size_t row;
+    float dragged;
+    float held;
+    const char* display;
+  } cases[] = {{0, 0.6f, 0.5f, "50 %"}, {0, 0.9f, 1.0f, "100 %"}, {2, 0.1f, 0.75f, "75 %"}, {1, 0.3f, 0.3f, "30 %"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dragged);
+    const qelVSTParameterEntry& row = editor->parameters()[c.row];
+    row.pSlider->setValue(c.dragged);
+    editor->parameterMoved(row.iId);
+    EXPECT_FLOAT_EQ(row.pSlider->getValue(), c.held);
+    EXPECT_EQ(editor->parameters()[c.row].sDisplay, c.display);
+  }
+  watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+}
+
+// Without an editor of its own and without parameters the window says that it has
+// nothing to show, instead of opening as a speck of a few pixels.
+TEST_F(VSTEditorProxy, APluginWithNothingToShowSaysSo) {
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("midi")));
+  qelTestPlugin watch("midi");
+  ASSERT_NE(watch.effect(), nullptr);
+  ASSERT_EQ(watch.effect()->numParams, 0);
+  ASSERT_EQ(watch.effect()->flags & effFlagsHasEditor, 0);
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->parameters().empty());
+  ASSERT_NE(editor->nothingToShow(), nullptr);
+  EXPECT_EQ(editor->nothingToShow()->GetLabel(), qelVSTEditorProxy::nothingToShowText());
+  EXPECT_TRUE(editor->nothingToShow()->IsShown());
+  const wxSize text = editor->nothingToShow()->GetBestSize();
+  EXPECT_GE(editor->GetClientSize().x, text.x);
+  EXPECT_GE(editor->GetClientSize().y, text.y);
+  EXPECT_GT(editor->GetClientSize().y, 20);
+}
+
 TEST_F(VSTEditorProxy, UserCloseClearsTheSlotAndKeepsThePlugin) {
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
   host.openGUI(nullptr);

@@ -69,6 +69,15 @@ TEST_F(qelVSTPluginScan, ListsSoFilesInAnyCaseHiddenAndNestedButNoLinkedFolders)
   EXPECT_TRUE(qelVSTPluginList::listLibraries({dir_ + "/missing"}).empty());
 }
 
+// Search folders that hold one another (a folder inside another, one listed twice with a
+// trailing slash, a link to another): each file once, under the path it was first found by.
+TEST_F(qelVSTPluginScan, NestedAndRepeatedFoldersListEachFileOnce) {
+  const std::vector<std::string> found =
+      qelVSTPluginList::listLibraries({root_ + "/sub", root_, root_ + "/", outside_, root_ + "/linked"});
+  EXPECT_EQ(sorted(found), sorted({root_ + "/sub/TEXT.SO", root_ + "/gain.so", root_ + "/crash_open.so",
+                                   root_ + "/.hidden.so", outside_ + "/elsewhere.so"}));
+}
+
 TEST_F(qelVSTPluginScan, ProbesNewFilesOnceAndSkipsAnUnchangedSet) {
   EXPECT_TRUE(list_.scanForPlugins(recorder()));
   EXPECT_EQ(probed_.size(), 4u);
@@ -108,12 +117,16 @@ TEST_F(qelVSTPluginScan, NoFoldersEmptyAStoredList) {
   EXPECT_EQ(readAll(list_.listFilePath()), "CRC = 0\r\nVersion = 2\r\n");
 }
 
-TEST_F(qelVSTPluginScan, NestedSearchFolderListsItsFilesTwice) {
+// A search folder inside another: its files are probed and listed once.
+TEST_F(qelVSTPluginScan, NestedSearchFolderListsItsFilesOnce) {
   list_.m_aPaths = {root_, root_ + "/sub"};
-  list_.scanForPlugins(recorder());
+  EXPECT_TRUE(list_.scanForPlugins(recorder()));
   EXPECT_EQ(std::count_if(list_.m_aPlugins.begin(), list_.m_aPlugins.end(),
                           [&](const VSTpluginEntry& e) { return e.sPath == root_ + "/sub/TEXT.SO"; }),
-            2);
+            1);
+  EXPECT_EQ(sorted(probed_), sorted({root_ + "/sub/TEXT.SO", root_ + "/gain.so", root_ + "/crash_open.so",
+                                     root_ + "/.hidden.so"}));
+  EXPECT_EQ(list_.m_aPlugins.size(), 4u);
 }
 
 TEST_F(qelVSTPluginScan, GuardedProbeMarksTheCrashAndGoesOn) {

@@ -172,6 +172,12 @@ void autoParamMidiMap::queueApply() {
 
 void autoParamMidiMap::showLearningState() {
   const bool waiting = isWaiting();
+  // A key that greys itself while it holds the focus would leave the keyboard nowhere:
+  // Escape and Tab would reach no window. The focus goes back to the list first.
+  if (!waiting && m_pList) {
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && (focus == m_pCancel || focus == m_pClear)) m_pList->SetFocus();
+  }
   if (m_pCancel) m_pCancel->Enable(waiting);
   if (m_pClear) m_pClear->Enable(waiting);
   if (!m_pStatus) return;

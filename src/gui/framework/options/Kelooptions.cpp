@@ -16,6 +16,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <cmath>
+
 wxIMPLEMENT_DYNAMIC_CLASS(Kelooptions, wxDialog);
 
 wxBEGIN_EVENT_TABLE(Kelooptions, wxDialog)
@@ -27,6 +29,7 @@ wxBEGIN_EVENT_TABLE(Kelooptions, wxDialog)
   EVT_RADIOBUTTON(Kelooptions::kRealTimeId, Kelooptions::OnRealTime)
   EVT_RADIOBUTTON(Kelooptions::kMixDownId, Kelooptions::OnMixDown)
   EVT_BUTTON(Kelooptions::kDoneId, Kelooptions::OnDone)
+  EVT_COMMAND_SCROLL_THUMBTRACK(Kelooptions::kSliderId, Kelooptions::OnModuleHeight)
 wxEND_EVENT_TABLE()
 
 Kelooptions::Kelooptions() { Init(); }
@@ -89,6 +92,8 @@ void Kelooptions::CreateControls() {
   m_pModuleHeight->setValue(8.0f);
   m_pModuleHeight->setLabel(_("Module height"));
   m_pModuleHeight->setTipFormat("%.0f", false);
+  // Rows are whole: the read-out shows them as the tip does.
+  m_pModuleHeight->setValuePrintf("%.0f");
   height->Add(m_pModuleHeight, 0, wxGROW | wxALL, 5);
 
   auto* automation = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Automation")), wxVERTICAL);
@@ -162,7 +167,8 @@ void Kelooptions::refreshControls() {
   m_pLogOnce->SetValue(m_options.m_bLogOnce);
 }
 
-int32_t Kelooptions::sliderRows() const { return static_cast<int32_t>(m_pModuleHeight->getValue()); }
+// Rounded as the tip prints the value, so the tip, the slider and what Done stores agree.
+int32_t Kelooptions::sliderRows() const { return static_cast<int32_t>(std::lround(m_pModuleHeight->getValue())); }
 
 void Kelooptions::assimilateOptions() {
   QEL_SCOPE("Kelooptions::assimilateOptions");
@@ -180,6 +186,14 @@ void Kelooptions::OnCloseWindow(wxCloseEvent& event) { event.Skip(); }
 void Kelooptions::OnAutoStretch(wxCommandEvent&) {
   m_options.m_iUnitHeight = m_pAutoStretch->GetValue() ? 0 : sliderRows();
   refreshControls();
+}
+
+void Kelooptions::OnModuleHeight(wxScrollEvent&) {
+  // The slider stops on whole rows only, and the option follows it at once: any other
+  // box's refresh then shows the height the user set, not the one the dialog opened with.
+  const int32_t rows = sliderRows();
+  if (m_pModuleHeight->getValue() != static_cast<float>(rows)) m_pModuleHeight->setValue(static_cast<float>(rows));
+  if (!m_pAutoStretch->GetValue()) m_options.m_iUnitHeight = rows;
 }
 
 void Kelooptions::OnEnableAutomation(wxCommandEvent&) {

@@ -11,6 +11,7 @@
 
 class II_miscNativeAccess;
 class qelSlider;
+class wxScrollEvent;
 class wxCheckBox;
 class wxRadioButton;
 
@@ -42,6 +43,8 @@ class Kelooptions : public wxDialog, public autoModalWindow {
 
   void OnCloseWindow(wxCloseEvent& event);
   void OnAutoStretch(wxCommandEvent& event);
+  // The module height slider moved: it snaps to whole rows, which the option takes.
+  void OnModuleHeight(wxScrollEvent& event);
   void OnEnableAutomation(wxCommandEvent& event);
   void OnLogOnce(wxCommandEvent& event);
   void OnLoadDefaultCabinet(wxCommandEvent& event);
