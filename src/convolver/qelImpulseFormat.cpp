@@ -24,10 +24,10 @@ std::string qelImpulseFormat::problemOf(qelmmFileHandling& file) {
   return "\n" + found + "\n" + supported();
 }
 
-std::string qelImpulseFormat::causeFirst(qelmmFileHandling& file, const std::string& line) {
+std::string qelImpulseFormat::fileFirst(qelmmFileHandling& file, const std::string& line) {
   const std::string found = foundIn(file);
   if (found.empty()) return line;
-  return found + "\n" + line + "\n" + supported();
+  return line + "\n" + found + "\n" + supported();
 }
 
 std::string qelImpulseFormat::foundAt(const std::string& path) {
@@ -46,7 +46,7 @@ std::string qelImpulseFormat::namingLine(const std::string& path) {
 
 std::string qelImpulseFormat::notOpened(const std::string& path) {
   const std::string found = foundAt(path);
-  // What it is is the whole reason; the line under it only names it.
-  if (!found.empty()) return found + "\nThe file " + path + "\ncannot be used as an impulse.";
+  // What it is is the whole reason; the line above it only names it.
+  if (!found.empty()) return "The file " + path + "\ncannot be used as an impulse.\n" + found;
   return qelFile::openErrorText(path.c_str());
 }

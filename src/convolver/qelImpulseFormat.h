@@ -2,8 +2,9 @@
 
 // The sentences that tell a user why an impulse file was refused: what the file was
 // found to be or hold, then what impulse files may be. Shared by the cabinet's and the
-// reverbs' loaders. What was found always comes before the line that names the file,
-// which gives no second reason: a file that opens "cannot be used as an impulse".
+// reverbs' loaders. The line that names the file always comes first, so that what was
+// found ("It has 3 channels.") says what "it" is; that line gives no second reason: a
+// file that opens "cannot be used as an impulse".
 
 #include <cstdint>
 #include <string>
@@ -19,14 +20,14 @@ class qelImpulseFormat {
   static std::string foundIn(qelmmFileHandling& file);
   // "\n" + foundIn(file) + "\n" + supported(); empty when nothing was found.
   static std::string problemOf(qelmmFileHandling& file);
-  // foundIn(file) + "\n" + line + "\n" + supported(): the cause first, then line, the
-  // line that names the file (namingLine); line alone when nothing was found.
-  static std::string causeFirst(qelmmFileHandling& file, const std::string& line);
+  // line + "\n" + foundIn(file) + "\n" + supported(): line, the line that names the file
+  // (namingLine), then the cause; line alone when nothing was found.
+  static std::string fileFirst(qelmmFileHandling& file, const std::string& line);
   // What path is when it exists but is neither a regular file nor a directory ("It is a
   // named pipe (FIFO), not a file."); empty otherwise. Never opens it: a FIFO would block.
   static std::string foundAt(const std::string& path);
-  // The text for a path that is not opened because it is no regular file: what it was
-  // found to be, then the line that names it; else the open-error text
+  // The text for a path that is not opened because it is no regular file: the line that
+  // names it, then what it was found to be; else the open-error text
   // (qelFile::openErrorText).
   static std::string notOpened(const std::string& path);
   // The line that names a refused impulse file: why it does not open (qelFile::openProblem),

@@ -57,11 +57,13 @@ std::string importCaption(int32_t bank, int32_t target) {
 }
 
 // Why a chunk would not load whole, for the user; empty when it does. The damaged
-// assignments loading would leave out of it are added to leftOut.
-std::string chunkDamage(const qelPresetChunkCheck::Reader& reader, const uint8_t* data, size_t size,
+// assignments loading would leave out of it are added to assignmentsLeftOut and taken out
+// of the chunk, so that what is stored is what loading keeps, not the damage.
+std::string chunkDamage(const qelPresetChunkCheck::Reader& reader, std::vector<uint8_t>& chunk,
                         int32_t& assignmentsLeftOut) {
-  const qelPresetChunkCheck::Result r = qelPresetChunkCheck::check(data, static_cast<int64_t>(size), reader);
+  qelPresetChunkCheck::Result r = qelPresetChunkCheck::check(chunk.data(), static_cast<int64_t>(chunk.size()), reader);
   assignmentsLeftOut += r.assignmentsLeftOut;
+  if (!r.kept.empty()) chunk.swap(r.kept);
   switch (r.verdict) {
     case qelPresetChunkCheck::Verdict::Whole: return {};
     case qelPresetChunkCheck::Verdict::Corrupt: return "File is corrupt.\n" + r.detail;
@@ -137,8 +139,8 @@ template <typename T, int P>
 bool qelcGenericNative<T, P>::exportProgram(const std::string& tag) {
   if (getCurrentProgramId() < 0 || getCurrentBank() < 0) {
     qelMessage(kStyleOk,
-               "The export function saves the preset currently selected\nin the drop down list, and currently there "
-               "is none.\nTo export the preset currently in your GUI,\nplease save it to a bank first.");
+               "EXPORT writes the program shown in the program list,\nand none is shown.\nTo export the chain in the "
+               "window, store it with SAVE first.");
     return false;
   }
   const std::string path =
@@ -177,7 +179,7 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   std::string reason;
   int32_t assignmentsLeftOut = 0;
   if (qelPresetManager::readProgramFile(path, head, chunk, reason))
-    reason = chunkDamage(presetChunkEngine(), chunk.data(), chunk.size(), assignmentsLeftOut);
+    reason = chunkDamage(presetChunkEngine(), chunk, assignmentsLeftOut);
   constexpr const char* kBankKept = "The programs in the bank stay as they were.";
   if (!reason.empty()) {
     showImportRefusal("program", path, reason, bank < 0 ? "No bank was added." : kBankKept);
@@ -210,9 +212,7 @@ template <typename T, int P>
 bool qelcGenericNative<T, P>::exportBank() {
   const bool shift = qelIsShiftKeyDown();
   if (getCurrentBank() < 0) {
-    qelMessage(kStyleOk,
-               "The export function saves the bank currently selected\nin the drop down list, and currently there is "
-               "none.");
+    qelMessage(kStyleOk, "EXPORT writes the bank shown in the bank list,\nand none is shown.");
     return false;
   }
   const int32_t bank = getCurrentBank();
@@ -254,9 +254,7 @@ bool qelcGenericNative<T, P>::importBank() {
   int32_t assignmentsLeftOut = 0;
   const int32_t id = m_pPresetManager->importBank(
       path, &reason,
-      [&](const qelProgramRecord& record) {
-        return chunkDamage(reader, record.data.data(), record.data.size(), assignmentsLeftOut);
-      },
+      [&](qelProgramRecord& record) { return chunkDamage(reader, record.data, assignmentsLeftOut); },
       &leftOut, [&] { return mayImportWithout(assignmentsLeftOut, "Import the bank without them?"); });
   if (id < 0) {
     if (!reason.empty()) showImportRefusal("bank", path, reason, "No bank was added.");

@@ -21,6 +21,17 @@ std::string whatFails(const qelDataFolderCheck::Result& result) {
   return std::string();
 }
 
+// What the user can do about it: the cure differs with the cause.
+std::string whatToDo(const qelDataFolderCheck::Result& result) {
+  switch (result.trouble) {
+    case qelDataFolderCheck::Trouble::NotAFolder: return "Remove or rename what is in its place";
+    case qelDataFolderCheck::Trouble::CannotMake: return "Make the folder yourself";
+    case qelDataFolderCheck::Trouble::CannotWrite:
+    case qelDataFolderCheck::Trouble::None: break;
+  }
+  return "Make the folder writable";
+}
+
 }  // namespace
 
 qelDataFolderCheck::Result qelDataFolderCheck::check(const std::string& folder) {
@@ -44,7 +55,7 @@ qelDataFolderCheck::Result qelDataFolderCheck::check(const std::string& folder) 
 std::string qelDataFolderCheck::startText(const std::string& folder, const Result& result) {
   return "The data folder " + whatFails(result) + ":\n" + folder + "\n(" + result.reason +
          ")\n\nThe program runs, but nothing it keeps for the next start can be saved: the chain, the options, the "
-         "audio and MIDI devices, the banks and the session log.\nMake the folder writable, or name another one in " +
+         "audio and MIDI devices, the banks and the session log.\n" + whatToDo(result) + ", or name another folder in " +
          std::string(qelProduct::kDataDirEnv) + ", and start the program again.";
 }
 

@@ -1,6 +1,7 @@
 // A program or bank file whose MIDI assignments are damaged in part imports only after the
 // user has been told how many of them are left out: No keeps what would be replaced, Yes
-// stores the file and its modules load without the damaged assignments.
+// stores the program as it loads, without the damaged assignments, so that the bank
+// carries no damage on and its sound settings are the file's.
 
 #include "engine/preset/qelPresetManager.h"
 #include "framework/qelMessage.h"
@@ -50,6 +51,13 @@ const CountRow kCounts[] = {
 };
 
 template <typename E>
+std::vector<uint8_t> storedChunk(E& e, int32_t bank, int32_t program) {
+  qelAlignedBuffer<uint8_t> stored;
+  if (!e.getPresetManager()->getPresetContent(bank, program, stored)) return {};
+  return std::vector<uint8_t>(stored.pData, stored.pData + stored.iLength);
+}
+
+template <typename E>
 float mixOf(E& e) {
   float mix = 0.0f;
   e.m_chain.at(0)->getFloat(qelParamCode::kMix, &mix);
@@ -97,21 +105,30 @@ TYPED_TEST(DamagedAssignmentImport, TheProgramImportSaysWhatIsLeftOutBeforeItRep
     EXPECT_EQ(qelExchangeFileBytes(this->bankFile(0)), bank);
   }
 
-  // Yes: the file replaces the program as it came, and loading leaves the damaged
-  // assignments out while the module and the sound one keep theirs.
-  const std::vector<uint8_t> chunk = chunkWithDamagedAssignments(3);
+  // Yes: the program replaces the current one as it loads. The stored chunk is the file's
+  // without the damaged assignments (the same file written whole), so the module, its
+  // settings and the sound one keep theirs.
   this->boxes.shown.clear();
   this->boxes.answers = {kExchangeAnswerYes, kExchangeAnswerYes};
   this->chooser.paths = {this->folder + "/damaged3.Keloprogram"};
   ASSERT_EQ(e.importProgram("Keloprogram"), 0);
   EXPECT_TRUE(this->errorBoxes().empty());
-  qelAlignedBuffer<uint8_t> stored;
-  ASSERT_TRUE(e.getPresetManager()->getPresetContent(0, 0, stored));
-  EXPECT_EQ(std::vector<uint8_t>(stored.pData, stored.pData + stored.iLength), chunk);
+  const std::vector<uint8_t> stored = storedChunk(e, 0, 0);
+  EXPECT_EQ(stored, chunkWithDamagedAssignments(0));
   e.loadProgram(0);
   EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain"}));
   EXPECT_EQ(mixOf(e), 3.0f);
   EXPECT_EQ(assigned(e), (std::vector<qelParamMapEntry>{{0, qelParamCode::kMix, kAssignedKind, kAssignedNumber}}));
+
+  // What was stored imports again with nothing left out: only the replace question.
+  const std::string again = this->folder + "/again.Keloprogram";
+  qelExchangeWriteBytes(again, qelExchangeProgramFile(stored));
+  this->boxes.shown.clear();
+  this->boxes.answers = {kExchangeAnswerYes};
+  this->chooser.paths = {again};
+  ASSERT_EQ(e.importProgram("Keloprogram"), 0);
+  EXPECT_EQ(this->boxes.shown.size(), 1u);
+  EXPECT_EQ(storedChunk(e, 0, 0), stored);
 }
 
 TYPED_TEST(DamagedAssignmentImport, AWholeFileAsksNothingMore) {
@@ -150,10 +167,19 @@ TYPED_TEST(DamagedAssignmentImport, TheBankImportSaysWhatIsLeftOutBeforeItAddsTh
   ASSERT_EQ(this->boxes.shown.size(), 1u);
   EXPECT_EQ(this->boxes.shown[0].text, said);
   EXPECT_EQ(e.getCurrentBank(), 1);
-  EXPECT_EQ(qelExchangeFileBytes(this->bankFile(1)).size(), qelExchangeFileBytes(path).size());
+  // Each program is stored as it loads: the damaged assignments are not in the bank.
+  for (int32_t program = 0; program < 3; ++program)
+    EXPECT_EQ(storedChunk(e, 1, program), chunkWithDamagedAssignments(0)) << "program " << program;
   e.loadProgram(2);
   EXPECT_EQ(mixOf(e), 3.0f);
   EXPECT_EQ(assigned(e), (std::vector<qelParamMapEntry>{{0, qelParamCode::kMix, kAssignedKind, kAssignedNumber}}));
+
+  // The stored bank imports again without a question: nothing in it is damaged.
+  this->boxes.shown.clear();
+  this->chooser.paths = {this->bankFile(1)};
+  EXPECT_TRUE(e.importBank());
+  EXPECT_TRUE(this->boxes.shown.empty());
+  EXPECT_EQ(e.getCurrentBank(), 2);
 }
 
 }  // namespace

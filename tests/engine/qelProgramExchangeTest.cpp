@@ -26,13 +26,25 @@ TYPED_TEST(ProgramExchange, ExportTakesTheTagAsExtension) {
   EXPECT_FALSE(e.exportProgram("Keloprogram"));  // cancelled
 }
 
+// With nothing shown there is nothing to export: the box says so in the window's words
+// (the lists, the keys), and no selector opens.
 TYPED_TEST(ProgramExchange, ExportWithoutProgramAsksNothing) {
   auto& e = *this->engine;
   e.setPreset(nullptr, 0, false);
   EXPECT_FALSE(e.exportProgram("Keloprogram"));
   EXPECT_TRUE(this->chooser.requests.empty());
   ASSERT_EQ(this->boxes.shown.size(), 1u);
-  EXPECT_EQ(this->boxes.shown[0].text.rfind("The export function saves the preset currently selected", 0), 0u);
+  EXPECT_EQ(this->boxes.shown[0].text,
+            "EXPORT writes the program shown in the program list,\nand none is shown.\nTo export the chain in the "
+            "window, store it with SAVE first.");
+
+  this->boxes.shown.clear();
+  e.showProgram(-1, -1);
+  ASSERT_LT(e.getCurrentBank(), 0) << "no bank shown";
+  EXPECT_FALSE(e.exportBank());
+  EXPECT_TRUE(this->chooser.requests.empty());
+  ASSERT_EQ(this->boxes.shown.size(), 1u);
+  EXPECT_EQ(this->boxes.shown[0].text, "EXPORT writes the bank shown in the bank list,\nand none is shown.");
 }
 
 TYPED_TEST(ProgramExchange, ImportRoundTripIntoANewPositionOrOverTheCurrent) {

@@ -179,14 +179,16 @@ TYPED_TEST(ProgramImportDamage, AModuleTypeThisProgramDoesNotKnowIsKeptAsLoading
 }
 
 // Loading passes over an assignment that names no parameter and gives a module stored
-// without values its defaults; neither is damage, and the program is stored as it came
-// (once the user has heard what is left out and answered Yes).
-TYPED_TEST(ProgramImportDamage, WhatLoadingPassesOverIsImportedAsItCame) {
+// without values its defaults; neither is damage, and the program is stored as it loads:
+// without the assignment (once the user has heard it is left out and answered Yes), the
+// module as it came.
+TYPED_TEST(ProgramImportDamage, WhatLoadingPassesOverIsImportedAsItLoads) {
   auto& e = *this->engine;
   struct Row {
     const char* name;
     void (*add)(qelChunkBuilder&);
     const char* asked;  // the question before storing, after the replace question; null: none
+    void (*stored)(qelChunkBuilder&);  // the chunk stored; null: the file's as it came
   };
   const Row rows[] = {
       {"AssignmentNamingNoParameter",
@@ -194,8 +196,10 @@ TYPED_TEST(ProgramImportDamage, WhatLoadingPassesOverIsImportedAsItCame) {
          c.addEntry(0, -3, -1, -1);
          c.addModule("test_gain", 1.0f, 1);
        },
-       "1 MIDI assignment of this file was damaged and was left out.\n\nImport the rest of the program?"},
-      {"ModuleStoredWithoutValues", [](qelChunkBuilder& c) { c.addRawModule("test_gain", 0, {}); }, nullptr},
+       "1 MIDI assignment of this file was damaged and was left out.\n\nImport the rest of the program?",
+       [](qelChunkBuilder& c) { c.addModule("test_gain", 1.0f, 1); }},
+      {"ModuleStoredWithoutValues", [](qelChunkBuilder& c) { c.addRawModule("test_gain", 0, {}); }, nullptr,
+       nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -215,7 +219,9 @@ TYPED_TEST(ProgramImportDamage, WhatLoadingPassesOverIsImportedAsItCame) {
     }
     qelAlignedBuffer<uint8_t> stored;
     ASSERT_TRUE(e.getPresetManager()->getPresetContent(0, id, stored));
-    EXPECT_EQ(std::vector<uint8_t>(stored.pData, stored.pData + stored.iLength), c.bytes);
+    qelChunkBuilder kept;
+    (row.stored ? row.stored : row.add)(kept);
+    EXPECT_EQ(std::vector<uint8_t>(stored.pData, stored.pData + stored.iLength), kept.bytes);
     e.loadProgram(id);
     EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain"}));
   }

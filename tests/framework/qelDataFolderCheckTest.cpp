@@ -58,19 +58,31 @@ TEST(DataFolderCheck, TheTextsNameTheFolderTheTroubleAndTheReason) {
   EXPECT_EQ(qelDataFolderCheck::startText("/home/u/.local/share/tessaron-jyx", write),
             "The data folder cannot be written:\n/home/u/.local/share/tessaron-jyx\n(Operation not permitted)\n\n"
             "The program runs, but nothing it keeps for the next start can be saved: the chain, the options, the "
-            "audio and MIDI devices, the banks and the session log.\nMake the folder writable, or name another one "
-            "in TESSARON_JYX_DATA_DIR, and start the program again.");
+            "audio and MIDI devices, the banks and the session log.\nMake the folder writable, or name another "
+            "folder in TESSARON_JYX_DATA_DIR, and start the program again.");
   EXPECT_EQ(qelDataFolderCheck::notKeptNote("/d", write),
             "This choice will not be kept for the next start: the data folder /d cannot be written (Operation not "
             "permitted).");
+  // Each cause opens with its own words and ends with the cure that fits it: a file in the
+  // folder's place is not cured by write permission.
   struct Case {
     Trouble trouble;
     const char* opening;
+    const char* advice;
   };
-  for (const Case& c : {Case{Trouble::NotAFolder, "The data folder is not a folder:\n/d\n(why)"},
-                        Case{Trouble::CannotMake, "The data folder could not be made:\n/d\n(why)"}}) {
+  for (const Case& c :
+       {Case{Trouble::NotAFolder, "The data folder is not a folder:\n/d\n(why)", "\nRemove or rename what is in its place,"},
+        Case{Trouble::CannotMake, "The data folder could not be made:\n/d\n(why)", "\nMake the folder yourself,"},
+        Case{Trouble::CannotWrite, "The data folder cannot be written:\n/d\n(why)", "\nMake the folder writable,"}}) {
     const std::string text = qelDataFolderCheck::startText("/d", {c.trouble, "why"});
     EXPECT_EQ(text.rfind(c.opening, 0), 0u) << text;
+    EXPECT_NE(text.find(std::string(c.advice) + " or name another folder in TESSARON_JYX_DATA_DIR, and start the "
+                                                "program again."),
+              std::string::npos)
+        << text;
+    if (c.trouble != Trouble::CannotWrite) {
+      EXPECT_EQ(text.find("writable"), std::string::npos) << text;
+    }
   }
 }
 

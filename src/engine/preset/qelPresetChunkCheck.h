@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class qelPresetChunkCheck {
  public:
@@ -18,6 +19,9 @@ class qelPresetChunkCheck {
     Verdict verdict = Verdict::Whole;
     std::string detail;  // for the user: what does not read (empty when whole)
     int32_t assignmentsLeftOut = 0;  // damaged assignments loading leaves out of a whole chunk
+    // With assignments left out: the chunk as loading keeps it, the rest byte for byte, to
+    // be stored in place of the file's (empty otherwise: the chunk is kept as it came).
+    std::vector<uint8_t> kept{};
   };
   using Reader = qelPresetChunkReader::Engine;
 

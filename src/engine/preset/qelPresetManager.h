@@ -91,8 +91,9 @@ class qelPresetManager {
   bool exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination,
                     qelExportFailure* failure = nullptr);
 
-  // Why a program of a bank file to import does not read whole (empty: it does).
-  using RecordCheck = std::function<std::string(const qelProgramRecord&)>;
+  // Why a program of a bank file to import does not read whole (empty: it does). It may
+  // replace the record's data by what loading keeps of it: the data stored is the record's.
+  using RecordCheck = std::function<std::string(qelProgramRecord&)>;
   // Asked once the file has read whole, before the bank is written: false stores nothing.
   using StoreQuestion = std::function<bool()>;
   // Stores a bank file as a new bank, only when what a bank keeps reads whole: its header

@@ -59,6 +59,22 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
   return text;
 }
 
+// What a failed load leaves playing, when the panel does not show it: the impulse kept in
+// the place of a program's missing one, or none. With none the cabinet convolves nothing,
+// and what it passes on sounds like no speaker: the user is told, not left to guess.
+std::string whatPlays(const std::string& playing, bool gone, const std::string& stored) {
+  const std::string passesOn =
+      "passes the sound on unfiltered, harsher and louder than through a speaker, until another impulse is loaded.";
+  // Appended piece by piece: GCC 12 at -O3 takes "\n" + std::string&& for an overlap.
+  std::string text;
+  if (gone) {
+    text.append("\n").append(playing.empty() ? std::string("No impulse plays") : playing + " plays");
+    text.append(" in its place; the program still names ").append(stored).append(".");
+  }
+  if (playing.empty()) text.append(gone ? "\nThe cabinet " : "\nNo impulse plays: the cabinet ").append(passesOn);
+  return text;
+}
+
 // A corner that is not a usable frequency (0, denormal, not finite, below 10 Hz) gets its default.
 void repairCorner(float& corner, float fallback) {
   if (!(corner >= kMinCorner) || std::isinf(corner)) corner = fallback;
@@ -194,9 +210,10 @@ void convolver<T, P>::loadImpulse() {
     loaded = std::make_unique<qelcConvolver<T, P>>(path, rate, trim);
   } catch (const std::bad_alloc&) {
     QEL_LOG(QEL_LOG_ERROR, "Out of memory while loading the impulse file %s", path.c_str());
-    m_report.failed(this->getEngine(), path,
-                    {"There is not enough memory to load it.\n" + qelImpulseFormat::namingLine(path)});
     keepPlayingName();
+    m_report.failed(this->getEngine(), path,
+                    {qelImpulseFormat::namingLine(path) + "\nThere is not enough memory to load it." +
+                     whatPlays(impulsePlays() ? impulseName() : std::string(), false, std::string())});
     return;
   }
   if (!loaded->failure().empty()) {
@@ -205,23 +222,25 @@ void convolver<T, P>::loadImpulse() {
     std::error_code ec;
     const bool gone = !m_bNamePicked && !std::filesystem::exists(path, ec);
     const std::string stored = impulseName();
-    if (m_pConvolver) {
+    const bool plays = impulsePlays();
+    if (plays) {
       keepPlayingName();
     } else {
       m_playing.none();
     }
-    std::string text = loaded->failure();
-    if (gone) {
-      const std::string instead = m_pConvolver ? impulseName() + " plays" : std::string("No impulse plays");
-      text += "\n" + instead + " in its place; the program still names " + stored + ".";
-    }
-    m_report.failed(this->getEngine(), path, {text});
+    m_report.failed(this->getEngine(), path,
+                    {loaded->failure() + whatPlays(plays ? impulseName() : std::string(), gone, stored)});
     if (m_pConvolver) return;
   } else {
     m_report.forget();
     m_playing.loaded(m_state.szImpulseFile, sizeof m_state.szImpulseFile, m_state.iRelativePath);
   }
   m_pConvolver = std::move(loaded);
+}
+
+template <typename T, int P>
+bool convolver<T, P>::impulsePlays() const {
+  return m_pConvolver != nullptr && m_pConvolver->m_iLength > 0;
 }
 
 template <typename T, int P>

@@ -80,6 +80,8 @@ class convolver : public qelcModelFrame<T, P, qelConvolverTraits> {
   std::string findImpulsePath();
   // After a refused load: the block names the impulse that plays again (and the panel shows it).
   void keepPlayingName();
+  // Whether an impulse is convolved: a convolver that holds one.
+  bool impulsePlays() const;
 
   std::unique_ptr<qelcConvolver<T, P>> m_pConvolver;  // null before the first load
   qelcGenfilter<T, P> m_bassFilter;

@@ -41,7 +41,7 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
     fail(qelImpulseFormat::notOpened(path));
     return;
   }
-  // Every refusal of a file that opens says why first, then the same line naming the file.
+  // Every refusal of a file that opens names the file first, in the same line, then says why.
   const auto refused = [&path] { return qelImpulseFormat::namingLine(path); };
   qelmmFileHandling file(wxString::FromUTF8(path.c_str()), qelContainerKind::kRiff, false);
   const int32_t channels = file.isOpen() ? file.getChannels() : 0;
@@ -49,19 +49,19 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   // A rate of 0 would make the resampling ratio undefined.
   if (!file.isOpen() || (channels != 1 && channels != 2) || fileRate <= 0 || !(processingRate > 0.0f) ||
       !std::isfinite(processingRate)) {
-    fail(qelImpulseFormat::causeFirst(file, refused()));
+    fail(qelImpulseFormat::fileFirst(file, refused()));
     return;
   }
   int32_t frames = 0;
   std::unique_ptr<float[]> raw = file.readFloatSamples(kMaxFrames, frames, qelChunkIndex::kData);
   if (!raw && holdsEmptyDataChunk(path)) {
     QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", 0);
-    fail("Its data chunk holds no samples, so it holds no impulse.\n" + refused());
+    fail(refused() + "\nIts data chunk holds no samples, so it holds no impulse.");
     return;
   }
   if (!raw || frames < 0 || frames > kMaxFrames) {
     QEL_LOG(QEL_LOG_VERBOSE, "No impulse file loaded.");
-    fail(qelImpulseFormat::causeFirst(file, refused()));
+    fail(qelImpulseFormat::fileFirst(file, refused()));
     return;
   }
   QEL_LOG(QEL_LOG_VERBOSE, "Loading impulse file with %d impulses.", frames);
@@ -77,10 +77,10 @@ qelcConvolver<T, P>::qelcConvolver(const std::string& path, float processingRate
   }
   prepareImpulse(samples, frames, channels, static_cast<float>(fileRate), processingRate, trimLevel);
   if (m_sFailure.empty()) return;
-  // prepareImpulse says why it stored no impulse: the file is named below it.
+  // prepareImpulse says why it stored no impulse: the file is named above it.
   const std::string reason = m_sFailure;
   m_sFailure.clear();
-  fail(reason + "\n" + refused());
+  fail(refused() + "\n" + reason);
 }
 
 template <typename T, int P>

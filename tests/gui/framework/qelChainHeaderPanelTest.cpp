@@ -262,7 +262,10 @@ TEST_F(ChainHeader, UserGuideOpensTheLanguagesOwnOrThePlainOneOrSaysWhy) {
   chainHeaderPanel::setDocumentOpener(&noViewer);
   header()->GetEventHandler()->ProcessEvent(click);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "Could not open the help file: userguide.pdf\n\nPlease install an appropriate reader.");
+  // The guide is there, no reader opens it: the box gives its full path.
+  EXPECT_EQ(boxes.shown[0].text, "Could not open the user guide:\n" + dir +
+                                     "/userguide.pdf\n\nNo program to read PDF files was found. Install a PDF reader, "
+                                     "or open the file above with one.");
   chainHeaderPanel::setDocumentOpener(previous);
 }
 

@@ -130,7 +130,7 @@ TEST(MessageComposer, LabelsAndIconsFollowTheStyle) {
 }
 
 // Ten pixels a character: widths are counts.
-TEST(MessageWrap, BreaksAtSpacesThenAfterSlashesThenAnywhere) {
+TEST(MessageWrap, BreaksAtSpacesThenAfterSlashesThenAnywhereButNotBeforeAUnit) {
   const auto tenEach = [](const wxString& s) { return static_cast<int>(s.length()) * 10; };
   const struct {
     const char* text;
@@ -145,6 +145,11 @@ TEST(MessageWrap, BreaksAtSpacesThenAfterSlashesThenAnywhere) {
       {"see /data/impulses/cabinet.wav", 120, "see\n/data/\nimpulses/\ncabinet.wav"},
       {"abcdefghijklmnopqrstuvwxy", 100, "abcdefghij\nklmnopqrst\nuvwxy"},
       {"a  b", 40, "a  b"},
+      // A number keeps its unit on its line, whatever follows the unit.
+      {"resample to 48000 Hz, so", 170, "resample to\n48000 Hz, so"},
+      {"at -32 dB.", 70, "at\n-32 dB."},
+      {"48000 Hz", 50, "48000\nHz"},  // wider than the line: broken as one word is
+      {"take 2 Hzx or 2 h", 80, "take 2\nHzx or 2\nh"},  // no unit: broken at the space
   };
   for (const auto& c : cases)
     EXPECT_EQ(qelMessageWrap::wrap(c.text, c.width, tenEach).utf8_string(), c.wrapped) << c.text << " at " << c.width;

@@ -588,3 +588,50 @@ TEST_F(ImpulseFolders, AnImpulseThatCameAfterThePanelIsNamedOncePicked) {
   EXPECT_EQ(list->count(), 3) << "each impulse listed once";
   panel->Destroy();
 }
+
+// A file chosen with LOAD from inside the impulse folders is named as the list names it
+// there (the module keeps the full path it was given); a file elsewhere, or one that a
+// file of the same name in the user's folder hides from the list, shows its full path.
+TEST_F(ImpulseFolders, ALoadedFileInsideTheFoldersIsNamedAsTheListNamesIt) {
+  const std::string elsewhere = qelTestMakeTempDir("elsewhere");
+  touch(user("/impulses/Mine/put.wav"));
+  touch(shipped("/impulses/Collection/a.ewav"));
+  touch(shipped("/impulses/Both.wav"));
+  touch(user("/impulses/Both.wav"));
+  touch(shipped("/reverbs/Halls/big.wav"));
+  touch(elsewhere + "/Own/c.wav");
+  struct Row {
+    const char* type;
+    std::string path;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"convolver", user("/impulses/Mine/put.wav"), "Mine | put.wav"},
+      {"convolver", shipped("/impulses/Collection/a.ewav"), "Collection | a"},
+      {"convolver", user("/impulses/Both.wav"), "Both.wav"},
+      {"convolver", shipped("/impulses/Both.wav"), shipped("/impulses/Both.wav")},
+      {"convolver", elsewhere + "/Own/c.wav", elsewhere + "/Own/c.wav"},
+      {"reverb_3", shipped("/reverbs/Halls/big.wav"), "Halls | big.wav"},
+  };
+  dialogs.confirm = true;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    module.texts[pc::kImpulseName] = "";
+    module.bools[pc::kRelativePath] = true;
+    auto* panel = qelMakeFamilyPanel<qelConvolutionPanel>(rig, row.type);
+    auto* list = dynamic_cast<qelDropDown*>(qelPanelRig::control(*panel, "IDS_DROPDOWN_FILES"));
+    ASSERT_NE(list, nullptr);
+    dialogs.path = wxString::FromUTF8(row.path);
+    dialogs.folder = wxString::FromUTF8(std::filesystem::path(row.path).parent_path().string());
+    module.calls.clear();
+    module.textCalls.clear();
+    qelPanelRig::click(*panel, "IDS_LOAD");
+    EXPECT_EQ(module.calls, (std::vector<qelPanelCall>{{'b', pc::kRelativePath, 0.0f, false}}));
+    EXPECT_EQ(module.textCalls, (std::vector<std::pair<int32_t, std::string>>{{pc::kImpulseName, row.path}}));
+    EXPECT_EQ(list->faceText().utf8_string(), row.shown) << "after the Load";
+    list->setCustomText("stale");
+    panel->OnReflectPresetOnGUI();
+    EXPECT_EQ(list->faceText().utf8_string(), row.shown) << "after a reflect";
+    panel->Destroy();
+  }
+}

@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,6 +81,35 @@ TEST_F(BodeComparisonDialog, UpdateAnalysesTheChosenCurvesAndWritesTheCode) {
   click(d, wxEVT_BUTTON, 10031);
   EXPECT_TRUE(d.arrayCodeText->GetValue().StartsWith("static iARRAY freq1[] = { {0.500, 1000.000} };\n"));
   EXPECT_EQ(qelBodePresenterSettings::shared().probe1Selection, 1);
+}
+
+// A probe one sample late turns by up to a half turn: the comparison shows that phase in
+// degrees on an axis marked as the Bode window's is, never in radians.
+TEST_F(BodeComparisonDialog, ThePhaseIsShownInDegreesAsTheBodeWindowShowsIt) {
+  qelMultipleBodePresenter d(frame, 10000, "qelMultipleBodePresenter");
+  const std::vector<double> ref = sweep(4096, 1.0);
+  std::vector<double> late(ref.size(), 0.0);
+  std::copy(ref.begin(), ref.end() - 1, late.begin() + 1);
+  d.addCurve(ref.data(), 4096, 44100.0f, "Reference", "Hz", 22050.0f);
+  d.addCurve(late.data(), 4096, 44100.0f, "Probe at line: 959", "Hz", 22050.0f);
+  d.probe1Choice->SetSelection(1);
+  click(d, wxEVT_BUTTON, 10004);
+  const qelGraph& g = *d.graph;
+  ASSERT_EQ(g.m_curves[1].iCount, 2048);
+  EXPECT_EQ(g.m_unitY[1], "Phase");
+  EXPECT_EQ(g.m_yDivisions[1], qelGraphDivisions::Kind::Degrees);
+  EXPECT_EQ(g.m_xDivisions, qelGraphDivisions::Kind::Frequency);
+  constexpr double kDegrees = 57.295779513082321;
+  const std::vector<double>& radians = d.analysis.workBuffers[1];
+  double widest = 0.0;
+  for (int k = 0; k < 2048; ++k) {
+    EXPECT_NEAR(g.m_curves[1].pSamples[k], radians[k] * kDegrees, 1e-3 * (1.0 + std::fabs(radians[k] * kDegrees)))
+        << "bin " << k;
+    widest = std::max(widest, std::fabs(static_cast<double>(g.m_curves[1].pSamples[k])));
+  }
+  EXPECT_GT(widest, 45.0) << "a delay turns the phase by more than a radian would show";
+  EXPECT_NEAR(g.m_fMinY[1], d.analysis.phaseFrom * kDegrees, 1e-2);
+  EXPECT_NEAR(g.m_fMaxY[1], d.analysis.phaseTo * kDegrees, 1e-2);
 }
 
 TEST_F(BodeComparisonDialog, StaleSelectionsShowNothingAndAreClampedByTheUpdate) {

@@ -26,6 +26,10 @@ namespace {
 namespace pc = qelParamCode;
 using Precisions = qelSamplePrecisions;
 
+// What a cabinet with no impulse does, as its boxes say it.
+constexpr const char* kPassesOn =
+    "passes the sound on unfiltered, harsher and louder than through a speaker, until another impulse is loaded.";
+
 template <typename Prec>
 class CabinetModule : public qelCabinetFixture {
  protected:
@@ -272,7 +276,10 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
   // A refused name is never stored: the block keeps naming the impulse that plays.
   const Row rows[] = {
       {"missing.wav", "The file ", "good.wav"},
-      {"fifo.wav", "It is a named pipe (FIFO), not a file.\nThe file ", "good.wav"},
+      {"fifo.wav",
+       "The file " + TestFixture::impulsePath("fifo.wav") +
+           "\ncannot be used as an impulse.\nIt is a named pipe (FIFO), not a file.",
+       "good.wav"},
       {"../impulses/good.wav", "The impulse name ../impulses/good.wav\nmay not contain", "good.wav"},
       {std::string(300, 'x'), "The impulse name\n", "good.wav"},
       // 250 characters and 10 stray bytes: the field would store 260 characters.
@@ -294,7 +301,7 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
 // An impulse that cannot play keeps the one playing: a file of a format the reader does
 // not take, a file without a sample above the trim threshold, an empty one, and one whose
 // conditioned impulse needs more memory than there is (the limit set here stands in for
-// the allocation that fails). Each says why first, then names the file, after the lock.
+// the allocation that fails). Each names the file first, then says why, after the lock.
 TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
   using Loader = qelcConvolver<typename TestFixture::T, TypeParam::P>;
   this->writeCabinet("good.wav");
@@ -310,7 +317,7 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
   struct Row {
     const char* name;
     int64_t memoryLimit;  // bytes one load may take
-    std::string cause;    // the first line
+    std::string cause;    // the line after the one naming the file
     bool format;          // what impulse files may be follows the line naming the file
     const char* logged;
   };
@@ -332,8 +339,8 @@ TYPED_TEST(CabinetModule, ImpulsesThatCannotPlayKeepTheOldOneAndSayWhy) {
     Loader::setMemoryLimit(INT64_MAX);
     ASSERT_EQ(this->engine.shown.size(), 1u);
     // One reason: the line that names the file gives none of its own.
-    EXPECT_EQ(this->engine.shown[0].text, row.cause + "\nThe file " + this->impulsePath(row.name) +
-                                              "\ncannot be used as an impulse." +
+    EXPECT_EQ(this->engine.shown[0].text, "The file " + this->impulsePath(row.name) +
+                                              "\ncannot be used as an impulse.\n" + row.cause +
                                               (row.format ? std::string("\n") + qelImpulseFormat::supported() : ""));
     EXPECT_FALSE(this->engine.shown[0].underLock);
     EXPECT_EQ(this->module->impulse(), good) << "the previous impulse keeps playing";
@@ -424,8 +431,10 @@ TYPED_TEST(CabinetModule, AMissingImpulseOfAProgramSaysWhatPlaysInItsPlace) {
     this->engine.shown.clear();
     loaded.prepare();
     ASSERT_EQ(this->engine.shown.size(), 1u);
-    EXPECT_EQ(this->engine.shown[0].text,
-              missing + "\nNo impulse plays in its place; the program still names Mine/x.wav.");
+    EXPECT_EQ(this->engine.shown[0].text, missing +
+                                              "\nNo impulse plays in its place; the program still names Mine/x.wav.\n"
+                                              "The cabinet " +
+                                              kPassesOn);
     EXPECT_EQ(loaded.impulse()->m_iLength, 0);
   }
   {
@@ -449,8 +458,69 @@ TYPED_TEST(CabinetModule, AMissingImpulseOfAProgramSaysWhatPlaysInItsPlace) {
     this->engine.shown.clear();
     picking.setText(pc::kImpulseName, "Mine/x.wav");
     ASSERT_EQ(this->engine.shown.size(), 1u);
-    EXPECT_EQ(this->engine.shown[0].text, missing);
+    EXPECT_EQ(this->engine.shown[0].text, missing + "\nNo impulse plays: the cabinet " + kPassesOn);
   }
+}
+
+// A cabinet with no impulse before it (its first load failed) that meets another file it
+// cannot play convolves nothing: the sound passes it unfiltered and louder, and its box
+// says so, whatever kept the impulse out. A program's missing file there is never said to
+// be replaced by the name that failed before.
+TYPED_TEST(CabinetModule, ACabinetWithNoImpulseSaysWhatPlays) {
+  using Module = typename TestFixture::Module;
+  this->writeCabinet("quiet.wav", 0.02f);  // -34 dB
+  qelWriteTestImpulse(this->impulsePath("empty.wav"), {}, 1, 48000);
+  qelWriteTestImpulse(this->impulsePath("three.wav"), std::vector<float>(60, 0.5f), 3, 48000);
+  const std::string noneLine = std::string("\nNo impulse plays: the cabinet ") + kPassesOn;
+  const std::string named = "\ncannot be used as an impulse.\n";
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"quiet.wav", "The file " + this->impulsePath("quiet.wav") + named +
+                        "None of its samples rises above the trim threshold of -32 dB, so it holds no impulse." +
+                        noneLine},
+      {"empty.wav", "The file " + this->impulsePath("empty.wav") + named +
+                        "Its data chunk holds no samples, so it holds no impulse." + noneLine},
+      {"three.wav", "The file " + this->impulsePath("three.wav") + named + "It has 3 channels.\n" +
+                        qelImpulseFormat::supported() + noneLine},
+      {"missing.wav", "The file " + this->impulsePath("missing.wav") + "\ndoes not seem to exist." + noneLine},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Module m(this->engine);
+    this->engine.shown.clear();
+    m.prepare();  // the default cabinet is not in this folder: no impulse
+    ASSERT_EQ(this->engine.shown.size(), 1u);
+    EXPECT_NE(this->engine.shown[0].text.find("\nThe cabinet " + std::string(kPassesOn)), std::string::npos)
+        << this->engine.shown[0].text;
+    this->engine.shown.clear();
+    m.setText(pc::kImpulseName, row.name);
+    ASSERT_EQ(this->engine.shown.size(), 1u);
+    EXPECT_EQ(this->engine.shown[0].text, row.text);
+    EXPECT_EQ(m.impulse()->m_iLength, 0);
+  }
+
+  // A program naming a missing file reaches the cabinet that plays nothing.
+  Module m(this->engine);
+  m.prepare();
+  m.setText(pc::kImpulseName, "quiet.wav");
+  Module author(this->engine);
+  author.prepare();
+  this->writeCabinet("Mine/x.wav");
+  author.setText(pc::kImpulseName, "Mine/x.wav");
+  const std::vector<uint8_t> program = author.getPreset(QEL_MODULE_PRESET_V11);
+  ASSERT_TRUE(std::filesystem::remove(this->impulsePath("Mine/x.wav")));
+  ASSERT_EQ(m.setPreset(program.data(), static_cast<int32_t>(program.size()), QEL_MODULE_PRESET_V11), 1);
+  this->engine.shown.clear();
+  m.setBool(pc::kHiRes, true);  // reloads the impulse the block names
+  ASSERT_EQ(this->engine.shown.size(), 1u);
+  EXPECT_EQ(this->engine.shown[0].text, "The file " + this->impulsePath("Mine/x.wav") +
+                                            "\ndoes not seem to exist.\nNo impulse plays in its place; the "
+                                            "program still names Mine/x.wav.\nThe cabinet " +
+                                            kPassesOn);
+  EXPECT_EQ(m.impulse()->m_iLength, 0);
 }
 
 // A preset's name field of 1024 bytes holding 256 characters has no terminator: refused

@@ -88,7 +88,7 @@ TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndSaysWhy) {
     std::vector<float> samples;
     float trimLevel;
     int32_t length;
-    const char* cause;  // the failure's first line; null: none
+    const char* cause;  // what the failure says after naming the file; null: none
   };
   const Row rows[] = {
       {"one loud sample", {0.0f, 0.02f, 0.5f, 0.02f, 0.0f}, -32.0f, 0,
@@ -106,7 +106,7 @@ TYPED_TEST(ConvolverLoad, QuietFileGivesNoImpulseAndSaysWhy) {
     qelcConvolver<T, TypeParam::P> conv(path, 48000.0f, row.trimLevel);
     EXPECT_EQ(conv.m_iLength, row.length);
     if (row.cause) {
-      EXPECT_EQ(conv.failure(), std::string(row.cause) + "\nThe file " + path + "\ncannot be used as an impulse.");
+      EXPECT_EQ(conv.failure(), "The file " + path + "\ncannot be used as an impulse.\n" + std::string(row.cause));
       EXPECT_EQ(conv.m_pImpulse[0], nullptr);
     } else {
       EXPECT_EQ(conv.failure(), "");
@@ -226,11 +226,11 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
   struct Row {
     const char* name;
     int32_t length;       // stored taps
-    const char* found;    // the first line; null: no failure
-    const char* line;     // the line naming the file, with %s for the path
+    const char* found;    // what was found, after the file is named; null: no failure
+    const char* line;     // the line naming the file (the first), with %s for the path
     bool format;          // what impulse files may be follows
   };
-  // A file that opens gives no open error of its own: the line under the cause only names it.
+  // A file that opens gives no open error of its own: the line above the cause only names it.
   constexpr const char* kNamed = "The file %s\ncannot be used as an impulse.";
   const Row rows[] = {
       {"good.wav", 4, nullptr, nullptr, false},
@@ -263,8 +263,8 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
     }
     std::string line = row.line;
     line.replace(line.find("%s"), 2, path);
-    const std::string found = *row.found ? std::string(row.found) + "\n" : "";
-    EXPECT_EQ(conv.failure(), found + line + (row.format ? supported : ""));
+    const std::string found = *row.found ? "\n" + std::string(row.found) : "";
+    EXPECT_EQ(conv.failure(), line + found + (row.format ? supported : ""));
     if (std::string(row.name) == "empty.wav") {
       EXPECT_TRUE(log.hasMessage("Loading impulse file with 0 impulses.", QEL_LOG_VERBOSE));
     }

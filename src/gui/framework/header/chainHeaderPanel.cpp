@@ -256,7 +256,10 @@ bool chainHeaderPanel::openUserGuide(const std::string& name) {
     return false;
   }
   if ((g_opener != nullptr ? g_opener : &openWithDesktop)(path)) return true;
-  qelMessage(wxOK, "Could not open the help file: %s\n\nPlease install an appropriate reader.", name.c_str());
+  // The guide is there: the full path lets the user open it with a reader of their choice.
+  QEL_LOG(QEL_LOG_WARNING, "No reader opened the user guide %s", path.c_str());
+  qelMessage(wxOK, "Could not open the user guide:\n%s\n\nNo program to read PDF files was found. Install a PDF "
+             "reader, or open the file above with one.", path.c_str());
   return false;
 }
 

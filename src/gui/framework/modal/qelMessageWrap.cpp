@@ -1,6 +1,7 @@
 #include "gui/framework/modal/qelMessageWrap.h"
 
 #include <wx/dc.h>
+#include <wx/wxcrt.h>
 
 #include <algorithm>
 
@@ -21,13 +22,41 @@ size_t headThatFits(const wxString& word, int width, const Measure& measure) {
   return slash > 0 ? static_cast<size_t>(slash) + 1 : lo;
 }
 
+// Whether word is a unit that a number before it ("48000 Hz.", "-32 dB") keeps on its line.
+bool isUnit(const wxString& word) {
+  static const wxString units[] = {"Hz", "kHz", "dB", "ms", "bit"};
+  size_t letters = 0;
+  while (letters < word.length() && wxIsalpha(word[letters])) ++letters;
+  if (letters == 0 || (letters < word.length() && wxIsalnum(word[letters]))) return false;
+  const wxString head = word.Left(letters);
+  for (const wxString& unit : units)
+    if (head == unit) return true;
+  return false;
+}
+
+// The word that begins at from and ends at the next space, with the units that follow a
+// number in it: a line never ends with the number and begins with its unit. space is where
+// the word ends (npos at the paragraph's end).
+wxString wordAt(const wxString& paragraph, size_t from, size_t& space) {
+  space = paragraph.find(' ', from);
+  wxString word = paragraph.substr(from, space == wxString::npos ? wxString::npos : space - from);
+  while (space != wxString::npos && !word.empty() && wxIsdigit(word.Last())) {
+    const size_t next = paragraph.find(' ', space + 1);
+    const wxString unit = paragraph.substr(space + 1, next == wxString::npos ? wxString::npos : next - space - 1);
+    if (!isUnit(unit)) break;
+    word << ' ' << unit;
+    space = next;
+  }
+  return word;
+}
+
 void wrapParagraph(const wxString& paragraph, int width, const Measure& measure, wxString& out) {
   wxString line;
   bool started = false;  // line holds at least one word (which may be empty: a double space)
   size_t from = 0;
   for (;;) {
-    const size_t space = paragraph.find(' ', from);
-    wxString word = paragraph.substr(from, space == wxString::npos ? wxString::npos : space - from);
+    size_t space = wxString::npos;
+    wxString word = wordAt(paragraph, from, space);
     const wxString joined = started ? line + " " + word : word;
     if (!started || measure(joined) <= width) {
       line = joined;
@@ -40,6 +69,7 @@ void wrapParagraph(const wxString& paragraph, int width, const Measure& measure,
       const size_t head = headThatFits(line, width, measure);
       out << line.Left(head) << '\n';
       line = line.Mid(head);
+      if (line.StartsWith(" ")) line = line.Mid(1);  // cut between a number and its unit
     }
     if (space == wxString::npos) break;
     from = space + 1;

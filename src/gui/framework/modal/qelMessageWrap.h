@@ -14,7 +14,8 @@ class qelMessageWrap {
   // The widest line a box shows, in screen pixels (the desktop's boxes wrap near it).
   static constexpr int kReadableWidth = 450;
 
-  // Lines no wider than width as measure gives it: broken at spaces; a word wider than
+  // Lines no wider than width as measure gives it: broken at spaces, but never between a
+  // number and its unit ("48000 Hz", "-32 dB"); a word wider than
   // the width is broken after its last '/' that fits, else between characters. The
   // text's own line breaks stay.
   static wxString wrap(const wxString& text, int width, const std::function<int(const wxString&)>& measure);

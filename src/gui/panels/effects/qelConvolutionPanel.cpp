@@ -176,15 +176,17 @@ void qelConvolutionPanel::showPlayingImpulse() {
   getParameterBool(pc::kRelativePath, &relative);
   wxString name;
   getParameterString(pc::kImpulseName, &name);
-  if (relative) {
+  const wxArrayString folders = impulseFolders(m_bCabinet ? "impulses" : "reverbs");
+  // A file loaded by its full path from inside the impulse folders is named as the list
+  // names it there, not by a path cut to the list's width.
+  const wxString listed = relative ? name : qelImpulseList::listedName(folders, name);
+  if (listed.empty() && !relative) {
+    list->setCustomText(name);
+  } else if (!list->selectByExtra(listed) && !listed.empty()) {
     // An impulse that came into the folders after the list was made (saved by Save as IR,
     // copied in) is listed afresh, so that the list names it at once.
-    if (!list->selectByExtra(name) && !name.empty()) {
-      fillFileDropDown(impulseFolders(m_bCabinet ? "impulses" : "reverbs"));
-      list->selectByExtra(name);
-    }
-  } else {
-    list->setCustomText(name);
+    fillFileDropDown(folders);
+    if (!list->selectByExtra(listed) && !relative) list->setCustomText(name);
   }
   QEL_LOG(QEL_LOG_STATUS, "The impulse list shows %s", list->faceText().utf8_str().data());
 }

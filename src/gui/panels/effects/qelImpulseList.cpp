@@ -3,6 +3,8 @@
 #include "gui/panels/effects/qelDirectoryLister.h"
 #include "modules/cabinet/qelImpulseName.h"
 
+#include <wx/filefn.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -82,4 +84,20 @@ wxString qelImpulseList::pickedName(const wxString& selectedExtra, const wxStrin
   // The selector keeps to the folder; a name leading out of it is not sent all the same.
   if (pickedRelative.empty() || qelHasParentComponent(pickedRelative.utf8_string())) return wxString();
   return pickedRelative;
+}
+
+wxString qelImpulseList::listedName(const wxArrayString& folders, const wxString& path) {
+  for (size_t i = 0; i < folders.size(); ++i) {
+    wxString root = folders[i];
+    if (root.empty()) continue;
+    if (!root.EndsWith("/")) root += "/";
+    if (!path.StartsWith(root)) continue;
+    const wxString relative = path.Mid(root.length());
+    if (relative.empty() || qelHasParentComponent(relative.utf8_string())) return wxString();
+    // An earlier folder's file of that name is the one the list names.
+    for (size_t k = 0; k < i; ++k)
+      if (wxFileExists(folders[k] + "/" + relative)) return wxString();
+    return relative;
+  }
+  return wxString();
 }

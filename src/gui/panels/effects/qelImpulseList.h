@@ -6,6 +6,7 @@
 // completely, then its own files; each level is sorted by name. Links to folders are not
 // followed, so a loop of links cannot hang the panel.
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <string>
@@ -32,4 +33,9 @@ class qelImpulseList {
   // path, else the file just picked in the selector (relative to the impulse folder),
   // else nothing (empty): an empty name would unload the impulse.
   static wxString pickedName(const wxString& selectedExtra, const wxString& pickedRelative);
+  // The name under which the merged folders list the file at a full path (LOAD picks one
+  // anywhere): its path relative to the folder that holds it, when no folder before that
+  // one holds a file of the same relative path (which the list would name instead). Empty
+  // for a file outside the folders.
+  static wxString listedName(const wxArrayString& folders, const wxString& path);
 };

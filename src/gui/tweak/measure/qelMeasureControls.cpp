@@ -92,11 +92,16 @@ void qelMeasureControls::prepareSpectrum(qelGraph& graph, qelSlider& slider, flo
 
 void qelMeasureControls::showSpectrum(qelGraph& graph, const qelSpectrum& spectrum, int refreshMode) {
   const qelAxisRange span = spectrum.phaseAxis();
-  graph.setYRange(static_cast<float>(span.from * kDegreesPerRadian), static_cast<float>(span.to * kDegreesPerRadian), 1);
-  const std::vector<float> phase = degrees(spectrum.phase.data(), spectrum.phase.size());
   const std::vector<float>& magnitude = spectrum.magnitude;
   graph.setCurve(magnitude.data(), static_cast<int>(magnitude.size()), refreshMode, 0, wxColour(0, 0, 0), 0);
-  graph.setCurve(phase.data(), static_cast<int>(phase.size()), refreshMode, 1, wxColour(170, 50, 50), 1);
+  showPhase(graph, degrees(spectrum.phase.data(), spectrum.phase.size()), span.from, span.to, refreshMode);
+}
+
+void qelMeasureControls::showPhase(qelGraph& graph, const std::vector<float>& degrees, double fromRadians,
+                                   double toRadians, int refreshMode) {
+  graph.setYRange(static_cast<float>(fromRadians * kDegreesPerRadian), static_cast<float>(toRadians * kDegreesPerRadian),
+                  1);
+  graph.setCurve(degrees.data(), static_cast<int>(degrees.size()), refreshMode, 1, wxColour(170, 50, 50), 1);
   graph.setYAxisColour(wxColour(160, 80, 80), 1);
 }
 

@@ -44,6 +44,10 @@ class qelMeasureControls {
   // The magnitude (black, axis 0) and the phase in degrees over its span widened by 1 rad
   // on each side (axis 1 in its own colour).
   static void showSpectrum(qelGraph& graph, const qelSpectrum& spectrum, int refreshMode);
+  // A phase curve in degrees on axis 1 (curve 1, in the phase colour) over fromRadians ..
+  // toRadians, as every phase plot shows it: the Bode window's and the comparison's alike.
+  static void showPhase(qelGraph& graph, const std::vector<float>& degrees, double fromRadians, double toRadians,
+                        int refreshMode);
   // How every spectrum plot is marked: whole dB on the left, degrees on the right, round
   // frequencies below.
   static void markSpectrumAxes(qelGraph& graph);

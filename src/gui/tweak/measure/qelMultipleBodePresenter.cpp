@@ -287,13 +287,14 @@ void qelMultipleBodePresenter::plot(const qelBodePresenterSettings& s) {
   graph->setYRange(static_cast<float>(analysis.magnitudeFrom), static_cast<float>(analysis.magnitudeTo), 0);
   graph->setXAlinearity(8.0f, 0);
   graph->setCurve(b[0].data(), n, 2, 0, wxColour(0, 0, 0), 0);
+  // The phase in degrees, marked as the Bode window marks it: one unit for both.
   graph->setXUnit("Hz", 1);
-  graph->setYUnit("Radians", 1);
+  graph->setYUnit("Phase", 1);
   graph->setXRange(0.0f, half, 1);
-  graph->setYRange(static_cast<float>(analysis.phaseFrom), static_cast<float>(analysis.phaseTo), 1);
   graph->setXAlinearity(8.0f, 1);
-  graph->setCurve(b[1].data(), n, 2, 1, wxColour(170, 50, 50), 1);
-  graph->setYAxisColour(wxColour(160, 80, 80), 1);
+  qelMeasureControls::markSpectrumAxes(*graph);
+  qelMeasureControls::showPhase(*graph, qelMeasureControls::degrees(b[1].data(), static_cast<size_t>(std::max(n, 0))),
+                                analysis.phaseFrom, analysis.phaseTo, 2);
   using Slot = qelBodeComparison::ImportedSlot;
   if (analysis.imported == Slot::kSet) graph->setCurve(b[4].data(), n, 2, 2, wxColour(100, 100, 150), 0);
   else if (analysis.imported == Slot::kEmpty) graph->storeCurve(nullptr, nullptr, 0, 2, 2, wxColour(0, 0, 0), 0);
