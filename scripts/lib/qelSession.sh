@@ -151,9 +151,18 @@ qel_windows() {
 qel_has_window() { [[ -n "$(qel_windows "$1")" ]]; }
 
 # qel_wait_window REGEX [SECONDS]: prints the id of the first visible window whose name matches.
+# The id is the one the wait found, not a second look: a search that meets a window
+# closing meanwhile (the splash, a box) finds nothing, and a pipe into head fails under
+# pipefail when the search writes a second id after head has gone.
 qel_wait_window() {
-  qel_wait "${2:-60}" qel_has_window "$1" || return 1
-  qel_windows "$1" | head -n 1
+  QEL_FOUND_WINDOW=
+  qel_wait "${2:-60}" qel_first_window "$1" || return 1
+  echo "$QEL_FOUND_WINDOW"
+}
+qel_first_window() {
+  QEL_FOUND_WINDOW=$(qel_windows "$1")
+  QEL_FOUND_WINDOW=${QEL_FOUND_WINDOW%%$'\n'*}
+  [[ -n $QEL_FOUND_WINDOW ]]
 }
 
 qel_window_name() { xdotool getwindowname "$1" 2>/dev/null; }

@@ -396,23 +396,23 @@ std::string qelcGenericNative<T, P>::getAutomatableParameterName(int32_t index) 
   return record->szLongName;
 }
 
+// A press on a control. A gesture still open then (a quick second press, or a release
+// that never came) ends first: the host gets an end for every begin it got.
 template <typename T, int P>
 bool qelcGenericNative<T, P>::endAutomationGesture() {
-  if (getAutomationEnabled() && m_bAutomationEnabled && m_pHost) {
-    if (m_iCurrentAutomatableParameter != -1) {
-      QEL_LOG(QEL_LOG_BUG, "m_iCurrentAutomatableParameter != -1, Forcing... Probably double click.");
-    }
-    m_iCurrentAutomatableParameter = -1;
-  }
+  finishAutomationGesture();
+  m_bGesturePressed = true;
   return true;
 }
 
+// The release: the open gesture ends. Values sent after it (a knob coming to rest or
+// gliding home) go to the host outside any gesture, as switch values do.
 template <typename T, int P>
 bool qelcGenericNative<T, P>::finishAutomationGesture() {
-  if (getAutomationEnabled() && m_bAutomationEnabled && m_pHost && m_iCurrentAutomatableParameter != -1) {
+  m_bGesturePressed = false;
+  if (getAutomationEnabled() && m_bAutomationEnabled && m_pHost && m_iCurrentAutomatableParameter != -1)
     m_pHost->automationGestureEnd(m_iCurrentAutomatableParameter);
-    m_iCurrentAutomatableParameter = -1;
-  }
+  m_iCurrentAutomatableParameter = -1;
   return true;
 }
 

@@ -431,6 +431,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::vector<std::function<void()>> m_deferredWhileTweak;  // guarded by the lock
   std::atomic<bool> m_bOutputLimiter{false};
   int32_t m_iCurrentAutomatableParameter = -1;
+  bool m_bGesturePressed = false;  // a control is held: its first float value opens the gesture
   qelAutomationLogGate m_automationLog;  // GUI thread, where the panels send
   std::atomic<bool> m_bPanelSwitch{true};
   double m_lastInput[2] = {};                         // last host sample per channel, double engine

@@ -74,7 +74,7 @@ bool qelcGenericNative<T, P>::sendAutomation(int32_t code, float value) {
   const qelStockParameter* r = automationTarget(code);
   if (!r) return false;
   const int32_t index = r->iAutomationIndex;
-  const bool opening = m_iCurrentAutomatableParameter == -1;
+  const bool opening = m_bGesturePressed && m_iCurrentAutomatableParameter == -1;
   if (opening) {
     m_iCurrentAutomatableParameter = index;
     m_pHost->automationGestureBegin(index);

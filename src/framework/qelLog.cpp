@@ -208,6 +208,38 @@ std::string qelLogFormatRow(const char* file, int32_t line, uint32_t level, cons
       shortFile ? shortFile : "(null)", line, depth, currentThreadId(), QEL_LOG_THIS_MARKER, message.c_str());
 }
 
+namespace {
+
+// Formats the row of a message and hands it to the writer.
+void writeMessage(const char* file, int32_t line, uint32_t level, const char* message, int32_t scope) {
+  const int32_t slot = qelLogThreadSlot();
+  const int32_t depth = qelLogDepth(slot);
+  const std::string row = qelLogFormatRow(file, line, level, message);
+  if (level == QEL_LOG_NOSOUND) return;
+  if (!qelIsLogging() || level > g_threshold.load()) return;
+  const std::string text = message;
+  if (qelLogWriter* writer = g_writer.load())
+    writer->writeEntry(qelLogEntry{file, line, level, slot, depth, text, scope}, row);
+}
+
+std::string escaped(const std::string& text, bool quotes) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += quotes ? "&quot;" : "\""; break;
+      case '\'': out += quotes ? "&#39;" : "'"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void qelLog(const char* file, int32_t line, uint32_t level, const char* format, ...) {
   if (!qelIsLogging()) return;
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
@@ -224,27 +256,19 @@ void qelLog(const char* file, int32_t line, uint32_t level, const char* format, 
     }
     message[sizeof message - 1] = '\0';
   }
-  const int32_t slot = qelLogThreadSlot();
-  const int32_t depth = qelLogDepth(slot);
-  const std::string row = qelLogFormatRow(file, line, level, message);
-  if (level == QEL_LOG_NOSOUND) return;
-  if (!qelIsLogging() || level > g_threshold.load()) return;
-  const std::string text = message;
-  if (qelLogWriter* writer = g_writer.load()) writer->writeEntry(qelLogEntry{file, line, level, slot, depth, text}, row);
+  writeMessage(file, line, level, message, 0);
 }
 
-std::string qelHtmlEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+void qelLogScope(const char* file, int32_t line, const char* name, bool entering) {
+  if (!qelIsLogging()) return;
+  std::lock_guard<std::recursive_mutex> guard(qelLogLock());
+  // The arrows and a name's template arguments are text of the row, not markup.
+  std::string message = entering ? "-&gt; Entering scope" : "&lt;- Leaving scope";
+  if (name) message += " \"" + qelHtmlText(name) + "\"";
+  if (message.size() > QEL_LOG_MESSAGE_MAX) message.resize(QEL_LOG_MESSAGE_MAX);
+  writeMessage(file, line, QEL_LOG_VERBOSE, message.c_str(), entering ? 1 : -1);
 }
+
+std::string qelHtmlEscape(const std::string& text) { return escaped(text, true); }
+
+std::string qelHtmlText(const std::string& text) { return escaped(text, false); }

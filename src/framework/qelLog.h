@@ -33,6 +33,7 @@ struct qelLogEntry {
   int32_t slot;
   int32_t depth;
   const std::string& message;
+  int32_t scope = 0;  // +1 the entry record of a traced scope, -1 its exit record, 0 any other
 };
 
 // Receives every formatted row. The session log implements it; tests install a recorder.
@@ -48,6 +49,10 @@ class qelLogWriter {
 // Writes one record (a row of the session log) when logging is on.
 void qelLog(const char* file, int32_t line, uint32_t level, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+
+// The entry (entering) or exit record of a traced scope, at the verbose level; a null name
+// writes the record without one.
+void qelLogScope(const char* file, int32_t line, const char* name, bool entering);
 
 // True when logging is switched on and a log target is active.
 bool qelIsLogging();
@@ -91,5 +96,8 @@ const char* qelLogStripPath(const char* path);
 
 // Text from outside (program, bank and file names) made safe for an HTML row.
 std::string qelHtmlEscape(const std::string& text);
+// The same for text that only needs its markup characters (&, <, >) kept out of the
+// row, such as a scope name with template arguments; quotes stay as they are.
+std::string qelHtmlText(const std::string& text);
 
 #define QEL_LOG(level, ...) qelLog(__FILE__, __LINE__, (level), __VA_ARGS__)

@@ -51,17 +51,25 @@ std::string qelLogRepeats::summary(int count, const std::string& lastMessage) {
 }
 
 std::string qelLogRepeats::take(const qelLogEntry& entry, const std::string& row) {
-  const std::string key = qelFormatted("%s:%d:%u:%d:%d:", entry.file ? entry.file : "", entry.line, entry.level,
-                                       entry.slot, entry.depth) +
-                          shape(entry.message);
+  const std::string place =
+      qelFormatted("%s:%d:%u:%d:%d:", entry.file ? entry.file : "", entry.line, entry.level, entry.slot, entry.depth);
+  // An exit right after its own entry (same place: the exit carries the entry's line)
+  // adds nothing to the entry's row.
+  if (entry.scope < 0 && place == m_sEntered) {
+    m_sEntered.clear();
+    return std::string();
+  }
+  const std::string key = place + shape(entry.message);
+  std::string out;
   if (!m_sKey.empty() && key == m_sKey) {
     ++m_iRepeats;
     m_sLastRow = row;
-    return std::string();
+  } else {
+    out = flush() + row;
+    m_sKey = key;
   }
-  std::string out = flush();
-  m_sKey = key;
-  return out + row;
+  m_sEntered = entry.scope > 0 ? place : std::string();
+  return out;
 }
 
 std::string qelLogRepeats::flush() {
@@ -75,6 +83,7 @@ std::string qelLogRepeats::flush() {
       out.replace(from, to - from, summary(m_iRepeats, out.substr(from, to - from)));
   }
   m_sKey.clear();
+  m_sEntered.clear();
   m_iRepeats = 0;
   m_sLastRow.clear();
   return out;

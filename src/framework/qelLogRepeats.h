@@ -5,6 +5,9 @@
 // numbers are written once; the rest of the run is counted and ends in one row that says
 // how many more there were and shows the last of them. A loop that logs every step, a
 // scan over every bank number or a control that logs each move so takes two rows.
+// A traced scope that writes nothing between its entry and its exit is its entry row
+// alone, so a scope called again and again with nothing to say (a control's reset, a
+// press) is such a run too.
 
 #include "framework/qelLog.h"
 
@@ -26,6 +29,7 @@ class qelLogRepeats {
 
  private:
   std::string m_sKey;      // place and shape of the run's first record; empty: no run
+  std::string m_sEntered;  // place of the scope entry taken last, when nothing came after it
   int m_iRepeats = 0;      // records taken since that first one
   std::string m_sLastRow;  // the last of them, as it was formatted
 };

@@ -7,16 +7,10 @@ qelScopeLogger::qelScopeLogger(const char* file_, int32_t line_, const char* nam
   qelLogInitThreads();
   slot = qelLogThreadSlot();
   qelLogAddDepth(slot, +1);
-  if (name)
-    qelLog(file, line, QEL_LOG_VERBOSE, "-> Entering scope \"%s\"", name);
-  else
-    qelLog(file, line, QEL_LOG_VERBOSE, "-> Entering scope");
+  qelLogScope(file, line, name, true);
 }
 
 qelScopeLogger::~qelScopeLogger() {
-  if (name)
-    qelLog(file, line, QEL_LOG_VERBOSE, "<- Leaving scope \"%s\"", name);
-  else
-    qelLog(file, line, QEL_LOG_VERBOSE, "<- Leaving scope");
+  qelLogScope(file, line, name, false);
   qelLogAddDepth(slot, -1);
 }

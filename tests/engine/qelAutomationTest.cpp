@@ -187,8 +187,11 @@ TYPED_TEST(Automation, TheLogRecordsAGestureOnceAndThenEachChange) {
   EXPECT_EQ(log.count(QEL_LOG_TEXTDUMP, "Sending automation. Parameter 16"), 2);
 }
 
-TYPED_TEST(Automation, SecondMouseDownDropsTheOpenGesture) {
+// A quick second press (a double click) is a user's gesture: the open gesture ends before
+// the new one begins, and the log calls nothing a fault.
+TYPED_TEST(Automation, SecondMouseDownEndsTheOpenGestureQuietly) {
   auto& e = *this->engine;
+  qelTestLogRecorder log;
   qelControlCallback* callback = e.getControlCallback();
   callback->OnControlMouseDown();
   e.sendAutomation(pc::kOutputLevel, 1.0f);
@@ -196,8 +199,31 @@ TYPED_TEST(Automation, SecondMouseDownDropsTheOpenGesture) {
   e.sendAutomation(pc::kPreampGain, 4.0f);
   callback->OnControlMouseUp();
   EXPECT_EQ(this->host.events, (std::vector<std::string>{"begin 18", "float 18 1.000000 -32.000000 32.000000",
-                                                          "begin 8", "float 8 4.000000 0.000000 10.000000",
+                                                          "end 18", "begin 8", "float 8 4.000000 0.000000 10.000000",
                                                           "end 8"}));
+  EXPECT_EQ(log.count(QEL_LOG_BUG, ""), 0);
+}
+
+// Values sent with no control held (a knob that comes to rest or glides home after its
+// release, a double click's glide) reach the host outside any gesture: no begin is left
+// without its end.
+TYPED_TEST(Automation, ValuesWithoutAPressOpenNoGesture) {
+  auto& e = *this->engine;
+  qelControlCallback* callback = e.getControlCallback();
+  e.sendAutomation(pc::kOutputLevel, 1.0f);
+  callback->OnControlMouseDown();
+  e.sendAutomation(pc::kOutputLevel, 2.0f);
+  callback->OnControlMouseUp();
+  e.sendAutomation(pc::kOutputLevel, 2.5f);
+  e.sendAutomation(pc::kOutputLevel, 3.0f);
+  callback->OnControlMouseDown();
+  e.sendAutomation(pc::kOutputLevel, 4.0f);
+  callback->OnControlMouseUp();
+  EXPECT_EQ(this->host.events,
+            (std::vector<std::string>{"float 18 1.000000 -32.000000 32.000000", "begin 18",
+                                      "float 18 2.000000 -32.000000 32.000000", "end 18",
+                                      "float 18 2.500000 -32.000000 32.000000", "float 18 3.000000 -32.000000 32.000000",
+                                      "begin 18", "float 18 4.000000 -32.000000 32.000000", "end 18"}));
 }
 
 TYPED_TEST(Automation, GateAndRefusals) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,39 @@ TEST(qelLogRepeats, TheRunEndsInOneRowThatCountsTheRestAndShowsTheLast) {
   written += repeats.take({"qelPresetManager.cpp", 140, QEL_LOG_VERBOSE, 0, 2, other}, rowOf(other));
   EXPECT_EQ(written, rowOf("No bank numbered \"0\"") +
                          rowOf("255 more like the record above; the last: No bank numbered \"255\"") + rowOf(other));
+}
+
+// A scope with nothing between its entry and its exit is its entry row alone; a scope that
+// wrote something, or an exit that is not its own entry's, keeps its exit row.
+TEST(qelLogRepeats, AScopeLeftAtOnceIsItsEntryRowAlone) {
+  const std::string in = "-&gt; Entering scope \"a\"", out = "&lt;- Leaving scope \"a\"", said = "said";
+  const std::string inB = "-&gt; Entering scope \"b\"", outB = "&lt;- Leaving scope \"b\"";
+  const qelLogEntry enter{"a.cpp", 10, QEL_LOG_VERBOSE, 0, 1, in, 1};
+  const qelLogEntry leave{"a.cpp", 10, QEL_LOG_VERBOSE, 0, 1, out, -1};
+  const qelLogEntry note{"a.cpp", 12, QEL_LOG_VERBOSE, 0, 1, said};
+  const qelLogEntry enterB{"b.cpp", 20, QEL_LOG_VERBOSE, 0, 2, inB, 1};
+  const qelLogEntry leaveB{"b.cpp", 20, QEL_LOG_VERBOSE, 0, 2, outB, -1};
+  const struct {
+    const char* what;
+    std::vector<const qelLogEntry*> records;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"left at once", {&enter, &leave}, {in}},
+      {"something said inside", {&enter, &note, &leave}, {in, said, out}},
+      {"an empty scope inside another", {&enter, &enterB, &leaveB, &leave}, {in, inB, out}},
+      {"an exit after another scope's entry", {&enterB, &leave}, {inB, out}},
+      {"called again and again", {&enter, &leave, &enter, &leave, &enter, &leave, &note},
+       {in, "2 more like the record above; the last: " + in, said}},
+  };
+  for (const auto& c : cases) {
+    qelLogRepeats repeats;
+    std::string written;
+    for (const qelLogEntry* r : c.records) written += repeats.take(*r, rowOf(r->message));
+    written += repeats.flush();
+    std::string expected;
+    for (const std::string& row : c.rows) expected += rowOf(row);
+    EXPECT_EQ(written, expected) << c.what;
+  }
 }
 
 }  // namespace

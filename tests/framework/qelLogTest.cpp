@@ -154,11 +154,10 @@ TEST(qelLogScope, NestedScopesIndentAndExitAtTheirEntryDepth) {
       {"&lt;- Leaving scope", d0 + 2, "inner.cpp (Line 20)"},
       {"&lt;- Leaving scope \"qelcThing&lt;float, 0&gt;::prepare\"", d0 + 1, "outer.cpp (Line 10)"},
   };
-  (void)expected;
-  const char* raw[] = {"-> Entering scope \"qelcThing<float, 0>::prepare\"", "-> Entering scope",
-                       "<- Leaving scope", "<- Leaving scope \"qelcThing<float, 0>::prepare\""};
+  // The arrows and the template arguments are the row's text, not markup: a browser and a
+  // reader of the file both see them.
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(qelTestLogRecorder::messageOf(rows[i].html), raw[i]);
+    EXPECT_EQ(qelTestLogRecorder::messageOf(rows[i].html), expected[i].message);
     EXPECT_EQ(depthOf(rows[i].html), expected[i].depth);
     EXPECT_EQ(indentOf(rows[i].html), expected[i].depth * 20 + 1);
     EXPECT_NE(rows[i].html.find(expected[i].line), std::string::npos);

@@ -1,4 +1,5 @@
 #include "framework/qelPBlog.h"
+#include "framework/qelScopeLogger.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestSmallDisk.h"
@@ -125,6 +126,34 @@ TEST_F(qelPBlogFile, ARunOfLikeRecordsIsWrittenOnceAndCounted) {
   EXPECT_LT(text.find("the last: same value 0.5"), text.find(">from wx</a>")) << "in the order they came";
   EXPECT_EQ(count(">3 more like the record above; the last: at the end 3</a>"), 1u) << "ended by the footer";
   EXPECT_LT(text.find("at the end 3"), text.find("The log file was closed properly"));
+}
+
+// A method traced on every call that says nothing inside (a control's reset, a press) takes
+// two rows however often it runs, and every row of it has its text in the file.
+TEST_F(qelPBlogFile, ScopesThatSayNothingAreOneRunWithTheirText) {
+  qelLogSetEnabled(true);
+  {
+    TestPBlog log("raZidovez", path);
+    for (int i = 0; i < 58; ++i) {
+      QEL_SCOPE("qelcThing<float, 0>::reset");
+    }
+    QEL_LOG(QEL_LOG_STATUS, "between");
+    {
+      QEL_SCOPE("outer");
+      QEL_LOG(QEL_LOG_STATUS, "inside");
+    }
+  }
+  const std::string text = qelTestReadFile(path);
+  std::vector<std::string> messages;
+  const std::string open = "PBLog this: 0x";
+  for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    const size_t from = text.find("\">", at) + 2;
+    messages.push_back(text.substr(from, text.find("</a>", from) - from));
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "-&gt; Entering scope \"qelcThing&lt;float, 0&gt;::reset\"",
+                          "57 more like the record above; the last: -&gt; Entering scope \"qelcThing&lt;float, 0&gt;::reset\"",
+                          "between", "-&gt; Entering scope \"outer\"", "inside", "&lt;- Leaving scope \"outer\""}));
 }
 
 TEST_F(qelPBlogFile, EachRunReplacesTheFileAndLoggingOffLeavesNone) {

@@ -163,8 +163,10 @@ void mainFrame::OnTimerCpu(wxTimerEvent&) {
 void mainFrame::OnTimerStartAudio(wxTimerEvent&) {
   // A box of the start (a data folder or a log that cannot be written) may still wait for
   // its answer: a first start's device dialog opened over it would leave it unanswerable
-  // until the dialog closed. The audio starts once the box is answered.
-  if (qelMessageIsShowing()) {
+  // until the dialog closed. The audio starts once the box is answered. On a loaded
+  // machine this timer can come before the window's first show has released the held
+  // boxes: it waits for them too.
+  if (qelMessageIsShowing() || (g_pMyApp != nullptr && g_pMyApp->startBoxesWaiting())) {
     m_pStartAudioTimer->StartOnce(kStartAudioRetryMs);
     return;
   }

@@ -108,6 +108,8 @@ void MyApp::saveChain() {
   if (m_pHooks) m_pHooks->liveChain().write();
 }
 
+bool MyApp::startBoxesWaiting() const { return m_pHooks && m_pHooks->heldPresenter().holding(); }
+
 int MyApp::OnExit() {
   saveChain();
   m_wrapper.deleteEngines();

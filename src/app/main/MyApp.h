@@ -27,6 +27,9 @@ class MyApp : public wxApp {
   // Writes the chain to "/live_preset.dat" once at exit; the main frame calls it before
   // it tears the audio down, OnExit in any case.
   void saveChain();
+  // True until the boxes the start held back have been handed to the screen (the main
+  // window's first show releases them).
+  bool startBoxesWaiting() const;
 
   qelFormatWrapperLive m_wrapper;
   qelPref m_preferences;

@@ -56,7 +56,9 @@ void qelControl::closeTipIfOutside() {
 
 void qelControl::OnMotion(wxMouseEvent& event) {
   if (m_bMouseDown && !event.LeftIsDown()) {
-    QEL_LOG(QEL_LOG_BUG, "Missing a mouse up event. Forcing...");
+    // Normal for a control that does not hold the pointer (the drop-down): the button was
+    // let go outside it.
+    QEL_LOG(QEL_LOG_VERBOSE, "Missing a mouse up event. Forcing...");
     wxMouseEvent up = emptyMouseEvent();
     OnLUp(up);
   }
@@ -79,8 +81,11 @@ void qelControl::OnLeave(wxMouseEvent& event) {
 void qelControl::OnLostFocus(wxFocusEvent& event) {
   QEL_SCOPE("qelControl::OnLostFocus");
   OnLostFocusControl(event);
-  wxMouseEvent up = emptyMouseEvent();
-  OnLUp(up);
+  // Only a press ends here; a control that loses the focus unpressed has no release to miss.
+  if (m_bMouseDown) {
+    wxMouseEvent up = emptyMouseEvent();
+    OnLUp(up);
+  }
   closeValueTip();
   event.Skip();
 }

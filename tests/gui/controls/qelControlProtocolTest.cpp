@@ -83,7 +83,9 @@ TEST_F(ControlProtocol, ALostReleaseIsReplayedAtTheNextMotion) {
   press();
   move(10, 10, false);
   EXPECT_FALSE(control->m_bMouseDown);
-  EXPECT_TRUE(log.hasMessage("Missing a mouse up event. Forcing...", QEL_LOG_BUG));
+  // The button let go outside a control that does not hold the pointer: a user's gesture, no fault.
+  EXPECT_TRUE(log.hasMessage("Missing a mouse up event. Forcing...", QEL_LOG_VERBOSE));
+  EXPECT_EQ(log.count(QEL_LOG_BUG, ""), 0);
   EXPECT_EQ(callback.calls, (std::vector<std::string>{"begin", "end", "move"}));
 }
 
