@@ -85,18 +85,7 @@ start() {
   qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
   return 0
 }
-# box_count SECONDS: waits that long for boxes, answers each one; prints how many came.
-box_count() {
-  local n=0 b
-  while qel_wait "$1" qel_box_up; do
-    for b in $(qel_boxes); do
-      ((n == 0)) && qel_shot "$STEP-box"
-      qel_answer_box "$b"
-      n=$((n + 1))
-    done
-  done
-  echo "$n"
-}
+box_count() { qel_box_count "$@"; }
 # one_box_start NAME: a first start on $QEL_DATA that shows one box before the device
 # dialog and none after it, then plays (a screenshot $STEP-running). True when so, else
 # false with the reason in $why (empty when start said it already); $main is set when a
@@ -142,17 +131,7 @@ choose_first_plugin() {
   qel_wait 20 qel_window_gone "$manager" || { fail "$STEP" "the manager stays after a double click on the plug-in"; return 1; }
   sleep 1
 }
-# quit: File -> Exit, answering any box on the way; false when the program stays.
-quit() {
-  qel_file_exit "$main"
-  local i
-  for i in 1 2 3 4 5; do
-    qel_wait_program_exit 10 && return 0
-    box_count 1 >/dev/null
-  done
-  kill "$QEL_PROGRAM_PID" 2>/dev/null
-  return 1
-}
+quit() { qel_quit; }
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 # fill: every free block of the small disk into one file.
 fill() { dd if=/dev/zero of="$small/data/.filler" bs=4k >/dev/null 2>&1; dd if=/dev/zero of="$small/data/.filler" bs=1 oflag=append conv=notrunc >/dev/null 2>&1; true; }
@@ -350,15 +329,9 @@ rm -rf "$QEL_DATA"
 # ---- 8. A data folder that cannot be written: one box at the start ----------------------
 STEP=8-readonly-folder
 # Logging is asked for: its box would be a second one, and the first box names the log.
-printf '[options]\nlog=true\n' >"$readonly_dir/options.ini"
-how=
-if mount -t tmpfs -o size=1m tmpfs "$readonly_dir" 2>/dev/null; then
-  readonly_mounted=1
-  printf '[options]\nlog=true\n' >"$readonly_dir/options.ini"
-  mount -o remount,ro "$readonly_dir" 2>/dev/null && how="a read-only mount"
-elif ((EUID != 0)); then
-  chmod 555 "$readonly_dir" && how="a folder without write permission"
-fi
+qel_make_unwritable "$readonly_dir"
+readonly_mounted=$QEL_UNWRITABLE_MOUNTED
+how=$QEL_UNWRITABLE_HOW
 if [[ -z $how ]]; then
   fail 8-readonly-folder "no data folder that this user cannot write could be made"
 else
