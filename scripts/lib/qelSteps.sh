@@ -93,3 +93,45 @@ qel_make_unwritable() {
     chmod 555 "$1" && QEL_UNWRITABLE_HOW="a folder without write permission"
   fi
 }
+
+# qel_first_start NAME: a first start of the program on $QEL_DATA as a desktop runs it
+# (an X server, the window manager, a JACK dummy server at 48 kHz): Done in the device
+# dialog, the title showing the load, no box; $main is the main window, the splash gone.
+qel_first_start() {
+  qel_start_xvfb
+  qel_start_wm
+  qel_start_jack 48000
+  qel_start_program "$QEL_DATA" "$1"
+  if dialog=$(qel_wait_window '^Audio devices$' 90); then
+    qel_click_done "$dialog"
+    qel_wait 30 qel_title_shows_load || fail start "no CPU load in the title: '$(qel_main_title)'"
+  else
+    fail start "no device dialog on the first start"
+  fi
+  no_box start
+  main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
+  qel_wait_splash_gone
+}
+# The splash leaves on its own: the main window is then the one window shown.
+qel_wait_splash_gone() {
+  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+}
+# key ROW NAME: a key of the chain header in $main (ROW: top, program, bank).
+key() {
+  local y=$QEL_HEADER_KEYS_Y
+  [[ $1 == program ]] && y=$QEL_HEADER_PROGRAM_Y
+  [[ $1 == bank ]] && y=$QEL_HEADER_BANK_Y
+  qel_click "$main" "${QEL_HEADER_KEY_X[$2]}" "$y"
+}
+# type_text TEXT: into the window that has the keyboard, then Return (QEL_TYPE_DELAY ms a
+# letter, 30 unless set).
+type_text() {
+  sleep 0.3
+  xdotool type --delay "${QEL_TYPE_DELAY:-30}" -- "$1"
+  xdotool key Return
+  sleep 0.5
+}
+# verdict STATUS STEP PASS-TEXT FAIL-TEXT: the step passes when STATUS is 0.
+verdict() {
+  if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
+}

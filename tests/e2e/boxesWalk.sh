@@ -130,7 +130,7 @@ else
   fail start "no device dialog on the first start"
 fi
 main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
-qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+qel_wait_splash_gone
 no_box start
 
 # ---- 1. EXPORT with nothing shown ---------------------------------------------------------

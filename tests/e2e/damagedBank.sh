@@ -79,15 +79,12 @@ box_step() {
   qel_shot "$1-screen"
   qel_answer_box "$box"
 }
-verdict() {
-  if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
-}
 start() {
   qel_start_program "$data" "$1"
   if dialog=$(qel_wait_window '^Audio devices$' 20); then qel_click_done "$dialog"; fi
   main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) || qel_die "no main window"
   qel_wait 30 qel_title_shows_load || fail "$1" "no CPU load in the title: '$(qel_main_title)'"
-  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_wait_splash_gone
 }
 finish() {
   qel_file_exit "$main"

@@ -82,7 +82,7 @@ start() {
     done
   fi
   main=$(qel_wait_window "$QEL_MAIN_TITLE" 60) || return 1
-  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_wait_splash_gone
   return 0
 }
 box_count() { qel_box_count "$@"; }

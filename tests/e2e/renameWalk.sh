@@ -31,33 +31,12 @@ printf '[options]\nlog=true\n' >"$data/options.ini"
 bank0=$data/banks/0.bank
 bank1=$data/banks/1.bank
 
-qel_start_xvfb
-qel_start_wm
-qel_start_jack 48000
-qel_start_program "$data" rename
-
-if dialog=$(qel_wait_window '^Audio devices$' 90); then
-  qel_click_done "$dialog"
-  qel_wait 30 qel_title_shows_load || fail start "no CPU load in the title: '$(qel_main_title)'"
-else
-  fail start "no device dialog on the first start"
-fi
-no_box start
-main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
-qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+QEL_TYPE_DELAY=20
+qel_first_start rename
 
 # ---- helpers of this walk ----------------------------------------------------------------
 
 programs() { qel_bank_programs "$1" 2>/dev/null; }
-verdict() {
-  if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
-}
-type_text() {
-  sleep 0.3
-  xdotool type --delay 20 -- "$1"
-  xdotool key Return
-  sleep 0.5
-}
 # open_field ROW: a click on the name in the program or bank list opens its rename field.
 open_field() {
   local y=$QEL_HEADER_PROGRAM_Y
@@ -242,7 +221,7 @@ cp "$data/Session.htm" "$out/Session.htm" 2>/dev/null
 rm -f "$data/Session.htm" "$data/live_preset.dat.kept"
 qel_start_program "$data" rename-second
 if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_load; then
-  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_wait_splash_gone
   no_box 7-start
   cp "$bank1" "$out/7-before.bank"
   open_field program

@@ -36,38 +36,10 @@ printf '[options]\nlog=true\n' >"$data/options.ini"
 bank0=$data/banks/0.bank
 bank1=$data/banks/1.bank
 
-qel_start_xvfb
-qel_start_wm
-qel_start_jack 48000
-qel_start_program "$data" walk
-
-if dialog=$(qel_wait_window '^Audio devices$' 90); then
-  qel_click_done "$dialog"
-  qel_wait 30 qel_title_shows_load || fail start "no CPU load in the title: '$(qel_main_title)'"
-else
-  fail start "no device dialog on the first start"
-fi
-no_box start
-main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
-# The splash leaves on its own.
-qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+qel_first_start walk
 
 # ---- helpers of this walk ----------------------------------------------------------------
 
-# key ROW NAME: a key of the chain header (ROW: top, program, bank).
-key() {
-  local y=$QEL_HEADER_KEYS_Y
-  [[ $1 == program ]] && y=$QEL_HEADER_PROGRAM_Y
-  [[ $1 == bank ]] && y=$QEL_HEADER_BANK_Y
-  qel_click "$main" "${QEL_HEADER_KEY_X[$2]}" "$y"
-}
-# type_text TEXT: into the window that has the keyboard, then Return.
-type_text() {
-  sleep 0.3
-  xdotool type --delay 30 -- "$1"
-  xdotool key Return
-  sleep 0.5
-}
 # rename ROW TEXT: double click on the program or bank list opens its editor; the text replaces the name.
 rename() {
   local y=$QEL_HEADER_PROGRAM_Y
@@ -115,9 +87,6 @@ only_module() {
 }
 # verdict $? STEP PASS-TEXT FAIL-TEXT: the step passes when the check before it held ($?
 # comes first: the texts' own command substitutions would change it).
-verdict() {
-  if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
-}
 # The bank file of a step, kept beside its screenshot.
 keep() { [[ -f "$2" ]] && cp "$2" "$out/$1-$(basename "$2")"; }
 # save_grows STEP DATA NAME WHAT: a plate reverb after the EQ, then program SAVE: the data
@@ -1712,7 +1681,7 @@ else
 fi
 no_box 7-start
 if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
-  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_wait_splash_gone
   qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq || fail 7 "the chooser did not open"
   qel_wait 30 qel_log_has "$fresh" 'createNewModule: .*Name = fx_gr8' || fail 7 "no graphic EQ in the chain"
   qel_shot 7.1-no-bank
@@ -1745,7 +1714,7 @@ kept0=$kept/banks/0.bank
 qel_start_program "$kept" walk-restart
 if dialog=$(qel_wait_window '^Audio devices$' 90); then qel_click_done "$dialog"; else fail 8 "no device dialog on a fresh data folder"; fi
 if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
-  qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
+  qel_wait_splash_gone
   qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects graphic-eq || fail 8.1 "the chooser did not open"
   qel_wait 30 qel_log_has "$kept" 'createNewModule: .*Name = fx_gr8' || fail 8.1 "no graphic EQ in the chain"
   key program save

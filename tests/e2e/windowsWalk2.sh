@@ -33,36 +33,8 @@ trap 'qel_cleanup; rm -rf "$data" "$home"' EXIT
 printf '[options]\nlog=true\n' >"$data/options.ini"
 bank0=$data/banks/0.bank
 
-qel_start_xvfb
-qel_start_wm
-qel_start_jack 48000
-qel_start_program "$data" windows2
+qel_first_start windows2
 
-if dialog=$(qel_wait_window '^Audio devices$' 90); then
-  qel_click_done "$dialog"
-  qel_wait 30 qel_title_shows_load || fail start "no CPU load in the title: '$(qel_main_title)'"
-else
-  fail start "no device dialog on the first start"
-fi
-no_box start
-main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
-qel_wait 20 bash -c "[[ \$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l) -le 1 ]]"
-
-key() {
-  local y=$QEL_HEADER_KEYS_Y
-  [[ $1 == program ]] && y=$QEL_HEADER_PROGRAM_Y
-  [[ $1 == bank ]] && y=$QEL_HEADER_BANK_Y
-  qel_click "$main" "${QEL_HEADER_KEY_X[$2]}" "$y"
-}
-type_text() {
-  sleep 0.3
-  xdotool type --delay 30 -- "$1"
-  xdotool key Return
-  sleep 0.5
-}
-verdict() {
-  if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
-}
 # The options dialog: "Auto stretch height", the module height slider's row (its thumb
 # shows in the few rows under its label and read-out; at 8 rows the thumb's centre is at
 # x 107, at 2 rows at 18), "Enable automation", "Mix down"; Done is centred at its foot.
