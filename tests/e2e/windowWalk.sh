@@ -1330,11 +1330,12 @@ saveir_step
 # NEW "Assignments" and EXPORT. Bytes 600 to 699 of the exported file, inside its
 # assignments, are flipped: seven assignments name no parameter any more. IMPORT over the
 # current program (Yes to replace it) says so before anything is stored: No keeps the
-# program byte for byte, Yes stores the file and loads its modules without those seven.
+# program byte for byte, Yes loads its modules and stores the program as it loaded,
+# without those seven: neither the damaged file nor the file before the damage.
 assignments_step() {
   local file=$home/assignments.Keloprogram damaged=$home/assignments-damaged.Keloprogram
   local said='7 MIDI assignments of this file were damaged and were left out\.' found bankfile index answer
-  local question kept notes_before modules_before
+  local question kept modules_before
   # flip FILE FROM COUNT: every bit of COUNT bytes from FROM.
   flip() {
     local i b
@@ -1351,12 +1352,6 @@ assignments_step() {
     done | head -n 1
   }
   box_says() { qel_log_boxes "$data" | grep -qE -- "$1"; }
-  # The log writes a run of like notes once and counts the rest in one row ("N more like
-  # the record above; the last: ..."): such a row stands for N notes.
-  notes() {
-    qel_log_lines "$data" 'Preset chunk note: Parameter assignment [0-9]+ .*is left out' |
-      awk '{ if ($0 ~ /[0-9]+ more like the record above/) { s = $0; sub(/ more like the record above.*/, "", s); sub(/.*[^0-9]/, "", s); n += s } else n += 1 } END { print n + 0 }'
-  }
   modules() { qel_log_lines "$data" 'createNewModule: .*Name = amp_brennixDuskan' | wc -l; }
   only_module 4.17-assignments amps duskan 'amp_brennixDuskan' "no Duskan amp from the chooser" || return
   key program new
@@ -1379,7 +1374,6 @@ assignments_step() {
   for answer in No Yes; do
     kept=$out/4.17-before-$answer.bank
     cp "$bankfile" "$kept"
-    notes_before=$(notes)
     modules_before=$(modules)
     key program import
     if ! question=$(replace_question); then
@@ -1408,8 +1402,8 @@ assignments_step() {
       sleep 2
       qel_shot 4.17-assignments-after-Yes
       keep 4.17 "$bankfile"
-      qel_program_file_matches "$damaged" "$bankfile" "$index" && (($(modules) > modules_before && $(notes) == notes_before + 7))
-      verdict $? 4.17-assignments "Yes stores the damaged file as program $index and loads its Duskan amp without the seven assignments" "Yes: program $index $(qel_program_file_matches "$damaged" "$bankfile" "$index" && echo 'holds the file' || echo 'does not hold the file'), $(($(modules) - modules_before)) amps loaded, $(($(notes) - notes_before)) assignments left out"
+      ! qel_program_file_matches "$damaged" "$bankfile" "$index" && ! qel_program_file_matches "$file" "$bankfile" "$index" && (($(modules) > modules_before))
+      verdict $? 4.17-assignments "Yes loads the file's Duskan amp and stores program $index as it loaded, without the seven assignments" "Yes: program $index $(qel_program_file_matches "$damaged" "$bankfile" "$index" && echo 'holds the damaged file' || { qel_program_file_matches "$file" "$bankfile" "$index" && echo 'holds the file before the damage' || echo 'holds neither file'; }), $(($(modules) - modules_before)) amps loaded"
     fi
     no_box "4.17-assignments-$answer"
   done
