@@ -33,7 +33,7 @@ const wxColour kHoldColours[] = {wxColour(22, 22, 122), wxColour(122, 22, 22), w
 utl_fanalyzer_gui::utl_fanalyzer_gui(wxWindow* parent, II_miscCoreAccess* module, II_miscNativeAccess* engine,
                                      const wxPoint& position)
     : qelEffectPanel(parent, module, engine, position, kLayout),
-      m_pAnalysis(std::make_unique<qelSpectrumAnalysis>()) {
+      m_pAnalysis(std::make_unique<qelAnalyserCycle>()) {
   Bind(wxEVT_TIMER, &utl_fanalyzer_gui::OnTimer, this, kTimerId);
   wrapGesture("IDS_ALINEARITY", nullptr, [this] {
     if (qelControl* knob = member("IDS_ALINEARITY")) showWarp(knob->getValue());
@@ -77,7 +77,7 @@ void utl_fanalyzer_gui::showWarp(float value) {
 
 void utl_fanalyzer_gui::showOffset(float value) {
   if (m_pGraph == nullptr) return;
-  qelSpectrumAnalysis::levelRange(value, &m_pGraph->m_fMinY[0], &m_pGraph->m_fMaxY[0]);
+  qelAnalyserCycle::levelRange(value, &m_pGraph->m_fMinY[0], &m_pGraph->m_fMaxY[0]);
   m_pGraph->m_bDirty = true;
 }
 
@@ -98,7 +98,7 @@ void utl_fanalyzer_gui::onCustomEvent(int row, wxEvent&) {
   const int hold = row - kFirstHoldRow;
   if (hold < 0 || hold > 2 || m_pGraph == nullptr) return;
   if (pressed(layout().rows[row].xrcId)) {
-    m_pGraph->setCurve(m_pAnalysis->display(), qelSpectrumAnalysis::kBins, 1, hold + 1, kHoldColours[hold], 0);
+    m_pGraph->setCurve(m_pAnalysis->display(), qelAnalyserCycle::kBins, 1, hold + 1, kHoldColours[hold], 0);
   } else {
     m_pGraph->storeCurve(nullptr, nullptr, 0, 1, hold + 1, *wxBLACK, 0);
   }
@@ -114,7 +114,7 @@ void utl_fanalyzer_gui::OnTimer(wxTimerEvent&) {
   m_pGraph->m_fMaxX[0] = 0.5f * m_pModule->getSampleRate();
   m_pGraph->m_bDirty = true;
   if (pressed("IDS_REALTIME")) {
-    m_pGraph->setCurve(m_pAnalysis->display(), qelSpectrumAnalysis::kBins, 0, 0, *wxBLACK, 0);
+    m_pGraph->setCurve(m_pAnalysis->display(), qelAnalyserCycle::kBins, 0, 0, *wxBLACK, 0);
   } else {
     m_pGraph->storeCurve(nullptr, nullptr, 0, 0, 0, *wxBLACK, 0);
   }

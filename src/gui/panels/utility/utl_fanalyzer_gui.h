@@ -1,11 +1,11 @@
 #pragma once
 
-// The spectrum analyser's face: the graph with the live curve (qelSpectrumAnalysis on a
+// The spectrum analyser's face: the graph with the live curve (qelAnalyserCycle on a
 // 50 ms timer, id 100), the frequency-warp and level-offset knobs, three hold buttons
 // that freeze coloured copies of the curve, the mean, realtime and slow buttons.
 
 #include "gui/panels/qelEffectPanel.h"
-#include "gui/panels/utility/qelSpectrumAnalysis.h"
+#include "gui/panels/utility/qelAnalyserCycle.h"
 
 #include <wx/timer.h>
 
@@ -26,7 +26,7 @@ class utl_fanalyzer_gui : public qelEffectPanel {
   void OnReflectPresetOnGUI() override;
   void OnTimer(wxTimerEvent& event);
 
-  const qelSpectrumAnalysis& analysis() const { return *m_pAnalysis; }
+  const qelAnalyserCycle& analysis() const { return *m_pAnalysis; }
   wxTimer* timer() const { return m_pTimer.get(); }
 
  protected:
@@ -39,5 +39,5 @@ class utl_fanalyzer_gui : public qelEffectPanel {
 
   std::unique_ptr<wxTimer> m_pTimer;
   qelGraph* m_pGraph = nullptr;  // "IDS_GRAPH", not owned
-  std::unique_ptr<qelSpectrumAnalysis> m_pAnalysis;
+  std::unique_ptr<qelAnalyserCycle> m_pAnalysis;
 };

@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-class qelSpectrumAnalysis {
+class qelAnalyserCycle {
  public:
   static constexpr int32_t kLength = 4096;
   static constexpr int32_t kBins = 2048;
@@ -37,7 +37,7 @@ class qelSpectrumAnalysis {
     int32_t nans = 0;
   };
 
-  qelSpectrumAnalysis();
+  qelAnalyserCycle();
 
   // One timer tick. active: the module is prepared and enabled; visible: the graph is
   // enabled. True when an analysis ran and display() holds a new curve.

@@ -1,4 +1,4 @@
-#include "gui/panels/utility/qelSpectrumAnalysis.h"
+#include "gui/panels/utility/qelAnalyserCycle.h"
 
 #include "framework/qelLog.h"
 
@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kCheckSource = "primitives/qelCrackers";
 }
 
-qelSpectrumAnalysis::qelSpectrumAnalysis()
+qelAnalyserCycle::qelAnalyserCycle()
     : m_fft(kLength),
       m_window(kLength, qelAlignedBufferPair<float>::kHann),
       m_input(kLength + 8, 0.0f),
@@ -17,17 +17,17 @@ qelSpectrumAnalysis::qelSpectrumAnalysis()
       m_display(kBins, 0.0f),
       m_meanSum(kBins, 0.0f) {}
 
-void qelSpectrumAnalysis::restartMean() {
+void qelAnalyserCycle::restartMean() {
   m_iMeanCount = 0;
   std::fill(m_meanSum.begin(), m_meanSum.end(), 0.0f);
 }
 
-void qelSpectrumAnalysis::levelRange(float offset, float* low, float* high) {
+void qelAnalyserCycle::levelRange(float offset, float* low, float* high) {
   *low = -96.0f - offset;
   *high = -offset;
 }
 
-qelSpectrumAnalysis::Cleaned qelSpectrumAnalysis::clean(float* values, int32_t count) {
+qelAnalyserCycle::Cleaned qelAnalyserCycle::clean(float* values, int32_t count) {
   Cleaned c;
   for (int32_t i = 0; i < count; ++i) {
     switch (std::fpclassify(values[i])) {
@@ -43,7 +43,7 @@ qelSpectrumAnalysis::Cleaned qelSpectrumAnalysis::clean(float* values, int32_t c
   return c;
 }
 
-bool qelSpectrumAnalysis::tick(bool active, bool visible, bool slow, bool buildMean, const Source& source) {
+bool qelAnalyserCycle::tick(bool active, bool visible, bool slow, bool buildMean, const Source& source) {
   if (!active || !visible) m_iCountdown = kIdleCountdown;
   --m_iCountdown;
   if (m_iCountdown > 0 || m_bBusy) return false;
@@ -54,7 +54,7 @@ bool qelSpectrumAnalysis::tick(bool active, bool visible, bool slow, bool buildM
   return true;
 }
 
-void qelSpectrumAnalysis::analyse(bool buildMean, const Source& source) {
+void qelAnalyserCycle::analyse(bool buildMean, const Source& source) {
   const float threshold = std::exp(kFloorDb / kDbPerNeper);
   std::fill(m_input.begin(), m_input.end(), 0.0f);
   if (source) source(m_input.data(), kLength);
