@@ -22,7 +22,8 @@ class qelHeldRows {
   // The range a control of code can set.
   qelControlRange rangeOf(int32_t code) const { return qelControlRangeOf(m_rows, code, m_owner); }
   // The same range in the form the record keeps it (a scaled row's value times its
-  // factor), from the least value the row stores up (.storesAtLeast).
+  // factor, a complement's 100 minus it), from the least value the row stores up
+  // (.storesAtLeast).
   qelControlRange storedRangeOf(int32_t code) const;
 
   float control(float stored, int32_t code) const { return qelHeldControl(stored, rangeOf(code)); }

@@ -164,8 +164,13 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   float heldControl(float stored, int32_t code) const { return heldRows().control(stored, code); }
   // A level in dB, held alike; silence stays silence.
   float heldLevel(float storedDb, int32_t code) const { return heldRows().level(storedDb, code); }
-  // The held level as the linear factor the sound is multiplied by; 0 for silence.
-  float heldLevelGain(float storedDb, int32_t code) const { return heldRows().template levelGain<float>(storedDb, code); }
+  // The held level as the linear factor the sound is multiplied by; 0 for silence. In single
+  // precision unless the caller names another: a gain the engine's samples are multiplied
+  // by in its own precision is taken as heldLevelGain<T>.
+  template <typename G = float>
+  G heldLevelGain(float storedDb, int32_t code) const {
+    return heldRows().template levelGain<G>(storedDb, code);
+  }
   // A knob's stored value as its pot's position, 0..1 over the range its row describes.
   float knobPosition(float stored, int32_t code) const { return heldRows().position(stored, code); }
   // The rows in the form the shared holds take them (qelHeldRows.h).

@@ -286,6 +286,8 @@ TEST(ModelFrame, AHeldValueFollowsItsRowsRange) {
     EXPECT_EQ(m.heldControl(c.stored, c.code), c.held) << c.what;
     EXPECT_EQ(m.heldLevel(c.stored, c.code), c.held) << c.what;
     EXPECT_EQ(m.heldLevelGain(c.stored, c.code), static_cast<float>(qelDbToLinear(c.held))) << c.what;
+    // In double precision the gain is the conversion's own, never rounded through float.
+    EXPECT_EQ(m.heldLevelGain<double>(c.stored, c.code), qelDbToLinear(c.held)) << c.what;
   }
   // A level keeps silence beyond its range.
   EXPECT_EQ(m.heldLevel(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), QEL_DB_SILENCE);
@@ -322,6 +324,24 @@ TEST(ModelFrame, AScaledRowWithAFloorStoresAndHoldsFromTheFloor) {
   EXPECT_EQ(m.heldControl(11.0f, qelParamCode::kCompression), 10.0f);
   // A code without a range has none in the record's form either.
   EXPECT_THROW(m.heldRows().stored(1.0f, qelParamCode::kStereoDelayLevelRight), std::out_of_range);
+}
+
+// A row kept as 100 minus its value holds the record's value in that form: a mix of 20..90
+// is kept as 10..80, so a stored 0 holds at 10 (the mix's top) and 95 at 80 (its bottom).
+TEST(ModelFrame, AComplementRowHoldsTheRecordsValueAsItKeepsIt) {
+  const qelParamRow rows[] = {
+      qelFloatRow(qelParamCode::kMix, 0, kQelNoAction, qelParamStore::kHundredMinus).ownRange(20.0f, 90.0f, "a test's"),
+  };
+  const qelHeldRows held(rows, "complement_fake");
+  const qelControlRange r = held.storedRangeOf(qelParamCode::kMix);
+  EXPECT_EQ(r.lo, 10.0f);
+  EXPECT_EQ(r.hi, 80.0f);
+  struct Held {
+    float stored, held;
+  };
+  for (const Held c : {Held{0.0f, 10.0f}, Held{45.0f, 45.0f}, Held{95.0f, 80.0f}, Held{-1e9f, 10.0f}}) {
+    EXPECT_EQ(held.stored(c.stored, qelParamCode::kMix), c.held) << "stored " << c.stored;
+  }
 }
 
 // A knob's pot position is its held value across its row's range: the amplifiers' gain and

@@ -1,6 +1,7 @@
 // Proof that a restructuring changed nothing: for every registered module type, the bits
 // of its output (default record, both engines, the suite's DI, eight blocks) and the bytes
-// of its default record; for a fixed chain on the engine, the bytes of the live chain the
+// of its default record, and the plug-in host's output through a plug-in between levels
+// other than 0 dB; for a fixed chain on the engine, the bytes of the live chain the
 // engine stores, of the bank it saves that chain into, and the bits of the chain's output.
 // Each is hashed and compared with tests/data/module_fingerprints.txt.
 //
@@ -17,18 +18,22 @@
 // code map with the chain.
 
 #include "engine/KeloNative_jyx.h"
+#include "engine/qelParamCodes.h"
 #include "engine/preset/qelPresetChunkRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "dsp/tube/qelTubeRandom.h"
 #include "framework/qelAppPaths.h"
+#include "modules/vsthost/vsthost.h"
 #include "qelFingerprintTable.h"
 #include "qelModuleSuiteKit.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -51,15 +56,30 @@ const char* const kChain[] = {"ped_screamer", "compressor_simple", "pre_brennixL
 // which rows were rendered before it.
 void restartDraws() { qelTubeRandomSeed(1); }
 
+// A type's output with its default record, after setUp (when given) has turned it.
 template <typename T, int P>
-uint64_t moduleOutput(const MODULE_CORE_INFO& type) {
+uint64_t moduleOutput(const MODULE_CORE_INFO& type, const std::function<void(qelcModuleCore<T, P>&)>& setUp = {}) {
   restartDraws();
   qelSuiteRunner<T, P> r(type, kRate);
+  if (setUp) setUp(*r.module);
   r.module->prepare();
   const qelSuiteSignal<T> out = r.run(qelSuiteDI<T>(r.channels(), kBlock * kBlocks, kRate), {kBlock});
   qelFingerprintHash h;
   for (const std::vector<T>& channel : out) h.add(channel);
   return h.value();
+}
+
+// The plug-in host passes the sound on unscaled while it has no plug-in, so its default
+// rows never see its levels: this row runs it through the test gain plug-in (unity at its
+// parameters' starts) with an input level of -6 dB and an output level of -3 dB.
+template <typename T, int P>
+void hostBetweenLevels(qelcModuleCore<T, P>& module) {
+  auto& host = dynamic_cast<vsthost<T, P>&>(module);
+  ASSERT_TRUE(host.host().loadPlugin(qelTestPlugin::path("gain")));
+  const float unity[3] = {0.5f, 0.25f, 0.75f};
+  ASSERT_TRUE(host.host().setParams(unity, 3));
+  host.setFloat(qelParamCode::kInputLevel, -6.0f);
+  host.setFloat(qelParamCode::kOutputLevel, -3.0f);
 }
 
 uint64_t defaultRecord(const MODULE_CORE_INFO& type) {
@@ -131,6 +151,10 @@ std::map<std::string, qelFingerprintRenderer> allCases() {
     cases["module/" + type.sname + "/float"] = [type] { return moduleOutput<float, 0>(type); };
     cases["module/" + type.sname + "/double"] = [type] { return moduleOutput<double, 1>(type); };
     cases["record/" + type.sname] = [type] { return defaultRecord(type); };
+    if (type.sname == "vsthost") {
+      cases["module/vsthost/levels/float"] = [type] { return moduleOutput<float, 0>(type, hostBetweenLevels<float, 0>); };
+      cases["module/vsthost/levels/double"] = [type] { return moduleOutput<double, 1>(type, hostBetweenLevels<double, 1>); };
+    }
   }
   const ChainRows single = chain<float, 0>(), twice = chain<double, 1>();
   cases["chain/float/live"] = [single] { return single.live; };

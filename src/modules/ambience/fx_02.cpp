@@ -6,7 +6,6 @@
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -81,8 +80,9 @@ void fx_02<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
   switch (row.action) {
     case kEchoLine: rebuildEchoLines(); break;
     case kEchoLoop:
-      // Beyond 10 the loop would grow without end: such a stored value sounds at the range's end.
-      m_echoFeedback = static_cast<T>(std::clamp(v, 0.0f, 10.0f) * 0.1f);
+      // Beyond the knob's top the loop would grow without end: such a stored value sounds at
+      // the range's end.
+      m_echoFeedback = static_cast<T>(this->heldControl(v, row.code) * 0.1f);
       break;
     case kEchoLevel:
       m_echoGain = static_cast<T>(this->heldLevelGain(v, pc::kEchoAmount));

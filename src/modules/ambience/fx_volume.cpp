@@ -8,7 +8,6 @@
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelBoundedFilterRecord.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -105,10 +104,11 @@ void fx_volume<T, P>::applyGains() {
   auto stage = [](float f) { return std::fabs(f) + std::fabs(1.0f - f); };
   const float chain = stage(depth1 * 0.1f) * stage(depth2 * 0.1f) * stage(amount * 0.01f) * stage(dry * 0.01f);
   if (!(chain <= kMaxChainGain)) {
-    depth1 = std::clamp(depth1, 0.0f, 10.0f);
-    depth2 = std::clamp(depth2, 0.0f, 10.0f);
-    amount = std::clamp(amount, 0.0f, 100.0f);
-    dry = std::clamp(dry, 0.0f, 100.0f);
+    const qelHeldRows held = this->heldRows();
+    depth1 = held.control(depth1, pc::kDepth);
+    depth2 = held.control(depth2, pc::kDepth2);
+    amount = held.control(amount, pc::kReverbAmount);
+    dry = held.stored(dry, pc::kMix);  // the record keeps 100 minus the mix
   }
   m_stereoLows.setDepth(static_cast<T>(depth1));
   m_stereoHighs.setDepth(static_cast<T>(depth2));

@@ -310,9 +310,13 @@ void convolver<T, P>::paramStored(const qelParamRow& row, float value, int32_t, 
     case kReload: loadImpulse(); break;
     case kBassGain: m_bassFilter.setGain(static_cast<T>(this->heldControl(value, row.code))); break;
     case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(this->heldControl(value, row.code))); break;
-    case kStressA: m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;
-    // Set-up B reads the second of the pair that starts at fTypeA.
-    case kStressB: m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), &m_state.fTypeA); break;
+    // A stress from a preset acts at its control's end beyond it.
+    case kStressA:
+      m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), this->heldControl(m_state.fTypeA, row.code));
+      break;
+    case kStressB:
+      m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), this->heldControl(m_state.fTypeB, row.code));
+      break;
     default: break;
   }
 }

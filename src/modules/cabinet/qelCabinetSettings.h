@@ -13,7 +13,7 @@ struct qelCabinetSettings {
   int32_t iHiRes;               // on: trim at -48 dB instead of -32 dB
   float fBass;                  // bass shelf gain, dB
   float fTreble;                // treble shelf gain, dB
-  float fTypeA;                 // speaker stress A; fTypeB must follow it
+  float fTypeA;                 // speaker stress A
   float fTypeB;                 // speaker stress B
   uint8_t reserved1[16];        // carried through presets, never read
   int32_t iSpare1;

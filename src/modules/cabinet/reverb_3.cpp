@@ -10,6 +10,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/cabinet/qelImpulseName.h"
+#include "modules/qelHeldRows.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -39,13 +40,16 @@ constexpr qelParamRow kParams[] = {
 
 constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
 constexpr const char* kDefaultName = "Default.ewav";
-// The amount control runs from 0 to 100, stored as a tenth of that.
-constexpr float kMaxMix = 10.0f;
+// The record keeps the amount control's value as a tenth of it.
+constexpr float kMixPerAmount = 0.1f;
 
-// A stored mix kept to what the amount control offers: a huge mix from a preset would
-// scale the wet signal past the float range. A NaN or infinity stays as stored; the mix
-// reads it as 0.5 (qelSafeFloat).
-float limitedMix(float stored) { return std::isfinite(stored) ? std::clamp(stored, 0.0f, kMaxMix) : stored; }
+// A stored mix kept to what the amount control offers (its row's range, in the record's
+// tenths): a huge mix from a preset would scale the wet signal past the float range. A NaN
+// or infinity stays as stored; the mix reads it as 0.5 (qelSafeFloat).
+float limitedMix(float stored, const qelHeldRows& held) {
+  const qelControlRange r = qelScaledRange(held.rangeOf(pc::kReverbAmount), kMixPerAmount);
+  return std::isfinite(stored) ? std::clamp(stored, r.lo, r.hi) : stored;
+}
 
 template <int P>
 const char* prepareScope() {
@@ -87,7 +91,7 @@ void reverb_3<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void reverb_3<T, P>::loadReverbImpulse() {
-  m_state.convolver.fMix = limitedMix(m_state.convolver.fMix);
+  m_state.convolver.fMix = limitedMix(m_state.convolver.fMix, this->heldRows());
   const float rate = this->getSampleRate();
   const int32_t wanted = chooseFFTConvolverSize(rate, &m_state.convolver);
   if (m_iConvolverLog2Size != wanted || !m_pFFTConvolver) {
@@ -168,7 +172,7 @@ int32_t reverb_3<T, P>::OnGetText(int32_t code, std::string* out) {
 template <typename T, int P>
 void reverb_3<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   if (row.action != kAmount) return;
-  m_state.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(value) * 0.1));
+  m_state.convolver.fMix = limitedMix(static_cast<float>(static_cast<double>(value) * 0.1), this->heldRows());
   if (m_pFFTConvolver) m_pFFTConvolver->setMix(qelSafeFloat(m_state.convolver.fMix));
 }
 
@@ -176,7 +180,7 @@ template <typename T, int P>
 int32_t reverb_3<T, P>::OnGetValue(int32_t code, float* f, int32_t* i, bool* b) {
   // The amount reads back ten times the kept mix, held as the setter holds it.
   if (code != pc::kReverbAmount) return Frame::OnGetValue(code, f, i, b);
-  *f = qelSafeFloat(limitedMix(m_state.convolver.fMix)) * 10.0f;
+  *f = qelSafeFloat(limitedMix(m_state.convolver.fMix, this->heldRows())) * 10.0f;
   return 1;
 }
 

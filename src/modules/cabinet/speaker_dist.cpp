@@ -1,17 +1,6 @@
 #include "modules/cabinet/speaker_dist.h"
 
-#include "framework/qelNumeric.h"
-
-#include <algorithm>
 #include <cmath>
-
-namespace {
-
-// A stress from a preset, kept to its control's range 0..10 before it shapes a curve
-// (a huge value would make the logarithm's scale infinite and the table NaN).
-float stressOf(float stored) { return std::clamp(qelSafeFloat(stored), 0.0f, 10.0f); }
-
-}  // namespace
 
 template <typename T, int P>
 speaker_dist<T, P>::speaker_dist() : m_upFilter(1, T(44100)), m_downFilter(1, T(44100)) {}
@@ -24,9 +13,9 @@ T speaker_dist<T, P>::transfer(T x) {
 }
 
 template <typename T, int P>
-void speaker_dist<T, P>::setupStressA(T sampleRate, const float* stress) {
+void speaker_dist<T, P>::setupStressA(T sampleRate, float stress) {
   m_bLogCurve = true;
-  const T s = static_cast<T>(stressOf(stress[0]));
+  const T s = static_cast<T>(stress);
   m_bBypass = s < T(0.03);
   m_k = T(3) * s;
   m_m = T(2.71) / (T(3) * s + T(1));
@@ -35,9 +24,9 @@ void speaker_dist<T, P>::setupStressA(T sampleRate, const float* stress) {
 }
 
 template <typename T, int P>
-void speaker_dist<T, P>::setupStressB(T sampleRate, const float* stress) {
+void speaker_dist<T, P>::setupStressB(T sampleRate, float stress) {
   m_bLogCurve = false;
-  const T s = static_cast<T>(stressOf(stress[1]));
+  const T s = static_cast<T>(stress);
   m_bBypass = s < T(0.03);
   m_k = T(0.5) * T(0.01) * s;
   m_m = T(100) / (T(30) * m_k + T(0.2));

@@ -24,11 +24,13 @@ class speaker_dist : public qelcLutTransferFunction<T, P> {
   // The curve being tabulated (only the set-ups call it).
   T transfer(T x) override;
 
-  // Rebuild stage A from stress[0] (or B from stress[1]) for module rate fs: the table,
-  // that stage's differentiator and integrators, the interpolation memory and both
-  // twice-rate filters. Allocates the first time: parameter hooks only.
-  void setupStressA(T sampleRate, const float* stress);
-  void setupStressB(T sampleRate, const float* stress);
+  // Rebuild stage A (or B) from its stress for module rate fs: the table, that stage's
+  // differentiator and integrators, the interpolation memory and both twice-rate filters.
+  // The stress is held to its control's range by the owner (a huge one would make the
+  // logarithm's scale infinite and the table NaN). Allocates the first time: parameter
+  // hooks only.
+  void setupStressA(T sampleRate, float stress);
+  void setupStressB(T sampleRate, float stress);
 
   // One module-rate sample of channel c (0 or 1). Audio thread.
   inline T processSample(T x, int32_t c) {

@@ -168,8 +168,9 @@ void delay<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
   switch (row.action) {
     case kStageTime: applyDelayTime(); break;
     case kFeedback:
-      // Beyond 10 the loop would grow without end: such a stored value sounds as 10.
-      m_feedbackGain = static_cast<T>(0.1f * std::clamp(qelSafeFloat(b.feedback), 0.0f, 10.0f));
+      // Beyond the knob's top the loop would grow without end: such a stored value sounds as
+      // the top.
+      m_feedbackGain = static_cast<T>(0.1f * this->heldControl(b.feedback, row.code));
       break;
     case kDepth:
       // Half the prepared depth per unit, as the setter has always given it.

@@ -187,29 +187,30 @@ TYPED_TEST(CabinetModule, StressTables) {
   using T = typename TestFixture::T;
   speaker_dist<T, TypeParam::P> stage;
   const float defaults[2] = {1.2f, 2.4f};
-  stage.setupStressA(T(48000), defaults);
+  stage.setupStressA(T(48000), defaults[0]);
   EXPECT_NEAR(static_cast<double>(stage.m_k), 3.6, 1e-6);
   EXPECT_NEAR(static_cast<double>(stage.m_m), 2.71 / 4.6, 1e-6);
   EXPECT_NEAR(static_cast<double>(stage.m_lutA.lookup(T(0.5), 0)), 2.71 / 4.6 * std::log(1 + 3.6 * 0.5), 1e-5);
-  stage.setupStressB(T(48000), defaults);
+  stage.setupStressB(T(48000), defaults[1]);
   EXPECT_NEAR(static_cast<double>(stage.m_k), 0.012, 1e-8);
   EXPECT_NEAR(static_cast<double>(stage.m_m), 100 / 0.56, 1e-3);
   const float quiet[2] = {0.02f, 0.0f};
-  stage.setupStressA(T(48000), quiet);
-  stage.setupStressB(T(48000), quiet);
+  stage.setupStressA(T(48000), quiet[0]);
+  stage.setupStressB(T(48000), quiet[1]);
   for (int32_t i : {0, 1, 700, 2047}) {
     EXPECT_EQ(stage.m_lutA.m_rows[0].pData[i], static_cast<T>(i) / T(1024)) << i;
     EXPECT_EQ(stage.m_lutB.m_rows[0].pData[i], static_cast<T>(i) * T(0.048828125)) << i;
   }
-  // Stored stresses beyond the control's range shape the curve of its end, never NaN.
-  const float huge[2] = {3.0e38f, -3.0e38f}, ten[2] = {10.0f, 10.0f};
+  // Stored stresses beyond the control's range shape the curve of its end, never NaN: the
+  // cabinet holds them to its rows' range before they reach the stage.
+  typename TestFixture::Module& m = *this->module;
   speaker_dist<T, TypeParam::P> reference;
-  stage.setupStressA(T(48000), huge);
-  reference.setupStressA(T(48000), ten);
-  EXPECT_EQ(stage.m_lutA.m_rows[0].pData[1000], reference.m_lutA.m_rows[0].pData[1000]);
-  stage.setupStressB(T(48000), huge);  // negative: the identity
-  EXPECT_EQ(stage.m_lutB.m_rows[0].pData[1000], T(1000) * T(0.048828125));
-  stage.setupStressA(T(48000), quiet);
+  m.setFloat(pc::kStressA, 3.0e38f);
+  reference.setupStressA(T(48000), 10.0f);
+  EXPECT_EQ(m.speakerStage().m_lutA.m_rows[0].pData[1000], reference.m_lutA.m_rows[0].pData[1000]);
+  m.setFloat(pc::kStressB, -3.0e38f);  // negative: the identity
+  EXPECT_EQ(m.speakerStage().m_lutB.m_rows[0].pData[1000], T(1000) * T(0.048828125));
+  stage.setupStressA(T(48000), quiet[0]);
   // Beyond the tables the last segment continues.
   EXPECT_NEAR(static_cast<double>(stage.m_lutA.lookup(T(3), 0)), 3.0, 1e-5);
 }
@@ -658,15 +659,14 @@ struct SpeakerPair {
   speaker_dist<T, P> a, b;
   qelcGenfilter<T, P> bassA{1, T(44100)}, bassB{1, T(44100)}, trebleA{1, T(44100)}, trebleB{1, T(44100)};
   SpeakerPair(float stressA, float stressB, T bassGain, T trebleGain) {
-    const float stress[2] = {stressA, stressB};
     for (auto* f : {&bassA, &bassB}) f->setLowShelf(T(48000), T(80), bassGain, T(0.25));
     for (auto* f : {&trebleA, &trebleB}) {
       f->setLowShelf(T(48000), T(4150), trebleGain, T(0.25));
       f->setType(3);
     }
     for (auto* s : {&a, &b}) {
-      s->setupStressA(T(48000), stress);
-      s->setupStressB(T(48000), stress);
+      s->setupStressA(T(48000), stressA);
+      s->setupStressB(T(48000), stressB);
     }
   }
   // The single steps' output for x of channel c.

@@ -562,6 +562,83 @@ TEST_F(vsthostModule, DoubleEngineWithoutPluginSettlesAtUnityGain) {
   EXPECT_NEAR(block[0].pData[2047], 1.0, 1e-6);
 }
 
+// The output of a fresh module of precision T through the gain plug-in (unity at its
+// parameters' starts) at the given levels, for the same stereo signal.
+template <typename T, int P>
+std::vector<std::vector<T>> throughGainPlugin(qelTestEngine& engine, const std::vector<std::vector<T>>& in, float inDb,
+                                              float outDb) {
+  vsthost<T, P> m(engine);
+  EXPECT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
+  const float unity[3] = {0.5f, 0.25f, 0.75f};
+  EXPECT_TRUE(m.host().setParams(unity, 3));
+  m.setFloat(pc::kInputLevel, inDb);
+  m.setFloat(pc::kOutputLevel, outDb);
+  m.prepare();
+  constexpr int32_t kSlice = 512;
+  std::vector<std::vector<T>> out = in;
+  qelAlignedBuffer<T> block[2];
+  block[0].allocate(kSlice);
+  block[1].allocate(kSlice);
+  for (size_t at = 0; at + kSlice <= in[0].size(); at += kSlice) {
+    for (size_t c = 0; c < 2; ++c) std::copy_n(in[c].begin() + static_cast<std::ptrdiff_t>(at), kSlice, block[c].pData);
+    m.process(block, kSlice, 2);
+    for (size_t c = 0; c < 2; ++c) std::copy_n(block[c].pData, kSlice, out[c].begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  return out;
+}
+
+// The levels scale the samples by gains in the engine's own precision, exp(dB / 8.656) as
+// the system converts everywhere (its factor as the float it keeps), rounded once to the
+// sample type: the render at a level equals, bit for bit, the render at 0 dB with the input
+// scaled by that gain before and the output after.
+template <typename T, int P>
+void expectLevelsScaleInTheSampleType(qelTestEngine& engine) {
+  const auto gainOf = [](float dB) { return static_cast<T>(std::exp(static_cast<double>(dB) / static_cast<double>(8.656f))); };
+  constexpr int32_t kFrames = 4 * 2048;
+  std::vector<std::vector<T>> in(2, std::vector<T>(kFrames));
+  for (int32_t i = 0; i < kFrames; ++i) {
+    in[0][i] = static_cast<T>(0.8 * std::sin(0.0031 * i));
+    in[1][i] = static_cast<T>(0.5 * std::cos(0.0173 * i));
+  }
+  struct Case {
+    float inDb, outDb;
+  };
+  for (const Case c : {Case{-6.0f, 0.0f}, Case{0.0f, -6.0f}, Case{-6.0f, -6.0f}, Case{-6.0f, 4.5f}}) {
+    SCOPED_TRACE(testing::Message() << "input " << c.inDb << " dB, output " << c.outDb << " dB");
+    const T gIn = gainOf(c.inDb), gOut = gainOf(c.outDb);
+    std::vector<std::vector<T>> scaled = in;
+    for (std::vector<T>& channel : scaled)
+      for (T& x : channel) x *= gIn;
+    std::vector<std::vector<T>> expected = throughGainPlugin<T, P>(engine, scaled, 0.0f, 0.0f);
+    for (std::vector<T>& channel : expected)
+      for (T& x : channel) x *= gOut;
+    const std::vector<std::vector<T>> out = throughGainPlugin<T, P>(engine, in, c.inDb, c.outDb);
+    for (int ch = 0; ch < 2; ++ch) {
+      int32_t differ = 0;
+      for (int32_t i = 0; i < kFrames; ++i) differ += out[ch][i] != expected[ch][i] ? 1 : 0;
+      EXPECT_EQ(differ, 0) << "channel " << ch << ": samples of " << kFrames << " off the reference";
+    }
+  }
+}
+
+TEST_F(vsthostModule, LevelsScaleBySampleTypeGainsInEitherEngine) {
+  // -6 dB as a float is not -6 dB as a double: a gain rounded to float would move the sound.
+  const double minusSix = std::exp(-6.0 / static_cast<double>(8.656f));
+  ASSERT_NE(static_cast<double>(static_cast<float>(minusSix)), minusSix);
+  {
+    vsthost<double, 1> m(engine_);
+    ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
+    m.setFloat(pc::kInputLevel, -6.0f);
+    m.setFloat(pc::kOutputLevel, -6.0f);
+    EXPECT_EQ(m.inputGain(), minusSix);
+    EXPECT_EQ(m.outputGain(), minusSix);
+  }
+  engine_.sampleRate = 44100.0f;
+  expectLevelsScaleInTheSampleType<float, 0>(engine_);
+  engine_.sampleRate = 4 * 44100.0f;
+  expectLevelsScaleInTheSampleType<double, 1>(engine_);
+}
+
 template <typename T, int P>
 void expectNoAllocationWithPlugin(const char* plugin, float rate) {
   qelTestEngine engine;
