@@ -118,8 +118,11 @@ void showExportFailure(const char* what, const qelExportFailure& failure) {
       several ? "in " + std::filesystem::path(failure.file).parent_path().string() : failure.file;
   char more[96] = "";
   if (several) std::snprintf(more, sizeof more, "\n\n%d files were not written.", failure.count);
-  const char* stays = !kept ? "" : several ? "\n\nA file that was there stays as it was." : "\n\nThe file there stays as it was.";
-  qelMessage(kStyleOkError, "The %s could not be exported:%s\n(%s)%s%s", what, told.c_str(), where.c_str(), stays, more);
+  const char* stays = !kept      ? ""
+                      : several ? "\n\nA file that was there stays as it was."
+                                : "\n\nThe file there stays as it was.";
+  qelMessage(kStyleOkError, "The %s could not be exported:%s\n(%s)%s%s", what, told.c_str(), where.c_str(), stays,
+             more);
 }
 
 // The bank's program files under a prefix (a path that ends in "_").

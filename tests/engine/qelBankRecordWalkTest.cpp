@@ -94,11 +94,11 @@ const WalkRow kRows[] = {
     {"StrayBytesAfterTheHeader", qelBankBytes("b", {}) + stray(600), {}, "<none>", "2:N",
      "File is corrupt.\nThe 600 bytes after the bank's header form no program record.", "", strayNotRead(600)},
     // A name of text cannot make a cut record a program when its number is outside the bank.
-    {"CutRecordOutsideTheBank", qelBankBytes("b", {{3, "c", "C"}, {200, "h", "HHHH"}}).substr(0, kFirst + 2 * kRecord + 3),
-     {3}, "<none>", "2:N 3:C", strayAfterProgram3(522), "x_03_c.p=C", strayNotRead(522)},
+    {"CutRecordOutsideTheBank",
+     qelBankBytes("b", {{3, "c", "C"}, {200, "h", "HHHH"}}).substr(0, kFirst + 2 * kRecord + 3), {3}, "<none>", "2:N 3:C", strayAfterProgram3(522), "x_03_c.p=C", strayNotRead(522)},
     // A record whose length frames it is the record it says it is, whatever its name holds.
-    {"AProgramWhoseNameHoldsNoText", withWord(qelBankBytes("b", {{3, "c", "C"}, {2, "", "B"}}), kFirst + kRecord + 1 + 4, -1),
-     {3, 2}, "B", "2:N 3:C", "", "x_02_\xEF\xBF\xBD.p=B x_03_c.p=C", ""},
+    {"AProgramWhoseNameHoldsNoText",
+     withWord(qelBankBytes("b", {{3, "c", "C"}, {2, "", "B"}}), kFirst + kRecord + 1 + 4, -1), {3, 2}, "B", "2:N 3:C", "", "x_02_\xEF\xBF\xBD.p=B x_03_c.p=C", ""},
 };
 
 // The box of a rewrite of bank 0 "b" that kept the file aside.
