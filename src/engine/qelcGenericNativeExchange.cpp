@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace {
 constexpr int32_t kStyleOk = 0x4;
@@ -92,29 +93,53 @@ void showImportRefusal(const char* what, const std::string& path, const std::str
   qelMessage(kStyleOkError, "The %s could not be imported:\n%s\n(%s)\n\n%s", what, reason.c_str(), path.c_str(), after);
 }
 
+// The programs a bank's export did not write, each with its reason, as many as the box
+// has room for (a name may be long).
+std::string programsNotWritten(const std::vector<std::string>& programs) {
+  constexpr size_t kListedBytes = 600;
+  std::string list;
+  size_t shown = 0;
+  for (; shown < programs.size() && shown < kListedFiles; ++shown) {
+    if (shown > 0 && list.size() + programs[shown].size() > kListedBytes) break;
+    list += "\n" + programs[shown];
+  }
+  if (shown < programs.size()) list += "\n...";
+  return list;
+}
+
 void showExportFailure(const char* what, const qelExportFailure& failure) {
   std::error_code ec;
   const bool kept = std::filesystem::is_regular_file(failure.file, ec);
   QEL_LOG(QEL_LOG_ERROR, "Could not export the %s to %s: %s", what, failure.file.c_str(), failure.reason.c_str());
+  const std::string told = failure.programs.empty() ? "\n" + failure.reason : programsNotWritten(failure.programs);
+  // One file is named; of several, the folder they were to go to.
+  const bool several = failure.count > 1;
+  const std::string where =
+      several ? "in " + std::filesystem::path(failure.file).parent_path().string() : failure.file;
   char more[96] = "";
-  if (failure.count > 1) std::snprintf(more, sizeof more, "\n\n%d files were not written.", failure.count);
-  qelMessage(kStyleOkError, "The %s could not be exported:\n%s\n(%s)%s%s", what, failure.reason.c_str(),
-             failure.file.c_str(), kept ? "\n\nThe file there stays as it was." : "", more);
+  if (several) std::snprintf(more, sizeof more, "\n\n%d files were not written.", failure.count);
+  const char* stays = !kept      ? ""
+                      : several ? "\n\nA file that was there stays as it was."
+                                : "\n\nThe file there stays as it was.";
+  qelMessage(kStyleOkError, "The %s could not be exported:%s\n(%s)%s%s", what, told.c_str(), where.c_str(), stays,
+             more);
 }
+
+// The bank's program files under a prefix (a path that ends in "_").
+using ProgramFileNames = std::function<std::vector<qelNamedId>(const std::string& prefix)>;
 
 // The prefix of the program files a bank is exported to under a chosen name: the name
 // without its extension and "_"; a program file of the bank chosen from the list gives
-// the prefix it was written under, so that the export writes those files again.
-// unprefixed: the bank's program file names without a prefix.
-std::string programFilePrefix(const std::string& chosen, const std::string& tag,
-                              const std::vector<qelNamedId>& unprefixed) {
+// the prefix it was written under (its names shortened to fit as they were), so that the
+// export writes those files again.
+std::string programFilePrefix(const std::string& chosen, const std::string& tag, const ProgramFileNames& filesUnder) {
   const std::filesystem::path path(chosen);
   const std::string name = path.filename().string();
   if (path.extension().string() == "." + tag)
-    for (const qelNamedId& file : unprefixed) {
-      const std::string ending = "_" + file.name;
-      if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-        return chosen.substr(0, chosen.size() - file.name.size());
+    for (size_t at = name.find('_'); at != std::string::npos; at = name.find('_', at + 1)) {
+      const std::string prefix = chosen.substr(0, chosen.size() - name.size() + at + 1);
+      for (const qelNamedId& file : filesUnder(prefix))
+        if (file.name == chosen) return prefix;
     }
   return std::filesystem::path(chosen).replace_extension().string() + "_";
 }
@@ -231,14 +256,14 @@ bool qelcGenericNative<T, P>::exportBank() {
   qelFileChooser* chooser = qelGetFileChooser();
   if (chooser == nullptr || !m_pPresetManager) return true;
   const std::string tag = getProgramFileTag();
-  const std::vector<qelNamedId> unprefixed = m_pPresetManager->presetFileNames(bank, std::string(), tag);
+  const ProgramFileNames filesUnder = [&](const std::string& prefix) {
+    return m_pPresetManager->presetFileNames(bank, prefix, tag);
+  };
   const std::string path = chooser->choosePrefix(
       getGUIWindow(), tag, caption("Exporting bank ID %d as one program file per program...", bank),
-      [&](const std::string& p) {
-        return mayOverwrite(m_pPresetManager->presetFileNames(bank, programFilePrefix(p, tag, unprefixed), tag));
-      });
+      [&](const std::string& p) { return mayOverwrite(filesUnder(programFilePrefix(p, tag, filesUnder))); });
   if (path.empty()) return true;
-  if (m_pPresetManager->exportPresetsInBank(bank, programFilePrefix(path, tag, unprefixed), tag, &failure))
+  if (m_pPresetManager->exportPresetsInBank(bank, programFilePrefix(path, tag, filesUnder), tag, &failure))
     return true;
   showExportFailure("bank's programs", failure);
   return false;

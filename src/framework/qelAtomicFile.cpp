@@ -1,6 +1,8 @@
 #include "framework/qelAtomicFile.h"
 
+#include "framework/qelFileNameLimit.h"
 #include "framework/qelLog.h"
+#include "framework/qelUnicode.h"
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +17,20 @@
 
 namespace {
 std::atomic<qelAtomicFile::WriteCall> g_writeCall{nullptr};
+
+// The pattern of the temporary file beside target, with its terminator: the target's
+// name and a suffix, the name shortened where both would be longer than the folder takes,
+// so that a file of the longest name there can be written too.
+std::vector<char> temporaryName(const std::string& target) {
+  const std::string suffix = ".tmp-XXXXXX";
+  const size_t slash = target.rfind('/');
+  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  const size_t limit = qelFileNameLimit(target);
+  std::string name = target.substr(nameAt);
+  if (name.size() + suffix.size() > limit && limit > suffix.size()) name = qelUtf8Head(name, limit - suffix.size());
+  const std::string pattern = target.substr(0, nameAt) + name + suffix;
+  return std::vector<char>(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
+}
 }  // namespace
 
 qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }
@@ -29,9 +45,7 @@ qelAtomicFile::qelAtomicFile(const std::string& target) : m_target(target) {
     m_sFailure = "no file name";
     return;
   }
-  std::vector<char> name(target.begin(), target.end());
-  const char suffix[] = ".tmp-XXXXXX";
-  name.insert(name.end(), suffix, suffix + sizeof suffix);  // includes the terminator
+  std::vector<char> name = temporaryName(target);
   m_fd = mkostemp(name.data(), O_CLOEXEC);
   if (m_fd < 0) {
     fail("Creating a temporary file for", errno);
@@ -100,26 +114,18 @@ bool qelAtomicFile::writeWhole(const std::string& target, const void* data, size
 
 namespace {
 
-// Keeps the target's bytes under aside: a hard link keeps them without copying, and the
-// later rename over the target leaves the link alone; a folder without links gets a
-// copy. With replace an older file of that name gives way, else the name must be free.
-bool keepAs(const std::string& target, const std::string& aside, bool replace) {
+// Keeps the target's bytes under aside, a name that must be free: a hard link keeps them
+// without copying, and the later rename over the target leaves the link alone; a folder
+// without links gets a copy.
+bool keepAs(const std::string& target, const std::string& aside) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!replace) {
-    fs::create_hard_link(target, aside, ec);
-    if (!ec) return true;
-    if (fs::exists(fs::symlink_status(aside, ec))) return false;  // taken meanwhile: another name
-    if (fs::copy_file(target, aside, fs::copy_options::none, ec) && !ec) return true;
-    fs::remove(aside, ec);  // a part copy is no kept file
-    return false;
-  }
-  const std::string temp = aside + ".tmp";
-  fs::remove(temp, ec);
-  fs::create_hard_link(target, temp, ec);
-  if (!ec && std::rename(temp.c_str(), aside.c_str()) == 0) return true;
-  fs::remove(temp, ec);
-  return fs::copy_file(target, aside, fs::copy_options::overwrite_existing, ec) && !ec;
+  fs::create_hard_link(target, aside, ec);
+  if (!ec) return true;
+  if (fs::exists(fs::symlink_status(aside, ec))) return false;  // taken meanwhile: another name
+  if (fs::copy_file(target, aside, fs::copy_options::none, ec) && !ec) return true;
+  fs::remove(aside, ec);  // a part copy is no kept file
+  return false;
 }
 
 // Earlier kept files are never replaced: ".unreadable", then ".unreadable.2" and on.
@@ -127,21 +133,21 @@ constexpr int kKeptNames = 99;
 
 }  // namespace
 
-std::string qelAtomicFile::keepUnreadable(const std::string& target, bool keepEarlier) {
+std::string qelAtomicFile::keepUnreadable(const std::string& target) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (target.empty() || !fs::is_regular_file(target, ec)) return {};
   const std::string first = target + ".unreadable";
   std::string aside;
-  for (int n = 1; n <= (keepEarlier ? kKeptNames : 1); ++n) {
+  for (int n = 1; n <= kKeptNames; ++n) {
     const std::string name = n == 1 ? first : first + "." + std::to_string(n);
-    if (keepEarlier && fs::exists(fs::symlink_status(name, ec))) continue;
-    if (keepAs(target, name, !keepEarlier)) {
+    if (fs::exists(fs::symlink_status(name, ec))) continue;
+    if (keepAs(target, name)) {
       aside = name;
       break;
     }
     // A name taken meanwhile gives way to the next; any other failure ends the try.
-    if (!keepEarlier || !fs::exists(fs::symlink_status(name, ec))) break;
+    if (!fs::exists(fs::symlink_status(name, ec))) break;
   }
   if (aside.empty()) {
     QEL_LOG(QEL_LOG_ERROR, "%s could not be read whole and could not be kept as %s", target.c_str(), first.c_str());

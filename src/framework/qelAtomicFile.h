@@ -37,12 +37,11 @@ class qelAtomicFile {
   // the one it replaced; null restores the system's.
   using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
   static WriteCall setWriteCall(WriteCall call);
-  // Keeps a file that could not be read whole under target + ".unreadable" (replacing an
-  // older one) before it is overwritten, and logs where; nothing when it does not exist.
-  // With keepEarlier an earlier kept file stays: the first free of ".unreadable",
-  // ".unreadable.2", ... up to ".unreadable.99" is taken. Returns the path it was kept
-  // under, empty when it was not kept.
-  static std::string keepUnreadable(const std::string& target, bool keepEarlier = false);
+  // Keeps a file that could not be read whole beside itself before it is overwritten, and
+  // logs where; nothing when it does not exist. A file kept before stays: the first free
+  // of ".unreadable", ".unreadable.2", ... up to ".unreadable.99" is taken. Returns the
+  // path it was kept under, empty when it was not kept.
+  static std::string keepUnreadable(const std::string& target);
 
  private:
   void discard();

@@ -93,6 +93,13 @@ std::u32string qelUtf8ToUtf32(const std::string& text) {
   return out;
 }
 
+std::string qelUtf8Head(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 std::string qelWellFormedUtf8(const std::string& text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   if (qelIsWellFormedUtf8(bytes, text.size())) return text;

@@ -22,6 +22,9 @@ void qelAppendUtf8(std::string& out, char32_t c);
 
 std::u32string qelUtf8ToUtf32(const std::string& text);
 
+// The first bytes of UTF-8 text, at most maxBytes, never splitting a character.
+std::string qelUtf8Head(const std::string& text, size_t maxBytes);
+
 // The text as it stands when it is UTF-8, else with each ill-formed sequence as U+FFFD:
 // for a toolkit that shows nothing at all of text that is not UTF-8 throughout.
 std::string qelWellFormedUtf8(const std::string& text);

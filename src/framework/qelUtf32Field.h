@@ -9,3 +9,7 @@
 
 void qelStringToUtf32Buffer(const std::string& text, void* field, int32_t size);
 void qelUtf32BufferToString(std::string& out, const void* field, int32_t size);
+// Whether the field can be what qelStringToUtf32Buffer writes: its last code unit zero and
+// every unit before the first zero a Unicode scalar value (what follows that zero is not
+// judged).
+bool qelUtf32FieldHoldsText(const void* field, int32_t size);

@@ -6,6 +6,7 @@
 #include "qelSlotWrapper.h"
 #include "support/qelAlsaTestDevices.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -333,6 +334,7 @@ struct StartDialogRow {
   std::string damage;  // the preferences file's bytes at the start; empty: the file is whole
   std::deque<bool> serverAnswers;
   std::string note;  // "%KEPT%" stands for where the damaged file is kept
+  std::string keptBefore;  // a damaged file kept at an earlier start; empty: none
 };
 
 void PrintTo(const StartDialogRow& row, std::ostream* os) { *os << row.name; }
@@ -368,6 +370,9 @@ TEST_P(StartDialog, SaysWhyItAsksAgainAndOffersWhatTheMachineHas) {
   const int32_t defaultIn = alsa->defaultInputDevice, defaultOut = alsa->defaultOutputDevice;
   Pa_Terminate();
   const std::string file = prefs.path();
+  // A file kept at an earlier start stays as it was: this start's goes to the next name.
+  const std::string keptAs = file + (row.keptBefore.empty() ? ".unreadable" : ".unreadable.2");
+  if (!row.keptBefore.empty()) qelTestWriteFile(file + ".unreadable", row.keptBefore);
   if (!row.damage.empty()) {
     std::FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -395,15 +400,19 @@ TEST_P(StartDialog, SaysWhyItAsksAgainAndOffersWhatTheMachineHas) {
   EXPECT_EQ(offered.deviceIn, defaultIn);
   EXPECT_EQ(offered.deviceOut, defaultOut);
   std::string note = row.note;
-  if (const size_t at = note.find("%KEPT%"); at != std::string::npos) note.replace(at, 6, file + ".unreadable");
+  if (const size_t at = note.find("%KEPT%"); at != std::string::npos) note.replace(at, 6, keptAs);
   EXPECT_EQ(offered.note, note);
   if (!row.damage.empty()) {
-    std::FILE* f = std::fopen((file + ".unreadable").c_str(), "rb");
+    std::FILE* f = std::fopen(keptAs.c_str(), "rb");
     ASSERT_NE(f, nullptr) << "kept before the dialog opened";
     std::string kept(row.damage.size() + 1, '\0');
     kept.resize(std::fread(kept.data(), 1, kept.size(), f));
     std::fclose(f);
     EXPECT_EQ(kept, row.damage);
+    std::remove(keptAs.c_str());
+  }
+  if (!row.keptBefore.empty()) {
+    EXPECT_EQ(qelTestReadFile(file + ".unreadable"), row.keptBefore);
     std::remove((file + ".unreadable").c_str());
   }
   std::remove(file.c_str());
@@ -424,24 +433,27 @@ const std::string kDamaged =
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartDialog,
     ::testing::Values(
-        StartDialogRow{"AFirstStart", 8, false, "", {}, ""},
-        StartDialogRow{"OtherDevices", 8, true, "", {}, kAsk + "The number of available devices has changed.\n "},
-        StartDialogRow{"ADamagedFile", 8, false, "not a preferences file at all", {}, kAsk + kDamaged + "\n "},
-        StartDialogRow{"AFileCutInsideARecord", 12, false, cutRecord(), {}, kAsk + kDamaged + "\n "},
+        StartDialogRow{"AFirstStart", 8, false, "", {}, "", ""},
+        StartDialogRow{"OtherDevices", 8, true, "", {}, kAsk + "The number of available devices has changed.\n ", ""},
+        StartDialogRow{"ADamagedFile", 8, false, "not a preferences file at all", {}, kAsk + kDamaged + "\n ", ""},
+        StartDialogRow{"ADamagedFileBesideOneKeptBefore", 8, false, cutRecord(), {},
+                       kAsk + kDamaged + "\n(a preferences file kept there before stays as it was)\n ",
+                       "kept at an earlier start"},
+        StartDialogRow{"AFileCutInsideARecord", 12, false, cutRecord(), {}, kAsk + kDamaged + "\n ", ""},
         StartDialogRow{"JackWithoutItsServer", 12, true, "", {},
                        kAsk + "The driver technology chosen before, JACK, is not there now (no JACK server named "
-                              "\"qel-nobody\" answers): the dialog offers what this machine has.\n "},
+                              "\"qel-nobody\" answers): the dialog offers what this machine has.\n ", ""},
         StartDialogRow{"JackWhoseServerTheLibraryMisses", 12, true, "", {true, true, true},
                        kAsk + "The driver technology chosen before, JACK, is not there now (the JACK server "
                               "\"qel-nobody\" answers, but the audio library did not reach it): the dialog offers "
-                              "what this machine has.\n "},
+                              "what this machine has.\n ", ""},
         StartDialogRow{"ATechnologyThisMachineHasNot", 3, true, "", {},
                        kAsk + "The driver technology chosen before, ASIO, is not there now: the dialog offers what "
-                              "this machine has.\n "},
+                              "this machine has.\n ", ""},
         StartDialogRow{"ADamagedFileAndJackGone", 12, true, cutRecord(), {},
                        kAsk + kDamaged + "\nThe driver technology chosen before, JACK, is not there now (no JACK "
                                          "server named \"qel-nobody\" answers): the dialog offers what this machine "
-                                         "has.\n "}),
+                                         "has.\n ", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioHostFixture, AStoredConfigurationLeavesTheStartToTheCaller) {

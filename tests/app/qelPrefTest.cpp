@@ -212,6 +212,57 @@ INSTANTIATE_TEST_SUITE_P(
                 true, 2, 48000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged file is kept beside the fresh one at each start that meets it, and a file kept
+// at an earlier start stays as it was: the first free of ".unreadable", ".unreadable.2", ...
+// Where every name is taken the damaged file is not replaced.
+TEST(Preferences, EachDamagedFileIsKeptAndAnEarlierKeptOneStays) {
+  const std::string cut = header() + rate48 + chans.substr(0, 900);
+  const struct {
+    const char* name;
+    std::string damage;      // the file at this start
+    int keptBefore;          // kept files there already: ".unreadable" and on
+    std::string keptAs;      // what keepUnreadAside answers; empty: not kept
+  } starts[] = {
+      {"a first damaged file", cut, 0, ".unreadable"},
+      {"a second, beside the first", "zuvprex" + header().substr(7) + rate48, 1, ".unreadable.2"},
+      {"a third, beside both", header() + std::string("\x08\0\0\0", 4), 2, ".unreadable.3"},
+      {"every name taken", cut, 99, ""},
+  };
+  const auto keptName = [](int n) { return prefsPath() + ".unreadable" + (n == 1 ? "" : "." + std::to_string(n)); };
+  std::vector<std::string> kept;  // what each kept file holds, by its number
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.name);
+    for (int n = static_cast<int>(kept.size()) + 1; n <= start.keptBefore; ++n) {
+      kept.push_back("kept at start " + std::to_string(n));
+      qelTestWriteFile(keptName(n), kept.back());
+    }
+    ASSERT_EQ(kept.size(), static_cast<size_t>(start.keptBefore));
+    qelTestWriteFile(prefsPath(), start.damage);
+    qelPref prefs;
+    prefs.setPath(prefsPath());
+    prefs.load();
+    ASSERT_FALSE(prefs.wasReadWhole());
+    prefs.setInt("audio tech", 8);
+    const std::string keptAs = prefs.keepUnreadAside();
+    EXPECT_EQ(keptAs, start.keptAs.empty() ? "" : prefsPath() + start.keptAs);
+    EXPECT_EQ(prefs.save(), !start.keptAs.empty());
+    for (int n = 1; n <= start.keptBefore; ++n) EXPECT_EQ(qelTestReadFile(keptName(n)), kept[n - 1]) << n;
+    if (start.keptAs.empty()) {
+      EXPECT_EQ(qelTestReadFile(prefsPath()), start.damage) << "not replaced: it is kept nowhere";
+      EXPECT_FALSE(std::filesystem::exists(keptName(100)));
+    } else {
+      EXPECT_EQ(qelTestReadFile(keptAs), start.damage);
+      qelPref back(prefsPath());
+      EXPECT_TRUE(back.wasReadWhole());
+      EXPECT_EQ(back.getInt("audio tech", -1), 8);
+      back.setPath("");
+      kept.push_back(start.damage);
+    }
+    prefs.setPath("");
+  }
+  for (size_t n = 1; n <= kept.size(); ++n) std::filesystem::remove(keptName(static_cast<int>(n)));
+}
+
 // The exit saves the store: a file that already holds what would be written is left as
 // it is (no new file takes its place), anything else is written again.
 TEST(Preferences, AFileThatHoldsTheStoreAlreadyIsNotWrittenAgain) {

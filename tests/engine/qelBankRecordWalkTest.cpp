@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -39,6 +40,22 @@ void PrintTo(const WalkRow& row, std::ostream* os) { *os << row.name; }
 constexpr size_t kRecord = sizeof(qelProgramRecordHead);
 constexpr size_t kFirst = sizeof(qelBankHeader);
 
+// Bytes that hold nothing of the format, the same ones on every machine.
+std::string stray(size_t n) {
+  std::mt19937 rng(static_cast<uint32_t>(n));
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+const std::string kOneProgram = qelBankBytes("b", {{3, "c", "C"}});
+std::string strayAfterProgram3(size_t n) {
+  return "File is corrupt.\nThe " + std::to_string(n) + " bytes after program 3 \"c\" form no program record.";
+}
+std::string strayNotRead(size_t n) {
+  return "The last " + std::to_string(n) + " bytes of the file, which form no program record, were not read.";
+}
+
 const WalkRow kRows[] = {
     {"Whole", qelBankBytes("b", {{3, "c", "C"}, {2, "b", "B"}}), {3, 2}, "B", "2:N 3:C", "", "x_02_b.p=B x_03_c.p=C", ""},
     // A record of no bytes holds no program: nothing shows it, the number stays free, and
@@ -63,6 +80,25 @@ const WalkRow kRows[] = {
     {"HeadCut", qelBankBytes("b", {{3, "c", "C"}}) + std::string(100, '\0'), {3}, "<none>", "2:N 3:C",
      "File is corrupt.\nThe record after program 3 \"c\" is cut short.", "x_03_c.p=C",
      "The last 100 bytes of the file, too few for a program record, were not read."},
+    // Stray bytes after the last record are told as bytes, with their count, whether or not
+    // they are as long as a record head: never listed as a program of some number.
+    {"StrayBytesFewerThanAHead", kOneProgram + stray(kRecord - 1), {3}, "<none>", "2:N 3:C",
+     "File is corrupt.\nThe record after program 3 \"c\" is cut short.", "x_03_c.p=C",
+     "The last 519 bytes of the file, too few for a program record, were not read."},
+    {"StrayBytesOfAHead", kOneProgram + stray(kRecord), {3}, "<none>", "2:N 3:C", strayAfterProgram3(520),
+     "x_03_c.p=C", strayNotRead(520)},
+    {"StrayBytesOneMoreThanAHead", kOneProgram + stray(kRecord + 1), {3}, "<none>", "2:N 3:C",
+     strayAfterProgram3(521), "x_03_c.p=C", strayNotRead(521)},
+    {"StrayBytes600", kOneProgram + stray(600), {3}, "<none>", "2:N 3:C", strayAfterProgram3(600), "x_03_c.p=C",
+     strayNotRead(600)},
+    {"StrayBytesAfterTheHeader", qelBankBytes("b", {}) + stray(600), {}, "<none>", "2:N",
+     "File is corrupt.\nThe 600 bytes after the bank's header form no program record.", "", strayNotRead(600)},
+    // A name of text cannot make a cut record a program when its number is outside the bank.
+    {"CutRecordOutsideTheBank",
+     qelBankBytes("b", {{3, "c", "C"}, {200, "h", "HHHH"}}).substr(0, kFirst + 2 * kRecord + 3), {3}, "<none>", "2:N 3:C", strayAfterProgram3(522), "x_03_c.p=C", strayNotRead(522)},
+    // A record whose length frames it is the record it says it is, whatever its name holds.
+    {"AProgramWhoseNameHoldsNoText",
+     withWord(qelBankBytes("b", {{3, "c", "C"}, {2, "", "B"}}), kFirst + kRecord + 1 + 4, -1), {3, 2}, "B", "2:N 3:C", "", "x_02_\xEF\xBF\xBD.p=B x_03_c.p=C", ""},
 };
 
 // The box of a rewrite of bank 0 "b" that kept the file aside.

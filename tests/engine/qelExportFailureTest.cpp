@@ -27,6 +27,7 @@ struct Operation {
   const char* written;  // the file written for the chosen name "x"
   std::function<bool(II_miscNativeAccess&)> run;
   const char* what;     // in the box
+  const char* program;  // the program not written, as the box names it before the reason
 };
 
 struct Place {
@@ -40,10 +41,10 @@ struct Place {
 TYPED_TEST(ExportFailure, AFailedWriteShowsOneBoxWithTheFileAndTheReason) {
   const Operation operations[] = {
       {"program", false, "x.Keloprogram", [](II_miscNativeAccess& e) { return e.exportProgram("Keloprogram"); },
-       "program"},
-      {"bank", false, "x.bank", [](II_miscNativeAccess& e) { return e.exportBank(); }, "bank"},
+       "program", ""},
+      {"bank", false, "x.bank", [](II_miscNativeAccess& e) { return e.exportBank(); }, "bank", ""},
       {"bank with Shift", true, "x_00_Lead_Solo.Keloprogram", [](II_miscNativeAccess& e) { return e.exportBank(); },
-       "bank's programs"},
+       "bank's programs", "Program 0 \"Lead/Solo\": "},
   };
   const Place places[] = {
       {"a missing folder", [](const std::string& folder, const std::string&) { return folder + "/gone/x"; },
@@ -87,8 +88,8 @@ TYPED_TEST(ExportFailure, AFailedWriteShowsOneBoxWithTheFileAndTheReason) {
       qelAtomicFile::setWriteCall(nullptr);
       const auto errors = this->errorBoxes();
       ASSERT_EQ(errors.size(), 1u);
-      std::string expected = "The " + std::string(op.what) + " could not be exported:\n" + place.reason + "\n(" +
-                             file + ")";
+      std::string expected = "The " + std::string(op.what) + " could not be exported:\n" + op.program +
+                             place.reason + "\n(" + file + ")";
       if (place.existing) expected += "\n\nThe file there stays as it was.";
       EXPECT_EQ(errors[0].text, expected);
       if (place.existing) {

@@ -1,6 +1,7 @@
 #include "engine/preset/qelPresetManager.h"
 #include "qelBankFileBytes.h"
 #include "framework/qelAppPaths.h"
+#include "framework/qelUnicode.h"
 #include "framework/qelUtf32Field.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
@@ -8,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -246,6 +251,65 @@ TEST_F(PresetManager, ExportProgramsOnePerFileWithSafeNames) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"x_03_Lead.p", "x_04____.._evil.p", "x_05__.p", "x_100_Pad.p"}));
   EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/evil.p"));
+}
+
+// Program names longer than a file name can be: every program is written, its file name
+// cut on a character's boundary to what the folder's file system takes, and the list the
+// export shows before it writes names the files it writes. Two names cut alike stay two
+// files: the number in each keeps them apart.
+TEST_F(PresetManager, ExportedFileNamesFitTheFolderAndEveryProgramIsWritten) {
+  std::string cjk, emoji, accented;
+  for (int i = 0; i < 100; ++i) cjk += "\u5B57";           // 100 letters, 300 bytes
+  for (int i = 0; i < 75; ++i) emoji += "\U0001F3B8";      // 75 letters, 300 bytes
+  for (int i = 0; i < 127; ++i) accented += "\u00E9";      // 127 letters, 254 bytes
+  const std::vector<qelBankProgram> programs = {
+      {1, cjk, "A"}, {2, emoji, "B"}, {3, "Lead", "C"}, {4, cjk, "D"}, {5, accented, "E"}, {100, "Pad", "F"}};
+  writeBank(0, qelBankBytes("b", programs));
+  qelPresetManager m(0);
+  const std::string out = qelTestMakeTempDir("qel-export-long");
+  const long limit = pathconf(out.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 20);
+  const std::vector<qelNamedId> listed = m.presetFileNames(0, out + "/x_", "p");
+  qelExportFailure failure;
+  EXPECT_TRUE(m.exportPresetsInBank(0, out + "/x_", "p", &failure));
+  EXPECT_EQ(failure.count, 0);
+  EXPECT_TRUE(failure.programs.empty());
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::directory_iterator(out)) written.push_back(e.path().string());
+  std::vector<std::string> shown;
+  for (const qelNamedId& f : listed) shown.push_back(f.name);
+  std::sort(written.begin(), written.end());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(written, shown) << "the files the export names are the files it writes";
+  ASSERT_EQ(listed.size(), programs.size());
+  for (size_t i = 0; i < programs.size(); ++i) {
+    const qelBankProgram& p = programs[i];
+    SCOPED_TRACE(p.index);
+    const std::string name = std::filesystem::path(listed[i].name).filename().string();
+    EXPECT_TRUE(qelIsWellFormedUtf8(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
+    EXPECT_LE(name.size(), static_cast<size_t>(limit));
+    char number[8];
+    std::snprintf(number, sizeof number, "x_%02d_", p.index);
+    const std::string whole = number + p.name + ".p";
+    if (whole.size() <= static_cast<size_t>(limit)) {
+      EXPECT_EQ(name, whole);
+    } else {
+      // The longest head of the name that fits: one more letter (at most 4 bytes) would not.
+      ASSERT_EQ(name.substr(0, std::strlen(number)), number);
+      ASSERT_EQ(name.substr(name.size() - 2), ".p");
+      const std::string head = name.substr(std::strlen(number), name.size() - std::strlen(number) - 2);
+      EXPECT_EQ(p.name.compare(0, head.size(), head), 0);
+      EXPECT_GT(name.size() + 4, static_cast<size_t>(limit));
+    }
+    // Each file holds its program whole, the name field as stored.
+    const std::string bytes = qelTestReadFile(listed[i].name);
+    ASSERT_EQ(bytes.size(), 520u + p.data.size());
+    EXPECT_EQ(bytes.substr(520), p.data);
+    std::string stored;
+    qelUtf32BufferToString(stored, bytes.data() + 4, 512);
+    EXPECT_EQ(stored, p.name);
+  }
+  EXPECT_NE(listed[0].name, listed[3].name);
 }
 
 TEST_F(PresetManager, ExportedProgramFileLayout) {

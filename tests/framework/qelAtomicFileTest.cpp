@@ -30,6 +30,40 @@ TEST(AtomicFile, CommitReplacesTheTarget) {
   EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
 }
 
+// The temporary file beside a target of the longest name the folder takes still fits
+// there; a name longer than that fails with the system's words and leaves nothing.
+TEST(AtomicFile, AFileOfTheLongestNameTheFolderTakesIsWritten) {
+  const std::string dir = qelTestDataDir();
+  const long limit = pathconf(dir.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 20);
+  const struct {
+    const char* name;
+    std::string file;
+    bool written;
+  } rows[] = {
+      {"the longest name", std::string(static_cast<size_t>(limit), 'a'), true},
+      {"of letters of three bytes", std::string(static_cast<size_t>(limit) % 3, 'a') +
+                                        [&] {
+                                          std::string s;
+                                          for (long i = 0; i < limit / 3; ++i) s += "\u5B57";
+                                          return s;
+                                        }(),
+       true},
+      {"one byte longer", std::string(static_cast<size_t>(limit) + 1, 'b'), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string failure;
+    EXPECT_EQ(qelAtomicFile::writeWhole(dir + "/" + row.file, "x", 1, &failure), row.written);
+    EXPECT_EQ(failure, row.written ? "" : "File name too long");
+    if (row.written) {
+      EXPECT_EQ(qelTestReadFile(dir + "/" + row.file), "x");
+      std::filesystem::remove(dir + "/" + row.file);
+    }
+    EXPECT_EQ(filesIn(dir), 0u);
+  }
+}
+
 TEST(AtomicFile, AbandonedWriterLeavesTheTargetAndNoTemporary) {
   const std::string path = qelTestDataDir() + "/bank.dat";
   qelTestWriteFile(path, "keep me");
@@ -95,11 +129,12 @@ TEST(AtomicFile, AnUnreadableFileIsKeptBesideItsReplacement) {
   ASSERT_TRUE(qelAtomicFile::writeWhole(path, "default", 7));
   EXPECT_EQ(qelTestReadFile(path), "default");
   EXPECT_EQ(qelTestReadFile(path + ".unreadable"), "first damaged chain");
-  // A later damaged file replaces the older copy.
+  // A later damaged file goes beside the older copy, which stays as it was.
   qelTestWriteFile(path, "second");
-  EXPECT_EQ(qelAtomicFile::keepUnreadable(path), path + ".unreadable");
-  EXPECT_EQ(qelTestReadFile(path + ".unreadable"), "second");
-  EXPECT_EQ(filesIn(qelTestDataDir()), 2u);
+  EXPECT_EQ(qelAtomicFile::keepUnreadable(path), path + ".unreadable.2");
+  EXPECT_EQ(qelTestReadFile(path + ".unreadable"), "first damaged chain");
+  EXPECT_EQ(qelTestReadFile(path + ".unreadable.2"), "second");
+  EXPECT_EQ(filesIn(qelTestDataDir()), 3u);
 }
 
 }  // namespace

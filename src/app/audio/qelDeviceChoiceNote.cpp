@@ -1,10 +1,19 @@
 #include "app/audio/qelDeviceChoiceNote.h"
 
+#include "engine/preset/qelKeptAside.h"
+
 std::string qelDeviceChoiceNote::compose(const Why& why) {
   std::string lines;
   if (why.preferencesDamaged) {
     lines += "\nThe audio choices stored before could not be read: the file that holds them is damaged";
-    lines += why.keptAs.empty() ? ":\n" + why.preferencesPath : ". It is kept as\n" + why.keptAs;
+    // The file it was kept under, as the bank and chain boxes name theirs.
+    if (why.keptAs.empty())
+      lines += ":\n" + why.preferencesPath +
+               "\nIt could not be kept aside, so it is not replaced: the choices made now are not kept for the next "
+               "start.";
+    else
+      lines += ". It is kept as\n" + why.keptAs +
+               qelKeptAside::earlierStays(why.preferencesPath, why.keptAs, "preferences file");
   }
   if (!why.technologyGone.empty()) {
     lines += "\nThe driver technology chosen before, " + why.technologyGone + ", is not there now";

@@ -10,7 +10,7 @@ class qelDeviceChoiceNote {
   struct Why {
     bool devicesChanged = false;  // a configuration was stored before and is not the one found now
     // The preferences could not be read whole: where they are, and where the file as it
-    // was is kept (empty when it could not be kept).
+    // was is kept (empty when it could not be kept: the file is then not replaced).
     bool preferencesDamaged = false;
     std::string preferencesPath;
     std::string keptAs;

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -169,9 +170,16 @@ bool qelPref::save() {
     QEL_LOG(QEL_LOG_VERBOSE, "Could not create preferences file %s", m_path.c_str());
     return false;
   }
-  const bool ok = file.write(bytes.data(), bytes.size());
-  if (ok) keepUnreadAside();
-  return ok && file.commit();
+  if (!file.write(bytes.data(), bytes.size())) return false;
+  // What the last load passed over stays somewhere: a file that could not be kept aside is
+  // not replaced (the next save tries again). Where nothing is left there, nothing is lost.
+  keepUnreadAside();
+  std::error_code ec;
+  if (!m_bReadWhole && std::filesystem::exists(std::filesystem::symlink_status(m_path, ec))) {
+    QEL_LOG(QEL_LOG_ERROR, "%s was not read whole and could not be kept aside: it is not replaced", m_path.c_str());
+    return false;
+  }
+  return file.commit();
 }
 
 std::string qelPref::keepUnreadAside() {

@@ -25,7 +25,9 @@ class qelPref {
   // Replaces the records by the file's. True when the file existed and opened.
   bool load();
   // Writes the file through a temporary file; the real result of the write. A file
-  // that the last load could not read whole is first kept as ".unreadable".
+  // that the last load could not read whole is first kept beside itself (a file kept
+  // there before stays: ".unreadable", ".unreadable.2", ...); one that cannot be kept is
+  // not replaced, and the result is false.
   bool save();
   // False after a load that skipped part of the file, until a save has kept it aside.
   bool wasReadWhole() const { return m_bReadWhole; }

@@ -11,6 +11,17 @@ namespace {
 
 constexpr int64_t kHeadBytes = static_cast<int64_t>(sizeof(qelProgramRecordHead));
 
+// Bytes read as a head that no writer of the format wrote: a length that ends the walk,
+// and a number outside the bank or a name field that holds no text. Nothing after such a
+// head could be found anyway; a head whose length frames its record is always taken as
+// the record it says it is.
+bool formsNoRecord(qelBankRecordWalk::Kind kind, const qelProgramRecordHead& head) {
+  using Kind = qelBankRecordWalk::Kind;
+  if (kind != Kind::BadLength && kind != Kind::PastTheEnd) return false;
+  const bool inBank = head.programIndex >= 0 && head.programIndex < QEL_PROGRAMS_PER_BANK;
+  return !inBank || !qelUtf32FieldHoldsText(head.name, sizeof head.name);
+}
+
 }  // namespace
 
 qelBankRecordWalk::Header qelBankRecordWalk::readHeader(std::FILE* f, qelBankHeader& header) {
@@ -22,8 +33,12 @@ qelBankRecordWalk::Header qelBankRecordWalk::readHeader(std::FILE* f, qelBankHea
 std::string qelBankRecordWalk::listed(const char* word, const qelProgramRecordHead& head) {
   std::string name;
   qelUtf32BufferToString(name, head.name, sizeof head.name);
-  if (name.empty()) return qelFormatted("%s %d", word, head.programIndex);
-  return qelFormatted("%s %d \"%s\"", word, head.programIndex, name.c_str());
+  return listed(word, head.programIndex, name);
+}
+
+std::string qelBankRecordWalk::listed(const char* word, int32_t programIndex, const std::string& name) {
+  if (name.empty()) return qelFormatted("%s %d", word, programIndex);
+  return qelFormatted("%s %d \"%s\"", word, programIndex, name.c_str());
 }
 
 std::string qelBankRecordWalk::whyNotTaken(const Record& record) {
@@ -93,9 +108,16 @@ bool qelBankRecordWalk::next(Record& record) {
     m_ended = true;
     return false;
   }
+  // Only a program claims its number, and a program is never taken for stray bytes.
+  record.kind = kindOf(record.head, m_size - m_offset - kHeadBytes, m_claimed);
+  if (formsNoRecord(record.kind, record.head)) {
+    // The rest stays counted from where the bytes begin.
+    m_headCut = m_oddRest = true;
+    m_ended = true;
+    return false;
+  }
   m_offset += kHeadBytes;
   ++m_walked;
-  record.kind = kindOf(record.head, m_size - m_offset, m_claimed);
   if (record.kind == Kind::BadLength || record.kind == Kind::PastTheEnd)
     m_ended = true;
   else

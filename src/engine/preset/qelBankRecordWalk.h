@@ -20,10 +20,17 @@
 //                keeps the file aside whole and then writes the bank without it, an
 //                import refuses it
 //
-// A rest shorter than a record head ends the walk too (headCut); records after the
-// first 128 are never read, only counted (countRest). A rewrite of a file whose walk
-// ended early or left records after the first 128 keeps the file aside first, as it
-// does for these two kinds.
+// A rest that forms no record ends the walk too (headCut): it is told as that many bytes
+// after the last program and never listed. It is one shorter than a record head, or one
+// whose head no writer of the format wrote (oddRest): a length that would end the walk
+// (BadLength, PastTheEnd) in a head whose number is outside the bank or whose name field
+// holds no text (its last code unit not zero, or a unit before the first zero that is no
+// Unicode character). Stray bytes after the last record read so. Nothing else changes:
+// such a head ends the walk as those two kinds do, every record the program writes has a
+// number of the bank and a name of text, and a record whose length frames it is always
+// the record it says it is. Records after the first 128 are never read, only counted
+// (countRest). A rewrite of a file whose walk ended early or left records after the
+// first 128 keeps the file aside first, as it does for BadLength and PastTheEnd.
 
 #include "engine/preset/qelBankRecords.h"
 
@@ -51,14 +58,17 @@ class qelBankRecordWalk {
   explicit qelBankRecordWalk(std::FILE* f);
 
   // The head of the next of the first 128 records; false at the end of the file, at a
-  // rest shorter than a head, after a record whose length ends the walk, and after 128.
+  // rest that forms no record, after a record whose length ends the walk, and after 128.
   bool next(Record& record);
   // The data of the record next gave, record.head.dataSize bytes into dst (not for
   // BadLength or PastTheEnd); false when the file ends sooner.
   bool readData(void* dst);
   bool readData(std::vector<uint8_t>& data);
 
+  // The walk ended at a rest that forms no record: too short for a head, or (oddRest)
+  // long enough but no record's head. rest() then counts its bytes.
   bool headCut() const { return m_headCut; }
+  bool oddRest() const { return m_oddRest; }
   // Bytes of the file from where the walk stands to its end.
   int64_t rest() const { return m_size - m_offset; }
   int64_t fileSize() const { return m_size; }
@@ -78,6 +88,7 @@ class qelBankRecordWalk {
   // A record as the program list shows it: its number and its name, after word
   // ("Program" to begin a sentence).
   static std::string listed(const char* word, const qelProgramRecordHead& head);
+  static std::string listed(const char* word, int32_t programIndex, const std::string& name);
   // Why a record is no program to take, as a sentence that names it ("Program 2 \"b\" has
   // a damaged length."); empty for a Program.
   static std::string whyNotTaken(const Record& record);
@@ -92,5 +103,6 @@ class qelBankRecordWalk {
   int32_t m_walked = 0;
   bool m_ended = false;
   bool m_headCut = false;
+  bool m_oddRest = false;
   std::bitset<QEL_PROGRAMS_PER_BANK> m_claimed;
 };

@@ -3,7 +3,8 @@
 // A file of the user's that was not read whole is kept beside itself before anything
 // writes over it (the first free of ".unreadable", ".unreadable.2", ...: a file kept
 // there before stays), and one box tells what was passed over and where the file is.
-// The last chain and the bank files share it. Touches files: GUI thread only.
+// The last chain and the bank files share it; the preferences keep their file by the same
+// rule and say so in the same words (earlierStays). Touches files: GUI thread only.
 
 #include <string>
 #include <vector>
@@ -21,4 +22,7 @@ struct qelKeptAside {
 
   // Keeps the file at file aside and words the box; at most eight lines are listed.
   static qelKeptAside keep(const std::string& file, const Words& words, const std::vector<std::string>& lines);
+  // What follows the path a file was kept under when a file kept before took the first
+  // name: "\n(a <what> kept there before stays as it was)"; empty otherwise.
+  static std::string earlierStays(const std::string& file, const std::string& keptAs, const char* what);
 };

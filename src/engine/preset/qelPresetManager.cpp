@@ -115,7 +115,10 @@ bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header, 
     records->push_back(std::move(rec));
   }
   if (walk.headCut())
-    lines.push_back(qelFormatted("The last %lld bytes of the file, too few for a program record, were not read.",
+    lines.push_back(qelFormatted(walk.oddRest() ? "The last %lld bytes of the file, which form no program record, were "
+                                                  "not read."
+                                                : "The last %lld bytes of the file, too few for a program record, were "
+                                                  "not read.",
                                  static_cast<long long>(walk.rest())));
   if (walk.full())
     if (const int32_t beyond = walk.countRest(); beyond > 0)

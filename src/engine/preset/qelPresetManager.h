@@ -21,11 +21,13 @@ struct qelNamedId {
 };
 
 // Why an export wrote nothing: the file and the system's words; with several files, the
-// first that failed and how many did.
+// first that failed and how many did, and for a bank's programs each program not written
+// ("Program 3 \"Lead\": <reason>").
 struct qelExportFailure {
   std::string file;
   std::string reason;
   int32_t count = 0;
+  std::vector<std::string> programs;
 };
 
 // The process-wide program store: numbered bank files in "<data>/banks", and a
@@ -84,7 +86,10 @@ class qelPresetManager {
   // The exports answer false, with the reason in failure, when a file was not written; a
   // file that was there stays whole.
   bool exportBank(int32_t bankId, const std::string& destination, qelExportFailure* failure = nullptr);
-  // The files exportPresetsInBank writes (name: the path), one per stored program.
+  // The files exportPresetsInBank writes (name: the path), one per stored program. Each
+  // name fits the file system of the prefix's folder (pathconf's _PC_NAME_MAX, else 255
+  // bytes): a program's name is shortened on a character's boundary; the number in every
+  // name keeps two programs' files apart.
   std::vector<qelNamedId> presetFileNames(int32_t bankId, const std::string& prefix, const std::string& extension);
   bool exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension,
                            qelExportFailure* failure = nullptr);

@@ -4,10 +4,12 @@
 #include "engine/preset/qelBankRecordWalk.h"
 #include "engine/preset/qelPresetChunkRecords.h"
 #include "framework/qelAtomicFile.h"
+#include "framework/qelFileNameLimit.h"
 #include "framework/qelFormatted.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelStdioFile.h"
+#include "framework/qelUnicode.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -118,8 +120,13 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
     records.push_back(std::move(rec));
   }
   if (walk.headCut()) {
-    reason = corrupt(previous.empty() ? std::string("The first program record is cut short.")
-                                      : "The record after " + previous + " is cut short.");
+    if (walk.oddRest())
+      reason = corrupt(qelFormatted("The %lld bytes after %s form no program record.",
+                                    static_cast<long long>(walk.rest()),
+                                    previous.empty() ? "the bank's header" : previous.c_str()));
+    else
+      reason = corrupt(previous.empty() ? std::string("The first program record is cut short.")
+                                        : "The record after " + previous + " is cut short.");
     return false;
   }
   if (walk.full()) leftOut = walk.countRest();
@@ -168,11 +175,18 @@ std::vector<qelNamedId> qelPresetManager::presetFileNames(int32_t bankId, const 
                                                          const std::string& extension) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   std::vector<qelNamedId> files;
+  const size_t limit = qelFileNameLimit(prefix);
+  const size_t slash = prefix.rfind('/');
+  const size_t prefixInName = slash == std::string::npos ? prefix.size() : prefix.size() - slash - 1;
   for (const auto& program : getCachedPresetNames(bankId)) {
     char index[16];
-    std::snprintf(index, sizeof index, "%02d", program.id);
-    // The name is the only part from a stored file: it may not leave the chosen folder.
-    files.push_back({prefix + index + "_" + safeFileNameComponent(program.name) + "." + extension, program.id});
+    std::snprintf(index, sizeof index, "%02d_", program.id);
+    // The name is the only part from a stored file: it may not leave the chosen folder, and
+    // it gives way where the whole name would be more than the folder takes.
+    std::string name = safeFileNameComponent(program.name);
+    const size_t fixed = prefixInName + std::strlen(index) + 1 + extension.size();
+    if (fixed < limit) name = qelUtf8Head(name, limit - fixed);
+    files.push_back({prefix + index + name + "." + extension, program.id});
   }
   return files;
 }
@@ -181,13 +195,18 @@ bool qelPresetManager::exportPresetsInBank(int32_t bankId, const std::string& pr
                                            qelExportFailure* failure) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::exportPresetsInBank");
-  // A program that fails does not stop the others.
+  // A program that fails does not stop the others; each is named as the list shows it.
+  // The files stand in the order of the programs they are named after.
   qelExportFailure failed;
-  for (const qelNamedId& file : presetFileNames(bankId, prefix, extension)) {
+  const std::vector<qelNamedId> programs = getCachedPresetNames(bankId);
+  const std::vector<qelNamedId> files = presetFileNames(bankId, prefix, extension);
+  for (size_t i = 0; i < files.size() && i < programs.size(); ++i) {
     qelExportFailure one;
-    if (exportPreset(bankId, file.id, file.name, &one)) continue;
+    if (exportPreset(bankId, files[i].id, files[i].name, &one)) continue;
     if (failed.count == 0) failed = one;
     else ++failed.count;
+    failed.programs.push_back(qelBankRecordWalk::listed("Program", programs[i].id, programs[i].name) + ": " +
+                              one.reason);
   }
   if (failure) *failure = failed;
   return failed.count == 0;

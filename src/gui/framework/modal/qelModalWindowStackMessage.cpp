@@ -16,14 +16,7 @@ namespace {
 constexpr std::size_t kTextBytes = 1022;  // the most text a box shows
 
 // Cuts UTF-8 text to at most kTextBytes bytes without splitting a character.
-std::string cutText(const char* text) {
-  std::string s(text);
-  if (s.size() <= kTextBytes) return s;
-  std::size_t end = kTextBytes;
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-  s.resize(end);
-  return s;
-}
+std::string cutText(const char* text) { return qelUtf8Head(text, kTextBytes); }
 
 }  // namespace
 
