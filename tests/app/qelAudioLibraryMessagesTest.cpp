@@ -54,4 +54,28 @@ TEST(AudioLibraryMessages, GoToTheSessionLogNotTheTerminal) {
   EXPECT_GT(log.count(QEL_LOG_TEXTDUMP, "JACK"), 0) << "the absent server is noted";
 }
 
+// The session log's reader tells the sound system's rows from the program's own by the
+// source file their tooltip names (the end-to-end log test bounds only the program's):
+// every one of them names the file that routes them, whichever library wrote it.
+TEST(AudioLibraryMessages, TheirRowsNameTheFileThatRoutesThem) {
+  setenv("JACK_DEFAULT_SERVER", ("qelNoServer" + std::to_string(getpid())).c_str(), 1);
+  setenv("JACK_NO_START_SERVER", "1", 1);
+  qelTestLogRecorder log;
+  errorOutputOf([] {
+    qelRouteAudioLibraryMessages();
+    ASSERT_EQ(Pa_Initialize(), paNoError);
+    Pa_Terminate();
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, "qel_no_such_device", SND_PCM_STREAM_PLAYBACK, 0) == 0) snd_pcm_close(pcm);
+  });
+  int captured = 0;
+  for (const qelTestLogRecorder::Row& row : log.rows()) {
+    const std::string message = qelTestLogRecorder::messageOf(row.html);
+    if (message.rfind("ALSA lib ", 0) != 0 && message.rfind("JACK", 0) != 0) continue;
+    ++captured;
+    EXPECT_NE(row.html.find("<a title=\"qelAudioLibraryMessages.cpp (Line "), std::string::npos) << row.html;
+  }
+  EXPECT_GT(captured, 0);
+}
+
 }  // namespace

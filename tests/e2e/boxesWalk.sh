@@ -12,12 +12,12 @@
 #      rises above the trim threshold): the box says that no impulse plays and what is
 #      heard instead; LOAD of the 3-channel file there says the same.
 #
-#   boxesWalk.sh TONE-PROBE OUTDIR    (the probe is not used)
+#   boxesWalk.sh OUTDIR
 #
 # Screenshots (named after the steps) and the program's logs stay in OUTDIR; the exit
 # status is the number of failed steps.
 set -uo pipefail
-out=${2:?usage: boxesWalk.sh TONE-PROBE OUTDIR}
+out=${1:?usage: boxesWalk.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

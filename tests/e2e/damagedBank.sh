@@ -11,12 +11,12 @@
 #      and the rewritten bank holds programs 0 and 1 whole;
 #   5. choosing program 1 loads it with no box, and the exit keeps that chain.
 #
-#   damagedBank.sh TONE-PROBE OUTDIR    (the probe is not used)
+#   damagedBank.sh OUTDIR
 #
 # Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
 # failed steps.
 set -uo pipefail
-out=${2:?usage: damagedBank.sh TONE-PROBE OUTDIR}
+out=${1:?usage: damagedBank.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

@@ -21,12 +21,12 @@
 # Steps 1 and 2 mount a small tmpfs (64 KiB of room after the program's own files) and
 # need root; without it they are skipped with the reason.
 #
-#   dataFolderTrouble.sh TONE-PROBE OUTDIR    (the probe is not used)
+#   dataFolderTrouble.sh OUTDIR
 #
 # Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
 # failed steps.
 set -uo pipefail
-out=${2:?usage: dataFolderTrouble.sh TONE-PROBE OUTDIR}
+out=${1:?usage: dataFolderTrouble.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

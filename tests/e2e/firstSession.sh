@@ -5,14 +5,14 @@
 # chooser, a tone through the chain, the device dialog again with nothing changed, Tweak,
 # an editor key, HELP, File -> Exit and a second start, left with Alt+X. Driven with the pointer (xdotool) under an X server of its own.
 #
-#   firstSession.sh TONE-PROBE OUTDIR
+#   QEL_TONE_PROBE=TONE-PROBE firstSession.sh OUTDIR
 #
 # Screenshots of every step and the program's logs stay in OUTDIR. Every step is tried
 # even when an earlier one failed, so one run shows all that is wrong; the exit status
 # is the number of failed steps.
 set -uo pipefail
-probe=${1:?usage: firstSession.sh TONE-PROBE OUTDIR}
-out=${2:?usage: firstSession.sh TONE-PROBE OUTDIR}
+out=${1:?usage: QEL_TONE_PROBE=TONE-PROBE firstSession.sh OUTDIR}
+probe=${QEL_TONE_PROBE:?usage: QEL_TONE_PROBE=TONE-PROBE firstSession.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

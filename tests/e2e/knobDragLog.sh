@@ -8,8 +8,12 @@
 #      text, none that calls the gesture a fault, and no more than a short drag leaves;
 #   4. quick drags, press after press, and a double click: still no row that calls a
 #      user's gesture a bug, and the same few rows for each drag.
-# Every row of every run has its text; a start's log stays below 200 KB (280 KB with the
-# amp and its cabinet).
+# Every row of every run has its text; what the program writes of its own at a start stays
+# below 175 KB (250 KB with the amp and its cabinet). The sound system's libraries' own
+# messages, which the program routes into the log while the audio library probes the
+# devices, are counted apart: how many they are depends on what the machine has at that
+# moment (cards, sound servers, other tests' JACK servers), dozens to hundreds of rows,
+# not on the program.
 #
 #   knobDragLog.sh OUTDIR
 #
@@ -36,7 +40,10 @@ qel_start_jack 48000
 # Logging is the user's choice (Options); the rest of the folder is the program's own.
 printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
 log=$QEL_DATA/Session.htm
-limit=$((200 * 1024))
+limit=$((175 * 1024))
+# The rows of the sound system's messages: the program writes them all, and nothing else,
+# from this file of its own, which every row's tooltip names.
+captured_from=qelAudioLibraryMessages.cpp
 slot=$QEL_RACK_FIRST_SLOT_Y
 # The Tarn's lead GAIN knob, from the window's top-left corner and the slot's top.
 knob_x=60
@@ -48,7 +55,8 @@ size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.1f KB", b / 1024 }'; }
 
 # rows FILE [FROM [TO]]: the rows the log holds from byte FROM to byte TO (the whole file
-# unless told), one a line: the level's label, a tab, the message as a browser shows it.
+# unless told), one a line: the level's label, a tab, the message as a browser shows it, a
+# tab and the source file its tooltip names.
 rows() {
   perl -e '
     my ($file, $from, $to) = @ARGV;
@@ -57,13 +65,33 @@ rows() {
     my $text = <$f>;
     $to = length($text) if !defined($to) || $to eq "" || $to > length($text);
     $text = substr($text, $from // 0, $to - ($from // 0));
-    while ($text =~ m{<td width="70"[^>]*>([^<]*)</td>.*?<a title="[^"]*">(.*?)</a></td>}sg) {
-      my ($label, $message) = ($1, $2);
+    while ($text =~ m{<td width="70"[^>]*>([^<]*)</td>.*?<a title="([^" ]*)[^"]*">(.*?)</a></td>}sg) {
+      my ($label, $source, $message) = ($1, $2, $3);
       $message =~ s/<[^>]*>//g;
       $message =~ s/&lt;/</g; $message =~ s/&gt;/>/g; $message =~ s/&quot;/"/g; $message =~ s/&#39;/\x27/g;
       $message =~ s/&amp;/&/g; $message =~ s/\s+/ /g; $message =~ s/^ | $//g;
-      print "$label\t$message\n";
+      print "$label\t$message\t$source\n";
     }' "$@"
+}
+# captured_bytes FILE [FROM [TO]]: the bytes and the number of the rows from byte FROM to
+# byte TO that hold the sound system's messages, each row counted whole (its table and the
+# blank line after it).
+captured_bytes() {
+  perl -e '
+    my ($source, $file, $from, $to) = @ARGV;
+    open(my $f, "<", $file) or do { print "0 0\n"; exit 0 };
+    local $/;
+    my $text = <$f>;
+    $to = length($text) if !defined($to) || $to eq "" || $to > length($text);
+    $text = substr($text, $from // 0, $to - ($from // 0));
+    my ($bytes, $count) = (0, 0);
+    while ($text =~ m{(<table\b.*?</table>\n*)}sg) {
+      my $row = $1;
+      next unless $row =~ m{<a title="\Q$source\E };
+      $bytes += length($row);
+      $count++;
+    }
+    print "$bytes $count\n";' "$captured_from" "$@"
 }
 # The rows without text, and the rows that call something a bug.
 empty_rows() { rows "$@" | awk -F '\t' '$2 == ""' | wc -l; }
@@ -91,16 +119,20 @@ quit() {
   qel_wait_program_exit 30 || { fail "$1" "File -> Exit does not end the program"; kill "$QEL_PROGRAM_PID"; }
   cp "$log" "$out/$1.htm" 2>/dev/null
 }
-# run_log_ok NAME [LIMIT]: every row of the run's log has its text, and the log stays
-# below LIMIT bytes (200 KB unless told).
+# run_log_ok NAME [LIMIT]: every row of the run's log has its text, and what the program
+# wrote of its own, the log without the sound system's messages, stays below LIMIT bytes
+# (175 KB unless told); sets $own to those bytes.
 run_log_ok() {
-  local size empty limit=${2:-$limit}
+  local size empty system system_rows limit=${2:-$limit}
   size=$(size_of "$out/$1.htm")
   empty=$(empty_rows "$out/$1.htm")
-  qel_say "$1: the session log holds $(kb "$size") in $(rows "$out/$1.htm" | wc -l) rows"
+  read -r system system_rows <<<"$(captured_bytes "$out/$1.htm")"
+  own=$((size - system))
+  qel_say "$1: the session log holds $(kb "$size") in $(rows "$out/$1.htm" | wc -l) rows:" \
+    "the program's own $(kb "$own"), the sound system's messages $(kb "$system") in $system_rows rows"
   ((empty == 0)) || fail "$1" "$empty row(s) of the log have no text"
-  ((size < limit)) || fail "$1" "the log holds $(kb "$size"), not below $(kb "$limit")"
-  ((empty == 0 && size < limit))
+  ((own < limit)) || fail "$1" "the program's own rows hold $(kb "$own") (of $(kb "$size") with the sound system's), not below $(kb "$limit")"
+  ((empty == 0 && own < limit))
 }
 
 # A wheel turn over the Tarn panel's title strip writes one row of its own: it closes the
@@ -132,8 +164,12 @@ gesture() {
   rows "$log" "$from" "$to" >"$out/$name.rows"
   qel_say "$name: $(kb $((to - from))), $(wc -l <"$out/$name.rows") rows (in $name.rows)"
 }
-# The gesture's rows other than the marker's (the wheel logs as a click on the panel too).
-gesture_rows() { grep -v -c -E 'Scroll wheel event in|Mouse click on client position ' "$out/$1.rows"; }
+# The gesture's rows other than the marker's (the wheel logs as a click on the panel too)
+# and the sound system's.
+gesture_rows() {
+  grep -v -E 'Scroll wheel event in|Mouse click on client position ' "$out/$1.rows" |
+    grep -v -c -F "$(printf '\t%s' "$captured_from")"
+}
 
 # A drag of SECONDS: the knob up and down by 50 pixels, a move every 0.1 s.
 drag_args() {
@@ -149,11 +185,11 @@ STEP=1
 if start fresh; then
   qel_shot 1-fresh
   quit fresh
-  run_log_ok fresh && pass "1 a fresh start's log: $(kb "$(size_of "$out/fresh.htm")")"
+  run_log_ok fresh && pass "1 a fresh start's log: $(kb "$own") of the program's own"
 fi
 if start used-home; then
   quit used-home
-  run_log_ok used-home && pass "1 a second start in the same home: $(kb "$(size_of "$out/used-home.htm")")"
+  run_log_ok used-home && pass "1 a second start in the same home: $(kb "$own") of the program's own"
 fi
 
 # ---- 2 to 4: an amp added, its knob dragged ------------------------------------------------
@@ -165,8 +201,9 @@ if start amp; then
   sleep 3
   qel_shot 2-tarn-added
   marker
-  added=$((mark - before))
-  qel_say "2: adding the Tarn and its cabinet wrote $(kb "$added")"
+  read -r added_system _ <<<"$(captured_bytes "$log" "$before" "$mark")"
+  added=$((mark - before - added_system))
+  qel_say "2: adding the Tarn and its cabinet wrote $(kb "$added") of the program's own"
   # 154 KB while every scope wrote its exit row too.
   ((added < 125 * 1024)) && pass "2 adding a Tarn amp and its cabinet writes $(kb "$added")" ||
     fail 2 "adding a Tarn amp and its cabinet wrote $(kb "$added"), not below 125 KB"
@@ -213,12 +250,12 @@ if start amp; then
   fi
   quit amp
   STEP=1
-  run_log_ok amp $((400 * 1024)) || true
+  run_log_ok amp $((360 * 1024)) || true
 fi
 if start amp-and-cabinet; then
   quit amp-and-cabinet
-  # 305 KB while every scope wrote its exit row too.
-  run_log_ok amp-and-cabinet $((280 * 1024)) && pass "1 a start with an amp and its cabinet: $(kb "$(size_of "$out/amp-and-cabinet.htm")")"
+  # 305 KB in all while every scope wrote its exit row too.
+  run_log_ok amp-and-cabinet $((250 * 1024)) && pass "1 a start with an amp and its cabinet: $(kb "$own") of the program's own"
 fi
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"

@@ -9,13 +9,12 @@
 # button and Alt+X close the program while a rename field is open (after bank NEW and
 # Return, which names the new bank "Bank 1"), and the exit keeps the chain as always.
 #
-#   renameWalk.sh TONE-PROBE OUTDIR     (the probe is not used; the argument keeps the
-#                                        end-to-end scripts alike)
+#   renameWalk.sh OUTDIR
 #
 # Screenshots (named after the steps) and the program's logs stay in OUTDIR; the exit
 # status is the number of failed steps.
 set -uo pipefail
-out=${2:?usage: renameWalk.sh TONE-PROBE OUTDIR}
+out=${1:?usage: renameWalk.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

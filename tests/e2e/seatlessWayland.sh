@@ -7,12 +7,12 @@
 #   3. a second start, on the preferences the first one wrote, runs as well.
 # Skipped (exit status 77) where weston is not installed.
 #
-#   seatlessWayland.sh TONE-PROBE OUTDIR
+#   QEL_TONE_PROBE=TONE-PROBE seatlessWayland.sh OUTDIR
 #
 # The program's logs stay in OUTDIR; the exit status is the number of failed steps.
 set -uo pipefail
-probe=${1:?usage: seatlessWayland.sh TONE-PROBE OUTDIR}
-out=${2:?usage: seatlessWayland.sh TONE-PROBE OUTDIR}
+out=${1:?usage: QEL_TONE_PROBE=TONE-PROBE seatlessWayland.sh OUTDIR}
+probe=${QEL_TONE_PROBE:?usage: QEL_TONE_PROBE=TONE-PROBE seatlessWayland.sh OUTDIR}
 rm -rf "$out"
 command -v weston >/dev/null || { echo "weston is not installed (scripts/setup installs it): skipped"; exit 77; }
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"

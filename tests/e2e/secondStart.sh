@@ -9,12 +9,12 @@
 #   4. the first, given a graphic EQ and left with File -> Exit, writes its chain, its
 #      options and its preferences as ever: the chain holds the EQ.
 #
-#   secondStart.sh TONE-PROBE OUTDIR    (the probe is not used)
+#   secondStart.sh OUTDIR
 #
 # Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
 # failed steps.
 set -uo pipefail
-out=${2:?usage: secondStart.sh TONE-PROBE OUTDIR}
+out=${1:?usage: secondStart.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

@@ -13,12 +13,12 @@
 #   5. a data folder with a long path that cannot be written: the device dialog's note
 #      keeps the path whole on its own line and the dialog grows to it, within the screen.
 #
-#   startFiles.sh TONE-PROBE OUTDIR    (the probe is not used)
+#   startFiles.sh OUTDIR
 #
 # Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
 # failed steps.
 set -uo pipefail
-out=${2:?usage: startFiles.sh TONE-PROBE OUTDIR}
+out=${1:?usage: startFiles.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

@@ -11,13 +11,12 @@
 # replaced or deleted answers No, the keeping answer; Yes is Alt+Y. Each step takes a screenshot and fails on a
 # box nobody asked for.
 #
-#   windowWalk.sh TONE-PROBE OUTDIR     (the probe is not used; the argument keeps the
-#                                        end-to-end scripts alike)
+#   windowWalk.sh OUTDIR
 #
 # Screenshots (named after the steps) and the program's logs stay in OUTDIR; the exit
 # status is the number of failed steps.
 set -uo pipefail
-out=${2:?usage: windowWalk.sh TONE-PROBE OUTDIR}
+out=${1:?usage: windowWalk.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"

@@ -195,10 +195,13 @@ bool qelSkinKnobRanges::everyLayoutDescribed(const qelSkinDescription& descripti
   std::string faults;
   for (const qelPanelLayout* layout : qelListedPanelLayouts()) {
     if (description.findPanel(layout->xrcPanel) != nullptr) continue;
-    const std::string first = layout->rows.empty() ? std::string() : layout->rows.front().xrcId;
+    const size_t count = layout->rows.size();
+    const std::string first = count == 0 ? std::string() : layout->rows.front().xrcId;
+    const std::string named = first.empty() ? std::string() : " (" + first + (count == 1 ? ")" : " first)");
+    const char* what = count == 0 ? "the panel" : count == 1 ? "it" : "them";
     faults += (faults.empty() ? "" : "\n") + std::string("no panel block ") + layout->xrcPanel + " (module type " +
-              layout->typeName + "): its layout binds " + std::to_string(layout->rows.size()) + " controls" +
-              (first.empty() ? "" : " (" + first + " first)") + "; describe them under a line \"panel " +
+              layout->typeName + "): its layout binds " + std::to_string(count) +
+              (count == 1 ? " control" : " controls") + named + "; describe " + what + " under a line \"panel " +
               layout->xrcPanel + " <width>x<height> background=" + layout->background + "\" in a .panel file";
   }
   if (!faults.empty()) error = faults;

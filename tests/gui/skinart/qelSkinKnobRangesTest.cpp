@@ -244,4 +244,23 @@ TEST(SkinKnobRanges, AMissingPanelBlockIsRefusedByName) {
   EXPECT_EQ(error.find("IDS_CHORUS_GUI"), std::string::npos) << error;
 }
 
+// With no block at all, each layout's line counts its controls in words that agree with
+// the number: "1 control" and "it", "2 controls" and "them".
+TEST(SkinKnobRanges, AMissingBlockCountsItsControlsInAgreeingWords) {
+  qelSkinKnobRanges::Knob knob;
+  qelSkinKnobRanges::find("", "", knob);  // lists the layouts
+  std::string error;
+  EXPECT_FALSE(qelSkinKnobRanges::everyLayoutDescribed(qelSkinDescription(), error));
+  for (const qelPanelLayout* layout : qelListedPanelLayouts()) {
+    const size_t from = error.find(std::string("no panel block ") + layout->xrcPanel + " (");
+    ASSERT_NE(from, std::string::npos) << layout->xrcPanel;
+    const std::string line = error.substr(from, error.find('\n', from) - from);
+    const size_t n = layout->rows.size();
+    const std::string words = n == 1 ? "binds 1 control (" + std::string(layout->rows.front().xrcId) + "); describe it "
+                                     : "binds " + std::to_string(n) + " controls";
+    EXPECT_NE(line.find(words), std::string::npos) << line;
+    EXPECT_EQ(line.find(" 1 controls"), std::string::npos) << line;
+  }
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 # docs/pictures. A change of the window or the skin fails here until the pictures are
 # remade with scripts/guide-pictures.
 #
-#   guidePicturesCurrent.sh OUTDIR
+#   guidePicturesMatchTheProgram.sh OUTDIR
 #
 # The pictures are made the same on every run (the pointer off every window, the pictured
 # window focused and settled) and kept without loss, so the comparison can be close: a
@@ -13,7 +13,7 @@
 # is stale when more than 10 pixels changed (a changed word, a key's hover state or a
 # moved knob pointer is hundreds).
 set -uo pipefail
-out=${1:?usage: guidePicturesCurrent.sh OUTDIR}
+out=${1:?usage: guidePicturesMatchTheProgram.sh OUTDIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fuzz=1%
 most=10

@@ -10,13 +10,12 @@
 #  3. Shift + bank EXPORT: the selector's title says that it writes one program file per
 #     program, it lists program files, and the program files of a first export are there.
 #
-#   windowsWalk2.sh TONE-PROBE OUTDIR   (the probe is not used; the argument keeps the
-#                                        end-to-end scripts alike)
+#   windowDetails.sh OUTDIR
 #
 # Screenshots (named after the steps) and the program's logs stay in OUTDIR; the exit
 # status is the number of failed steps.
 set -uo pipefail
-out=${2:?usage: windowsWalk2.sh TONE-PROBE OUTDIR}
+out=${1:?usage: windowDetails.sh OUTDIR}
 rm -rf "$out"
 source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
 qel_begin "$out"
