@@ -318,4 +318,22 @@ TEST_F(VSTOpenRecovery, NoFileInTheNotesOrTheListsPlaceIsPassedOver) {
   }
 }
 
+// A plug-in library whose name is a pipe is never handed to the loader, which would wait
+// on it for ever: the probe says why, and opening it fails at once.
+TEST_F(VSTOpenRecovery, APluginThatIsAPipeIsNeverLoaded) {
+  const std::string path = qelDataDir() + "/piped.so";
+  ASSERT_TRUE(qelMakeNoFile(path, qelNoFile::Pipe));
+  qelTestMessagePresenter boxes;
+  qelPipeWatch watch(path);
+  uint32_t id = 0;
+  std::string name;
+  std::string reason;
+  EXPECT_FALSE(qelVSThost::queryFileTry(path, id, name, &reason));
+  EXPECT_EQ(reason, "not a loadable library: it is not a regular file (a named pipe, a device or a socket)");
+  qelVSThost host;
+  EXPECT_FALSE(host.loadPlugin(path));
+  EXPECT_FALSE(watch.waited()) << "the loader waited on the pipe";
+  EXPECT_TRUE(qelNoFileStays(path, qelNoFile::Pipe));
+}
+
 }  // namespace
