@@ -3,6 +3,7 @@
 #include "engine/qelOptionValue.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelLog.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelTextFile.h"
 
 #include <sys/stat.h>
@@ -73,6 +74,10 @@ qelTextFile* qelOptionsStore::open(bool forWriting) {
   // replaces the setting with the encoding found.
   file->m_iEncoding = static_cast<int32_t>(qelTextEncoding::Utf16Le);
   if (!file->Open(wxString::FromUTF8(path))) {
+    // A folder or a pipe of the file's name was passed over (logged once by the opener):
+    // nothing is created in its place, and the writes are refused.
+    const qelRegularFile::Refusal there = qelRegularFile::whatIsAt(path);
+    if (there == qelRegularFile::Refusal::Folder || there == qelRegularFile::Refusal::NotAFile) return file;
     QEL_LOG(QEL_LOG_WARNING, "Could not open %s. Will try to create", path.c_str());
     if (!file->Create(wxString::FromUTF8(path))) QEL_LOG(QEL_LOG_ERROR, "Could not create %s", path.c_str());
   }

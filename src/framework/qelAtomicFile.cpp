@@ -2,6 +2,7 @@
 
 #include "framework/qelFileNameLimit.h"
 #include "framework/qelLog.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelUnicode.h"
 
 #include <atomic>
@@ -31,6 +32,8 @@ std::vector<char> temporaryName(const std::string& target) {
   const std::string pattern = target.substr(0, nameAt) + name + suffix;
   return std::vector<char>(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
 }
+
+constexpr const char* kNotAFile = "Not a regular file (a named pipe, a device or a socket)";
 }  // namespace
 
 qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }
@@ -95,6 +98,14 @@ bool qelAtomicFile::commit() {
   int error = fsync(m_fd) == 0 ? 0 : errno;
   if (close(m_fd) != 0 && error == 0) error = errno;
   m_fd = -1;
+  // A pipe, a device or a socket in the target's place is the user's, not a file this
+  // program wrote: the rename would take its name away (a folder refuses the rename itself).
+  if (error == 0 && qelRegularFile::whatIsAt(m_target) == qelRegularFile::Refusal::NotAFile) {
+    m_sFailure = kNotAFile;
+    QEL_LOG(QEL_LOG_WARNING, "Replacing %s refused: %s", m_target.c_str(), kNotAFile);
+    discard();
+    return false;
+  }
   if (error == 0 && std::rename(m_temp.c_str(), m_target.c_str()) != 0) error = errno;
   if (error != 0) {
     fail("Replacing", error);

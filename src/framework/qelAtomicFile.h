@@ -25,6 +25,7 @@ class qelAtomicFile {
   // Appends bytes; false (and every later call false) once a write failed.
   bool write(const void* data, size_t size);
   // Flushes, closes and renames over the target (mode 0666 before the umask); the real result.
+  // A pipe, a device or a socket in the target's place is never replaced.
   bool commit();
   // Why the file was not written, in the system's words ("No space left on device");
   // empty while nothing failed.

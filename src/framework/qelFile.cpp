@@ -1,6 +1,7 @@
 #include "framework/qelFile.h"
 
 #include "framework/qelMessage.h"
+#include "framework/qelRegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,8 +25,10 @@ int openFlags(wxFile::OpenMode mode) {
 }  // namespace
 
 // Opened by byte path so that UTF-8 names never depend on the locale's file-name conversion.
+// A read takes only a regular file: a pipe or a device in its place would never end.
 bool qelFile::openPath(const char* path, wxFile::OpenMode mode) {
-  const int fd = ::open(path ? path : "", openFlags(mode) | O_CLOEXEC, 0666);
+  const int fd = mode == wxFile::read ? qelRegularFile::open(path ? path : "")
+                                      : ::open(path ? path : "", openFlags(mode) | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   Attach(fd);
   return true;

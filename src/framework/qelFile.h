@@ -17,6 +17,7 @@ class qelFile : public wxFile {
  public:
   // Modes: 0 read, 1 write (create/truncate), 2 read_write, 3 write_append,
   // 4 write_excl, 5 write then reopened read_write; any other reads. Null path = "".
+  // A read opens only a regular file, never waiting (qelRegularFile).
   qelFile(const char* path, int32_t mode);
   qelFile(const char* path, wxFile::OpenMode mode);
   // Not open; for a descriptor handed over with Attach().

@@ -84,7 +84,8 @@ std::string systemReason(int error) { return std::error_code(error, std::generic
 
 // The whole text into the file; the system's reason when it did not go in whole.
 std::string writeText(const std::string& path, const std::string& text, bool create) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (create ? O_TRUNC : O_APPEND);
+  // O_NONBLOCK: a named pipe of the log's name fails at once instead of waiting for a reader.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (create ? O_TRUNC : O_APPEND);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return systemReason(errno);
   int error = 0;

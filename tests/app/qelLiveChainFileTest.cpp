@@ -12,6 +12,7 @@
 #include "qelRecordingEngine.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestNoFile.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,47 @@ TEST_F(LiveChainFile, AFileNotReadWholeIsKeptAsideOnceBeforeTheFirstWrite) {
     if (c.keptAside) {
       EXPECT_EQ(readAll(path + ".unreadable"), c.atStart) << "the original, not the first write";
     }
+  }
+}
+
+// Something that is no file in the chain file's place (a pipe, a folder, a device) is
+// never waited on or read: the start says so in one box, and the exit tells that the
+// session's chain could not be saved rather than writing over it. Once it is gone, the
+// chain is saved as ever.
+TEST_F(LiveChainFile, NoFileInItsPlaceIsToldAtStartAndAtExitAndNeverReplaced) {
+  for (const qelNoFileRow& row : kQelNoFiles) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(qelMakeNoFile(path, row.kind));
+    const bool folder = row.kind == qelNoFile::Folder;
+    const std::string refusal =
+        folder ? "\"" + path + "\" is a folder, not a file."
+               : "\"" + path + "\" is not a regular file (a named pipe, a device or a socket).";
+    qelTestMessagePresenter boxes;
+    qelLiveChainFile file(wrapper);
+    {
+      qelPipeWatch watch(path);
+      file.restore();
+      EXPECT_FALSE(watch.waited()) << "the start waited on the pipe";
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The last chain could not be restored:\n" + refusal +
+                                       "\n\nIt is left as it is: nothing was read from it, and the chain is not "
+                                       "saved there while it is in the file's place.");
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
+    EXPECT_FALSE(file.write());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text,
+              "The chain could not be saved for the next start:\n" +
+                  std::string(folder ? "Is a directory" : "Not a regular file (a named pipe, a device or a socket)") +
+                  "\n(" + path + ")\n\n" +
+                  (folder ? "A folder of that name is in its place and holds no saved chain:\n"
+                          : "Something other than a file of that name is in its place and holds no saved chain:\n") +
+                  "the next start begins with the default chain.");
+    EXPECT_TRUE(qelNoFileStays(path, row.kind));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(file.write());
+    EXPECT_EQ(readAll(path), engine.chain);
+    std::filesystem::remove(path);
   }
 }
 

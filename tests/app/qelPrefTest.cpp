@@ -1,8 +1,10 @@
+#include "app/audio/qelDeviceChoiceNote.h"
 #include "app/prefs/qelPref.h"
 #include "framework/qelUtf32Field.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
+#include "support/qelTestNoFile.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +304,51 @@ TEST(Preferences, AFileThatHoldsTheStoreAlreadyIsNotWrittenAgain) {
     back.setPath("");
     prefs.setPath("");
   }
+}
+
+// Something that is no file in the preferences' place (a pipe, a folder, a device) is
+// never waited on or read: the defaults stand with one log line, the device dialog asks as
+// for a damaged file and says what it met, and no save takes its name.
+TEST(qelPrefTest, NoFileInItsPlaceGivesTheDefaultsAndTheDialogAsks) {
+  const std::string path = prefsPath();
+  for (const qelNoFileRow& row : kQelNoFiles) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(qelMakeNoFile(path, row.kind));
+    const std::string refusal =
+        row.kind == qelNoFile::Folder
+            ? "\"" + path + "\" is a folder, not a file."
+            : "\"" + path + "\" is not a regular file (a named pipe, a device or a socket).";
+    qelTestLogRecorder log;
+    qelPref prefs;
+    prefs.setPath(path);
+    {
+      qelPipeWatch watch(path);
+      EXPECT_FALSE(prefs.load());
+      EXPECT_FALSE(watch.waited()) << "the preferences reader waited on the pipe";
+    }
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, "It is passed over."), 1);
+    EXPECT_EQ(prefs.getInt("audio samplerate", 44100), 44100);
+    EXPECT_FALSE(prefs.wasReadWhole()) << "the device dialog asks";
+    EXPECT_EQ(prefs.noFileText(), refusal);
+    qelDeviceChoiceNote::Why why;
+    why.preferencesDamaged = true;
+    why.preferencesNoFile = prefs.noFileText();
+    why.preferencesPath = path;
+    why.keptAs = prefs.keepUnreadAside();
+    EXPECT_EQ(why.keptAs, "") << "nothing to keep aside";
+    EXPECT_EQ(qelDeviceChoiceNote::compose(why),
+              "Please select a device for audio input and output.\nThe audio choices stored before could not be "
+              "read: " + refusal + "\nThe choice made here is not kept while it is in the file's place.\n ");
+    prefs.setInt("audio samplerate", 48000);
+    {
+      qelPipeWatch watch(path);
+      EXPECT_FALSE(prefs.save());
+      EXPECT_FALSE(watch.waited());
+    }
+    prefs.setPath("");
+    EXPECT_TRUE(qelNoFileStays(path, row.kind));
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

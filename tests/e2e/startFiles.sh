@@ -11,7 +11,12 @@
 #      dialog offers what the machine has (a driver technology and its devices are
 #      chosen) and names the choice that is not there;
 #   5. a data folder with a long path that cannot be written: the device dialog's note
-#      keeps the path whole on its own line and the dialog grows to it, within the screen.
+#      keeps the path whole on its own line and the dialog grows to it, within the screen;
+#   6. a named pipe (a folder, a device) in the place of each file the start reads
+#      (options.ini, preferences.dat, vst_opening.txt, a bank, live_preset.dat): the start
+#      comes to its main window, says what it met where it holds the user's work (one box;
+#      the device dialog for the preferences; the exit's box for the chain it could not
+#      save), and the thing is left in place.
 #
 #   startFiles.sh OUTDIR
 #
@@ -197,6 +202,55 @@ else
     fi
   fi
 fi
+
+# ---- 6. Something that is no file in the place of a file the start reads -----------------
+QEL_DATA=$data
+# no_file PLACE KIND BOXES WORDS [dialog] [EXIT-WORDS]: PLACE, under the data folder, made a
+# named pipe (KIND fifo), a folder (dir) or a device (dev: a link to /dev/zero). The start must come to its main window with
+# BOXES boxes (and the device dialog when asked, "dialog"; "-" for none), its log holding
+# WORDS (a pattern; empty: not asked, as where the options that turn the log on are what
+# is no file), the exit's log EXIT-WORDS when given, and the pipe or folder must stay in
+# place after the exit, which answers whatever box it shows.
+no_file() {
+  local place=$1 kind=$2 want=$3 words=$4 ask=${5:-} exit_words=${6:-}
+  [[ $ask == - ]] && ask=
+  local at=$QEL_DATA/$place test=-p what="a named pipe"
+  STEP=6-$kind-${place//\//-}
+  [[ $kind == dir ]] && test=-d what="a folder"
+  [[ $kind == dev ]] && test=-c what="a device"
+  cp "$good_prefs" "$QEL_DATA/preferences.dat"
+  printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+  rm -rf "$at" "$QEL_DATA/Session.htm"
+  mkdir -p "$(dirname "$at")"
+  case $kind in
+    fifo) mkfifo "$at" ;;
+    dir) mkdir "$at" ;;
+    dev) ln -s /dev/zero "$at" ;;
+  esac
+  if start "$STEP" $ask; then
+    boxes=$((boxes_before + $(qel_box_count 8)))
+    qel_shot "$STEP-running"
+    cp "$QEL_DATA/Session.htm" "$QEL_OUT/$STEP-Session.htm" 2>/dev/null
+    told=1
+    [[ -z $words ]] || qel_log_has "$QEL_DATA" "$words" || told=0
+    qel_quit || fail "$STEP" "File -> Exit does not end the program"
+    [[ -z $exit_words ]] || qel_log_has "$QEL_DATA" "$exit_words" || told=0
+    if ((boxes == want && told == 1)) && test $test "$at"; then
+      pass "$STEP $what as $place: the main window came with $boxes box(es)${words:+, the log says so}${exit_words:+, the exit says the chain is not saved}; it is left in place"
+    else
+      fail "$STEP" "boxes $boxes (want $want, see $STEP-box.png), told $told ('$words' '$exit_words'); left in place: $(test $test "$at" && echo yes || echo no)"
+    fi
+  fi
+  rm -rf "$at"
+}
+no_file options.ini fifo 0 ''
+no_file preferences.dat fifo 0 'The audio choices stored before could not be read: .{1,6}[^ ]*/preferences\.dat.{1,6} is not a regular file \(a named pipe, a device or a socket\)\.' dialog
+no_file vst_opening.txt fifo 0 'vst_opening\.txt.{1,6} is not a regular file \(a named pipe, a device or a socket\)\. It is passed over\.'
+no_file banks/0.bank fifo 1 'A bank was not read: its file is no file\.'
+no_file banks/0.bank dir 1 'A bank was not read: its file is no file\.'
+no_file banks/0.bank dev 1 'A bank was not read: its file is no file\.'
+no_file live_preset.dat fifo 1 'The last chain could not be restored:' - 'The chain could not be saved for the next start:'
+no_file live_preset.dat dir 1 'The last chain could not be restored:' - 'The chain could not be saved for the next start:'
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

@@ -192,6 +192,7 @@ bool qelAudioHost::prepareAudioSubSystem() {
     // A stored choice that could not be read asks again: the file is kept aside first.
     if (!m_pref.wasReadWhole()) {
       why.preferencesDamaged = true;
+      why.preferencesNoFile = m_pref.noFileText();
       why.preferencesPath = m_pref.path();
       why.keptAs = m_pref.keepUnreadAside();
     }

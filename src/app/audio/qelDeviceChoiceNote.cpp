@@ -4,7 +4,10 @@
 
 std::string qelDeviceChoiceNote::compose(const Why& why) {
   std::string lines;
-  if (why.preferencesDamaged) {
+  if (why.preferencesDamaged && !why.preferencesNoFile.empty()) {
+    lines += "\nThe audio choices stored before could not be read: " + why.preferencesNoFile +
+             "\nThe choice made here is not kept while it is in the file's place.";
+  } else if (why.preferencesDamaged) {
     lines += "\nThe audio choices stored before could not be read: the file that holds them is damaged";
     // The file it was kept under, as the bank and chain boxes name theirs.
     if (why.keptAs.empty())

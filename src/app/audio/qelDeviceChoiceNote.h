@@ -14,6 +14,8 @@ class qelDeviceChoiceNote {
     bool preferencesDamaged = false;
     std::string preferencesPath;
     std::string keptAs;
+    // When no file has the preferences' name (a folder, a pipe, a device): that refusal.
+    std::string preferencesNoFile;
     // The driver technology stored before, when it is not offered now, and why (empty
     // when no more is known).
     std::string technologyGone;

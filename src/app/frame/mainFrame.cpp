@@ -13,6 +13,7 @@
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "framework/qelRegularFile.h"
 #include "gui/framework/header/chainHeaderPanel.h"
 #include "gui/framework/main/qelSkinFile.h"
 #include "gui/framework/midimap/qelMidiLearner.h"
@@ -20,8 +21,10 @@
 #include <portaudio.h>
 #include <wx/dir.h>
 #include <wx/icon.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/wfstream.h>
 #include <wx/xrc/xmlres.h>
 
 #ifdef __WXGTK3__
@@ -60,8 +63,16 @@ mainFrame::mainFrame(const wxString& title)
       m_audio(g_pMyApp->m_preferences, g_pMyApp->m_wrapper),
       m_midi(std::make_unique<qelPortMidiInput>(), g_pMyApp->m_preferences, g_pMyApp->m_wrapper),
       m_sTitle(title) {
-  wxIcon icon;
-  if (icon.LoadFile(qelSkinFile("/skins/live.ico"), wxBITMAP_TYPE_ICO)) SetIcon(icon);
+  // Read through the opener: a pipe of the icon's name is passed over, never waited on.
+  if (const int fd = qelRegularFile::open(qelSkinFile("/skins/live.ico").utf8_string()); fd >= 0) {
+    wxFileInputStream in(fd);  // takes the descriptor
+    wxImage image;
+    if (image.LoadFile(in, wxBITMAP_TYPE_ICO)) {
+      wxIcon icon;
+      icon.CopyFromBitmap(wxBitmap(image));
+      SetIcon(icon);
+    }
+  }
   buildMenus();
   // MIDI learn tells the user when there is no input to learn from.
   qelMidiLearner::setInputOpenQuery([this] { return m_midi.isOpen(); });

@@ -3,6 +3,7 @@
 #include "framework/qelAtomicFile.h"
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelUtf32Field.h"
 
 #include <climits>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sstream>
 
 namespace {
 
@@ -31,13 +33,10 @@ uint32_t lengthWord(const unsigned char* p) {
 
 // Whether the file at path holds exactly these bytes.
 bool fileHolds(const std::string& path, const std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  if (static_cast<std::streamoff>(in.tellg()) != static_cast<std::streamoff>(bytes.size())) return false;
-  in.seekg(0);
-  std::string held(bytes.size(), '\0');
-  return static_cast<bool>(in.read(held.data(), static_cast<std::streamsize>(held.size()))) && held == bytes;
+  qelFile file;
+  if (const int fd = qelRegularFile::open(path); fd >= 0) file.Attach(fd);
+  std::string held;
+  return file.readUpTo(held, static_cast<int64_t>(bytes.size())) == qelFile::LimitedRead::Whole && held == bytes;
 }
 
 }  // namespace
@@ -88,22 +87,34 @@ qelPref::Record* qelPref::find(const std::string& key, int32_t type) {
 bool qelPref::load() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (m_path.empty()) return false;
-  struct stat st {};
-  if (stat(m_path.c_str(), &st) != 0) {
+  m_sNoFile.clear();
+  qelRegularFile::Refusal why = qelRegularFile::Refusal::None;
+  qelFile file;
+  if (const int fd = qelRegularFile::open(m_path, &why); fd >= 0) file.Attach(fd);
+  if (why == qelRegularFile::Refusal::Missing) {
     QEL_LOG(QEL_LOG_WARNING, "No preferences file %s. First run of program?", m_path.c_str());
     return false;
   }
-  if (st.st_size > QEL_MAX_SETTINGS_FILE_BYTES) {
+  if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile) {
+    // Passed over (the opener logged it): the defaults stand, and the device dialog asks.
+    m_sNoFile = qelRegularFile::refusalText(m_path, why);
+    m_bReadWhole = false;
+    return false;
+  }
+  std::string bytes;
+  const qelFile::LimitedRead got = file.readUpTo(bytes, QEL_MAX_SETTINGS_FILE_BYTES);
+  if (got == qelFile::LimitedRead::TooLarge) {
     QEL_LOG(QEL_LOG_ERROR, "Preferences file %s is larger than %lld bytes and is not read", m_path.c_str(),
             static_cast<long long>(QEL_MAX_SETTINGS_FILE_BYTES));
     m_bReadWhole = false;  // the next save keeps it aside
     return false;
   }
-  std::ifstream in(m_path, std::ios::binary);
-  if (!in) {
+  if (!file.IsOpened()) {
     QEL_LOG(QEL_LOG_WARNING, "Could not open preferences file");
     return false;
   }
+  // What could not be read counts as the end of the file: the records' checks see it cut.
+  std::istringstream in(bytes);
   // Anything left out below makes the next save keep the original beside the new file.
   m_bReadWhole = false;
   unsigned char header[12] = {};

@@ -31,6 +31,9 @@ class qelPref {
   bool save();
   // False after a load that skipped part of the file, until a save has kept it aside.
   bool wasReadWhole() const { return m_bReadWhole; }
+  // Why the last load read nothing because no file has the name (a folder, a pipe, a
+  // device in its place); empty otherwise.
+  const std::string& noFileText() const { return m_sNoFile; }
   // Keeps a file that the last load could not read whole aside now, as the next save
   // would; the path it is kept under, empty when there is nothing to keep or it could not
   // be kept (the next save then tries again).
@@ -68,4 +71,5 @@ class qelPref {
   std::vector<std::unique_ptr<Record>> m_records;
   std::recursive_mutex m_lock;
   bool m_bReadWhole = true;
+  std::string m_sNoFile;  // see noFileText()
 };

@@ -1,18 +1,18 @@
 #include "convolver/measure/qelSpiceReader.h"
 
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 
 #include <wx/filename.h>
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace {
 
 // Larger exports are not what a simulator writes for one plot; they are refused unread.
-constexpr std::streamoff kMaxFileBytes = 64 << 20;
+constexpr int64_t kMaxFileBytes = int64_t{64} << 20;
 constexpr std::string_view kStep = "Step Information: ";
 constexpr std::string_view kRun = "(Run: ";
 
@@ -95,16 +95,16 @@ qelSpiceReader::Curves qelSpiceReader::parse(std::string_view bytes, const wxStr
 }
 
 qelSpiceReader::Curves qelSpiceReader::readFile(const wxString& path) {
-  std::ifstream in(path.utf8_string(), std::ios::binary);
-  if (!in) return {};
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxFileBytes) {
-    QEL_LOG(QEL_LOG_WARNING, "Simulator export too large to read: %lld bytes", static_cast<long long>(size));
-    return {};
+  qelFile file(path.utf8_string().c_str(), 0);
+  if (!file.IsOpened()) return {};
+  std::string bytes;
+  switch (file.readUpTo(bytes, kMaxFileBytes)) {
+    case qelFile::LimitedRead::Whole: break;
+    case qelFile::LimitedRead::TooLarge:
+      QEL_LOG(QEL_LOG_WARNING, "Simulator export too large to read: more than %lld bytes",
+              static_cast<long long>(kMaxFileBytes));
+      return {};
+    case qelFile::LimitedRead::Failed: return {};
   }
-  in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (size > 0 && !in.read(bytes.data(), size)) return {};
   return parse(bytes, wxFileName(path).GetName());
 }

@@ -7,11 +7,12 @@
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "framework/qelRegularFile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -76,10 +77,21 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
                                        std::vector<uint8_t>* restored) {
   if (restored) restored->clear();
   if (path.empty()) return qelLivePresetResult::None;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return qelLivePresetResult::None;  // the normal first run
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size == 0) {
+  qelRegularFile::Refusal why = qelRegularFile::Refusal::None;
+  qelStdioFile f = qelRegularFile::openStream(path, &why);
+  if (why == qelRegularFile::Refusal::Missing) return qelLivePresetResult::None;  // the normal first run
+  if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile) {
+    // It may be the user's own (a pipe, a folder): never waited on, read or replaced.
+    qelMessage(kStyleOkWarning, "The last chain could not be restored:\n%s\n\n%s",
+               qelRegularFile::refusalText(path, why).c_str(),
+               "It is left as it is: nothing was read from it, and the chain is not saved there "
+               "while it is in the file's place.");
+    return qelLivePresetResult::Unreadable;
+  }
+  struct stat st {};
+  const bool sized = f && fstat(fileno(f.get()), &st) == 0;
+  const std::uintmax_t size = sized ? static_cast<std::uintmax_t>(st.st_size) : 0;
+  if (sized && size == 0) {
     // Nothing is lost, but the user expects the chain of the last run.
     QEL_LOG(QEL_LOG_WARNING, "%s is empty: there is no chain to restore", path.c_str());
     qelMessage(kStyleOkWarning,
@@ -90,13 +102,12 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
     return qelLivePresetResult::Empty;
   }
   qelPresetPassedOver passed;
-  if (ec || size > static_cast<std::uintmax_t>(QEL_MAX_PRESET_CHUNK_BYTES)) {
-    passed.refusal = ec ? "The file could not be read." : "The file is larger than any chain this program saves.";
+  if (!sized || size > static_cast<std::uintmax_t>(QEL_MAX_PRESET_CHUNK_BYTES)) {
+    passed.refusal = !sized ? "The file could not be read." : "The file is larger than any chain this program saves.";
     return keepAside(path, passed);
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   std::vector<uint8_t> chunk(static_cast<size_t>(size));
-  if (!f || std::fread(chunk.data(), 1, chunk.size(), f.get()) != chunk.size()) {
+  if (!qelReadExactly(f.get(), chunk.data(), chunk.size())) {
     passed.refusal = "The file could not be read.";
     return keepAside(path, passed);
   }

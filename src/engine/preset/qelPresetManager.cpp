@@ -7,6 +7,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelFormatted.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelStdioFile.h"
 #include "framework/qelUtf32Field.h"
@@ -26,15 +27,22 @@ bool fileExists(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
-// A bank file opened past its header; null (and logged) when it is missing, shorter than its
-// header or of another version.
-qelStdioFile openBank(const std::string& path, qelBankHeader& header, const std::string& missing) {
+// A bank file opened past its header; null (and logged) when it is missing, no regular file
+// (never waited on), shorter than its header or of another version. why, when given,
+// receives the opener's refusal.
+qelStdioFile openBank(const std::string& path, qelBankHeader& header, const std::string& missing,
+                      qelRegularFile::Refusal* why = nullptr) {
   std::memset(&header, 0, sizeof header);
+  if (why) *why = qelRegularFile::Refusal::None;
   if (!fileExists(path)) {
     QEL_LOG(QEL_LOG_VERBOSE, "%s", missing.c_str());
+    if (why) *why = qelRegularFile::Refusal::Missing;
     return nullptr;
   }
-  qelStdioFile f(std::fopen(path.c_str(), "rb"));
+  qelRegularFile::Refusal refusal = qelRegularFile::Refusal::None;
+  qelStdioFile f = qelRegularFile::openStream(path, &refusal);
+  if (why) *why = refusal;
+  if (refusal == qelRegularFile::Refusal::Folder || refusal == qelRegularFile::Refusal::NotAFile) return nullptr;
   if (!f || qelBankRecordWalk::readHeader(f.get(), header) != qelBankRecordWalk::Header::Read) {
     QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
     return nullptr;
@@ -150,6 +158,7 @@ void qelPresetManager::buildCache() {
   QEL_SCOPE("qelPresetManager::buildCache");
   m_rebuild.clear();
   m_bankCache.clear();
+  m_notFiles.clear();
   for (int32_t id = 0; id < QEL_BANK_COUNT; ++id) buildCacheOneBank(id);
   m_programCache.swap(m_rebuild);
   m_rebuild.clear();
@@ -158,7 +167,10 @@ void qelPresetManager::buildCache() {
 void qelPresetManager::buildCacheOneBank(int32_t bankId) {
   const std::string path = getBankFileName(bankId);
   qelBankHeader header{};
-  qelStdioFile f = openBank(path, header, noBankNumbered(bankId));
+  qelRegularFile::Refusal why = qelRegularFile::Refusal::None;
+  qelStdioFile f = openBank(path, header, noBankNumbered(bankId), &why);
+  if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile)
+    m_notFiles.push_back(qelRegularFile::refusalText(path, why));
   if (!f) return;
   m_bankCache.push_back({nameOf(header.name), bankId});
   qelBankRecordWalk walk(f.get());
@@ -170,6 +182,19 @@ void qelPresetManager::buildCacheOneBank(int32_t bankId) {
       m_rebuild.push_back(cacheEntry(step.head, bankId));
     if (endsTheWalk(step.kind)) logMayBeCorrupt(path);
   }
+}
+
+std::string qelPresetManager::notFilesText() const {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  if (m_notFiles.empty()) return {};
+  const bool one = m_notFiles.size() == 1;
+  std::string text = one ? "A bank was not read: its file is no file.\n"
+                         : qelFormatted("%d banks were not read: their files are no files.\n",
+                                        static_cast<int32_t>(m_notFiles.size()));
+  for (const std::string& line : m_notFiles) text += line + "\n";
+  text += one ? "\nThe lists leave the bank out, and nothing is stored in its place."
+              : "\nThe lists leave these banks out, and nothing is stored in their place.";
+  return text;
 }
 
 std::vector<qelNamedId> qelPresetManager::getCachedBankNames() {
@@ -237,9 +262,15 @@ bool qelPresetManager::getPresetContent(int32_t bankId, int32_t programIndex, qe
   if (unreadable) unreadable->clear();
   const std::string path = getBankFileName(bankId);
   qelBankHeader header{};
-  qelStdioFile f = openBank(path, header, noBankNumbered(bankId));
+  qelRegularFile::Refusal why = qelRegularFile::Refusal::None;
+  qelStdioFile f = openBank(path, header, noBankNumbered(bankId), &why);
   if (!f) {
-    if (unreadable) *unreadable = fileExists(path) ? "The bank file is damaged." : "The bank file is missing.";
+    if (unreadable) {
+      if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile)
+        *unreadable = qelRegularFile::refusalText(path, why);
+      else
+        *unreadable = fileExists(path) ? "The bank file is damaged." : "The bank file is missing.";
+    }
     return false;
   }
   qelBankRecordWalk walk(f.get());

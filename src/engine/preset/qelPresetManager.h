@@ -53,6 +53,9 @@ class qelPresetManager {
                  std::string* failure = nullptr) const;
 
   void buildCache();
+  // The box of the start when the last cache build met bank names that are no files (a
+  // folder, a pipe, a device): each named, left in place; empty when there were none.
+  std::string notFilesText() const;
   std::vector<qelNamedId> getCachedBankNames();
   std::vector<qelNamedId> getCachedPresetNames(int32_t bankId);
   std::string getPresetName(int32_t bankId, int32_t programIndex);
@@ -134,6 +137,7 @@ class qelPresetManager {
   std::vector<qelProgramCacheEntry> m_programCache;
   std::vector<qelProgramCacheEntry> m_rebuild;
   std::vector<qelNamedId> m_bankCache;
+  std::vector<std::string> m_notFiles;  // the refusal of each bank name that is no file
   int32_t m_iFirstWritableBank;
 };
 

@@ -7,6 +7,8 @@
 #include "framework/qelFileNameLimit.h"
 #include "framework/qelFormatted.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelStdioFile.h"
 #include "framework/qelUnicode.h"
@@ -15,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -23,21 +24,18 @@ namespace {
 
 constexpr const char* kCorrupt = "File is corrupt.";
 constexpr const char* kWrongVersion = "Wrong file format version.";
+constexpr int32_t kStyleOkWarning = 0x104;
 
 std::string corrupt(const std::string& detail) { return std::string(kCorrupt) + "\n" + detail; }
 
 // The whole file, or false when it cannot be read in full.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
-  if (path.empty()) return false;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > INT32_MAX) return false;
-  out.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(out.data()), size);
-  return in.gcount() == size;
+  const qelStdioFile f = qelRegularFile::openStream(path);
+  struct stat st {};
+  if (!f || fstat(fileno(f.get()), &st) != 0 || st.st_size > INT32_MAX) return false;
+  out.resize(static_cast<size_t>(st.st_size));
+  return qelReadExactly(f.get(), out.data(), out.size());
 }
 
 // Opens a file chosen for import and takes its size; false with the reason for the user.
@@ -69,9 +67,13 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, qel
     reason = text;
     return false;
   }
-  f.reset(std::fopen(path.c_str(), "rb"));
+  qelRegularFile::Refusal why = qelRegularFile::Refusal::None;
+  f = qelRegularFile::openStream(path, &why);
   if (!f) {
-    reason = std::strerror(errno);
+    // Replaced by something that is no file since it was looked at.
+    reason = why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile
+                 ? "It is not a regular file."
+                 : std::strerror(errno);
     return false;
   }
   size = static_cast<int64_t>(st.st_size);
@@ -324,16 +326,24 @@ int g_iPresetManagerRefs = 0;
 }  // namespace
 
 qelPresetManager* createPresetManager(int32_t firstWritableBankId) {
-  std::lock_guard<std::recursive_mutex> guard(qelPresetManager::globalLock());
-  QEL_SCOPE("createPresetManager");
-  if (g_pPresetManager) {
-    QEL_LOG(QEL_LOG_STATUS, "Returning existing manager");
-  } else {
-    QEL_LOG(QEL_LOG_STATUS, "Creating new manager");
-    g_pPresetManager = new qelPresetManager(firstWritableBankId);
+  std::string notFiles;
+  qelPresetManager* manager = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(qelPresetManager::globalLock());
+    QEL_SCOPE("createPresetManager");
+    if (g_pPresetManager) {
+      QEL_LOG(QEL_LOG_STATUS, "Returning existing manager");
+    } else {
+      QEL_LOG(QEL_LOG_STATUS, "Creating new manager");
+      g_pPresetManager = new qelPresetManager(firstWritableBankId);
+      notFiles = g_pPresetManager->notFilesText();
+    }
+    ++g_iPresetManagerRefs;
+    manager = g_pPresetManager;
   }
-  ++g_iPresetManagerRefs;
-  return g_pPresetManager;
+  // Once, when the banks are first read: the box runs the event loop, so not under the lock.
+  if (!notFiles.empty()) qelMessage(kStyleOkWarning, "%s", notFiles.c_str());
+  return manager;
 }
 
 void releasePresetManager(qelPresetManager*) {

@@ -1,13 +1,12 @@
 #include "engine/preset/qelRsaKey.h"
 
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <fstream>
-#include <sstream>
 
 std::shared_ptr<const qelRsaKey> qelRsaKey::adopt(EVP_PKEY* key, bool isPrivate) {
   if (!key) return nullptr;
@@ -28,14 +27,13 @@ std::shared_ptr<const qelRsaKey> qelRsaKey::fromPem(const std::string& pem, bool
 }
 
 std::shared_ptr<const qelRsaKey> qelRsaKey::loadPem(const std::string& path, bool isPrivate) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  qelFile file(path.c_str(), 0);
+  std::string text;
+  if (file.readUpTo(text, QEL_MAX_SETTINGS_FILE_BYTES) != qelFile::LimitedRead::Whole) {
     QEL_LOG(QEL_LOG_WARNING, "Could not read preset key file %s", path.c_str());
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto key = fromPem(text.str(), isPrivate);
+  auto key = fromPem(text, isPrivate);
   if (!key) QEL_LOG(QEL_LOG_WARNING, "Preset key file %s holds no RSA key", path.c_str());
   return key;
 }

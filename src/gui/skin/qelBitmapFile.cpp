@@ -2,6 +2,7 @@
 #include <wx/wfstream.h>
 
 #include "framework/qelLog.h"
+#include "framework/qelRegularFile.h"
 #include "gui/skin/qelAegForm.h"
 #include "gui/skin/qelBitmap.h"
 #include "gui/skin/qelPngToAegStreamer.h"
@@ -35,8 +36,11 @@ qelBitmap::qelBitmap(const wxString& path, wxBitmapType type) {
     wxImage image;
     {
       wxLogNull quiet;
-      wxFileInputStream stream(path);
-      decoded = stream.IsOk() && decode(stream, type, image);
+      // A pipe or a device of a skin image's name is passed over, never waited on.
+      if (const int fd = qelRegularFile::open(path.utf8_string()); fd >= 0) {
+        wxFileInputStream stream(fd);  // takes the descriptor
+        decoded = stream.IsOk() && decode(stream, type, image);
+      }
     }
     if (decoded) loadFromImage(image);
   }

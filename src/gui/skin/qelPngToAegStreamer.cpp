@@ -1,5 +1,7 @@
 #include "gui/skin/qelPngToAegStreamer.h"
 
+#include "framework/qelRegularFile.h"
+
 #include <wx/log.h>
 
 #include <algorithm>
@@ -7,7 +9,10 @@
 qelPngToAegStreamer::qelPngToAegStreamer(const wxString& path) {
   wxLogNull quiet;  // a missing file is reported by the loader, not by a dialog
   m_pFile = std::make_unique<wxFile>();
-  if (!m_pFile->Open(path, wxFile::read)) m_lasterror = wxSTREAM_READ_ERROR;
+  if (const int fd = qelRegularFile::open(path.utf8_string()); fd >= 0)
+    m_pFile->Attach(fd);
+  else
+    m_lasterror = wxSTREAM_READ_ERROR;
 }
 
 qelPngToAegStreamer::~qelPngToAegStreamer() = default;

@@ -1,5 +1,7 @@
 #include "modules/vsthost/qelElfNeeded.h"
 
+#include "framework/qelRegularFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,12 +202,12 @@ std::optional<std::vector<std::string>> parseSource(const Source& source) {
 }  // namespace
 
 std::optional<std::vector<std::string>> qelElfNeeded::read(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file, and never waited on: a FIFO or device would never end.
+  const int fd = qelRegularFile::open(path);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   std::optional<std::vector<std::string>> result;
-  // Only a regular file: a FIFO or device would never end.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) result = parseSource(Source(fd, static_cast<uint64_t>(st.st_size)));
+  if (::fstat(fd, &st) == 0) result = parseSource(Source(fd, static_cast<uint64_t>(st.st_size)));
   ::close(fd);
   return result;
 }

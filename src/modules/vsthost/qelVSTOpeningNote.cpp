@@ -3,11 +3,11 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelRegularFile.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -33,7 +33,8 @@ std::string qelVSTOpeningNote::notePath() { return qelDataFilePath(kFile); }
 std::optional<std::string> qelVSTOpeningNote::leftBehind() {
   const std::string note = notePath();
   if (note.empty()) return std::nullopt;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(note.c_str(), "rb"), &std::fclose);
+  // A pipe or a folder of the note's name is no note (the opener logs it), and stays.
+  const qelStdioFile f = qelRegularFile::openStream(note);
   if (!f) return std::nullopt;
   std::string path;
   char buffer[4096];

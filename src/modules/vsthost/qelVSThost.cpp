@@ -2,6 +2,7 @@
 
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelUnicode.h"
 #include "modules/vsthost/qelVSTOpeningNote.h"
@@ -52,6 +53,14 @@ qelVSThost::~qelVSThost() { unloadPlugin(); }
 
 void* qelVSThost::openModule(const std::string& path, std::string* reason) {
   QEL_SCOPE("qelVSThost::openModule");
+  // The loader opens the file as it stands: a pipe of the name would hold it forever.
+  if (qelRegularFile::whatIsAt(path) == qelRegularFile::Refusal::NotAFile) {
+    QEL_LOG(QEL_LOG_WARNING, "%s It is passed over.",
+            qelRegularFile::refusalText(path, qelRegularFile::Refusal::NotAFile).c_str());
+    if (reason != nullptr)
+      *reason = "not a loadable library: it is not a regular file (a named pipe, a device or a socket)";
+    return nullptr;
+  }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* error = dlerror();

@@ -10,11 +10,14 @@
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestNoFile.h"
 #include "support/qelTestPlugin.h"
 #include "support/qelVSTHostRecord.h"
 #include "support/qelVSTListFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -285,6 +288,52 @@ TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
     EXPECT_EQ(boxes.shown[0].text, boxFor("Crashy", c.inChain, c.markedBefore));
     EXPECT_EQ(boxes.shown[0].style, 0x104);
   }
+}
+
+// Something that is no file in the place of the opening note or of the plug-in list (a
+// pipe, a folder, a device) is never waited on or read: the start finds no note to act
+// on (or no listed plug-in to mark), shows no box, and leaves the thing where it is.
+TEST_F(VSTOpenRecovery, NoFileInTheNotesOrTheListsPlaceIsPassedOver) {
+  for (const char* name : {qelVSTOpeningNote::kFile, qelVSTPluginList::kListFile}) {
+    for (const qelNoFileRow& row : kQelNoFiles) {
+      SCOPED_TRACE(std::string(name) + ", " + row.name);
+      const std::string path = qelDataDir() + name;
+      const bool list = std::string(name) == qelVSTPluginList::kListFile;
+      if (list) qelTestWriteFile(qelVSTOpeningNote::notePath(), qelTestPlugin::path("crash_open"));
+      ASSERT_TRUE(qelMakeNoFile(path, row.kind));
+      qelTestMessagePresenter boxes;
+      qelTestLogRecorder log;
+      {
+        qelPipeWatch watch(path);
+        EXPECT_FALSE(qelVSThost::recoverInterruptedOpen());
+        EXPECT_FALSE(qelVSThost::tellInterruptedOpen());
+        EXPECT_FALSE(watch.waited()) << "the start waited on the pipe";
+      }
+      EXPECT_TRUE(boxes.shown.empty());
+      EXPECT_EQ(log.count(QEL_LOG_WARNING, "It is passed over."), 1);
+      EXPECT_TRUE(qelNoFileStays(path, row.kind));
+      std::filesystem::remove(path);
+      if (list) storeList({{"Crashy", qelTestPlugin::path("crash_open"), kCrashOpenID, true}});
+    }
+  }
+}
+
+// A plug-in library whose name is a pipe is never handed to the loader, which would wait
+// on it for ever: the probe says why, and opening it fails at once.
+TEST_F(VSTOpenRecovery, APluginThatIsAPipeIsNeverLoaded) {
+  const std::string path = qelDataDir() + "/piped.so";
+  ASSERT_TRUE(qelMakeNoFile(path, qelNoFile::Pipe));
+  qelTestMessagePresenter boxes;
+  qelPipeWatch watch(path);
+  uint32_t id = 0;
+  std::string name;
+  std::string reason;
+  EXPECT_FALSE(qelVSThost::queryFileTry(path, id, name, &reason));
+  EXPECT_EQ(reason, "not a loadable library: it is not a regular file (a named pipe, a device or a socket)");
+  qelVSThost host;
+  EXPECT_FALSE(host.loadPlugin(path));
+  EXPECT_FALSE(watch.waited()) << "the loader waited on the pipe";
+  EXPECT_TRUE(qelNoFileStays(path, qelNoFile::Pipe));
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
+#include "framework/qelFile.h"
 #include "framework/qelLog.h"
 #include "gui/framework/chooser/qelModuleDescription.h"
 #include "gui/framework/main/qelSkinFile.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -24,14 +24,11 @@ bool writeText(const std::string& path, const std::string& text) {
 }
 
 bool copyWhole(const std::string& from, const std::string& to) {
-  wxFFile in(wxString::FromUTF8(from), "rb");
-  if (!in.IsOpened()) return false;
-  std::string bytes;
-  const wxFileOffset length = in.Length();
-  if (length < 0) return false;
-  bytes.resize(static_cast<size_t>(length));
-  if (in.Read(bytes.data(), bytes.size()) != bytes.size()) return false;
-  return qelAtomicFile::writeWhole(to, bytes.data(), bytes.size());
+  qelFile in(from.c_str(), 0);
+  int32_t length = 0;
+  const std::unique_ptr<uint8_t[]> bytes = in.readAll(length);
+  if (!bytes) return false;
+  return qelAtomicFile::writeWhole(to, bytes.get(), static_cast<size_t>(length));
 }
 
 }  // namespace
