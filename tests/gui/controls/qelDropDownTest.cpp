@@ -474,8 +474,8 @@ void requestClose(wxWindow* window) {
 // While the real field is open, the window's close button and its menus' keys (Alt+X, File
 // -> Exit), pressed as the display hands them over, end the edit as Escape does, name
 // unchanged, and then close the window or run the menu entry, once the gesture is done.
-// The close button is heard after a paste too (reading the clipboard yields to the toolkit,
-// which then sets its own event handler back). Other keys stay the field's.
+// The close button is heard after a paste too (reading another program's clipboard yields
+// to the toolkit, which then sets its own event handler back). Other keys stay the field's.
 TEST_F(DropDown, TheWindowsCloseButtonAndMenuKeysEndTheEditAndReachTheWindow) {
   auto* file = new wxMenu;
   file->Append(wxID_EXIT, "E&xit\tAlt-X");
@@ -523,8 +523,21 @@ TEST_F(DropDown, TheWindowsCloseButtonAndMenuKeysEndTheEditAndReachTheWindow) {
         field->textField()->SetInsertionPointEnd();
         field->textField()->Paste();
         held = field->textField()->GetValue().ToStdString(wxConvUTF8);
+        // A clipboard that another program holds is read in a yield to the toolkit (this
+        // one is the test's own, read at once), and every yield sets GTK's own event
+        // handler back.
+        wxTheApp->Yield(true);
         // As a user's click, some time after the paste.
-        wxTheApp->CallAfter([this] { requestClose(frame); });
+        wxTheApp->CallAfter([this, field] {
+          requestClose(frame);
+          while (gtk_events_pending()) gtk_main_iteration();
+          // A request not heard leaves the field open: Escape ends it, and the test fails.
+          if (field->IsModal()) {
+            wxKeyEvent escape(wxEVT_CHAR);
+            escape.m_keyCode = WXK_ESCAPE;
+            field->textField()->OnChar(escape);
+          }
+        });
         return;
       }
       field->textField()->SetInsertionPointEnd();
