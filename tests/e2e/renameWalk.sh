@@ -200,8 +200,9 @@ no_box 5
 # display ends).
 pasted=$(printf '\xe9\x9f\xb3\xe8\x89\xb2%.0s' {1..100})
 kept=$(printf '\xe9\x9f\xb3\xe8\x89\xb2%.0s' {1..63})$'\xe9\x9f\xb3'
-printf '%s' "$pasted" | xclip -selection clipboard
-if open_field program; then
+if ! command -v xclip >/dev/null; then
+  fail 5b "xclip is not installed (scripts/setup installs it)"
+elif printf '%s' "$pasted" | xclip -selection clipboard && open_field program; then
   xdotool key ctrl+a
   sleep 0.2
   xdotool key ctrl+v

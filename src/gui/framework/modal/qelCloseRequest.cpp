@@ -8,14 +8,16 @@
 #include <algorithm>
 #include <vector>
 
-// Why the request is taken from the display's events: GTK 3 drops the window manager's
-// close request (GDK_DELETE) for a window outside the grab of a modal window before any
-// signal is emitted, and wx 3.2's own delete handler would drop it too, as it closes a
-// frame only while no modal dialog runs. No wx event ever arrives, so the request is taken
-// where it enters the toolkit: GDK's event handler, which hands every other event on
-// unchanged. wx 3.2 sets GTK's own handler back at the end of every yield (reading the
-// clipboard for a paste yields), so while a hold lives the handler is set again at each
-// idle time.
+// Why the request is taken from the display's events: a modal window over the main window
+// (a rename field) must end before the window closes, as the window's teardown would free
+// what the modal loop and its caller still use; and the close button must still work. But
+// GTK 3 drops the window manager's close request (GDK_DELETE) for a window outside the
+// grab of a modal window before any signal is emitted, and wx 3.2's own delete handler
+// would drop it too, as it closes a frame only while no modal dialog runs. No wx event ever
+// arrives, so the request is taken where it enters the toolkit: GDK's event handler, which
+// hands every other event on unchanged. wx 3.2 sets GTK's own handler back at the end of
+// every yield (reading another program's clipboard for a paste yields), so while a hold
+// lives the handler is set again at each idle time.
 
 namespace {
 
