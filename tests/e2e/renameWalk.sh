@@ -5,7 +5,8 @@
 # saved it asks first, and No, Return (No is the default key), Escape and the question's
 # close button keep the bank file byte for byte and the names the lists show; Yes stores the
 # new name and the turned rack. A rename of a rack the program holds asks nothing; a name
-# field takes the 127 characters a record keeps of a 200-character name. The window's close
+# field takes the 127 characters a record keeps of a 200-character name, typed or (200 CJK
+# letters) pasted, and refuses an empty name in either field, saying so. The window's close
 # button and Alt+X close the program while a rename field is open (after bank NEW and
 # Return, which names the new bank "Bank 1"), and the exit keeps the chain as always.
 #
@@ -192,6 +193,46 @@ if asks_nothing 5 program "$long"; then
 fi
 qel_shot 5-long-name
 no_box 5
+
+# ---- 5b. 200 letters beyond Latin-1 pasted over the name: the first 127 are kept ---------
+# The clipboard holds them as a user's other program would (xclip serves them until the
+# display ends).
+pasted=$(printf '\xe9\x9f\xb3\xe8\x89\xb2%.0s' {1..100})
+kept=$(printf '\xe9\x9f\xb3\xe8\x89\xb2%.0s' {1..63})$'\xe9\x9f\xb3'
+if ! command -v xclip >/dev/null; then
+  fail 5b "xclip is not installed (scripts/setup installs it)"
+elif printf '%s' "$pasted" | xclip -selection clipboard && open_field program; then
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+v
+  sleep 0.5
+  qel_shot 5b-pasted
+  xdotool key Return
+  sleep 1
+  [[ "$(programs "$bank0")" == "0:$kept" ]]
+  verdict $? 5b "200 CJK letters pasted over the name are kept as their first 127" "after the paste the name kept is '$(programs "$bank0")'"
+fi
+no_box 5b
+
+# ---- 5c. An empty name in either field: refused, said so, the bank file untouched --------
+for row in program bank; do
+  cp "$bank0" "$out/5c-$row-before.bank"
+  open_field "$row" || continue
+  xdotool key ctrl+a BackSpace Return
+  if box=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
+    qel_shot "5c-$row-told"
+    qel_log_lines "$data" "A name cannot be empty: $row 0 keeps its name" >/dev/null
+    told=$?
+    answer "$box" Return || fail 5c "the box about the empty $row name stays after Return"
+    sleep 0.5
+    ((told == 0)) && cmp -s "$bank0" "$out/5c-$row-before.bank"
+    verdict $? 5c "an empty $row name is refused and said so, banks/0.bank byte for byte" "empty $row name: the box $( ((told == 0)) && echo 'names the name kept' || echo 'is not in the log'), the bank file $(cmp -s "$bank0" "$out/5c-$row-before.bank" && echo 'is kept' || echo "changed ('$(programs "$bank0")', bank '$(qel_bank_name "$bank0")')")"
+  else
+    qel_shot "5c-$row-untold"
+    fail 5c "an empty $row name says nothing (bank '$(qel_bank_name "$bank0")', '$(programs "$bank0")')"
+  fi
+  no_box "5c-$row"
+done
 
 # ---- 6. Bank NEW and Return, then the window's close button with the program's field open -
 qel_click "$main" "${QEL_HEADER_KEY_X[new]}" "$QEL_HEADER_BANK_Y"

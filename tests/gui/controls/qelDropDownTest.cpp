@@ -3,11 +3,14 @@
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/dropdown/qelDropDownEditable.h"
 #include "gui/controls/dropdown/qelDropDownExpanded2.h"
+#include "gui/controls/dropdown/qelNameFieldText.h"
 #include "gui/controls/qelSafeFormat.h"
 #include "gui/input/qelEscapeCloser.h"
 #include "qelControlTestKit.h"
 #include "support/qelTestLogRecorder.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
@@ -38,6 +41,33 @@ TEST(DropDownList, FittedTextCutsWholeCharacters) {
   EXPECT_EQ(qelDropDownList::fitText("dir/sub/impulse.wav", 100, false, width), "...lse.wav");
   EXPECT_EQ(qelDropDownList::fitText(wxString::FromUTF8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"), 40, true, width).length(), 4u);
   EXPECT_EQ(qelDropDownList::fitText("abc", 5, false, width), "...");
+}
+
+// A paste takes as many letters as the field has room for, the selection it replaces
+// counted free, and cuts between letters of any length in UTF-8.
+TEST(NameFieldText, APasteTakesTheLettersThatFitCutBetweenLetters) {
+  const std::string e = "\xc3\xa9", cjk = "\xe9\x9f\xb3", guitar = "\xf0\x9f\x8e\xb8";
+  const struct {
+    std::string pasted;
+    size_t held, selected, limit;
+    std::string taken;
+  } rows[] = {
+      {"abcdef", 0, 0, 4, "abcd"},
+      {"abcdef", 2, 0, 4, "ab"},
+      {"abcdef", 4, 4, 4, "abcd"},
+      {"abcdef", 4, 0, 4, ""},
+      {"abcdef", 6, 0, 4, ""},
+      {e + e + e, 0, 0, 2, e + e},
+      {cjk + "x" + cjk, 1, 0, 3, cjk + "x"},
+      {guitar + guitar + guitar, 3, 1, 4, guitar + guitar},
+      {"ab", 0, 0, 127, "ab"},
+  };
+  for (const auto& r : rows) {
+    const std::string taken = qelNameFieldText::taken(r.pasted, r.held, r.selected, r.limit);
+    EXPECT_EQ(taken, r.taken) << r.pasted << " held " << r.held << " selected " << r.selected;
+  }
+  EXPECT_EQ(qelNameFieldText::letters("a" + e + cjk + guitar), 4u);
+  EXPECT_EQ(qelNameFieldText::firstLetters(cjk + guitar, 1), cjk);
 }
 
 TEST(DropDownList, PathsMatchWithoutCaseOrSlashKind) {
@@ -414,9 +444,38 @@ TEST_F(DropDown, TheRenameFieldConfirmsOnEnterEvenUnchanged) {
   }
 }
 
+// A key pressed in the window, as the display hands it to the toolkit.
+void pressKeyIn(wxWindow* window, guint keyval, GdkModifierType state) {
+  GdkWindow* drawable = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+  GdkDisplay* display = gdk_window_get_display(drawable);
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+  key->key.window = GDK_WINDOW(g_object_ref(drawable));
+  key->key.keyval = keyval;
+  key->key.state = state;
+  key->key.time = GDK_CURRENT_TIME;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
+    key->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  g_free(keys);
+  gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+  gdk_event_put(key);
+  gdk_event_free(key);
+}
+
+// The window manager's request to close the window, as the display hands it to the toolkit.
+void requestClose(wxWindow* window) {
+  GdkEvent* request = gdk_event_new(GDK_DELETE);
+  request->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()))));
+  gdk_event_put(request);
+  gdk_event_free(request);
+}
+
 // While the real field is open, the window's close button and its menus' keys (Alt+X, File
-// -> Exit) end the edit as Escape does, name unchanged, and then close the window or run the
-// menu entry, once the gesture is done. Other keys stay the field's.
+// -> Exit), pressed as the display hands them over, end the edit as Escape does, name
+// unchanged, and then close the window or run the menu entry, once the gesture is done.
+// The close button is heard after a paste too (reading another program's clipboard yields
+// to the toolkit, which then sets its own event handler back). Other keys stay the field's.
 TEST_F(DropDown, TheWindowsCloseButtonAndMenuKeysEndTheEditAndReachTheWindow) {
   auto* file = new wxMenu;
   file->Append(wxID_EXIT, "E&xit\tAlt-X");
@@ -431,39 +490,63 @@ TEST_F(DropDown, TheWindowsCloseButtonAndMenuKeysEndTheEditAndReachTheWindow) {
     e.Veto();
   });
   drop->setEditable(true);
+  drop->setEditLimit(127);
   drop->addItem("Name", 1, true);
   struct Row {
     const char* way;
     std::vector<std::string> reached;
   };
   for (const Row& r : {Row{"Alt+X", {"menu " + std::to_string(wxID_EXIT)}}, Row{"close button", {"close"}},
-                       Row{"Alt+Q", {}}, Row{"x", {}}}) {
+                       Row{"close button after a paste", {"close"}}, Row{"Alt+Q", {}}, Row{"x", {}}}) {
     SCOPED_TRACE(r.way);
     reached.clear();
     bool watched = false;
     const std::string way = r.way;
-    wxTheApp->CallAfter([this, way, &watched]() {
+    std::string held, typedKey;
+    wxTheApp->CallAfter([this, way, &watched, &held, &typedKey]() {
       qelDropDownEditable* field = nullptr;
       for (wxWindow* w : wxTopLevelWindows)
         if (auto* e = dynamic_cast<qelDropDownEditable*>(w); e != nullptr && e->IsModal()) field = e;
       if (field == nullptr) return;
       field->textField()->ChangeValue("Typed");
+      field->textField()->SetFocus();
       watched = field->watchesCloseButton();
       if (way == "close button") {
-        // The window manager's request, as the display hands it to the toolkit.
-        GdkEvent* request = gdk_event_new(GDK_DELETE);
-        request->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()))));
-        gdk_event_put(request);
-        gdk_event_free(request);
+        requestClose(frame);
         return;  // the field's loop hands it over
-      } else {
-        wxKeyEvent key(wxEVT_CHAR_HOOK);
-        key.m_keyCode = way == "x" ? 'X' : way.back();
-        key.m_altDown = way != "x";
-        field->GetEventHandler()->ProcessEvent(key);
       }
+      if (way == "close button after a paste") {
+        if (wxTheClipboard->Open()) {
+          wxTheClipboard->SetData(new wxTextDataObject("Pasted"));
+          wxTheClipboard->Close();
+        }
+        field->textField()->SetInsertionPointEnd();
+        field->textField()->Paste();
+        held = field->textField()->GetValue().ToStdString(wxConvUTF8);
+        // A clipboard that another program holds is read in a yield to the toolkit (this
+        // one is the test's own, read at once), and every yield sets GTK's own event
+        // handler back.
+        wxTheApp->Yield(true);
+        // As a user's click, some time after the paste.
+        wxTheApp->CallAfter([this, field] {
+          requestClose(frame);
+          while (gtk_events_pending()) gtk_main_iteration();
+          // A request not heard leaves the field open: Escape ends it, and the test fails.
+          if (field->IsModal()) {
+            wxKeyEvent escape(wxEVT_CHAR);
+            escape.m_keyCode = WXK_ESCAPE;
+            field->textField()->OnChar(escape);
+          }
+        });
+        return;
+      }
+      field->textField()->SetInsertionPointEnd();
+      const guint keyval = way == "x" ? GDK_KEY_x : way == "Alt+X" ? GDK_KEY_x : GDK_KEY_q;
+      pressKeyIn(field, keyval, way == "x" ? GdkModifierType(0) : GDK_MOD1_MASK);
+      while (gtk_events_pending()) gtk_main_iteration();
       // A key the window does not know leaves the field to end by Escape.
       if (field->IsModal()) {
+        typedKey = field->textField()->GetValue().ToStdString(wxConvUTF8);
         wxKeyEvent escape(wxEVT_CHAR);
         escape.m_keyCode = WXK_ESCAPE;
         field->textField()->OnChar(escape);
@@ -475,6 +558,13 @@ TEST_F(DropDown, TheWindowsCloseButtonAndMenuKeysEndTheEditAndReachTheWindow) {
     flushEvents();
     EXPECT_EQ(reached, r.reached);
     EXPECT_TRUE(watched) << "the close button is heard";
+    if (way == "close button after a paste") {
+      EXPECT_EQ(held, "TypedPasted");
+    }
+    // A key that is no menu's goes into the field as typed.
+    if (way == "x") {
+      EXPECT_EQ(typedKey, "Typedx");
+    }
   }
   EXPECT_TRUE(takeEvents().empty()) << "no rename";
 }

@@ -100,6 +100,7 @@ class ScriptedView : public qelChainHeaderView {
     return yes;
   }
   void tellNoBankToDelete() override { log.push_back("no bank to delete"); }
+  void tellNameKept(const std::string& text) override { log.push_back("told: " + text); }
   void releaseNormalizeButton(bool input) override {
     pressed[input] = false;
     logic->onNormalize(input, false);
@@ -388,6 +389,37 @@ TEST_F(ChainHeaderLogic, ARenameAsksBeforeItReplacesAStoredProgramWithADifferent
   view.program = {true, false, "", 0};
   logic.onBankRenamed();
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"save Stage/2 New program/-1", "refill", "edit program 7"}));
+  // An empty or blank name is refused in both lists alike, the rack as stored or not and
+  // with or without a program shown: nothing is stored or asked, the lists show the stored
+  // names again, and the user is told which name stays.
+  const struct {
+    const char* name;
+    void (qelChainHeaderLogic::*op)();
+    const char* text;
+    bool programShown;
+    std::vector<uint8_t> rack;
+    std::string told;
+  } empties[] = {
+      {"program emptied", &qelChainHeaderLogic::onProgramRenamed, "", true, {1, 2, 3},
+       "A name cannot be empty: program 4 keeps its name \"Lead\". Nothing was stored."},
+      {"program blanks, rack changed", &qelChainHeaderLogic::onProgramRenamed, "  ", true, {9},
+       "A name cannot be empty: program 4 keeps its name \"Lead\". Nothing was stored."},
+      {"bank emptied", &qelChainHeaderLogic::onBankRenamed, "", true, {9},
+       "A name cannot be empty: bank 2 keeps its name \"Live\". Nothing was stored."},
+      {"bank blank, no program shown", &qelChainHeaderLogic::onBankRenamed, "\t", false, {1, 2, 3},
+       "A name cannot be empty: bank 2 keeps its name \"Live\". Nothing was stored."},
+  };
+  for (const auto& r : empties) {
+    engine.calls.clear();
+    view.questions.clear();
+    engine.rack = r.rack;
+    const bool bank = r.op == &qelChainHeaderLogic::onBankRenamed;
+    view.bank = {true, true, bank ? r.text : "Live", 2};
+    view.program = r.programShown ? qelListSelection{true, true, bank ? "Lead" : r.text, 4} : qelListSelection{true, false, "", 0};
+    (logic.*r.op)();
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"refill", "told: " + r.told})) << r.name;
+    EXPECT_TRUE(view.questions.empty()) << r.name;
+  }
   engine.manager = nullptr;
   qelResetAppPaths();
 }

@@ -20,6 +20,8 @@
 #include "gui/framework/qelModalTestKit.h"
 #include "support/qelTestDataDir.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -374,6 +376,61 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// When the next rename field is open: puts text on the clipboard, pastes it as Ctrl+V does
+// (over the whole name when selectAll, else after it), then Return.
+void pasteIntoNextRenameField(const std::string& text, bool selectAll) {
+  wxTheApp->CallAfter([text, selectAll]() {
+    qelDropDownEditable* field = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* e = dynamic_cast<qelDropDownEditable*>(w); e != nullptr && e->IsModal()) field = e;
+    if (field == nullptr) return pasteIntoNextRenameField(text, selectAll);
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+      wxTheClipboard->Close();
+    }
+    if (selectAll) field->textField()->SelectAll();
+    else field->textField()->SetInsertionPointEnd();
+    field->textField()->Paste();
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, XRCID("IDS_TEXTEDIT"));
+    field->OnEnter(enter);
+  });
+}
+
+// The name field (UTF-32BE, zero-ended) at offset of a bank file, as UTF-8.
+std::string nameInFile(const std::vector<uint8_t>& file, size_t offset) {
+  std::string out;
+  for (size_t at = offset; at + 4 <= file.size() && at + 4 <= offset + 512; at += 4) {
+    const uint32_t c = uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+    if (c == 0) break;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+// Where a bank file keeps the bank's name, and its first program's.
+constexpr size_t kBankNameAt = 8;
+constexpr size_t kFirstProgramNameAt = sizeof(qelBankHeader) + 4;
+
+// The text repeated to the given number of letters (each piece one letter).
+std::string letters(const std::string& piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
 class ChainHeaderFiles : public ChainHeader {
  public:
   void SetUp() override {
@@ -662,6 +719,83 @@ TEST_F(ChainHeaderFiles, ANameFieldTakesNoMoreThanTheRecordKeeps) {
   header()->programList()->editSelectedItem();
   pump();
   EXPECT_EQ(manager->getPresetName(bank, 0), std::string(127, 'p'));
+}
+
+// A name typed or pasted goes into the bank file as the lists show it: a paste longer than
+// the field keeps takes its first 127 letters, cut between letters, over the selected name
+// or after the name the field holds; letters beyond Latin-1 (CJK, emoji) are kept as typed.
+TEST_F(ChainHeaderFiles, APasteTakesTheLettersTheFieldKeepsAndTheBankFileHoldsThem) {
+  header()->programList()->setEditable(true);
+  const std::string file = engine->getPresetManager()->getBankFileName(bank);
+  const std::string digits = letters("0123456789", 20);
+  const std::string cjk = letters("\xe9\x9f\xb3", 200);         // 音, three bytes
+  const std::string emoji = letters("\xf0\x9f\x8e\xb8", 130);  // 🎸, four bytes
+  const std::string mixed = "Cr\xc3\xa8me \xe9\x9f\xb3\xe8\x89\xb2 \xf0\x9f\x8e\xb8";
+  const struct {
+    const char* what;
+    bool program;
+    const char* way;  // "paste over", "paste after" or "typed"
+    std::string text;
+    std::string stored;
+  } rows[] = {
+      {"200 digits over the program's name", true, "paste over", digits, digits.substr(0, 127)},
+      {"200 CJK letters over the bank's name", false, "paste over", cjk, letters("\xe9\x9f\xb3", 127)},
+      {"130 emoji over the program's name", true, "paste over", emoji, letters("\xf0\x9f\x8e\xb8", 127)},
+      {"a short paste after the program's name", true, "paste after", mixed, "Lead" + mixed},
+      {"200 CJK letters after the bank's name", false, "paste after", cjk, "Mine" + letters("\xe9\x9f\xb3", 123)},
+      {"CJK and emoji typed as the bank's name", false, "typed", mixed, mixed},
+      {"CJK and emoji typed as the program's name", true, "typed", mixed, mixed},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    // Each row starts from the names of the fixture.
+    ASSERT_EQ(engine->savePresetToBank("Mine", bank, "Lead", 0), 0);
+    header()->refillProgramLists();
+    if (std::string(r.way) == "typed") answerNextRenameField(r.text);
+    else pasteIntoNextRenameField(r.text, std::string(r.way) == "paste over");
+    (r.program ? header()->programList() : header()->bankList())->editSelectedItem();
+    pump();
+    const std::vector<uint8_t> bytes = bytesOf(file);
+    EXPECT_EQ(nameInFile(bytes, r.program ? kFirstProgramNameAt : kBankNameAt), r.stored);
+    EXPECT_EQ(nameInFile(bytes, r.program ? kBankNameAt : kFirstProgramNameAt), r.program ? "Mine" : "Lead");
+    const qelDropDown* list = r.program ? header()->programList() : header()->bankList();
+    EXPECT_EQ(list->getSelectedText().ToStdString(wxConvUTF8), r.stored);
+  }
+}
+
+// A name confirmed empty (or blank) is refused in both fields alike: the program or the bank
+// keeps its name, the bank file is untouched, the lists show the names they showed, and one
+// box says so.
+TEST_F(ChainHeaderFiles, AnEmptyNameIsRefusedInBothFieldsAndSaidSo) {
+  header()->programList()->setEditable(true);
+  const std::string file = engine->getPresetManager()->getBankFileName(bank);
+  const struct {
+    const char* what;
+    bool program;
+    const char* typed;
+    const char* word;
+  } rows[] = {
+      {"program, emptied", true, "", "program 0 keeps its name \"Lead\""},
+      {"program, blanks", true, "   ", "program 0 keeps its name \"Lead\""},
+      {"bank, emptied", false, "", "keeps its name \"Mine\""},
+      {"bank, blanks", false, " \t ", "keeps its name \"Mine\""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::vector<uint8_t> before = bytesOf(file);
+    const std::string programShown = shown(header()->programList());
+    const std::string bankShown = shown(header()->bankList());
+    std::string told;
+    answerNextRenameField(r.typed);
+    (r.program ? header()->programList() : header()->bankList())->editSelectedItem();
+    qelAnswerNextMessageBy("Return", &told);
+    pump();
+    EXPECT_NE(told.find("A name cannot be empty"), std::string::npos) << told;
+    EXPECT_NE(told.find(r.word), std::string::npos) << told;
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(shown(header()->programList()), programShown);
+    EXPECT_EQ(shown(header()->bankList()), bankShown);
+  }
 }
 
 // Program DELETE and bank DELETE ask in the skinned box, naming what goes. No, Escape, the

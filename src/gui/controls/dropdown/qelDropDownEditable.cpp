@@ -3,17 +3,22 @@
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "gui/controls/dropdown/qelDropDown.h"
+#include "gui/controls/dropdown/qelNameFieldText.h"
 
+#include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
-#include <cctype>
+#include <vector>
 
 wxBEGIN_EVENT_TABLE(qelDropDownTextCtrl, wxTextCtrl)
   EVT_CHAR(qelDropDownTextCtrl::OnChar)
+  EVT_TEXT_PASTE(wxID_ANY, qelDropDownTextCtrl::OnPaste)
 wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(qelDropDownEditable, wxDialog)
@@ -21,7 +26,7 @@ wxBEGIN_EVENT_TABLE(qelDropDownEditable, wxDialog)
   EVT_LEFT_DOWN(qelDropDownEditable::OnMouseClick)
   EVT_BUTTON(XRCID("IDS_PRESS_OK"), qelDropDownEditable::OnButtonOk)
   EVT_BUTTON(XRCID("IDS_PRESS_CANCEL"), qelDropDownEditable::OnButtonCancel)
-  EVT_CHAR_HOOK(qelDropDownEditable::OnCharHook)
+  EVT_MENU(wxID_ANY, qelDropDownEditable::OnWindowMenuKey)
 wxEND_EVENT_TABLE()
 
 void qelDropDownTextCtrl::OnChar(wxKeyEvent& event) {
@@ -37,6 +42,41 @@ void qelDropDownTextCtrl::OnChar(wxKeyEvent& event) {
   GetEventHandler()->ProcessEvent(enter);
 }
 
+void qelDropDownTextCtrl::setLimit(int letters) {
+  m_iLimit = letters > 0 ? letters : 0;
+  SetMaxLength(static_cast<unsigned long>(m_iLimit));
+}
+
+namespace {
+
+bool clipboardText(wxString& text) {
+  wxClipboardLocker open;
+  if (!open || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return false;
+  wxTextDataObject data;
+  if (!wxTheClipboard->GetData(data)) return false;
+  text = data.GetText();
+  return true;
+}
+
+}  // namespace
+
+void qelDropDownTextCtrl::OnPaste(wxClipboardTextEvent& event) {
+  wxString pasted;
+  if (m_iLimit == 0 || !clipboardText(pasted)) {
+    event.Skip();
+    return;
+  }
+  long from = 0;
+  long to = 0;
+  GetSelection(&from, &to);
+  const std::string held = GetValue().ToStdString(wxConvUTF8);
+  const std::string selected = GetRange(from, to).ToStdString(wxConvUTF8);
+  const std::string taken = qelNameFieldText::taken(pasted.ToStdString(wxConvUTF8), qelNameFieldText::letters(held),
+                                                    qelNameFieldText::letters(selected),
+                                                    static_cast<std::size_t>(m_iLimit));
+  Replace(from, to, wxString::FromUTF8(taken));
+}
+
 qelDropDownEditable::qelDropDownEditable(qelDropDown* parent, wxString* text, int maxChars)
     : wxDialog(parent, wxID_ANY, wxString(), parent->GetScreenPosition(), wxDefaultSize, 0, "dialog"),
       m_place(parent->GetScreenPosition()),
@@ -47,18 +87,19 @@ qelDropDownEditable::qelDropDownEditable(qelDropDown* parent, wxString* text, in
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
     if (event.IsShown()) CallAfter([this] { if (GetScreenPosition() != m_place) Move(m_place); });
-    // The window's close button is heard from the field's showing to its end (the watch
+    // The window's close button is heard from the field's showing to its end (the hold
     // goes with the field, never from inside its own request).
-    if (event.IsShown() && !m_pCloseWatch)
-      m_pCloseWatch = std::make_unique<qelCloseRequestWatch>(m_pWindow, [this] { OnWindowCloseRequest(); });
+    if (event.IsShown() && !m_pCloseHold)
+      m_pCloseHold = std::make_unique<qelCloseRequest::Hold>(m_pWindow, [this] { OnWindowCloseRequest(); });
   });
+  takeWindowMenuKeys();
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   SetSizer(sizer);
   m_pTextField = new qelDropDownTextCtrl(this, XRCID("IDS_TEXTEDIT"), *text, wxDefaultPosition,
                                          wxSize(parent->GetSize().x, -1), wxTE_PROCESS_ENTER, wxDefaultValidator,
                                          "text");
   m_pTextField->SetValue(*text);
-  if (maxChars > 0) m_pTextField->SetMaxLength(static_cast<unsigned long>(maxChars));
+  m_pTextField->setLimit(maxChars);
   sizer->Add(m_pTextField, 0, wxALIGN_CENTER_VERTICAL, 5);
   auto* done = new wxButton(this, XRCID("IDS_PRESS_OK"), "Done", wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "button");
@@ -124,28 +165,34 @@ void qelDropDownEditable::OnWindowCloseRequest() {
   leaveFor(wxID_CLOSE);
 }
 
-int qelDropDownEditable::menuEntryFor(const wxKeyEvent& event) const {
-  auto* frame = wxDynamicCast(m_pWindow, wxFrame);
-  wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-  const int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
-  if (bar == nullptr || modifiers == 0) return wxID_NONE;
-  const int key = std::toupper(event.GetKeyCode());
-  for (size_t m = 0; m < bar->GetMenuCount(); ++m)
-    for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
-      const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-      if (accel && accel->GetFlags() == modifiers && std::toupper(accel->GetKeyCode()) == key) return item->GetId();
-    }
-  return wxID_NONE;
+namespace {
+
+// Every key of the menu and its submenus, each naming its entry.
+void collectMenuKeys(const wxMenu& menu, std::vector<wxAcceleratorEntry>& keys) {
+  for (const wxMenuItem* item : menu.GetMenuItems()) {
+    if (item->GetSubMenu() != nullptr) collectMenuKeys(*item->GetSubMenu(), keys);
+    const std::unique_ptr<wxAcceleratorEntry> key(item->GetAccel());
+    if (key) keys.emplace_back(key->GetFlags(), key->GetKeyCode(), item->GetId());
+  }
 }
 
-void qelDropDownEditable::OnCharHook(wxKeyEvent& event) {
-  const int entry = menuEntryFor(event);
-  if (entry == wxID_NONE) {
-    event.Skip();
-    return;
-  }
+}  // namespace
+
+void qelDropDownEditable::takeWindowMenuKeys() {
+  // The window's menu keys live in its own accelerator group, which a key pressed in this
+  // dialog never reaches; as the dialog's accelerators the toolkit matches them itself
+  // and sends the entry's menu command here, where the edit ends before the window runs it.
+  auto* frame = wxDynamicCast(m_pWindow, wxFrame);
+  const wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+  if (bar == nullptr) return;
+  std::vector<wxAcceleratorEntry> keys;
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m) collectMenuKeys(*bar->GetMenu(m), keys);
+  if (!keys.empty()) SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+}
+
+void qelDropDownEditable::OnWindowMenuKey(wxCommandEvent& event) {
   QEL_LOG(QEL_LOG_STATUS, "A menu key while a name is edited: the edit ends unstored");
-  leaveFor(entry);
+  leaveFor(event.GetId());
 }
 
 void qelDropDownEditable::passOnToWindow() {

@@ -5,9 +5,10 @@
 // the edit, changed or not; Escape, a cancel command or a click outside leave it unchanged
 // and confirm nothing. The window below keeps its close button and its menus' keys (Alt+X):
 // either ends the edit as Escape does, and passOnToWindow() then closes the window or
-// runs the menu entry.
+// runs the menu entry. A paste longer than the field keeps goes in as its first letters,
+// as typing stops at the limit.
 
-#include "gui/controls/dropdown/qelCloseRequestWatch.h"
+#include "gui/framework/modal/qelCloseRequest.h"
 
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
@@ -21,7 +22,15 @@ class qelDropDownTextCtrl : public wxTextCtrl {
  public:
   using wxTextCtrl::wxTextCtrl;
   void OnChar(wxKeyEvent& event);
+  // A paste takes what fits of the clipboard's text (the toolkit's own paste takes all of
+  // it or nothing, after the selection it replaces is gone).
+  void OnPaste(wxClipboardTextEvent& event);
+  // The most letters the field takes (0: no limit).
+  void setLimit(int letters);
   bool m_bEscapePressed = false;  // the current end of the edit came from Escape
+
+ private:
+  int m_iLimit = 0;
 
  private:
   wxDECLARE_EVENT_TABLE();
@@ -36,8 +45,9 @@ class qelDropDownEditable : public wxDialog {
   void OnButtonOk(wxCommandEvent& event);
   void OnButtonCancel(wxCommandEvent& event);
   void OnMouseClick(wxMouseEvent& event);
-  // A key of the window's menus (Alt+X) ends the edit for the window.
-  void OnCharHook(wxKeyEvent& event);
+  // A key of the window's menus (Alt+X), routed here by the dialog's accelerators, ends
+  // the edit for the window.
+  void OnWindowMenuKey(wxCommandEvent& event);
   // The window was asked to close (its close button): the edit ends for it.
   void OnWindowCloseRequest();
   // After the modal run: closes the window or runs its menu entry when the edit ended for
@@ -54,7 +64,7 @@ class qelDropDownEditable : public wxDialog {
   // What the end passes on: the menu entry's id, or wxID_CLOSE for the close button;
   // wxID_NONE when the edit ended in the field.
   int windowRequest() const { return m_iWindowRequest; }
-  bool watchesCloseButton() const { return m_pCloseWatch && m_pCloseWatch->watching(); }
+  bool watchesCloseButton() const { return m_pCloseHold && m_pCloseHold->holding(); }
 
  private:
   // Stores the field into the edited text unless Escape ended the edit; once only.
@@ -62,8 +72,8 @@ class qelDropDownEditable : public wxDialog {
   void finish();
   // Ends the edit as Escape does, keeping what the window is to do afterwards.
   void leaveFor(int request);
-  // The id of the window's menu entry whose key the event is, or wxID_NONE.
-  int menuEntryFor(const wxKeyEvent& event) const;
+  // Gives the dialog the keys of the window's menus as its accelerators.
+  void takeWindowMenuKeys();
 
   wxPoint m_place;                 // the drop-down's screen position when the edit began
   wxString* m_psEdited = nullptr;  // the text being edited, not owned; null once stored or abandoned
@@ -71,7 +81,7 @@ class qelDropDownEditable : public wxDialog {
   bool m_bConfirmed = false;
   wxWindow* m_pWindow = nullptr;  // the drop-down's top-level window
   int m_iWindowRequest = wxID_NONE;
-  std::unique_ptr<qelCloseRequestWatch> m_pCloseWatch;  // from the first showing on
+  std::unique_ptr<qelCloseRequest::Hold> m_pCloseHold;  // from the first showing on
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -199,6 +199,11 @@ void chainHeaderPanel::tellNoBankToDelete() {
              "No bank is shown, so there is no bank to delete.\nChoose a bank in the bank list first.");
 }
 
+void chainHeaderPanel::tellNameKept(const std::string& text) {
+  wxWindow* gui = getMainGUI() != nullptr ? static_cast<wxWindow*>(getMainGUI()) : this;
+  qelModalWindowStack::qelMessageText(gui, wxOK | wxICON_INFORMATION, wxString::FromUTF8(text));
+}
+
 void chainHeaderPanel::releaseNormalizeButton(bool input) {
   // As a click: the button's handler then ends normalising.
   if (qelPushButton* button = normalizeButton(input)) button->setPressed(false, true);

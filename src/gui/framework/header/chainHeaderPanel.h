@@ -42,6 +42,7 @@ class chainHeaderPanel : public qelModulePanel, public qelChainHeaderView {
   bool editSelectedBank() override;
   bool confirm(const std::string& question) override;
   void tellNoBankToDelete() override;
+  void tellNameKept(const std::string& text) override;
   void releaseNormalizeButton(bool input) override;
   bool isNormalizePressed(bool input) override;
 

@@ -5,6 +5,7 @@
 #include "engine/preset/qelShownProgram.h"
 
 #include <algorithm>
+#include <cctype>
 
 void qelChainHeaderLogic::onNormalize(bool input, bool pressed) {
   int32_t& count = input ? m_iInputCountdown : m_iOutputCountdown;
@@ -99,6 +100,7 @@ void qelChainHeaderLogic::onSaveBank() {
 void qelChainHeaderLogic::onProgramRenamed() {
   const qelListSelection b = m_view.bankSelection();
   const qelListSelection p = m_view.programSelection();
+  if (p.selected && keepsNameForEmpty(false, p.value, p.text)) return;
   if (b.exists && p.selected && !renameMayStore(bankToStoreInto(b), p.value, false, p.text)) return;
   onSaveProgram();
 }
@@ -106,8 +108,22 @@ void qelChainHeaderLogic::onProgramRenamed() {
 void qelChainHeaderLogic::onBankRenamed() {
   const qelListSelection b = m_view.bankSelection();
   const qelListSelection p = m_view.programSelection();
+  if (b.selected && keepsNameForEmpty(true, b.value, b.text)) return;
   if (p.selected && !renameMayStore(bankToStoreInto(b), p.value, true, b.text)) return;
   onSaveBank();
+}
+
+bool qelChainHeaderLogic::keepsNameForEmpty(bool bank, int32_t id, const std::string& name) {
+  // A name the lists would show as nothing (empty, or blanks only) is refused in both
+  // fields: the program or bank keeps its name, nothing is stored, and the user is told.
+  if (!std::all_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }))
+    return false;
+  std::string kept;
+  for (const Item& item : bank ? bankItems() : programItems())
+    if (item.id == id) kept = item.name;
+  m_view.refillProgramLists();
+  m_view.tellNameKept(emptyNameWord(bank, id, kept));
+  return true;
 }
 
 bool qelChainHeaderLogic::renameMayStore(int32_t bank, int32_t program, bool bankRenamed, const std::string& name) {
@@ -232,6 +248,11 @@ std::string qelChainHeaderLogic::deleteBankQuestion(int32_t bank, const std::str
 std::string qelChainHeaderLogic::deleteProgramQuestion(int32_t program, const std::string& name, int32_t bank) {
   return "Delete program " + std::to_string(program) + " \"" + name + "\" from bank " + std::to_string(bank) +
          "?\nThis cannot be undone.";
+}
+
+std::string qelChainHeaderLogic::emptyNameWord(bool bank, int32_t id, const std::string& kept) {
+  return std::string("A name cannot be empty: ") + (bank ? "bank " : "program ") + std::to_string(id) +
+         " keeps its name \"" + kept + "\". Nothing was stored.";
 }
 
 std::string qelChainHeaderLogic::renameQuestion(const Stored& stored, bool bankRenamed, const std::string& name) {

@@ -58,7 +58,7 @@ class qelChainHeaderLogic {
   void onSaveBank();
   // A confirmed new name in the program or bank list: stored as SAVE stores it, after a
   // question (No, the default key, keeps everything) when the rack differs from the
-  // program it would be stored into.
+  // program it would be stored into. An empty name (or blanks) is refused, and said so.
   void onProgramRenamed();
   void onBankRenamed();
   void onNewBank();
@@ -85,6 +85,8 @@ class qelChainHeaderLogic {
   // The question before a rename stores a rack that differs from the stored program; name
   // is the new name of the program (or of the bank, bankRenamed).
   static std::string renameQuestion(const Stored& stored, bool bankRenamed, const std::string& name);
+  // What the user is told when a rename to an empty name keeps the name the lists had.
+  static std::string emptyNameWord(bool bank, int32_t id, const std::string& kept);
 
  private:
   int32_t bankToStoreInto(const qelListSelection& bank);
@@ -92,6 +94,9 @@ class qelChainHeaderLogic {
   void storeNewProgram(const std::string& bankName, int32_t bank);
   // True when a rename may store the rack into the program: it holds the rack already, or
   // the user said Yes; on No the lists show the stored names again.
+  // True when name is empty or blank: the lists show the stored names again and the
+  // user is told that the bank (or program) id keeps its name.
+  bool keepsNameForEmpty(bool bank, int32_t id, const std::string& name);
   bool renameMayStore(int32_t bank, int32_t program, bool bankRenamed, const std::string& name);
 
   II_miscNativeAccess& m_engine;

@@ -31,6 +31,8 @@ class qelChainHeaderView {
   virtual bool confirm(const std::string& question) = 0;
   // Says that no bank is shown, so there is none to delete.
   virtual void tellNoBankToDelete() = 0;
+  // Says that a rename to an empty name kept the name (the text is shown as it stands).
+  virtual void tellNameKept(const std::string& text) = 0;
   // Releases the normalise button as a click would (its handler then runs).
   virtual void releaseNormalizeButton(bool input) = 0;
   virtual bool isNormalizePressed(bool input) = 0;
