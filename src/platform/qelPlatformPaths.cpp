@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,11 +37,23 @@ std::string homeDir() {
   return {};
 }
 
+// The first line of a small regular file; empty for anything else. The name is opened
+// without waiting: a named pipe there would hold the start in open() forever, before the
+// data folder (and so the log) is even known.
 std::string firstLineOf(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  if (in && std::getline(in, line)) return trimmed(line);
-  return {};
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[PATH_MAX + 2];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) < 0 && errno == EINTR) {
+    }
+    if (n > 0) text.assign(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return trimmed(text.substr(0, text.find('\n')));
 }
 
 }  // namespace

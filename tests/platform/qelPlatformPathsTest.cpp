@@ -1,6 +1,7 @@
 #include "platform/qelPlatformPaths.h"
 #include "platform/qelProduct.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestNoFile.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,34 @@ TEST(InstallationDir, ConfigFileIsReadWhenNoOverride) {
   const std::string resolved = qelPlatformInstallationDir();
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(resolved, "/opt/elsewhere");
+}
+
+// A pipe, a folder or a device where the config file would be is no config: the start
+// neither waits on it nor reads a folder from it, and the data folder falls back.
+TEST(InstallationDir, AConfigFileThatIsNoFileIsPassedOverAtOnce) {
+  const char* kept = std::getenv(qelProduct::kDataDirEnv);
+  const std::string keptDataDir = kept ? kept : "";
+  for (const qelNoFileRow& row : kQelNoFiles) {
+    SCOPED_TRACE(row.name);
+    const std::string cfg = qelTestMakeTempDir("qel-cfg");
+    const std::string file = cfg + "/tessaron-jyx/installation-dir";
+    ASSERT_TRUE(qelPlatformMakeDirs(cfg + "/tessaron-jyx"));
+    ASSERT_TRUE(qelMakeNoFile(file, row.kind));
+    unsetenv(qelProduct::kDataDirEnv);
+    setenv("XDG_CONFIG_HOME", cfg.c_str(), 1);
+    setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    std::string resolved;
+    {
+      qelPipeWatch watch(file);
+      resolved = qelPlatformInstallationDir();
+      EXPECT_FALSE(watch.waited());
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(resolved, "/xdg/data/tessaron-jyx");
+    EXPECT_TRUE(qelNoFileStays(file, row.kind));
+  }
+  if (kept) setenv(qelProduct::kDataDirEnv, keptDataDir.c_str(), 1);
 }
 
 TEST(ExecutablePath, NamesThisTestBinary) {
