@@ -178,6 +178,10 @@ class II_miscNativeAccess {
   // What the last setPreset passed over of its chunk; empty when the chain that opened is
   // the whole chunk.
   virtual qelPresetPassedOver lastPresetLoad() = 0;                             // 142
+  // True once after the engine moved the input or output level by itself (the normalise
+  // keys' levelling, on the audio thread); the chain header polls it on its meter timer
+  // and shows the levels again.
+  virtual bool takeLevelsChanged() = 0;                                         // 143
 
  protected:
   // The owner deletes an engine through the engine class, whose destructor is virtual.

@@ -284,9 +284,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // Sizes the work, noise and branch buffers for kRoadHostFrames host frames (four
   // times that in the double engine); never shrinks them. Allocates.
   void reserveRoad();
-  // True once after the audio thread changed the input or output level by itself;
-  // the chain header polls it and shows the levels again.
-  bool takeLevelsChanged() { return m_bLevelsChanged.exchange(false); }
+  bool takeLevelsChanged() override { return m_bLevelsChanged.exchange(false); }
   // Double engine: the first m_iChannels work buffers from frames to 4 x frames
   // samples in place and back; each returns the new length.
   int32_t upsampleBlock(int32_t frames);

@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         NeutralRow{"setPreset", [](qelFormatWrapper& w) { return double(w.setPreset("x", 1, false)); }, 0},
         NeutralRow{"getPreset", [](qelFormatWrapper& w) { std::vector<uint8_t> v; return double(w.getPreset(v)); }, 0},
         NeutralRow{"lastPresetLoad", [](qelFormatWrapper& w) { return double(w.lastPresetLoad().empty()); }, 1},
+        NeutralRow{"takeLevelsChanged", [](qelFormatWrapper& w) { return double(w.takeLevelsChanged()); }, 0},
         NeutralRow{"getCurrentBank", [](qelFormatWrapper& w) { return double(w.getCurrentBank()); }, -1},
         NeutralRow{"newBank", [](qelFormatWrapper& w) { return double(w.newBank()); }, -1},
         NeutralRow{"findCoreIndex", [](qelFormatWrapper& w) { return double(w.findCoreIndex("x")); }, -1},

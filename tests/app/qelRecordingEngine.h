@@ -162,4 +162,5 @@ class qelRecordingEngine : public II_miscNativeAccess {
   void requestBlockFade(bool ) override { record("requestBlockFade"); }
   void deleteModuleFromStock(const char* ) override { record("deleteModuleFromStock"); }
   qelPresetPassedOver lastPresetLoad() override { record("lastPresetLoad"); return {}; }
+  bool takeLevelsChanged() override { return {}; }
 };

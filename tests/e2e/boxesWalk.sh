@@ -207,7 +207,7 @@ wav "$data/impulses/Default 4x12.ewav" 1 48000 $(for ((i = 0; i < 64; i++)); do 
 count=$(box_total)
 if new_cabinet && shown_box 5-quiet &&
   logged_since "$count" "None of its samples rises above the trim threshold of -32 dB" \
-    "No impulse plays: the cabinet passes the sound on unfiltered, harsher and louder than through a speaker"; then
+    "No impulse plays: the cabinet passes the sound on unfiltered, at a level no impulse sets"; then
   pass "5 a new cabinet with a quiet impulse says that none plays and what is heard"
 else
   fail 5 "a new cabinet with a quiet impulse: '$(boxes_since "$count" | tail -n 12 | tr '\n' '|')' (see 5-quiet-box.png)"

@@ -225,6 +225,8 @@ bool qelFormatWrapper::finishAutomationGesture() { return {}; }
 bool qelFormatWrapper::setPreset(const void* , int32_t , bool ) { return {}; }
 // The wrapper applies no chunk of its own: nothing of one was passed over.
 qelPresetPassedOver qelFormatWrapper::lastPresetLoad() { return {}; }
+// The wrapper has no levels of its own to move.
+bool qelFormatWrapper::takeLevelsChanged() { return false; }
 bool qelFormatWrapper::getPreset(std::vector<uint8_t>& ) { return {}; }
 bool qelFormatWrapper::setBankData(const void* , int32_t ) { return {}; }
 bool qelFormatWrapper::getBankData(std::vector<uint8_t>& ) { return {}; }

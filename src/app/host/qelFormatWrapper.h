@@ -185,6 +185,7 @@ class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
   void requestBlockFade(bool fadeIn) override;
   void deleteModuleFromStock(const char* typeName) override;
   qelPresetPassedOver lastPresetLoad() override;
+  bool takeLevelsChanged() override;
 
  protected:
   // The engine in a slot; null when empty. Tests put their own engines here.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kEmptyBankName = "Empty bank";
 constexpr int32_t kStyleOkWarning = 0x104;
 
 bool fileExists(const std::string& path) {
@@ -446,6 +445,13 @@ int32_t qelPresetManager::newBank(bool forProgram, std::string* failure) {
   }
   return refuse("Every bank number from " + std::to_string(first) + " to " + std::to_string(QEL_BANK_COUNT - 1) +
                 " is taken.\nDelete a bank you no longer need to make room for a new one.");
+}
+
+bool qelPresetManager::isOnlyBank(int32_t bankId) const {
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  for (int32_t id = 0; id < QEL_BANK_COUNT; ++id)
+    if (id != bankId && bankFileExists(id)) return false;
+  return bankFileExists(bankId);
 }
 
 int32_t qelPresetManager::deleteBank(int32_t bankId) {

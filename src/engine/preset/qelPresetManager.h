@@ -35,6 +35,8 @@ struct qelExportFailure {
 // Every operation touches files; none is for the audio thread.
 class qelPresetManager {
  public:
+  // The name of a bank made empty, and of the last bank once its DELETE emptied it.
+  static constexpr const char* kEmptyBankName = "Empty bank";
   explicit qelPresetManager(int32_t firstWritableBank);
   virtual ~qelPresetManager();
   qelPresetManager(const qelPresetManager&) = delete;
@@ -84,7 +86,11 @@ class qelPresetManager {
   // program at once (forProgram) is named after its id ("Bank 3"), one made empty "Empty bank".
   int32_t newBank(bool forProgram = false, std::string* failure = nullptr);
   static std::string numberedBankName(int32_t bankId);
+  // Removes the bank's file; the only bank file left is kept instead, emptied of its
+  // programs and named kEmptyBankName. Returns the bank to show next.
   int32_t deleteBank(int32_t bankId);
+  // True when the bank's file is the only bank file: deleteBank then empties it.
+  bool isOnlyBank(int32_t bankId) const;
 
   // The exports answer false, with the reason in failure, when a file was not written; a
   // file that was there stays whole.

@@ -64,7 +64,7 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 // and what it passes on sounds like no speaker: the user is told, not left to guess.
 std::string whatPlays(const std::string& playing, bool gone, const std::string& stored) {
   const std::string passesOn =
-      "passes the sound on unfiltered, harsher and louder than through a speaker, until another impulse is loaded.";
+      "passes the sound on unfiltered, at a level no impulse sets, until another impulse is loaded.";
   // Appended piece by piece: GCC 12 at -O3 takes "\n" + std::string&& for an overlap.
   std::string text;
   if (gone) {

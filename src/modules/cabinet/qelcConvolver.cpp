@@ -123,7 +123,7 @@ void qelcConvolver<T, P>::prepareImpulse(const T* s, int32_t n, int32_t channels
   while (first < n && !loud(first)) ++first;
   int32_t last = n - 1;
   while (last >= first && !loud(last)) --last;
-  // Passing the signal on unconvolved (and louder) would pass for a loaded cabinet.
+  // Passing the signal on unconvolved would pass for a loaded cabinet.
   if (first >= last) {
     char text[200];
     std::snprintf(text, sizeof text, "%s above the trim threshold of %g dB, so it holds no impulse.",

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 namespace pc = qelParamCode;
@@ -36,6 +37,7 @@ class HeaderEngine : public qelRecordingEngine {
   float getOutputLevelDb() override { return -6.0f; }
   float getDacLevelDb() override { return -3.0f; }
   float getLimitLamp() override { return 0.5f; }
+  bool takeLevelsChanged() override { return std::exchange(levelsChanged, false); }
   int32_t savePresetToBank(const std::string& bank, int32_t bankId, const std::string& program,
                            int32_t programId) override {
     record(("save " + bank + "/" + std::to_string(bankId) + " " + program + "/" + std::to_string(programId)).c_str());
@@ -81,6 +83,7 @@ class HeaderEngine : public qelRecordingEngine {
   int32_t currentBank = 2;
   int32_t currentProgram = 4;
   int32_t newBankId = 3;
+  bool levelsChanged = false;
 };
 
 class ScriptedView : public qelChainHeaderView {
@@ -162,6 +165,11 @@ TEST_F(ChainHeaderLogic, MeterTickReadsTheFourLevels) {
   EXPECT_EQ(m.output, -6.0f);
   EXPECT_EQ(m.dac, -3.0f);
   EXPECT_EQ(m.lamp, 0.5f);
+  EXPECT_FALSE(m.levelsMoved);
+  // Levelling moved a level: the tick says so once, so that the knobs show it.
+  engine.levelsChanged = true;
+  EXPECT_TRUE(logic.meterTick().levelsMoved);
+  EXPECT_FALSE(logic.meterTick().levelsMoved);
 }
 
 struct OperationCase {

@@ -26,6 +26,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,9 +42,9 @@ namespace pc = qelParamCode;
 constexpr const char* kHeaderLayout =
     " <object class=\"wxPanel\" name=\"IDS_CHAINHEADERPANEL\"><size>750,128</size>\n"
     "  <object class=\"qelKnob\" name=\"IDS_INPUT_LEVEL\"><pos>44,32</pos><Type>1</Type>"
-    "<fMin>-32</fMin><fMax>32</fMax><fValue>0</fValue></object>\n"
+    "<fMin>-32</fMin><fMax>32</fMax><fValue>0</fValue><qelToolTip>Input level: %.1f dB</qelToolTip></object>\n"
     "  <object class=\"qelKnob\" name=\"IDS_OUTPUT_LEVEL\"><pos>122,32</pos><Type>1</Type>"
-    "<fMin>-32</fMin><fMax>32</fMax><fValue>0</fValue></object>\n"
+    "<fMin>-32</fMin><fMax>32</fMax><fValue>0</fValue><qelToolTip>Output level: %.1f dB</qelToolTip></object>\n"
     "  <object class=\"qelSimpleProgress\" name=\"IDS_PROGRESS_INPUT\"><pos>98,31</pos><size>8,64</size>"
     "<Type>1</Type><fMin>-48</fMin><fMax>0</fMax><fValue>-48</fValue></object>\n"
     "  <object class=\"qelSimpleProgress\" name=\"IDS_PROGRESS_OUTPUT\"><pos>178,31</pos><size>8,64</size>"
@@ -213,6 +214,78 @@ TEST_F(ChainHeader, NormaliseReleasesOnThe51stTickOrWhenTheKnobTurns) {
   EXPECT_EQ(header()->lastParameterCode(), qelParamCode::kOutputLevel);
   EXPECT_FALSE(out->m_bPressed);
   EXPECT_FALSE(engine->m_bNormalizeOutput.load());
+}
+
+// NORM through the real engine: a 110 Hz tone at half scale (-6 dB) into an empty rack, the
+// level knob turned down to -32 dB, then NORM under it. While the key is in, the audio side
+// moves the level towards the -3 dB target; the knob and its tip show the level that plays
+// on every tick, and still after the key has released itself.
+TEST_F(ChainHeader, NormaliseMovesTheKnobAndItsTipWithTheLevelThatPlays) {
+  struct Side {
+    const char* name;
+    bool input;
+    int32_t code;
+    const char* tip;
+  };
+  const Side sides[] = {{"INPUT", true, pc::kInputLevel, "Input level: %.1f dB"},
+                        {"OUTPUT", false, pc::kOutputLevel, "Output level: %.1f dB"}};
+  constexpr float kPeak = 0.5f;
+  constexpr int32_t kFrames = 441;  // 10 ms at 44.1 kHz: ten blocks a tick, as the audio side runs
+  engine->setChannels(2);
+  engine->prepareProcessing();
+  openWindow();
+  std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames), outRight(kFrames);
+  double phase = 0.0;
+  // 100 ms of the tone through the engine, then one tick of the header's timer.
+  const auto playAndTick = [&] {
+    for (int b = 0; b < 10; ++b) {
+      for (int32_t i = 0; i < kFrames; ++i, phase += 2.0 * M_PI * 110.0 / 44100.0)
+        left[i] = right[i] = kPeak * static_cast<float>(std::sin(phase));
+      float* in[2] = {left.data(), right.data()};
+      float* out[2] = {outLeft.data(), outRight.data()};
+      engine->processReplacing(in, out, kFrames);
+    }
+    tick();
+  };
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.name);
+    qelControl* knob = side.input ? header()->inputLevel() : header()->outputLevel();
+    ASSERT_NE(knob, nullptr);
+    knob->setValue(-32.0f);
+    wxScrollEvent turn(wxEVT_SCROLL_THUMBTRACK, knob->GetId());
+    header()->GetEventHandler()->ProcessEvent(turn);
+    for (int k = 0; k < 5; ++k) playAndTick();
+    float level = 0.0f;
+    ASSERT_TRUE(engine->getFloat(side.code, &level));
+    ASSERT_FLOAT_EQ(level, -32.0f);
+    header()->normalizeButton(side.input)->setPressed(true, true);
+    pump();
+    float first = -32.0f;
+    int ticks = 0;
+    while (header()->normalizeButton(side.input)->m_bPressed && ticks < 60) {
+      playAndTick();
+      ++ticks;
+      ASSERT_TRUE(engine->getFloat(side.code, &level));
+      if (ticks == 1) first = level;
+      ASSERT_FLOAT_EQ(knob->getValue(), level) << "tick " << ticks;
+    }
+    EXPECT_EQ(ticks, 51) << "the key releases itself on the 51st tick";
+    EXPECT_GT(first, -32.0f) << "the knob moved on the first tick";
+    // The tone's peak at -6.02 dB is brought to -3 dB: the level rises by 35 dB to +3 dB.
+    ASSERT_TRUE(engine->getFloat(side.code, &level));
+    EXPECT_NEAR(level, -3.0f + 6.02f, 0.05f);
+    EXPECT_FLOAT_EQ(knob->getValue(), level);
+    EXPECT_EQ(knob->tipText(), wxString::Format(side.tip, level));
+    // The other knob was left where it was.
+    qelControl* other = side.input ? header()->outputLevel() : header()->inputLevel();
+    float otherLevel = 0.0f;
+    ASSERT_TRUE(engine->getFloat(side.input ? pc::kOutputLevel : pc::kInputLevel, &otherLevel));
+    EXPECT_FLOAT_EQ(other->getValue(), otherLevel);
+    // The input back at 0 dB, so that the chain's output is the tone for the output side.
+    header()->inputLevel()->setValue(0.0f);
+    wxScrollEvent reset(wxEVT_SCROLL_THUMBTRACK, XRCID("IDS_INPUT_LEVEL"));
+    header()->GetEventHandler()->ProcessEvent(reset);
+  }
 }
 
 TEST_F(ChainHeader, ReflectShowsTheEngineLevels) {
@@ -846,6 +919,27 @@ TEST_F(ChainHeaderFiles, DeleteAsksFirstAndOnlyYesDeletes) {
   EXPECT_FALSE(std::filesystem::exists(otherFile));
   EXPECT_EQ(bytesOf(mineFile), mineLeft);
   EXPECT_EQ(shown(header()->bankList()), std::to_string(bank) + " Mine");
+  EXPECT_TRUE(boxes.shown.empty()) << "no plain box besides";
+
+  // The last bank is not removed: its question says what Yes does, and Yes does that.
+  engine->insertModuleLast(kTestGainCore);
+  ASSERT_EQ(engine->savePresetToBank("Mine", bank, "Pad", -1), 0);
+  header()->refillProgramLists();
+  const std::string lastQuestion = "Delete every program of bank " + std::to_string(bank) +
+                                   " \"Mine\" from disk?\nIt is the only bank: it stays, empty, named \"Empty "
+                                   "bank\".\nThis cannot be undone.";
+  const std::vector<uint8_t> last = bytesOf(mineFile);
+  qelAnswerNextMessageBy("No", &asked);
+  press("IDS_DELETE_BANK");
+  EXPECT_EQ(asked, lastQuestion);
+  EXPECT_EQ(bytesOf(mineFile), last);
+  qelAnswerNextMessageBy("Yes", &asked);
+  press("IDS_DELETE_BANK");
+  EXPECT_EQ(asked, lastQuestion);
+  ASSERT_TRUE(std::filesystem::exists(mineFile));
+  EXPECT_EQ(manager->getPresetsInBank(bank), 0);
+  EXPECT_EQ(shown(header()->bankList()), std::to_string(bank) + " Empty bank");
+  EXPECT_EQ(shown(header()->programList()), "-");
   EXPECT_TRUE(boxes.shown.empty()) << "no plain box besides";
 }
 

@@ -28,7 +28,7 @@ using Precisions = qelSamplePrecisions;
 
 // What a cabinet with no impulse does, as its boxes say it.
 constexpr const char* kPassesOn =
-    "passes the sound on unfiltered, harsher and louder than through a speaker, until another impulse is loaded.";
+    "passes the sound on unfiltered, at a level no impulse sets, until another impulse is loaded.";
 
 template <typename Prec>
 class CabinetModule : public qelCabinetFixture {
@@ -464,7 +464,7 @@ TYPED_TEST(CabinetModule, AMissingImpulseOfAProgramSaysWhatPlaysInItsPlace) {
 }
 
 // A cabinet with no impulse before it (its first load failed) that meets another file it
-// cannot play convolves nothing: the sound passes it unfiltered and louder, and its box
+// cannot play convolves nothing: the sound passes it unfiltered, and its box
 // says so, whatever kept the impulse out. A program's missing file there is never said to
 // be replaced by the name that failed before.
 TYPED_TEST(CabinetModule, ACabinetWithNoImpulseSaysWhatPlays) {

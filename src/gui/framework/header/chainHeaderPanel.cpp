@@ -126,6 +126,8 @@ void chainHeaderPanel::OnMeterTimer(wxTimerEvent&) {
   if (m_pOutputMeter != nullptr) m_pOutputMeter->setValue(m.output);
   if (m_pDacMeter != nullptr) m_pDacMeter->setValue(m.dac);
   if (m_pLimitLamp != nullptr) m_pLimitLamp->setValue(m.lamp);
+  // NORM moves a level on the audio side; the knobs and their tips follow here.
+  if (m.levelsMoved) OnReflectPresetOnGUI();
 }
 
 void chainHeaderPanel::OnInputLevel(wxScrollEvent&) {

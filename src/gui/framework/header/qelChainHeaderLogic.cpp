@@ -38,6 +38,8 @@ qelChainHeaderLogic::Meters qelChainHeaderLogic::meterTick() {
     int32_t& count = input ? m_iInputCountdown : m_iOutputCountdown;
     count = std::max(count - 1, -1);
   }
+  // Read after a release, so that a level the last levelled block set is shown too.
+  m.levelsMoved = m_engine.takeLevelsChanged();
   return m;
 }
 
@@ -163,7 +165,10 @@ void qelChainHeaderLogic::onDeleteBank() {
     m_view.tellNoBankToDelete();
     return;
   }
-  if (!m_view.confirm(deleteBankQuestion(m_engine.getCurrentBank(), b.text))) return;
+  const int32_t bank = m_engine.getCurrentBank();
+  qelPresetManager* manager = m_engine.getPresetManager();
+  const bool onlyBank = manager != nullptr && manager->isOnlyBank(bank);
+  if (!m_view.confirm(deleteBankQuestion(bank, b.text, onlyBank))) return;
   m_engine.deleteBank(std::string());
   m_view.refillProgramLists();
 }
@@ -241,8 +246,13 @@ qelChainHeaderLogic::OptionsLook qelChainHeaderLogic::optionsLook(bool is64BitDs
   return {88, "Program options.\n\nCurrent processing engine: Real-time"};
 }
 
-std::string qelChainHeaderLogic::deleteBankQuestion(int32_t bank, const std::string& name) {
-  return "Delete bank " + std::to_string(bank) + " \"" + name + "\" from disk?\nThis cannot be undone.";
+std::string qelChainHeaderLogic::deleteBankQuestion(int32_t bank, const std::string& name, bool onlyBank) {
+  const std::string named = "bank " + std::to_string(bank) + " \"" + name + "\"";
+  // The last bank is not removed: Yes empties it, and the question says so.
+  if (onlyBank)
+    return "Delete every program of " + named + " from disk?\nIt is the only bank: it stays, empty, named \"" +
+           qelPresetManager::kEmptyBankName + "\".\nThis cannot be undone.";
+  return "Delete " + named + " from disk?\nThis cannot be undone.";
 }
 
 std::string qelChainHeaderLogic::deleteProgramQuestion(int32_t program, const std::string& name, int32_t bank) {

@@ -24,6 +24,9 @@ class qelChainHeaderLogic {
     float output = 0.0f;
     float dac = 0.0f;
     float lamp = 0.0f;
+    // The engine's levelling moved INPUT or OUTPUT since the last tick: the knobs show
+    // the levels again.
+    bool levelsMoved = false;
   };
   struct Item {
     std::string name;
@@ -46,7 +49,8 @@ class qelChainHeaderLogic {
   // Levels and normalising.
   void onNormalize(bool input, bool pressed);
   void onLevel(bool input, float value);
-  // One 100 ms tick: the readings to show; releases a normalise button whose time is up.
+  // One 100 ms tick: the readings to show, and whether the levels moved; releases a
+  // normalise button whose time is up.
   Meters meterTick();
   int32_t countdown(bool input) const { return input ? m_iInputCountdown : m_iOutputCountdown; }
 
@@ -79,8 +83,9 @@ class qelChainHeaderLogic {
   static std::string userGuidePath(const std::string& dataDir, const std::string& name, const std::string& language,
                                    const std::function<bool(const std::string&)>& exists);
   static OptionsLook optionsLook(bool is64BitDsp);
-  // The questions before a bank or a stored program is deleted, naming it as the lists do.
-  static std::string deleteBankQuestion(int32_t bank, const std::string& name);
+  // The questions before a bank or a stored program is deleted, naming it as the lists do;
+  // the only bank (onlyBank) is emptied rather than deleted, and its question says so.
+  static std::string deleteBankQuestion(int32_t bank, const std::string& name, bool onlyBank);
   static std::string deleteProgramQuestion(int32_t program, const std::string& name, int32_t bank);
   // The question before a rename stores a rack that differs from the stored program; name
   // is the new name of the program (or of the bank, bankRenamed).
