@@ -6,7 +6,9 @@
 // the model recomputes after a change. OnSetValue and OnGetValue look the code up and
 // read or write the field; the model then runs the row's action. Most codes keep the
 // value itself (a switch as a switch word); a few older records keep another form of
-// it, which the row's store names.
+// it, which the row's store names. A field has one row per form: where two codes reach
+// it in one form, the row names the second (.alsoAnswers), which sets, reads, holds and
+// is described through the row, so the field has one default.
 
 #include "framework/qelNumeric.h"
 
@@ -29,6 +31,9 @@ enum class qelParamStore : int32_t {
 };
 
 inline constexpr float kQelUndescribed = std::numeric_limits<float>::quiet_NaN();
+
+// A row that answers its own code only.
+inline constexpr int32_t kQelNoSecondCode = std::numeric_limits<int32_t>::min();
 
 // What a knob is beyond where it lives. A stock code takes its range, unit and format
 // from the stock parameter table; a module gives them here only for a code the table
@@ -55,7 +60,18 @@ struct qelParamRow {
   int32_t action;       // the model's own action number, or kQelNoAction
   qelParamStore store = qelParamStore::kPlain;
   qelParamLook look = {};
+  int32_t secondCode = kQelNoSecondCode;  // another code answered by this row (.alsoAnswers)
 
+  // True for the row's code and its second code.
+  constexpr bool answers(int32_t c) const { return c == code || (secondCode != kQelNoSecondCode && c == secondCode); }
+  // A second code of the same field in the same form (a stock code beside the module's
+  // own, an older code of the knob): it answers through this row, with its range, default
+  // and action, so every record, mapping and host that names it meets the same field.
+  constexpr qelParamRow alsoAnswers(int32_t second) const {
+    qelParamRow r = *this;
+    r.secondCode = second;
+    return r;
+  }
   // The value the module's defaults give the knob.
   constexpr qelParamRow startsAt(float value) const {
     qelParamRow r = *this;
@@ -104,10 +120,10 @@ constexpr qelParamRow qelSwitchRow(int32_t code, size_t offset, int32_t action,
   return {code, true, {qelParamAt(offset), qelParamAt(offset)}, 1.0f, action, store};
 }
 
-// The row of a code, or null.
+// The row that answers a code (as its code or its second code), or null.
 inline const qelParamRow* qelFindParam(std::span<const qelParamRow> rows, int32_t code) {
   for (const qelParamRow& r : rows)
-    if (r.code == code) return &r;
+    if (r.answers(code)) return &r;
   return nullptr;
 }
 template <size_t N>
@@ -184,4 +200,23 @@ inline void qelWriteParamDefaults(void* record, std::span<const qelParamRow> row
 inline void qelWriteRowDefaults(void* record, std::span<const qelParamRow> rows) {
   qelWriteParamDefaults(record, rows, 0, true);
   qelWriteParamDefaults(record, rows, 0, false);
+}
+
+// True when one of rows keeps its value in row's first place.
+inline bool qelKeepsPlace(std::span<const qelParamRow> rows, const qelParamRow& row) {
+  for (const qelParamRow& r : rows)
+    if (r.offset[0] == row.offset[0]) return true;
+  return false;
+}
+
+// The knobs' defaults in a record the models of a line share: each of the line's rows (which
+// name every knob the record keeps) that the model's rows leave out and keep() admits, then
+// the model's own rows, so a model's knob starts where its own row says and the record's
+// other knobs where the line's rows say.
+template <typename Keep>
+void qelWriteLineRowDefaults(void* record, std::span<const qelParamRow> line, std::span<const qelParamRow> model,
+                             Keep keep) {
+  for (const qelParamRow& row : line)
+    if (!qelKeepsPlace(model, row) && keep(row)) qelWriteRowDefaults(record, {&row, 1});
+  qelWriteRowDefaults(record, model);
 }

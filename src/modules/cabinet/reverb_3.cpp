@@ -72,7 +72,8 @@ void reverb_3<T, P>::writeDefaults() {
   // Only the name and its terminator: the bytes behind it keep what they held.
   std::memcpy(m_state.convolver.szFileName, kDefaultName, std::strlen(kDefaultName) + 1);
   qelSetOn(m_state.convolver.iHalfRate, true);
-  m_state.convolver.fMix = 1.0f;
+  const float amount = qelFindParam(this->paramRows(), pc::kReverbAmount)->look.fDefault;  // kept as a tenth
+  m_state.convolver.fMix = static_cast<float>(static_cast<double>(amount) * 0.1);
   m_state.convolver.iReserved = 0;
   this->writeRowDefaults();
 }

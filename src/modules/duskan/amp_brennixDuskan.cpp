@@ -35,7 +35,7 @@ amp_brennixDuskan<T, P, Forms>::amp_brennixDuskan(II_miscEngineServices& engine,
 
 template <typename T, int P, typename Forms>
 void amp_brennixDuskan<T, P, Forms>::writeDefaults() {
-  qelWriteDuskanDefaults(this->m_state, m_line.variant);
+  qelWriteDuskanDefaults(this->m_state, m_line.variant, this->paramRows());
 }
 
 template <typename T, int P, typename Forms>

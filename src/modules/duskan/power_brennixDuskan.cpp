@@ -24,8 +24,7 @@ using S = qelDuskanState;
 // The power amp answers its output level and the two pots of the feedback network;
 // the reverb amount is not among them (its mix comes from the record alone).
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
-    qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f).alsoAnswers(pc::kPowerOutput),
     qelFloatRow(pc::kAmpPresence, offsetof(S, presence), kPresencePot).startsAt(kDuskanPowerVariant.knobs.presence),
     qelFloatRow(pc::kAmpResonance, offsetof(S, resonance), kResonancePot).startsAt(kDuskanPowerVariant.knobs.resonance),
 };
@@ -47,7 +46,7 @@ power_brennixDuskan<T, P>::power_brennixDuskan(II_miscEngineServices& engine) : 
 
 template <typename T, int P>
 void power_brennixDuskan<T, P>::writeDefaults() {
-  qelWriteDuskanDefaults(this->m_state, kDuskanPowerVariant);
+  qelWriteDuskanDefaults(this->m_state, kDuskanPowerVariant, this->paramRows());
 }
 
 template <typename T, int P>

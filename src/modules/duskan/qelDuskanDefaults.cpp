@@ -67,7 +67,7 @@ void writeName(char (&field)[256], const char* name) {
 
 }  // namespace
 
-void qelWriteDuskanDefaults(qelDuskanState& s, const qelDuskanVariant& variant) {
+void qelWriteDuskanDefaults(qelDuskanState& s, const qelDuskanVariant& variant, std::span<const qelParamRow> modelRows) {
   qelcSignalIO<float, 0>::setDefaultSignalIOSettings(&s.signalIO);
   s.signalIO.inputLevel = variant.inputLevel;
 
@@ -115,9 +115,9 @@ void qelWriteDuskanDefaults(qelDuskanState& s, const qelDuskanVariant& variant) 
   s.reverb.iHalfRate = QEL_SWITCH_ON;
   s.reverb.iReserved = 0;
 
-  // The knobs from the line's rows, in the clean channel's places the default switches
-  // select; the lead channel's places are written above.
-  qelWriteRowDefaults(&s, qelDuskanParamRows(variant.knobs));
+  // The knobs from the model's rows, the record's others from the line's, in the clean
+  // channel's places the default switches select; the lead channel's places are written above.
+  qelWriteLineRowDefaults(&s, qelDuskanParamRows(variant.knobs), modelRows, [](const qelParamRow&) { return true; });
 
   if (!variant.separateSet) return;
   qelApplyRecordOverrides(&s, sizeof s, kSeparateSet);

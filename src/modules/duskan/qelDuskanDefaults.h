@@ -2,11 +2,14 @@
 
 // The default writer of the Duskan record, shared by the amplifier, the power amp and
 // the preamp, which differ only in the parameters below. It writes the named fields
-// only: bytes it does not name keep what they held. The knobs' defaults are the line's
-// rows' (qelDuskanParamRows of the variant's knob starts), written through them.
+// only: bytes it does not name keep what they held. The knobs' defaults are the model's
+// rows' (.startsAt), written through them; the record's knobs the model has no row for
+// take the line's rows' (qelDuskanParamRows of the variant's knob starts).
 
 #include "modules/duskan/qelDuskanParams.h"
 #include "modules/duskan/qelDuskanState.h"
+
+#include <span>
 
 struct qelDuskanVariant {
   bool preampTubes = true;  // the power amp leaves the preamp tube records alone
@@ -22,4 +25,5 @@ inline constexpr qelDuskanKnobStarts kDuskanSeparateKnobs{6.0f, 4.0f, 10.0f, 10.
 inline constexpr qelDuskanVariant kDuskanPreVariant{true, 0.02f, 0.25f, true, kDuskanSeparateKnobs};
 inline constexpr qelDuskanVariant kDuskanPowerVariant{false, 10.0f, 0.25f, true, kDuskanSeparateKnobs};
 
-void qelWriteDuskanDefaults(qelDuskanState& state, const qelDuskanVariant& variant);
+void qelWriteDuskanDefaults(qelDuskanState& state, const qelDuskanVariant& variant,
+                            std::span<const qelParamRow> modelRows);

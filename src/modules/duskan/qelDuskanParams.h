@@ -23,7 +23,7 @@ struct qelDuskanKnobStarts {
   float presence, resonance;
 };
 
-inline constexpr size_t kDuskanParamRows = 17;
+inline constexpr size_t kDuskanParamRows = 13;
 inline constexpr size_t kDuskanPotRows = 2;  // the feedback network's, last
 
 constexpr std::array<qelParamRow, kDuskanParamRows> qelDuskanParamRows(const qelDuskanKnobStarts& k) {
@@ -42,25 +42,20 @@ constexpr std::array<qelParamRow, kDuskanParamRows> qelDuskanParamRows(const qel
   const qelParamRow bass{pc::kBass, false, {cleanBass, leadBass}, 1.0f, kDuskanControls};
   const qelParamRow mid{pc::kMid, false, {cleanMid, leadMid}, 1.0f, kDuskanControls};
   const qelParamRow treble{pc::kTreble, false, {cleanTreble, leadTreble}, 1.0f, kDuskanControls};
-  const qelParamRow ampBass{pc::kAmpBass, false, {cleanBass, leadBass}, 1.0f, kDuskanControls};
-  const qelParamRow ampMid{pc::kAmpMid, false, {cleanMid, leadMid}, 1.0f, kDuskanControls};
-  const qelParamRow ampTreble{pc::kAmpTreble, false, {cleanTreble, leadTreble}, 1.0f, kDuskanControls};
   const qelParamRow gain1{pc::kGain1, false, {cleanGain, leadGain}, 1.0f, kDuskanControls};
   // The record keeps the reverb amount as its mix / 10.
   const qelParamRow reverb{pc::kReverbAmount, false, {reverbMix, reverbMix}, 10.0f, kDuskanReverb};
   return {
-      bass.startsAt(k.bass),
-      ampBass.startsAt(k.bass),
-      mid.startsAt(k.mid),
-      ampMid.startsAt(k.mid),
-      treble.startsAt(k.treble),
-      ampTreble.startsAt(k.treble),
+      bass.startsAt(k.bass).alsoAnswers(pc::kAmpBass),
+      mid.startsAt(k.mid).alsoAnswers(pc::kAmpMid),
+      treble.startsAt(k.treble).alsoAnswers(pc::kAmpTreble),
       qelSwitchRow(pc::kClean, offsetof(S, cleanChannel), kDuskanControls).startsOn(true),
       qelSwitchRow(pc::kFeature1, offsetof(S, bright), kDuskanControls).startsOn(true),
       qelSwitchRow(pc::kFeature2, offsetof(S, volumeBoost), kDuskanControls).startsOn(false),
       qelSwitchRow(pc::kFeature3, offsetof(S, gainBoost), kDuskanControls).startsOn(false),
-      qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kDuskanOutputGain).startsAt(0.0f),
-      qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kDuskanOutputGain).startsAt(0.0f),
+      qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kDuskanOutputGain)
+          .startsAt(0.0f)
+          .alsoAnswers(pc::kPowerOutput),
       gain1.startsAt(k.cleanGain),
       qelFloatRow(pc::kGain2, offsetof(S, leadVolume), kDuskanControls).startsAt(5.0f),
       reverb.startsAt(k.reverbAmount),

@@ -40,14 +40,10 @@ constexpr qelParamRow kParams[] = {
         .startsAt(10.0f),
     row(pc::kGain1, false, offsetof(qelFenmoreParams, leadPre), offsetof(qelFenmoreParams, rhythmPre), kPre)
         .startsAt(5.0f),
-    row(pc::kOutputLevel, false, kLevel, kLevel, kOutputLevel).startsAt(0.0f),
-    row(pc::kPowerOutput, false, kLevel, kLevel, kOutputLevel).startsAt(0.0f),
-    row(pc::kBass, false, kLeadTone, kRhythmTone, kBass).startsAt(5.0f),
-    row(pc::kAmpBass, false, kLeadTone, kRhythmTone, kBass).startsAt(5.0f),
-    row(pc::kMid, false, kLeadTone + 4, kRhythmTone + 4, kMid).startsAt(5.0f),
-    row(pc::kAmpMid, false, kLeadTone + 4, kRhythmTone + 4, kMid).startsAt(5.0f),
-    row(pc::kTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble).startsAt(5.0f),
-    row(pc::kAmpTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble).startsAt(5.0f),
+    row(pc::kOutputLevel, false, kLevel, kLevel, kOutputLevel).startsAt(0.0f).alsoAnswers(pc::kPowerOutput),
+    row(pc::kBass, false, kLeadTone, kRhythmTone, kBass).startsAt(5.0f).alsoAnswers(pc::kAmpBass),
+    row(pc::kMid, false, kLeadTone + 4, kRhythmTone + 4, kMid).startsAt(5.0f).alsoAnswers(pc::kAmpMid),
+    row(pc::kTreble, false, kLeadTone + 8, kRhythmTone + 8, kTreble).startsAt(5.0f).alsoAnswers(pc::kAmpTreble),
     row(pc::kAmpPresence, false, offsetof(qelFenmoreParams, leadPresence), offsetof(qelFenmoreParams, rhythmPresence),
         kPresence)
         .startsAt(5.0f),

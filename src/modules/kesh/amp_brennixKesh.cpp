@@ -29,8 +29,7 @@ using S = qelKeshParams;
 // codes are kept by the model's own rule. The ultra channel is selected by the defaults.
 constexpr qelParamRow kOwnRows[] = {
     qelFloatRow(pc::kPowerDrive, offsetof(S, powerAmpDrive), kDrive).startsAt(10.0f),
-    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
-    qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f).alsoAnswers(pc::kPowerOutput),
     qelFloatRow(pc::kNoiseControl, offsetof(S, noiseGate) + offsetof(qelDiodeGateSettings, noiseControl), kNoiseControl)
         .startsAt(3.0f),
     qelFloatRow(pc::kAmpPresence, offsetof(S, presence), kPresence).startsAt(5.0f),

@@ -53,7 +53,7 @@ amp_brennixLorimer<T, P>::amp_brennixLorimer(II_miscEngineServices& engine, cons
 
 template <typename T, int P>
 void amp_brennixLorimer<T, P>::writeDefaults() {
-  qelWriteLorimerDefaults(this->m_state, kLorimerInputLevel);
+  qelWriteLorimerDefaults(this->m_state, kLorimerInputLevel, this->paramRows());
 }
 
 template <typename T, int P>

@@ -32,7 +32,7 @@ power_brennixLorimer<T, P>::power_brennixLorimer(II_miscEngineServices& engine) 
 
 template <typename T, int P>
 void power_brennixLorimer<T, P>::writeDefaults() {
-  qelWriteLorimerDefaults(this->m_state, kLorimerPowerInputLevel);
+  qelWriteLorimerDefaults(this->m_state, kLorimerPowerInputLevel, this->paramRows());
 }
 
 template <typename T, int P>

@@ -42,7 +42,7 @@ void writeTube(qelTubeStageParams& record, int32_t type, const qelTubeOverride (
 
 }  // namespace
 
-void qelWriteLorimerDefaults(qelLorimerParams& p, float inputLevel) {
+void qelWriteLorimerDefaults(qelLorimerParams& p, float inputLevel, std::span<const qelParamRow> modelRows) {
   qelcSignalIO<float, 0>::setDefaultSignalIOSettings(&p.signalIO);
   p.signalIO.inputLevel = inputLevel;
 
@@ -71,7 +71,7 @@ void qelWriteLorimerDefaults(qelLorimerParams& p, float inputLevel) {
 
   p.nfbAmount = 1.0f;
 
-  // The knobs from the amplifier's rows; the preamp's and the power amp's records hold
-  // the same fields with the same defaults (the power amp's rows describe only its output).
-  qelWriteRowDefaults(&p, qelLorimerAmpTraits::kParamRows);
+  // The knobs from the model's rows, the record's others from the amplifier's (the power
+  // amp's rows describe only its output).
+  qelWriteLineRowDefaults(&p, qelLorimerAmpTraits::kParamRows, modelRows, [](const qelParamRow&) { return true; });
 }

@@ -30,11 +30,11 @@ constexpr qelParamRow kParams[] = {
         .startsAt(0.0f)
         .ranges(0.0f, 3.0f, "", "%.0f"),
     qelFloatRow(pc::kOvertones, offsetof(qelWahState, overtones), kOvertones).startsAt(0.0f),
-    qelFloatRow(pc::kMix, offsetof(qelWahState, mix), kMix).startsAt(100.0f),
-    qelFloatRow(pc::kWahMix, offsetof(qelWahState, mix), kMix).startsAt(100.0f),
+    qelFloatRow(pc::kMix, offsetof(qelWahState, mix), kMix).startsAt(100.0f).alsoAnswers(pc::kWahMix),
     // The default mode's (BPM) Amount.
-    qelFloatRow(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel).startsAt(2.0f),
-    qelFloatRow(pc::kWahPosition, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel).startsAt(2.0f),
+    qelFloatRow(pc::kAmount, offsetof(qelWahState, amountBpm), kAmount, qelParamStore::kByModel)
+        .startsAt(2.0f)
+        .alsoAnswers(pc::kWahPosition),
 };
 
 enum Mode : int32_t { kBpm = 0, kMidi = 1, kSmart = 2, kAuto = 3 };
@@ -77,7 +77,9 @@ wah<T, P>::wah(II_miscEngineServices& engine) : Frame(engine) {
 template <typename T, int P>
 void wah<T, P>::writeDefaults() {
   qelWahState& b = this->m_state;
-  b.amountBpm = 2.0f;
+  // The default mode's (BPM) Amount starts where its row says: the row is kept by the
+  // model's rule (a place per mode), so the row writer leaves it to this one.
+  b.amountBpm = qelFindParam(this->paramRows(), pc::kAmount)->look.fDefault;
   b.amountMidi = 0.0f;
   b.amountSmart = 2.0f;
   b.amountAuto = 7.0f;

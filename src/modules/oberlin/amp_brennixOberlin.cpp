@@ -27,8 +27,7 @@ using S = qelOberlinParams;
 // rule. The crunch channel is selected by the defaults.
 constexpr qelParamRow kOwnRows[] = {
     qelFloatRow(pc::kPowerDrive, offsetof(S, powerAmpDrive), kDrive).startsAt(5.0f),
-    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
-    qelFloatRow(pc::kPowerOutput, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, outputLevel), kOutputGain).startsAt(0.0f).alsoAnswers(pc::kPowerOutput),
 };
 constexpr auto kParams = qelThreeChannelTable(kOwnRows, {kAmpCrunch, 5.0f, 5.0f, 5.0f, 5.0f, 9.0f});
 

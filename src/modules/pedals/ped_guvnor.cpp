@@ -20,21 +20,20 @@ enum Law : int32_t { Gain, Level, Bass, Mid, Treble, Mix };
 
 constexpr size_t kTonestackAt = offsetof(qelGuvnorSettings, tonestack);
 
-// Each control answers its first code and the panel's pedal code, which behaves the same.
+// Each control answers its first code and, as its second, the panel's pedal code.
 // The gain's first code is the module's own: it runs as the pedal gain's knob.
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kGuvnorGain, offsetof(qelGuvnorSettings, fGain), Gain).startsAt(3.0f).ranges(0.0f, 10.0f, "", "%.1f"),
-    qelFloatRow(pc::kPedalGain, offsetof(qelGuvnorSettings, fGain), Gain).startsAt(3.0f),
-    qelFloatRow(pc::kOutputLevel, offsetof(qelGuvnorSettings, fLevel), Level).startsAt(0.0f),
-    qelFloatRow(pc::kPedalOutput, offsetof(qelGuvnorSettings, fLevel), Level).startsAt(0.0f),
-    qelFloatRow(pc::kBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass).startsAt(5.0f),
-    qelFloatRow(pc::kPedalBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass).startsAt(5.0f),
-    qelFloatRow(pc::kMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid).startsAt(5.0f),
-    qelFloatRow(pc::kPedalMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid).startsAt(5.0f),
-    qelFloatRow(pc::kTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble).startsAt(5.0f),
-    qelFloatRow(pc::kPedalTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble).startsAt(5.0f),
-    qelFloatRow(pc::kMix, offsetof(qelGuvnorSettings, fMix), Mix).startsAt(100.0f),
-    qelFloatRow(pc::kPedalMix, offsetof(qelGuvnorSettings, fMix), Mix).startsAt(100.0f),
+    qelFloatRow(pc::kGuvnorGain, offsetof(qelGuvnorSettings, fGain), Gain)
+        .startsAt(3.0f)
+        .ranges(0.0f, 10.0f, "", "%.1f")
+        .alsoAnswers(pc::kPedalGain),
+    qelFloatRow(pc::kOutputLevel, offsetof(qelGuvnorSettings, fLevel), Level).startsAt(0.0f).alsoAnswers(pc::kPedalOutput),
+    qelFloatRow(pc::kBass, kTonestackAt + offsetof(qelTonestackSettings, fBass), Bass).startsAt(5.0f).alsoAnswers(pc::kPedalBass),
+    qelFloatRow(pc::kMid, kTonestackAt + offsetof(qelTonestackSettings, fMid), Mid).startsAt(5.0f).alsoAnswers(pc::kPedalMid),
+    qelFloatRow(pc::kTreble, kTonestackAt + offsetof(qelTonestackSettings, fTreble), Treble)
+        .startsAt(5.0f)
+        .alsoAnswers(pc::kPedalTreble),
+    qelFloatRow(pc::kMix, offsetof(qelGuvnorSettings, fMix), Mix).startsAt(100.0f).alsoAnswers(pc::kPedalMix),
 };
 
 // The corners that follow the gain knob, from the top of the knob down.

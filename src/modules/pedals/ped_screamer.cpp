@@ -28,12 +28,14 @@ constexpr float knobOf(float dB) { return (dB + kKnobDbOffset) / kKnobDbPerUnit;
 // One row per field: drive, tone, volume and mix are described by the pedal codes the
 // panel sends; the bass and mid by their codes in dB, which their knob codes read and set
 // by the knob law (their start is the dB row's). The module's own codes of drive, tone,
-// volume and mix answer as the pedal code of the same field (kOwnCodes).
+// volume and mix are the second codes of the pedal codes' rows.
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive).startsAt(2.0f),
-    qelFloatRow(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone).startsAt(5.0f),
-    qelFloatRow(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume).startsAt(0.0f),
-    qelFloatRow(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix).startsAt(100.0f),
+    qelFloatRow(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive).startsAt(2.0f).alsoAnswers(pc::kScreamerDrive),
+    qelFloatRow(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone).startsAt(5.0f).alsoAnswers(pc::kScreamerTone),
+    qelFloatRow(pc::kPedalOutput, offsetof(qelScreamerSettings, fVolume), Volume)
+        .startsAt(0.0f)
+        .alsoAnswers(pc::kScreamerVolume),
+    qelFloatRow(pc::kPedalMix, offsetof(qelScreamerSettings, fMix), Mix).startsAt(100.0f).alsoAnswers(pc::kMix),
     qelFloatRow(pc::kScreamerBassDb, offsetof(qelScreamerSettings, fBass), Bass).startsAt(kDbDefault),
     qelFloatRow(pc::kPedalBass, offsetof(qelScreamerSettings, fBass), BassKnob, qelParamStore::kByModel)
         .startsAt(knobOf(kDbDefault)),
@@ -44,22 +46,6 @@ constexpr qelParamRow kParams[] = {
         .startsOn(false)
         .ranges(0.0f, 1.0f, "", "%.0f"),
 };
-
-// A module's own code and the pedal code whose row it answers as.
-struct OwnCode {
-  int32_t own, pedal;
-};
-constexpr OwnCode kOwnCodes[] = {{pc::kScreamerDrive, pc::kPedalGain},
-                                 {pc::kScreamerTone, pc::kPedalTone},
-                                 {pc::kScreamerVolume, pc::kPedalOutput},
-                                 {pc::kMix, pc::kPedalMix}};
-
-// The pedal code an own code answers as, or -1.
-constexpr int32_t pedalCodeOf(int32_t code) {
-  for (const OwnCode& c : kOwnCodes)
-    if (c.own == code) return c.pedal;
-  return -1;
-}
 
 // The tone shelf over the knob's position, from the top of the knob down.
 constexpr qelBreakpoint kToneCorner[] = {{1.0f, 3200}, {0.95f, 700}, {0.9f, 387}, {0.8f, 224},
@@ -176,18 +162,6 @@ void ped_screamer<T, P>::paramStored(const qelParamRow& row, float value, int32_
   const float stored = knob ? value * kKnobDbPerUnit - kKnobDbOffset : value;
   if (knob) std::memcpy(reinterpret_cast<unsigned char*>(&m_state) + row.offset[0], &stored, sizeof stored);
   applyLaw(row.action, stored);
-}
-
-template <typename T, int P>
-int32_t ped_screamer<T, P>::setOtherValue(int32_t code, float value, int32_t intValue, bool on) {
-  const int32_t pedal = pedalCodeOf(code);
-  return pedal < 0 ? 0 : this->OnSetValue(pedal, value, intValue, on);
-}
-
-template <typename T, int P>
-int32_t ped_screamer<T, P>::getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) {
-  const int32_t pedal = pedalCodeOf(code);
-  return pedal < 0 ? 0 : this->OnGetValue(pedal, value, intValue, on);
 }
 
 template <typename T, int P>

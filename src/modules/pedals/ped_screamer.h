@@ -57,9 +57,6 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
   void processBlock(Block block, int32_t frames, int32_t channels) override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   void paramRead(const qelParamRow& row, float* value, int32_t* intValue, bool* on) override;
-  // The module's own codes of drive, tone, volume and mix, as the pedal codes' rows.
-  int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
-  int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 
  private:
   void applyLaw(int32_t action, float stored);

@@ -23,8 +23,7 @@ enum Action : int32_t { kDrive, kOutput };
 
 constexpr qelParamRow kParams[] = {
     qelFloatRow(pc::kPowerDrive, offsetof(power_01State, fDrive), kDrive).startsAt(3.0f),
-    qelFloatRow(pc::kOutputLevel, offsetof(power_01State, fOutputLevel), kOutput).startsAt(0.0f),
-    qelFloatRow(pc::kPowerOutput, offsetof(power_01State, fOutputLevel), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(power_01State, fOutputLevel), kOutput).startsAt(0.0f).alsoAnswers(pc::kPowerOutput),
 };
 
 // Offsets in the tube record: voicing, dynamic bias, clip limit, clip softness, Rg, Att.

@@ -46,17 +46,14 @@ constexpr qelParamRow qelThreeChannelRow(int32_t code, qelThreeChannelAction act
 }
 
 // The codes the selector keeps, the channel switches first, by channel; the tone
-// controls answer the amp codes as well.
+// controls answer the amp codes as their second codes.
 inline constexpr qelParamRow kThreeChannelRows[] = {
     qelThreeChannelRow(qelParamCode::kThreeChannelClean, kSelectClean),
     qelThreeChannelRow(qelParamCode::kThreeChannelCrunch, kSelectCrunch),
     qelThreeChannelRow(qelParamCode::kThreeChannelDrive, kSelectDrive),
-    qelThreeChannelRow(qelParamCode::kBass, kChannelBass),
-    qelThreeChannelRow(qelParamCode::kAmpBass, kChannelBass),
-    qelThreeChannelRow(qelParamCode::kMid, kChannelMid),
-    qelThreeChannelRow(qelParamCode::kAmpMid, kChannelMid),
-    qelThreeChannelRow(qelParamCode::kTreble, kChannelTreble),
-    qelThreeChannelRow(qelParamCode::kAmpTreble, kChannelTreble),
+    qelThreeChannelRow(qelParamCode::kBass, kChannelBass).alsoAnswers(qelParamCode::kAmpBass),
+    qelThreeChannelRow(qelParamCode::kMid, kChannelMid).alsoAnswers(qelParamCode::kAmpMid),
+    qelThreeChannelRow(qelParamCode::kTreble, kChannelTreble).alsoAnswers(qelParamCode::kAmpTreble),
     qelThreeChannelRow(qelParamCode::kGain1, kChannelGain),
     qelThreeChannelRow(qelParamCode::kGain2, kChannelVolume),
 };

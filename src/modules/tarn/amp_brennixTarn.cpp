@@ -28,17 +28,13 @@ using S = amp_brennixTarnState;
 
 // The feedback network's pots come last.
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kBass, kTone + offsetof(qelTonestackSettings, fBass), kBass).startsAt(5.0f),
-    qelFloatRow(pc::kAmpBass, kTone + offsetof(qelTonestackSettings, fBass), kBass).startsAt(5.0f),
-    qelFloatRow(pc::kMid, kTone + offsetof(qelTonestackSettings, fMid), kMid).startsAt(5.0f),
-    qelFloatRow(pc::kAmpMid, kTone + offsetof(qelTonestackSettings, fMid), kMid).startsAt(5.0f),
-    qelFloatRow(pc::kTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble).startsAt(5.0f),
-    qelFloatRow(pc::kAmpTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble).startsAt(5.0f),
+    qelFloatRow(pc::kBass, kTone + offsetof(qelTonestackSettings, fBass), kBass).startsAt(5.0f).alsoAnswers(pc::kAmpBass),
+    qelFloatRow(pc::kMid, kTone + offsetof(qelTonestackSettings, fMid), kMid).startsAt(5.0f).alsoAnswers(pc::kAmpMid),
+    qelFloatRow(pc::kTreble, kTone + offsetof(qelTonestackSettings, fTreble), kTreble).startsAt(5.0f).alsoAnswers(pc::kAmpTreble),
     qelSwitchRow(pc::kClean, offsetof(S, iLowInput), kLowInput).startsOn(true),
     qelFloatRow(pc::kPowerDrive, offsetof(S, fLeadPost), kLeadPost).startsAt(7.0f),
     qelFloatRow(pc::kPowerDrive2, offsetof(S, fRhythmPost), kRhythmPost).startsAt(10.0f),
-    qelFloatRow(pc::kOutputLevel, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
-    qelFloatRow(pc::kPowerOutput, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f).alsoAnswers(pc::kPowerOutput),
     qelFloatRow(pc::kGain1, offsetof(S, fLeadGain), kLeadGain).startsAt(5.0f),
     qelFloatRow(pc::kGain2, offsetof(S, fRhythmGain), kRhythmGain).startsAt(5.0f),
     qelSwitchRow(pc::kTypeA, offsetof(S, iRhythmChannel), kChannel).startsOn(false),
@@ -96,7 +92,7 @@ amp_brennixTarn<T, P>::amp_brennixTarn(II_miscEngineServices& engine, const qelT
 
 template <typename T, int P>
 void amp_brennixTarn<T, P>::writeDefaults() {
-  qelWriteTarnDefaults(this->m_state, m_line.variant);
+  qelWriteTarnDefaults(this->m_state, m_line.variant, this->paramRows());
 }
 
 template <typename T, int P>

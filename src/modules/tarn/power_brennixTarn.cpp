@@ -20,8 +20,7 @@ enum Action : int32_t { kOutput, kPresence, kResonance };
 using S = amp_brennixTarnState;
 
 constexpr qelParamRow kParams[] = {
-    qelFloatRow(pc::kOutputLevel, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
-    qelFloatRow(pc::kPowerOutput, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f),
+    qelFloatRow(pc::kOutputLevel, offsetof(S, fOutputAdjust), kOutput).startsAt(0.0f).alsoAnswers(pc::kPowerOutput),
     qelFloatRow(pc::kAmpPresence, offsetof(S, fPresence), kPresence).startsAt(5.0f),
     qelFloatRow(pc::kAmpResonance, offsetof(S, fResonance), kResonance).startsAt(10.0f),
 };
@@ -45,7 +44,7 @@ power_brennixTarn<T, P>::power_brennixTarn(II_miscEngineServices& engine) : Fram
 
 template <typename T, int P>
 void power_brennixTarn<T, P>::writeDefaults() {
-  qelWriteTarnDefaults(this->m_state, kTarnPowerVariant);
+  qelWriteTarnDefaults(this->m_state, kTarnPowerVariant, this->paramRows());
 }
 
 template <typename T, int P>

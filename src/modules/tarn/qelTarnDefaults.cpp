@@ -54,7 +54,8 @@ void writeTube(qelTubeStageParams& record, int32_t type, const qelTubeOverride (
 
 }  // namespace
 
-void qelWriteTarnDefaults(amp_brennixTarnState& s, const qelTarnVariant& variant) {
+void qelWriteTarnDefaults(amp_brennixTarnState& s, const qelTarnVariant& variant,
+                          std::span<const qelParamRow> modelRows) {
   qelcSignalIO<float, 0>::setDefaultSignalIOSettings(&s.signalIO);
   s.signalIO.inputLevel = variant.inputLevel;
   s.signalIO.outputSection[0].settings = {200.0f, 4.0f, 0.5f, 0.0f, 2};
@@ -88,9 +89,9 @@ void qelWriteTarnDefaults(amp_brennixTarnState& s, const qelTarnVariant& variant
 
   s.fNfbCoefficient = 1.0f;
 
-  // The knobs from the amplifier's rows, which the preamp's share; the power amp leaves
-  // the gains among the preamp records alone.
-  for (const qelParamRow& row : qelTarnParamRows(true))
-    if (variant.preampTubes || row.offset[0] < kPreampFirst || row.offset[0] >= kPreampEnd)
-      qelWriteRowDefaults(&s, {&row, 1});
+  // The knobs from the model's rows, the record's others from the amplifier's; the power
+  // amp leaves the gains among the preamp records alone.
+  qelWriteLineRowDefaults(&s, qelTarnParamRows(true), modelRows, [&variant](const qelParamRow& row) {
+    return variant.preampTubes || row.offset[0] < kPreampFirst || row.offset[0] >= kPreampEnd;
+  });
 }
