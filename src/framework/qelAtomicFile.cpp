@@ -15,21 +15,60 @@
 
 namespace {
 std::atomic<qelAtomicFile::WriteCall> g_writeCall{nullptr};
+std::atomic<qelAtomicFile::RenameCall> g_renameCall{nullptr};
+
+// Links a file is reached through before the chain counts as a loop (the system's own bound).
+constexpr int kLinkHops = 40;
 }  // namespace
 
+std::string qelAtomicFile::fileNamedBy(const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path p(name);
+  std::error_code ec;
+  for (int hop = 0; hop < kLinkHops && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p.string();
+}
+
 qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }
+qelAtomicFile::RenameCall qelAtomicFile::setRenameCall(RenameCall call) { return g_renameCall.exchange(call); }
 
 void qelAtomicFile::fail(const char* what, int error) {
   m_sFailure = std::strerror(error);
   QEL_LOG(QEL_LOG_WARNING, "%s %s failed: %s", what, m_target.c_str(), m_sFailure.c_str());
 }
 
-qelAtomicFile::qelAtomicFile(const std::string& target) : m_target(target) {
+int qelAtomicFile::modeFor(Existing existing) {
+  // mkstemp makes 0600; saved files get the usual 0666 before the umask.
+  const mode_t mask = umask(0);
+  umask(mask);
+  const int usual = static_cast<int>(0666 & ~mask);
+  struct stat st {};
+  if (existing == Existing::Replaced || stat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return usual;
+  const int mode = static_cast<int>(st.st_mode & 07777);
+  // The system lets root write any file; a file its owner made read-only is kept so all the same.
+  if ((mode & S_IWUSR) == 0) {
+    char words[48];
+    std::snprintf(words, sizeof words, "Read-only file (mode %04o)", static_cast<unsigned>(mode));
+    m_sFailure = words;
+    QEL_LOG(QEL_LOG_WARNING, "Rewriting %s refused: %s", m_target.c_str(), m_sFailure.c_str());
+    return -1;
+  }
+  return mode;
+}
+
+qelAtomicFile::qelAtomicFile(const std::string& target, Existing existing)
+    : m_target(existing == Existing::Rewritten ? fileNamedBy(target) : target) {
   if (target.empty()) {
     m_sFailure = "no file name";
     return;
   }
-  std::vector<char> name(target.begin(), target.end());
+  const int mode = modeFor(existing);
+  if (mode < 0) return;
+  std::vector<char> name(m_target.begin(), m_target.end());
   const char suffix[] = ".tmp-XXXXXX";
   name.insert(name.end(), suffix, suffix + sizeof suffix);  // includes the terminator
   m_fd = mkostemp(name.data(), O_CLOEXEC);
@@ -38,10 +77,7 @@ qelAtomicFile::qelAtomicFile(const std::string& target) : m_target(target) {
     return;
   }
   m_temp = name.data();
-  // mkstemp makes 0600; saved files get the usual 0666 before the umask.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(m_fd, 0666 & ~mask);
+  fchmod(m_fd, static_cast<mode_t>(mode));
 }
 
 qelAtomicFile::~qelAtomicFile() { discard(); }
@@ -81,7 +117,8 @@ bool qelAtomicFile::commit() {
   int error = fsync(m_fd) == 0 ? 0 : errno;
   if (close(m_fd) != 0 && error == 0) error = errno;
   m_fd = -1;
-  if (error == 0 && std::rename(m_temp.c_str(), m_target.c_str()) != 0) error = errno;
+  const RenameCall call = g_renameCall.load();
+  if (error == 0 && (call ? call : &::rename)(m_temp.c_str(), m_target.c_str()) != 0) error = errno;
   if (error != 0) {
     fail("Replacing", error);
     discard();

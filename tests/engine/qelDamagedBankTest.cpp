@@ -310,11 +310,13 @@ TYPED_TEST(DamagedBank, AFileThatCannotBeKeptIsNotRewritten) {
     EXPECT_EQ(e.getCurrentProgramId(), 0);
     EXPECT_EQ(this->rack(), this->rackOf(0));
   }
-  bool told = false;
+  // The store's answer carries the box's words; it shows nothing itself.
   const uint8_t one = 1;
-  EXPECT_EQ(this->store().savePresetToBank("", 0, "x", -1, &one, 1, &told), -1);
-  EXPECT_TRUE(told);
-  this->texts();
+  const qelStoreResult result = this->store().store("", 0, "x", -1, &one, 1);
+  EXPECT_EQ(result.index, -1);
+  EXPECT_EQ(result.failure, qelStoreResult::Failure::Refused);
+  EXPECT_EQ(result.box, unkept);
+  EXPECT_TRUE(this->texts().empty());
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestFullDisk.h"
+#include "support/qelTestRefusedReplace.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +102,81 @@ TEST(AtomicFile, AnUnreadableFileIsKeptBesideItsReplacement) {
   EXPECT_EQ(qelAtomicFile::keepUnreadable(path), path + ".unreadable");
   EXPECT_EQ(qelTestReadFile(path + ".unreadable"), "second");
   EXPECT_EQ(filesIn(qelTestDataDir()), 2u);
+}
+
+int modeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// A rewrite reaches the file through its links: the links stay links, the file they name
+// gets the bytes, and the temporary file was made beside it (nothing is left in either
+// folder). A plain replace puts a file in the link's place, as before.
+TEST(AtomicFile, ARewriteWritesTheFileALinkNames) {
+  namespace fs = std::filesystem;
+  const std::string home = qelTestDataDir() + "/banks";
+  const std::string away = qelTestMakeTempDir("elsewhere");
+  fs::create_directories(home);
+  qelTestWriteFile(away + "/mine.bank", "old");
+  // Two relative links, each read from its own folder: banks/0.bank -> second -> mine.bank.
+  const std::string up = "../../" + fs::path(away).filename().string();
+  ASSERT_EQ(fs::path(away).parent_path(), fs::path(qelTestDataDir()).parent_path()) << "the relative link must hold";
+  fs::create_symlink("mine.bank", away + "/second");
+  fs::create_symlink(up + "/second", home + "/0.bank");
+  const std::string link = home + "/0.bank";
+  EXPECT_EQ(qelAtomicFile::fileNamedBy(link), home + "/" + up + "/mine.bank");
+  qelAtomicFile f(link, qelAtomicFile::Existing::Rewritten);
+  ASSERT_TRUE(f.write("new", 3));
+  ASSERT_TRUE(f.commit());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(away + "/second"));
+  EXPECT_EQ(qelTestReadFile(away + "/mine.bank"), "new");
+  EXPECT_EQ(filesIn(home), 1u);
+  EXPECT_EQ(filesIn(away), 2u);
+  ASSERT_TRUE(qelAtomicFile::writeWhole(link, "plain", 5));
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(qelTestReadFile(away + "/mine.bank"), "new");
+}
+
+// A rewrite keeps the file's mode; a file whose owner may not write it is not written, for
+// root as for anyone, and says why. A file that is not there gets the usual mode.
+TEST(AtomicFile, ARewriteKeepsTheModeAndLeavesAReadOnlyFile) {
+  const std::string path = qelTestDataDir() + "/0.bank";
+  qelTestWriteFile(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  {
+    qelAtomicFile f(path, qelAtomicFile::Existing::Rewritten);
+    ASSERT_TRUE(f.write("new", 3) && f.commit());
+  }
+  EXPECT_EQ(modeOf(path), 0640);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  qelAtomicFile refused(path, qelAtomicFile::Existing::Rewritten);
+  EXPECT_FALSE(refused.isOpen());
+  EXPECT_FALSE(refused.write("x", 1));
+  EXPECT_FALSE(refused.commit());
+  EXPECT_EQ(refused.failure(), "Read-only file (mode 0444)");
+  EXPECT_EQ(qelTestReadFile(path), "new");
+  EXPECT_EQ(modeOf(path), 0444);
+  EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
+  const mode_t mask = umask(022);
+  qelAtomicFile fresh(qelTestDataDir() + "/1.bank", qelAtomicFile::Existing::Rewritten);
+  EXPECT_TRUE(fresh.write("x", 1) && fresh.commit());
+  umask(mask);
+  EXPECT_EQ(modeOf(qelTestDataDir() + "/1.bank"), 0644);
+}
+
+// A file the system refuses to replace keeps its bytes, and the system's words come back.
+TEST(AtomicFile, ARefusedReplaceKeepsTheTargetAndSaysWhy) {
+  const std::string path = qelTestDataDir() + "/0.bank";
+  qelTestWriteFile(path, "old");
+  std::string failure;
+  {
+    qelTestRefusedReplace immutable;
+    EXPECT_FALSE(qelAtomicFile::writeWhole(path, "new", 3, &failure));
+  }
+  EXPECT_EQ(failure, "Operation not permitted");
+  EXPECT_EQ(qelTestReadFile(path), "old");
+  EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
 }
 
 }  // namespace
