@@ -25,12 +25,16 @@ std::string qelAtomicFile::fileNamedBy(const std::string& name) {
   namespace fs = std::filesystem;
   fs::path p(name);
   std::error_code ec;
-  for (int hop = 0; hop < kLinkHops && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
+  int hop = 0;
+  for (; hop < kLinkHops && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
     const fs::path to = fs::read_symlink(p, ec);
     if (ec) break;
     p = to.is_absolute() ? to : p.parent_path() / to;
   }
-  return p.string();
+  if (hop == 0) return name;
+  // The folder as the system names it, so that the file is told by a plain path.
+  const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
+  return ec ? p.string() : (folder / p.filename()).string();
 }
 
 qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }

@@ -47,7 +47,8 @@ class qelAtomicFile {
   using RenameCall = int (*)(const char* from, const char* to);
   static RenameCall setRenameCall(RenameCall call);
   // The file a name leads to through its links (a link's relative target read from the
-  // link's folder); the name itself when it is no link. What Existing::Rewritten writes.
+  // link's folder), in its folder's plain path; the name itself when it is no link. What
+  // Existing::Rewritten writes.
   static std::string fileNamedBy(const std::string& name);
   // Keeps a file that could not be read whole under target + ".unreadable" (replacing an
   // older one) before it is overwritten, and logs where; nothing when it does not exist.

@@ -267,7 +267,7 @@ TYPED_TEST(ProgramImportDamage, AFullBankSaysSoAndStaysAsItWas) {
   // The box names the failure it met: a full bank, not a file that could not be written.
   EXPECT_EQ(errors[0].text, "The new program \"Lead/Solo\" was not stored.\nBank 0 \"Bank\" is full: all 128 program "
                             "numbers are taken.\n\nDelete a program you no longer need from this bank, or make a new "
-                            "bank with NEW in the bank row and store the program there.");
+                            "bank with the bank's NEW and store the program there.");
 }
 
 std::vector<uint8_t> bankRecordBytes(int32_t index, size_t dataSize) {

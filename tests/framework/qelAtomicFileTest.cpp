@@ -124,7 +124,8 @@ TEST(AtomicFile, ARewriteWritesTheFileALinkNames) {
   fs::create_symlink("mine.bank", away + "/second");
   fs::create_symlink(up + "/second", home + "/0.bank");
   const std::string link = home + "/0.bank";
-  EXPECT_EQ(qelAtomicFile::fileNamedBy(link), home + "/" + up + "/mine.bank");
+  EXPECT_EQ(qelAtomicFile::fileNamedBy(link), fs::canonical(away).string() + "/mine.bank");
+  EXPECT_EQ(qelAtomicFile::fileNamedBy(away + "/mine.bank"), away + "/mine.bank");
   qelAtomicFile f(link, qelAtomicFile::Existing::Rewritten);
   ASSERT_TRUE(f.write("new", 3));
   ASSERT_TRUE(f.commit());

@@ -323,7 +323,7 @@ struct StoreWords {
   std::string full() const {
     return notDone() + "\n" + bank + " is full: all " + std::to_string(QEL_PROGRAMS_PER_BANK) +
            " program numbers are taken.\n\nDelete a program you no longer need from this bank, or make a new bank "
-           "with NEW in the bank row and store the program there.";
+           "with the bank's NEW and store the program there.";
   }
   std::string unreadable(const std::string& path) const {
     return notDone() + "\n" + bank + " cannot be read, and a bank that cannot be read is never written over.\n(" +

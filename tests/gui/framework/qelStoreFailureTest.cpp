@@ -50,6 +50,10 @@ using Float = qelPrecision<float, 0>;
 // Public: the tables' gestures drive it from outside.
 class StoreFailure : public qelExchangeFixture<Float> {
  public:
+  using qelExchangeFixture<Float>::bankFile;
+  using qelExchangeFixture<Float>::boxes;
+  using qelExchangeFixture<Float>::chooser;
+
   void SetUp() override {
     qelExchangeFixture<Float>::SetUp();
     logic.emplace(*engine, view);
@@ -208,6 +212,7 @@ TEST_F(StoreFailure, EveryStoreIntoABankThatCannotBeWrittenSaysSoOnceAndChangesN
     }
   }
   // Once the bank can be written the same keys store again.
+  boxes.shown.clear();
   logic->onSaveProgram();
   EXPECT_TRUE(errorTexts().empty());
   EXPECT_NE(qelTestReadFile(bankFile(0)), held);
@@ -224,8 +229,8 @@ TEST_F(StoreFailure, ANewProgramInAFullBankSaysTheBankIsFull) {
   const std::string listed = lists();
   const auto full = [](const std::string& program) {
     return "The new program \"" + program + "\" was not stored.\nBank 0 \"Mine\" is full: all 128 program numbers "
-           "are taken.\n\nDelete a program you no longer need from this bank, or make a new bank with NEW in the "
-           "bank row and store the program there.";
+           "are taken.\n\nDelete a program you no longer need from this bank, or make a new bank with the bank's "
+           "NEW and store the program there.";
   };
   for (const Gesture& g : gestures()) {
     const std::string name = g.name;
