@@ -209,7 +209,12 @@ void qelcGenericNative<T, P>::deleteBank(const std::string&) {
   // With no bank shown there is nothing to delete: the store would answer bank -1 with its
   // read-only message.
   if (bank < 0) return;
-  const int32_t next = m_pPresetManager ? m_pPresetManager->deleteBank(bank) : -1;
+  if (!m_pPresetManager) return;
+  // A bank that was not deleted stays shown, with its program; its box says why.
+  const qelStoreResult deleted = m_pPresetManager->deleteBank(bank);
+  deleted.tell();
+  if (deleted.refused()) return;
+  const int32_t next = deleted.index;
   int32_t playing = -1;
   {
     Lock lock(m_lock);

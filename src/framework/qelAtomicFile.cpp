@@ -16,6 +16,16 @@
 namespace {
 std::atomic<qelAtomicFile::WriteCall> g_writeCall{nullptr};
 std::atomic<qelAtomicFile::RenameCall> g_renameCall{nullptr};
+std::atomic<qelAtomicFile::UnlinkCall> g_unlinkCall{nullptr};
+
+// Why a file its owner made read-only is left alone; empty when the owner may write it.
+// The system lets root write any file: the mode is asked, not the system.
+std::string readOnly(const struct stat& st) {
+  if ((st.st_mode & S_IWUSR) != 0) return {};
+  char words[48];
+  std::snprintf(words, sizeof words, "Read-only file (mode %04o)", static_cast<unsigned>(st.st_mode & 07777));
+  return words;
+}
 
 // Links a file is reached through before the chain counts as a loop (the system's own bound).
 constexpr int kLinkHops = 40;
@@ -39,6 +49,19 @@ std::string qelAtomicFile::fileNamedBy(const std::string& name) {
 
 qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }
 qelAtomicFile::RenameCall qelAtomicFile::setRenameCall(RenameCall call) { return g_renameCall.exchange(call); }
+qelAtomicFile::UnlinkCall qelAtomicFile::setUnlinkCall(UnlinkCall call) { return g_unlinkCall.exchange(call); }
+
+bool qelAtomicFile::remove(const std::string& name, std::string* failure) {
+  std::string why;
+  struct stat st {};
+  if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) why = readOnly(st);
+  const UnlinkCall call = g_unlinkCall.load();
+  if (why.empty() && (call ? call : &::unlink)(name.c_str()) != 0) why = std::strerror(errno);
+  if (why.empty()) return true;
+  QEL_LOG(QEL_LOG_WARNING, "Removing %s failed: %s", name.c_str(), why.c_str());
+  if (failure) *failure = why;
+  return false;
+}
 
 void qelAtomicFile::fail(const char* what, int error) {
   m_sFailure = std::strerror(error);
@@ -52,16 +75,12 @@ int qelAtomicFile::modeFor(Existing existing) {
   const int usual = static_cast<int>(0666 & ~mask);
   struct stat st {};
   if (existing == Existing::Replaced || stat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return usual;
-  const int mode = static_cast<int>(st.st_mode & 07777);
-  // The system lets root write any file; a file its owner made read-only is kept so all the same.
-  if ((mode & S_IWUSR) == 0) {
-    char words[48];
-    std::snprintf(words, sizeof words, "Read-only file (mode %04o)", static_cast<unsigned>(mode));
-    m_sFailure = words;
+  m_sFailure = readOnly(st);
+  if (!m_sFailure.empty()) {
     QEL_LOG(QEL_LOG_WARNING, "Rewriting %s refused: %s", m_target.c_str(), m_sFailure.c_str());
     return -1;
   }
-  return mode;
+  return static_cast<int>(st.st_mode & 07777);
 }
 
 qelAtomicFile::qelAtomicFile(const std::string& target, Existing existing)

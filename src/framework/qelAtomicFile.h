@@ -46,6 +46,14 @@ class qelAtomicFile {
   // to replace (an immutable file). Returns the one it replaced; null restores the system's.
   using RenameCall = int (*)(const char* from, const char* to);
   static RenameCall setRenameCall(RenameCall call);
+  // The system's unlink, which a test replaces as it does rename (an immutable file, which
+  // the system does not remove either). Returns the one it replaced; null restores the system's.
+  using UnlinkCall = int (*)(const char* name);
+  static UnlinkCall setUnlinkCall(UnlinkCall call);
+  // Removes the file at name (a link itself, not what it names); a file its owner made
+  // read-only is not removed, as it is not rewritten. The real result, with the system's
+  // words in failure.
+  static bool remove(const std::string& name, std::string* failure = nullptr);
   // The file a name leads to through its links (a link's relative target read from the
   // link's folder), in its folder's plain path; the name itself when it is no link. What
   // Existing::Rewritten writes.

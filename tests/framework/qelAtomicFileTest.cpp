@@ -180,4 +180,32 @@ TEST(AtomicFile, ARefusedReplaceKeepsTheTargetAndSaysWhy) {
   EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
 }
 
+// A removal says why it did not happen: a file its owner made read-only is not removed, a
+// file the system refuses to remove stays, a file not there is not; a link goes, not the
+// file it names.
+TEST(AtomicFile, ARemovalSaysWhyItDidNotHappen) {
+  const std::string path = qelTestDataDir() + "/0.bank";
+  qelTestWriteFile(path, "old");
+  std::string failure;
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(qelAtomicFile::remove(path, &failure));
+  EXPECT_EQ(failure, "Read-only file (mode 0444)");
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  {
+    qelTestRefusedReplace immutable;
+    EXPECT_FALSE(qelAtomicFile::remove(path, &failure));
+  }
+  EXPECT_EQ(failure, "Operation not permitted");
+  EXPECT_EQ(qelTestReadFile(path), "old");
+  EXPECT_FALSE(qelAtomicFile::remove(qelTestDataDir() + "/none.bank", &failure));
+  EXPECT_EQ(failure, "No such file or directory");
+  const std::string link = qelTestDataDir() + "/1.bank";
+  std::filesystem::create_symlink(path, link);
+  EXPECT_TRUE(qelAtomicFile::remove(link, &failure));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  EXPECT_EQ(qelTestReadFile(path), "old");
+  EXPECT_TRUE(qelAtomicFile::remove(path));
+  EXPECT_EQ(filesIn(qelTestDataDir()), 0u);
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // Stands in for a file the system refuses to replace while it lives (an immutable file,
-// which root meets too): every rename of qelAtomicFile over its target fails as the
-// system's does (EPERM). Restores the previous rename call.
+// which root meets too): every rename of qelAtomicFile over its target, and every removal
+// through it, fails as the system's does (EPERM). Restores the previous calls.
 
 #include "framework/qelAtomicFile.h"
 
@@ -10,8 +10,12 @@
 
 class qelTestRefusedReplace {
  public:
-  qelTestRefusedReplace() : previous_(qelAtomicFile::setRenameCall(&refuse)) {}
-  ~qelTestRefusedReplace() { qelAtomicFile::setRenameCall(previous_); }
+  qelTestRefusedReplace()
+      : previous_(qelAtomicFile::setRenameCall(&refuse)), previousUnlink_(qelAtomicFile::setUnlinkCall(&refuseUnlink)) {}
+  ~qelTestRefusedReplace() {
+    qelAtomicFile::setRenameCall(previous_);
+    qelAtomicFile::setUnlinkCall(previousUnlink_);
+  }
   qelTestRefusedReplace(const qelTestRefusedReplace&) = delete;
   qelTestRefusedReplace& operator=(const qelTestRefusedReplace&) = delete;
 
@@ -20,5 +24,10 @@ class qelTestRefusedReplace {
     errno = EPERM;
     return -1;
   }
+  static int refuseUnlink(const char*) {
+    errno = EPERM;
+    return -1;
+  }
   qelAtomicFile::RenameCall previous_;
+  qelAtomicFile::UnlinkCall previousUnlink_;
 };

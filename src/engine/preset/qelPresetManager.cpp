@@ -305,20 +305,30 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
 
 namespace {
 
-// The words of a store that did not happen: what was not done, to which program of which
-// bank, why, and what stays.
+// The words of a store that did not happen: what was not done, to which program (or, for a
+// bank DELETE, which bank) of which bank, why, and what stays.
 struct StoreWords {
-  bool removal;         // a DELETE, not a store
-  std::string program;  // "Program 2 \"Lead\"", or "The new program \"New program\""
+  enum class Act { Store, RemoveProgram, RemoveBank };
+  Act act;
+  std::string program;  // "Program 2 \"Lead\"", or "The new program \"New program\"", or the bank deleted
   std::string bank;     // "Bank 0 \"Mine\""
 
-  std::string notDone() const { return program + (removal ? " was not deleted." : " was not stored."); }
+  std::string notDone() const { return program + (act == Act::Store ? " was not stored." : " was not deleted."); }
   std::string nothing() const {
-    return removal ? "Nothing was deleted: the program stays in the bank, and its file as it was."
-                   : "Nothing was stored: the bank file stays as it was.";
+    switch (act) {
+      case Act::Store: return "Nothing was stored: the bank file stays as it was.";
+      case Act::RemoveProgram: return "Nothing was deleted: the program stays in the bank, and its file as it was.";
+      case Act::RemoveBank: break;
+    }
+    return "Nothing was deleted: the bank keeps its programs, and its file stays as it was.";
+  }
+  // The bank, or for a bank DELETE its file: the bank is named once.
+  std::string subject() const { return act == Act::RemoveBank ? "Its file" : bank; }
+  std::string failed(const char* how, const std::string& why, const std::string& path) const {
+    return notDone() + "\n" + subject() + " could not be " + how + ":\n" + why + "\n(" + path + ")\n\n" + nothing();
   }
   std::string notWritten(const std::string& why, const std::string& path) const {
-    return notDone() + "\n" + bank + " could not be written:\n" + why + "\n(" + path + ")\n\n" + nothing();
+    return failed("written", why, path);
   }
   std::string full() const {
     return notDone() + "\n" + bank + " is full: all " + std::to_string(QEL_PROGRAMS_PER_BANK) +
@@ -326,7 +336,7 @@ struct StoreWords {
            "with the bank's NEW and store the program there.";
   }
   std::string unreadable(const std::string& path) const {
-    return notDone() + "\n" + bank + " cannot be read, and a bank that cannot be read is never written over.\n(" +
+    return notDone() + "\n" + subject() + " cannot be read, and a bank that cannot be read is never written over.\n(" +
            path + ")\n\n" + nothing();
   }
 };
@@ -337,7 +347,7 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
                                               const std::string& programName, int32_t programIndex,
                                               const uint8_t* data, int32_t size) {
   using Failure = qelStoreResult::Failure;
-  StoreWords say{data == nullptr,
+  StoreWords say{data ? StoreWords::Act::Store : StoreWords::Act::RemoveProgram,
                  programIndex >= 0 ? qelFormatted("Program %d \"%s\"", programIndex, programName.c_str())
                                    : "The new program \"" + programName + "\"",
                  qelFormatted("Bank %d", bankId)};
@@ -455,32 +465,36 @@ int32_t qelPresetManager::newBank(bool forProgram, std::string* failure) {
                 " is taken.\nDelete a bank you no longer need to make room for a new one.");
 }
 
-int32_t qelPresetManager::deleteBank(int32_t bankId) {
-  if (bankId < m_iFirstWritableBank) {
-    showFactoryBankMessage();
-    return -1;
-  }
+qelStoreResult qelPresetManager::deleteBank(int32_t bankId) {
+  using Failure = qelStoreResult::Failure;
+  if (bankId < m_iFirstWritableBank) return qelStoreResult::failed(Failure::FactoryBank, factoryBankMessage());
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::deleteBank");
   std::vector<int32_t> existing;
   for (int32_t id = 0; id < QEL_BANK_COUNT; ++id)
     if (bankFileExists(id)) existing.push_back(id);
-  if (existing.empty()) return -1;
+  if (existing.empty()) return qelStoreResult::done(-1);
+  const auto it = std::find(existing.begin(), existing.end(), bankId);
+  if (it == existing.end()) return qelStoreResult::done(existing.front());
+  const std::string path = getBankFileName(bankId);
+  qelBankHeader header{};
+  const bool read = readBank(path, header, nullptr);
+  const std::string name = qelFormatted("Bank %d", bankId) + (read ? " \"" + nameOf(header.name) + "\"" : "");
+  const StoreWords say{StoreWords::Act::RemoveBank, name, name};
+  std::string why;
   if (existing.size() == 1) {
-    if (existing.front() == bankId) {
-      // The last bank is emptied rather than removed.
-      qelBankHeader header{};
-      if (readBank(getBankFileName(bankId), header, nullptr)) {
-        qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
-        writeBank(getBankFileName(bankId), header, nullptr);
-        buildCache();
-      }
-    }
-    return existing.front();
+    // The last bank is emptied rather than removed; a bank that cannot be read is never
+    // written over.
+    if (!read) return qelStoreResult::failed(Failure::Refused, say.unreadable(path));
+    qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
+    const bool written = writeBank(path, header, nullptr, &why);
+    buildCache();
+    if (!written) return qelStoreResult::failed(Failure::NotWritten, say.notWritten(why, path));
+    return qelStoreResult::done(bankId);
   }
-  if (auto it = std::find(existing.begin(), existing.end(), bankId); it != existing.end()) {
-    if (std::remove(getBankFileName(bankId).c_str()) == 0) existing.erase(it);
-  }
+  const bool removed = qelAtomicFile::remove(path, &why);
   buildCache();
-  return existing.front();
+  if (!removed) return qelStoreResult::failed(Failure::NotWritten, say.failed("removed", why, path));
+  existing.erase(it);
+  return qelStoreResult::done(existing.front());
 }

@@ -85,7 +85,10 @@ class qelPresetManager {
   // program at once (forProgram) is named after its id ("Bank 3"), one made empty "Empty bank".
   int32_t newBank(bool forProgram = false, std::string* failure = nullptr);
   static std::string numberedBankName(int32_t bankId);
-  int32_t deleteBank(int32_t bankId);
+  // Removes a bank's file; the only bank left is emptied instead. What came of it: the bank
+  // to show next in index (-1: none is left), or why nothing was deleted in the words of
+  // the one box due (shown by the caller, after its locks); the bank then stays as it was.
+  qelStoreResult deleteBank(int32_t bankId);
 
   // The exports answer false, with the reason in failure, when a file was not written; a
   // file that was there stays whole.

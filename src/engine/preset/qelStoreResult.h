@@ -14,15 +14,18 @@ struct qelStoreResult {
     None,
     FactoryBank,  // a bank below the first writable one
     BankFull,     // a new program, and all 128 numbers of the bank are taken
-    NotWritten,   // the bank file could not be written: the system's words in reason
+    NotWritten,   // the bank file could not be written (or, for a bank DELETE, removed)
     Refused,      // nothing was tried: the bank cannot be read, or its file could not be kept aside
   };
 
-  int32_t index = -1;  // the program number stored or removed; -1: nothing was
+  // The program number stored or removed; -1: nothing was. For a bank DELETE, the bank to
+  // show next (-1: none is left).
+  int32_t index = -1;
   Failure failure = Failure::None;
   std::string box;  // the words of the one box due: never empty when nothing was stored
 
   bool stored() const { return index >= 0; }
+  bool refused() const { return failure != Failure::None; }
   static qelStoreResult done(int32_t index, std::string box = {}) { return {index, Failure::None, std::move(box)}; }
   static qelStoreResult failed(Failure failure, std::string box) { return {-1, failure, std::move(box)}; }
 

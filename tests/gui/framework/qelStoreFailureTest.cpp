@@ -2,7 +2,8 @@
 // the real engine, into a bank that cannot be written (a read-only file, a file the system
 // refuses to replace, a full disk, a read-only folder) and into a full bank: one box names
 // the program, the bank and the reason and says that nothing was stored, the bank file
-// stays byte for byte, the lists show what the file holds, and the rack plays on.
+// stays byte for byte, the lists show what the file holds, and the rack plays on. The
+// bank's DELETE likewise, of one bank of two (its file removed) and of the last (emptied).
 
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelExchangeTestKit.h"
@@ -89,6 +90,7 @@ class StoreFailure : public qelExchangeFixture<Float> {
   std::optional<qelChainHeaderLogic> logic;  // made with the engine
   std::string program;  // an exported program file, "Solo"
   std::string held;     // the bank file's bytes before the gesture
+  std::vector<std::string> bankFiles{"0.bank"};  // the banks folder's files, each holding held
 };
 
 // A gesture of the header, and what its box says was not done.
@@ -167,7 +169,7 @@ std::vector<Way> ways() {
       {"read-only folder",
        [](StoreFailure& t, std::string& reason) {
          // The banks folder is one the system will not write to, holding the same bank.
-         auto folder = std::make_shared<qelTestUnwritableFolder>(std::vector<std::string>{"0.bank"}, t.held);
+         auto folder = std::make_shared<qelTestUnwritableFolder>(t.bankFiles, t.held);
          reason = folder->reason();
          const std::string banks = qelTestDataDir() + "/banks";
          fs::rename(banks, banks + ".away");
@@ -216,6 +218,69 @@ TEST_F(StoreFailure, EveryStoreIntoABankThatCannotBeWrittenSaysSoOnceAndChangesN
   logic->onSaveProgram();
   EXPECT_TRUE(errorTexts().empty());
   EXPECT_NE(qelTestReadFile(bankFile(0)), held);
+}
+
+// Bank DELETE answered Yes of a bank that cannot be written: of one bank of two (its file
+// is removed) and of the last bank (its file is emptied). One box names the bank and the
+// reason and says that nothing was deleted; every bank file stays byte for byte, and the
+// lists, the bank and the program shown and the rack stay.
+TEST_F(StoreFailure, ABankDeleteThatCannotBeDoneSaysSoOnceAndChangesNothing) {
+  struct Row {
+    const char* name;
+    bool lastBank;
+    const char* how;  // "removed", "written"
+  };
+  const Row rows[] = {{"one bank of two", false, "removed"}, {"the last bank", true, "written"}};
+  for (const Row& row : rows) {
+    if (!row.lastBank) {
+      // Bank 1 holds what bank 0 holds: the read-only folder holds both.
+      fs::copy_file(bankFile(0), bankFile(1));
+      bankFiles = {"0.bank", "1.bank"};
+      engine->getPresetManager()->buildCache();
+    } else {
+      fs::remove(bankFile(1));
+      bankFiles = {"0.bank"};
+      engine->getPresetManager()->buildCache();
+    }
+    const std::string before = lists();
+    ASSERT_EQ(before, row.lastBank ? "0:Mine / 0:Clean 1:Lead 2:Solo" : "0:Mine /1:Mine / 0:Clean 1:Lead 2:Solo");
+    for (const Way& way : ways()) {
+      // Removing a file takes no room on the disk: only the last bank's rewrite meets a full one.
+      if (!row.lastBank && std::string(way.name) == "full disk") continue;
+      SCOPED_TRACE(std::string(row.name) + ", " + way.name);
+      view = ListView{};
+      boxes.shown.clear();
+      std::string reason;
+      {
+        const std::shared_ptr<void> unwritable = way.make(*this, reason);
+        if (reason.empty()) {
+          GTEST_LOG_(INFO) << "no read-only folder can be made here: " << way.name << " left out";
+          continue;
+        }
+        logic->onDeleteBank();
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{"Bank 0 \"Mine\" was not deleted.\nIts file could not be " +
+                                                         std::string(row.how) + ":\n" + reason + "\n(" + bankFile(0) +
+                                                         ")\n\nNothing was deleted: the bank keeps its programs, and "
+                                                         "its file stays as it was."});
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(qelTestDataDir() + "/banks")) {
+          ++files;
+          EXPECT_EQ(qelTestReadFile(e.path().string()), held) << e.path();
+        }
+        EXPECT_EQ(files, bankFiles.size()) << "every bank file stays, and no temporary file is left";
+      }
+      EXPECT_EQ(view.log, (std::vector<std::string>{"ask", "refill"}));
+      EXPECT_EQ(lists(), before);
+      EXPECT_EQ(engine->getCurrentBank(), 0);
+      EXPECT_EQ(engine->getCurrentProgramId(), 1);
+      EXPECT_EQ(mix(), 55.0f);
+    }
+  }
+  // Once the bank can be written the last bank's DELETE empties it.
+  boxes.shown.clear();
+  logic->onDeleteBank();
+  EXPECT_TRUE(errorTexts().empty());
+  EXPECT_EQ(lists(), "0:Empty bank /");
 }
 
 // NEW, and the keys that store a new program, into a bank whose 128 numbers are taken:
