@@ -361,8 +361,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // The lowest bank id the preset manager holds, -1 when it holds none.
   int32_t firstAvailableBankId();
   // The bank a program is stored into: bank itself, or with none (-1) a new bank, made and
-  // shown; -1 when none could be made. Writes a bank file.
-  int32_t storingBank(int32_t bank);
+  // shown; -1 when none could be made, with the reason for the user in why. Writes a bank file.
+  int32_t storingBank(int32_t bank, std::string* why = nullptr);
   // A listed program that cannot be read: the chain and the program shown stay, one box
   // says why.
   void refuseUnreadableProgram(int32_t program, const std::string& why);

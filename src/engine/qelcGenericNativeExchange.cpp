@@ -216,20 +216,20 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
                                       "current preset."
                                     : "Import the rest of the program?"))
     return -1;
-  bank = storingBank(bank);
+  std::string why;
+  bank = storingBank(bank, &why);
   if (bank < 0) {
-    showImportRefusal("program", path, "No new bank could be made for it.", "No bank was added.");
+    showImportRefusal("program", path, "No new bank could be made for it.\n" + why, "No bank was added.");
     return -1;
   }
   std::string name;
   qelUtf32BufferToString(name, head.name, sizeof head.name);
-  bool told = false;
-  const int32_t id = m_pPresetManager->savePresetToBank(std::string(), bank, name, target, chunk.data(),
-                                                        static_cast<int32_t>(chunk.size()), &told);
-  // A bank the store refused with a box of its own (its file could not be kept aside) is
-  // told once.
-  if (id < 0 && !told)
-    showImportRefusal("program", path, "The bank has no free place, or its file could not be written.", kBankKept);
+  // A store that did not happen names why in its own box: the bank has no free number, or
+  // its file could not be written, with the system's words.
+  const qelStoreResult stored =
+      m_pPresetManager->store(std::string(), bank, name, target, chunk.data(), static_cast<int32_t>(chunk.size()));
+  stored.tell();
+  const int32_t id = stored.index;
   return id;
 }
 

@@ -130,13 +130,18 @@ void qelcGenericNative<T, P>::refuseUnreadableProgram(int32_t program, const std
 }
 
 template <typename T, int P>
-int32_t qelcGenericNative<T, P>::storingBank(int32_t bank) {
+int32_t qelcGenericNative<T, P>::storingBank(int32_t bank, std::string* why) {
   if (bank >= 0) return bank;
   // No bank shown (a fresh data directory, a start whose chain no stored program holds):
   // a new bank is made and shown, rather than refusing bank -1 as a read-only bank.
-  bank = m_pPresetManager ? m_pPresetManager->newBank(true) : -1;
+  if (why) *why = "There is no bank store.";
+  bank = m_pPresetManager ? m_pPresetManager->newBank(true, why) : -1;
   return bank >= 0 && setBank(bank) ? bank : -1;
 }
+
+// The store writes bank files, and what it comes to is told in one box (a bank that cannot
+// be written, a full bank); the box runs the event loop, so neither happens under the
+// engine lock.
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, int32_t bank,
@@ -144,21 +149,24 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
   if (!m_pPresetManager) return -1;
   std::vector<uint8_t> chunk;
   if (!getPreset(chunk)) return -1;
-  bank = storingBank(bank);
-  if (bank < 0) return -1;
-  const int32_t id = m_pPresetManager->savePresetToBank(bankName, bank, programName, program, chunk.data(),
+  std::string why;
+  bank = storingBank(bank, &why);
+  if (bank < 0) {
+    QEL_LOG(QEL_LOG_ERROR, "No new bank was made for the rack: %s", qelHtmlEscape(why).c_str());
+    qelMessage(kStyleOkError, "No new bank was made, so the rack was not stored.\n\n%s", why.c_str());
+    return -1;
+  }
+  const qelStoreResult stored = m_pPresetManager->store(bankName, bank, programName, program, chunk.data(),
                                                         static_cast<int32_t>(chunk.size()));
-  if (id >= 0) {
+  if (stored.stored()) {
     // The stored program is current in its own bank: a current program id kept over
     // another bank would send the next save into that bank's program of the same id.
     if (bank != getCurrentBank()) setBank(bank);
-    makeProgramCurrent(id);
+    makeProgramCurrent(stored.index);
   }
-  return id;
+  stored.tell();
+  return stored.index;
 }
-
-// The store writes bank files and may refuse with a box (a read-only bank); the box
-// runs the event loop, so neither happens under the engine lock.
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::resetProgram(bool clearOnly) {
@@ -177,11 +185,12 @@ bool qelcGenericNative<T, P>::resetProgram(bool clearOnly) {
     OnSetPreset(nullptr, 0, true);
     return false;
   }
-  // A refused removal (a read-only bank) keeps the program and the chain showing it.
-  if (!m_pPresetManager ||
-      m_pPresetManager->savePresetToBank(std::string(), bank, std::string(), program, nullptr, 0) < 0) {
-    return false;
-  }
+  // A refused removal (a bank that cannot be written) keeps the program and the chain
+  // showing it; its box says why.
+  if (!m_pPresetManager) return false;
+  const qelStoreResult removed = m_pPresetManager->store(std::string(), bank, std::string(), program, nullptr, 0);
+  removed.tell();
+  if (!removed.stored()) return false;
   {
     Lock lock(m_lock);
     m_programBank.iCurrentProgram = -1;
@@ -200,7 +209,12 @@ void qelcGenericNative<T, P>::deleteBank(const std::string&) {
   // With no bank shown there is nothing to delete: the store would answer bank -1 with its
   // read-only message.
   if (bank < 0) return;
-  const int32_t next = m_pPresetManager ? m_pPresetManager->deleteBank(bank) : -1;
+  if (!m_pPresetManager) return;
+  // A bank that was not deleted stays shown, with its program; its box says why.
+  const qelStoreResult deleted = m_pPresetManager->deleteBank(bank);
+  deleted.tell();
+  if (deleted.refused()) return;
+  const int32_t next = deleted.index;
   int32_t playing = -1;
   {
     Lock lock(m_lock);
@@ -229,7 +243,7 @@ int32_t qelcGenericNative<T, P>::newBank() {
   // Bank NEW that makes nothing says why, once.
   if (id < 0) {
     QEL_LOG(QEL_LOG_ERROR, "No new bank was made: %s", qelHtmlEscape(why).c_str());
-    qelMessage(0x204, "No new bank was made.\n\n%s", why.c_str());
+    qelMessage(kStyleOkError, "No new bank was made.\n\n%s", why.c_str());
   }
   setBank(id);
   return id;
@@ -255,7 +269,7 @@ QEL_ENGINE_MEMBER(void, showProgram, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(double, estimateChainLoad, ())
 QEL_ENGINE_MEMBER(bool, loadProgram, (int32_t))
 QEL_ENGINE_MEMBER(void, refuseUnreadableProgram, (int32_t, const std::string&))
-QEL_ENGINE_MEMBER(int32_t, storingBank, (int32_t))
+QEL_ENGINE_MEMBER(int32_t, storingBank, (int32_t, std::string*))
 QEL_ENGINE_MEMBER(int32_t, savePresetToBank, (const std::string&, int32_t, const std::string&, int32_t))
 QEL_ENGINE_MEMBER(bool, resetProgram, (bool))
 QEL_ENGINE_MEMBER(void, deleteBank, (const std::string&))

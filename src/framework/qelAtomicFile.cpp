@@ -34,31 +34,91 @@ std::vector<char> temporaryName(const std::string& target) {
 }
 
 constexpr const char* kNotAFile = "Not a regular file (a named pipe, a device or a socket)";
+
+std::atomic<qelAtomicFile::RenameCall> g_renameCall{nullptr};
+std::atomic<qelAtomicFile::UnlinkCall> g_unlinkCall{nullptr};
+
+// Why a file its owner made read-only is left alone; empty when the owner may write it.
+// The system lets root write any file: the mode is asked, not the system.
+std::string readOnly(const struct stat& st) {
+  if ((st.st_mode & S_IWUSR) != 0) return {};
+  char words[48];
+  std::snprintf(words, sizeof words, "Read-only file (mode %04o)", static_cast<unsigned>(st.st_mode & 07777));
+  return words;
+}
+
+// Links a file is reached through before the chain counts as a loop (the system's own bound).
+constexpr int kLinkHops = 40;
 }  // namespace
 
+std::string qelAtomicFile::fileNamedBy(const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path p(name);
+  std::error_code ec;
+  int hop = 0;
+  for (; hop < kLinkHops && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  if (hop == 0) return name;
+  // The folder as the system names it, so that the file is told by a plain path.
+  const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
+  return ec ? p.string() : (folder / p.filename()).string();
+}
+
 qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }
+qelAtomicFile::RenameCall qelAtomicFile::setRenameCall(RenameCall call) { return g_renameCall.exchange(call); }
+qelAtomicFile::UnlinkCall qelAtomicFile::setUnlinkCall(UnlinkCall call) { return g_unlinkCall.exchange(call); }
+
+bool qelAtomicFile::remove(const std::string& name, std::string* failure) {
+  std::string why;
+  struct stat st {};
+  if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) why = readOnly(st);
+  const UnlinkCall call = g_unlinkCall.load();
+  if (why.empty() && (call ? call : &::unlink)(name.c_str()) != 0) why = std::strerror(errno);
+  if (why.empty()) return true;
+  QEL_LOG(QEL_LOG_WARNING, "Removing %s failed: %s", name.c_str(), why.c_str());
+  if (failure) *failure = why;
+  return false;
+}
 
 void qelAtomicFile::fail(const char* what, int error) {
   m_sFailure = std::strerror(error);
   QEL_LOG(QEL_LOG_WARNING, "%s %s failed: %s", what, m_target.c_str(), m_sFailure.c_str());
 }
 
-qelAtomicFile::qelAtomicFile(const std::string& target) : m_target(target) {
+int qelAtomicFile::modeFor(Existing existing) {
+  // mkstemp makes 0600; saved files get the usual 0666 before the umask.
+  const mode_t mask = umask(0);
+  umask(mask);
+  const int usual = static_cast<int>(0666 & ~mask);
+  struct stat st {};
+  if (existing == Existing::Replaced || stat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return usual;
+  m_sFailure = readOnly(st);
+  if (!m_sFailure.empty()) {
+    QEL_LOG(QEL_LOG_WARNING, "Rewriting %s refused: %s", m_target.c_str(), m_sFailure.c_str());
+    return -1;
+  }
+  return static_cast<int>(st.st_mode & 07777);
+}
+
+qelAtomicFile::qelAtomicFile(const std::string& target, Existing existing)
+    : m_target(existing == Existing::Rewritten ? fileNamedBy(target) : target) {
   if (target.empty()) {
     m_sFailure = "no file name";
     return;
   }
-  std::vector<char> name = temporaryName(target);
+  const int mode = modeFor(existing);
+  if (mode < 0) return;
+  std::vector<char> name = temporaryName(m_target);
   m_fd = mkostemp(name.data(), O_CLOEXEC);
   if (m_fd < 0) {
     fail("Creating a temporary file for", errno);
     return;
   }
   m_temp = name.data();
-  // mkstemp makes 0600; saved files get the usual 0666 before the umask.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(m_fd, 0666 & ~mask);
+  fchmod(m_fd, static_cast<mode_t>(mode));
 }
 
 qelAtomicFile::~qelAtomicFile() { discard(); }
@@ -106,7 +166,8 @@ bool qelAtomicFile::commit() {
     discard();
     return false;
   }
-  if (error == 0 && std::rename(m_temp.c_str(), m_target.c_str()) != 0) error = errno;
+  const RenameCall call = g_renameCall.load();
+  if (error == 0 && (call ? call : &::rename)(m_temp.c_str(), m_target.c_str()) != 0) error = errno;
   if (error != 0) {
     fail("Replacing", error);
     discard();

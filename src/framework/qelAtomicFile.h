@@ -11,7 +11,12 @@
 // Touches files; never for the audio thread.
 class qelAtomicFile {
  public:
-  explicit qelAtomicFile(const std::string& target);
+  // How a target that is there is met. Replaced: the new file takes its name, with the
+  // usual mode (a link there gives way too). Rewritten: the file the name leads to is
+  // rewritten where it lies (a link is followed, and the temporary file is made beside the
+  // file it names) and keeps its mode; a file its owner made read-only is not written.
+  enum class Existing { Replaced, Rewritten };
+  explicit qelAtomicFile(const std::string& target, Existing existing = Existing::Replaced);
   ~qelAtomicFile();
   qelAtomicFile(const qelAtomicFile&) = delete;
   qelAtomicFile& operator=(const qelAtomicFile&) = delete;
@@ -38,6 +43,22 @@ class qelAtomicFile {
   // the one it replaced; null restores the system's.
   using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
   static WriteCall setWriteCall(WriteCall call);
+  // The system's rename, which a test replaces to stand in for a file the system refuses
+  // to replace (an immutable file). Returns the one it replaced; null restores the system's.
+  using RenameCall = int (*)(const char* from, const char* to);
+  static RenameCall setRenameCall(RenameCall call);
+  // The system's unlink, which a test replaces as it does rename (an immutable file, which
+  // the system does not remove either). Returns the one it replaced; null restores the system's.
+  using UnlinkCall = int (*)(const char* name);
+  static UnlinkCall setUnlinkCall(UnlinkCall call);
+  // Removes the file at name (a link itself, not what it names); a file its owner made
+  // read-only is not removed, as it is not rewritten. The real result, with the system's
+  // words in failure.
+  static bool remove(const std::string& name, std::string* failure = nullptr);
+  // The file a name leads to through its links (a link's relative target read from the
+  // link's folder), in its folder's plain path; the name itself when it is no link. What
+  // Existing::Rewritten writes.
+  static std::string fileNamedBy(const std::string& name);
   // Keeps a file that could not be read whole beside itself before it is overwritten, and
   // logs where; nothing when it does not exist. A file kept before stays: the first free
   // of ".unreadable", ".unreadable.2", ... up to ".unreadable.99" is taken. Returns the
@@ -47,6 +68,8 @@ class qelAtomicFile {
  private:
   void discard();
   void fail(const char* what, int error);
+  // The mode of the new file, or -1 (with the failure said) when the target is not to be written.
+  int modeFor(Existing existing);
 
   std::string m_target;
   std::string m_temp;

@@ -10,6 +10,7 @@
 #include "framework/qelUtf32Field.h"
 #include "qelExchangeTestKit.h"
 #include "support/qelTestFiles.h"
+#include "support/qelTestFullDisk.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <filesystem>
@@ -266,6 +267,30 @@ TYPED_TEST(DamagedBank, DeleteKeepsTheFileBesideAnEarlierKeptOne) {
   EXPECT_EQ(this->records(), "");
 }
 
+// A bank that did not read whole, kept aside, and then not written (a full disk): one box
+// names what was passed over, that nothing was stored and why, and where the file is kept.
+TYPED_TEST(DamagedBank, AKeptFileThatCannotBeRewrittenSaysBothInOneBox) {
+  auto& e = *this->engine;
+  const Bank bank = this->storeBank();
+  const std::string damaged = withWord(bank.bytes, bank.at[1] + 516, -5);
+  this->damage(damaged);
+  this->texts();
+  {
+    qelTestFullDisk full;
+    EXPECT_EQ(e.savePresetToBank("", 0, "Saved", 0), -1);
+  }
+  const std::string file = this->bankFile();
+  EXPECT_EQ(this->texts(), std::vector<std::string>{
+                               "Bank 0 \"Mine\" did not read whole:\nProgram 1 \"Lead\" has a damaged length. The " +
+                               std::to_string(damaged.size() - bank.at[1]) +
+                               " bytes from its record on were not read.\n\nProgram 0 \"Saved\" was not stored.\nBank 0 "
+                               "\"Mine\" could not be written:\nNo space left on device\n(" +
+                               file + ")\n\nNothing was stored: the bank file stays as it was.\nThe file as it was is "
+                               "also kept as\n" + file + ".unreadable"});
+  EXPECT_EQ(qelTestReadFile(file), damaged);
+  EXPECT_EQ(qelTestReadFile(file + ".unreadable"), damaged);
+}
+
 // Where the file cannot be kept aside, the bank is not written: the box says why, the
 // file and the program shown stay as they were, and a program import into it adds no box
 // of its own.
@@ -310,11 +335,13 @@ TYPED_TEST(DamagedBank, AFileThatCannotBeKeptIsNotRewritten) {
     EXPECT_EQ(e.getCurrentProgramId(), 0);
     EXPECT_EQ(this->rack(), this->rackOf(0));
   }
-  bool told = false;
+  // The store's answer carries the box's words; it shows nothing itself.
   const uint8_t one = 1;
-  EXPECT_EQ(this->store().savePresetToBank("", 0, "x", -1, &one, 1, &told), -1);
-  EXPECT_TRUE(told);
-  this->texts();
+  const qelStoreResult result = this->store().store("", 0, "x", -1, &one, 1);
+  EXPECT_EQ(result.index, -1);
+  EXPECT_EQ(result.failure, qelStoreResult::Failure::Refused);
+  EXPECT_EQ(result.box, unkept);
+  EXPECT_TRUE(this->texts().empty());
 }
 
 }  // namespace

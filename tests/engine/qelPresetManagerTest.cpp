@@ -108,11 +108,11 @@ TEST_F(PresetManager, DeleteBankRules) {
   writeBank(2, qelBankBytes("two", {{0, "a", "A"}}));
   writeBank(4, qelBankBytes("four", {{0, "a", "A"}}));
   qelPresetManager m(0);
-  EXPECT_EQ(m.deleteBank(9), 2);  // no such file: nothing removed
+  EXPECT_EQ(m.deleteBank(9).index, 2);  // no such file: nothing removed
   EXPECT_EQ(m.getCachedBankNames().size(), 2u);
-  EXPECT_EQ(m.deleteBank(2), 4);
+  EXPECT_EQ(m.deleteBank(2).index, 4);
   EXPECT_FALSE(std::filesystem::exists(banks + "/2.bank"));
-  EXPECT_EQ(m.deleteBank(4), 4);  // the only bank is emptied, not removed
+  EXPECT_EQ(m.deleteBank(4).index, 4);  // the only bank is emptied, not removed
   EXPECT_TRUE(m.checkBankID(4));
   EXPECT_EQ(m.getPresetsInBank(4), 0);
   EXPECT_EQ(m.getCachedBankNames().front().name, "Empty bank");
@@ -156,7 +156,10 @@ TEST_F(PresetManager, FactoryBanksAreReadOnly) {
   writeBank(2, qelBankBytes("factory", {{0, "a", "A"}}));
   qelPresetManager m(5);
   EXPECT_EQ(m.savePresetToBank("", 2, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
-  EXPECT_EQ(m.deleteBank(2), -1);
+  const qelStoreResult deleted = m.deleteBank(2);
+  EXPECT_EQ(deleted.index, -1);
+  EXPECT_EQ(deleted.failure, qelStoreResult::Failure::FactoryBank);
+  deleted.tell();
   EXPECT_FALSE(m.isBankWritable(2));
   EXPECT_EQ(presenter.shown.size(), 3u);
   EXPECT_EQ(m.newBank(), 5);

@@ -264,8 +264,10 @@ TYPED_TEST(ProgramImportDamage, AFullBankSaysSoAndStaysAsItWas) {
   EXPECT_EQ(qelExchangeFileBytes(this->bankFile(0)), bank);
   const auto errors = this->errorBoxes();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].text, "The program could not be imported:\nThe bank has no free place, or its file could not be "
-                            "written.\n(" + good + ")\n\nThe programs in the bank stay as they were.");
+  // The box names the failure it met: a full bank, not a file that could not be written.
+  EXPECT_EQ(errors[0].text, "The new program \"Lead/Solo\" was not stored.\nBank 0 \"Bank\" is full: all 128 program "
+                            "numbers are taken.\n\nDelete a program you no longer need from this bank, or make a new "
+                            "bank with the bank's NEW and store the program there.");
 }
 
 std::vector<uint8_t> bankRecordBytes(int32_t index, size_t dataSize) {

@@ -2,11 +2,13 @@
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestFullDisk.h"
+#include "support/qelTestRefusedReplace.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -135,6 +137,110 @@ TEST(AtomicFile, AnUnreadableFileIsKeptBesideItsReplacement) {
   EXPECT_EQ(qelTestReadFile(path + ".unreadable"), "first damaged chain");
   EXPECT_EQ(qelTestReadFile(path + ".unreadable.2"), "second");
   EXPECT_EQ(filesIn(qelTestDataDir()), 3u);
+}
+
+int modeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// A rewrite reaches the file through its links: the links stay links, the file they name
+// gets the bytes, and the temporary file was made beside it (nothing is left in either
+// folder). A plain replace puts a file in the link's place, as before.
+TEST(AtomicFile, ARewriteWritesTheFileALinkNames) {
+  namespace fs = std::filesystem;
+  const std::string home = qelTestDataDir() + "/banks";
+  const std::string away = qelTestMakeTempDir("elsewhere");
+  fs::create_directories(home);
+  qelTestWriteFile(away + "/mine.bank", "old");
+  // Two relative links, each read from its own folder: banks/0.bank -> second -> mine.bank.
+  const std::string up = "../../" + fs::path(away).filename().string();
+  ASSERT_EQ(fs::path(away).parent_path(), fs::path(qelTestDataDir()).parent_path()) << "the relative link must hold";
+  fs::create_symlink("mine.bank", away + "/second");
+  fs::create_symlink(up + "/second", home + "/0.bank");
+  const std::string link = home + "/0.bank";
+  EXPECT_EQ(qelAtomicFile::fileNamedBy(link), fs::canonical(away).string() + "/mine.bank");
+  EXPECT_EQ(qelAtomicFile::fileNamedBy(away + "/mine.bank"), away + "/mine.bank");
+  qelAtomicFile f(link, qelAtomicFile::Existing::Rewritten);
+  ASSERT_TRUE(f.write("new", 3));
+  ASSERT_TRUE(f.commit());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(away + "/second"));
+  EXPECT_EQ(qelTestReadFile(away + "/mine.bank"), "new");
+  EXPECT_EQ(filesIn(home), 1u);
+  EXPECT_EQ(filesIn(away), 2u);
+  ASSERT_TRUE(qelAtomicFile::writeWhole(link, "plain", 5));
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(qelTestReadFile(away + "/mine.bank"), "new");
+}
+
+// A rewrite keeps the file's mode; a file whose owner may not write it is not written, for
+// root as for anyone, and says why. A file that is not there gets the usual mode.
+TEST(AtomicFile, ARewriteKeepsTheModeAndLeavesAReadOnlyFile) {
+  const std::string path = qelTestDataDir() + "/0.bank";
+  qelTestWriteFile(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  {
+    qelAtomicFile f(path, qelAtomicFile::Existing::Rewritten);
+    ASSERT_TRUE(f.write("new", 3) && f.commit());
+  }
+  EXPECT_EQ(modeOf(path), 0640);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  qelAtomicFile refused(path, qelAtomicFile::Existing::Rewritten);
+  EXPECT_FALSE(refused.isOpen());
+  EXPECT_FALSE(refused.write("x", 1));
+  EXPECT_FALSE(refused.commit());
+  EXPECT_EQ(refused.failure(), "Read-only file (mode 0444)");
+  EXPECT_EQ(qelTestReadFile(path), "new");
+  EXPECT_EQ(modeOf(path), 0444);
+  EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
+  const mode_t mask = umask(022);
+  qelAtomicFile fresh(qelTestDataDir() + "/1.bank", qelAtomicFile::Existing::Rewritten);
+  EXPECT_TRUE(fresh.write("x", 1) && fresh.commit());
+  umask(mask);
+  EXPECT_EQ(modeOf(qelTestDataDir() + "/1.bank"), 0644);
+}
+
+// A file the system refuses to replace keeps its bytes, and the system's words come back.
+TEST(AtomicFile, ARefusedReplaceKeepsTheTargetAndSaysWhy) {
+  const std::string path = qelTestDataDir() + "/0.bank";
+  qelTestWriteFile(path, "old");
+  std::string failure;
+  {
+    qelTestRefusedReplace immutable;
+    EXPECT_FALSE(qelAtomicFile::writeWhole(path, "new", 3, &failure));
+  }
+  EXPECT_EQ(failure, "Operation not permitted");
+  EXPECT_EQ(qelTestReadFile(path), "old");
+  EXPECT_EQ(filesIn(qelTestDataDir()), 1u);
+}
+
+// A removal says why it did not happen: a file its owner made read-only is not removed, a
+// file the system refuses to remove stays, a file not there is not; a link goes, not the
+// file it names.
+TEST(AtomicFile, ARemovalSaysWhyItDidNotHappen) {
+  const std::string path = qelTestDataDir() + "/0.bank";
+  qelTestWriteFile(path, "old");
+  std::string failure;
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(qelAtomicFile::remove(path, &failure));
+  EXPECT_EQ(failure, "Read-only file (mode 0444)");
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  {
+    qelTestRefusedReplace immutable;
+    EXPECT_FALSE(qelAtomicFile::remove(path, &failure));
+  }
+  EXPECT_EQ(failure, "Operation not permitted");
+  EXPECT_EQ(qelTestReadFile(path), "old");
+  EXPECT_FALSE(qelAtomicFile::remove(qelTestDataDir() + "/none.bank", &failure));
+  EXPECT_EQ(failure, "No such file or directory");
+  const std::string link = qelTestDataDir() + "/1.bank";
+  std::filesystem::create_symlink(path, link);
+  EXPECT_TRUE(qelAtomicFile::remove(link, &failure));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  EXPECT_EQ(qelTestReadFile(path), "old");
+  EXPECT_TRUE(qelAtomicFile::remove(path));
+  EXPECT_EQ(filesIn(qelTestDataDir()), 0u);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 // A folder the running user cannot write to while it lives: a read-only mount where
 // mounting is allowed (root, which a folder mode does not stop), else a folder without
-// write permission. The files named are there, empty, before it turns read-only.
+// write permission. The files named are there, holding bytes (empty unless given), before
+// it turns read-only.
 
 #include "support/qelTestDataDir.h"
 
@@ -16,8 +17,8 @@
 
 class qelTestUnwritableFolder {
  public:
-  explicit qelTestUnwritableFolder(const std::vector<std::string>& files = {})
-      : dir_(qelTestMakeTempDir("readonly")) {
+  explicit qelTestUnwritableFolder(const std::vector<std::string>& files = {}, const std::string& bytes = {})
+      : dir_(qelTestMakeTempDir("readonly")), bytes_(bytes) {
     if (::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0) {
       mounted_ = true;
       leave(files);
@@ -41,9 +42,10 @@ class qelTestUnwritableFolder {
 
  private:
   void leave(const std::vector<std::string>& files) const {
-    for (const std::string& name : files) std::ofstream(dir_ + "/" + name);
+    for (const std::string& name : files) std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes_;
   }
   std::string dir_;
+  std::string bytes_;
   std::string reason_;
   bool mounted_ = false;
 };

@@ -18,12 +18,13 @@ qelKeptAside qelKeptAside::keep(const std::string& file, const Words& words, con
   const std::string text = listed(lines);
   QEL_LOG(QEL_LOG_WARNING, "%s was not read whole:%s", file.c_str(), text.c_str());
   qelKeptAside result;
+  result.listing = words.head + text;
   result.path = qelAtomicFile::keepUnreadable(file);
   if (result.path.empty()) {
-    result.box = words.head + text + "\n\nThe file could not be kept aside, so " + words.unkept + "\n(" + file + ")";
+    result.box = result.listing + "\n\nThe file could not be kept aside, so " + words.unkept + "\n(" + file + ")";
     return result;
   }
-  result.box = words.head + text + "\n\n" + (words.kept.empty() ? "" : words.kept + "\n") +
+  result.box = result.listing + "\n\n" + (words.kept.empty() ? "" : words.kept + "\n") +
                "The file as it was is kept as\n" + result.path + earlierStays(file, result.path, words.what);
   return result;
 }

@@ -17,8 +17,9 @@ struct qelKeptAside {
     const char* what;    // "(a <what> kept there before stays as it was)"
   };
 
-  std::string path;  // where the file is kept; empty when it could not be kept
-  std::string box;   // the words of the one box
+  std::string path;     // where the file is kept; empty when it could not be kept
+  std::string box;      // the words of the one box
+  std::string listing;  // how the box begins: the head and the lines passed over
 
   // Keeps the file at file aside and words the box; at most eight lines are listed.
   static qelKeptAside keep(const std::string& file, const Words& words, const std::vector<std::string>& lines);

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int32_t kStyleOkWarning = 0x104;
+constexpr int32_t kStyleOkError = 0x204;
 
 bool fileExists(const std::string& path) {
   struct stat st {};
@@ -138,8 +139,11 @@ bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header, 
 
 bool qelPresetManager::writeBank(const std::string& path, const qelBankHeader& header,
                                  const std::vector<qelProgramRecord>* records, std::string* failure) const {
-  if (path.empty()) return false;
-  qelAtomicFile file(path);
+  if (path.empty()) {
+    if (failure) *failure = "There is no data folder to keep banks in.";
+    return false;
+  }
+  qelAtomicFile file(path, qelAtomicFile::Existing::Rewritten);
   bool ok = file.write(&header, sizeof header);
   if (records)
     for (const auto& rec : *records) {
@@ -303,11 +307,12 @@ std::string qelPresetManager::unreadableProgram(const std::string& why) {
   return why.empty() ? text : text + "\n" + why;
 }
 
-void qelPresetManager::showFactoryBankMessage() const {
-  qelMessage(0x204,
-             "The bank you tried to save to is a factory bank,\nand cannot be overwritten.\nPlease save to a bank you "
-             "have created yourself.");
+const char* qelPresetManager::factoryBankMessage() {
+  return "The bank you tried to save to is a factory bank,\nand cannot be overwritten.\nPlease save to a bank you have "
+         "created yourself.";
 }
+
+void qelPresetManager::showFactoryBankMessage() const { qelMessage(kStyleOkError, "%s", factoryBankMessage()); }
 
 bool qelPresetManager::isBankWritable(int32_t bankId) {
   if (bankId >= m_iFirstWritableBank) return true;
@@ -315,35 +320,79 @@ bool qelPresetManager::isBankWritable(int32_t bankId) {
   return false;
 }
 
-int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t bankId,
-                                           const std::string& programName, int32_t programIndex,
-                                           const uint8_t* data, int32_t size, bool* told) {
-  if (told) *told = false;
-  if (bankId < m_iFirstWritableBank) {
-    showFactoryBankMessage();
-    if (told) *told = true;
-    return -1;
-  }
-  std::string box;
-  int32_t stored = -1;
-  {
-    std::lock_guard<std::recursive_mutex> guard(globalLock());
-    QEL_SCOPE("qelPresetManager::savePresetToBank");
-    stored = storeProgram(bankName, bankId, programName, programIndex, data, size, box);
-  }
-  // The box runs the event loop: shown once the store is done and its lock released.
-  if (box.empty()) return stored;
-  qelMessage(kStyleOkWarning, "%s", box.c_str());
-  if (told) *told = stored < 0;
-  return stored;
+qelStoreResult qelPresetManager::store(const std::string& bankName, int32_t bankId, const std::string& programName,
+                                       int32_t programIndex, const uint8_t* data, int32_t size) {
+  if (bankId < m_iFirstWritableBank)
+    return qelStoreResult::failed(qelStoreResult::Failure::FactoryBank, factoryBankMessage());
+  std::lock_guard<std::recursive_mutex> guard(globalLock());
+  QEL_SCOPE("qelPresetManager::savePresetToBank");
+  return storeProgram(bankName, bankId, programName, programIndex, data, size);
 }
 
-int32_t qelPresetManager::storeProgram(const std::string& bankName, int32_t bankId, const std::string& programName,
-                                       int32_t programIndex, const uint8_t* data, int32_t size, std::string& box) {
-  // Data of no bytes would be a record that holds no program.
-  if (bankId >= QEL_BANK_COUNT || size < 0 || (data && size == 0)) return -1;
+int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t bankId,
+                                           const std::string& programName, int32_t programIndex,
+                                           const uint8_t* data, int32_t size) {
+  const qelStoreResult result = store(bankName, bankId, programName, programIndex, data, size);
+  result.tell();
+  return result.index;
+}
+
+namespace {
+
+// The words of a store that did not happen: what was not done, to which program (or, for a
+// bank DELETE, which bank) of which bank, why, and what stays.
+struct StoreWords {
+  enum class Act { Store, RemoveProgram, RemoveBank };
+  Act act;
+  std::string program;  // "Program 2 \"Lead\"", or "The new program \"New program\"", or the bank deleted
+  std::string bank;     // "Bank 0 \"Mine\""
+
+  std::string notDone() const { return program + (act == Act::Store ? " was not stored." : " was not deleted."); }
+  std::string nothing() const {
+    switch (act) {
+      case Act::Store: return "Nothing was stored: the bank file stays as it was.";
+      case Act::RemoveProgram: return "Nothing was deleted: the program stays in the bank, and its file as it was.";
+      case Act::RemoveBank: break;
+    }
+    return "Nothing was deleted: the bank keeps its programs, and its file stays as it was.";
+  }
+  // The bank, or for a bank DELETE its file: the bank is named once.
+  std::string subject() const { return act == Act::RemoveBank ? "Its file" : bank; }
+  std::string failed(const char* how, const std::string& why, const std::string& path) const {
+    return notDone() + "\n" + subject() + " could not be " + how + ":\n" + why + "\n(" + path + ")\n\n" + nothing();
+  }
+  std::string notWritten(const std::string& why, const std::string& path) const {
+    return failed("written", why, path);
+  }
+  std::string full() const {
+    return notDone() + "\n" + bank + " is full: all " + std::to_string(QEL_PROGRAMS_PER_BANK) +
+           " program numbers are taken.\n\nDelete a program you no longer need from this bank, or make a new bank "
+           "with the bank's NEW and store the program there.";
+  }
+  std::string unreadable(const std::string& path) const {
+    return notDone() + "\n" + subject() + " cannot be read, and a bank that cannot be read is never written over.\n(" +
+           path + ")\n\n" + nothing();
+  }
+};
+
+}  // namespace
+
+qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32_t bankId,
+                                              const std::string& programName, int32_t programIndex,
+                                              const uint8_t* data, int32_t size) {
+  using Failure = qelStoreResult::Failure;
+  StoreWords say{data ? StoreWords::Act::Store : StoreWords::Act::RemoveProgram,
+                 programIndex >= 0 ? qelFormatted("Program %d \"%s\"", programIndex, programName.c_str())
+                                   : "The new program \"" + programName + "\"",
+                 qelFormatted("Bank %d", bankId)};
   const std::string path = getBankFileName(bankId);
-  if (path.empty()) return -1;
+  // Data of no bytes would be a record that holds no program.
+  if (bankId >= QEL_BANK_COUNT || size < 0 || (data && size == 0) || path.empty())
+    return qelStoreResult::failed(Failure::Refused,
+                                  say.notDone() + "\n" +
+                                      (path.empty() ? "There is no data folder to keep banks in."
+                                                    : "It holds no program data, or the bank number is not one.") +
+                                      "\n\n" + say.nothing());
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
   std::vector<std::string> passedOver;
@@ -355,9 +404,10 @@ int32_t qelPresetManager::storeProgram(const std::string& bankName, int32_t bank
     header.bankId = bankId;
     qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
   } else if (!readBank(path, header, &records, &passedOver)) {
-    return -1;  // never overwrite a bank file we cannot read
+    return qelStoreResult::failed(Failure::Refused, say.unreadable(path));
   }
   const std::string shownName = nameOf(header.name);
+  say.bank = qelFormatted("Bank %d \"%s\"", bankId, shownName.c_str());
   if (!bankName.empty()) qelStringToUtf32Buffer(bankName, header.name, sizeof header.name);
 
   // The record that holds a number is its Program; the others stay as they stand.
@@ -372,7 +422,7 @@ int32_t qelPresetManager::storeProgram(const std::string& bankName, int32_t bank
     programIndex = -1;
     for (int32_t i = 0; i < QEL_PROGRAMS_PER_BANK && programIndex < 0; ++i)
       if (findIndex(i) == records.end()) programIndex = i;
-    if (programIndex < 0) return -1;
+    if (programIndex < 0) return qelStoreResult::failed(Failure::BankFull, say.full());
   }
   if (data) {
     // The new record takes the place of the first record of its number, so that a reader
@@ -392,29 +442,31 @@ int32_t qelPresetManager::storeProgram(const std::string& bankName, int32_t bank
     it->head.dataSize = size;
     it->data.assign(data, data + size);
   } else if (auto it = findIndex(programIndex); it != records.end()) {
+    say.program = qelFormatted("Program %d \"%s\"", programIndex, nameOf(it->head.name).c_str());
     records.erase(it);
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const auto& a, const auto& b) { return a.head.programIndex < b.head.programIndex; });
-  qelKeptAside::Words words;
+  qelKeptAside kept;
   if (!passedOver.empty()) {
     // What the records leave out would be gone with the rewrite: the file as it is goes
-    // aside first, and where it cannot, the bank is not written at all.
+    // aside first, and where it cannot, the bank is not written at all. The file kept is
+    // the one a link leads to, which the rewrite replaces.
+    qelKeptAside::Words words;
     words.head = qelFormatted("Bank %d \"%s\" did not read whole:", bankId, shownName.c_str());
     words.kept = "The bank was written without what did not read.";
     words.unkept = "the bank is not written:\nnothing was changed in it, and its file stays as it was.";
     words.what = "bank file";
-    const qelKeptAside kept = qelKeptAside::keep(path, words, passedOver);
-    box = kept.box;
-    if (kept.path.empty()) return -1;
+    kept = qelKeptAside::keep(qelAtomicFile::fileNamedBy(path), words, passedOver);
+    if (kept.path.empty()) return qelStoreResult::failed(Failure::Refused, kept.box);
   }
   std::string failure;
   const bool written = writeBank(path, header, &records, &failure);
-  if (!written && !box.empty())
-    box.replace(box.find(words.kept), words.kept.size(),
-                "The bank could not be written (" + failure + "): its file stays as it was.");
   buildCache();
-  return written ? programIndex : -1;
+  if (written) return qelStoreResult::done(programIndex, kept.box);
+  std::string box = say.notWritten(failure, path);
+  if (!kept.path.empty()) box = kept.listing + "\n\n" + box + "\nThe file as it was is also kept as\n" + kept.path;
+  return qelStoreResult::failed(Failure::NotWritten, box);
 }
 
 std::string qelPresetManager::numberedBankName(int32_t bankId) { return "Bank " + std::to_string(bankId); }
@@ -454,32 +506,36 @@ bool qelPresetManager::isOnlyBank(int32_t bankId) const {
   return bankFileExists(bankId);
 }
 
-int32_t qelPresetManager::deleteBank(int32_t bankId) {
-  if (bankId < m_iFirstWritableBank) {
-    showFactoryBankMessage();
-    return -1;
-  }
+qelStoreResult qelPresetManager::deleteBank(int32_t bankId) {
+  using Failure = qelStoreResult::Failure;
+  if (bankId < m_iFirstWritableBank) return qelStoreResult::failed(Failure::FactoryBank, factoryBankMessage());
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::deleteBank");
   std::vector<int32_t> existing;
   for (int32_t id = 0; id < QEL_BANK_COUNT; ++id)
     if (bankFileExists(id)) existing.push_back(id);
-  if (existing.empty()) return -1;
+  if (existing.empty()) return qelStoreResult::done(-1);
+  const auto it = std::find(existing.begin(), existing.end(), bankId);
+  if (it == existing.end()) return qelStoreResult::done(existing.front());
+  const std::string path = getBankFileName(bankId);
+  qelBankHeader header{};
+  const bool read = readBank(path, header, nullptr);
+  const std::string name = qelFormatted("Bank %d", bankId) + (read ? " \"" + nameOf(header.name) + "\"" : "");
+  const StoreWords say{StoreWords::Act::RemoveBank, name, name};
+  std::string why;
   if (existing.size() == 1) {
-    if (existing.front() == bankId) {
-      // The last bank is emptied rather than removed.
-      qelBankHeader header{};
-      if (readBank(getBankFileName(bankId), header, nullptr)) {
-        qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
-        writeBank(getBankFileName(bankId), header, nullptr);
-        buildCache();
-      }
-    }
-    return existing.front();
+    // The last bank is emptied rather than removed; a bank that cannot be read is never
+    // written over.
+    if (!read) return qelStoreResult::failed(Failure::Refused, say.unreadable(path));
+    qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
+    const bool written = writeBank(path, header, nullptr, &why);
+    buildCache();
+    if (!written) return qelStoreResult::failed(Failure::NotWritten, say.notWritten(why, path));
+    return qelStoreResult::done(bankId);
   }
-  if (auto it = std::find(existing.begin(), existing.end(), bankId); it != existing.end()) {
-    if (std::remove(getBankFileName(bankId).c_str()) == 0) existing.erase(it);
-  }
+  const bool removed = qelAtomicFile::remove(path, &why);
   buildCache();
-  return existing.front();
+  if (!removed) return qelStoreResult::failed(Failure::NotWritten, say.failed("removed", why, path));
+  existing.erase(it);
+  return qelStoreResult::done(existing.front());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/preset/qelBankRecords.h"
+#include "engine/preset/qelStoreResult.h"
 #include "framework/qelAlignedBuffer.h"
 
 #include <cstdint>
@@ -50,7 +51,9 @@ class qelPresetManager {
   // records after the first 128); empty when the records are the whole file.
   bool readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records,
                 std::vector<std::string>* passedOver = nullptr) const;
-  // Replaces the bank file atomically; the real result (the system's reason in failure).
+  // Replaces the bank file atomically, where the file lies (through a link) and with its
+  // mode; a file its owner made read-only is not written. The real result (the system's
+  // reason in failure).
   bool writeBank(const std::string& path, const qelBankHeader& header, const std::vector<qelProgramRecord>* records,
                  std::string* failure = nullptr) const;
 
@@ -76,19 +79,23 @@ class qelPresetManager {
   bool isBankWritable(int32_t bankId);
 
   // Stores (data given), replaces or removes (data null) one program; index -1 takes
-  // the first free slot. Returns the index used, or -1. A bank file that does not read
-  // whole is kept aside first and one box says so; where it cannot be kept the bank is
-  // not written (-1). told, when given, is true when a -1 came with a box of the store's.
+  // the first free slot; a bank name given renames the bank. A bank file that does not
+  // read whole is kept aside first; where it cannot be kept the bank is not written. What
+  // came of it, with the words of the one box due (shown by the caller, after its locks).
+  qelStoreResult store(const std::string& bankName, int32_t bankId, const std::string& programName,
+                       int32_t programIndex, const uint8_t* data, int32_t size);
+  // store, with its box shown: the index used, or -1.
   int32_t savePresetToBank(const std::string& bankName, int32_t bankId, const std::string& programName,
-                           int32_t programIndex, const uint8_t* data, int32_t size, bool* told = nullptr);
+                           int32_t programIndex, const uint8_t* data, int32_t size);
   // A bank file with no programs under the first free id; -1 when none is free or the file
   // could not be written, with the reason for the user in failure. A bank made to take a
   // program at once (forProgram) is named after its id ("Bank 3"), one made empty "Empty bank".
   int32_t newBank(bool forProgram = false, std::string* failure = nullptr);
   static std::string numberedBankName(int32_t bankId);
-  // Removes the bank's file; the only bank file left is kept instead, emptied of its
-  // programs and named kEmptyBankName. Returns the bank to show next.
-  int32_t deleteBank(int32_t bankId);
+  // Removes a bank's file; the only bank left is emptied instead. What came of it: the bank
+  // to show next in index (-1: none is left), or why nothing was deleted in the words of
+  // the one box due (shown by the caller, after its locks); the bank then stays as it was.
+  qelStoreResult deleteBank(int32_t bankId);
   // True when the bank's file is the only bank file: deleteBank then empties it.
   bool isOnlyBank(int32_t bankId) const;
 
@@ -134,10 +141,11 @@ class qelPresetManager {
 
  private:
   void buildCacheOneBank(int32_t bankId);
-  // savePresetToBank under the lock; box receives the words of a box to show after it.
-  int32_t storeProgram(const std::string& bankName, int32_t bankId, const std::string& programName,
-                       int32_t programIndex, const uint8_t* data, int32_t size, std::string& box);
+  // store under the lock.
+  qelStoreResult storeProgram(const std::string& bankName, int32_t bankId, const std::string& programName,
+                              int32_t programIndex, const uint8_t* data, int32_t size);
   bool bankFileExists(int32_t bankId) const;
+  static const char* factoryBankMessage();
   void showFactoryBankMessage() const;
 
   std::vector<qelProgramCacheEntry> m_programCache;
