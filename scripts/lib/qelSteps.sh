@@ -94,6 +94,18 @@ qel_make_unwritable() {
   fi
 }
 
+# qel_logged_data_folder [CLEANUP]: a fresh data folder ($data, also $QEL_DATA) with
+# logging on and a fresh home folder ($home, also $HOME), where the file selectors start;
+# at exit CLEANUP (a command, when given) runs first, then both folders go.
+qel_logged_data_folder() {
+  data=$(mktemp -d)
+  QEL_DATA=$data
+  home=$(mktemp -d)
+  export HOME=$home
+  # shellcheck disable=SC2064 # CLEANUP is the caller's own command, fixed here
+  trap "${1:+$1; }qel_cleanup; rm -rf \"\$data\" \"\$home\"" EXIT
+  printf '[options]\nlog=true\n' >"$data/options.ini"
+}
 # qel_first_start NAME: a first start of the program on $QEL_DATA as a desktop runs it
 # (an X server, the window manager, a JACK dummy server at 48 kHz): Done in the device
 # dialog, the title showing the load, no box; $main is the main window, the splash gone.

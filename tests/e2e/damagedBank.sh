@@ -24,12 +24,7 @@ source "$QEL_ROOT/scripts/lib/qelRack.sh"
 source "$QEL_ROOT/scripts/lib/qelSteps.sh"
 source "$QEL_ROOT/scripts/lib/qelBankFiles.sh"
 
-data=$(mktemp -d)
-home=$(mktemp -d)
-export HOME=$home
-QEL_DATA=$data
-trap 'qel_cleanup; rm -rf "$data" "$home"' EXIT
-printf '[options]\nlog=true\n' >"$data/options.ini"
+qel_logged_data_folder
 bank0=$data/banks/0.bank
 
 qel_start_xvfb

@@ -24,10 +24,7 @@ source "$QEL_ROOT/scripts/lib/qelSteps.sh"
 source "$QEL_ROOT/scripts/lib/qelBankFiles.sh"
 qel_start_recorder "$out/viewer"
 
-data=$(mktemp -d)
-QEL_DATA=$data
-trap 'qel_cleanup; rm -rf "$data"' EXIT
-printf '[options]\nlog=true\n' >"$data/options.ini"
+qel_logged_data_folder
 bank0=$data/banks/0.bank
 bank1=$data/banks/1.bank
 

@@ -25,14 +25,9 @@ source "$QEL_ROOT/scripts/lib/qelRack.sh"
 source "$QEL_ROOT/scripts/lib/qelSteps.sh"
 source "$QEL_ROOT/scripts/lib/qelBankFiles.sh"
 
-data=$(mktemp -d)
-home=$(mktemp -d)
-export HOME=$home
-QEL_DATA=$data
-bank0=$data/banks/0.bank
 # The mark comes off first, or the folder cannot be removed.
-trap 'chattr -i "$bank0" 2>/dev/null; chmod 0644 "$bank0" 2>/dev/null; qel_cleanup; rm -rf "$data" "$home"' EXIT
-printf '[options]\nlog=true\n' >"$data/options.ini"
+qel_logged_data_folder 'chattr -i "$bank0" 2>/dev/null; chmod 0644 "$bank0" 2>/dev/null'
+bank0=$data/banks/0.bank
 
 # ---- helpers of this test ----------------------------------------------------------------
 

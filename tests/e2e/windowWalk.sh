@@ -25,13 +25,7 @@ source "$QEL_ROOT/scripts/lib/qelSteps.sh"
 source "$QEL_ROOT/scripts/lib/qelBankFiles.sh"
 qel_start_recorder "$out/viewer"
 
-data=$(mktemp -d)
-QEL_DATA=$data
-# The file selector of programs and banks starts in the home folder.
-home=$(mktemp -d)
-export HOME=$home
-trap 'qel_cleanup; rm -rf "$data" "$home"' EXIT
-printf '[options]\nlog=true\n' >"$data/options.ini"
+qel_logged_data_folder
 bank0=$data/banks/0.bank
 bank1=$data/banks/1.bank
 
