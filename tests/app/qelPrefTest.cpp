@@ -230,7 +230,11 @@ TEST(Preferences, EachDamagedFileIsKeptAndAnEarlierKeptOneStays) {
       {"a third, beside both", header() + std::string("\x08\0\0\0", 4), 2, ".unreadable.3"},
       {"every name taken", cut, 99, ""},
   };
-  const auto keptName = [](int n) { return prefsPath() + ".unreadable" + (n == 1 ? "" : "." + std::to_string(n)); };
+  const auto keptName = [](int n) {
+    std::string name = prefsPath() + ".unreadable";
+    if (n != 1) name += '.' + std::to_string(n);
+    return name;
+  };
   std::vector<std::string> kept;  // what each kept file holds, by its number
   for (const auto& start : starts) {
     SCOPED_TRACE(start.name);

@@ -96,7 +96,7 @@ class MovedStarts : public M {
   // Moves the start of row i of the model's own rows.
   void moveStart(size_t i) {
     const std::span<const qelParamRow> own = M::paramRows();
-    m_rows.assign(own.begin(), own.end());
+    m_rows = std::vector<qelParamRow>(own.begin(), own.end());
     m_rows[i] = movedStart(own[i]);
   }
   std::span<const qelParamRow> rows() const { return paramRows(); }

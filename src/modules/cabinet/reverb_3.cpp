@@ -69,13 +69,15 @@ reverb_3<T, P>::~reverb_3() = default;
 
 template <typename T, int P>
 void reverb_3<T, P>::writeDefaults() {
+  // The rows first: written after the name, GCC 12 at -O3 takes their stores for stores
+  // past the end of the name (a false stringop-overflow). No row keeps a field set below.
+  this->writeRowDefaults();
   // Only the name and its terminator: the bytes behind it keep what they held.
   std::memcpy(m_state.convolver.szFileName, kDefaultName, std::strlen(kDefaultName) + 1);
   qelSetOn(m_state.convolver.iHalfRate, true);
   const float amount = qelFindParam(this->paramRows(), pc::kReverbAmount)->look.fDefault;  // kept as a tenth
   m_state.convolver.fMix = static_cast<float>(static_cast<double>(amount) * 0.1);
   m_state.convolver.iReserved = 0;
-  this->writeRowDefaults();
 }
 
 template <typename T, int P>

@@ -38,6 +38,7 @@ class ListView : public qelChainHeaderView {
     return true;
   }
   void tellNoBankToDelete() override {}
+  void tellNameKept(const std::string&) override { log.push_back("name kept"); }
   void releaseNormalizeButton(bool) override {}
   bool isNormalizePressed(bool) override { return false; }
 
