@@ -266,7 +266,7 @@ template <typename T, int P, int log2N, int N>
 bool qelcFFTConvolver<T, P, log2N, N>::showLoadFailure() {
   if (!m_bLoadFailed) return false;
   m_bLoadFailed = false;
-  if (m_bOpenFailed) qelMessage(0x204, "%s", qelImpulseFormat::notOpened(m_sFailedPath.utf8_string()).c_str());
+  if (m_bOpenFailed) qelMessage(kQelBoxOkError, "%s", qelImpulseFormat::notOpened(m_sFailedPath.utf8_string()).c_str());
   m_bOpenFailed = false;
   qelMessage(4, "Could not load file %s%s", m_sFailedPath.utf8_str().data(), m_sFailureDetail.c_str());
   return true;

@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kMessageError = 0x204;  // OK button, error icon
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }  // namespace
@@ -27,7 +26,7 @@ std::string qelDecodeBuildDate(const std::string& dateText) {
   }
   const std::string error = "Could not decode __DATE__ : " + dateText;
   QEL_LOG(QEL_LOG_BUG, "%s", error.c_str());
-  qelMessage(kMessageError, "%s", error.c_str());
+  qelMessage(kQelBoxOkError, "%s", error.c_str());
   return "Unknown build date";
 }
 

@@ -20,9 +20,6 @@
 #include <functional>
 
 namespace {
-constexpr int32_t kStyleOk = 0x4;
-constexpr int32_t kStyleOkError = 0x204;
-constexpr int32_t kStyleOkInfo = 0x804;
 // The questions ask before a file or a program is replaced: No, which keeps it, is the
 // default key. kStyleQuestion adds the question icon.
 constexpr int32_t kStyleYesNo = 0xA | kQelMessageNoDefault;
@@ -90,7 +87,7 @@ bool mayImportWithout(int32_t assignmentsLeftOut, const char* yesDoes) {
 
 void showImportRefusal(const char* what, const std::string& path, const std::string& reason, const char* after) {
   QEL_LOG(QEL_LOG_WARNING, "The %s %s was not imported: %s", what, path.c_str(), reason.c_str());
-  qelMessage(kStyleOkError, "The %s could not be imported:\n%s\n(%s)\n\n%s", what, reason.c_str(), path.c_str(), after);
+  qelMessage(kQelBoxOkError, "The %s could not be imported:\n%s\n(%s)\n\n%s", what, reason.c_str(), path.c_str(), after);
 }
 
 // The programs a bank's export did not write, each with its reason, as many as the box
@@ -121,7 +118,7 @@ void showExportFailure(const char* what, const qelExportFailure& failure) {
   const char* stays = !kept      ? ""
                       : several ? "\n\nA file that was there stays as it was."
                                 : "\n\nThe file there stays as it was.";
-  qelMessage(kStyleOkError, "The %s could not be exported:%s\n(%s)%s%s", what, told.c_str(), where.c_str(), stays,
+  qelMessage(kQelBoxOkError, "The %s could not be exported:%s\n(%s)%s%s", what, told.c_str(), where.c_str(), stays,
              more);
 }
 
@@ -163,7 +160,7 @@ bool mayOverwrite(const std::vector<qelNamedId>& files) {
 template <typename T, int P>
 bool qelcGenericNative<T, P>::exportProgram(const std::string& tag) {
   if (getCurrentProgramId() < 0 || getCurrentBank() < 0) {
-    qelMessage(kStyleOk,
+    qelMessage(kQelBoxOk,
                "EXPORT writes the program shown in the program list,\nand none is shown.\nTo export the chain in the "
                "window, store it with SAVE first.");
     return false;
@@ -237,7 +234,7 @@ template <typename T, int P>
 bool qelcGenericNative<T, P>::exportBank() {
   const bool shift = qelIsShiftKeyDown();
   if (getCurrentBank() < 0) {
-    qelMessage(kStyleOk, "EXPORT writes the bank shown in the bank list,\nand none is shown.");
+    qelMessage(kQelBoxOk, "EXPORT writes the bank shown in the bank list,\nand none is shown.");
     return false;
   }
   const int32_t bank = getCurrentBank();
@@ -287,7 +284,7 @@ bool qelcGenericNative<T, P>::importBank() {
   }
   setBank(id);
   if (leftOut > 0)
-    qelMessage(kStyleOkInfo,
+    qelMessage(kQelBoxOkInfo,
                "The bank was imported with its first %d programs: a bank holds no more.\n%d further %s in the file "
                "%s left out.\n(%s)",
                QEL_PROGRAMS_PER_BANK, leftOut, leftOut == 1 ? "record" : "records", leftOut == 1 ? "was" : "were",

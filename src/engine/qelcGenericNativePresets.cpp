@@ -22,8 +22,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kStyleOk = 0x4;
-constexpr int32_t kStyleOkError = 0x204;
 constexpr int32_t kMapEntryBytes = static_cast<int32_t>(sizeof(qelParamMapEntry));
 constexpr int64_t kHeaderBytes = static_cast<int64_t>(sizeof(qelPresetChunkHeader));
 constexpr int64_t kModuleHeadBytes = static_cast<int64_t>(sizeof(qelPresetModuleHead));
@@ -268,7 +266,7 @@ bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
       QEL_LOG(QEL_LOG_WARNING, "Preset chunk: %s", qelHtmlEscape(reader.refusal()).c_str());
       break;
     case qelPresetChunkReader::Opening::Outdated:
-      queuePresetMessage(kStyleOkError, "%s", reader.refusal().c_str());
+      queuePresetMessage(kQelBoxOkError, "%s", reader.refusal().c_str());
       break;
     case qelPresetChunkReader::Opening::Read: {
       const qelPresetChunkHeader& header = reader.header();
@@ -316,7 +314,7 @@ bool qelcGenericNative<T, P>::readModuleRecords(qelPresetChunkReader& reader) {
     }
     if (record.damage != qelPresetChunkReader::Damage::None) {
       QEL_LOG(QEL_LOG_BUG, "Preset may be screwed.");
-      queuePresetMessage(kStyleOk,
+      queuePresetMessage(kQelBoxOk,
                          "Preset information may be corrupt.\nThe settings for module number %d\nhave been reset to "
                          "default values.",
                          number);
@@ -325,7 +323,7 @@ bool qelcGenericNative<T, P>::readModuleRecords(qelPresetChunkReader& reader) {
                    std::max<int64_t>(int64_t{record.plainLength} - reader.recordHeaderBytes(), INT32_MIN)))) {
       QEL_LOG(QEL_LOG_BUG, "Preset may be newer than program. Module %d expected %d bytes. Got %d bytes", number,
               module->getPresetSize(version), record.plainLength);
-      queuePresetMessage(kStyleOk,
+      queuePresetMessage(kQelBoxOk,
                          "Preset information may belong to a newer version of this program.\nThe settings for "
                          "module number %d have been reset to default values.",
                          number);

@@ -16,10 +16,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-constexpr int32_t kStyleOkError = 0x204;
-}  // namespace
-
 template <typename T, int P>
 void qelcGenericNative<T, P>::loadPresetKeys() {
   qelTextFile* file = openOptionsFile(false);
@@ -124,7 +120,7 @@ void qelcGenericNative<T, P>::refuseUnreadableProgram(int32_t program, const std
   const std::string bankFile = m_pPresetManager->getBankFileName(getCurrentBank());
   QEL_LOG(QEL_LOG_WARNING, "Program %d of bank %d not loaded: %s", program, getCurrentBank(),
           qelHtmlEscape(why).c_str());
-  postMessage(kStyleOkError, qelPresetManager::unreadableProgram(why) + "\n(" + bankFile +
+  postMessage(kQelBoxOkError, qelPresetManager::unreadableProgram(why) + "\n(" + bankFile +
                                  ")\n\nThe chain that plays stays as it was.");
   repaintChainHeader();
 }
@@ -153,7 +149,7 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
   bank = storingBank(bank, &why);
   if (bank < 0) {
     QEL_LOG(QEL_LOG_ERROR, "No new bank was made for the rack: %s", qelHtmlEscape(why).c_str());
-    qelMessage(kStyleOkError, "No new bank was made, so the rack was not stored.\n\n%s", why.c_str());
+    qelMessage(kQelBoxOkError, "No new bank was made, so the rack was not stored.\n\n%s", why.c_str());
     return -1;
   }
   const qelStoreResult stored = m_pPresetManager->store(bankName, bank, programName, program, chunk.data(),
@@ -243,7 +239,7 @@ int32_t qelcGenericNative<T, P>::newBank() {
   // Bank NEW that makes nothing says why, once.
   if (id < 0) {
     QEL_LOG(QEL_LOG_ERROR, "No new bank was made: %s", qelHtmlEscape(why).c_str());
-    qelMessage(kStyleOkError, "No new bank was made.\n\n%s", why.c_str());
+    qelMessage(kQelBoxOkError, "No new bank was made.\n\n%s", why.c_str());
   }
   setBank(id);
   return id;

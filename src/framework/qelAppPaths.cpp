@@ -101,7 +101,7 @@ std::string qelGetInstallationDir(const std::string&, const std::string&) {
     report = !result.ok() && !paths().installationReported;
     if (report) paths().installationReported = true;
   }
-  if (report) qelMessage(0x204, "%s", qelDataFolderCheck::startText(dir, result).c_str());
+  if (report) qelMessage(kQelBoxOkError, "%s", qelDataFolderCheck::startText(dir, result).c_str());
   return dir;
 }
 

@@ -132,5 +132,5 @@ std::string qelFile::openErrorText(const char* path) {
 }
 
 void qelFile::reportOpenError(const char* path) {
-  qelMessage(0x204, "%s", openErrorText(path).c_str());
+  qelMessage(kQelBoxOkError, "%s", openErrorText(path).c_str());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Modal message box that logs the user's answer. Styles: 0x204 = OK button with
-// error icon, 0xA = Yes and No. Returns the answer, 0 when there was none, 0xA when
+// Modal message box that logs the user's answer. Styles: kQelBoxOkError (below) = OK
+// button with error icon, 0xA = Yes and No. Returns the answer, 0 when there was none, 0xA when
 // the text could not be formatted or the box could not be shown.
 
 #include "framework/qelMessagePresenter.h"
@@ -10,6 +10,13 @@
 #include <string>
 
 int32_t qelMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The styles of the boxes that only tell (the toolkit's own bits): an OK button alone, and
+// with the warning, error or information icon.
+constexpr int32_t kQelBoxOk = 0x4;
+constexpr int32_t kQelBoxOkWarning = 0x104;
+constexpr int32_t kQelBoxOkError = 0x204;
+constexpr int32_t kQelBoxOkInfo = 0x804;
 
 // Style bit of a Yes/No question whose keeping answer, No, is the default key (the one
 // Return presses): every question before a file is replaced or deleted carries it, in

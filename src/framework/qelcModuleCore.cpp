@@ -534,7 +534,7 @@ bool qelcModuleCore<T, P>::checkGuardBytes(const char* when) {
     }
   }
   if (!ok) {
-    qelMessage(0x204,
+    qelMessage(kQelBoxOkError,
                "Error - Please contact Brennix\nthat the following error has occured:\nWhen %s, \"%s\" has corrupt "
                "guard bytes",
                when, getTypeName());

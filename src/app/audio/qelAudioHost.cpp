@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int32_t kAlsaFramesPerBuffer = 256;
-constexpr int32_t kMessageError = 0x204;
 
 std::string deviceName(int32_t index) {
   const PaDeviceInfo* info = index >= 0 && index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
@@ -118,7 +117,7 @@ bool qelAudioHost::prepareAudioSubSystem() {
   qelRouteAudioLibraryMessages();
   const PaError err = Pa_Initialize();
   if (err != paNoError) {
-    qelMessage(kMessageError, "%s", tr("Could not init audio!").c_str());
+    qelMessage(kQelBoxOkError, "%s", tr("Could not init audio!").c_str());
     QEL_LOG(QEL_LOG_ERROR, "Audio could not initialize! %s", Pa_GetErrorText(err));
     return false;
   }
@@ -337,12 +336,12 @@ bool qelAudioHost::openStream() {
 
   const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(m_iTechnology));
   if (api == paHostApiNotFound) {
-    qelMessage(kMessageError, "%s", tr("*msg->driver type not available").c_str());
+    qelMessage(kQelBoxOkError, "%s", tr("*msg->driver type not available").c_str());
     QEL_LOG(QEL_LOG_ERROR, "Technology \"%s\" not available.", qelHostApiName(m_iTechnology).c_str());
     return false;
   }
   if (api < 0) {
-    qelMessage(kMessageError, "%s", tr("*msg->audio error").c_str());
+    qelMessage(kQelBoxOkError, "%s", tr("*msg->audio error").c_str());
     QEL_LOG(QEL_LOG_ERROR, "PA: \"%s\"", Pa_GetErrorText(api));
     return false;
   }
@@ -377,7 +376,7 @@ bool qelAudioHost::openStream() {
         err == paInvalidSampleRate ? qelSampleRateText::refused(m_iTechnology, m_pBlock->sampleRate, deviceRate(out)) +
                                          "\n\n"
                                    : std::string();
-    qelMessage(kMessageError,
+    qelMessage(kQelBoxOkError,
                "%s%s\nInput device = %s (%d)\nOutput device = %s (%d)\nDriver mode = %s\nPortAudioChannels = "
                "%d->%d\nProcessChannels = %d",
                why.c_str(), Pa_GetErrorText(err), inName.c_str(), in, outName.c_str(), out, api_name.c_str(),
@@ -391,7 +390,7 @@ bool qelAudioHost::openStream() {
   err = m_calls.start(m_pStream);
   if (err != paNoError) {
     QEL_LOG(QEL_LOG_ERROR, "Pa_StartStream returns %s", Pa_GetErrorText(err));
-    qelMessage(kMessageError, "%s", Pa_GetErrorText(err));
+    qelMessage(kQelBoxOkError, "%s", Pa_GetErrorText(err));
     qelPaCloseStream(&m_pStream, m_calls.close);
     m_pBlock->streamCopy = m_pStream;
     return false;

@@ -49,7 +49,7 @@ qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
   qelPBlog::setStopReporter([](const std::string& text) {
     // The start's box of a data folder that cannot be written named the log already.
     if (!qelDataFolderAtStart().ok()) return;
-    if (wxTheApp != nullptr) wxTheApp->CallAfter([text] { qelMessage(0x104, "%s", text.c_str()); });
+    if (wxTheApp != nullptr) wxTheApp->CallAfter([text] { qelMessage(kQelBoxOkWarning, "%s", text.c_str()); });
   });
 }
 

@@ -59,7 +59,7 @@ bool qelMidiHost::startMidi() {
     qelMidiDeviceInfo info;
     m_pInput->deviceInfo(m_iDevice, info);
     QEL_LOG(QEL_LOG_ERROR, "Could not open MIDI device %s", info.name.c_str());
-    qelMessage(0x204, "Could not open MIDI device %s.\nError code %d", info.name.c_str(), err);
+    qelMessage(kQelBoxOkError, "Could not open MIDI device %s.\nError code %d", info.name.c_str(), err);
     return false;
   }
   return true;

@@ -16,7 +16,6 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kStyleOkWarning = 0x104;
 
 // The chain that opened is not the whole of what the file held: the file is kept aside
 // before anything can write over it (an earlier kept one stays), and the user hears once
@@ -34,7 +33,7 @@ qelLivePresetResult keepAside(const std::string& path, const qelPresetPassedOver
   words.unkept = "it is not replaced while the program runs:\nchanges to the chain are not saved for the next start.";
   words.what = "chain";
   const qelKeptAside kept = qelKeptAside::keep(path, words, passed.lines());
-  qelMessage(kStyleOkWarning, "%s", kept.box.c_str());
+  qelMessage(kQelBoxOkWarning, "%s", kept.box.c_str());
   return kept.path.empty() ? qelLivePresetResult::Unkept : qelLivePresetResult::Unreadable;
 }
 
@@ -66,7 +65,7 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, std
       *failureOut = failure;
       return false;
     }
-    qelMessage(kStyleOkWarning, "The chain could not be saved for the next start:\n%s\n(%s)\n\n%s", failure.c_str(),
+    qelMessage(kQelBoxOkWarning, "The chain could not be saved for the next start:\n%s\n(%s)\n\n%s", failure.c_str(),
                path.c_str(), next);
     return false;
   }
@@ -82,7 +81,7 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   if (why == qelRegularFile::Refusal::Missing) return qelLivePresetResult::None;  // the normal first run
   if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile) {
     // It may be the user's own (a pipe, a folder): never waited on, read or replaced.
-    qelMessage(kStyleOkWarning, "The last chain could not be restored:\n%s\n\n%s",
+    qelMessage(kQelBoxOkWarning, "The last chain could not be restored:\n%s\n\n%s",
                qelRegularFile::refusalText(path, why).c_str(),
                "It is left as it is: nothing was read from it, and the chain is not saved there "
                "while it is in the file's place.");
@@ -94,7 +93,7 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   if (sized && size == 0) {
     // Nothing is lost, but the user expects the chain of the last run.
     QEL_LOG(QEL_LOG_WARNING, "%s is empty: there is no chain to restore", path.c_str());
-    qelMessage(kStyleOkWarning,
+    qelMessage(kQelBoxOkWarning,
                "The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes):\n%s\n\n%s",
                path.c_str(),
                engine.getModuleCount() > 0 ? "The rack opens with the program the lists show, as at a first start."

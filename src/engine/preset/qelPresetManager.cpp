@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int32_t kStyleOkWarning = 0x104;
-constexpr int32_t kStyleOkError = 0x204;
-
 bool fileExists(const std::string& path) {
   struct stat st {};
   return !path.empty() && stat(path.c_str(), &st) == 0;
@@ -312,7 +309,7 @@ const char* qelPresetManager::factoryBankMessage() {
          "created yourself.";
 }
 
-void qelPresetManager::showFactoryBankMessage() const { qelMessage(kStyleOkError, "%s", factoryBankMessage()); }
+void qelPresetManager::showFactoryBankMessage() const { qelMessage(kQelBoxOkError, "%s", factoryBankMessage()); }
 
 bool qelPresetManager::isBankWritable(int32_t bankId) {
   if (bankId >= m_iFirstWritableBank) return true;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kCorrupt = "File is corrupt.";
 constexpr const char* kWrongVersion = "Wrong file format version.";
-constexpr int32_t kStyleOkWarning = 0x104;
 
 std::string corrupt(const std::string& detail) { return std::string(kCorrupt) + "\n" + detail; }
 
@@ -342,7 +341,7 @@ qelPresetManager* createPresetManager(int32_t firstWritableBankId) {
     manager = g_pPresetManager;
   }
   // Once, when the banks are first read: the box runs the event loop, so not under the lock.
-  if (!notFiles.empty()) qelMessage(kStyleOkWarning, "%s", notFiles.c_str());
+  if (!notFiles.empty()) qelMessage(kQelBoxOkWarning, "%s", notFiles.c_str());
   return manager;
 }
 

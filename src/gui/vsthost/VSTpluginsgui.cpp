@@ -21,8 +21,7 @@
 
 namespace {
 
-// Message box styles: OK; Yes and No.
-constexpr int32_t kOkBox = 0x4;
+// Message box style: Yes and No.
 constexpr int32_t kYesNoBox = 0xA;
 // Deleting the list deletes its file, and Yes to a plug-in that crashed before may end
 // the program: No, which keeps what is there, is the default key of both.
@@ -126,7 +125,7 @@ void VSTpluginsgui::OnTimer(wxTimerEvent&) {
 void VSTpluginsgui::initialise() {
   m_list.readSearchPaths();
   if (m_list.m_aPaths.empty()) {
-    qelMessage(kOkBox, "%s",
+    qelMessage(kQelBoxOk, "%s",
                "There are no VST plug-in folders specified.\n\nPlease continue to specify a folder which either "
                "contains plug-ins\nor where you intend to install plug-ins at a later time.");
     const wxString chosen = choosePath(wxString::FromUTF8(qelDataDir()));
@@ -252,7 +251,7 @@ void VSTpluginsgui::OnPluginListSelected(wxCommandEvent&) {
   if (m_selected.iID == qelVSThost::kIdNoPlugin) {
     // Nothing to override: the file cannot be loaded as a plug-in at all.
     const std::string& why = m_selected.sReason;
-    qelMessage(kOkBox, "\"%s\" cannot be used as a VST plug-in%s%s.", shownName(m_selected).c_str(),
+    qelMessage(kQelBoxOk, "\"%s\" cannot be used as a VST plug-in%s%s.", shownName(m_selected).c_str(),
                why.empty() ? "" : ": ", why.c_str());
   } else if (m_selected.bEnabled || confirmDisabled(m_selected)) {
     finishChoice();

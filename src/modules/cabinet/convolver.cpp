@@ -4,6 +4,7 @@
 #include "engine/qelParamCodes.h"
 #include "framework/MODULE_CORE_INFO.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelUtf32Field.h"
@@ -42,7 +43,6 @@ constexpr qelParamRow kParams[] = {
     qelFloatRow(pc::kStressB, offsetof(qelCabinetSettings, fTypeB), kStressB).startsAt(2.4f),
 };
 
-constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
 constexpr size_t kMaxNameCharacters = 255;
 constexpr float kMinCorner = 10.0f;
 
@@ -168,14 +168,14 @@ bool convolver<T, P>::nameRefused(const std::string& name) {
   if (zero != std::string::npos) {
     const std::string shown = name.substr(0, zero);
     QEL_LOG(QEL_LOG_ERROR, "Impulse name with a zero character refused: %s", shown.c_str());
-    this->getEngine().postMessage(kMessageStyle,
+    this->getEngine().postMessage(kQelBoxOkError,
                                   "The impulse name\n" + shown + "\nmay not contain a zero character.");
     return true;
   }
   const size_t characters = qelUtf8Length(name);
   if (characters > kMaxNameCharacters) {
     QEL_LOG(QEL_LOG_ERROR, "Impulse name of %zu characters refused", characters);
-    this->getEngine().postMessage(kMessageStyle, "The impulse name\n" + name + "\nis longer than 255 characters.");
+    this->getEngine().postMessage(kQelBoxOkError, "The impulse name\n" + name + "\nis longer than 255 characters.");
     return true;
   }
   return false;
@@ -192,7 +192,7 @@ void convolver<T, P>::loadImpulse() {
   const std::string name = impulseName();
   if (qelHasParentComponent(name)) {
     QEL_LOG(QEL_LOG_ERROR, "Impulse name refused: %s", name.c_str());
-    this->getEngine().postMessage(kMessageStyle, "The impulse name " + name + "\nmay not contain \"..\".");
+    this->getEngine().postMessage(kQelBoxOkError, "The impulse name " + name + "\nmay not contain \"..\".");
     keepPlayingName();
     return;
   }

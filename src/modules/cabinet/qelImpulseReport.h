@@ -5,6 +5,7 @@
 // for, or one that succeeds, starts afresh.
 
 #include "framework/II_miscEngineServices.h"
+#include "framework/qelMessage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 
 class qelImpulseReport {
  public:
-  static constexpr int32_t kStyle = 0x204;  // OK button, error icon
+  static constexpr int32_t kStyle = kQelBoxOkError;
 
   // Posts the texts to the engine unless path failed last time and was shown then.
   void failed(II_miscEngineServices& engine, const std::string& path, const std::vector<std::string>& texts) {

@@ -7,6 +7,7 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/cabinet/qelImpulseName.h"
@@ -38,7 +39,6 @@ constexpr qelParamRow kParams[] = {
         .startsAt(10.0f),
 };
 
-constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
 constexpr const char* kDefaultName = "Default.ewav";
 // The record keeps the amount control's value as a tenth of it.
 constexpr float kMixPerAmount = 0.1f;
@@ -155,7 +155,7 @@ int32_t reverb_3<T, P>::OnSetText(int32_t code, const std::string& text) {
   // A name that does not fit is refused whole: a cut name would load another file.
   if (text.size() >= sizeof m_state.convolver.szFileName || text.find('\0') != std::string::npos) {
     QEL_LOG(QEL_LOG_ERROR, "Reverb impulse name of %zu bytes refused", text.size());
-    this->getEngine().postMessage(kMessageStyle, "The impulse name\n" + text + "\nis longer than 255 characters.");
+    this->getEngine().postMessage(kQelBoxOkError, "The impulse name\n" + text + "\nis longer than 255 characters.");
     return 1;
   }
   std::memset(m_state.convolver.szFileName, 0, sizeof m_state.convolver.szFileName);

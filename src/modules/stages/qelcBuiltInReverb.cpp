@@ -4,18 +4,13 @@
 #include "framework/II_miscEngineServices.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
 #include "modules/cabinet/qelImpulseName.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
-
-namespace {
-
-constexpr int32_t kMessageStyle = 0x204;  // OK button, error icon
-
-}  // namespace
 
 template <typename T, int P>
 void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& settings,
@@ -41,18 +36,18 @@ void qelcBuiltInReverb<T, P>::prepare(float fs, const qelcFFTConvolverSettings& 
   if (key == m_lastKey) return;
   m_lastKey = key;
   if (name.empty()) {
-    engine.postMessage(kMessageStyle, "Could not load file " + path);
+    engine.postMessage(kQelBoxOkError, "Could not load file " + path);
     return;
   }
   const std::vector<std::string> problems = qelReverbImpulseProblems(name, sizeof settings.szFileName, path);
   if (!problems.empty()) {
-    for (const std::string& text : problems) engine.postMessage(kMessageStyle, text);
+    for (const std::string& text : problems) engine.postMessage(kQelBoxOkError, text);
     return;
   }
   ++m_iLoads;
   m_pConv->loadImpulseFile(fs, &target.settings, wxString::FromUTF8(target.folder.c_str()));
   if (m_pConv->loadFailurePending())
-    engine.postMessage(kMessageStyle, "Could not load file " + path + m_pConv->loadFailureDetail());
+    engine.postMessage(kQelBoxOkError, "Could not load file " + path + m_pConv->loadFailureDetail());
 }
 
 template <typename T, int P>

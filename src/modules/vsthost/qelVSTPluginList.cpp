@@ -2,11 +2,11 @@
 
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelStoredNumber.h"
 #include "framework/qelTextFile.h"
 #include "modules/vsthost/qelVSThost.h"
-
 
 #include <algorithm>
 #include <cctype>
@@ -74,7 +74,7 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
   }
   const uint32_t version = qelStoredNumber::readListNumber(file.findValue("Version", "0"));
   if (version != static_cast<uint32_t>(kListVersion) && sink != nullptr && *sink) {
-    (*sink)(0x804,
+    (*sink)(kQelBoxOkInfo,
             "The stored plug-in list is outdated and some plug-ins may be marked\nas \"disabled\". The plug-ins can be "
             "used anyway but it is recommended you delete & refresh the list.");
   }

@@ -1,6 +1,7 @@
 #include "modules/vsthost/qelVSThost.h"
 
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelRegularFile.h"
 #include "framework/qelScopeLogger.h"
@@ -16,9 +17,6 @@
 #include <mutex>
 
 namespace {
-
-// OK button with the error icon.
-constexpr int32_t kErrorBox = 0x204;
 
 std::mutex g_busyLock;
 qelVSThost::BusyIndicator g_busyIndicator;
@@ -168,7 +166,7 @@ bool qelVSThost::load(const std::string& path, bool chainAtStart) {
     }
   }
   // The box waits until the busy cursor has gone.
-  if (!refusal.empty()) showMessage(kErrorBox, refusal);
+  if (!refusal.empty()) showMessage(kQelBoxOkError, refusal);
   return false;
 }
 

@@ -16,9 +16,6 @@
 
 namespace {
 
-// OK button with the information icon.
-constexpr int32_t kInfoBox = 0x804;
-
 std::mutex g_managerLock;
 qelVSThost::ManagerRunner g_manager;
 
@@ -97,7 +94,7 @@ void qelVSThost::tellUnlistedOnce(uint32_t uniqueID, const std::string& text) {
   // Every preparation of the chain looks the plug-in up again: the user hears of it once.
   if (m_iToldUnlisted == uniqueID) return;
   m_iToldUnlisted = uniqueID;
-  showMessage(kInfoBox, text);
+  showMessage(kQelBoxOkInfo, text);
 }
 
 bool qelVSThost::tellMissingFile(const std::string& name, const std::string& path) {
@@ -108,7 +105,7 @@ bool qelVSThost::tellMissingFile(const std::string& name, const std::string& pat
   // Every preparation of the chain tries again: the user hears of it once.
   if (m_sToldMissing == path) return true;
   m_sToldMissing = path;
-  showMessage(kInfoBox, "Could not open the VST plug-in " + name + ".\n" + qelFile::openErrorText(path.c_str()) +
+  showMessage(kQelBoxOkInfo, "Could not open the VST plug-in " + name + ".\n" + qelFile::openErrorText(path.c_str()) +
                             "\n\nThe chain opens without it and keeps its settings.");
   return true;
 }

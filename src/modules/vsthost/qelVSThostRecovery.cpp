@@ -19,10 +19,6 @@
 
 namespace {
 
-// OK button with the exclamation icon; with the error icon.
-constexpr int32_t kWarningBox = 0x104;
-constexpr int32_t kErrorBox = 0x204;
-
 std::atomic<bool> g_openingAtStart{false};
 std::atomic<bool> g_toldHeldBack{false};
 
@@ -103,7 +99,7 @@ bool qelVSThost::keepChainBeforeRiskyOpen(const std::string& path) {
   }
   QEL_LOG(QEL_LOG_ERROR, "%s crashed before and the chain could not be written; not opened", path.c_str());
   // The one box of the refusal: why the plug-in stays closed, and why the chain was not written.
-  showMessage(kErrorBox, "The VST plug-in " + name +
+  showMessage(kQelBoxOkError, "The VST plug-in " + name +
                              " was not opened: it crashed before, and the chain could not be written first:\n" +
                              (failure.empty() ? std::string() : failure + "\n") +
                              "so a crash now would lose the chain.");
@@ -120,7 +116,7 @@ bool qelVSThost::openingAtStart() { return g_openingAtStart.load(); }
 
 void qelVSThost::tellHeldBackOnce(qelVSThost& host, const std::string& note, const std::string& failure) {
   if (g_toldHeldBack.exchange(true)) return;
-  host.showMessage(kWarningBox,
+  host.showMessage(kQelBoxOkWarning,
                    "The VST plug-ins of the chain were not opened at start: the program could not write\n" + note +
                        "\n(" + failure +
                        ")\nwhich lets the next start survive a plug-in that crashes while it opens.\n\n"
@@ -169,7 +165,7 @@ bool qelVSThost::tellInterruptedOpen() {
                             "it opens as it was written just before the plug-in opened."
                           : "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: "
                             "it opens as the program last wrote it, without the changes made after that.";
-  qelMessage(kWarningBox,
+  qelMessage(kQelBoxOkWarning,
              "The VST plug-in %s crashed or stopped responding while it opened, the last time the program ran.\n\n"
              "%s\nTo try it again, choose it in the plug-in manager.",
              told.name.c_str(), chain);

@@ -4,6 +4,7 @@
 #include "engine/qelParamCodes.h"
 #include "engine/road/qelRoadOversampler.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
@@ -30,8 +31,6 @@ constexpr qelParamRow kParams[] = {
 };
 
 constexpr const char* kAutoScanKey = "Auto Scan VSTs";
-// OK button with the exclamation icon.
-constexpr int32_t kWarningBox = 0x104;
 
 II_miscNativeAccess* optionsOf(II_miscEngineServices& engine) { return dynamic_cast<II_miscNativeAccess*>(&engine); }
 
@@ -183,7 +182,7 @@ void vsthost<T, P>::capture() {
   }
   if (size > qelVSTHostSettings::kDataBytes) {
     // Posted: the engine shows it once its lock is released.
-    this->getEngine().postMessage(kWarningBox, "The VST plug-in " + name +
+    this->getEngine().postMessage(kQelBoxOkWarning, "The VST plug-in " + name +
                                                    "\nrequires a program storage larger than Tessaron\ncan supply.\n"
                                                    "Its program has not been saved. You will have to recreate\nthe "
                                                    "program the next time you open this Tessaron Varn preset.");

@@ -131,7 +131,7 @@ void qelKnob::reportMissingImages() {
     std::lock_guard<std::mutex> hold(lock);
     if (!reported.insert(m_iType).second) return;
   }
-  qelMessage(0x204, "Missing knob bitmaps for id %d", m_iType);
+  qelMessage(kQelBoxOkError, "Missing knob bitmaps for id %d", m_iType);
 }
 
 bool qelKnob::loadBitmaps() {

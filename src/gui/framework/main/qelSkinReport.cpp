@@ -6,14 +6,13 @@
 #include <atomic>
 
 namespace {
-constexpr int32_t kMessageError = 0x204;  // OK button, error icon
 std::atomic<bool> g_layoutsMissing{false};
 }  // namespace
 
 void qelSkinReport::layoutsMissing(const std::string& path) {
   QEL_LOG(QEL_LOG_ERROR, "Could not load the skin layouts from %s", path.c_str());
   if (g_layoutsMissing.exchange(true)) return;
-  qelMessage(kMessageError, "Please reinstall program.\nCould not load resource file:\n%s", path.c_str());
+  qelMessage(kQelBoxOkError, "Please reinstall program.\nCould not load resource file:\n%s", path.c_str());
 }
 
 void qelSkinReport::layoutsLoaded() { g_layoutsMissing = false; }
@@ -23,5 +22,5 @@ void qelSkinReport::partMissing(const std::string& text) {
     QEL_LOG(QEL_LOG_ERROR, "%s (the skin layouts are missing)", text.c_str());
     return;
   }
-  qelMessage(kMessageError, "%s", text.c_str());
+  qelMessage(kQelBoxOkError, "%s", text.c_str());
 }

@@ -15,7 +15,6 @@
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/panel/qelModuleParamFile.h"
 
-
 bool qelModulePanel::runFileSelector(bool forSaving, std::string& chosen) {
   const wxString root = wxString::FromUTF8(qelDataDir() + qelModuleParamFile::kFolder);
   // The files carry the module's type, so the list shows their names without it.
@@ -41,7 +40,7 @@ void qelModulePanel::OnSavePreset(wxCommandEvent&) {
   std::string failure;
   if (!qelModuleParamFile::save(path, record, &failure)) {
     QEL_LOG(QEL_LOG_ERROR, "Could not write module parameters to %s: %s", path.c_str(), failure.c_str());
-    qelMessage(0x204, "Could not write file:\n%s\n\n%s", path.c_str(), failure.c_str());
+    qelMessage(kQelBoxOkError, "Could not write file:\n%s\n\n%s", path.c_str(), failure.c_str());
   }
 }
 
@@ -71,7 +70,7 @@ void qelModulePanel::OnLoadPreset(wxCommandEvent&) {
         break;
       case qelModuleParamFile::Load::ReadFailed:
         QEL_LOG(QEL_LOG_ERROR, "Could not read module parameters from %s", path.c_str());
-        qelMessage(0x204, "Could not read file:\n%s", path.c_str());
+        qelMessage(kQelBoxOkError, "Could not read file:\n%s", path.c_str());
         break;
     }
   }
