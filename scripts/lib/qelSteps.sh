@@ -94,6 +94,17 @@ qel_make_unwritable() {
   fi
 }
 
+# qel_strip_shot FILE TOP [HEIGHT]: a strip of $main across its width from TOP, HEIGHT
+# pixels high (to the window's bottom when not given), the pointer parked and the window
+# settled first.
+qel_strip_shot() {
+  qel_park_pointer
+  qel_wait_settled "$main"
+  qel_geometry "$main" || return 1
+  import -window root -crop "${WW}x${3:-$((WH - $2))}+${WX}+$((WY + $2))" +repage "$1"
+}
+# qel_same_picture A B: true when the two pictures are the same to the pixel.
+qel_same_picture() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1)" == 0 ]]; }
 # qel_logged_data_folder [CLEANUP]: a fresh data folder ($data, also $QEL_DATA) with
 # logging on and a fresh home folder ($home, also $HOME), where the file selectors start;
 # at exit CLEANUP (a command, when given) runs first, then both folders go.

@@ -55,13 +55,6 @@ name_it() {
 load_count() { qel_log_lines "$data" 'Setting program through id = ' | wc -l; }
 loads_since() { qel_log_lines "$data" 'Setting program through id = ' | tail -n +$(($1 + 1)) | sed -e 's/.*id = \([-0-9]*\).*/\1/'; }
 module_count() { qel_log_lines "$data" 'createNewModule: ' | wc -l; }
-# rack_shot FILE: the rack under the header, once it has stopped changing.
-rack_shot() {
-  qel_park_pointer
-  qel_wait_settled "$main"
-  qel_geometry "$main" && import -window root -crop "${WW}x$((WH - QEL_RACK_FIRST_SLOT_Y))+${WX}+$((WY + QEL_RACK_FIRST_SLOT_Y))" +repage "$1"
-}
-same_picture() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1)" == 0 ]]; }
 # box_step STEP: the one box the step raised, pictured and answered; false when none came.
 box_step() {
   local box
@@ -140,13 +133,13 @@ start second
 qel_shot 3-start
 no_box 3-start
 step_program next
-rack_shot "$out/3-rack-before.png"
+qel_strip_shot "$out/3-rack-before.png" "$QEL_RACK_FIRST_SLOT_Y"
 loads=$(load_count)
 step_program next
 if box_step 3; then
-  rack_shot "$out/3-rack-after.png"
+  qel_strip_shot "$out/3-rack-after.png" "$QEL_RACK_FIRST_SLOT_Y"
   qel_log_has "$data" 'Program 2 of bank 0 not loaded: Program 2 &quot;Solo&quot; runs past the end of the file|Program 2 of bank 0 not loaded: Program 2 "Solo" runs past the end of the file' &&
-    [[ "$(loads_since "$loads")" == 2 ]] && same_picture "$out/3-rack-before.png" "$out/3-rack-after.png"
+    [[ "$(loads_since "$loads")" == 2 ]] && qel_same_picture "$out/3-rack-before.png" "$out/3-rack-after.png"
   verdict $? 3 "program 2 is refused with one box; the rack that plays stays (see 3-box.png, 3-rack-*.png)" "the log does not show the refusal, or the rack changed (loads: $(loads_since "$loads" | tr '\n' ' '); see 3-rack-*.png)"
 else
   fail 3 "no box when program 2 was chosen (see 3-no-box.png)"

@@ -31,13 +31,6 @@ bank0=$data/banks/0.bank
 
 # ---- helpers of this test ----------------------------------------------------------------
 
-# header_shot FILE: the header with its lists, once the window has stopped changing.
-header_shot() {
-  qel_park_pointer
-  qel_wait_settled "$main"
-  qel_geometry "$main" && import -window root -crop "${WW}x${QEL_RACK_FIRST_SLOT_Y}+${WX}+${WY}" +repage "$1"
-}
-same_picture() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1)" == 0 ]]; }
 # The boxes' texts the log keeps, quotes as the user reads them, each line numbered by its
 # box: "N: line".
 boxes_told() {
@@ -81,8 +74,8 @@ refused() {
   verdict $? "$step" "banks/0.bank is byte for byte as it was" "banks/0.bank changed"
   [[ "$(qel_bank_programs "$bank0")" == "0:Clean 1:Lead" ]]
   verdict $? "$step" "the bank holds 0:Clean 1:Lead" "the bank holds '$(qel_bank_programs "$bank0")'"
-  header_shot "$out/$step-header.png"
-  same_picture "$out/2-header.png" "$out/$step-header.png"
+  qel_strip_shot "$out/$step-header.png" 0 "$QEL_RACK_FIRST_SLOT_Y"
+  qel_same_picture "$out/2-header.png" "$out/$step-header.png"
   verdict $? "$step" "the lists show what they showed" "the header changed (see 2-header.png, $step-header.png)"
 }
 # ---- 1. Two programs stored by the program itself, in the bank it makes ------------------
@@ -113,7 +106,7 @@ else
   reason="Read-only file (mode 0444)"
   pass "2 the file system takes no immutable mark: banks/0.bank made read-only (mode 0444) instead"
 fi
-header_shot "$out/2-header.png"
+qel_strip_shot "$out/2-header.png" 0 "$QEL_RACK_FIRST_SLOT_Y"
 
 # ---- 3. SAVE of a changed rack ---------------------------------------------------------
 # The lead GAIN knob of the amp, at the top left of its slot under the EQ, dragged up.
