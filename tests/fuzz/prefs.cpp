@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -66,5 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qelPref reloaded(path);
   QEL_FUZZ_CHECK(reloaded.recordCount() == records);
   QEL_FUZZ_CHECK(reloaded.getString(kMd5Key, "") == "fuzz");
+  // A file not read whole is kept aside at the save; without this each run would keep one
+  // more, and once every kept name is taken the save rightly refuses to replace the file.
+  std::error_code ec;
+  std::filesystem::remove(path + ".unreadable", ec);
   return 0;
 }
