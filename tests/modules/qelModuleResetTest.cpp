@@ -4,6 +4,7 @@
 // runs) still reads as described. Every registered type is reset, so a new module's
 // table is covered by its registration alone.
 
+#include "qelEveryTypeTest.h"
 #include "qelModuleSuiteKit.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelModuleReset.h"
@@ -107,15 +108,7 @@ void expectResetReturnsTheDescribedDefaults(const MODULE_CORE_INFO& type) {
   }
 }
 
-class ModuleReset : public ::testing::TestWithParam<MODULE_CORE_INFO> {
- protected:
-  void SetUp() override {
-    qelSetInstallationDir(QEL_SOURCE_DIR);
-    qelSetDataDir("data");
-  }
-  void TearDown() override { qelResetAppPaths(); }
-  qelTestMessagePresenter boxes;  // a module that reports a missing file must not block the run
-};
+class ModuleReset : public qelEveryTypeTest {};
 
 TEST_P(ModuleReset, EveryDescribedKnobReturnsToItsDefault) {
   expectResetReturnsTheDescribedDefaults<float, 0>(GetParam());

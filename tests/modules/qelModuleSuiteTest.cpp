@@ -1,6 +1,7 @@
 // The tests every module type gets: each runs over every registered type (and the
 // suite's reference module), so a new module is covered by its registration alone.
 
+#include "qelEveryTypeTest.h"
 #include "qelModuleSuiteKit.h"
 #include "dsp/tube/qelTubeRandom.h"
 #include "engine/qelParamCodes.h"
@@ -114,17 +115,9 @@ std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
   return bytes;
 }
 
-// The repository's data folder is the program's: the models' built-in reverbs and the
-// shipped impulses load, so every rule here covers their paths too.
-class ModuleSuite : public ::testing::TestWithParam<MODULE_CORE_INFO> {
+class ModuleSuite : public qelEveryTypeTest {
  protected:
-  void SetUp() override {
-    qelSetInstallationDir(QEL_SOURCE_DIR);
-    qelSetDataDir("data");
-  }
-  void TearDown() override { qelResetAppPaths(); }
   const MODULE_CORE_INFO& type() const { return GetParam(); }
-  qelTestMessagePresenter boxes;  // a module that reports a missing file must not block the run
 };
 
 template <typename T, int P>

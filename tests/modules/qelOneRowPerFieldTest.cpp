@@ -4,6 +4,7 @@
 // code sets, reads and holds through the row. Every registered type is checked, so a
 // second row added beside a first fails here by its registration alone.
 
+#include "qelEveryTypeTest.h"
 #include "qelModuleSuiteKit.h"
 #include "framework/qelAppPaths.h"
 #include "modules/qelModuleParamTables.h"
@@ -36,15 +37,7 @@ std::vector<int32_t> codesOf(const qelParamRow& row) {
   return codes;
 }
 
-class OneRowPerField : public ::testing::TestWithParam<MODULE_CORE_INFO> {
- protected:
-  void SetUp() override {
-    qelSetInstallationDir(QEL_SOURCE_DIR);
-    qelSetDataDir("data");
-  }
-  void TearDown() override { qelResetAppPaths(); }
-  qelTestMessagePresenter boxes;  // a module that reports a missing file must not block the run
-};
+class OneRowPerField : public qelEveryTypeTest {};
 
 TEST_P(OneRowPerField, EachFieldHasOneRowInEachFormAndEachCodeOneRow) {
   const std::string type = GetParam().sname;
