@@ -162,10 +162,15 @@ qel_file_exit() {
 # The session log (Session.htm of a data folder): lines matching an extended regex.
 qel_log_lines() { qel_session_log "$1" | grep -E -- "$2"; }
 qel_log_has() { qel_log_lines "$1" "$2" >/dev/null; }
+# How many lines match; qel_log_more DATA REGEX COUNT: more than COUNT do (for a wait).
+qel_log_count() { qel_log_lines "$1" "$2" | wc -l; }
+qel_log_more() { (($(qel_log_count "$1" "$2") > $3)); }
 # The modules the engine created, in order, by their internal names.
 qel_log_modules() { qel_log_lines "$1" 'createNewModule: Index = ' | sed -e 's/.*Name = \([^ ]*\).*/\1/'; }
-# The texts of the message boxes shown, as the log keeps them.
+# The texts of the message boxes shown, as the log keeps them; qel_log_box_has DATA REGEX:
+# one of them matches.
 qel_log_boxes() { qel_log_lines "$1" 'Status +0 +"' | sed -e 's/.*Status *0 *//'; }
+qel_log_box_has() { qel_log_boxes "$1" | grep -E -- "$2" >/dev/null; }
 
 # The Help menu's title in the menu bar, right of "File".
 QEL_MENU_HELP_X=62

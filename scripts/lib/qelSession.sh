@@ -41,17 +41,25 @@ qel_begin() {
 }
 
 # qel_wait SECONDS COMMAND...: polls COMMAND every 0.2 s until it succeeds; false on timeout.
+# Whatever the program writes after a key or a click (a log line, a bank, a file it
+# exports) is awaited so, never read once after a fixed sleep: on a busy machine the
+# program may not have written it yet. COMMAND's arguments are expanded once, before the
+# first try: a value read afresh on every try is read inside COMMAND, or in a qel_wait_for.
 qel_wait() {
-  local limit
-  limit=$(awk -v s="$1" -v k="${QEL_TIMEOUT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 5 }')
+  local qel_tries qel_try
+  qel_tries=$(awk -v s="$1" -v k="${QEL_TIMEOUT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 5 }')
   shift
-  local i
-  for ((i = 0; i < limit; i++)); do
+  for ((qel_try = 0; qel_try < qel_tries; qel_try++)); do
     "$@" && return 0
     sleep 0.2
   done
   "$@"
 }
+
+# qel_wait_for SECONDS TEST: qel_wait for a shell test given as one string in single quotes,
+# evaluated afresh on every try: qel_wait_for 10 '[[ "$(qel_bank_programs "$bank")" == "0:Clean" ]]'.
+# The test names variables, never positional parameters (those are the helper's own).
+qel_wait_for() { qel_wait "$1" eval "$2"; }
 
 # An X server of its own, so no other test's window takes the pointer.
 qel_start_xvfb() {
@@ -286,5 +294,7 @@ qel_picture() {
   qel_settled_shot "$1" "$2" || { qel_say "window $1 never stops changing"; return 1; }
 }
 
-# The session log of a data folder, tags stripped, one entry a line.
+# The session log of a data folder, tags stripped, one entry a line. A reader that stops
+# early (grep -q, head) makes sed's next write fail, and under pipefail the whole pipe
+# with it: the log is searched with qel_log_has, which reads it to the end.
 qel_session_log() { [[ -f "$1/Session.htm" ]] && sed -e 's/<[^>]*>/ /g' "$1/Session.htm"; }

@@ -99,9 +99,9 @@ new_cabinet() {
   qel_click "$main" "${QEL_HEADER_KEY_X[clear]}" "$QEL_HEADER_KEYS_Y"
   sleep 1
   local cabinets
-  cabinets=$(qel_log_lines "$data" 'createNewModule: .*Name = convolver' | wc -l)
+  cabinets=$(qel_log_count "$data" 'createNewModule: .*Name = convolver')
   qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" speakers cabinet &&
-    qel_wait 20 bash -c "(( \$(sed -e 's/<[^>]*>/ /g' '$data/Session.htm' | grep -cE 'createNewModule: .*Name = convolver') > $cabinets ))"
+    qel_wait 20 qel_log_more "$data" 'createNewModule: .*Name = convolver' "$cabinets"
 }
 panel_shot() {
   xdotool mousemove 2 2

@@ -93,7 +93,7 @@ name_it Lead
 press new
 name_it Solo
 qel_shot 1-three-programs
-[[ "$(qel_bank_programs "$bank0")" == "0:Clean 1:Lead 2:Solo" ]]
+qel_wait_for 10 '[[ "$(qel_bank_programs "$bank0")" == "0:Clean 1:Lead 2:Solo" ]]'
 verdict $? 1 "bank 0 holds 0:Clean 1:Lead 2:Solo" "bank 0 holds '$(qel_bank_programs "$bank0")'"
 no_box 1
 bank_press export
@@ -111,7 +111,7 @@ no_box 1-export
 # Back to program 0 with the list's arrow: the next start shows it again.
 step_program previous
 step_program previous
-qel_log_has "$data" 'Setting program through id = 0'
+qel_wait 10 qel_log_has "$data" 'Setting program through id = 0'
 verdict $? 1 "the list's arrow steps back to program 0" "no load of program 0 (loads: $(loads_since 0 | tr '\n' ' '))"
 no_box 1-arrows
 finish 1
@@ -149,7 +149,7 @@ qel_shot 3-after
 
 # ---- 4. SAVE into program 0 keeps the damaged file aside, byte for byte -------------------
 step_program previous
-qel_log_lines "$data" 'Setting program through id = ' | tail -n 1 | grep -q 'id = 0'
+qel_wait_for 10 '[[ "$(qel_log_lines "$data" "Setting program through id = " | tail -n 1)" == *"id = 0"* ]]'
 verdict $? 4 "program 0 is chosen again" "the last load is not program 0 (loads: $(loads_since "$loads" | tr '\n' ' '))"
 press save
 if box_step 4; then
@@ -176,7 +176,7 @@ loads=$(load_count)
 modules=$(module_count)
 step_program next
 qel_shot 5-program-1
-[[ "$(loads_since "$loads")" == 1 ]] && (($(module_count) > modules)) && ! qel_log_has "$data" 'Program 1 of bank 0 not loaded' 
+qel_wait_for 10 '[[ "$(loads_since "$loads")" == 1 ]] && (($(module_count) > modules))' && ! qel_log_has "$data" 'Program 1 of bank 0 not loaded' 
 verdict $? 5 "program 1 loads" "program 1 did not load (loads: $(loads_since "$loads" | tr '\n' ' '))"
 no_box 5
 finish 5

@@ -261,6 +261,8 @@ printf '%s' "$plugin" >"$QEL_DATA/vst_opening.txt"
 if [[ -s $saved ]] && start plugin-retry; then
   boxes=$(box_count 8)
   choose_first_plugin
+  # The plug-in opens once the manager has closed.
+  qel_wait 20 qel_log_has "$QEL_DATA" 'chosen again: reopened with the settings the chain kept'
   qel_shot 5-chosen-again
   reopened=$(qel_log_lines "$QEL_DATA" 'chosen again: reopened with the settings the chain kept' | wc -l)
   quit || fail 5 "File -> Exit does not end the program"

@@ -75,7 +75,8 @@ fi
 # 4. The cabinet's impulse and the amp's built-in reverb are loaded, and none is missing.
 # (A stored name of an older microphone is looked up under its new name: the log warns of
 # the old one, loads the new one and shows nothing.)
-loaded=$(qel_log_lines "$data" 'Loading impulse file with [1-9][0-9]* impulses' | wc -l)
+qel_wait 20 qel_log_more "$data" 'Loading impulse file with [1-9][0-9]* impulses' 1
+loaded=$(qel_log_count "$data" 'Loading impulse file with [1-9][0-9]* impulses')
 missing=$(qel_log_lines "$data" 'does not seem to exist|Could not load file' | head -3)
 qel_shot 4-impulses
 if ((loaded >= 2)) && [[ -z "$missing" ]]; then
@@ -197,6 +198,7 @@ qel_start_program "$data" second
 if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_load; then
   qel_wait 10 qel_box_up
   qel_shot 9-second-start
+  qel_wait_for 20 '[[ "$(qel_log_modules "$data")" == "$(cat "$out/modules-first.txt")" ]]'
   qel_log_modules "$data" >"$out/modules-second.txt"
   if ! cmp -s "$out/modules-first.txt" "$out/modules-second.txt"; then
     fail 9 "chain not restored: '$(tr '\n' ' ' <"$out/modules-first.txt")' became '$(tr '\n' ' ' <"$out/modules-second.txt")'"

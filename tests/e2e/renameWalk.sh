@@ -121,6 +121,8 @@ rename_asks() {
     fail "$step" "$row rename with the rack turned asks nothing before Yes"
   fi
   sleep 1
+  # Yes stores the rack and the name: the file kept for the next step is the stored one.
+  qel_wait_for 10 '! cmp -s "$bank0" "$out/$step-before.bank"'
   cp "$bank0" "$out/$step-after-yes.bank"
   no_box "$step-Yes"
 }
@@ -152,14 +154,14 @@ qel_click "$main" "${QEL_HEADER_KEY_X[save]}" "$QEL_HEADER_PROGRAM_Y"
 qel_wait 10 test -f "$bank0"
 sleep 0.5
 type_text "Clean"
-[[ "$(programs "$bank0")" == "0:Clean" && "$(qel_bank_name "$bank0")" == "Bank 0" ]]
+qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:Clean" && "$(qel_bank_name "$bank0")" == "Bank 0" ]]'
 verdict $? 1 "SAVE makes bank 0 'Bank 0' with program 0 'Clean'" "SAVE: bank '$(qel_bank_name "$bank0")' holds '$(programs "$bank0")'"
 no_box 1
 
 # ---- 2. The rack as stored: a rename asks nothing --------------------------------------------
 cp "$bank0" "$out/2-before.bank"
 if asks_nothing 2 program "Clean tone"; then
-  [[ "$(programs "$bank0")" == "0:Clean tone" ]] && ! record_changed "$bank0" "$out/2-before.bank"
+  qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:Clean tone" ]]' && ! record_changed "$bank0" "$out/2-before.bank"
   verdict $? 2 "a program rename of the rack as stored asks nothing and renames" "program rename unasked: '$(programs "$bank0")'"
 fi
 no_box 2
@@ -167,11 +169,11 @@ no_box 2
 # ---- 3. The GAIN turned: the bank rename asks ------------------------------------------------
 turn_gain 3
 rename_asks 3 bank "Stage"
-[[ "$(qel_bank_name "$bank0")" == "Stage" && "$(programs "$bank0")" == "0:Clean tone" ]] && record_changed "$bank0" "$out/3-before.bank"
+qel_wait_for 10 '[[ "$(qel_bank_name "$bank0")" == "Stage" && "$(programs "$bank0")" == "0:Clean tone" ]] && record_changed "$bank0" "$out/3-before.bank"'
 verdict $? 3 "bank rename answered Yes: 'Stage', program 0 holds the turned rack" "bank rename answered Yes: bank '$(qel_bank_name "$bank0")' with '$(programs "$bank0")', the record $(record_changed "$bank0" "$out/3-before.bank" && echo changed || echo 'as before')"
 # The stored program now is the rack: the next rename asks nothing.
 if asks_nothing 3b bank "Stage two"; then
-  [[ "$(qel_bank_name "$bank0")" == "Stage two" ]] && ! record_changed "$bank0" "$out/3-after-yes.bank"
+  qel_wait_for 10 '[[ "$(qel_bank_name "$bank0")" == "Stage two" ]]' && ! record_changed "$bank0" "$out/3-after-yes.bank"
   verdict $? 3b "after Yes the program holds the rack: the next bank rename asks nothing" "bank '$(qel_bank_name "$bank0")'"
 fi
 no_box 3
@@ -179,13 +181,13 @@ no_box 3
 # ---- 4. The GAIN turned again: the program rename asks -------------------------------------
 turn_gain 4
 rename_asks 4 program "Crunch"
-[[ "$(programs "$bank0")" == "0:Crunch" && "$(qel_bank_name "$bank0")" == "Stage two" ]] && record_changed "$bank0" "$out/4-before.bank"
+qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:Crunch" && "$(qel_bank_name "$bank0")" == "Stage two" ]] && record_changed "$bank0" "$out/4-before.bank"'
 verdict $? 4 "program rename answered Yes: 'Crunch' holds the turned rack" "program rename answered Yes: '$(programs "$bank0")' in '$(qel_bank_name "$bank0")', the record $(record_changed "$bank0" "$out/4-before.bank" && echo changed || echo 'as before')"
 
 # ---- 5. A 200-character name: the field takes the 127 characters a record keeps ----------
 long=$(printf '0123456789%.0s' {1..20})
 if asks_nothing 5 program "$long"; then
-  [[ "$(programs "$bank0")" == "0:${long:0:127}" ]]
+  qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:${long:0:127}" ]]'
   verdict $? 5 "a 200-character name is kept as its first 127 characters" "the name kept is '$(programs "$bank0")'"
 fi
 qel_shot 5-long-name
@@ -206,7 +208,7 @@ elif printf '%s' "$pasted" | xclip -selection clipboard && open_field program; t
   qel_shot 5b-pasted
   xdotool key Return
   sleep 1
-  [[ "$(programs "$bank0")" == "0:$kept" ]]
+  qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:$kept" ]]'
   verdict $? 5b "200 CJK letters pasted over the name are kept as their first 127" "after the paste the name kept is '$(programs "$bank0")'"
 fi
 no_box 5b
@@ -237,7 +239,7 @@ qel_wait 10 test -f "$bank1"
 sleep 0.8
 xdotool key Return
 sleep 1
-[[ "$(qel_bank_name "$bank1")" == "Bank 1" && "$(programs "$bank1")" == "0:New program" ]]
+qel_wait_for 10 '[[ "$(qel_bank_name "$bank1")" == "Bank 1" && "$(programs "$bank1")" == "0:New program" ]]'
 verdict $? 6 "bank NEW and Return: banks/1.bank 'Bank 1' holds the chain as 'New program'" "bank NEW and Return: bank 1 '$(qel_bank_name "$bank1")' holds '$(programs "$bank1")'"
 field=$(xdotool getactivewindow 2>/dev/null)
 qel_shot 6-program-field-open

@@ -91,7 +91,7 @@ sleep 2
 key program new
 type_text Lead
 qel_shot 1-two-programs
-[[ "$(qel_bank_programs "$bank0")" == "0:Clean 1:Lead" ]]
+qel_wait_for 10 '[[ "$(qel_bank_programs "$bank0")" == "0:Clean 1:Lead" ]]'
 verdict $? 1 "bank 0 holds 0:Clean 1:Lead" "bank 0 holds '$(qel_bank_programs "$bank0")'"
 no_box 1
 bank=$(qel_bank_name "$bank0")
@@ -110,13 +110,13 @@ qel_strip_shot "$out/2-header.png" 0 "$QEL_RACK_FIRST_SLOT_Y"
 
 # ---- 3. SAVE of a changed rack ---------------------------------------------------------
 # The lead GAIN knob of the amp, at the top left of its slot under the EQ, dragged up.
-sent=$(qel_log_lines "$data" 'Sending automation. Parameter 9' | wc -l)
+sent=$(qel_log_count "$data" 'Sending automation. Parameter 9')
 qel_geometry "$main"
 xdotool mousemove $((WX + 60)) $((WY + QEL_RACK_AFTER_EQ_SLOT_Y + 60)) sleep 0.5 mousedown 1 \
   mousemove_relative -- 0 -10 sleep 0.1 mousemove_relative -- 0 -10 sleep 0.1 mousemove_relative -- 0 -10 sleep 0.1 mouseup 1
 sleep 1
 qel_shot 3-knob-turned
-(($(qel_log_lines "$data" 'Sending automation. Parameter 9' | wc -l) > sent))
+qel_wait 10 qel_log_more "$data" 'Sending automation. Parameter 9' "$sent"
 verdict $? 3 "the amp's lead GAIN is turned" "the drag sent no value of the lead GAIN (see 3-knob-turned.png)"
 no_box 3-knob
 told=$(box_count)

@@ -103,7 +103,7 @@ options_step() {
   height=$(stored_height)
   [[ "$height" =~ ^[0-9]+$ ]] && ((height > 2 && height < 16 && height != 8))
   verdict $? 1.2-options "dragged into the middle, then a quality button, Done: options.ini holds the dragged $height rows" "options.ini holds unit_height '$height' after a drag into the middle"
-  qel_session_log "$data" | grep -q 'Selecting mix down mode' || fail 1.2-options "the mix down button was not pressed"
+  qel_wait 10 qel_log_has "$data" 'Selecting mix down mode' || fail 1.2-options "the mix down button was not pressed"
   no_box 1.2-options
 }
 options_step
@@ -161,7 +161,7 @@ export_step() {
   qel_wait 10 test -f "$bank0" || { fail 3-export "bank NEW wrote no bank"; return; }
   type_text "Walk bank"
   type_text "Clean"
-  [[ "$(qel_bank_programs "$bank0" 2>/dev/null)" == "0:Clean" ]] || fail 3-export "bank 0 holds '$(qel_bank_programs "$bank0")'"
+  qel_wait_for 10 '[[ "$(qel_bank_programs "$bank0" 2>/dev/null)" == "0:Clean" ]]' || fail 3-export "bank 0 holds '$(qel_bank_programs "$bank0")'"
   title='^Exporting bank ID 0 as one program file per program\.\.\.$'
   shift_export
   if ! selector=$(qel_wait_window "$title" 10); then
@@ -175,7 +175,7 @@ export_step() {
   xdotool key ctrl+a
   type_text cut
   qel_wait 10 qel_window_gone "$selector" || fail 3.1-shift-export "the selector stays after 'cut'"
-  qel_wait 5 test -n "$(cut_files)"
+  qel_wait_for 5 '[[ -n "$(cut_files)" ]]'
   first=$(cut_files)
   [[ "$first" == cut_00_Clean.Keloprogram ]]
   verdict $? 3.1-shift-export "'cut' writes $first" "'cut' wrote '$first'; home holds '$(ls "$home" | tr '\n' ' ')'"

@@ -85,17 +85,18 @@ keep() { [[ -f "$2" ]] && cp "$2" "$out/$1-$(basename "$2")"; }
 # save_grows STEP DATA NAME WHAT: a plate reverb after the EQ, then program SAVE: the data
 # folder's only bank, banks/0.bank, still holds just program 0 NAME, now larger.
 save_grows() {
-  local bank=$2/banks/0.bank before after
+  local bank=$2/banks/0.bank folder=$2 name=$3 before after stored
   before=$(qel_bank_record_size "$bank" 0)
   qel_insert_module "$main" "$QEL_RACK_AFTER_EQ_SLOT_Y" effects plate-reverb || fail "$1" "the chooser did not open"
   qel_wait 30 qel_log_has "$2" 'createNewModule: .*Name = reverb_2' || qel_say "no plate reverb logged"
   key program save
   sleep 1
+  qel_wait_for 10 '[[ "$(ls "$folder/banks")" == 0.bank && "$(programs "$bank")" == "0:$name" && "$(qel_bank_record_size "$bank" 0)" -gt "${before:-0}" ]]'
+  stored=$?
   keep "$1" "$bank"
   qel_shot "$1-program-save"
   after=$(qel_bank_record_size "$bank" 0)
-  [[ "$(ls "$2/banks")" == 0.bank && "$(programs "$bank")" == "0:$3" && "${after:-0}" -gt "${before:-0}" ]]
-  verdict $? "$1" "$4 stores into program 0 '$3' ($before -> $after bytes)" "$4: banks holds '$(ls "$2/banks" | tr '\n' ' ')', bank 0 '$(programs "$bank")', program 0 of $before bytes became '$after'"
+  verdict $stored "$1" "$4 stores into program 0 '$3' ($before -> $after bytes)" "$4: banks holds '$(ls "$2/banks" | tr '\n' ' ')', bank 0 '$(programs "$bank")', program 0 of $before bytes became '$after'"
   no_box "$1"
 }
 
@@ -169,18 +170,18 @@ qel_shot 1.1-bank-new
 type_text "Walk bank"
 qel_shot 1.1-bank-named
 type_text "Clean"
-keep 1.1 "$bank0"
-[[ "$(qel_bank_name "$bank0")" == "Walk bank" && "$(programs "$bank0")" == "0:Clean" ]]
+qel_wait_for 10 '[[ "$(qel_bank_name "$bank0")" == "Walk bank" && "$(programs "$bank0")" == "0:Clean" ]]'
 verdict $? 1.1 "the new bank is named, its first program stored and named" "bank '$(qel_bank_name "$bank0")' with programs '$(programs "$bank0")', not 'Walk bank' with 0:Clean"
+keep 1.1 "$bank0"
 no_box 1.1
 
 # NEW program: the lowest free index, named by its editor.
 key program new
 qel_shot 1.2-program-new
 type_text "Lead"
-keep 1.2 "$bank0"
-[[ "$(programs "$bank0")" == "0:Clean 1:Lead" ]]
+qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:Clean 1:Lead" ]]'
 verdict $? 1.2 "program NEW stores program 1 'Lead'" "program NEW: programs '$(programs "$bank0")', not '0:Clean 1:Lead'"
+keep 1.2 "$bank0"
 no_box 1.2
 
 # SAVE program: a longer chain replaces the stored one.
@@ -190,26 +191,27 @@ qel_wait 30 qel_log_has "$data" 'createNewModule: .*Name = reverb_2' || qel_say 
 no_box 1.3-insert
 key program save
 sleep 1
+qel_wait_for 10 '[[ "$(qel_bank_record_size "$bank0" 1)" -gt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Lead" ]]'
+stored=$?
 keep 1.3 "$bank0"
 size_after=$(qel_bank_record_size "$bank0" 1)
 qel_shot 1.3-program-save
-[[ -n "$size_after" && "$size_after" -gt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Lead" ]]
-verdict $? 1.3 "program SAVE stores the longer chain ($size_before -> $size_after bytes)" "program SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
+verdict $stored 1.3 "program SAVE stores the longer chain ($size_before -> $size_after bytes)" "program SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
 no_box 1.3
 
 # Rename a program in its list.
 rename program "Rhythm"
 qel_shot 1.4-program-rename
-keep 1.4 "$bank0"
-[[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" && "$(qel_bank_record_size "$bank0" 1)" == "$size_after" ]]
+qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" && "$(qel_bank_record_size "$bank0" 1)" == "$size_after" ]]'
 verdict $? 1.4 "program rename: 1 is 'Rhythm'" "program rename: programs '$(programs "$bank0")', not '0:Clean 1:Rhythm'"
+keep 1.4 "$bank0"
 no_box 1.4
 
 # EXPORT program: the stored program as a program file in the home folder.
 key program export
 if choose_file '^Exporting program ID 1\.\.\.$' lead 1.5; then
   qel_shot 1.5-program-export
-  if [[ -f "$home/lead.Keloprogram" ]] && qel_program_file_matches "$home/lead.Keloprogram" "$bank0" 1; then
+  if qel_wait 10 qel_program_file_matches "$home/lead.Keloprogram" "$bank0" 1; then
     pass "1.5 program EXPORT writes lead.Keloprogram ($(stat -c %s "$home/lead.Keloprogram") bytes, program 1 byte for byte)"
   else
     fail 1.5 "program EXPORT: home holds '$(ls "$home")'; the file does not match program 1"
@@ -329,19 +331,21 @@ else
   fail 1.6 "program DELETE asks nothing"
 fi
 sleep 1
+qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:Clean" ]]'
+verdict $? 1.6 "program DELETE removes program 1" "program DELETE: programs '$(programs "$bank0")', not '0:Clean'"
 keep 1.6 "$bank0"
 qel_shot 1.6-program-delete
-[[ "$(programs "$bank0")" == "0:Clean" ]]
-verdict $? 1.6 "program DELETE removes program 1" "program DELETE: programs '$(programs "$bank0")', not '0:Clean'"
 no_box 1.6
 
 # IMPORT program: no program is current after the delete, so it goes to the lowest free index.
 key program import
 if choose_file '^Importing program as a new program of bank 0\.\.\.$' lead.Keloprogram 1.7; then
   sleep 1
+  qel_wait_for 10 '[[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]] && qel_program_file_matches "$home/lead.Keloprogram" "$bank0" 1'
+  imported=$?
   keep 1.7 "$bank0"
   qel_shot 1.7-program-import
-  if [[ "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]] && qel_program_file_matches "$home/lead.Keloprogram" "$bank0" 1; then
+  if ((imported == 0)); then
     pass "1.7 program IMPORT stores lead.Keloprogram as program 1 'Rhythm'"
   else
     fail 1.7 "program IMPORT: programs '$(programs "$bank0")', not '0:Clean 1:Rhythm' as exported"
@@ -356,25 +360,26 @@ sleep 1
 qel_shot 1.8-clear
 key bank save
 sleep 1
+qel_wait_for 10 '[[ -n "$(qel_bank_record_size "$bank0" 1)" && "$(qel_bank_record_size "$bank0" 1)" -lt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]'
+stored=$?
 keep 1.8 "$bank0"
 size_after=$(qel_bank_record_size "$bank0" 1)
-[[ -n "$size_after" && "$size_after" -lt "${size_before:-0}" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]
-verdict $? 1.8 "CLEAR empties the chain and bank SAVE stores it ($size_before -> $size_after bytes)" "CLEAR and bank SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
+verdict $stored 1.8 "CLEAR empties the chain and bank SAVE stores it ($size_before -> $size_after bytes)" "CLEAR and bank SAVE: program 1 of $size_before bytes became '$size_after' ($(programs "$bank0"))"
 no_box 1.8
 
 # Rename the bank in its list.
 rename bank "Stage bank"
 qel_shot 1.9-bank-rename
-keep 1.9 "$bank0"
-[[ "$(qel_bank_name "$bank0")" == "Stage bank" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]
+qel_wait_for 10 '[[ "$(qel_bank_name "$bank0")" == "Stage bank" && "$(programs "$bank0")" == "0:Clean 1:Rhythm" ]]'
 verdict $? 1.9 "bank rename: 'Stage bank'" "bank rename: '$(qel_bank_name "$bank0")' with '$(programs "$bank0")'"
+keep 1.9 "$bank0"
 no_box 1.9
 
 # EXPORT bank: a byte copy of the bank file.
 key bank export
 if choose_file '^Exporting bank ID 0\.\.\.$' stage 1.10; then
   qel_shot 1.10-bank-export
-  if cmp -s "$home/stage.bank" "$bank0"; then
+  if qel_wait 10 cmp -s "$home/stage.bank" "$bank0"; then
     pass "1.10 bank EXPORT writes stage.bank, a copy of banks/0.bank"
   else
     fail 1.10 "bank EXPORT: home holds '$(ls "$home")', no copy of banks/0.bank"
@@ -388,7 +393,7 @@ if choose_file '^Exporting bank ID 0\.\.\.$' stage.bank 1.10b keep-open; then
   if question=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     qel_shot 1.10b-overwrite-question
     answer_question "$question" Yes
-    if qel_wait 10 qel_window_gone "$selector" && cmp -s "$home/stage.bank" "$bank0"; then
+    if qel_wait 10 qel_window_gone "$selector" && qel_wait 10 cmp -s "$home/stage.bank" "$bank0"; then
       pass "1.10b bank EXPORT asks 'Overwrite file?' before it overwrites stage.bank"
     else
       qel_shot 1.10b-bank-export
@@ -409,7 +414,7 @@ if choose_file '^Importing bank$' stage.bank 1.11; then
   sleep 1
   qel_shot 1.11-bank-import
   keep 1.11 "$bank1"
-  if [[ -f "$bank1" ]] && qel_bank_copy_of "$bank1" "$home/stage.bank" 1; then
+  if qel_wait 10 qel_bank_copy_of "$bank1" "$home/stage.bank" 1; then
     pass "1.11 bank IMPORT writes banks/1.bank '$(qel_bank_name "$bank1")' ($(programs "$bank1"))"
   else
     fail 1.11 "bank IMPORT: banks holds '$(ls "$data/banks")'; no copy of stage.bank as bank 1"
@@ -437,10 +442,11 @@ if choose_file '^Importing program as a new program of bank 1\.\.\.$' lead.Kelop
   qel_shot 1.12a-program-import
   key program save
   sleep 1
+  qel_wait_for 10 '[[ "$(programs "$bank1")" == "0:Clean 1:Rhythm 2:Rhythm" ]]'
+  stored=$?
   keep 1.12a "$bank1"
   qel_shot 1.12a-program-save
-  [[ "$(programs "$bank1")" == "0:Clean 1:Rhythm 2:Rhythm" ]]
-  verdict $? 1.12a "program IMPORT with none shown stores program 2, and SAVE stores into it" "program IMPORT, then SAVE: bank 1 holds '$(programs "$bank1")', not '0:Clean 1:Rhythm 2:Rhythm'"
+  verdict $stored 1.12a "program IMPORT with none shown stores program 2, and SAVE stores into it" "program IMPORT, then SAVE: bank 1 holds '$(programs "$bank1")', not '0:Clean 1:Rhythm 2:Rhythm'"
 else
   cancel_import
 fi
@@ -451,6 +457,7 @@ key top clear
 sleep 1
 key program save
 sleep 1
+qel_wait_for 10 '[[ "$(qel_bank_record_size "$bank1" 2)" != "$size_imported" ]]'
 size_empty=$(qel_bank_record_size "$bank1" 2)
 key program import
 if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
@@ -461,11 +468,12 @@ if qel_wait 10 qel_box_up && box=$(qel_boxes | head -n 1); then
     qel_shot 1.12b-program-import
     key program save
     sleep 1
+    qel_wait_for 10 '[[ "$(programs "$bank1")" == "0:Clean 1:Rhythm 2:Rhythm 3:Rhythm" && -n "$size_empty" && "$(qel_bank_record_size "$bank1" 2)" == "$size_empty" && "$(qel_bank_record_size "$bank1" 3)" -gt "$size_empty" ]]'
+    stored=$?
     keep 1.12b "$bank1"
     qel_shot 1.12b-program-save
     size3=$(qel_bank_record_size "$bank1" 3)
-    [[ "$(programs "$bank1")" == "0:Clean 1:Rhythm 2:Rhythm 3:Rhythm" && -n "$size_empty" && "$(qel_bank_record_size "$bank1" 2)" == "$size_empty" && "${size3:-0}" -gt "$size_empty" ]]
-    verdict $? 1.12b "program IMPORT answered No stores program 3, and SAVE stores into it, not into program 2" "program IMPORT (No), then SAVE: bank 1 holds '$(programs "$bank1")', program 2 of $size_empty bytes became '$(qel_bank_record_size "$bank1" 2)', program 3 '$size3' (imported: $size_imported)"
+    verdict $stored 1.12b "program IMPORT answered No stores program 3, and SAVE stores into it, not into program 2" "program IMPORT (No), then SAVE: bank 1 holds '$(programs "$bank1")', program 2 of $size_empty bytes became '$(qel_bank_record_size "$bank1" 2)', program 3 '$size3' (imported: $size_imported)"
   else
     cancel_import
   fi
@@ -718,6 +726,8 @@ no_box 4.0
 
 # engine_calls OPERATION: how often the session log shows the engine's chain OPERATION.
 engine_calls() { qel_log_lines "$data" "Entering scope \"qelcGenericNative[^\"]*::$1\"" | wc -l; }
+# engine_called OPERATION COUNT: the log shows the operation more than COUNT times.
+engine_called() { (($(engine_calls "$1") > $2)); }
 # menu_insert STEP ENTRY PAGE NAME TYPE OPERATION: the entry, the chooser, a new module of
 # that TYPE through the engine's OPERATION.
 menu_insert() {
@@ -725,7 +735,7 @@ menu_insert() {
   count=$(modules)
   calls=$(engine_calls "$6")
   if panel_menu "$top" "$2" && qel_choose_module "$3" "$4"; then
-    if qel_wait 20 bash -c "(( \$(sed -e 's/<[^>]*>/ /g' '$data/Session.htm' | grep -c 'createNewModule: Index = ') > $count ))"; then
+    if qel_wait 20 qel_log_more "$data" 'createNewModule: Index = ' "$count"; then
       qel_shot "$1"
       if [[ "$(last_module)" == "$5" && "$(engine_calls "$6")" -gt "$calls" ]]; then
         pass "$1 makes $5 through $6"
@@ -749,7 +759,7 @@ menu_insert 4.3-replace replace effects plate-reverb reverb_2 replaceModule
 
 # Delete: the session log records the deletion.
 deletes=$(engine_calls deleteModule)
-if panel_menu "$top" delete && sleep 1 && (($(engine_calls deleteModule) > deletes)); then
+if panel_menu "$top" delete && sleep 1 && qel_wait 10 engine_called deleteModule "$deletes"; then
   pass "4.4-delete deletes the module"
 else
   fail 4.4-delete "no deletion in the session log"
@@ -787,6 +797,7 @@ face_key() { # the face key at column, row of the panel at TOP: a fingerprint of
 # Save and load the module's parameter file. The data folder is a new user's: the first
 # save makes its moduleparams folder.
 if panel_menu "$top" save && choose_file '^Save module parameters$' walk 4.6-save-settings; then
+  qel_wait_for 10 '[[ "$(ls "$data/moduleparams" 2>/dev/null)" == walk.* ]]'
   saved=$(ls "$data/moduleparams" 2>/dev/null)
   if [[ "$saved" == walk.* && -s "$data/moduleparams/$saved" ]]; then
     pass "4.6-save-settings writes moduleparams/$saved ($(stat -c %s "$data/moduleparams/$saved") bytes)"
@@ -833,7 +844,7 @@ no_box 4.6b
 # Loaded by the name shown, without the type.
 if panel_menu "$top" load && choose_file '^Load module parameters$' walk 4.7-load-settings; then
   sleep 0.5
-  if [[ "$(face_key 0 0)" == "$lamp" ]]; then
+  if qel_wait_for 10 '[[ "$(face_key 0 0)" == "$lamp" ]]'; then
     pass "4.7-load-settings loads moduleparams/$saved: the bypassed module is on again"
   else
     fail 4.7-load-settings "the module stays bypassed after loading moduleparams/$saved"
@@ -876,7 +887,7 @@ done
 # key) open the same file selectors as the menu.
 qel_click "$main" $((QEL_FACE_X + 18 + 8)) $((top + QEL_FACE_Y + 2 * 18 + 8)); xdotool mousemove 2 2
 if choose_file '^Save module parameters$' face 4.10-face-save; then
-  if [[ -s "$data/moduleparams/face.${saved#walk.}" ]]; then
+  if qel_wait 10 test -s "$data/moduleparams/face.${saved#walk.}"; then
     pass "4.10-face-save writes moduleparams/face.${saved#walk.}"
   else
     fail 4.10-face-save "moduleparams holds '$(ls "$data/moduleparams" | tr '\n' ' ')'"
@@ -897,7 +908,7 @@ xdotool mousemove $((WX + 16)) $((WY + top + 60)) sleep 0.2 mousedown 1 sleep 0.
 xdotool mousemove 2 2
 sleep 1
 qel_shot 4.11-move
-if (($(engine_calls moveModule) > moves)); then
+if qel_wait 10 engine_called moveModule "$moves"; then
   pass "4.11-move a dragged panel moves its module"
 else
   fail 4.11-move "no move of the chain after dragging the first panel onto the second"
@@ -914,7 +925,7 @@ if panel_menu "$top" last && qel_choose_module effects plugin-host; then
   before=$(qel_windows .)
   qel_click "$main" "$QEL_VST_LOAD_X" $((host_top + QEL_VST_LOAD_Y))
   if manager=$(qel_wait_new_window "$before" 15); then
-    qel_wait 60 test -s "$data/vst_plugins.ini"
+    qel_wait_for 60 'grep -q "$QEL_VST_FOLDER/.*\.so" "$data/vst_plugins.ini" 2>/dev/null'
     sleep 1
     qel_shot 4.12-plugin-manager
     found=$(grep -c "$QEL_VST_FOLDER/.*\.so" "$data/vst_plugins.ini" 2>/dev/null)
@@ -930,8 +941,11 @@ if panel_menu "$top" last && qel_choose_module effects plugin-host; then
     xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
     if qel_wait 20 qel_window_gone "$manager"; then
       sleep 1
+      # The plug-in is loaded once the manager has closed.
+      qel_wait_for 20 '[[ "$(name_strip)" != "$unloaded" ]]'
+      shown=$?
       qel_shot 4.12-plugin-loaded
-      if [[ "$(name_strip)" != "$unloaded" ]]; then
+      if ((shown == 0)); then
         pass "4.12-plugins the double-clicked plug-in is loaded: its name is on the panel"
       else
         fail 4.12-plugins "the manager closed; the panel shows no plug-in's name"
@@ -1122,7 +1136,7 @@ truth_step() {
     learn=$(qel_wait_window "$QEL_MIDI_MAP_TITLE" 10); then
     sleep 0.5
     qel_shot 4.13-truth-midi-learn
-    if qel_log_has "$data" 'MIDI learn: no MIDI input is open'; then
+    if qel_wait 5 qel_log_has "$data" 'MIDI learn: no MIDI input is open'; then
       pass "4.13-truth MIDI learn says that no MIDI input is open"
     else
       fail 4.13-truth "MIDI learn without a MIDI input says nothing of it"
@@ -1139,7 +1153,7 @@ truth_step() {
   no_box 4.13-truth-midi
   if menu file 2 && dialog=$(qel_wait_window '^MIDI devices$' 15); then
     qel_shot 4.13-truth-midi-devices
-    if qel_log_has "$data" 'No MIDI input device to choose'; then
+    if qel_wait 5 qel_log_has "$data" 'No MIDI input device to choose'; then
       pass "4.13-truth the MIDI devices list shows (no device)"
     else
       fail 4.13-truth "the MIDI devices dialog has inputs here, or says nothing of none"
@@ -1263,7 +1277,7 @@ saveir_step() {
     xdotool windowactivate --sync "$selector" 2>/dev/null
     xdotool key ctrl+a
     type_text x
-    if qel_wait 20 qel_window_gone "$ir" && qel_wait 5 test -s "$impulse" && is_wave; then
+    if qel_wait 20 qel_window_gone "$ir" && qel_wait_for 5 '[[ -s "$impulse" ]] && is_wave'; then
       pass "4.16-saveir 'x' saves impulses/x.wav in the data folder ($(stat -c %s "$impulse") bytes, a WAVE file)"
     else
       qel_shot 4.16-saveir-saved
@@ -1301,7 +1315,7 @@ saveir_step() {
       xdotool key ctrl+a
       type_text x
       question=$(qel_wait_window "$QEL_BOX_TITLE" 10) && answer_question "$question" Yes
-      if qel_wait 20 qel_window_gone "$ir" && [[ "$(stamp)" != "$kept" ]] && is_wave; then
+      if qel_wait 20 qel_window_gone "$ir" && qel_wait_for 5 '[[ "$(stamp)" != "$kept" ]] && is_wave'; then
         pass "4.16-saveir 'Overwrite file?' answered Yes: x.wav is written afresh, a WAVE file"
       else
         qel_shot 4.16-saveir-yes
@@ -1328,7 +1342,7 @@ saveir_step
 assignments_step() {
   local file=$home/assignments.Keloprogram damaged=$home/assignments-damaged.Keloprogram
   local said='7 MIDI assignments of this file were damaged and were left out\.' found bankfile index answer
-  local question kept modules_before
+  local question kept modules_before stored
   # flip FILE FROM COUNT: every bit of COUNT bytes from FROM.
   flip() {
     local i b
@@ -1344,12 +1358,12 @@ assignments_step() {
       qel_bank_records "$f" | awk -v n="$1" -v f="$f" '{ i = $2; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == n) { print f, i; exit } }'
     done | head -n 1
   }
-  box_says() { qel_log_boxes "$data" | grep -qE -- "$1"; }
   modules() { qel_log_lines "$data" 'createNewModule: .*Name = amp_brennixDuskan' | wc -l; }
   only_module 4.17-assignments amps duskan 'amp_brennixDuskan' "no Duskan amp from the chooser" || return
   key program new
   type_text "Assignments"
   no_box 4.17-assignments-new
+  qel_wait_for 10 '[[ -n "$(find_program Assignments)" ]]'
   found=$(find_program Assignments)
   read -r bankfile index <<<"$found"
   if [[ -z "$found" ]]; then
@@ -1358,7 +1372,7 @@ assignments_step() {
   fi
   key program export
   choose_file '^Exporting program ID [0-9]+\.\.\.$' assignments 4.17-assignments-export || return
-  if ! qel_program_file_matches "$file" "$bankfile" "$index"; then
+  if ! qel_wait 10 qel_program_file_matches "$file" "$bankfile" "$index"; then
     fail 4.17-assignments "program EXPORT wrote no assignments.Keloprogram matching program $index"
     return
   fi
@@ -1382,7 +1396,7 @@ assignments_step() {
     fi
     sleep 0.5
     qel_shot "4.17-assignments-question-$answer"
-    if ! qel_wait 5 box_says "$said"; then
+    if ! qel_wait 5 qel_log_box_has "$data" "$said"; then
       fail 4.17-assignments "the box does not say '$said' (see 4.17-assignments-question-$answer.png)"
     fi
     if [[ $answer == No ]]; then
@@ -1393,10 +1407,11 @@ assignments_step() {
     else
       press_in_box "$question" alt+y || fail 4.17-assignments "the question stays after Yes"
       sleep 2
+      qel_wait_for 10 '! qel_program_file_matches "$damaged" "$bankfile" "$index" && ! qel_program_file_matches "$file" "$bankfile" "$index" && (($(modules) > modules_before))'
+      stored=$?
       qel_shot 4.17-assignments-after-Yes
       keep 4.17 "$bankfile"
-      ! qel_program_file_matches "$damaged" "$bankfile" "$index" && ! qel_program_file_matches "$file" "$bankfile" "$index" && (($(modules) > modules_before))
-      verdict $? 4.17-assignments "Yes loads the file's Duskan amp and stores program $index as it loaded, without the seven assignments" "Yes: program $index $(qel_program_file_matches "$damaged" "$bankfile" "$index" && echo 'holds the damaged file' || { qel_program_file_matches "$file" "$bankfile" "$index" && echo 'holds the file before the damage' || echo 'holds neither file'; }), $(($(modules) - modules_before)) amps loaded"
+      verdict $stored 4.17-assignments "Yes loads the file's Duskan amp and stores program $index as it loaded, without the seven assignments" "Yes: program $index $(qel_program_file_matches "$damaged" "$bankfile" "$index" && echo 'holds the damaged file' || { qel_program_file_matches "$file" "$bankfile" "$index" && echo 'holds the file before the damage' || echo 'holds neither file'; }), $(($(modules) - modules_before)) amps loaded"
     fi
     no_box "4.17-assignments-$answer"
   done
@@ -1421,7 +1436,10 @@ shift_export_step() {
   stamps() { stat -c '%n %s %.9Y' "$home"/cut_*.Keloprogram 2>/dev/null; }
   shift_export
   choose_file '^Exporting bank ID [0-9]+ as one program file per program\.\.\.$' cut 4.20-shift-export || return
-  qel_wait 5 test -n "$(cut_files)"
+  # The files are written one after the other once the selector has closed: the set is
+  # read when it has stopped growing.
+  qel_wait_for 5 '[[ -n "$(cut_files)" ]]'
+  qel_wait_for 5 'first=$(cut_files) && sleep 0.5 && [[ "$(cut_files)" == "$first" ]]'
   first=$(cut_files)
   [[ "$first" == *cut_00_*.Keloprogram* ]]
   verdict $? 4.20-shift-export "Shift+EXPORT 'cut' writes the bank's programs: $first" "Shift+EXPORT 'cut': home holds '$(ls "$home" | tr '\n' ' ')'"
@@ -1453,7 +1471,7 @@ shift_export_step() {
     pass "4.20-shift-export the typed name stays: Ok asks about the same files again"
     qel_shot 4.20-shift-export-asked-again
     answer_question "$question" Yes
-    if qel_wait 10 qel_window_gone "$selector" && [[ "$(stamps)" != "$kept" && "$(cut_files)" == "$first" ]]; then
+    if qel_wait 10 qel_window_gone "$selector" && qel_wait_for 5 '[[ "$(stamps)" != "$kept" && "$(cut_files)" == "$first" ]]'; then
       pass "4.20-shift-export Yes writes the program files afresh and the selector closes"
     else
       qel_shot 4.20-shift-export-yes
@@ -1508,7 +1526,7 @@ saved_impulse_step() {
   press_close_button "$tweak"
   qel_wait 10 qel_window_gone "$tweak" || fail 4.21-saved-ir "the Tweak dialog stays"
   no_box 4.21-saved-ir
-  loads=$(qel_log_lines "$data" 'Loading impulse file with [1-9][0-9]* impulses' | wc -l)
+  loads=$(qel_log_count "$data" 'Loading impulse file with [1-9][0-9]* impulses')
   qel_click "$main" "$all_x" $((slot + all_y))
   if ! choose_file '^Please pick Impulse Response$' walk-ir.wav 4.21-saved-ir-pick; then
     return
@@ -1518,7 +1536,7 @@ saved_impulse_step() {
   import -window root -crop "300x22+$((WX + 60))+$((WY + slot + 36))" +repage "$out/4.21-saved-ir-list.png"
   qel_shot 4.21-saved-ir-picked
   if qel_wait 10 qel_log_has "$data" 'The impulse list shows walk-ir\.wav' &&
-    (($(qel_log_lines "$data" 'Loading impulse file with [1-9][0-9]* impulses' | wc -l) > loads)); then
+    qel_wait 10 qel_log_more "$data" 'Loading impulse file with [1-9][0-9]* impulses' "$loads"; then
     pass "4.21-saved-ir the impulse saved by Save as IR plays and the cabinet's list names it: walk-ir.wav"
   else
     fail 4.21-saved-ir "picked, the saved impulse: the list shows '$(qel_log_lines "$data" 'The impulse list shows' | tail -n 1 | sed -e 's/.*list shows //')'"
@@ -1541,10 +1559,11 @@ if qel_wait 10 test -f "$bank2"; then
   qel_shot 4.18-bank-new-return
   xdotool key Return
   sleep 1
+  qel_wait_for 10 '[[ "$(qel_bank_name "$bank2")" == "Bank 2" && "$(programs "$bank2")" == "0:New program" && $(stat -c %s "$bank2") -gt 1032 ]]'
+  stored=$?
   keep 4.18 "$bank2"
   qel_shot 4.18-program-name-return
-  [[ "$(qel_bank_name "$bank2")" == "Bank 2" && "$(programs "$bank2")" == "0:New program" && $(stat -c %s "$bank2") -gt 1032 ]]
-  verdict $? 4.18 "bank NEW and Return store the chain in banks/2.bank 'Bank 2' as 0 'New program'" "bank NEW and Return: banks/2.bank '$(qel_bank_name "$bank2")' holds '$(programs "$bank2")' ($(stat -c %s "$bank2") bytes)"
+  verdict $stored 4.18 "bank NEW and Return store the chain in banks/2.bank 'Bank 2' as 0 'New program'" "bank NEW and Return: banks/2.bank '$(qel_bank_name "$bank2")' holds '$(programs "$bank2")' ($(stat -c %s "$bank2") bytes)"
 else
   qel_shot 4.18-bank-new
   fail 4.18 "bank NEW wrote no banks/2.bank: banks holds '$(ls "$data/banks" | tr '\n' ' ')'"
@@ -1572,7 +1591,7 @@ delete_program_by() {
   sleep 1
   keep "4.19-$answer" "$bank2"
   if [[ $answer == Yes ]]; then
-    [[ -z "$(programs "$bank2")" && $(stat -c %s "$bank2") == 1032 ]]
+    qel_wait_for 10 '[[ -z "$(programs "$bank2")" && $(stat -c %s "$bank2") == 1032 ]]'
     verdict $? 4.19 "program DELETE answered Yes removes program 0: banks/2.bank is 1032 bytes" "program DELETE answered Yes: banks/2.bank holds '$(programs "$bank2")' ($(stat -c %s "$bank2") bytes)"
   else
     [[ "$(md5sum <"$bank2")" == "$before" && "$(programs "$bank2")" == "0:New program" ]]
@@ -1630,7 +1649,7 @@ for answer in Return alt+n space; do
   no_box "5-$answer"
 done
 if bank_delete_keys 5 Tab space; then
-  if [[ ! -f "$bank2" && -f "$bank1" && -f "$bank0" ]]; then
+  if qel_wait_for 10 '[[ ! -f "$bank2" && -f "$bank1" && -f "$bank0" ]]'; then
     pass "5 bank DELETE answered Tab, Space (Yes) removes banks/2.bank"
   else
     fail 5 "bank DELETE answered Yes: banks holds '$(ls "$data/banks" | tr '\n' ' ')'"
@@ -1678,9 +1697,10 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
   qel_shot 7.1-program-save-no-bank
   type_text "First"
   qel_shot 7.1-program-named
+  qel_wait_for 10 '[[ "$(ls "$fresh/banks" 2>/dev/null)" == 0.bank && "$(programs "$fresh0")" == "0:First" ]]'
+  stored=$?
   keep 7.1 "$fresh0"
-  [[ "$(ls "$fresh/banks" 2>/dev/null)" == 0.bank && "$(programs "$fresh0")" == "0:First" ]]
-  verdict $? 7.1 "program SAVE with no bank makes banks/0.bank and stores program 0 'First'" "program SAVE with no bank: banks holds '$(ls "$fresh/banks" 2>/dev/null | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', not '0:First'"
+  verdict $stored 7.1 "program SAVE with no bank makes banks/0.bank and stores program 0 'First'" "program SAVE with no bank: banks holds '$(ls "$fresh/banks" 2>/dev/null | tr '\n' ' ')', bank 0 '$(programs "$fresh0")', not '0:First'"
   no_box 7.1
   save_grows 7.2 "$fresh" First "the next SAVE"
   qel_file_exit "$main"
@@ -1707,7 +1727,7 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
   key program save
   qel_wait 10 test -f "$kept0"
   type_text "Kept"
-  [[ "$(programs "$kept0")" == "0:Kept" ]]
+  qel_wait_for 10 '[[ "$(programs "$kept0")" == "0:Kept" ]]'
   verdict $? 8.1 "program SAVE stores program 0 'Kept'" "program SAVE: bank 0 holds '$(programs "$kept0")'"
   no_box 8.1
   qel_file_exit "$main"
@@ -1718,7 +1738,7 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 30); then
 fi
 if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90) && qel_wait 30 qel_title_shows_load; then
   qel_shot 8.2-restart
-  qel_log_has "$kept" 'Showing program 0 of bank 0 again'
+  qel_wait 10 qel_log_has "$kept" 'Showing program 0 of bank 0 again'
   verdict $? 8.2 "the second start shows program 0 'Kept' of bank 0 again" "the second start shows no program (see 8.2-restart.png)"
   no_box 8.2
   # A double click on the program list opens the rename field over the list; Escape keeps the name.
