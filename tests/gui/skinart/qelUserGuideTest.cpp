@@ -98,10 +98,11 @@ std::string singleSpaced(const std::string& text) {
   return out;
 }
 
-// The names that the text splits at a line's end with a hyphen: hyphenated ("EX-" then
-// "PORT") or at a hyphen of their own ("Mono-" then "Stereo"). Each line that ends in a
-// letter and a hyphen is joined to the next (page heads such as "-3-" and empty lines
-// passed over), both ways, and a name found across the join is split.
+// The names that the text splits at a line's end: hyphenated ("EX-" then "PORT"), at a
+// hyphen of their own ("Mono-" then "Stereo"), or between their words ("Please pick
+// Impulse" then "Response"). Each line is joined to the next (page heads such as "-3-"
+// and empty lines passed over): one that ends in a letter and a hyphen both ways, every
+// line with a space; a name found across the join is split.
 std::set<std::string> splitNames(const std::string& text, const std::vector<std::string>& names) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -115,17 +116,20 @@ std::set<std::string> splitNames(const std::string& text, const std::vector<std:
     if (!pageHead) lines.push_back(body);
   }
   std::set<std::string> split;
+  const auto splitAcross = [&](const std::string& left, const std::string& joined) {
+    for (const std::string& name : names) {
+      const std::string wanted = singleSpaced(name);
+      for (size_t at = joined.find(wanted); at != std::string::npos; at = joined.find(wanted, at + 1))
+        if (at < left.size() && at + wanted.size() > left.size()) split.insert(wanted);
+    }
+  };
   for (size_t k = 0; k + 1 < lines.size(); ++k) {
     const std::string& line = lines[k];
+    splitAcross(line, line + " " + lines[k + 1]);
     if (line.size() < 2 || line.back() != '-' || !std::isalpha(static_cast<unsigned char>(line[line.size() - 2])))
       continue;
     const std::string left = line.substr(0, line.size() - 1);
-    for (const std::string& joined : {left + lines[k + 1], left + "-" + lines[k + 1]})
-      for (const std::string& name : names) {
-        const std::string wanted = singleSpaced(name);
-        for (size_t at = joined.find(wanted); at != std::string::npos; at = joined.find(wanted, at + 1))
-          if (at < left.size() && at + wanted.size() > left.size()) split.insert(wanted);
-      }
+    for (const std::string& joined : {left + lines[k + 1], left + "-" + lines[k + 1]}) splitAcross(left, joined);
   }
   return split;
 }
@@ -176,8 +180,8 @@ TEST(UserGuide, HoldsEveryPictureAtItsOwnSize) {
 }
 
 // A bold name is one a user looks for on the screen (a key, a window, a menu, a row): the
-// guide never hyphenates one at a line's end, nor splits it at a hyphen of its own. The
-// names come from the guide's .B lines, the line ends from its PDF.
+// guide never hyphenates one at a line's end, nor splits it at a hyphen of its own or
+// between its words. The names come from the guide's .B lines, the line ends from its PDF.
 TEST(UserGuide, NeverSplitsABoldNameAtALineEnd) {
   const std::vector<std::string> names = boldNames(qelTestReadFile(kSource));
   ASSERT_GT(names.size(), 100u) << "the guide's keys and windows";
@@ -191,12 +195,14 @@ TEST(UserGuide, NeverSplitsABoldNameAtALineEnd) {
 
 // The check above finds a split name, across a page head too, and only a name.
 TEST(UserGuide, TheSplitCheckFindsASplitName) {
-  const std::vector<std::string> names = {"EXPORT", "Cancel", "Mono-Stereo", "Overwrite file?", "New program"};
+  const std::vector<std::string> names = {"EXPORT",      "Cancel",     "Mono-Stereo", "Overwrite file?",
+                                          "New program", "Empty bank", "Please pick Impulse Response"};
   const std::string text =
       "read and write EX-\nPORT files, then Can-\n\f    -3-\n\n  cel, or Mono-\nStereo. A box asks Over-\n"
-      "write  file? and a pro-\ngram is kept; New\nprogram is not split.\n";
-  EXPECT_EQ(splitNames(text, names),
-            (std::set<std::string>{"EXPORT", "Cancel", "Mono-Stereo", "Overwrite file?"}));
-  EXPECT_EQ(boldNames(".B EXPORT ,\n.B \"File \\(-> MIDI mapping\"\ntext\n.B-ms x\n"),
-            (std::vector<std::string>{"EXPORT", "File \xe2\x86\x92 MIDI mapping"}));
+      "write  file? and a pro-\ngram is kept; New\nprogram is split, Please pick\n\f    -4-\n  Impulse Response "
+      "too;\nEmpty bank starts a line and ends\none: Empty bank\nand neither is split.\n";
+  EXPECT_EQ(splitNames(text, names), (std::set<std::string>{"EXPORT", "Cancel", "Mono-Stereo", "Overwrite file?",
+                                                            "New program", "Please pick Impulse Response"}));
+  EXPECT_EQ(boldNames(".B EXPORT ,\n.B \"File \\(-> MIDI mapping\"\n.B \"Save\\~as\\~IR...\" ,\ntext\n.B-ms x\n"),
+            (std::vector<std::string>{"EXPORT", "File \xe2\x86\x92 MIDI mapping", "Save as IR..."}));
 }
