@@ -33,7 +33,7 @@ Step decodeOne(const uint8_t* s, size_t n, size_t i, char32_t& c, size_t& length
     return Step::IllFormed;
   }
   size_t j = 1;
-  while (j <= extra && i + j < n && (s[i + j] & 0xC0) == 0x80) {
+  while (j <= extra && i + j < n && qelIsUtf8Continuation(s[i + j])) {
     c = (c << 6) | (s[i + j] & 0x3F);
     ++j;
   }
@@ -96,7 +96,7 @@ std::u32string qelUtf8ToUtf32(const std::string& text) {
 std::string qelUtf8Head(const std::string& text, size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
   size_t end = maxBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  while (end > 0 && qelIsUtf8Continuation(text[end])) --end;
   return text.substr(0, end);
 }
 

@@ -9,6 +9,10 @@
 
 inline constexpr char32_t QEL_REPLACEMENT_CHAR = 0xFFFD;
 
+// Whether a byte continues a character begun before it (10xxxxxx): a character's first
+// byte is any other.
+constexpr bool qelIsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 // Decodes UTF-8 bytes and appends the code points. Unless final, an incomplete sequence
 // at the end is left undecoded. Returns the bytes consumed.
 size_t qelDecodeUtf8(const uint8_t* bytes, size_t count, std::u32string& out, bool final);

@@ -20,7 +20,9 @@
 // the frame answers its codes from it, and registerModel hands it to the registry, so a
 // module made without a registration (as the tests make them) answers the same rows.
 // A model whose rows depend on the instance (a line record, a tap count) overrides
-// paramRows() and hands its registered table to registerModel itself.
+// ownParamRows() and hands its registered table to registerModel itself. Every use of the
+// rows (the frame's, the model's writer and holds) reads them through paramRows(), which
+// gives rows handed in their place (answerFromRows, qelcParamRowModel.h) when there are.
 //
 // The frame keeps the record as the first member after the module core, answers the
 // constant slots, copies presets in (never more than the record) and out, and forwards
@@ -38,6 +40,7 @@
 #include "modules/qelHeldRows.h"
 #include "modules/qelModuleParamTables.h"
 #include "modules/qelParamTable.h"
+#include "modules/qelcParamRowModel.h"
 
 #include <cstdint>
 #include <span>
@@ -69,12 +72,12 @@ std::span<const qelParamRow> qelTraitsParamRows() {
 }
 
 template <typename T, int P, typename Traits>
-class qelcModelFrame : public qelcModuleCore<T, P> {
+class qelcModelFrame : public qelcParamRowModel<T, P> {
  public:
   using State = typename Traits::State;
   using Block = typename qelcModuleCore<T, P>::Block;
 
-  explicit qelcModelFrame(II_miscEngineServices& engine) : qelcModuleCore<T, P>(engine) {
+  explicit qelcModelFrame(II_miscEngineServices& engine) : qelcParamRowModel<T, P>(engine) {
     this->pCheckGuardBytes00 = m_guardBeforeState.pointer();
     this->pCheckGuardBytes01 = m_guardAfterState.pointer();
   }
@@ -120,6 +123,8 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   }
 
   State& state() { return m_state; }
+  std::span<const qelParamRow> paramRows() const final { return m_rowsInstead.empty() ? ownParamRows() : m_rowsInstead; }
+  void answerFromRows(std::span<const qelParamRow> rows) final { m_rowsInstead = rows; }
   // The table the traits name (empty when they name none).
   static std::span<const qelParamRow> traitsParamRows() { return qelTraitsParamRows<Traits>(); }
 
@@ -147,9 +152,9 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   virtual void processBlock(Block block, int32_t frames, int32_t channels) = 0;
   void* stateBlock() override { return &m_state; }
 
-  // The model's parameter table: the traits' (none for a model that answers its codes
+  // The model's own parameter table: the traits' (none for a model that answers its codes
   // itself), unless the model overrides it.
-  virtual std::span<const qelParamRow> paramRows() const { return traitsParamRows(); }
+  virtual std::span<const qelParamRow> ownParamRows() const { return traitsParamRows(); }
   // The record the rows' offsets count from.
   virtual void* paramRecord() { return &m_state; }
   // The offset of the rows a value goes to: 0, or 1 for the other channel's place.
@@ -187,4 +192,5 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
 
  private:
   [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 1> m_guardAfterState;
+  std::span<const qelParamRow> m_rowsInstead;  // none: the model's own
 };

@@ -70,8 +70,6 @@ TEST_P(KnobDescription, TheDefaultRecordHoldsTheDescribedDefaults) {
   expectDefaultsAsDescribed<double, 1>(GetParam());
 }
 
-std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }
-
-INSTANTIATE_TEST_SUITE_P(AllTypes, KnobDescription, ::testing::ValuesIn(qelSuiteModuleTypes()), typeLabel);
+INSTANTIATE_TEST_SUITE_P(AllTypes, KnobDescription, ::testing::ValuesIn(qelSuiteModuleTypes()), qelSuiteTypeLabel);
 
 }  // namespace

@@ -115,8 +115,6 @@ TEST_P(ModuleReset, EveryDescribedKnobReturnsToItsDefault) {
   expectResetReturnsTheDescribedDefaults<double, 1>(GetParam());
 }
 
-std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }
-
-INSTANTIATE_TEST_SUITE_P(AllTypes, ModuleReset, ::testing::ValuesIn(qelSuiteModuleTypes()), typeLabel);
+INSTANTIATE_TEST_SUITE_P(AllTypes, ModuleReset, ::testing::ValuesIn(qelSuiteModuleTypes()), qelSuiteTypeLabel);
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "support/qelPluckedString.h"
 #include "support/qelTestEngine.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -105,5 +107,6 @@ class qelSuiteRunner {
   qelAlignedBuffer<T> m_block[2];
 };
 
-// Test names and failure messages show a type by its name.
+// Failure messages and the names of the tests over every type show a type by its name.
 inline void PrintTo(const MODULE_CORE_INFO& info, std::ostream* os) { *os << info.sname; }
+inline std::string qelSuiteTypeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }

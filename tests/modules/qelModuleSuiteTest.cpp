@@ -82,8 +82,6 @@ const SuiteTypeRule& ruleOf(const std::string& name) {
   return kDefaultRule;
 }
 
-std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }
-
 template <typename T>
 bool allFinite(const qelSuiteSignal<T>& s) {
   for (const auto& ch : s)
@@ -422,6 +420,6 @@ TEST_P(ModuleSuite, PreparedProcessAllocatesNothing) {
   expectNoAllocation<double, 1>(type());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, ModuleSuite, ::testing::ValuesIn(qelSuiteModuleTypes()), typeLabel);
+INSTANTIATE_TEST_SUITE_P(EveryType, ModuleSuite, ::testing::ValuesIn(qelSuiteModuleTypes()), qelSuiteTypeLabel);
 
 }  // namespace

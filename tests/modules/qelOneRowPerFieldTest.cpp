@@ -118,8 +118,6 @@ TEST_P(OneRowPerField, ASecondCodeSetsAndReadsAsItsRowsCode) {
   expectTheSecondCodeAnswersAsTheFirst<double, 1>(GetParam());
 }
 
-std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }
-
-INSTANTIATE_TEST_SUITE_P(AllTypes, OneRowPerField, ::testing::ValuesIn(qelSuiteModuleTypes()), typeLabel);
+INSTANTIATE_TEST_SUITE_P(AllTypes, OneRowPerField, ::testing::ValuesIn(qelSuiteModuleTypes()), qelSuiteTypeLabel);
 
 }  // namespace

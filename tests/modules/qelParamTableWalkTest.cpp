@@ -3,11 +3,10 @@
 // Every registered type is walked, so a new module's table is covered by its
 // registration alone.
 
+#include "qelEveryTypeTest.h"
 #include "qelModuleSuiteKit.h"
 #include "engine/qelParamCodes.h"
 #include "engine/qelStockParameterTable.h"
-#include "framework/qelAppPaths.h"
-#include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -206,15 +205,7 @@ void expectCodeReachesProcessing(const MODULE_CORE_INFO& type, int32_t code) {
   }
 }
 
-class ParamTableWalk : public ::testing::TestWithParam<MODULE_CORE_INFO> {
- protected:
-  void SetUp() override {
-    qelSetInstallationDir(QEL_SOURCE_DIR);
-    qelSetDataDir("data");
-  }
-  void TearDown() override { qelResetAppPaths(); }
-  qelTestMessagePresenter boxes;
-};
+class ParamTableWalk : public qelEveryTypeTest {};
 
 // An exception left behind when a module or its table changes would hide a code that
 // no longer reaches anything: each listed code must be one its type still answers.
@@ -254,8 +245,6 @@ TEST(ParamTableWalkLists, EveryExceptionNamesARegisteredType) {
     for (const StateOnlyCode& c : list) EXPECT_TRUE(registered(c.type)) << c.type;
 }
 
-std::string typeLabel(const ::testing::TestParamInfo<MODULE_CORE_INFO>& info) { return info.param.sname; }
-
-INSTANTIATE_TEST_SUITE_P(AllTypes, ParamTableWalk, ::testing::ValuesIn(qelSuiteModuleTypes()), typeLabel);
+INSTANTIATE_TEST_SUITE_P(AllTypes, ParamTableWalk, ::testing::ValuesIn(qelSuiteModuleTypes()), qelSuiteTypeLabel);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/splash/qelSplashText.h"
 
+#include "framework/qelUnicode.h"
 #include "gui/skin/qelBitmap.h"
 
 #include <algorithm>
@@ -28,15 +29,13 @@ wxColour textColour(const qelBitmap& image) {
 
 namespace {
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Byte offset in s after `characters` UTF-8 characters from its start (or its size):
 // a character's continuation bytes always stay with it.
 size_t offsetAfter(std::string_view s, size_t characters) {
   size_t at = 0;
   for (size_t n = 0; n < characters && at < s.size(); ++n) {
     ++at;
-    while (at < s.size() && isContinuationByte(s[at])) ++at;
+    while (at < s.size() && qelIsUtf8Continuation(s[at])) ++at;
   }
   return at;
 }

@@ -158,7 +158,7 @@ std::span<const qelParamRow> delay<T, P>::rowsForTaps(int32_t taps) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> delay<T, P>::paramRows() const {
+std::span<const qelParamRow> delay<T, P>::ownParamRows() const {
   return rowsForTaps(getTapCount());
 }
 

@@ -59,7 +59,7 @@ class delay : public qelcModelFrame<T, P, qelDelayTraits> {
  protected:
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
+  std::span<const qelParamRow> ownParamRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // The tap tempo.
   int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;

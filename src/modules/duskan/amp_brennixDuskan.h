@@ -77,7 +77,7 @@ class amp_brennixDuskan : public qelcModelFrame<T, P, qelDuskanAmpTraits> {
   amp_brennixDuskan(II_miscEngineServices& engine, const qelDuskanLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override { return m_line.params; }
+  std::span<const qelParamRow> ownParamRows() const override { return m_line.params; }
   int paramChannel() const override { return qelIsOn(this->m_state.cleanChannel) ? 0 : 1; }
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   // One sample of channel c: front takes the input to the grid of V1B, back takes

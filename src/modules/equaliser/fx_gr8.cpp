@@ -91,7 +91,7 @@ void fx_gr8<T, P>::OnPrepare() {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> fx_gr8<T, P>::paramRows() const { return kGainRows; }
+std::span<const qelParamRow> fx_gr8<T, P>::ownParamRows() const { return kGainRows; }
 
 template <typename T, int P>
 void fx_gr8<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {

@@ -43,7 +43,7 @@ class fx_gr8 : public qelcModelFrame<T, P, qelFxGr8Traits> {
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
   // The gain knobs; the frequencies are readings: get only.
-  std::span<const qelParamRow> paramRows() const override;
+  std::span<const qelParamRow> ownParamRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;
 

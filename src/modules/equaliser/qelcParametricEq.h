@@ -129,7 +129,7 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
       for (Band& b : m_bands) b.process(block[c].pData, frames, c);
   }
 
-  std::span<const qelParamRow> paramRows() const override { return kTable.rows; }
+  std::span<const qelParamRow> ownParamRows() const override { return kTable.rows; }
 
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override {
     Band& b = m_bands[row.action / kQelEqColumns];

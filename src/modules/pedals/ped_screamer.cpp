@@ -27,8 +27,8 @@ constexpr float knobOf(float dB) { return (dB + kKnobDbOffset) / kKnobDbPerUnit;
 
 // One row per field: drive, tone, volume and mix are described by the pedal codes the
 // panel sends; the bass and mid by their codes in dB, which their knob codes read and set
-// by the knob law (their start is the dB row's). The module's own codes of drive, tone,
-// volume and mix are the second codes of the pedal codes' rows.
+// by the knob law (their start is the dB row's). The second codes of the pedal codes' rows
+// are the module's own codes of drive, tone and volume, and the stock dry/wet code of the mix.
 constexpr qelParamRow kParams[] = {
     qelFloatRow(pc::kPedalGain, offsetof(qelScreamerSettings, fDrive), Drive).startsAt(2.0f).alsoAnswers(pc::kScreamerDrive),
     qelFloatRow(pc::kPedalTone, offsetof(qelScreamerSettings, fTone), Tone).startsAt(5.0f).alsoAnswers(pc::kScreamerTone),

@@ -142,7 +142,7 @@ void amp_brennixTarn<T, P>::setLeadGain(float position) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> amp_brennixTarn<T, P>::paramRows() const {
+std::span<const qelParamRow> amp_brennixTarn<T, P>::ownParamRows() const {
   return qelTarnParamRows(m_line.fullRate);
 }
 

@@ -92,7 +92,7 @@ class amp_brennixTarn : public qelcModelFrame<T, P, qelTarnAmpTraits> {
   amp_brennixTarn(II_miscEngineServices& engine, const qelTarnLine& line);
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
-  std::span<const qelParamRow> paramRows() const override;
+  std::span<const qelParamRow> ownParamRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   T sample(T x, int c);
   // A preamp stage at twice the rate in the amplifier, at the base rate in the preamp.

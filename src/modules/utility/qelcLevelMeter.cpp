@@ -51,7 +51,7 @@ void qelcLevelMeter<T, P, Traits>::OnPrepare() {
 }
 
 template <typename T, int P, typename Traits>
-std::span<const qelParamRow> qelcLevelMeter<T, P, Traits>::paramRows() const { return describedRows().first(kGains); }
+std::span<const qelParamRow> qelcLevelMeter<T, P, Traits>::ownParamRows() const { return describedRows().first(kGains); }
 
 template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::paramStored(const qelParamRow& row, float value, int32_t, bool) {

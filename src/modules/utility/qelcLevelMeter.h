@@ -52,7 +52,7 @@ class qelcLevelMeter : public qelcModelFrame<T, P, Traits> {
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
   // The adjusts; the peak reset and the readings are the meter's own.
-  std::span<const qelParamRow> paramRows() const override;
+  std::span<const qelParamRow> ownParamRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
   int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;

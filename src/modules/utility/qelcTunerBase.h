@@ -55,7 +55,7 @@ class qelcTunerBase : public qelcModelFrame<T, P, Traits> {
   bool silenced() const { return m_bSilence; }
 
  protected:
-  std::span<const qelParamRow> paramRows() const override {
+  std::span<const qelParamRow> ownParamRows() const override {
     return std::span(qelTunerRows::kRows).first(qelTunerRows::kFrameRows);
   }
   void paramStored(const qelParamRow& /*silence*/, float, int32_t, bool on) override { m_bSilence = on; }

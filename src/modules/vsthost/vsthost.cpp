@@ -348,7 +348,7 @@ int32_t vsthost<T, P>::OnSetValue(int32_t code, float f, int32_t i, bool b) {
 }
 
 template <typename T, int P>
-std::span<const qelParamRow> vsthost<T, P>::paramRows() const { return std::span(kParams).first(kLevelRows); }
+std::span<const qelParamRow> vsthost<T, P>::ownParamRows() const { return std::span(kParams).first(kLevelRows); }
 
 template <typename T, int P>
 void vsthost<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {

@@ -69,7 +69,7 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   void writeDefaults() override;
   void processBlock(Block block, int32_t frames, int32_t channels) override;
   // The levels; the plug-in's codes are the module's own.
-  std::span<const qelParamRow> paramRows() const override;
+  std::span<const qelParamRow> ownParamRows() const override;
   void paramStored(const qelParamRow& row, float value, int32_t intValue, bool on) override;
   int32_t setOtherValue(int32_t code, float value, int32_t intValue, bool on) override;
   int32_t getOtherValue(int32_t code, float* value, int32_t* intValue, bool* on) override;

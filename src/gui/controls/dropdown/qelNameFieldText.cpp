@@ -1,23 +1,18 @@
 #include "gui/controls/dropdown/qelNameFieldText.h"
 
-namespace {
-
-// A byte that continues a letter begun before it (10xxxxxx).
-bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u; }
-
-}  // namespace
+#include "framework/qelUnicode.h"
 
 std::size_t qelNameFieldText::letters(const std::string& utf8) {
   std::size_t n = 0;
   for (char byte : utf8)
-    if (!continues(byte)) ++n;
+    if (!qelIsUtf8Continuation(byte)) ++n;
   return n;
 }
 
 std::string qelNameFieldText::firstLetters(const std::string& utf8, std::size_t count) {
   std::size_t seen = 0;
   for (std::size_t at = 0; at < utf8.size(); ++at)
-    if (!continues(utf8[at]) && seen++ == count) return utf8.substr(0, at);
+    if (!qelIsUtf8Continuation(utf8[at]) && seen++ == count) return utf8.substr(0, at);
   return utf8;
 }
 
