@@ -101,10 +101,13 @@ class qelVSThost {
   // The editor window lives in the GUI, which installs how it is opened and destroyed.
   // The window registers itself in the slot it is given and clears it when it lets go.
   // resize answers the plug-in's request for a new editor size; true when the window took it.
+  // reclaimHandlers runs once a plug-in has closed: a process-wide handler of the GUI's
+  // that the plug-in's code replaced and left in place is put back.
   struct EditorHooks {
     std::function<void(qelWindowHandle parent, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost* host)> open;
     std::function<void(qelVSTEditorProxy* editor)> destroy;
     std::function<bool(qelVSTEditorProxy* editor, int32_t width, int32_t height)> resize;
+    std::function<void()> reclaimHandlers;
   };
   static void setEditorHooks(EditorHooks hooks);
   // Opens the editor window once; answers true.
@@ -128,8 +131,10 @@ class qelVSThost {
   uint32_t getUniqueID() const;
   const std::string& name() const { return m_sName; }
   void askName(const std::string& path);
-  // With reason, says why a file that does not load is no library of use.
-  static void* openModule(const std::string& path, std::string* reason = nullptr);
+  // With reason, says why a file that does not load is no library of use. With keepMapped
+  // the library stays mapped for the life of the process, whoever closes it (see
+  // qelPluginCode); the probe, which ends its process after one file, needs no such thing.
+  static void* openModule(const std::string& path, std::string* reason = nullptr, bool keepMapped = false);
   static qelVstMainEntry getMainEntry(void* handle);
   // Why an open library that has no entry function is no VST 2 plug-in.
   static std::string noEntryReason(void* handle);
@@ -191,6 +196,7 @@ class qelVSThost {
   // Before a plug-in that crashed before opens: the chain is written for the next start.
   // False (and the user told) when it could not be, and the plug-in is then not opened.
   bool keepChainBeforeRiskyOpen(const std::string& path);
+  static void reclaimHandlers();
   // A chain asked for the plug-in the last run ended in (refused as marked).
   static void chainHoldsInterruptedOpen(const std::string& path);
   // Opens the library and its effect; a refusal leaves nothing loaded and says why in refusal.

@@ -6,6 +6,7 @@
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/vsthost/qelElfNeeded.h"
+#include "modules/vsthost/qelPluginCode.h"
 
 #include <mutex>
 
@@ -28,7 +29,12 @@ void qelVSThost::setEditorHooks(EditorHooks hooks) {
 
 bool qelVSThost::hasEditorHooks() {
   const EditorHooks hooks = editorHooks();
-  return hooks.open && hooks.destroy && hooks.resize;
+  return hooks.open && hooks.destroy && hooks.resize && hooks.reclaimHandlers;
+}
+
+void qelVSThost::reclaimHandlers() {
+  const EditorHooks hooks = editorHooks();
+  if (hooks.reclaimHandlers) hooks.reclaimHandlers();
 }
 
 std::string qelVSThost::gtk2LibraryOf(const std::string& path) {
@@ -56,6 +62,8 @@ bool qelVSThost::openGUI(qelWindowHandle parent) {
     QEL_LOG(QEL_LOG_WARNING, "No editor window can be opened without the GUI");
     return true;
   }
+  // What the editor maps stays mapped, as what the plug-in's opening mapped.
+  const qelPluginCode::Arrivals arrivals;
   hooks.open(parent, &m_pEditor, m_pEffect, this);
   return true;
 }
