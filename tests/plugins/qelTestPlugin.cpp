@@ -25,12 +25,26 @@
 #define QEL_TP_MANY_PORTS 11 // the stereo gain with 98 outputs, more than the host takes
 #define QEL_TP_LADSPA 12     // a library of another plug-in format: a LADSPA descriptor, no VST entry
 #define QEL_TP_LV2 13        // likewise with an LV2 descriptor
+// The editor plug-in as a small wrapper that opens its maker's library (handlerCore.cpp) at
+// its entry and closes it again in effClose; that library's editor puts its own X error
+// handlers in place and never puts the old ones back.
+#define QEL_TP_EDITOR_HANDLER 14
+#define QEL_TP_EDITOR_CRASH 15  // the editor plug-in whose editor faults while it opens
+
+#define QEL_TP_HAS_EDITOR \
+  (QEL_TP_KIND == QEL_TP_EDITOR || QEL_TP_KIND == QEL_TP_EDITOR_HANDLER || QEL_TP_KIND == QEL_TP_EDITOR_CRASH)
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
 #endif
 
 #define QEL_TP_EXPORT extern "C" __attribute__((visibility("default")))
+
+#if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
+#include <dlfcn.h>
+
+#include <string>
+#endif
 
 namespace {
 
@@ -42,6 +56,32 @@ int32_t g_chunkSize = 5;
 AEffect g_effect;
 audioMasterCallback g_host = nullptr;
 bool g_editorOpen = false;
+
+#if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
+// The maker's library, open from the entry to effClose.
+void* g_core = nullptr;
+
+void coreCall(const char* name) {
+  auto call = g_core != nullptr ? reinterpret_cast<void (*)()>(dlsym(g_core, name)) : nullptr;
+  if (call != nullptr) call();
+}
+
+void openCore() {
+  Dl_info self;
+  if (dladdr(reinterpret_cast<void*>(&openCore), &self) == 0 || self.dli_fname == nullptr) return;
+  std::string path = self.dli_fname;
+  path.erase(path.find_last_of('/') + 1);
+  g_core = dlopen((path + QEL_TP_CORE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
+  coreCall(QEL_TP_CORE_OPEN);
+}
+
+void closeCore() {
+  if (g_mode == QEL_TP_MODE_HANDLERS_AT_CLOSE) coreCall(QEL_TP_CORE_TAKE_HANDLERS);
+  coreCall(QEL_TP_CORE_CLOSE);
+  if (g_core != nullptr) dlclose(g_core);
+  g_core = nullptr;
+}
+#endif
 
 qelTestPluginCall& record(int32_t opcode, int32_t index, int64_t value, float opt) {
   static qelTestPluginCall overflow;
@@ -64,6 +104,11 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
   switch (opcode) {
     case effOpen:
       if (QEL_TP_KIND == QEL_TP_CRASH_OPEN) std::raise(SIGSEGV);
+      return 0;
+    case effClose:
+#if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
+      closeCore();
+#endif
       return 0;
     case effGetEffectName:
       copyText(ptr, QEL_TP_KIND == QEL_TP_NAMELESS ? "" : "Test Effect");
@@ -122,7 +167,7 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
       return 1;
     case effEditGetRect: {
       static ERect rect;
-      if (QEL_TP_KIND != QEL_TP_EDITOR || g_mode == QEL_TP_MODE_EDITOR_NO_RECT) return 0;
+      if (!QEL_TP_HAS_EDITOR || g_mode == QEL_TP_MODE_EDITOR_NO_RECT) return 0;
       const bool late = g_editorOpen && (g_mode == QEL_TP_MODE_EDITOR_LATE_RECT || g_mode == QEL_TP_MODE_EDITOR_SIZE_REQUEST);
       if (g_mode == QEL_TP_MODE_EDITOR_LATE_RECT && !late) return 0;
       rect = g_mode == QEL_TP_MODE_EDITOR_ABSURD_RECT ? ERect{50, 10, -400, 32000}
@@ -135,11 +180,15 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
       const auto window = reinterpret_cast<uintptr_t>(ptr);
       c.detail[0] = static_cast<int32_t>(window & 0xFFFFFFFFu);
       c.detail[1] = static_cast<int32_t>(static_cast<uint64_t>(window) >> 32);
-      g_editorOpen = QEL_TP_KIND == QEL_TP_EDITOR;
+      if (QEL_TP_KIND == QEL_TP_EDITOR_CRASH) std::raise(SIGSEGV);
+#if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
+      if (g_mode != QEL_TP_MODE_HANDLERS_AT_CLOSE) coreCall(QEL_TP_CORE_TAKE_HANDLERS);
+#endif
+      g_editorOpen = QEL_TP_HAS_EDITOR;
       if (g_editorOpen && g_mode == QEL_TP_MODE_EDITOR_SIZE_REQUEST && g_host != nullptr)
         c.detail[2] = static_cast<int32_t>(
             g_host(&g_effect, audioMasterSizeWindow, QEL_TP_EDITOR_LATE_WIDTH, QEL_TP_EDITOR_LATE_HEIGHT, nullptr, 0.0f));
-      return QEL_TP_KIND == QEL_TP_EDITOR ? 1 : 0;
+      return QEL_TP_HAS_EDITOR ? 1 : 0;
     }
     case effEditClose:
       g_editorOpen = false;
@@ -182,6 +231,17 @@ float getParameter(AEffect*, int32_t index) {
   g_host = host;
   if (QEL_TP_KIND == QEL_TP_NULL_ENTRY) return nullptr;
   while (QEL_TP_KIND == QEL_TP_HANG) pause();
+  // Each entry call makes a fresh instance, as a plug-in does: the library may have stayed
+  // mapped since an earlier one. The mode and the call record stay.
+  const float params[3] = {0.5f, 0.25f, 0.75f};
+  std::memcpy(g_params, params, sizeof g_params);
+  std::memset(g_chunk, 0, sizeof g_chunk);
+  std::memcpy(g_chunk, "chunk", 5);
+  g_chunkSize = 5;
+  g_editorOpen = false;
+#if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
+  openCore();
+#endif
   std::memset(&g_effect, 0, sizeof g_effect);
   g_effect.magic = QEL_TP_KIND == QEL_TP_WRONG_MAGIC ? 0x12345678 : kEffectMagic;
   g_effect.dispatcher = dispatcher;
@@ -191,10 +251,10 @@ float getParameter(AEffect*, int32_t index) {
   g_effect.numPrograms = 2;
   g_effect.numParams = QEL_TP_KIND == QEL_TP_BAD_DATA ? -7 : QEL_TP_KIND == QEL_TP_MIDI ? 0 : 3;
   if (QEL_TP_KIND == QEL_TP_GAIN && g_mode >= QEL_TP_MODE_PARAM_COUNT) g_effect.numParams = g_mode - QEL_TP_MODE_PARAM_COUNT;
-  g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? 1 : 2;
+  g_effect.numInputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 4 : QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_HAS_EDITOR ? 1 : 2;
   g_effect.numOutputs = QEL_TP_KIND == QEL_TP_BAD_DATA ? 6 : QEL_TP_KIND == QEL_TP_MANY_PORTS ? 98 : 2;
-  g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_KIND == QEL_TP_EDITOR ? effFlagsProgramChunks : effFlagsCanMono);
-  if (QEL_TP_KIND == QEL_TP_EDITOR) g_effect.flags |= effFlagsHasEditor;
+  g_effect.flags = effFlagsCanReplacing | (QEL_TP_KIND == QEL_TP_MIDI || QEL_TP_HAS_EDITOR ? effFlagsProgramChunks : effFlagsCanMono);
+  if (QEL_TP_HAS_EDITOR) g_effect.flags |= effFlagsHasEditor;
   g_effect.uniqueID = 0x51744700 + QEL_TP_KIND;
   g_effect.version = 1;
   g_log.effect = &g_effect;

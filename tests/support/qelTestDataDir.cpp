@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -50,5 +54,13 @@ std::string qelTestMakeTempDir(const std::string& stem) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new DataDirListener);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+  // Leaks are looked for here, with every library as the tests left it. At exit the check
+  // runs amid the libraries' own teardown, and a plug-in library built with the sanitizer
+  // and kept mapped to the end (as the host keeps them) moves it past the toolkit's, whose
+  // start-up objects would then be told as leaks.
+  __lsan_do_leak_check();
+#endif
+  return result;
 }

@@ -47,6 +47,9 @@ inline constexpr int32_t QEL_TP_MODE_UNITLESS_SECOND = 8;
 // Switch of the stereo gain: it keeps values of its own, its first parameter in quarter
 // steps, its third refusing every change.
 inline constexpr int32_t QEL_TP_MODE_KEEPS_OWN_VALUE = 9;
+// Switch of the plug-in whose maker's library takes the X error handlers: it takes them
+// in effClose instead of in effEditOpen, as a thread of its own may do after the editor closed.
+inline constexpr int32_t QEL_TP_MODE_HANDLERS_AT_CLOSE = 10;
 inline constexpr int QEL_TP_EDITOR_LATE_WIDTH = 972;
 inline constexpr int QEL_TP_EDITOR_LATE_HEIGHT = 525;
 inline constexpr int QEL_TP_EDITOR_WIDTH = 300;
@@ -56,3 +59,13 @@ using qelTestPluginGetLogFn = qelTestPluginLog* (*)();
 using qelTestPluginSetModeFn = void (*)(int32_t);
 inline constexpr const char* QEL_TP_GET_LOG = "qelTestPluginGetLog";
 inline constexpr const char* QEL_TP_SET_MODE = "qelTestPluginSetMode";
+
+// The maker's library of the plug-in that leaves X error handlers behind, in a folder of
+// its own beside the plug-ins, and what it exports.
+inline constexpr const char* QEL_TP_CORE_FILE = "core/handler_core.so";
+inline constexpr const char* QEL_TP_CORE_OPEN = "qelTestCoreOpen";
+inline constexpr const char* QEL_TP_CORE_CLOSE = "qelTestCoreClose";
+inline constexpr const char* QEL_TP_CORE_TAKE_HANDLERS = "qelTestCoreTakeHandlers";
+// X errors its handler met while the plug-in was open (int32_t()).
+inline constexpr const char* QEL_TP_CORE_ERRORS = "qelTestCoreErrors";
+using qelTestCoreErrorsFn = int32_t (*)();

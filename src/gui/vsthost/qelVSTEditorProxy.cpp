@@ -6,6 +6,7 @@
 #include "gui/framework/chooser/qelVisibleScrollBar.h"
 #include "gui/framework/modal/qelDialogEscape.h"
 #include "gui/vsthost/qelEditorPlacement.h"
+#include "gui/vsthost/qelToolkitHandlers.h"
 #include "gui/vsthost/qelX11WindowId.h"
 #include "modules/vsthost/qelVSThost.h"
 
@@ -107,6 +108,8 @@ bool qelVSTEditorProxy::openPluginEditor() {
     QEL_LOG(QEL_LOG_STATUS, "No X11 window for the plug-in's editor; showing the simplified GUI");
     return false;
   }
+  // The editor may replace the toolkit's X handlers: the ones in place now are noted.
+  qelToolkitHandlers::editorOpening();
   sizeToEditorRect(true);
   placeClearOfKey();
   Show();
@@ -245,7 +248,10 @@ bool qelVSTEditorProxy::Destroy() {
 
 void qelVSTEditorProxy::unprepareGUI() {
   if (m_pEffect == nullptr) return;
-  if (m_bHasEditor) m_pEffect->dispatcher(m_pEffect, effEditClose, 0, 0, nullptr, 0.0f);
+  if (m_bHasEditor) {
+    m_pEffect->dispatcher(m_pEffect, effEditClose, 0, 0, nullptr, 0.0f);
+    qelToolkitHandlers::editorClosed();
+  }
   if (m_ppOwnerSlot != nullptr && *m_ppOwnerSlot == this) *m_ppOwnerSlot = nullptr;
   m_pEffect = nullptr;
 }
@@ -299,5 +305,8 @@ void qelVSTEditorProxy::installHooks() {
   hooks.resize = [](qelVSTEditorProxy* editor, int32_t width, int32_t height) {
     return editor->resizeEditor(width, height);
   };
+  hooks.reclaimHandlers = [] { qelToolkitHandlers::pluginClosed(); };
+  // The toolkit has set its X handlers when it opened the display.
+  qelToolkitHandlers::note();
   qelVSThost::setEditorHooks(std::move(hooks));
 }

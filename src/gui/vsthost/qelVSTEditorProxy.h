@@ -63,8 +63,9 @@ class qelVSTEditorProxy : public wxDialog {
   // library's idle time, so a close handler never runs on a deleted window.
   bool Destroy() override;
 
-  // Makes the host objects open and close this window. The parent handle the module
-  // passes is its panel (an II_miscModulePanel), or null.
+  // Makes the host objects open and close this window, and put back the toolkit's X
+  // handlers a closed plug-in left replaced (qelToolkitHandlers). The parent handle the
+  // module passes is its panel (an II_miscModulePanel), or null.
   static void installHooks();
 
   const std::vector<qelVSTParameterEntry>& parameters() const { return m_lParameters; }

@@ -13,13 +13,16 @@ namespace {
 
 // Far above any path; a larger note is not one of ours.
 constexpr long kMaxNoteBytes = 64 * 1024;
+// After the path and a NUL byte while the plug-in's own editor opens.
+const std::string kEditorMark("\0editor", 7);
 
 }  // namespace
 
-qelVSTOpeningNote::qelVSTOpeningNote(const std::string& path) {
+qelVSTOpeningNote::qelVSTOpeningNote(const std::string& path, Stage stage) {
   const std::string note = notePath();
   if (note.empty()) return;
-  m_bWritten = qelAtomicFile::writeWhole(note, path.data(), path.size(), &m_sFailure);
+  const std::string text = stage == Stage::Editor ? path + kEditorMark : path;
+  m_bWritten = qelAtomicFile::writeWhole(note, text.data(), text.size(), &m_sFailure);
   if (!m_bWritten)
     QEL_LOG(QEL_LOG_WARNING, "Could not note the plug-in being opened in %s: %s", note.c_str(), m_sFailure.c_str());
 }
@@ -30,7 +33,7 @@ qelVSTOpeningNote::~qelVSTOpeningNote() {
 
 std::string qelVSTOpeningNote::notePath() { return qelDataFilePath(kFile); }
 
-std::optional<std::string> qelVSTOpeningNote::leftBehind() {
+std::optional<qelVSTOpeningNote::Left> qelVSTOpeningNote::leftBehind() {
   const std::string note = notePath();
   if (note.empty()) return std::nullopt;
   // A pipe or a folder of the note's name is no note (the opener logs it), and stays.
@@ -40,9 +43,14 @@ std::optional<std::string> qelVSTOpeningNote::leftBehind() {
   char buffer[4096];
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0;) {
     path.append(buffer, got);
-    if (path.size() > static_cast<size_t>(kMaxNoteBytes)) return std::string();
+    if (path.size() > static_cast<size_t>(kMaxNoteBytes)) return Left{};
   }
-  return path;
+  const size_t mark = kEditorMark.size();
+  if (path.size() > mark && path.compare(path.size() - mark, mark, kEditorMark) == 0) {
+    path.erase(path.size() - mark);
+    return Left{path, Stage::Editor};
+  }
+  return Left{path, Stage::Load};
 }
 
 void qelVSTOpeningNote::remove() {

@@ -2,8 +2,9 @@
 
 // "/vst_opening.txt" in the data directory: the library file of the plug-in being
 // opened, written before the library is loaded and removed once the plug-in has opened
-// or failed. A note left behind means the program ended inside the plug-in (a crash or
-// a hang it was killed in); the next start finds it. GUI thread only.
+// or failed; likewise while its own editor opens, then followed by a NUL byte (which no
+// path holds) and "editor". A note left behind means the program ended inside the
+// plug-in (a crash or a hang it was killed in); the next start finds it. GUI thread only.
 
 #include <optional>
 #include <string>
@@ -12,8 +13,15 @@ class qelVSTOpeningNote {
  public:
   static constexpr const char* kFile = "/vst_opening.txt";
 
+  // What the plug-in was doing: opening, or opening its own editor.
+  enum class Stage { Load, Editor };
+  struct Left {
+    std::string path;  // empty for an empty or oversized note
+    Stage stage = Stage::Load;
+  };
+
   // Notes path for as long as this object lives; nothing without a data directory.
-  explicit qelVSTOpeningNote(const std::string& path);
+  explicit qelVSTOpeningNote(const std::string& path, Stage stage = Stage::Load);
   ~qelVSTOpeningNote();
   qelVSTOpeningNote(const qelVSTOpeningNote&) = delete;
   qelVSTOpeningNote& operator=(const qelVSTOpeningNote&) = delete;
@@ -25,9 +33,9 @@ class qelVSTOpeningNote {
 
   // The data directory's note file; empty without a data directory.
   static std::string notePath();
-  // The path a note left behind names (empty for an empty or oversized note); none when
-  // there is no note.
-  static std::optional<std::string> leftBehind();
+  // What a note left behind says; none when there is no note. Bytes after a NUL other
+  // than the editor's mark are kept in the path, which then names no file.
+  static std::optional<Left> leftBehind();
   static void remove();
 
  private:

@@ -249,7 +249,7 @@ std::string qelVSTPluginList::getPathByID(uint32_t iID) const {
   return findPluginByID(iID, entry) ? entry.sPath : std::string();
 }
 
-bool qelVSTPluginList::markOpenCrashed(const std::string& path, std::string& name) {
+bool qelVSTPluginList::markOpenCrashed(const std::string& path, std::string& name, const char* reason) {
   bool found = false;
   for (VSTpluginEntry& e : m_aPlugins) {
     if (e.sPath != path) continue;
@@ -257,7 +257,7 @@ bool qelVSTPluginList::markOpenCrashed(const std::string& path, std::string& nam
     found = true;
     e.bEnabled = false;
     e.bOpenCrashed = true;
-    e.sReason = kOpenCrashedReason;
+    e.sReason = reason;
   }
   return found;
 }

@@ -56,13 +56,15 @@ class qelVSTPluginList {
   // The path to load for a unique id; empty for none and always for the two marker ids.
   std::string getPathByID(uint32_t iID) const;
   bool getPlugin(int32_t index, VSTpluginEntry& entry) const;
-  // Marks every entry of that path unusable because the program ended while it opened it;
-  // name gets the first one's name. False when the list holds no such path.
-  bool markOpenCrashed(const std::string& path, std::string& name);
+  // Marks every entry of that path unusable because the program ended while it opened it
+  // (or its editor), with that reason; name gets the first one's name. False when the list
+  // holds no such path.
+  bool markOpenCrashed(const std::string& path, std::string& name, const char* reason = kOpenCrashedReason);
   // The plug-in at that path opened after all: its entries are usable again. True when
   // one was marked.
   bool clearOpenCrashed(const std::string& path);
   static constexpr const char* kOpenCrashedReason = "it crashed or stopped responding while it opened";
+  static constexpr const char* kEditorCrashedReason = "its editor crashed or stopped responding while it opened";
 
   // Sum over every path and byte position i of i times the byte read as signed; wraps.
   static int32_t checksum(const std::vector<std::string>& paths);

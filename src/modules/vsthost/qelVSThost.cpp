@@ -6,6 +6,7 @@
 #include "framework/qelRegularFile.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelUnicode.h"
+#include "modules/vsthost/qelPluginCode.h"
 #include "modules/vsthost/qelVSTOpeningNote.h"
 
 #include <dlfcn.h>
@@ -49,7 +50,7 @@ qelVSThost::qelVSThost() = default;
 
 qelVSThost::~qelVSThost() { unloadPlugin(); }
 
-void* qelVSThost::openModule(const std::string& path, std::string* reason) {
+void* qelVSThost::openModule(const std::string& path, std::string* reason, bool keepMapped) {
   QEL_SCOPE("qelVSThost::openModule");
   // The loader opens the file as it stands: a pipe of the name would hold it forever.
   if (qelRegularFile::whatIsAt(path) == qelRegularFile::Refusal::NotAFile) {
@@ -59,7 +60,7 @@ void* qelVSThost::openModule(const std::string& path, std::string* reason) {
       *reason = "not a loadable library: it is not a regular file (a named pipe, a device or a socket)";
     return nullptr;
   }
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepMapped ? RTLD_NODELETE : 0));
   if (handle == nullptr) {
     const char* error = dlerror();
     std::string why = error != nullptr ? error : "";
@@ -171,7 +172,10 @@ bool qelVSThost::load(const std::string& path, bool chainAtStart) {
 }
 
 bool qelVSThost::openEffect(const std::string& path, std::string& refusal) {
-  m_hModule = openModule(path);
+  // Whatever the plug-in maps while it opens stays mapped (a later load of the same file
+  // finds it so, and opens a fresh effect from it).
+  const qelPluginCode::Arrivals arrivals;
+  m_hModule = openModule(path, nullptr, true);
   if (m_hModule == nullptr) return false;
   m_pMainEntry = getMainEntry(m_hModule);
   if (m_pMainEntry != nullptr) m_pEffect = m_pMainEntry(HostCallback);
@@ -225,7 +229,10 @@ void qelVSThost::unloadPlugin() {
     // effClose frees the effect record in most plug-ins: nothing of it is touched after.
     m_pEffect->resvd1 = 0;
     dispatch(effClose);
+    // A process-wide handler the plug-in put in place and left there is put back now.
+    reclaimHandlers();
   }
+  // The library stays mapped (see openEffect): closing it gives back this host's hold only.
   closeModule(m_hModule);
   m_hModule = nullptr;
   m_pMainEntry = nullptr;

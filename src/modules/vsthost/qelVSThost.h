@@ -58,14 +58,15 @@ class qelVSThost {
   // Loads the plug-in the stored list holds for that unique id (a preset names it so);
   // name is only shown in messages. An id of 0 or a marker id loads nothing.
   bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
-  // At start, before any chain is read: when the last run ended while it opened a plug-in,
-  // marks that plug-in unusable in the list (chains then open without it, keeping their
-  // record of it) and says so in one box. True when it did. A note that names no listed
-  // plug-in (damaged, or a file the list no longer holds) goes with a log line alone.
+  // At start, before any chain is read: when the last run ended while it opened a plug-in
+  // or the plug-in's own editor, marks that plug-in unusable in the list (chains then open
+  // without it, keeping their record of it) and says so in one box. True when it did. A
+  // note that names no listed plug-in (damaged, or a file the list no longer holds) goes
+  // with a log line alone.
   static bool recoverInterruptedOpen();
   // Once the chain the program starts with has been read: says in one box which plug-in
-  // the last run ended in, and whether that chain held it (then it opens without it and
-  // keeps its record) or not. True when there was one to tell of.
+  // (or which plug-in's editor) the last run ended in, and whether that chain held it (then
+  // it opens without it and keeps its record) or not. True when there was one to tell of.
   static bool tellInterruptedOpen();
   // While the program starts (the chain it opens with is read and prepared), the app
   // says so: a chain's plug-in is then not opened when the note that survives a plug-in
@@ -101,20 +102,28 @@ class qelVSThost {
   // The editor window lives in the GUI, which installs how it is opened and destroyed.
   // The window registers itself in the slot it is given and clears it when it lets go.
   // resize answers the plug-in's request for a new editor size; true when the window took it.
+  // reclaimHandlers runs once a plug-in has closed: a process-wide handler of the GUI's
+  // that the plug-in's code replaced and left in place is put back.
   struct EditorHooks {
     std::function<void(qelWindowHandle parent, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost* host)> open;
     std::function<void(qelVSTEditorProxy* editor)> destroy;
     std::function<bool(qelVSTEditorProxy* editor, int32_t width, int32_t height)> resize;
+    std::function<void()> reclaimHandlers;
   };
   static void setEditorHooks(EditorHooks hooks);
-  // Opens the editor window once; answers true.
+  // Opens the editor window once; answers true. Before a plug-in's own editor opens, the
+  // chain is written for the next start and the opening note names the plug-in until the
+  // window has opened, so a crash in the editor loses nothing and the next start says which
+  // plug-in it was; where the chain cannot be written, one box says so and the window
+  // shows the simple editor.
   bool openGUI(qelWindowHandle parent);
   // Closes an open editor window; answers true.
   bool closeGUI();
   bool toggleGUI(qelWindowHandle parent);
   // False (and the log says why) when the plug-in's own editor cannot run in this
   // process: a library built on GTK 2, which cannot share the process with this
-  // program's GTK 3. The editor window then shows the simple editor.
+  // program's GTK 3; or, while the window opens, when the chain could not be written
+  // first. The editor window then shows the simple editor.
   bool mayOpenOwnEditor() const;
   // The GTK 2 library a plug-in library names among the libraries it needs (its ELF
   // dynamic section); empty when it names none or the file is no readable ELF library.
@@ -128,8 +137,10 @@ class qelVSThost {
   uint32_t getUniqueID() const;
   const std::string& name() const { return m_sName; }
   void askName(const std::string& path);
-  // With reason, says why a file that does not load is no library of use.
-  static void* openModule(const std::string& path, std::string* reason = nullptr);
+  // With reason, says why a file that does not load is no library of use. With keepMapped
+  // the library stays mapped for the life of the process, whoever closes it (see
+  // qelPluginCode); the probe, which ends its process after one file, needs no such thing.
+  static void* openModule(const std::string& path, std::string* reason = nullptr, bool keepMapped = false);
   static qelVstMainEntry getMainEntry(void* handle);
   // Why an open library that has no entry function is no VST 2 plug-in.
   static std::string noEntryReason(void* handle);
@@ -191,6 +202,15 @@ class qelVSThost {
   // Before a plug-in that crashed before opens: the chain is written for the next start.
   // False (and the user told) when it could not be, and the plug-in is then not opened.
   bool keepChainBeforeRiskyOpen(const std::string& path);
+  // Likewise before the plug-in's own editor opens; false (and the user told) when the
+  // chain could not be written, and the window then shows the simple editor.
+  bool keepChainBeforeOwnEditor();
+  // Writes the chain through the installed writer (what names the risk, for the log);
+  // true when it was written or there is no writer, else failure says why.
+  static bool writeChainFirst(const std::string& path, const char* what, std::string& failure);
+  // Whether the plug-in's own editor is wanted: it has one, and it can run in this process.
+  bool wantsOwnEditor() const;
+  static void reclaimHandlers();
   // A chain asked for the plug-in the last run ended in (refused as marked).
   static void chainHoldsInterruptedOpen(const std::string& path);
   // Opens the library and its effect; a refusal leaves nothing loaded and says why in refusal.
@@ -235,6 +255,7 @@ class qelVSThost {
   std::string m_sPath;           // the loaded library
   std::string m_sGtk2Library;    // the GTK 2 library it needs, if any
   bool m_bHeldBack = false;
+  bool m_bOwnEditorHeldBack = false;  // while the window opens: the chain could not be written first
   std::string m_sToldMissing;    // the missing file the user was told of
   uint32_t m_iToldUnlisted = 0;  // the unique id the list did not hold, once told
   bool m_bResumed = false;

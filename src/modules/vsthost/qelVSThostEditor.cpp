@@ -1,13 +1,18 @@
 // Opening and closing the plug-in's editor window through the hooks the GUI installs, and
-// whether the plug-in's own editor can run in this process at all.
+// whether the plug-in's own editor can run in this process at all. The plug-in's own editor
+// runs the plug-in's drawing code in this process, where it may take the program down:
+// the chain is written first and a note names the plug-in while the editor opens.
 
 #include "modules/vsthost/qelVSThost.h"
 
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/vsthost/qelElfNeeded.h"
+#include "modules/vsthost/qelPluginCode.h"
+#include "modules/vsthost/qelVSTOpeningNote.h"
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -28,7 +33,12 @@ void qelVSThost::setEditorHooks(EditorHooks hooks) {
 
 bool qelVSThost::hasEditorHooks() {
   const EditorHooks hooks = editorHooks();
-  return hooks.open && hooks.destroy && hooks.resize;
+  return hooks.open && hooks.destroy && hooks.resize && hooks.reclaimHandlers;
+}
+
+void qelVSThost::reclaimHandlers() {
+  const EditorHooks hooks = editorHooks();
+  if (hooks.reclaimHandlers) hooks.reclaimHandlers();
 }
 
 std::string qelVSThost::gtk2LibraryOf(const std::string& path) {
@@ -39,7 +49,16 @@ std::string qelVSThost::gtk2LibraryOf(const std::string& path) {
   return std::string();
 }
 
+bool qelVSThost::wantsOwnEditor() const {
+  return m_pEffect != nullptr && (m_pEffect->flags & effFlagsHasEditor) != 0 && m_sGtk2Library.empty();
+}
+
 bool qelVSThost::mayOpenOwnEditor() const {
+  if (m_bOwnEditorHeldBack) {
+    QEL_LOG(QEL_LOG_WARNING, "%s: showing the simple editor, since the chain could not be written first",
+            m_sPath.c_str());
+    return false;
+  }
   if (m_sGtk2Library.empty()) return true;
   QEL_LOG(QEL_LOG_WARNING,
           "%s needs %s: an editor built on GTK 2 cannot run beside this program's GTK 3 (it would end the "
@@ -56,7 +75,22 @@ bool qelVSThost::openGUI(qelWindowHandle parent) {
     QEL_LOG(QEL_LOG_WARNING, "No editor window can be opened without the GUI");
     return true;
   }
-  hooks.open(parent, &m_pEditor, m_pEffect, this);
+  const bool own = wantsOwnEditor();
+  m_bOwnEditorHeldBack = own && !keepChainBeforeOwnEditor();
+  // Should its own editor take the program down while it opens, the next start knows
+  // which plug-in's editor it was.
+  std::optional<qelVSTOpeningNote> note;
+  if (own && !m_bOwnEditorHeldBack) {
+    note.emplace(m_sPath, qelVSTOpeningNote::Stage::Editor);
+    if (!note->written() && !qelVSTOpeningNote::notePath().empty())
+      QEL_LOG(QEL_LOG_WARNING, "%s: its own editor opens although its opening cannot be noted", m_sPath.c_str());
+  }
+  {
+    // What the editor maps stays mapped, as what the plug-in's opening mapped.
+    const qelPluginCode::Arrivals arrivals;
+    hooks.open(parent, &m_pEditor, m_pEffect, this);
+  }
+  m_bOwnEditorHeldBack = false;
   return true;
 }
 

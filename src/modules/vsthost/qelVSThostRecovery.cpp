@@ -1,7 +1,8 @@
-// Surviving a plug-in that took the program down while it opened: the note the load
-// leaves behind is found at the next start, and the plug-in is marked in the list. Where
-// the note cannot be written, the chain's plug-ins are not opened at start at all. A
-// plug-in that crashed before is opened again only once the chain has been written.
+// Surviving a plug-in that took the program down while it or its own editor opened: the
+// note the opening leaves behind is found at the next start, and the plug-in is marked in
+// the list. Where the note cannot be written, the chain's plug-ins are not opened at start
+// at all. A plug-in that crashed before is opened again, and a plug-in's own editor is
+// opened, only once the chain has been written.
 
 #include "modules/vsthost/qelVSThost.h"
 
@@ -30,6 +31,7 @@ struct InterruptedOpen {
   bool inChain = false;  // the chain read at start asked for it
   // Marked as crashed before that run: it opened only once the chain had been written.
   bool writtenFirst = false;
+  bool editor = false;  // it was its own editor that opened (the chain was written first)
 };
 InterruptedOpen g_interrupted;
 
@@ -83,26 +85,45 @@ bool qelVSThost::crashedBefore(const std::string& path, std::string* name) {
   return markedCrashed(list, path, name);
 }
 
+bool qelVSThost::writeChainFirst(const std::string& path, const char* what, std::string& failure) {
+  failure.clear();
+  const ChainSaveRunner save = chainSaveRunner();
+  if (!save) {
+    QEL_LOG(QEL_LOG_WARNING, "%s: %s; no chain writer is installed, so it opens as it is", path.c_str(), what);
+    return true;
+  }
+  if (save(failure)) {
+    QEL_LOG(QEL_LOG_STATUS, "%s: %s; the chain was written before it opens", path.c_str(), what);
+    return true;
+  }
+  return false;
+}
+
 bool qelVSThost::keepChainBeforeRiskyOpen(const std::string& path) {
   std::string name;
   if (!crashedBefore(path, &name)) return true;
-  const ChainSaveRunner save = chainSaveRunner();
-  if (!save) {
-    QEL_LOG(QEL_LOG_WARNING, "%s crashed before; no chain writer is installed, so it opens as it is",
-            path.c_str());
-    return true;
-  }
   std::string failure;
-  if (save(failure)) {
-    QEL_LOG(QEL_LOG_STATUS, "%s crashed before: the chain was written before it opens", path.c_str());
-    return true;
-  }
+  if (writeChainFirst(path, "crashed before", failure)) return true;
   QEL_LOG(QEL_LOG_ERROR, "%s crashed before and the chain could not be written; not opened", path.c_str());
   // The one box of the refusal: why the plug-in stays closed, and why the chain was not written.
   showMessage(kQelBoxOkError, "The VST plug-in " + name +
                              " was not opened: it crashed before, and the chain could not be written first:\n" +
                              (failure.empty() ? std::string() : failure + "\n") +
                              "so a crash now would lose the chain.");
+  return false;
+}
+
+bool qelVSThost::keepChainBeforeOwnEditor() {
+  std::string failure;
+  if (writeChainFirst(m_sPath, "its own editor", failure)) return true;
+  QEL_LOG(QEL_LOG_ERROR, "%s: the chain could not be written before its own editor opens; the simple editor is shown",
+          m_sPath.c_str());
+  // The simple editor only asks the plug-in for its parameters, which it answers while it plays.
+  showMessage(kQelBoxOkWarning, "The VST plug-in " + m_sName +
+                                   " shows the simple editor instead of its own: the chain could not be written "
+                                   "first:\n" +
+                                   (failure.empty() ? std::string() : failure + "\n") +
+                                   "so a crash in the plug-in's own editor would lose the chain.");
   return false;
 }
 
@@ -125,26 +146,30 @@ void qelVSThost::tellHeldBackOnce(qelVSThost& host, const std::string& note, con
 
 bool qelVSThost::recoverInterruptedOpen() {
   QEL_SCOPE("qelVSThost::recoverInterruptedOpen");
-  const std::optional<std::string> left = qelVSTOpeningNote::leftBehind();
+  const std::optional<qelVSTOpeningNote::Left> left = qelVSTOpeningNote::leftBehind();
   if (!left) return false;
   qelVSTOpeningNote::remove();
-  const std::string& path = *left;
+  const std::string& path = left->path;
+  const bool editor = left->stage == qelVSTOpeningNote::Stage::Editor;
   qelVSTPluginList list(qelDataDir());
   if (!path.empty()) list.readPluginList(nullptr);
-  const bool writtenFirst = markedCrashed(list, path, nullptr);
+  const bool writtenFirst = editor || markedCrashed(list, path, nullptr);
   std::string name;
   // Only a listed plug-in can be marked, and only a marked one is worth a box: a note
   // that names none (damaged, or a plug-in the list no longer holds) has nothing to tell.
-  if (path.empty() || !list.markOpenCrashed(path, name)) {
+  if (path.empty() ||
+      !list.markOpenCrashed(path, name,
+                            editor ? qelVSTPluginList::kEditorCrashedReason : qelVSTPluginList::kOpenCrashedReason)) {
     QEL_LOG(QEL_LOG_WARNING, "The plug-in opening note left behind names no listed plug-in (%s); it is set aside",
             describeNote(path).c_str());
     return false;
   }
-  QEL_LOG(QEL_LOG_ERROR, "The last run ended while it opened the VST plug-in %s", path.c_str());
+  QEL_LOG(QEL_LOG_ERROR, "The last run ended while it opened the VST plug-in %s%s", path.c_str(),
+          editor ? "'s own editor" : "");
   list.writePluginList();
   if (name.empty()) name = baseName(path);
   // Told once the chain has been read: only then is it known whether the chain held it.
-  g_interrupted = InterruptedOpen{true, path, name, false, writtenFirst};
+  g_interrupted = InterruptedOpen{true, path, name, false, writtenFirst, editor};
   return true;
 }
 
@@ -156,6 +181,19 @@ bool qelVSThost::tellInterruptedOpen() {
   if (!g_interrupted.pending) return false;
   const InterruptedOpen told = g_interrupted;
   g_interrupted = InterruptedOpen{};
+  if (told.editor) {
+    // Its own editor opens only once the chain is written.
+    const char* chain = told.inChain ? "It is now marked as unusable in the plug-in list, and the chain opens as it was "
+                                       "written just before the editor opened, without the plug-in; the chain keeps "
+                                       "its settings."
+                                     : "It is now marked as unusable in the plug-in list. The chain that opens did not "
+                                       "hold it.";
+    qelMessage(kQelBoxOkWarning,
+               "The editor of the VST plug-in %s ended the program while it opened, the last time the program ran: "
+               "it crashed or stopped responding.\n\n%s\nTo try it again, choose it in the plug-in manager.",
+               told.name.c_str(), chain);
+    return true;
+  }
   // A plug-in marked as crashed opens only after the chain is written; any other was
   // opened on the chain the program last wrote (at its last close).
   const char* chain = told.inChain ? "It is now marked as unusable in the plug-in list, and the chain opens without it; "

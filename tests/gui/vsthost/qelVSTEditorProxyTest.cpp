@@ -57,6 +57,7 @@ class VSTEditorProxy : public qelControlWindowTest {
     host.unloadPlugin();
     qelControlWindowTest::TearDown();
     qelVSThost::setEditorHooks({});
+    qelVSThost::setChainSaveRunner(nullptr);
   }
   qelTestMessagePresenter boxes;
   qelVSThost host;
@@ -277,14 +278,20 @@ TEST_F(VSTEditorProxy, ParentPanelGoingFirstLetsGoOfThePlugin) {
   host.unloadPlugin();  // must not reach the deleted window
 }
 
-// The plug-in's own editor: the rectangle asked for once, the window sized and shown, then
-// the editor opened with the window's X11 id.
+// The plug-in's own editor: the chain written first, the rectangle asked for once, the
+// window sized and shown, then the editor opened with the window's X11 id.
 TEST_F(VSTEditorProxy, PluginEditorOpensInTheWindowsX11Window) {
   qelTestLogRecorder log;
   qelTestPlugin watch("editor");
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor")));
+  int32_t writtenAt = -1;
+  qelVSThost::setChainSaveRunner([&](std::string&) {
+    writtenAt = watch.mark();
+    return true;
+  });
   const int32_t from = watch.mark();
   host.openGUI(nullptr);
+  EXPECT_EQ(writtenAt, from) << "the chain is written before the plug-in's editor is asked anything";
   qelVSTEditorProxy* editor = firstEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->showsPluginEditor());
@@ -448,17 +455,25 @@ TEST_F(VSTEditorProxy, SizeRequestResizesTheOpenEditor) {
   EXPECT_EQ(qelVSThost::HostCallback(effect, audioMasterSizeWindow, 500, 300, nullptr, 0.0f), 0) << "window closed";
 }
 
-// A plug-in without an editor, and one with an editor where there is no X11 display
-// (Wayland), get the simple editor, and no editor call reaches them at all: some plug-ins
-// fault in the size query when there is no display.
+// A plug-in without an editor, one with an editor where there is no X11 display
+// (Wayland), and one whose editor would open before the chain could be written get the
+// simple editor, and no editor call reaches them at all: some plug-ins fault in the size
+// query when there is no display.
 TEST_F(VSTEditorProxy, SimpleEditorNeverCallsThePluginsEditor) {
   struct Case {
     const char* plugin;
     bool noX11;
     bool gtk2;  // the plug-in's editor is built on GTK 2, which cannot run beside GTK 3
+    bool chainRefused = false;  // the chain cannot be written before the editor opens
   };
-  for (const Case& c : {Case{"gain", false, false}, Case{"editor", true, false}, Case{"editor_gtk2", false, true}}) {
+  for (const Case& c : {Case{"gain", false, false}, Case{"editor", true, false}, Case{"editor_gtk2", false, true},
+                        Case{"editor", false, false, true}}) {
     qelX11WindowId::pretendNoX11(c.noX11);
+    qelVSThost::setChainSaveRunner([&](std::string& failure) {
+      failure = "/data/live_preset.dat\n(No space left on device)";
+      return !c.chainRefused;
+    });
+    boxes.shown.clear();
     qelTestLogRecorder log;
     qelTestPlugin watch(c.plugin);
     ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path(c.plugin))) << c.plugin;
@@ -474,6 +489,9 @@ TEST_F(VSTEditorProxy, SimpleEditorNeverCallsThePluginsEditor) {
     EXPECT_EQ(log.count(QEL_LOG_WARNING, "needs libgtk-x11-2.0.so.0: an editor built on GTK 2 cannot run beside this "
                                          "program's GTK 3 (it would end the program); showing the simple editor"),
               c.gtk2 ? 1 : 0);
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, "showing the simple editor, since the chain could not be written first"),
+              c.chainRefused ? 1 : 0);
+    EXPECT_EQ(boxes.shown.size(), c.chainRefused ? 1u : 0u) << "one box says why";
     EXPECT_EQ(editor->parameters().size(), 3u) << c.plugin << ": the simple editor's sliders";
     editor->idleTimer()->Notify();
     host.toggleGUI(nullptr);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,23 +19,26 @@ struct LoadCase {
   const char* plugin;
   bool loads;
   const char* name;
+  bool mapped = true;  // the library could be opened at all
 };
 
 class qelVSThostLoadTest : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(qelVSThostLoadTest, LoadsNamesAndFreesFailures) {
+// A library once opened stays mapped whatever becomes of the load: its code may have left
+// a callback behind (its own initialisation ran even where no plug-in came of it).
+TEST_P(qelVSThostLoadTest, LoadsNamesAndKeepsEveryOpenedLibraryMapped) {
   const LoadCase& c = GetParam();
   {
     qelVSThost host;
     EXPECT_EQ(host.loadPlugin(qelTestPlugin::path(c.plugin)), c.loads);
     EXPECT_EQ(host.isLoaded(), c.loads);
     EXPECT_EQ(host.name(), c.name);
-    EXPECT_EQ(qelTestPlugin::isResident(c.plugin), c.loads) << "a failed load frees its library";
+    EXPECT_EQ(qelTestPlugin::isResident(c.plugin), c.mapped);
     if (c.loads) {
       EXPECT_NE(host.getUniqueID(), 0u);
     }
   }
-  EXPECT_FALSE(qelTestPlugin::isResident(c.plugin)) << "the destructor unloads";
+  EXPECT_EQ(qelTestPlugin::isResident(c.plugin), c.mapped) << "the destructor unloads; the library stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, qelVSThostLoadTest,
@@ -45,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, qelVSThostLoadTest,
                                            LoadCase{"wrong_magic", true, "Qel Test Product"},
                                            LoadCase{"no_entry", false, ""},
                                            LoadCase{"null_entry", false, ""},
-                                           LoadCase{"missing", false, ""}));
+                                           LoadCase{"missing", false, "", false}));
 
 TEST(qelVSThostLoad, FileThatIsNoLibraryFails) {
   const std::string path = qelTestMakeTempDir("vst") + "/text.so";
@@ -62,7 +66,7 @@ TEST(qelVSThostLoad, EmptyPathUnloadsAndFails) {
   EXPECT_FALSE(host.isLoaded());
   EXPECT_EQ(host.getUniqueID(), 0u);
   EXPECT_EQ(host.name(), "");
-  EXPECT_FALSE(qelTestPlugin::isResident("gain"));
+  EXPECT_TRUE(qelTestPlugin::isResident("gain")) << "unloaded; the library stays mapped";
 }
 
 TEST(qelVSThostLoad, LoadOpensAsksNamesAndMidiThenUnloadCloses) {
@@ -95,8 +99,51 @@ TEST(qelVSThostLoad, SecondLoadUnloadsTheFirst) {
   qelVSThost host;
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("gain")));
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("midi")));
-  EXPECT_FALSE(qelTestPlugin::isResident("gain"));
+  EXPECT_EQ(host.getUniqueID(), 0x51744701u);
   EXPECT_EQ(host.name(), "Test Effect");
+}
+
+// The same file loaded again after an unload: its library was never unmapped, and the
+// load opens a fresh effect from it (its entry and effOpen once more), with the plug-in's
+// own values and the host's processing state as a first load has them.
+TEST(qelVSThostLoad, ALoadAfterAnUnloadOfTheSameFileOpensItAfresh) {
+  const std::string path = qelTestPlugin::path("gain");
+  float left[64], right[64];
+  float* channels[] = {left, right};
+  auto playOnes = [&](qelVSThost& host) {
+    std::fill(std::begin(left), std::end(left), 1.0f);
+    std::fill(std::begin(right), std::end(right), 1.0f);
+    host.processReplacing(channels, 64, 2, 44100.0f);
+    return left[0];
+  };
+  qelVSThost host;
+  ASSERT_TRUE(host.loadPlugin(path));
+  const float turned[3] = {0.9f, 0.1f, 0.2f};
+  ASSERT_TRUE(host.setParams(turned, 3));
+  host.prepare(64);
+  EXPECT_FLOAT_EQ(playOnes(host), 1.8f) << "twice the first parameter";
+  EXPECT_EQ(host.samplePos(), 64.0);
+  host.unloadPlugin();
+  EXPECT_TRUE(qelTestPlugin::isResident("gain")) << "the library stays mapped";
+
+  qelTestPlugin watch("gain");
+  const int32_t from = watch.mark();
+  ASSERT_TRUE(host.loadPlugin(path));
+  EXPECT_EQ(watch.opcodesSince(from),
+            (std::vector<int32_t>{-100, effOpen, effGetEffectName, effGetProductString, effCanDo}));
+  EXPECT_EQ(watch.effect()->resvd1, reinterpret_cast<intptr_t>(&host));
+  int32_t count = 0;
+  const std::unique_ptr<float[]> values = host.getParams(count);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(std::vector<float>(values.get(), values.get() + 3), (std::vector<float>{0.5f, 0.25f, 0.75f}))
+      << "the new instance's own values";
+  EXPECT_EQ(host.samplePos(), 0.0);
+  const int32_t played = watch.mark();
+  host.prepare(64);
+  EXPECT_FLOAT_EQ(playOnes(host), 1.0f);
+  const std::vector<int32_t> first = watch.opcodesSince(played);
+  EXPECT_NE(std::find(first.begin(), first.end(), 1201), first.end()) << "resumed again by its first block";
+  EXPECT_EQ(host.samplePos(), 64.0);
 }
 
 TEST(qelVSThostLoad, OverlongPluginTextsAreCutAndTerminated) {
@@ -175,7 +222,6 @@ TEST(qelVSThostLoad, TooManyPortsClosesTheInstanceAndSaysWhy) {
   EXPECT_FALSE(host.isLoaded());
   EXPECT_EQ(host.name(), "");
   EXPECT_EQ(host.getUniqueID(), 0u);
-  EXPECT_FALSE(qelTestPlugin::isResident("gain"));
   const std::vector<int32_t> ops = watch.opcodesSince(from);
   ASSERT_FALSE(ops.empty());
   EXPECT_EQ(ops.back(), effClose) << "the instance is closed";

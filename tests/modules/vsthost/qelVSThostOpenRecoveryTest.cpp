@@ -49,13 +49,32 @@ const char* const kWrittenFirstBox =
     "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: it opens as it was "
     "written just before the plug-in opened.\nTo try it again, choose it in the plug-in manager.";
 
+// The plug-in's own editor ended the run: the chain had been written just before it opened.
+const char* const kEditorBox =
+    "The editor of the VST plug-in %s ended the program while it opened, the last time the program ran: it "
+    "crashed or stopped responding.\n\nIt is now marked as unusable in the plug-in list, and the chain opens as it "
+    "was written just before the editor opened, without the plug-in; the chain keeps its settings.\nTo try it "
+    "again, choose it in the plug-in manager.";
+const char* const kEditorNotInChainBox =
+    "The editor of the VST plug-in %s ended the program while it opened, the last time the program ran: it "
+    "crashed or stopped responding.\n\nIt is now marked as unusable in the plug-in list. The chain that opens did "
+    "not hold it.\nTo try it again, choose it in the plug-in manager.";
+
 // The box of the start, once the chain it opened with has been read: whether that chain
-// held the plug-in, and whether the plug-in was marked as crashed before it opened,
-// decide what it says.
-std::string boxFor(const std::string& name, bool inChain = true, bool writtenFirst = false) {
-  std::string text = inChain ? kBox : writtenFirst ? kWrittenFirstBox : kNotInChainBox;
+// held the plug-in, whether the plug-in was marked as crashed before it opened, and
+// whether it was its editor that opened decide what it says.
+std::string boxFor(const std::string& name, bool inChain = true, bool writtenFirst = false, bool editor = false) {
+  std::string text = editor ? (inChain ? kEditorBox : kEditorNotInChainBox)
+                     : inChain ? kBox
+                     : writtenFirst ? kWrittenFirstBox
+                                    : kNotInChainBox;
   text.replace(text.find("%s"), 2, name);
   return text;
+}
+
+// The note an opening leaves: the path, and after a NUL byte the editor's mark.
+std::string noteFor(const std::string& path, bool editor) {
+  return editor ? path + std::string("\0editor", 7) : path;
 }
 
 // A chain's record of a module that names the plug-in.
@@ -139,9 +158,10 @@ class VSTOpenRecoveryCrash : public VSTOpenRecovery, public ::testing::WithParam
 TEST_P(VSTOpenRecoveryCrash, NextStartSurvivesAndSaysSoOnce) {
   const CrashCase& c = GetParam();
   loadInChild(c.plugin, c.hangs);
-  const std::optional<std::string> note = qelVSTOpeningNote::leftBehind();
+  const std::optional<qelVSTOpeningNote::Left> note = qelVSTOpeningNote::leftBehind();
   ASSERT_TRUE(note.has_value()) << "the crashed run left its note";
-  EXPECT_EQ(*note, qelTestPlugin::path(c.plugin));
+  EXPECT_EQ(note->path, qelTestPlugin::path(c.plugin));
+  EXPECT_EQ(note->stage, qelVSTOpeningNote::Stage::Load);
 
   qelTestMessagePresenter boxes;
   qelTestLogRecorder log;
@@ -228,6 +248,11 @@ TEST_F(VSTOpenRecovery, ANoteThatNamesNoListedPluginIsSetAsideWithALogLine) {
       {"a file the list does not hold", "/somewhere/Lost Fuzz.so", "(\"/somewhere/Lost Fuzz.so\")"},
       {"damaged bytes", std::string("\x7f" "ELF\x02\x01\x01\0\xff\xfe", 10), "(10 bytes that are no file name)"},
       {"a listed path with a line break", gainWithBreak, breakLogged},
+      {"a listed path with another mark after a NUL", qelTestPlugin::path("gain") + std::string("\0later", 6),
+       "(" + std::to_string(qelTestPlugin::path("gain").size() + 6) + " bytes that are no file name)"},
+      {"the editor's mark after a file the list does not hold", noteFor("/somewhere/Lost Fuzz.so", true),
+       "(\"/somewhere/Lost Fuzz.so\")"},
+      {"the editor's mark alone", noteFor("", true), "(7 bytes that are no file name)"},
       {"an empty note", "", "(it is empty or larger than any path)"},
       {"an oversized note", std::string(70 * 1024, 'a'), "(it is empty or larger than any path)"},
   };
@@ -259,6 +284,7 @@ TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
     uint32_t chainNames;  // 0: no plug-in host in the chain
     bool inChain;
     bool markedBefore;  // the list marked it as crashed when it was chosen
+    bool editor = false;  // its own editor was opening
   };
   const Case cases[] = {
       {"the chain names it", kCrashOpenID, true, false},
@@ -266,15 +292,23 @@ TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
       {"no plug-in host in the chain", 0u, false, false},
       {"chosen again after a crash, the chain written first", kGainID, false, true},
       {"marked, and the chain names it", kCrashOpenID, true, true},
+      {"its editor, and the chain names it", kCrashOpenID, true, false, true},
+      {"its editor, and the chain names another plug-in", kGainID, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     VSTpluginEntry crashy{"Crashy", qelTestPlugin::path("crash_open"), kCrashOpenID, true};
     crashy.bOpenCrashed = c.markedBefore;
     storeList({{"Gain", qelTestPlugin::path("gain"), kGainID, true}, crashy});
-    qelTestWriteFile(qelVSTOpeningNote::notePath(), qelTestPlugin::path("crash_open"));
+    qelTestWriteFile(qelVSTOpeningNote::notePath(), noteFor(qelTestPlugin::path("crash_open"), c.editor));
     qelTestMessagePresenter boxes;
     ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
+    qelVSTPluginList list(qelDataDir());
+    list.readPluginList();
+    VSTpluginEntry e;
+    ASSERT_TRUE(list.findPluginByPath(qelTestPlugin::path("crash_open"), e));
+    EXPECT_TRUE(e.bOpenCrashed);
+    EXPECT_EQ(e.sReason, c.editor ? qelVSTPluginList::kEditorCrashedReason : qelVSTPluginList::kOpenCrashedReason);
     if (c.chainNames != 0) {
       const std::vector<uint8_t> record = recordNaming(c.chainNames, c.chainNames == kGainID ? "Gain" : "Crashy");
       vsthost<float, 0> m(engine_);
@@ -285,7 +319,7 @@ TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
     EXPECT_TRUE(boxes.shown.empty());
     ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, boxFor("Crashy", c.inChain, c.markedBefore));
+    EXPECT_EQ(boxes.shown[0].text, boxFor("Crashy", c.inChain, c.markedBefore, c.editor));
     EXPECT_EQ(boxes.shown[0].style, 0x104);
   }
 }
