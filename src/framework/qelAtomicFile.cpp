@@ -33,8 +33,6 @@ std::vector<char> temporaryName(const std::string& target) {
   return std::vector<char>(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
 }
 
-constexpr const char* kNotAFile = "Not a regular file (a named pipe, a device or a socket)";
-
 std::atomic<qelAtomicFile::RenameCall> g_renameCall{nullptr};
 std::atomic<qelAtomicFile::UnlinkCall> g_unlinkCall{nullptr};
 
@@ -161,8 +159,8 @@ bool qelAtomicFile::commit() {
   // A pipe, a device or a socket in the target's place is the user's, not a file this
   // program wrote: the rename would take its name away (a folder refuses the rename itself).
   if (error == 0 && qelRegularFile::whatIsAt(m_target) == qelRegularFile::Refusal::NotAFile) {
-    m_sFailure = kNotAFile;
-    QEL_LOG(QEL_LOG_WARNING, "Replacing %s refused: %s", m_target.c_str(), kNotAFile);
+    m_sFailure = qelRegularFile::notAFileWords(true);
+    QEL_LOG(QEL_LOG_WARNING, "Replacing %s refused: %s", m_target.c_str(), m_sFailure.c_str());
     discard();
     return false;
   }

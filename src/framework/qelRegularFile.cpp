@@ -91,5 +91,11 @@ qelRegularFile::Refusal qelRegularFile::whatIsAt(const std::string& path) {
 
 std::string qelRegularFile::refusalText(const std::string& path, Refusal why) {
   if (why == Refusal::Folder) return "\"" + path + "\" is a folder, not a file.";
-  return "\"" + path + "\" is not a regular file (a named pipe, a device or a socket).";
+  return "\"" + path + "\" is " + notAFileWords() + ".";
+}
+
+std::string qelRegularFile::notAFileWords(bool capital) {
+  std::string words = "not a regular file (a named pipe, a device or a socket)";
+  if (capital) words[0] = 'N';
+  return words;
 }

@@ -95,7 +95,7 @@ bool qelPref::load() {
     QEL_LOG(QEL_LOG_WARNING, "No preferences file %s. First run of program?", m_path.c_str());
     return false;
   }
-  if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile) {
+  if (qelRegularFile::isNoFile(why)) {
     // Passed over (the opener logged it): the defaults stand, and the device dialog asks.
     m_sNoFile = qelRegularFile::refusalText(m_path, why);
     m_bReadWhole = false;

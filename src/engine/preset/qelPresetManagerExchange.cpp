@@ -70,9 +70,7 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, qel
   f = qelRegularFile::openStream(path, &why);
   if (!f) {
     // Replaced by something that is no file since it was looked at.
-    reason = why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile
-                 ? "It is not a regular file."
-                 : std::strerror(errno);
+    reason = qelRegularFile::isNoFile(why) ? "It is not a regular file." : std::strerror(errno);
     return false;
   }
   size = static_cast<int64_t>(st.st_size);
