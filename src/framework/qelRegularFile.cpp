@@ -20,7 +20,7 @@ qelRegularFile::Refusal kindOf(const struct stat& st) {
 
 // A refused name is passed over with one line, whoever asked for it.
 void logPassedOver(const std::string& path, qelRegularFile::Refusal what) {
-  QEL_LOG(QEL_LOG_WARNING, "%s It is passed over.", qelHtmlEscape(qelRegularFile::refusalText(path, what)).c_str());
+  QEL_LOG(QEL_LOG_WARNING, "%s It is passed over.", qelRegularFile::refusalText(path, what).c_str());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ bool qelPref::keyFits(const std::string& key) {
   qelPrefRecordHead head{};
   qelStringToUtf32Buffer(key, head.key, sizeof head.key);
   if (keyOf(head) == key) return true;
-  QEL_LOG(QEL_LOG_ERROR, "Preference key \"%s\" does not fit a record; refused", qelHtmlEscape(key).c_str());
+  QEL_LOG(QEL_LOG_ERROR, "Preference key \"%s\" does not fit a record; refused", key.c_str());
   return false;
 }
 

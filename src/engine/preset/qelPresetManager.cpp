@@ -41,7 +41,7 @@ qelStdioFile openBank(const std::string& path, qelBankHeader& header, const std:
   if (why) *why = refusal;
   if (qelRegularFile::isNoFile(refusal)) return nullptr;
   if (!f || qelBankRecordWalk::readHeader(f.get(), header) != qelBankRecordWalk::Header::Read) {
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", path.c_str());
     return nullptr;
   }
   return f;
@@ -50,7 +50,7 @@ qelStdioFile openBank(const std::string& path, qelBankHeader& header, const std:
 std::string noBankNumbered(int32_t bankId) { return "No bank numbered \"" + std::to_string(bankId) + "\""; }
 
 void logMayBeCorrupt(const std::string& path) {
-  QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+  QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", path.c_str());
 }
 
 bool endsTheWalk(qelBankRecordWalk::Kind kind) {
@@ -99,7 +99,7 @@ bool qelPresetManager::bankFileExists(int32_t bankId) const { return fileExists(
 
 bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records,
                                 std::vector<std::string>* passedOver) const {
-  qelStdioFile f = openBank(path, header, "No bank called \"" + qelHtmlEscape(path) + "\"");
+  qelStdioFile f = openBank(path, header, "No bank called \"" + path + "\"");
   if (!f) return false;
   if (!records) return true;
   records->clear();
