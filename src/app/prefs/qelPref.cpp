@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 #include <sstream>
 
 namespace {
