@@ -294,7 +294,12 @@ qel_picture() {
   qel_settled_shot "$1" "$2" || { qel_say "window $1 never stops changing"; return 1; }
 }
 
-# The session log of a data folder, tags stripped, one entry a line. A reader that stops
-# early (grep -q, head) makes sed's next write fail, and under pipefail the whole pipe
-# with it: the log is searched with qel_log_has, which reads it to the end.
-qel_session_log() { [[ -f "$1/Session.htm" ]] && sed -e 's/<[^>]*>/ /g' "$1/Session.htm"; }
+# The session log of a data folder as a browser shows its text, one entry a line: tags
+# stripped, then the entities the rows escape their text with read back. A reader that
+# stops early (grep -q, head) makes sed's next write fail, and under pipefail the whole
+# pipe with it: the log is searched with qel_log_has, which reads it to the end.
+qel_session_log() {
+  [[ -f "$1/Session.htm" ]] &&
+    sed -e 's/<[^>]*>/ /g' -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&#39;/'/g" -e 's/&amp;/\&/g' \
+      "$1/Session.htm"
+}

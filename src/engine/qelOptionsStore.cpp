@@ -76,8 +76,7 @@ qelTextFile* qelOptionsStore::open(bool forWriting) {
   if (!file->Open(wxString::FromUTF8(path))) {
     // A folder or a pipe of the file's name was passed over (logged once by the opener):
     // nothing is created in its place, and the writes are refused.
-    const qelRegularFile::Refusal there = qelRegularFile::whatIsAt(path);
-    if (there == qelRegularFile::Refusal::Folder || there == qelRegularFile::Refusal::NotAFile) return file;
+    if (qelRegularFile::isNoFile(qelRegularFile::whatIsAt(path))) return file;
     QEL_LOG(QEL_LOG_WARNING, "Could not open %s. Will try to create", path.c_str());
     if (!file->Create(wxString::FromUTF8(path))) QEL_LOG(QEL_LOG_ERROR, "Could not create %s", path.c_str());
   }

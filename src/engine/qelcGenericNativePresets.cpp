@@ -263,7 +263,7 @@ bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
   switch (reader.opening()) {
     case qelPresetChunkReader::Opening::NotAPreset:
       QEL_LOG(QEL_LOG_WARNING, "This is not a preset we can read! Is it a bank?");
-      QEL_LOG(QEL_LOG_WARNING, "Preset chunk: %s", qelHtmlEscape(reader.refusal()).c_str());
+      QEL_LOG(QEL_LOG_WARNING, "Preset chunk: %s", reader.refusal().c_str());
       break;
     case qelPresetChunkReader::Opening::Outdated:
       queuePresetMessage(kQelBoxOkError, "%s", reader.refusal().c_str());
@@ -277,9 +277,9 @@ bool qelcGenericNative<T, P>::restoreChunk(const uint8_t* data, int32_t size) {
       unknownModule = readModuleRecords(reader);
       // What the walk met, in the words the import check uses, for whoever reads the log.
       for (const std::string& text : reader.notes())
-        QEL_LOG(QEL_LOG_WARNING, "Preset chunk note: %s", qelHtmlEscape(text).c_str());
+        QEL_LOG(QEL_LOG_WARNING, "Preset chunk note: %s", text.c_str());
       for (const std::string& text : reader.damage())
-        QEL_LOG(QEL_LOG_WARNING, "Preset chunk: %s", qelHtmlEscape(text).c_str());
+        QEL_LOG(QEL_LOG_WARNING, "Preset chunk: %s", text.c_str());
       result = true;
       break;
     }

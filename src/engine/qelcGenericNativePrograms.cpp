@@ -119,7 +119,7 @@ template <typename T, int P>
 void qelcGenericNative<T, P>::refuseUnreadableProgram(int32_t program, const std::string& why) {
   const std::string bankFile = m_pPresetManager->getBankFileName(getCurrentBank());
   QEL_LOG(QEL_LOG_WARNING, "Program %d of bank %d not loaded: %s", program, getCurrentBank(),
-          qelHtmlEscape(why).c_str());
+          why.c_str());
   postMessage(kQelBoxOkError, qelPresetManager::unreadableProgram(why) + "\n(" + bankFile +
                                  ")\n\nThe chain that plays stays as it was.");
   repaintChainHeader();
@@ -148,7 +148,7 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
   std::string why;
   bank = storingBank(bank, &why);
   if (bank < 0) {
-    QEL_LOG(QEL_LOG_ERROR, "No new bank was made for the rack: %s", qelHtmlEscape(why).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "No new bank was made for the rack: %s", why.c_str());
     qelMessage(kQelBoxOkError, "No new bank was made, so the rack was not stored.\n\n%s", why.c_str());
     return -1;
   }
@@ -238,7 +238,7 @@ int32_t qelcGenericNative<T, P>::newBank() {
   const int32_t id = m_pPresetManager ? m_pPresetManager->newBank(false, &why) : -1;
   // Bank NEW that makes nothing says why, once.
   if (id < 0) {
-    QEL_LOG(QEL_LOG_ERROR, "No new bank was made: %s", qelHtmlEscape(why).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "No new bank was made: %s", why.c_str());
     qelMessage(kQelBoxOkError, "No new bank was made.\n\n%s", why.c_str());
   }
   setBank(id);

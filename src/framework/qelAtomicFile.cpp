@@ -8,10 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,8 +33,6 @@ std::vector<char> temporaryName(const std::string& target) {
   return std::vector<char>(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
 }
 
-constexpr const char* kNotAFile = "Not a regular file (a named pipe, a device or a socket)";
-
 std::atomic<qelAtomicFile::RenameCall> g_renameCall{nullptr};
 std::atomic<qelAtomicFile::UnlinkCall> g_unlinkCall{nullptr};
 
@@ -49,6 +47,40 @@ std::string readOnly(const struct stat& st) {
 
 // Links a file is reached through before the chain counts as a loop (the system's own bound).
 constexpr int kLinkHops = 40;
+
+// Creates the file of pattern (ending in XXXXXX, which takes a name no file has) with mode
+// before the umask, read-write; -1 with errno when it cannot. mkostemp would make it 0600.
+int createTemporary(std::vector<char>& pattern, mode_t mode) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 draw{std::random_device{}()};
+  char* const x = pattern.data() + pattern.size() - 1 - 6;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int i = 0; i < 6; ++i) x[i] = kLetters[draw() % (sizeof kLetters - 1)];
+    int fd;
+    do {
+      fd = ::open(pattern.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The usual mode of a saved file: 0666 less the umask, as the system reports the umask.
+// It is read, never set: setting it, even back at once, would give a file another thread
+// makes meanwhile the mode of that moment. Where the system does not report it, the mode
+// fd was given when it was made with 0666 (the same, but for a folder's default ACL); -1
+// when neither is known, and the file keeps the mode it was made with.
+int usualMode(int fd) {
+  if (qelStdioFile status = qelRegularFile::openStream("/proc/self/status")) {
+    char line[256];
+    unsigned mask = 0;
+    while (std::fgets(line, sizeof line, status.get()) != nullptr)
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) return static_cast<int>(0666 & ~mask);
+  }
+  struct stat st {};
+  return fstat(fd, &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
 }  // namespace
 
 std::string qelAtomicFile::fileNamedBy(const std::string& name) {
@@ -88,13 +120,9 @@ void qelAtomicFile::fail(const char* what, int error) {
   QEL_LOG(QEL_LOG_WARNING, "%s %s failed: %s", what, m_target.c_str(), m_sFailure.c_str());
 }
 
-int qelAtomicFile::modeFor(Existing existing) {
-  // mkstemp makes 0600; saved files get the usual 0666 before the umask.
-  const mode_t mask = umask(0);
-  umask(mask);
-  const int usual = static_cast<int>(0666 & ~mask);
+int qelAtomicFile::keptMode(Existing existing) {
   struct stat st {};
-  if (existing == Existing::Replaced || stat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return usual;
+  if (existing == Existing::Replaced || stat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   m_sFailure = readOnly(st);
   if (!m_sFailure.empty()) {
     QEL_LOG(QEL_LOG_WARNING, "Rewriting %s refused: %s", m_target.c_str(), m_sFailure.c_str());
@@ -109,16 +137,17 @@ qelAtomicFile::qelAtomicFile(const std::string& target, Existing existing)
     m_sFailure = "no file name";
     return;
   }
-  const int mode = modeFor(existing);
-  if (mode < 0) return;
+  const int kept = keptMode(existing);
+  if (kept < 0) return;
   std::vector<char> name = temporaryName(m_target);
-  m_fd = mkostemp(name.data(), O_CLOEXEC);
+  // Never more open than the file it becomes, from its first moment.
+  m_fd = createTemporary(name, static_cast<mode_t>(kept > 0 ? kept : 0666));
   if (m_fd < 0) {
     fail("Creating a temporary file for", errno);
     return;
   }
   m_temp = name.data();
-  fchmod(m_fd, static_cast<mode_t>(mode));
+  if (const int mode = kept > 0 ? kept : usualMode(m_fd); mode >= 0) fchmod(m_fd, static_cast<mode_t>(mode));
 }
 
 qelAtomicFile::~qelAtomicFile() { discard(); }
@@ -161,8 +190,8 @@ bool qelAtomicFile::commit() {
   // A pipe, a device or a socket in the target's place is the user's, not a file this
   // program wrote: the rename would take its name away (a folder refuses the rename itself).
   if (error == 0 && qelRegularFile::whatIsAt(m_target) == qelRegularFile::Refusal::NotAFile) {
-    m_sFailure = kNotAFile;
-    QEL_LOG(QEL_LOG_WARNING, "Replacing %s refused: %s", m_target.c_str(), kNotAFile);
+    m_sFailure = qelRegularFile::notAFileWords(true);
+    QEL_LOG(QEL_LOG_WARNING, "Replacing %s refused: %s", m_target.c_str(), m_sFailure.c_str());
     discard();
     return false;
   }

@@ -29,8 +29,9 @@ class qelAtomicFile {
   int descriptor() const { return m_fd; }
   // Appends bytes; false (and every later call false) once a write failed.
   bool write(const void* data, size_t size);
-  // Flushes, closes and renames over the target (mode 0666 before the umask); the real result.
-  // A pipe, a device or a socket in the target's place is never replaced.
+  // Flushes, closes and renames over the target; the real result. The new file has the mode
+  // its Existing says: a rewrite's file keeps its own, anything else takes the usual 0666
+  // less the umask. A pipe, a device or a socket in the target's place is never replaced.
   bool commit();
   // Why the file was not written, in the system's words ("No space left on device");
   // empty while nothing failed.
@@ -68,8 +69,10 @@ class qelAtomicFile {
  private:
   void discard();
   void fail(const char* what, int error);
-  // The mode of the new file, or -1 (with the failure said) when the target is not to be written.
-  int modeFor(Existing existing);
+  // The mode a rewrite keeps (the file's own, which always lets its owner write), 0 where
+  // the new file takes the usual mode, or -1 (with the failure said) when the target is
+  // not to be written.
+  int keptMode(Existing existing);
 
   std::string m_target;
   std::string m_temp;

@@ -116,7 +116,7 @@ std::string qelFile::openProblem(const char* path) {
     std::snprintf(text, sizeof text, "You do not have read permission to the file\n%s", p);
   } else if (!S_ISREG(st.st_mode)) {
     // A FIFO or device is never opened to find out: the open could wait forever.
-    std::snprintf(text, sizeof text, "The file %s\nis not a regular file (a named pipe, a device or a socket).", p);
+    std::snprintf(text, sizeof text, "The file %s\nis %s.", p, qelRegularFile::notAFileWords().c_str());
   } else if (!qelFile(p, 0).IsOpened()) {
     std::snprintf(text, sizeof text, "The file %s\ncan't be opened. Please check the file permissions.", p);
   }

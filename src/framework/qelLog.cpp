@@ -205,7 +205,8 @@ std::string qelLogFormatRow(const char* file, int32_t line, uint32_t level, cons
       "bgcolor=\"#%6x\">%d</td><td bgcolor=\"#%6x\"><a title=\"%s (Line %d) {%d} Thrd: 0x%08x %s\">%s</a></td>\n"
       "</tr></table>\n\n",
       style.colour, attr, timeText().c_str(), attr, style.label, depth * 20 + 1, threadColour, slot, shade,
-      shortFile ? shortFile : "(null)", line, depth, currentThreadId(), QEL_LOG_THIS_MARKER, message.c_str());
+      shortFile ? shortFile : "(null)", line, depth, currentThreadId(), QEL_LOG_THIS_MARKER,
+      qelHtmlEscape(message).c_str());
 }
 
 namespace {
@@ -220,22 +221,6 @@ void writeMessage(const char* file, int32_t line, uint32_t level, const char* me
   const std::string text = message;
   if (qelLogWriter* writer = g_writer.load())
     writer->writeEntry(qelLogEntry{file, line, level, slot, depth, text, scope}, row);
-}
-
-std::string escaped(const std::string& text, bool quotes) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += quotes ? "&quot;" : "\""; break;
-      case '\'': out += quotes ? "&#39;" : "'"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -262,13 +247,24 @@ void qelLog(const char* file, int32_t line, uint32_t level, const char* format, 
 void qelLogScope(const char* file, int32_t line, const char* name, bool entering) {
   if (!qelIsLogging()) return;
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
-  // The arrows and a name's template arguments are text of the row, not markup.
-  std::string message = entering ? "-&gt; Entering scope" : "&lt;- Leaving scope";
-  if (name) message += " \"" + qelHtmlText(name) + "\"";
+  std::string message = entering ? "-> Entering scope" : "<- Leaving scope";
+  if (name) message += " \"" + std::string(name) + "\"";
   if (message.size() > QEL_LOG_MESSAGE_MAX) message.resize(QEL_LOG_MESSAGE_MAX);
   writeMessage(file, line, QEL_LOG_VERBOSE, message.c_str(), entering ? 1 : -1);
 }
 
-std::string qelHtmlEscape(const std::string& text) { return escaped(text, true); }
-
-std::string qelHtmlText(const std::string& text) { return escaped(text, false); }
+std::string qelHtmlEscape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}

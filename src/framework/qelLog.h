@@ -2,7 +2,9 @@
 
 // One call for every diagnostic record, and the scope tracer that brackets methods.
 // Records are written as one-row HTML tables to the installed record writer (the
-// session log); with logging off a record costs one test.
+// session log); with logging off a record costs one test. A record's text is plain text,
+// whatever it holds (file, bank and plug-in names, wx's messages): the row escapes it, so
+// no caller escapes what it logs.
 
 #include <cstdint>
 #include <mutex>
@@ -32,7 +34,7 @@ struct qelLogEntry {
   uint32_t level;
   int32_t slot;
   int32_t depth;
-  const std::string& message;
+  const std::string& message;  // as the program wrote it; the row holds it escaped
   int32_t scope = 0;  // +1 the entry record of a traced scope, -1 its exit record, 0 any other
 };
 
@@ -78,9 +80,10 @@ int32_t qelLogAddDepth(int32_t slot, int32_t delta);
 int32_t qelLogDepth(int32_t slot);
 uint32_t qelLogThreadColour(int32_t slot);
 
-// Formats one row for a message (callers cut it at QEL_LOG_MESSAGE_MAX characters; the
-// row itself grows as needed). Flips the row shade for every level; returns an empty
-// string for QEL_LOG_NOSOUND.
+// Formats one row for a message, which the row holds escaped (qelHtmlEscape): the one place
+// where outside text meets the log's HTML. Callers cut the message at QEL_LOG_MESSAGE_MAX
+// characters; the row itself grows as needed. Flips the row shade for every level; returns
+// an empty string for QEL_LOG_NOSOUND.
 std::string qelLogFormatRow(const char* file, int32_t line, uint32_t level, const std::string& message);
 
 // Label, level colour and label-cell attribute for a level.
@@ -94,10 +97,7 @@ qelLogLevelStyle qelLogStyleOf(uint32_t level);
 // The part of a path after its last '\\' or '/' (the first character is never examined).
 const char* qelLogStripPath(const char* path);
 
-// Text from outside (program, bank and file names) made safe for an HTML row.
+// Text made safe for HTML, in an element or an attribute: &, <, >, " and ' as entities.
 std::string qelHtmlEscape(const std::string& text);
-// The same for text that only needs its markup characters (&, <, >) kept out of the
-// row, such as a scope name with template arguments; quotes stay as they are.
-std::string qelHtmlText(const std::string& text);
 
 #define QEL_LOG(level, ...) qelLog(__FILE__, __LINE__, (level), __VA_ARGS__)

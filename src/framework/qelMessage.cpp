@@ -80,7 +80,7 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
     return wxYES_NO;
   }
   style = qelMessageIconed(style);
-  QEL_LOG(QEL_LOG_STATUS, "\"%s\"", qelHtmlEscape(text).c_str());
+  QEL_LOG(QEL_LOG_STATUS, "\"%s\"", text);
 
   qelMessagePresenter* presenter;
   std::string caption;
@@ -111,7 +111,7 @@ int32_t qelMessageIconed(int32_t style) {
 
 int32_t qelMessageShowHeld(qelMessagePresenter& screen, const std::string& text, const std::string& caption,
                            int32_t style) {
-  QEL_LOG(QEL_LOG_STATUS, "Showing held box \"%s\"", qelHtmlEscape(text).c_str());
+  QEL_LOG(QEL_LOG_STATUS, "Showing held box \"%s\"", text.c_str());
   int32_t result = 0;
   if (!showCounted(&screen, text, caption, style, result)) {
     QEL_LOG(QEL_LOG_ERROR, "Exception! The held box could not be shown");

@@ -195,10 +195,8 @@ void qelPBlog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRec
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   if (level < kFirstOwnLevel) {
     if (t_writing) return;
-    std::string text(msg.utf8_str());
-    if (text.size() > QEL_LOG_MESSAGE_MAX) text.resize(QEL_LOG_MESSAGE_MAX);
-    // wx's messages quote file names and other outside text.
-    const std::string message = qelHtmlEscape(text);
+    std::string message(msg.utf8_str());
+    if (message.size() > QEL_LOG_MESSAGE_MAX) message.resize(QEL_LOG_MESSAGE_MAX);
     const int32_t slot = qelLogThreadSlot();
     const qelLogEntry entry{"Unknown", 0, static_cast<uint32_t>(level), slot, qelLogDepth(slot), message};
     append(m_repeats.take(entry, qelLogFormatRow("Unknown", 0, static_cast<uint32_t>(level), message)));

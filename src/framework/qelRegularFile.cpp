@@ -20,7 +20,7 @@ qelRegularFile::Refusal kindOf(const struct stat& st) {
 
 // A refused name is passed over with one line, whoever asked for it.
 void logPassedOver(const std::string& path, qelRegularFile::Refusal what) {
-  QEL_LOG(QEL_LOG_WARNING, "%s It is passed over.", qelHtmlEscape(qelRegularFile::refusalText(path, what)).c_str());
+  QEL_LOG(QEL_LOG_WARNING, "%s It is passed over.", qelRegularFile::refusalText(path, what).c_str());
 }
 
 }  // namespace
@@ -91,5 +91,11 @@ qelRegularFile::Refusal qelRegularFile::whatIsAt(const std::string& path) {
 
 std::string qelRegularFile::refusalText(const std::string& path, Refusal why) {
   if (why == Refusal::Folder) return "\"" + path + "\" is a folder, not a file.";
-  return "\"" + path + "\" is not a regular file (a named pipe, a device or a socket).";
+  return "\"" + path + "\" is " + notAFileWords() + ".";
+}
+
+std::string qelRegularFile::notAFileWords(bool capital) {
+  std::string words = "not a regular file (a named pipe, a device or a socket)";
+  if (capital) words[0] = 'N';
+  return words;
 }

@@ -30,7 +30,14 @@ class qelRegularFile {
   // What has the name, asked without opening it (a link counts as what it names): None
   // for a regular file, Missing, Folder or NotAFile; Failed when it cannot be asked.
   static Refusal whatIsAt(const std::string& path);
+  // Whether something other than a regular file has the name (a Folder or NotAFile
+  // refusal): such a thing is the user's, never read, written over or removed.
+  static bool isNoFile(Refusal why) { return why == Refusal::Folder || why == Refusal::NotAFile; }
   // The user's words for a Folder or NotAFile refusal, naming the path:
   // "\"path\" is not a regular file (a named pipe, a device or a socket)."
   static std::string refusalText(const std::string& path, Refusal why);
+  // What a named pipe, a device or a socket in a file's place is called wherever the
+  // program tells of one: "not a regular file (a named pipe, a device or a socket)", or
+  // with a capital to begin a sentence.
+  static std::string notAFileWords(bool capital = false);
 };

@@ -39,7 +39,7 @@ bool firstNote(const std::string& where, std::string_view text) {
 void noteDefault(std::string_view text, const std::string& where, const char* what, int32_t defaultValue) {
   if (firstNote(where, text))
     QEL_LOG(QEL_LOG_WARNING, "The value \"%s\" of %s is %s; %d is used instead",
-            qelHtmlEscape(std::string(text)).c_str(), qelHtmlEscape(where).c_str(), what, defaultValue);
+            std::string(text).c_str(), where.c_str(), what, defaultValue);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ bool qelTextFile::OnRead(const wxMBConv&) {
   std::string bytes;
   const qelFile::LimitedRead got = m_fileIO->readUpTo(bytes, QEL_MAX_SETTINGS_FILE_BYTES);
   if (got == qelFile::LimitedRead::TooLarge) {
-    QEL_LOG(QEL_LOG_ERROR, "%s is larger than %lld bytes and is not read", qelHtmlEscape(utf8(m_strBufferName)).c_str(),
+    QEL_LOG(QEL_LOG_ERROR, "%s is larger than %lld bytes and is not read", utf8(m_strBufferName).c_str(),
             static_cast<long long>(QEL_MAX_SETTINGS_FILE_BYTES));
     m_bRefused = true;
     return false;
@@ -151,7 +151,7 @@ bool qelTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv&) {
   const std::string target = qelAbsolutePath(utf8(m_strBufferName));
   if (m_bRefused) {
     // Its content was never read: writing would replace it by the few lines held.
-    QEL_LOG(QEL_LOG_ERROR, "%s was not read, so it is not rewritten", qelHtmlEscape(target).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "%s was not read, so it is not rewritten", target.c_str());
     return false;
   }
   const qelTextEncoding encoding = encodingOf(m_iEncoding);
@@ -166,7 +166,7 @@ bool qelTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv&) {
 
   const bool ok = qelAtomicFile::writeWhole(target, bytes.data(), bytes.size());
   if (!ok) {
-    QEL_LOG(QEL_LOG_ERROR, "can't write buffer '%s' to disk.", qelHtmlEscape(target).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "can't write buffer '%s' to disk.", target.c_str());
   }
   return ok;
 }

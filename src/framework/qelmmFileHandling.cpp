@@ -88,7 +88,7 @@ int32_t qelmmFileHandling::getSizeofMMSUBCHUNKHEADER() const {
                     : static_cast<int32_t>(sizeof(qelRiffChunkHeader));
 }
 
-std::string qelmmFileHandling::forLog(const wxString& text) { return qelHtmlEscape(text.utf8_string()); }
+std::string qelmmFileHandling::forLog(const wxString& text) { return text.utf8_string(); }
 
 int32_t qelmmFileHandling::getSizeofMMID() const { return isWave64() ? 16 : 4; }
 

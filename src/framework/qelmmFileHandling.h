@@ -130,7 +130,7 @@ class qelmmFileHandling {
   const wxString& encodingString() const { return m_sEncodingString; }
 
  private:
-  static std::string forLog(const wxString& text);  // outside text made safe for a log row
+  static std::string forLog(const wxString& text);  // a name as the log's UTF-8 text
   bool isWave64() const { return m_iContainerKind == qelContainerKind::kWave64; }
   int64_t position() const;
   bool seekTo(int64_t offset);

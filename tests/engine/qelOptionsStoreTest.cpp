@@ -172,11 +172,14 @@ TEST_F(OptionsStoreTest, DigitsTooManyAreLoggedOnceHoweverOftenTheyAreRead) {
     EXPECT_EQ(qelOptionsStore::getSignedInt(file, "shown bank", -1), -1);
     qelOptionsStore::close(file);
   }
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"99999999999\" of &quot;unit_height&quot; in options.ini is a "
-                                       "number too large for an option (2147483647 at most); 0 is used instead"),
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, qelHtmlEscape("The value \"99999999999\" of \"unit_height\" in options.ini is a "
+                                                     "number too large for an option (2147483647 at most); 0 is used "
+                                                     "instead")),
             1);
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"99999999999\" of &quot;enable automation&quot; in options.ini"), 1);
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"7 rows\" of &quot;shown bank&quot; in options.ini is no number"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, qelHtmlEscape("The value \"99999999999\" of \"enable automation\" in options.ini")),
+            1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, qelHtmlEscape("The value \"7 rows\" of \"shown bank\" in options.ini is no number")),
+            1);
 }
 
 TEST_F(OptionsStoreTest, BlankValueCountsAsMissing) {

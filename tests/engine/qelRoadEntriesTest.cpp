@@ -238,10 +238,10 @@ TYPED_TEST(RoadEntries, CriticalThreadIsLoggedOncePerStream) {
   EXPECT_NE(this->engine->m_iCriticalThreadId.load(), 0xCDCDCDCDu);
   this->engine->OnStartStream();
   EXPECT_EQ(this->engine->m_iCriticalThreadId.load(), 0xCDCDCDCDu);
-  const std::string scope = TestFixture::kDouble ? "qelcGenericNative&lt;double, 1&gt;::OnStartStream\""
-                                                 : "qelcGenericNative&lt;float, 0&gt;::OnStartStream\"";
-  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "Entering scope \"" + scope), 2);
-  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "Leaving scope \"" + scope), 2);
+  const std::string scope = TestFixture::kDouble ? "qelcGenericNative<double, 1>::OnStartStream\""
+                                                 : "qelcGenericNative<float, 0>::OnStartStream\"";
+  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, qelHtmlEscape("Entering scope \"" + scope)), 2);
+  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, qelHtmlEscape("Leaving scope \"" + scope)), 2);
   std::thread([&] { this->block(64, 0.1f, 0.1f); }).join();
   this->block(64, 0.1f, 0.1f);
   EXPECT_EQ(log.count(QEL_LOG_STATUS, "Our critical thread id is"), 2);

@@ -6,10 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Counts the calls of the system's umask: this binary's own definition comes before the C
+// library's, so every caller in it, the writer under test included, is seen here.
+namespace {
+std::atomic<int> g_umaskCalls{0};
+}  // namespace
+extern "C" mode_t umask(mode_t mask) noexcept {
+  using Call = mode_t (*)(mode_t);
+  static const auto system = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "umask"));
+  g_umaskCalls.fetch_add(1);
+  return system(mask);
+}
 
 namespace {
 
@@ -199,6 +213,48 @@ TEST(AtomicFile, ARewriteKeepsTheModeAndLeavesAReadOnlyFile) {
   EXPECT_TRUE(fresh.write("x", 1) && fresh.commit());
   umask(mask);
   EXPECT_EQ(modeOf(qelTestDataDir() + "/1.bank"), 0644);
+}
+
+// A new file takes 0666 less the umask, whatever the umask is; a rewrite keeps the file's
+// own mode under any umask.
+TEST(AtomicFile, ANewFileTakesTheUsualModeUnderEveryUmask) {
+  const std::string fresh = qelTestDataDir() + "/options.ini";
+  const std::string kept = qelTestDataDir() + "/0.bank";
+  struct Case {
+    mode_t umask;
+    int mode;
+  } cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}, {0, 0666}};
+  const mode_t before = umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::filesystem::remove(fresh);
+    qelTestWriteFile(kept, "old");
+    ASSERT_EQ(chmod(kept.c_str(), 0604), 0);
+    umask(c.umask);
+    EXPECT_TRUE(qelAtomicFile::writeWhole(fresh, "new", 3));
+    qelAtomicFile rewrite(kept, qelAtomicFile::Existing::Rewritten);
+    EXPECT_TRUE(rewrite.write("new", 3) && rewrite.commit());
+    umask(before);
+    EXPECT_EQ(modeOf(fresh), c.mode) << "a new file";
+    EXPECT_TRUE(qelAtomicFile::writeWhole(fresh, "again", 5));
+    EXPECT_EQ(modeOf(fresh), 0644) << "a replaced file takes the usual mode of the moment";
+    EXPECT_EQ(modeOf(kept), 0604) << "a rewrite keeps the file's mode";
+  }
+}
+
+// The umask is read, never set: setting it, even back at once, gives a file another thread
+// makes at that moment the mode of the moment. No write of any kind calls it.
+TEST(AtomicFile, WritingNeverSetsTheUmask) {
+  const std::string dir = qelTestDataDir();
+  qelTestWriteFile(dir + "/0.bank", "old");
+  const int before = g_umaskCalls.load();
+  EXPECT_TRUE(qelAtomicFile::writeWhole(dir + "/options.ini", "new", 3));
+  EXPECT_TRUE(qelAtomicFile::writeWhole(dir + "/options.ini", "again", 5));
+  for (const char* name : {"/0.bank", "/1.bank"}) {
+    qelAtomicFile rewrite(dir + name, qelAtomicFile::Existing::Rewritten);
+    EXPECT_TRUE(rewrite.write("new", 3) && rewrite.commit());
+  }
+  EXPECT_EQ(g_umaskCalls.load(), before);
 }
 
 // A file the system refuses to replace keeps its bytes, and the system's words come back.

@@ -68,7 +68,7 @@ TEST(HeldMessagePresenter, HeldBoxLogsItsAnswerWhenItIsAnswered) {
   EXPECT_TRUE(screen.shown[0].showingDuringLoop) << "a released box counts as open while it is up";
   EXPECT_FALSE(qelMessageIsShowing());
   EXPECT_EQ(story(), (std::vector<std::string>{"Box held until the main window is up",
-                                               "Showing held box \"Could not load file /d/reverbs/&lt;b&gt;.ewav\"",
+                                               "Showing held box &quot;Could not load file /d/reverbs/&lt;b&gt;.ewav&quot;",
                                                "(User clicks OK)"}));
 
   // A box after the release is shown and answered at once, as always.

@@ -149,10 +149,10 @@ TEST(qelLogScope, NestedScopesIndentAndExitAtTheirEntryDepth) {
     int depth;
     const char* line;
   } expected[] = {
-      {"-&gt; Entering scope \"qelcThing&lt;float, 0&gt;::prepare\"", d0 + 1, "outer.cpp (Line 10)"},
+      {"-&gt; Entering scope &quot;qelcThing&lt;float, 0&gt;::prepare&quot;", d0 + 1, "outer.cpp (Line 10)"},
       {"-&gt; Entering scope", d0 + 2, "inner.cpp (Line 20)"},
       {"&lt;- Leaving scope", d0 + 2, "inner.cpp (Line 20)"},
-      {"&lt;- Leaving scope \"qelcThing&lt;float, 0&gt;::prepare\"", d0 + 1, "outer.cpp (Line 10)"},
+      {"&lt;- Leaving scope &quot;qelcThing&lt;float, 0&gt;::prepare&quot;", d0 + 1, "outer.cpp (Line 10)"},
   };
   // The arrows and the template arguments are the row's text, not markup: a browser and a
   // reader of the file both see them.

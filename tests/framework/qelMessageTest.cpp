@@ -26,7 +26,7 @@ TEST_P(qelMessageAnswers, AreReturnedAndLogged) {
   EXPECT_EQ(qelMessage(0xA, "Delete bank %s?", "B<1>"), c.returned);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].text, "Delete bank B<1>?");
-  EXPECT_TRUE(log.hasMessage("\"Delete bank B&lt;1&gt;?\"", QEL_LOG_STATUS));
+  EXPECT_TRUE(log.hasMessage("&quot;Delete bank B&lt;1&gt;?&quot;", QEL_LOG_STATUS));
   EXPECT_TRUE(log.hasMessage(c.logged, c.level));
   EXPECT_FALSE(qelMessageIsShowing());
 }

@@ -31,11 +31,12 @@ struct qelModuleTestPrecision {
 };
 using qelModuleTestPrecisions = ::testing::Types<qelModuleTestPrecision<float, 0>, qelModuleTestPrecision<double, 1>>;
 
-// Rows of that level whose message holds the text.
+// Rows of that level whose message holds the text (which a row holds escaped).
 inline int qelCountLogRows(const qelTestLogRecorder& log, uint32_t level, const std::string& text) {
+  const std::string escaped = qelHtmlEscape(text);
   int n = 0;
   for (const qelTestLogRecorder::Row& row : log.rows()) {
-    n += (row.level == level && qelTestLogRecorder::messageOf(row.html).find(text) != std::string::npos) ? 1 : 0;
+    n += (row.level == level && qelTestLogRecorder::messageOf(row.html).find(escaped) != std::string::npos) ? 1 : 0;
   }
   return n;
 }

@@ -1,15 +1,23 @@
+#include "framework/qelMessage.h"
 #include "framework/qelPBlog.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelScopeLogger.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
+#include "support/qelTestMessagePresenter.h"
+#include "support/qelTestNoFile.h"
 #include "support/qelTestSmallDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +77,7 @@ TEST_F(qelPBlogFile, HeaderRowsAndFooter) {
   EXPECT_NE(text.find(">wxWarning</td>"), std::string::npos);
   EXPECT_NE(text.find("title=\"Unknown (Line 0)"), std::string::npos);
   EXPECT_NE(text.find(">can&#39;t open &lt;x&gt;</a>"), std::string::npos);
+  EXPECT_NE(text.find(">marker PBLog this: 0x"), std::string::npos) << "the marker in a record is the log's own";
   EXPECT_TRUE(endsWith(text,
                        "</td></tr></table><br>The log file was closed properly because this very line was written in "
                        "the destructor.<br><br></body>\n</html>\n"));
@@ -118,8 +127,8 @@ TEST_F(qelPBlogFile, ARunOfLikeRecordsIsWrittenOnceAndCounted) {
     return n;
   };
   EXPECT_EQ(count("No bank numbered"), 2u);
-  EXPECT_EQ(count(">No bank numbered \"2\"</a>"), 1u);
-  EXPECT_EQ(count(">253 more like the record above; the last: No bank numbered \"255\"</a>"), 1u);
+  EXPECT_EQ(count(">No bank numbered &quot;2&quot;</a>"), 1u);
+  EXPECT_EQ(count(">253 more like the record above; the last: No bank numbered &quot;255&quot;</a>"), 1u);
   EXPECT_EQ(count(">pair 0</a>") + count(">pair 1</a>"), 2u) << "a run of two: both written";
   EXPECT_EQ(count(">same value 0.5</a>"), 1u);
   EXPECT_EQ(count(">2 more like the record above; the last: same value 0.5</a>"), 1u);
@@ -150,10 +159,51 @@ TEST_F(qelPBlogFile, ScopesThatSayNothingAreOneRunWithTheirText) {
     const size_t from = text.find("\">", at) + 2;
     messages.push_back(text.substr(from, text.find("</a>", from) - from));
   }
-  EXPECT_EQ(messages, (std::vector<std::string>{
-                          "-&gt; Entering scope \"qelcThing&lt;float, 0&gt;::reset\"",
-                          "57 more like the record above; the last: -&gt; Entering scope \"qelcThing&lt;float, 0&gt;::reset\"",
-                          "between", "-&gt; Entering scope \"outer\"", "inside", "&lt;- Leaving scope \"outer\""}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{
+                "-&gt; Entering scope &quot;qelcThing&lt;float, 0&gt;::reset&quot;",
+                "57 more like the record above; the last: -&gt; Entering scope &quot;qelcThing&lt;float, 0&gt;::reset&quot;",
+                "between", "-&gt; Entering scope &quot;outer&quot;", "inside", "&lt;- Leaving scope &quot;outer&quot;"}));
+}
+
+// Outside text (a file, bank or plug-in name) reaches the file as text, escaped exactly
+// once, whichever writer logs it: a record of the program's, a traced scope, a box, wx's
+// own message, the opener's line for a name that is no file.
+TEST_F(qelPBlogFile, OutsideTextIsEscapedOnceWhoeverLogsIt) {
+  const std::string dir = qelTestMakeTempDir("escaped");
+  const std::string name = dir + "/<Amp & \"Cab\">'s.so";
+  const std::string escaped = qelHtmlEscape(dir) + "/&lt;Amp &amp; &quot;Cab&quot;&gt;&#39;s.so";
+  ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+  qelTestMessagePresenter boxes;
+  qelLogSetEnabled(true);
+  struct Case {
+    const char* writer;
+    std::function<void(TestPBlog&)> log;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a record", [&](TestPBlog&) { QEL_LOG(QEL_LOG_WARNING, "Could not load %s: no", name.c_str()); },
+       "Could not load " + escaped + ": no"},
+      {"a scope", [&](TestPBlog&) { qelScopeLogger scope(__FILE__, __LINE__, name.c_str()); },
+       "-&gt; Entering scope &quot;" + escaped + "&quot;"},
+      {"a box", [&](TestPBlog&) { qelMessage(kQelBoxOk, "%s", name.c_str()); },
+       "&quot;" + escaped + "&quot;"},
+      {"wx", [&](TestPBlog& log) { log.DoLogRecord(wxLOG_Warning, wxString::FromUTF8(name), wxLogRecordInfo()); },
+       escaped},
+      {"the opener", [&](TestPBlog&) { EXPECT_LT(qelRegularFile::open(name), 0); },
+       "&quot;" + escaped + "&quot; is not a regular file (a named pipe, a device or a socket). It is passed over."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    {
+      TestPBlog log("raZidovez", path);
+      c.log(log);
+    }
+    const std::string text = qelTestReadFile(path);
+    EXPECT_NE(text.find(">" + c.message + "</a>"), std::string::npos) << text.substr(text.find("<tr><td>"));
+    for (const char* twice : {"&amp;amp;", "&amp;lt;", "&amp;gt;", "&amp;quot;", "&amp;#39;"})
+      EXPECT_EQ(text.find(twice), std::string::npos) << twice;
+  }
 }
 
 TEST_F(qelPBlogFile, EachRunReplacesTheFileAndLoggingOffLeavesNone) {

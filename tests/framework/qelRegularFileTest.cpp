@@ -21,7 +21,7 @@ using R = qelRegularFile::Refusal;
 R refusalOf(qelNoFile kind) { return kind == qelNoFile::Folder ? R::Folder : R::NotAFile; }
 
 // A regular file opens as a blocking descriptor (the readers read it as any file); nothing
-// there is Missing, as is an empty name.
+// there is Missing, as is an empty name. None of them is something that is no file.
 TEST(RegularFile, ARegularFileOpensBlockingAndNothingThereIsMissing) {
   const std::string path = qelTestDataDir() + "/plain.bin";
   qelTestWriteFile(path, "bytes");
@@ -40,6 +40,7 @@ TEST(RegularFile, ARegularFileOpensBlockingAndNothingThereIsMissing) {
   EXPECT_EQ(why, R::Missing);
   EXPECT_EQ(qelRegularFile::whatIsAt(path), R::None);
   EXPECT_EQ(qelRegularFile::whatIsAt(qelTestDataDir() + "/gone.bin"), R::Missing);
+  for (const R what : {R::None, R::Missing, R::Failed}) EXPECT_FALSE(qelRegularFile::isNoFile(what));
 }
 
 // Each thing that is no file, through the opener and the framework's readers and writer
@@ -60,6 +61,7 @@ TEST(RegularFile, NoFileIsWaitedOnReadOrReplaced) {
     R why = R::None;
     EXPECT_EQ(qelRegularFile::open(path, &why), -1);
     EXPECT_EQ(why, refusalOf(row.kind));
+    EXPECT_TRUE(qelRegularFile::isNoFile(why));
     EXPECT_FALSE(qelRegularFile::openStream(path, &why));
     EXPECT_FALSE(qelFile(path.c_str(), 0).IsOpened());
     qelTextFile text;

@@ -84,7 +84,7 @@ TEST(StoredNumber, RangeEndsAreTheReadersAndSixtyFourBitsAtMost) {
 TEST(StoredNumber, NoNumberGivesTheDefaultAndIsLoggedOncePerPlaceAndText) {
   qelTestLogRecorder log;
   const auto notes = [&log](const char* text) {
-    return log.count(QEL_LOG_WARNING, std::string("The value \"") + text + "\" of");
+    return log.count(QEL_LOG_WARNING, qelHtmlEscape(std::string("The value \"") + text + "\" of"));
   };
   EXPECT_EQ(qelStoredNumber::readInt("-12", 5, "the first place"), -12);
   EXPECT_EQ(qelStoredNumber::readInt("once?", 5, "the first place"), 5);
@@ -93,20 +93,20 @@ TEST(StoredNumber, NoNumberGivesTheDefaultAndIsLoggedOncePerPlaceAndText) {
   EXPECT_EQ(qelStoredNumber::readInt("99999999999", 6, "the first place"), 6);
   EXPECT_EQ(notes("-12"), 0);
   EXPECT_EQ(notes("once?"), 2);  // one for each place
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"once?\" of the second place is no number from -2147483648 to "
-                                       "2147483647; -3 is used instead"),
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value &quot;once?&quot; of the second place is no number from "
+                                       "-2147483648 to 2147483647; -3 is used instead"),
             1);
   EXPECT_EQ(notes("99999999999"), 1);
-  // The text is the file's: it reaches the log escaped.
+  // The text is the file's: it reaches the log as text.
   EXPECT_EQ(qelStoredNumber::readInt("<b>", 0, "the first place"), 0);
-  EXPECT_EQ(notes("&lt;b&gt;"), 1);
+  EXPECT_EQ(notes("<b>"), 1);
   // An option's digits too many for it: the default, said once for each place and text.
   EXPECT_EQ(qelStoredNumber::readOption("99999999999", 4, "an option"), 4);
   EXPECT_EQ(qelStoredNumber::readOption("99999999999", 4, "an option"), 4);
   EXPECT_EQ(qelStoredNumber::readOption("-4", 4, "an option"), 0);
   EXPECT_EQ(qelStoredNumber::readOption("abc", 4, "an option"), 0);
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value \"99999999999\" of an option is a number too large for an option "
-                                       "(2147483647 at most); 4 is used instead"),
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "The value &quot;99999999999&quot; of an option is a number too large for "
+                                       "an option (2147483647 at most); 4 is used instead"),
             1);
   EXPECT_EQ(notes("-4") + notes("abc"), 0);
 }

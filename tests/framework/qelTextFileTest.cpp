@@ -257,7 +257,7 @@ TEST(qelTextFileSave, FailureIsReportedAndTheOldFileKept) {
   size_t files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 0u);  // no temporary file left behind
-  EXPECT_TRUE(log.hasMessage("can't write buffer '" + target + "' to disk.", QEL_LOG_ERROR));
+  EXPECT_TRUE(log.hasMessage(qelHtmlEscape("can't write buffer '" + target + "' to disk."), QEL_LOG_ERROR));
 
   qelTextFile g;
   g.Open(wxString::FromUTF8(dir + "/missing/dir/x.ini"));
@@ -330,7 +330,7 @@ TEST(qelTextFileEntries, FindReplaceAppendRemoveAndText) {
   EXPECT_FALSE(f.replaceEntry("none", "7"));
   EXPECT_TRUE(f.appendEntry("z", "1"));
   EXPECT_FALSE(f.appendEntry("a=b", "1"));
-  EXPECT_TRUE(log.hasMessage("First string may not include a '=' character.", QEL_LOG_BUG));
+  EXPECT_TRUE(log.hasMessage("First string may not include a &#39;=&#39; character.", QEL_LOG_BUG));
   EXPECT_TRUE(f.removeEntry("bad"));
   EXPECT_FALSE(f.removeEntry("bad"));
   EXPECT_EQ(std::string(f.getText().utf8_str()), "[S]\r\nn = 7\r\nz = 1\r\n");

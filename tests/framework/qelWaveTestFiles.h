@@ -139,10 +139,10 @@ inline Bytes readFile(const std::string& path) {
   return Bytes(bytes.begin(), bytes.end());
 }
 
-// True when a logged message holds the text.
+// True when a logged message holds the text (which a row holds escaped).
 inline bool logContains(const qelTestLogRecorder& log, const std::string& text) {
   for (const std::string& m : log.messages())
-    if (m.find(text) != std::string::npos) return true;
+    if (m.find(qelHtmlEscape(text)) != std::string::npos) return true;
   return false;
 }
 

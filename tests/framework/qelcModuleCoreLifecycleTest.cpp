@@ -248,7 +248,7 @@ TYPED_TEST(ModuleCore, RepeatedLifecycleStepsOnlyLog) {
   EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS, "Already unprepared... Returning..."), 1);
   EXPECT_EQ(qelCountLogRows(log, QEL_LOG_STATUS, "Already prepared... Returning..."), 1);
   const char* scope =
-      TypeParam::precision == 0 ? "qelcModuleCore&lt;float, 0&gt;::prepare" : "qelcModuleCore&lt;double, 1&gt;::prepare";
+      TypeParam::precision == 0 ? "qelcModuleCore<float, 0>::prepare" : "qelcModuleCore<double, 1>::prepare";
   EXPECT_GT(qelCountLogRows(log, QEL_LOG_VERBOSE, scope), 0);
 }
 

@@ -231,7 +231,7 @@ TEST(WaveMalformedFiles, MissingFileIsLoggedWithoutABox) {
   qelmmFileHandling r(path, 1, false);
   EXPECT_FALSE(r.isOpen());
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_TRUE(logContains(log, "Could not open file " + qelTestDataDir() + "/absent&lt;b&gt;.wav"));
+  EXPECT_TRUE(logContains(log, "Could not open file " + qelTestDataDir() + "/absent<b>.wav"));
   int32_t n = 7;
   EXPECT_EQ(r.readFloatSamples(10, n, qelChunkIndex::kData), nullptr);
   EXPECT_EQ(n, 0);

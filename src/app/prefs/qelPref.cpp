@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 #include <sstream>
 
 namespace {
@@ -70,7 +68,7 @@ bool qelPref::keyFits(const std::string& key) {
   qelPrefRecordHead head{};
   qelStringToUtf32Buffer(key, head.key, sizeof head.key);
   if (keyOf(head) == key) return true;
-  QEL_LOG(QEL_LOG_ERROR, "Preference key \"%s\" does not fit a record; refused", qelHtmlEscape(key).c_str());
+  QEL_LOG(QEL_LOG_ERROR, "Preference key \"%s\" does not fit a record; refused", key.c_str());
   return false;
 }
 
@@ -95,7 +93,7 @@ bool qelPref::load() {
     QEL_LOG(QEL_LOG_WARNING, "No preferences file %s. First run of program?", m_path.c_str());
     return false;
   }
-  if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile) {
+  if (qelRegularFile::isNoFile(why)) {
     // Passed over (the opener logged it): the defaults stand, and the device dialog asks.
     m_sNoFile = qelRegularFile::refusalText(m_path, why);
     m_bReadWhole = false;

@@ -79,7 +79,7 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   qelRegularFile::Refusal why = qelRegularFile::Refusal::None;
   qelStdioFile f = qelRegularFile::openStream(path, &why);
   if (why == qelRegularFile::Refusal::Missing) return qelLivePresetResult::None;  // the normal first run
-  if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile) {
+  if (qelRegularFile::isNoFile(why)) {
     // It may be the user's own (a pipe, a folder): never waited on, read or replaced.
     qelMessage(kQelBoxOkWarning, "The last chain could not be restored:\n%s\n\n%s",
                qelRegularFile::refusalText(path, why).c_str(),

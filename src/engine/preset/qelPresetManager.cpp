@@ -39,9 +39,9 @@ qelStdioFile openBank(const std::string& path, qelBankHeader& header, const std:
   qelRegularFile::Refusal refusal = qelRegularFile::Refusal::None;
   qelStdioFile f = qelRegularFile::openStream(path, &refusal);
   if (why) *why = refusal;
-  if (refusal == qelRegularFile::Refusal::Folder || refusal == qelRegularFile::Refusal::NotAFile) return nullptr;
+  if (qelRegularFile::isNoFile(refusal)) return nullptr;
   if (!f || qelBankRecordWalk::readHeader(f.get(), header) != qelBankRecordWalk::Header::Read) {
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", qelHtmlEscape(path).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s corrupt or outdated", path.c_str());
     return nullptr;
   }
   return f;
@@ -50,7 +50,7 @@ qelStdioFile openBank(const std::string& path, qelBankHeader& header, const std:
 std::string noBankNumbered(int32_t bankId) { return "No bank numbered \"" + std::to_string(bankId) + "\""; }
 
 void logMayBeCorrupt(const std::string& path) {
-  QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", qelHtmlEscape(path).c_str());
+  QEL_LOG(QEL_LOG_ERROR, "Bank %s may be corrupt", path.c_str());
 }
 
 bool endsTheWalk(qelBankRecordWalk::Kind kind) {
@@ -99,7 +99,7 @@ bool qelPresetManager::bankFileExists(int32_t bankId) const { return fileExists(
 
 bool qelPresetManager::readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records,
                                 std::vector<std::string>* passedOver) const {
-  qelStdioFile f = openBank(path, header, "No bank called \"" + qelHtmlEscape(path) + "\"");
+  qelStdioFile f = openBank(path, header, "No bank called \"" + path + "\"");
   if (!f) return false;
   if (!records) return true;
   records->clear();
@@ -169,7 +169,7 @@ void qelPresetManager::buildCacheOneBank(int32_t bankId) {
   qelBankHeader header{};
   qelRegularFile::Refusal why = qelRegularFile::Refusal::None;
   qelStdioFile f = openBank(path, header, noBankNumbered(bankId), &why);
-  if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile)
+  if (qelRegularFile::isNoFile(why))
     m_notFiles.push_back(qelRegularFile::refusalText(path, why));
   if (!f) return;
   m_bankCache.push_back({nameOf(header.name), bankId});
@@ -266,7 +266,7 @@ bool qelPresetManager::getPresetContent(int32_t bankId, int32_t programIndex, qe
   qelStdioFile f = openBank(path, header, noBankNumbered(bankId), &why);
   if (!f) {
     if (unreadable) {
-      if (why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile)
+      if (qelRegularFile::isNoFile(why))
         *unreadable = qelRegularFile::refusalText(path, why);
       else
         *unreadable = fileExists(path) ? "The bank file is damaged." : "The bank file is missing.";

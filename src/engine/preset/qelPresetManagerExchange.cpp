@@ -70,9 +70,7 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, qel
   f = qelRegularFile::openStream(path, &why);
   if (!f) {
     // Replaced by something that is no file since it was looked at.
-    reason = why == qelRegularFile::Refusal::Folder || why == qelRegularFile::Refusal::NotAFile
-                 ? "It is not a regular file."
-                 : std::strerror(errno);
+    reason = qelRegularFile::isNoFile(why) ? "It is not a regular file." : std::strerror(errno);
     return false;
   }
   size = static_cast<int64_t>(st.st_size);
@@ -276,7 +274,7 @@ int32_t qelPresetManager::importBank(const std::string& source, std::string* rea
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::importBank");
   auto refuse = [&](const std::string& why) {
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s", qelHtmlEscape(source).c_str(), qelHtmlEscape(why).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s", source.c_str(), why.c_str());
     if (reason) *reason = why;
     return -1;
   };
@@ -292,14 +290,14 @@ int32_t qelPresetManager::importBank(const std::string& source, std::string* rea
   // out would be lost unseen. Records past the ones a bank keeps are named, not judged.
   if (!readBankWhole(source, header, records, check, beyond, why)) return refuse(why);
   if (mayStore && !mayStore()) {
-    QEL_LOG(QEL_LOG_STATUS, "Bank %s not imported: the user said no", qelHtmlEscape(source).c_str());
+    QEL_LOG(QEL_LOG_STATUS, "Bank %s not imported: the user said no", source.c_str());
     if (reason) reason->clear();
     return -1;
   }
   if (leftOut) *leftOut = beyond;
   if (beyond > 0)
     QEL_LOG(QEL_LOG_WARNING, "Bank %s imported without its %d records after the first %d",
-            qelHtmlEscape(source).c_str(), beyond, QEL_PROGRAMS_PER_BANK);
+            source.c_str(), beyond, QEL_PROGRAMS_PER_BANK);
   header.bankId = id;
   const std::string path = getBankFileName(id);
   const std::string folder = path.substr(0, path.rfind('/'));

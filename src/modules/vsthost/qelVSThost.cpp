@@ -57,7 +57,7 @@ void* qelVSThost::openModule(const std::string& path, std::string* reason, bool 
     QEL_LOG(QEL_LOG_WARNING, "%s It is passed over.",
             qelRegularFile::refusalText(path, qelRegularFile::Refusal::NotAFile).c_str());
     if (reason != nullptr)
-      *reason = "not a loadable library: it is not a regular file (a named pipe, a device or a socket)";
+      *reason = "not a loadable library: it is " + qelRegularFile::notAFileWords();
     return nullptr;
   }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepMapped ? RTLD_NODELETE : 0));

@@ -70,7 +70,7 @@ std::string describeNote(const std::string& note) {
                     std::none_of(note.begin(), note.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   if (!text) return std::to_string(note.size()) + " bytes that are no file name";
   std::string quoted(1, '"');
-  quoted += qelHtmlEscape(note);
+  quoted += note;
   quoted += '"';
   return quoted;
 }

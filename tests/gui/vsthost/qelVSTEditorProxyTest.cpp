@@ -386,7 +386,7 @@ TEST_F(VSTEditorProxy, EditorRectangleSizesTheWindowOnlyWhenSensible) {
     host.openGUI(nullptr);
     qelVSTEditorProxy* editor = firstEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(log.count(c.level, c.log), 1) << c.log;
+    EXPECT_EQ(log.count(c.level, qelHtmlEscape(c.log)), 1) << c.log;
     EXPECT_EQ(editor->GetClientSize(), defaultSize) << c.log;
     EXPECT_TRUE(editor->showsPluginEditor()) << "opened all the same";
     EXPECT_EQ(watch.opcodesSince(from), (std::vector<int32_t>{effEditGetRect, effEditOpen, effEditGetRect})) << c.log;
@@ -484,10 +484,11 @@ TEST_F(VSTEditorProxy, SimpleEditorNeverCallsThePluginsEditor) {
     EXPECT_FALSE(editor->showsPluginEditor()) << c.plugin;
     EXPECT_TRUE(editor->IsShown()) << c.plugin;
     EXPECT_EQ(editor->GetTitle(), "Qel Test Product") << c.plugin;
-    EXPECT_EQ(log.count(QEL_LOG_STATUS, "No X11 window for the plug-in's editor; showing the simplified GUI"),
+    EXPECT_EQ(log.count(QEL_LOG_STATUS, qelHtmlEscape("No X11 window for the plug-in's editor; showing the simplified GUI")),
               c.noX11 ? 1 : 0);
-    EXPECT_EQ(log.count(QEL_LOG_WARNING, "needs libgtk-x11-2.0.so.0: an editor built on GTK 2 cannot run beside this "
-                                         "program's GTK 3 (it would end the program); showing the simple editor"),
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, qelHtmlEscape("needs libgtk-x11-2.0.so.0: an editor built on GTK 2 cannot run "
+                                                       "beside this program's GTK 3 (it would end the program); showing "
+                                                       "the simple editor")),
               c.gtk2 ? 1 : 0);
     EXPECT_EQ(log.count(QEL_LOG_WARNING, "showing the simple editor, since the chain could not be written first"),
               c.chainRefused ? 1 : 0);

@@ -169,8 +169,8 @@ TEST(qelElfNeeded, HostRefusesTheOwnEditorOfAGtk2Plugin) {
   EXPECT_TRUE(host.mayOpenOwnEditor());
   ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor_gtk2")));
   EXPECT_FALSE(host.mayOpenOwnEditor());
-  EXPECT_EQ(log.count(QEL_LOG_WARNING, "needs libgtk-x11-2.0.so.0: an editor built on GTK 2 cannot run beside this "
-                                       "program's GTK 3"),
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, qelHtmlEscape("needs libgtk-x11-2.0.so.0: an editor built on GTK 2 cannot run "
+                                                     "beside this program's GTK 3")),
             1);
   host.unloadPlugin();
   EXPECT_TRUE(host.mayOpenOwnEditor()) << "nothing loaded, nothing refused";

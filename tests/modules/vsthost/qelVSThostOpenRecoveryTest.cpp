@@ -267,7 +267,8 @@ TEST_F(VSTOpenRecovery, ANoteThatNamesNoListedPluginIsSetAsideWithALogLine) {
     EXPECT_FALSE(qelVSThost::tellInterruptedOpen());
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
     EXPECT_EQ(log.count(QEL_LOG_WARNING,
-                        "The plug-in opening note left behind names no listed plug-in " + c.logged + "; it is set aside"),
+                        qelHtmlEscape("The plug-in opening note left behind names no listed plug-in " + c.logged +
+                                      "; it is set aside")),
               1);
     EXPECT_EQ(log.count(QEL_LOG_ERROR, "The last run ended while it opened"), 0) << "no plug-in was being opened";
     EXPECT_EQ(qelTestReadFile(qelDataDir() + "/vst_plugins.ini"), listBefore) << "nothing is marked";

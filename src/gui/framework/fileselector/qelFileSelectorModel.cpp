@@ -1,6 +1,7 @@
 #include "gui/framework/fileselector/qelFileSelectorModel.h"
 
 #include "framework/qelAppPaths.h"
+#include "framework/qelRegularFile.h"
 
 #include <wx/arrstr.h>
 #include <wx/dir.h>
@@ -254,5 +255,5 @@ wxString qelFileSelectorModel::folderRefusal(const wxString& name) {
 }
 
 wxString qelFileSelectorModel::notAFileRefusal(const wxString& name) {
-  return "\"" + name + "\" is not a regular file (a named pipe, a device or a socket).";
+  return wxString::FromUTF8(qelRegularFile::refusalText(name.utf8_string(), qelRegularFile::Refusal::NotAFile));
 }
