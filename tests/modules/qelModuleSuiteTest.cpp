@@ -181,15 +181,20 @@ TEST_P(ModuleSuite, SilenceInGivesSilenceOut) {
   expectSilenceGivesSilence<double, 1>(type());
 }
 
+// True for a 4-byte slot of a stored block that holds a float or zero; a slot holding a
+// small integer (a switch word, a type number) reads as a subnormal float and is none.
+bool holdsAFloat(const std::vector<uint8_t>& block, size_t at) {
+  uint32_t bits;
+  std::memcpy(&bits, &block[at], 4);
+  return bits == 0 || (bits & 0x7f800000u) != 0;
+}
+
 // Writes v into every 4-byte slot of the stored block that holds a float or zero (slots
 // holding small integers, such as switch words and type numbers, keep them).
 std::vector<uint8_t> poisoned(const std::vector<uint8_t>& block, float v) {
   std::vector<uint8_t> out = block;
-  for (size_t i = 0; i + 4 <= out.size(); i += 4) {
-    uint32_t bits;
-    std::memcpy(&bits, &out[i], 4);
-    if (bits == 0 || (bits & 0x7f800000u) != 0) std::memcpy(&out[i], &v, 4);
-  }
+  for (size_t i = 0; i + 4 <= out.size(); i += 4)
+    if (holdsAFloat(block, i)) std::memcpy(&out[i], &v, 4);
   return out;
 }
 
@@ -211,6 +216,63 @@ TEST_P(ModuleSuite, OutputStaysFinite) {
                   -std::numeric_limits<float>::infinity(), 1.0e10f, -1.0e10f, 1e-40f}) {
     expectFiniteWithPoisonedBlock<float, 0>(type(), v);
     expectFiniteWithPoisonedBlock<double, 1>(type(), v);
+  }
+}
+
+// What a bank from elsewhere or a damaged one may hold in any float field: values far
+// beyond every control's range, of either sign, and no number at all. The first three
+// also tell whether the record's sound reads the field at all.
+constexpr float kStrayValues[] = {1.0e9f,
+                                  -1.0e9f,
+                                  std::numeric_limits<float>::quiet_NaN(),
+                                  1.0e30f,
+                                  -1.0e30f,
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()};
+constexpr size_t kReadingValues = 3;
+
+// The output of a record, a few blocks long, from the same draw of the tube corners.
+template <typename T, int P>
+qelSuiteSignal<T> strayRun(const MODULE_CORE_INFO& type, const std::vector<uint8_t>& record) {
+  qelTubeRandomSeed(1);
+  qelSuiteRunner<T, P> r(type, kRate);
+  EXPECT_EQ(r.module->OnSetPreset(record.data(), static_cast<int32_t>(record.size())), 1);
+  r.module->prepare();
+  return r.run(qelSuiteDI<T>(r.channels(), 1024, kRate), {256});
+}
+
+// The record with v in the field at at; its output, which must be finite.
+template <typename T, int P>
+qelSuiteSignal<T> expectFiniteWithOneStrayField(const MODULE_CORE_INFO& type, const std::vector<uint8_t>& record,
+                                                size_t at, float v) {
+  std::vector<uint8_t> damaged = record;
+  std::memcpy(damaged.data() + at, &v, 4);
+  const qelSuiteSignal<T> out = strayRun<T, P>(type, damaged);
+  EXPECT_TRUE(allFinite(out)) << (P == 0 ? "float" : "double") << " engine, record offset " << at << ", stored "
+                              << v;
+  return out;
+}
+
+// Every float field of the default record, each alone, holding a stray value: whatever the
+// field (a knob's, one the defaults write by hand, a tube's or a stage's record inside the
+// module's, a Tweak value), the sound stays finite in both engines. A field set one at a
+// time finds what a record poisoned whole hides (a huge depth beside a huge feedback). A
+// field whose first values leave the float output bit for bit as the default record's is
+// not read by this record's sound (another channel's place, reserved bytes): the other
+// values are not tried on it, which keeps the amplifiers' hundreds of fields quick.
+TEST_P(ModuleSuite, OneStrayStoredValueKeepsTheOutputFinite) {
+  qelSuiteRunner<float, 0> probe(type(), kRate);
+  const std::vector<uint8_t> record = probe.module->OnGetPreset();
+  const qelSuiteSignal<float> plain = strayRun<float, 0>(type(), record);
+  for (size_t at = 0; at + 4 <= record.size(); at += 4) {
+    if (!holdsAFloat(record, at)) continue;
+    bool read = false;
+    for (size_t k = 0; k < std::size(kStrayValues); ++k) {
+      if (k == kReadingValues && !read) break;
+      read |= expectFiniteWithOneStrayField<float, 0>(type(), record, at, kStrayValues[k]) != plain;
+    }
+    if (read)
+      for (const float v : kStrayValues) expectFiniteWithOneStrayField<double, 1>(type(), record, at, v);
   }
 }
 

@@ -27,7 +27,9 @@ void qelcTransformer<T, P>::setup(T fs, const qelTransformerSettings& s, bool si
   float leakage = s.fFluxLeakage;
   leakage = qelSafeFloat(leakage) == 0.0f ? 0.0003f : qelSafeFloat(leakage);
   // Stored values beyond any editor's range: a leak outside 0..1 and a negative corner
-  // have no meaning, a coefficient far above 1 overflows the matching factor.
+  // have no meaning, a coefficient far above 1 overflows the matching factor, and a direct
+  // share outside 0..1 (of the signal that bypasses the core) has no meaning either and, far
+  // beyond it, makes a power section's feedback loop grow without bound.
   leakage = std::fmin(std::fmax(leakage, 0.0f), 1.0f);
   const float r = 1.0f - leakage;
 
@@ -60,7 +62,7 @@ void qelcTransformer<T, P>::setup(T fs, const qelTransformerSettings& s, bool si
 
   m_highpass20.setHighpass(fs, T(20), T(0.5f));
   m_highpass20x2.setHighpass(T(2) * fs, T(20), T(0.5f));
-  m_fDirect = static_cast<T>(qelSafeFloat(s.fDirectContribution));
+  m_fDirect = static_cast<T>(std::fmin(std::fmax(qelSafeFloat(s.fDirectContribution), 0.0f), 1.0f));
 }
 
 template class qelcTransformer<float, 0>;

@@ -8,6 +8,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/stages/qelFilterDesign.h"
+#include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
@@ -56,8 +57,8 @@ void amp_brennixLorimer<T, P>::OnPrepare() {
   if (m_line.powerSection) {
     T p = m_tubeOutput.getStageGain() * m_tubeV3B.getStageGain() * T(2) * m_tubeV3A.getStageGain();
     if (!(p != T(0)) || std::isnan(p)) p = T(1);
-    m_feedbackFactor =
-        T(1) / p * static_cast<T>(0.9) * static_cast<T>(0.75) * static_cast<T>(qelSafeFloat(s.nfbAmount));
+    m_feedbackFactor = T(1) / p * static_cast<T>(0.9) * static_cast<T>(0.75) *
+                       static_cast<T>(qelHeldFeedbackCoefficient(s.nfbAmount));
     m_feedbackTap[0] = m_feedbackTap[1] = T(0);
     m_power.prepareTransformer(static_cast<T>(fs), s.transformer);
   }

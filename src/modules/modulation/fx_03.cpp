@@ -56,9 +56,11 @@ void fx_03<T, P>::writeDefaults() {
 template <typename T, int P>
 void fx_03<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  // The colour filter's gain as its control sets it; the record keeps what it holds.
+  // The colour filter's gain and the feedback as their controls set them (a feedback far
+  // below its range makes the loop grow without bound); the record keeps what it holds.
   qelPhaserSettings held = this->m_state.phaser;
   held.colorFilter.gain = this->heldControl(held.colorFilter.gain, pc::kFilterAmount);
+  held.fFeedback = this->heldControl(held.fFeedback, pc::kFeedback);
   m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &held);
 }
 
@@ -81,7 +83,7 @@ void fx_03<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
     case kFrom: m_phaser.setFromFrequency(v, true); break;
     case kTo: m_phaser.setToFrequency(v, true); break;
     case kRate: m_phaser.setRate(v); break;
-    case kFeedback: m_phaser.setFeedback(v); break;
+    case kFeedback: m_phaser.setFeedback(static_cast<T>(this->heldControl(value, row.code))); break;
     case kDepth: m_phaser.setDepth(v); break;
     case kWidth: m_phaser.setStereoWidth(v); break;
     case kColorGain: m_phaser.setFilterGain(static_cast<T>(this->heldControl(value, row.code))); break;

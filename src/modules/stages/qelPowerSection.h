@@ -39,6 +39,12 @@ inline T qelTransformerStep(qelcTransformer<T, P>& transformer, T x, int c, T s,
   return qelFlush<T>(y);
 }
 
+// A stored feedback coefficient as a loop takes it: its sign inverts the loop, and beyond
+// ten times the design value it would only make the loop oscillate (clamped to -10..10).
+inline double qelHeldFeedbackCoefficient(float stored) {
+  return std::fmin(std::fmax(static_cast<double>(qelSafeFloat(stored)), -10.0), 10.0);
+}
+
 // The feedback factor: numerator / ((1 + depth) * boost * stage gains), the numerator
 // alone when that product is 0 or NaN (a stage record that yields no usable gain), times
 // the coefficient (its sign inverts the loop; clamped to -10..10).
@@ -46,9 +52,7 @@ inline T qelTransformerStep(qelcTransformer<T, P>& transformer, T x, int c, T s,
 inline double qelFeedbackFactor(double numerator, double boostDb, double stageGains, float depth, float coefficient) {
   const double p = (1.0 + static_cast<double>(qelSafeFloat(depth))) * std::exp(boostDb / QEL_DB_FACTOR) * stageGains;
   const double f = (p == 0.0 || std::isnan(p)) ? numerator : numerator / p;
-  // A coefficient beyond ten times the design value would only make the loop oscillate.
-  const double c = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(coefficient)), -10.0), 10.0);
-  return f * c;
+  return f * qelHeldFeedbackCoefficient(coefficient);
 }
 
 // The feedback factor of the long-tail-pair models: 0.9 K n / (gOut (gPos + gNeg)), the
@@ -58,8 +62,8 @@ template <typename T>
 inline T qelLongTailFeedbackFactor(T gOut, T gPos, T gNeg, double k, float amount) {
   T d = gOut * (gPos + gNeg);
   if (d == T(0)) d = T(1);
-  const double n = std::fmin(std::fmax(static_cast<double>(qelSafeFloat(amount)), -10.0), 10.0);
-  return static_cast<T>(1.0 / static_cast<double>(d) * static_cast<double>(0.9f) * k * n);
+  return static_cast<T>(1.0 / static_cast<double>(d) * static_cast<double>(0.9f) * k *
+                        qelHeldFeedbackCoefficient(amount));
 }
 
 // The long-tail-pair phase inverter on supply level inverter (fed with the drive and the

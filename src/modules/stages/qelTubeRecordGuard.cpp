@@ -21,6 +21,10 @@ bool qelGuardTubeRecord(qelTubeStageParams& r) {
   changed |= clampInto(r.fAttenuationDb, -100.0f, 100.0f);
   changed |= clampInto(r.fHeadroomDb, -100.0f, 100.0f);
   changed |= clampInto(r.fCouplingHz, 0.0f, 20000.0f);
+  // The cathode's parts far beyond any circuit (a farad, a gigaohm) put the cathode
+  // shelf's corner below what its filters can be designed for.
+  changed |= clampInto(r.fCk, 0.0f, 1.0e6f);  // uF
+  changed |= clampInto(r.fRk, 0.0f, 1.0e6f);  // kilohm
   if (std::isfinite(r.fSupplyVolt) && !(qelSafeFloat(r.fSupplyVolt) > 0.0f)) {
     qelTubeStageParams d;
     qelTubeDefaultParams(qelTubeType(r.iTubeType) != nullptr ? r.iTubeType : 1, d);

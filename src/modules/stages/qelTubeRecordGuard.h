@@ -2,8 +2,8 @@
 
 // Repairs, in a model's own record, the tube-record values that no editor can set and
 // the tube stage cannot turn into a finite sound (a preset file may hold anything):
-// amounts and levels beyond their ranges, a negative coupling corner, a supply of 0 V
-// or less. Non-finite values are left to the stage's own safe reading.
+// amounts and levels beyond their ranges, a negative coupling corner, cathode parts
+// below zero or far beyond any circuit, a supply of 0 V or less. Non-finite values are left to the stage's own safe reading.
 
 #include "dsp/tube/qelTubeStageParams.h"
 

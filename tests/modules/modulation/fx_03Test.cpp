@@ -168,6 +168,31 @@ TEST(Fx03, WildRateStaysInTheCycle) {
   }
 }
 
+// The feedback as its knob sets it, 0..10: below, stored or set, it acts as 0 (a stored
+// -1e9 made the loop grow past any float within the first block); the phaser's own cap
+// of 9.5 still holds the top, and the record keeps what it holds.
+TEST(Fx03, AFeedbackBelowItsKnobActsAsNone) {
+  for (const float below : {-3.0f, -1.0e9f, -std::numeric_limits<float>::max()}) {
+    DRig stored, zero;
+    stored.module->state().phaser.fFeedback = below;
+    zero.module->state().phaser.fFeedback = 0.0f;
+    stored.module->prepare();
+    zero.module->prepare();
+    EXPECT_EQ(stored.module->phaser().m_fFeedback, 0.0) << below;
+    EXPECT_EQ(stored.module->state().phaser.fFeedback, below);
+    const auto x = qelModulationTone<double>(4000, 44100.0f);
+    const std::vector<std::vector<double>> in{x, x};
+    EXPECT_EQ(stored.play(in), zero.play(in)) << below;
+    stored.module->setFloat(pc::kFeedback, 4.0f);
+    stored.module->setFloat(pc::kFeedback, below);
+    EXPECT_EQ(stored.module->phaser().m_fFeedback, 0.0) << "set " << below;
+  }
+  DRig top;
+  top.module->state().phaser.fFeedback = 1.0e9f;
+  top.module->prepare();
+  EXPECT_NEAR(top.module->phaser().m_fFeedback, 0.95, 1e-7);
+}
+
 TEST(Fx03, SoundsLikeAPhaser) {
   for (float rate : {44100.0f, 176400.0f}) {
     for (bool sine : {true, false}) {

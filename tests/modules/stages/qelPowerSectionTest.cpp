@@ -1,5 +1,5 @@
-// The power-section steps the models share: the feedback factor and the transformer
-// step with its feedback tap.
+// The power-section steps the models share: the feedback factor, the transformer's direct
+// share and the transformer step with its feedback tap.
 
 #include "modules/stages/qelPowerSection.h"
 #include "modules/stages/qelStageRecordDefaults.h"
@@ -33,6 +33,26 @@ TEST(FeedbackFactor, NormalisesByTheStageGains) {
   for (const Case& c : cases) {
     const double f = qelFeedbackFactor(c.numerator, c.boostDb, c.gains, c.depth, c.coefficient);
     EXPECT_NEAR(f, c.expected, 1e-12 * std::fabs(c.expected) + 1e-15) << c.gains << " " << c.coefficient;
+  }
+}
+
+// The share of the signal that bypasses the core is taken as stored from 0 to 1, which
+// holds every value the editor and the defaults give; beyond, it acts as the nearer end.
+TEST(TransformerSetup, HoldsTheDirectShareToZeroToOne) {
+  const struct {
+    float stored, taken;
+  } cases[] = {{0.001f, 0.001f}, {0.05f, 0.05f}, {0.25f, 0.25f}, {1.0f, 1.0f},
+               {1.0e9f, 1.0f},   {-1.0e30f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.5f}};
+  for (const auto& c : cases) {
+    qelTransformerSettings settings;
+    setDefaultTransformerSettings(1, &settings);
+    settings.fDirectContribution = c.stored;
+    qelcTransformer<float, 0> f;
+    qelcTransformer<double, 1> d;
+    f.setup(44100.0f, settings, false, 0.1f);
+    d.setup(44100.0, settings, false, 0.1f);
+    EXPECT_EQ(f.m_fDirect, c.taken) << c.stored;
+    EXPECT_EQ(d.m_fDirect, static_cast<double>(c.taken)) << c.stored;
   }
 }
 
