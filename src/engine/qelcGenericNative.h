@@ -11,6 +11,7 @@
 #include "engine/qelParamMapEntry.h"
 #include "engine/preset/qelPresetChunkReader.h"
 #include "engine/preset/qelPresetKeyStore.h"
+#include "engine/preset/qelStoreResult.h"
 #include "engine/qelProcessingBus.h"
 #include "engine/qelStockParameter.h"
 #include "framework/II_miscEngineServices.h"
@@ -360,9 +361,9 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
 
   // The lowest bank id the preset manager holds, -1 when it holds none.
   int32_t firstAvailableBankId();
-  // The bank a program is stored into: bank itself, or with none (-1) a new bank, made and
-  // shown; -1 when none could be made, with the reason for the user in why. Writes a bank file.
-  int32_t storingBank(int32_t bank, std::string* why = nullptr);
+  // The bank a program is stored into (index): bank itself, or with none (-1) a new bank,
+  // made and shown; when none could be made, why, for the caller's box. Writes a bank file.
+  qelStoreResult storingBank(int32_t bank);
   // A listed program that cannot be read: the chain and the program shown stay, one box
   // says why.
   void refuseUnreadableProgram(int32_t program, const std::string& why);

@@ -86,40 +86,8 @@ bool mayImportWithout(int32_t assignmentsLeftOut, const char* yesDoes) {
 }
 
 void showImportRefusal(const char* what, const std::string& path, const std::string& reason, const char* after) {
-  QEL_LOG(QEL_LOG_WARNING, "The %s %s was not imported: %s", what, path.c_str(), reason.c_str());
-  qelMessage(kQelBoxOkError, "The %s could not be imported:\n%s\n(%s)\n\n%s", what, reason.c_str(), path.c_str(), after);
-}
-
-// The programs a bank's export did not write, each with its reason, as many as the box
-// has room for (a name may be long).
-std::string programsNotWritten(const std::vector<std::string>& programs) {
-  constexpr size_t kListedBytes = 600;
-  std::string list;
-  size_t shown = 0;
-  for (; shown < programs.size() && shown < kListedFiles; ++shown) {
-    if (shown > 0 && list.size() + programs[shown].size() > kListedBytes) break;
-    list += "\n" + programs[shown];
-  }
-  if (shown < programs.size()) list += "\n...";
-  return list;
-}
-
-void showExportFailure(const char* what, const qelExportFailure& failure) {
-  std::error_code ec;
-  const bool kept = std::filesystem::is_regular_file(failure.file, ec);
-  QEL_LOG(QEL_LOG_ERROR, "Could not export the %s to %s: %s", what, failure.file.c_str(), failure.reason.c_str());
-  const std::string told = failure.programs.empty() ? "\n" + failure.reason : programsNotWritten(failure.programs);
-  // One file is named; of several, the folder they were to go to.
-  const bool several = failure.count > 1;
-  const std::string where =
-      several ? "in " + std::filesystem::path(failure.file).parent_path().string() : failure.file;
-  char more[96] = "";
-  if (several) std::snprintf(more, sizeof more, "\n\n%d files were not written.", failure.count);
-  const char* stays = !kept      ? ""
-                      : several ? "\n\nA file that was there stays as it was."
-                                : "\n\nThe file there stays as it was.";
-  qelMessage(kQelBoxOkError, "The %s could not be exported:%s\n(%s)%s%s", what, told.c_str(), where.c_str(), stays,
-             more);
+  qelStoreResult::notDone(qelStoreResult::Failure::Refused, qelPresetManager::importRefusal(what, path, reason, after))
+      .tell();
 }
 
 // The bank's program files under a prefix (a path that ends in "_").
@@ -169,18 +137,21 @@ bool qelcGenericNative<T, P>::exportProgram(const std::string& tag) {
       chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, tag,
                  caption("Exporting program ID %d...", getCurrentProgramId()));
   if (path.empty() || !m_pPresetManager) return false;
-  qelExportFailure failure;
-  if (m_pPresetManager->exportPreset(getCurrentBank(), getCurrentProgramId(), withExtension(path, tag), &failure))
-    return true;
-  showExportFailure("program", failure);
-  return false;
+  const qelStoreResult exported =
+      m_pPresetManager->exportPreset(getCurrentBank(), getCurrentProgramId(), withExtension(path, tag));
+  exported.tell();
+  return !exported.failed();
 }
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   int32_t bank = getCurrentBank();
   // With no bank shown the program goes into a new bank, as SAVE and NEW store a chain.
-  if (!m_pPresetManager || (bank >= 0 && !m_pPresetManager->isBankWritable(bank))) return -1;
+  if (!m_pPresetManager) return -1;
+  if (bank >= 0 && !m_pPresetManager->isBankWritable(bank)) {
+    qelPresetManager::factoryBank().tell();
+    return -1;
+  }
   int32_t target = bank >= 0 ? getCurrentProgramId() : -1;
   if (target >= 0) {
     const int32_t answer = qelMessage(kStyleYesNo,
@@ -213,12 +184,12 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
                                       "current preset."
                                     : "Import the rest of the program?"))
     return -1;
-  std::string why;
-  bank = storingBank(bank, &why);
-  if (bank < 0) {
-    showImportRefusal("program", path, "No new bank could be made for it.\n" + why, "No bank was added.");
+  const qelStoreResult storing = storingBank(bank);
+  if (!storing.stored()) {
+    showImportRefusal("program", path, "No new bank could be made for it.\n" + storing.box, "No bank was added.");
     return -1;
   }
+  bank = storing.index;
   std::string name;
   qelUtf32BufferToString(name, head.name, sizeof head.name);
   // A store that did not happen names why in its own box: the bank has no free number, or
@@ -238,14 +209,13 @@ bool qelcGenericNative<T, P>::exportBank() {
     return false;
   }
   const int32_t bank = getCurrentBank();
-  qelExportFailure failure;
   if (!shift) {
     const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Save, kBankExtension,
                                         caption("Exporting bank ID %d...", bank));
     if (path.empty() || !m_pPresetManager) return true;
-    if (m_pPresetManager->exportBank(bank, withExtension(path, kBankExtension), &failure)) return true;
-    showExportFailure("bank", failure);
-    return false;
+    const qelStoreResult exported = m_pPresetManager->exportBank(bank, withExtension(path, kBankExtension));
+    exported.tell();
+    return !exported.failed();
   }
   // With Shift the chosen name only begins the names of the program files written: the
   // selector lists program files, the question before replacing concerns those files, and
@@ -260,10 +230,10 @@ bool qelcGenericNative<T, P>::exportBank() {
       getGUIWindow(), tag, caption("Exporting bank ID %d as one program file per program...", bank),
       [&](const std::string& p) { return mayOverwrite(filesUnder(programFilePrefix(p, tag, filesUnder))); });
   if (path.empty()) return true;
-  if (m_pPresetManager->exportPresetsInBank(bank, programFilePrefix(path, tag, filesUnder), tag, &failure))
-    return true;
-  showExportFailure("bank's programs", failure);
-  return false;
+  const qelStoreResult exported =
+      m_pPresetManager->exportPresetsInBank(bank, programFilePrefix(path, tag, filesUnder), tag);
+  exported.tell();
+  return !exported.failed();
 }
 
 template <typename T, int P>
@@ -271,24 +241,17 @@ bool qelcGenericNative<T, P>::importBank() {
   const std::string path = chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, kBankExtension, "Importing bank");
   if (path.empty() || !m_pPresetManager) return true;
   const qelPresetChunkCheck::Reader reader = presetChunkEngine();
-  std::string reason;
-  int32_t leftOut = 0;
   int32_t assignmentsLeftOut = 0;
-  const int32_t id = m_pPresetManager->importBank(
-      path, &reason,
-      [&](qelProgramRecord& record) { return chunkDamage(reader, record.data, assignmentsLeftOut); },
-      &leftOut, [&] { return mayImportWithout(assignmentsLeftOut, "Import the bank without them?"); });
-  if (id < 0) {
-    if (!reason.empty()) showImportRefusal("bank", path, reason, "No bank was added.");
+  const qelStoreResult imported = m_pPresetManager->importBank(
+      path, [&](qelProgramRecord& record) { return chunkDamage(reader, record.data, assignmentsLeftOut); },
+      [&] { return mayImportWithout(assignmentsLeftOut, "Import the bank without them?"); });
+  if (!imported.stored()) {
+    imported.tell();
     return false;
   }
-  setBank(id);
-  if (leftOut > 0)
-    qelMessage(kQelBoxOkInfo,
-               "The bank was imported with its first %d programs: a bank holds no more.\n%d further %s in the file "
-               "%s left out.\n(%s)",
-               QEL_PROGRAMS_PER_BANK, leftOut, leftOut == 1 ? "record" : "records", leftOut == 1 ? "was" : "were",
-               path.c_str());
+  setBank(imported.index);
+  // The records past the first 128 it left out: a note, not a warning.
+  if (!imported.box.empty()) qelMessage(kQelBoxOkInfo, "%s", imported.box.c_str());
   return true;
 }
 

@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+namespace {
+// Why no bank was made where the engine has no preset manager, or the bank made is not there.
+qelStoreResult noBankStore() {
+  return qelStoreResult::notDone(qelStoreResult::Failure::Refused, "There is no bank store.");
+}
+}  // namespace
+
 template <typename T, int P>
 void qelcGenericNative<T, P>::loadPresetKeys() {
   qelTextFile* file = openOptionsFile(false);
@@ -126,13 +133,13 @@ void qelcGenericNative<T, P>::refuseUnreadableProgram(int32_t program, const std
 }
 
 template <typename T, int P>
-int32_t qelcGenericNative<T, P>::storingBank(int32_t bank, std::string* why) {
-  if (bank >= 0) return bank;
+qelStoreResult qelcGenericNative<T, P>::storingBank(int32_t bank) {
+  if (bank >= 0) return qelStoreResult::done(bank);
   // No bank shown (a fresh data directory, a start whose chain no stored program holds):
   // a new bank is made and shown, rather than refusing bank -1 as a read-only bank.
-  if (why) *why = "There is no bank store.";
-  bank = m_pPresetManager ? m_pPresetManager->newBank(true, why) : -1;
-  return bank >= 0 && setBank(bank) ? bank : -1;
+  if (!m_pPresetManager) return noBankStore();
+  const qelStoreResult made = m_pPresetManager->newBank(true);
+  return made.stored() && !setBank(made.index) ? noBankStore() : made;
 }
 
 // The store writes bank files, and what it comes to is told in one box (a bank that cannot
@@ -145,13 +152,14 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
   if (!m_pPresetManager) return -1;
   std::vector<uint8_t> chunk;
   if (!getPreset(chunk)) return -1;
-  std::string why;
-  bank = storingBank(bank, &why);
-  if (bank < 0) {
+  const qelStoreResult storing = storingBank(bank);
+  if (!storing.stored()) {
+    const std::string& why = storing.box;
     QEL_LOG(QEL_LOG_ERROR, "No new bank was made for the rack: %s", why.c_str());
     qelMessage(kQelBoxOkError, "No new bank was made, so the rack was not stored.\n\n%s", why.c_str());
     return -1;
   }
+  bank = storing.index;
   const qelStoreResult stored = m_pPresetManager->store(bankName, bank, programName, program, chunk.data(),
                                                         static_cast<int32_t>(chunk.size()));
   if (stored.stored()) {
@@ -209,7 +217,7 @@ void qelcGenericNative<T, P>::deleteBank(const std::string&) {
   // A bank that was not deleted stays shown, with its program; its box says why.
   const qelStoreResult deleted = m_pPresetManager->deleteBank(bank);
   deleted.tell();
-  if (deleted.refused()) return;
+  if (deleted.failed()) return;
   const int32_t next = deleted.index;
   int32_t playing = -1;
   {
@@ -234,10 +242,11 @@ void qelcGenericNative<T, P>::makeProgramCurrent(int32_t program) {
 
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::newBank() {
-  std::string why = "There is no bank store.";
-  const int32_t id = m_pPresetManager ? m_pPresetManager->newBank(false, &why) : -1;
+  const qelStoreResult made = m_pPresetManager ? m_pPresetManager->newBank(false) : noBankStore();
+  const int32_t id = made.index;
   // Bank NEW that makes nothing says why, once.
   if (id < 0) {
+    const std::string& why = made.box;
     QEL_LOG(QEL_LOG_ERROR, "No new bank was made: %s", why.c_str());
     qelMessage(kQelBoxOkError, "No new bank was made.\n\n%s", why.c_str());
   }
@@ -265,7 +274,7 @@ QEL_ENGINE_MEMBER(void, showProgram, (int32_t, int32_t))
 QEL_ENGINE_MEMBER(double, estimateChainLoad, ())
 QEL_ENGINE_MEMBER(bool, loadProgram, (int32_t))
 QEL_ENGINE_MEMBER(void, refuseUnreadableProgram, (int32_t, const std::string&))
-QEL_ENGINE_MEMBER(int32_t, storingBank, (int32_t, std::string*))
+QEL_ENGINE_MEMBER(qelStoreResult, storingBank, (int32_t))
 QEL_ENGINE_MEMBER(int32_t, savePresetToBank, (const std::string&, int32_t, const std::string&, int32_t))
 QEL_ENGINE_MEMBER(bool, resetProgram, (bool))
 QEL_ENGINE_MEMBER(void, deleteBank, (const std::string&))

@@ -171,9 +171,11 @@ TEST_P(BankRecordWalk, EveryReaderTakesTheRecordsAlike) {
   m.exportPresetsInBank(kBank, folder + "/x_", "p");
   EXPECT_EQ(exported(folder), row.exported);
 
-  std::string reason;
-  const int32_t id = m.importBank(source, &reason);
-  EXPECT_EQ(reason, row.importRefusal);
+  const qelStoreResult result = m.importBank(source);
+  const int32_t id = result.index;
+  EXPECT_EQ(result.box, row.importRefusal.empty() ? std::string()
+                                                  : "The bank could not be imported:\n" + row.importRefusal + "\n(" +
+                                                        source + ")\n\nNo bank was added.");
   EXPECT_EQ(id < 0, !row.importRefusal.empty());
   if (id >= 0) {
     std::vector<int32_t> imported;

@@ -208,9 +208,11 @@ TYPED_TEST(DamagedBank, EveryDamageThroughLoadingAndSave) {
         EXPECT_TRUE(e.receiveMidi(0xC0, p, 0));
         EXPECT_EQ(this->rack(), playing);
         EXPECT_EQ(this->texts(), refused);
-        qelExportFailure failure;
-        EXPECT_FALSE(this->store().exportPreset(0, p, qelTestDataDir() + "/x.Keloprogram", &failure));
-        EXPECT_EQ(failure.reason, "The program cannot be read from its bank.\n" + row.why);
+        const std::string file = qelTestDataDir() + "/x.Keloprogram";
+        const qelStoreResult exported = this->store().exportPreset(0, p, file);
+        EXPECT_EQ(exported.failure, qelStoreResult::Failure::NotWritten);
+        EXPECT_EQ(exported.box, "The program could not be exported:\nThe program cannot be read from its bank.\n" +
+                                    row.why + "\n(" + file + ")");
       } else {
         EXPECT_EQ(this->rack(), this->rackOf(static_cast<size_t>(p)));
         EXPECT_EQ(e.getCurrentProgramId(), p);
@@ -307,7 +309,7 @@ TYPED_TEST(DamagedBank, AFileThatCannotBeKeptIsNotRewritten) {
   }
   ASSERT_TRUE(e.loadProgram(0));
   const std::string program = qelTestDataDir() + "/clean.Keloprogram";
-  ASSERT_TRUE(this->store().exportPreset(0, 0, program));
+  ASSERT_FALSE(this->store().exportPreset(0, 0, program).failed());
   this->texts();
   const std::string unkept = "Bank 0 \"Mine\" did not read whole:\nProgram 1 \"Lead\" has a damaged length. The " +
                              std::to_string(damaged.size() - bank.at[1]) +

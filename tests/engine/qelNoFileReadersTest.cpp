@@ -96,7 +96,7 @@ TEST_F(NoFileReaders, ABankThatIsNoFileIsLeftOutToldOnceAndNeverWrittenOver) {
     EXPECT_FALSE(manager->getPresetContent(3, 0, loaded, nullptr, &why));
     EXPECT_EQ(why, refusal(path, row.kind));
     EXPECT_LT(manager->savePresetToBank("Other", 3, "Stored", 0, data, sizeof data), 0);
-    EXPECT_NE(manager->newBank(false), 3);
+    EXPECT_NE(manager->newBank(false).index, 3);
     EXPECT_FALSE(watch.waited()) << "a bank reader waited on the pipe";
     releasePresetManager(manager);
     EXPECT_TRUE(qelNoFileStays(path, row.kind));

@@ -97,11 +97,15 @@ TEST_F(PresetManager, ReplaceRemoveAndRename) {
 TEST_F(PresetManager, NewBankTakesTheFirstFreeId) {
   for (int id : {0, 1, 2, 5}) writeBank(id, qelBankBytes("b", {}));
   qelPresetManager m(0);
-  EXPECT_EQ(m.newBank(), 3);
+  EXPECT_EQ(m.newBank().index, 3);
   EXPECT_EQ(m.getPresetsInBank(3), 0);
   EXPECT_EQ(m.getCachedBankNames()[3].name, "Empty bank");
   for (int id = 0; id < 256; ++id) writeBank(id, qelBankBytes("b", {}));
-  EXPECT_EQ(m.newBank(), -1);
+  const qelStoreResult none = m.newBank();
+  EXPECT_EQ(none.index, -1);
+  EXPECT_EQ(none.failure, qelStoreResult::Failure::Full);
+  EXPECT_EQ(none.box,
+            "Every bank number from 0 to 255 is taken.\nDelete a bank you no longer need to make room for a new one.");
 }
 
 TEST_F(PresetManager, DeleteBankRules) {
@@ -160,9 +164,12 @@ TEST_F(PresetManager, FactoryBanksAreReadOnly) {
   EXPECT_EQ(deleted.index, -1);
   EXPECT_EQ(deleted.failure, qelStoreResult::Failure::FactoryBank);
   deleted.tell();
+  // The question acts on nothing: whoever asks it tells the user.
   EXPECT_FALSE(m.isBankWritable(2));
-  EXPECT_EQ(presenter.shown.size(), 3u);
-  EXPECT_EQ(m.newBank(), 5);
+  EXPECT_TRUE(m.isBankWritable(5));
+  ASSERT_EQ(presenter.shown.size(), 2u);
+  for (const auto& box : presenter.shown) EXPECT_EQ(box.text, qelPresetManager::factoryBank().box);
+  EXPECT_EQ(m.newBank().index, 5);
 }
 
 struct BankFileRow {
@@ -248,7 +255,7 @@ TEST_F(PresetManager, ExportProgramsOnePerFileWithSafeNames) {
   writeBank(0, qelBankBytes("b", {{3, "Lead", "L"}, {100, "Pad", "P"}, {4, "../../evil", "E"}, {5, "", "N"}}));
   qelPresetManager m(0);
   const std::string out = qelTestMakeTempDir("qel-export");
-  EXPECT_TRUE(m.exportPresetsInBank(0, out + "/x_", "p"));
+  EXPECT_FALSE(m.exportPresetsInBank(0, out + "/x_", "p").failed());
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -273,10 +280,9 @@ TEST_F(PresetManager, ExportedFileNamesFitTheFolderAndEveryProgramIsWritten) {
   const long limit = pathconf(out.c_str(), _PC_NAME_MAX);
   ASSERT_GT(limit, 20);
   const std::vector<qelNamedId> listed = m.presetFileNames(0, out + "/x_", "p");
-  qelExportFailure failure;
-  EXPECT_TRUE(m.exportPresetsInBank(0, out + "/x_", "p", &failure));
-  EXPECT_EQ(failure.count, 0);
-  EXPECT_TRUE(failure.programs.empty());
+  const qelStoreResult exported = m.exportPresetsInBank(0, out + "/x_", "p");
+  EXPECT_FALSE(exported.failed());
+  EXPECT_TRUE(exported.box.empty());
   std::vector<std::string> written;
   for (const auto& e : std::filesystem::directory_iterator(out)) written.push_back(e.path().string());
   std::vector<std::string> shown;
@@ -319,13 +325,13 @@ TEST_F(PresetManager, ExportedProgramFileLayout) {
   writeBank(0, qelBankBytes("b", {{7, "Big", std::string(5000, 'q')}, {8, "Empty", ""}}));
   qelPresetManager m(0);
   const std::string file = qelTestDataDir() + "/big.Keloprogram";
-  EXPECT_TRUE(m.exportPreset(0, 7, file));
+  EXPECT_FALSE(m.exportPreset(0, 7, file).failed());
   const std::string bytes = qelTestReadFile(file);
   ASSERT_EQ(bytes.size(), 5520u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\1\0\0\0", 4));
   EXPECT_EQ(bytes.substr(4, 512), qelTestReadFile(banks + "/0.bank").substr(1032 + 4, 512));
-  EXPECT_FALSE(m.exportPreset(0, 8, qelTestDataDir() + "/empty.p"));
-  EXPECT_FALSE(m.exportPreset(0, 9, qelTestDataDir() + "/none.p"));
+  EXPECT_TRUE(m.exportPreset(0, 8, qelTestDataDir() + "/empty.p").failed());
+  EXPECT_TRUE(m.exportPreset(0, 9, qelTestDataDir() + "/none.p").failed());
   EXPECT_FALSE(std::filesystem::exists(qelTestDataDir() + "/empty.p"));
 }
 
@@ -333,17 +339,17 @@ TEST_F(PresetManager, BankExportImportRoundTrip) {
   writeBank(0, qelBankBytes("Live set", {{0, "a", "A"}, {1, "b", "B"}}));
   qelPresetManager m(0);
   const std::string file = qelTestDataDir() + "/set.bank";
-  EXPECT_TRUE(m.exportBank(0, file));
+  EXPECT_FALSE(m.exportBank(0, file).failed());
   EXPECT_EQ(qelTestReadFile(file), qelTestReadFile(banks + "/0.bank"));
-  EXPECT_FALSE(m.exportBank(3, qelTestDataDir() + "/none.bank"));
-  EXPECT_EQ(m.importBank(file), 1);
-  EXPECT_EQ(m.importBank(file), 2);
+  EXPECT_TRUE(m.exportBank(3, qelTestDataDir() + "/none.bank").failed());
+  EXPECT_EQ(m.importBank(file).index, 1);
+  EXPECT_EQ(m.importBank(file).index, 2);
   EXPECT_EQ(m.getCachedBankNames()[2].name, "Live set");
   EXPECT_EQ(indices(m, 2), (std::vector<int32_t>{0, 1}));
   qelBankHeader h{};
   ASSERT_TRUE(m.readBank(banks + "/2.bank", h, nullptr));
   EXPECT_EQ(h.bankId, 2);
-  EXPECT_EQ(m.importBank(qelTestDataDir() + "/missing.bank"), -1);
+  EXPECT_EQ(m.importBank(qelTestDataDir() + "/missing.bank").index, -1);
   qelAlignedBuffer<uint8_t> data;
   EXPECT_TRUE(m.getBankFileData(0, data));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.pData), static_cast<size_t>(data.iLength)),
@@ -357,7 +363,7 @@ TEST_F(PresetManager, NoDataDirectoryMeansNoBankFiles) {
   qelPresetManager m(0);
   EXPECT_EQ(m.getBankFileName(0), "");
   EXPECT_EQ(m.savePresetToBank("", 0, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
-  EXPECT_EQ(m.newBank(), -1);
+  EXPECT_EQ(m.newBank().index, -1);
 }
 
 }  // namespace

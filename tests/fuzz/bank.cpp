@@ -118,14 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The import takes the first free id, 0 here.
-  std::string reason;
-  int32_t leftOut = 0;
-  const int32_t imported = manager.importBank(path, &reason, {}, &leftOut);
-  // Records are left out only past the ones a bank keeps.
-  QEL_FUZZ_CHECK(leftOut == 0 || (imported >= 0 && records.size() == static_cast<size_t>(QEL_PROGRAMS_PER_BANK)));
+  const qelStoreResult result = manager.importBank(path);
+  const int32_t imported = result.index;
+  // A bank imported comes with a note only when records past the ones a bank keeps were left out.
+  QEL_FUZZ_CHECK(imported < 0 || result.box.empty() || records.size() == static_cast<size_t>(QEL_PROGRAMS_PER_BANK));
   const std::string importedPath = manager.getBankFileName(0);
   if (imported < 0) {
-    QEL_FUZZ_CHECK(!reason.empty() && !std::filesystem::exists(importedPath));
+    QEL_FUZZ_CHECK(!result.box.empty() && !std::filesystem::exists(importedPath));
   } else {
     // A bank read whole: the store's own reader finds the same programs in the copy.
     QEL_FUZZ_CHECK(read && imported == 0);

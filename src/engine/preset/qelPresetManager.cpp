@@ -5,7 +5,6 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelAtomicFile.h"
 #include "framework/qelLog.h"
-#include "framework/qelMessage.h"
 #include "framework/qelFormatted.h"
 #include "framework/qelRegularFile.h"
 #include "framework/qelScopeLogger.h"
@@ -13,6 +12,7 @@
 #include "framework/qelUtf32Field.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -138,6 +138,12 @@ bool qelPresetManager::writeBank(const std::string& path, const qelBankHeader& h
                                  const std::vector<qelProgramRecord>* records, std::string* failure) const {
   if (path.empty()) {
     if (failure) *failure = "There is no data folder to keep banks in.";
+    return false;
+  }
+  // A fresh data folder has no banks folder: the first bank written makes it.
+  const std::string folder = path.substr(0, path.rfind('/'));
+  if (!fileExists(path) && mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (failure) *failure = "The folder for banks could not be made: " + std::string(std::strerror(errno));
     return false;
   }
   qelAtomicFile file(path, qelAtomicFile::Existing::Rewritten);
@@ -304,25 +310,17 @@ std::string qelPresetManager::unreadableProgram(const std::string& why) {
   return why.empty() ? text : text + "\n" + why;
 }
 
-const char* qelPresetManager::factoryBankMessage() {
-  return "The bank you tried to save to is a factory bank,\nand cannot be overwritten.\nPlease save to a bank you have "
-         "created yourself.";
-}
-
-void qelPresetManager::showFactoryBankMessage() const { qelMessage(kQelBoxOkError, "%s", factoryBankMessage()); }
-
-bool qelPresetManager::isBankWritable(int32_t bankId) {
-  if (bankId >= m_iFirstWritableBank) return true;
-  showFactoryBankMessage();
-  return false;
+qelStoreResult qelPresetManager::factoryBank() {
+  return qelStoreResult::notDone(qelStoreResult::Failure::FactoryBank,
+                                 "The bank you tried to save to is a factory bank,\nand cannot be overwritten.\n"
+                                 "Please save to a bank you have created yourself.");
 }
 
 qelStoreResult qelPresetManager::store(const std::string& bankName, int32_t bankId, const std::string& programName,
                                        int32_t programIndex, const uint8_t* data, int32_t size) {
-  if (bankId < m_iFirstWritableBank)
-    return qelStoreResult::failed(qelStoreResult::Failure::FactoryBank, factoryBankMessage());
+  if (!isBankWritable(bankId)) return factoryBank();
   std::lock_guard<std::recursive_mutex> guard(globalLock());
-  QEL_SCOPE("qelPresetManager::savePresetToBank");
+  QEL_SCOPE("qelPresetManager::store");
   return storeProgram(bankName, bankId, programName, programIndex, data, size);
 }
 
@@ -385,23 +383,19 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
   const std::string path = getBankFileName(bankId);
   // Data of no bytes would be a record that holds no program.
   if (bankId >= QEL_BANK_COUNT || size < 0 || (data && size == 0) || path.empty())
-    return qelStoreResult::failed(Failure::Refused,
-                                  say.notDone() + "\n" +
-                                      (path.empty() ? "There is no data folder to keep banks in."
-                                                    : "It holds no program data, or the bank number is not one.") +
-                                      "\n\n" + say.nothing());
+    return qelStoreResult::notDone(Failure::Refused,
+                                   say.notDone() + "\n" +
+                                       (path.empty() ? "There is no data folder to keep banks in."
+                                                     : "It holds no program data, or the bank number is not one.") +
+                                       "\n\n" + say.nothing());
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
   std::vector<std::string> passedOver;
   if (!fileExists(path)) {
     // A fresh data directory has no banks: the first save creates the bank (and its folder).
-    const std::string folder = path.substr(0, path.rfind('/'));
-    mkdir(folder.c_str(), 0777);
-    header.version = QEL_BANK_VERSION;
-    header.bankId = bankId;
-    qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
+    header = newBankHeader(bankId, kEmptyBankName);
   } else if (!readBank(path, header, &records, &passedOver)) {
-    return qelStoreResult::failed(Failure::Refused, say.unreadable(path));
+    return qelStoreResult::notDone(Failure::Refused, say.unreadable(path));
   }
   const std::string shownName = nameOf(header.name);
   say.bank = qelFormatted("Bank %d \"%s\"", bankId, shownName.c_str());
@@ -419,7 +413,7 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
     programIndex = -1;
     for (int32_t i = 0; i < QEL_PROGRAMS_PER_BANK && programIndex < 0; ++i)
       if (findIndex(i) == records.end()) programIndex = i;
-    if (programIndex < 0) return qelStoreResult::failed(Failure::BankFull, say.full());
+    if (programIndex < 0) return qelStoreResult::notDone(Failure::Full, say.full());
   }
   if (data) {
     // The new record takes the place of the first record of its number, so that a reader
@@ -455,7 +449,7 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
     words.unkept = "the bank is not written:\nnothing was changed in it, and its file stays as it was.";
     words.what = "bank file";
     kept = qelKeptAside::keep(qelAtomicFile::fileNamedBy(path), words, passedOver);
-    if (kept.path.empty()) return qelStoreResult::failed(Failure::Refused, kept.box);
+    if (kept.path.empty()) return qelStoreResult::notDone(Failure::Refused, kept.box);
   }
   std::string failure;
   const bool written = writeBank(path, header, &records, &failure);
@@ -463,37 +457,41 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
   if (written) return qelStoreResult::done(programIndex, kept.box);
   std::string box = say.notWritten(failure, path);
   if (!kept.path.empty()) box = kept.listing + "\n\n" + box + "\nThe file as it was is also kept as\n" + kept.path;
-  return qelStoreResult::failed(Failure::NotWritten, box);
+  return qelStoreResult::notDone(Failure::NotWritten, box);
 }
 
 std::string qelPresetManager::numberedBankName(int32_t bankId) { return "Bank " + std::to_string(bankId); }
 
-int32_t qelPresetManager::newBank(bool forProgram, std::string* failure) {
+qelBankHeader qelPresetManager::newBankHeader(int32_t bankId, const std::string& name) {
+  qelBankHeader header{};
+  header.version = QEL_BANK_VERSION;
+  header.bankId = bankId;
+  qelStringToUtf32Buffer(name, header.name, sizeof header.name);
+  return header;
+}
+
+qelStoreResult qelPresetManager::newBank(bool forProgram) {
+  using Failure = qelStoreResult::Failure;
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::newBank");
   const int32_t first = std::max(0, m_iFirstWritableBank);
-  const auto refuse = [failure](const std::string& why) {
-    if (failure) *failure = why;
-    return -1;
-  };
   for (int32_t id = first; id < QEL_BANK_COUNT; ++id) {
     if (bankFileExists(id)) continue;
     const std::string path = getBankFileName(id);
-    if (path.empty()) return refuse("There is no data folder to keep it in.");
-    const std::string folder = path.substr(0, path.rfind('/'));
-    mkdir(folder.c_str(), 0777);
-    qelBankHeader header{};
-    header.version = QEL_BANK_VERSION;
-    header.bankId = id;
-    qelStringToUtf32Buffer(forProgram ? numberedBankName(id) : kEmptyBankName, header.name, sizeof header.name);
+    if (path.empty()) return qelStoreResult::notDone(Failure::Refused, "There is no data folder to keep it in.");
     std::string why;
-    const bool written = writeBank(path, header, nullptr, &why);
+    const bool written =
+        writeBank(path, newBankHeader(id, forProgram ? numberedBankName(id) : kEmptyBankName), nullptr, &why);
     buildCache();
-    if (!written) return refuse("Its file could not be written:\n" + why + "\n(" + path + ")");
-    return id;
+    if (!written)
+      return qelStoreResult::notDone(Failure::NotWritten,
+                                     "Its file could not be written:\n" + why + "\n(" + path + ")");
+    return qelStoreResult::done(id);
   }
-  return refuse("Every bank number from " + std::to_string(first) + " to " + std::to_string(QEL_BANK_COUNT - 1) +
-                " is taken.\nDelete a bank you no longer need to make room for a new one.");
+  return qelStoreResult::notDone(Failure::Full, "Every bank number from " + std::to_string(first) + " to " +
+                                                    std::to_string(QEL_BANK_COUNT - 1) +
+                                                    " is taken.\nDelete a bank you no longer need to make room for "
+                                                    "a new one.");
 }
 
 bool qelPresetManager::isOnlyBank(int32_t bankId) const {
@@ -505,7 +503,7 @@ bool qelPresetManager::isOnlyBank(int32_t bankId) const {
 
 qelStoreResult qelPresetManager::deleteBank(int32_t bankId) {
   using Failure = qelStoreResult::Failure;
-  if (bankId < m_iFirstWritableBank) return qelStoreResult::failed(Failure::FactoryBank, factoryBankMessage());
+  if (!isBankWritable(bankId)) return factoryBank();
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::deleteBank");
   std::vector<int32_t> existing;
@@ -523,16 +521,16 @@ qelStoreResult qelPresetManager::deleteBank(int32_t bankId) {
   if (existing.size() == 1) {
     // The last bank is emptied rather than removed; a bank that cannot be read is never
     // written over.
-    if (!read) return qelStoreResult::failed(Failure::Refused, say.unreadable(path));
+    if (!read) return qelStoreResult::notDone(Failure::Refused, say.unreadable(path));
     qelStringToUtf32Buffer(kEmptyBankName, header.name, sizeof header.name);
     const bool written = writeBank(path, header, nullptr, &why);
     buildCache();
-    if (!written) return qelStoreResult::failed(Failure::NotWritten, say.notWritten(why, path));
+    if (!written) return qelStoreResult::notDone(Failure::NotWritten, say.notWritten(why, path));
     return qelStoreResult::done(bankId);
   }
   const bool removed = qelAtomicFile::remove(path, &why);
   buildCache();
-  if (!removed) return qelStoreResult::failed(Failure::NotWritten, say.failed("removed", why, path));
+  if (!removed) return qelStoreResult::notDone(Failure::NotWritten, say.failed("removed", why, path));
   existing.erase(it);
   return qelStoreResult::done(existing.front());
 }

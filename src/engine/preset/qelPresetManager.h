@@ -21,16 +21,6 @@ struct qelNamedId {
   int32_t id;
 };
 
-// Why an export wrote nothing: the file and the system's words; with several files, the
-// first that failed and how many did, and for a bank's programs each program not written
-// ("Program 3 \"Lead\": <reason>").
-struct qelExportFailure {
-  std::string file;
-  std::string reason;
-  int32_t count = 0;
-  std::vector<std::string> programs;
-};
-
 // The process-wide program store: numbered bank files in "<data>/banks", and a
 // cache of bank and program names rebuilt after every change made through it.
 // Every operation touches files; none is for the audio thread.
@@ -52,8 +42,9 @@ class qelPresetManager {
   bool readBank(const std::string& path, qelBankHeader& header, std::vector<qelProgramRecord>* records,
                 std::vector<std::string>* passedOver = nullptr) const;
   // Replaces the bank file atomically, where the file lies (through a link) and with its
-  // mode; a file its owner made read-only is not written. The real result (the system's
-  // reason in failure).
+  // mode; a file its owner made read-only is not written. A bank file where none was makes
+  // the banks folder first when it is missing. The real result (the system's reason in
+  // failure, or why the folder could not be made).
   bool writeBank(const std::string& path, const qelBankHeader& header, const std::vector<qelProgramRecord>* records,
                  std::string* failure = nullptr) const;
 
@@ -76,7 +67,10 @@ class qelPresetManager {
   bool isListed(int32_t bankId, int32_t programIndex);
   // What the user hears of a program that cannot be read from its bank, with the reason.
   static std::string unreadableProgram(const std::string& why);
-  bool isBankWritable(int32_t bankId);
+  // False for a factory bank: nothing is stored into it (the caller tells factoryBank()).
+  bool isBankWritable(int32_t bankId) const { return bankId >= m_iFirstWritableBank; }
+  // What a store into a factory bank comes to: refused, with the factory-bank message.
+  static qelStoreResult factoryBank();
 
   // Stores (data given), replaces or removes (data null) one program; index -1 takes
   // the first free slot; a bank name given renames the bank. A bank file that does not
@@ -87,10 +81,10 @@ class qelPresetManager {
   // store, with its box shown: the index used, or -1.
   int32_t savePresetToBank(const std::string& bankName, int32_t bankId, const std::string& programName,
                            int32_t programIndex, const uint8_t* data, int32_t size);
-  // A bank file with no programs under the first free id; -1 when none is free or the file
-  // could not be written, with the reason for the user in failure. A bank made to take a
+  // A bank file with no programs under the first free id: the id made, or (none free, the
+  // file not written) why no bank was made, for the caller's box. A bank made to take a
   // program at once (forProgram) is named after its id ("Bank 3"), one made empty "Empty bank".
-  int32_t newBank(bool forProgram = false, std::string* failure = nullptr);
+  qelStoreResult newBank(bool forProgram = false);
   static std::string numberedBankName(int32_t bankId);
   // Removes a bank's file; the only bank left is emptied instead. What came of it: the bank
   // to show next in index (-1: none is left), or why nothing was deleted in the words of
@@ -99,18 +93,17 @@ class qelPresetManager {
   // True when the bank's file is the only bank file: deleteBank then empties it.
   bool isOnlyBank(int32_t bankId) const;
 
-  // The exports answer false, with the reason in failure, when a file was not written; a
-  // file that was there stays whole.
-  bool exportBank(int32_t bankId, const std::string& destination, qelExportFailure* failure = nullptr);
+  // The exports fail, with the words of their box, when a file was not written; a file that
+  // was there stays whole. A bank's programs (exportPresetsInBank) are written each to its
+  // own file, and one box names every program not written and why.
+  qelStoreResult exportBank(int32_t bankId, const std::string& destination);
   // The files exportPresetsInBank writes (name: the path), one per stored program. Each
   // name fits the file system of the prefix's folder (pathconf's _PC_NAME_MAX, else 255
   // bytes): a program's name is shortened on a character's boundary; the number in every
   // name keeps two programs' files apart.
   std::vector<qelNamedId> presetFileNames(int32_t bankId, const std::string& prefix, const std::string& extension);
-  bool exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension,
-                           qelExportFailure* failure = nullptr);
-  bool exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination,
-                    qelExportFailure* failure = nullptr);
+  qelStoreResult exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension);
+  qelStoreResult exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination);
 
   // Why a program of a bank file to import does not read whole (empty: it does). It may
   // replace the record's data by what loading keeps of it: the data stored is the record's.
@@ -119,11 +112,15 @@ class qelPresetManager {
   using StoreQuestion = std::function<bool()>;
   // Stores a bank file as a new bank, only when what a bank keeps reads whole: its header
   // and its first 128 records, each a program (see qelBankRecordWalk) whose chunk passes
-  // check (when given), and only when mayStore (when given) agrees. Records after those
-  // are left out unread; leftOut counts them. The new id, or -1 with the reason for the
-  // user in reason (empty when mayStore said no). Reads at most QEL_MAX_BANK_FILE_BYTES.
-  int32_t importBank(const std::string& source, std::string* reason = nullptr, const RecordCheck& check = {},
-                     int32_t* leftOut = nullptr, const StoreQuestion& mayStore = {});
+  // check (when given), and only when mayStore (when given) agrees (Declined, no box,
+  // when it does not). Records after those are left out unread: the new bank then comes
+  // with a note that counts them. Reads at most QEL_MAX_BANK_FILE_BYTES.
+  qelStoreResult importBank(const std::string& source, const RecordCheck& check = {},
+                            const StoreQuestion& mayStore = {});
+  // The box of an import that stored nothing, logged: what was imported (a "program", a
+  // "bank"), why, the file read, and what stays (after).
+  static std::string importRefusal(const char* what, const std::string& path, const std::string& reason,
+                                   const char* after);
   // An exported program file, read whole (at most its head and QEL_MAX_PRESET_CHUNK_BYTES):
   // false with the reason for the user ("File is corrupt." and what is wrong, "Wrong file
   // format version.", or the system's words).
@@ -145,8 +142,10 @@ class qelPresetManager {
   qelStoreResult storeProgram(const std::string& bankName, int32_t bankId, const std::string& programName,
                               int32_t programIndex, const uint8_t* data, int32_t size);
   bool bankFileExists(int32_t bankId) const;
-  static const char* factoryBankMessage();
-  void showFactoryBankMessage() const;
+  // The header of a bank file with no programs.
+  static qelBankHeader newBankHeader(int32_t bankId, const std::string& name);
+  // One program of a bank written to its own file: why it was not (empty: it was).
+  std::string writeProgramFile(int32_t bankId, int32_t programIndex, const std::string& destination);
 
   std::vector<qelProgramCacheEntry> m_programCache;
   std::vector<qelProgramCacheEntry> m_rebuild;

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -132,11 +133,54 @@ bool readBankWhole(const std::string& path, qelBankHeader& header, std::vector<q
   return true;
 }
 
-void noteFailure(qelExportFailure* failure, const std::string& file, const std::string& reason) {
-  if (!failure) return;
-  failure->file = file;
-  failure->reason = reason.empty() ? "The file could not be written." : reason;
-  failure->count = 1;
+// Why an export wrote nothing: the file and the system's words; with several files, the
+// first that failed and how many did, and for a bank's programs each program not written
+// ("Program 3 \"Lead\": <reason>").
+struct ExportFailure {
+  std::string file;
+  std::string reason;
+  int32_t count = 0;
+  std::vector<std::string> programs;
+};
+
+constexpr size_t kListedPrograms = 8;
+
+// The programs a bank's export did not write, each with its reason, as many as the box
+// has room for (a name may be long).
+std::string programsNotWritten(const std::vector<std::string>& programs) {
+  constexpr size_t kListedBytes = 600;
+  std::string list;
+  size_t shown = 0;
+  for (; shown < programs.size() && shown < kListedPrograms; ++shown) {
+    if (shown > 0 && list.size() + programs[shown].size() > kListedBytes) break;
+    list += "\n" + programs[shown];
+  }
+  if (shown < programs.size()) list += "\n...";
+  return list;
+}
+
+// An export that did not write its file, or every one of its files: the box names what
+// (a "program", a "bank"), why, and the file, or of several the folder and how many.
+qelStoreResult notExported(const char* what, const ExportFailure& failure) {
+  std::error_code ec;
+  const bool kept = std::filesystem::is_regular_file(failure.file, ec);
+  QEL_LOG(QEL_LOG_ERROR, "Could not export the %s to %s: %s", what, failure.file.c_str(), failure.reason.c_str());
+  const std::string told = failure.programs.empty() ? "\n" + failure.reason : programsNotWritten(failure.programs);
+  // One file is named; of several, the folder they were to go to.
+  const bool several = failure.count > 1;
+  const std::string where =
+      several ? "in " + std::filesystem::path(failure.file).parent_path().string() : failure.file;
+  const std::string more = several ? qelFormatted("\n\n%d files were not written.", failure.count) : std::string();
+  const char* stays = !kept      ? ""
+                      : several ? "\n\nA file that was there stays as it was."
+                                : "\n\nThe file there stays as it was.";
+  return qelStoreResult::notDone(qelStoreResult::Failure::NotWritten, std::string("The ") + what +
+                                                                           " could not be exported:" + told + "\n(" +
+                                                                           where + ")" + stays + more);
+}
+
+qelStoreResult notExported(const char* what, const std::string& file, const std::string& reason) {
+  return notExported(what, ExportFailure{file, reason.empty() ? "The file could not be written." : reason, 1, {}});
 }
 
 }  // namespace
@@ -155,19 +199,17 @@ std::string qelPresetManager::safeFileNameComponent(const std::string& name) {
   return out.empty() ? "_" : out;
 }
 
-bool qelPresetManager::exportBank(int32_t bankId, const std::string& destination, qelExportFailure* failure) {
+qelStoreResult qelPresetManager::exportBank(int32_t bankId, const std::string& destination) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::exportBank");
   std::vector<uint8_t> bytes;
   if (!readWholeFile(getBankFileName(bankId), bytes)) {
     QEL_LOG(QEL_LOG_WARNING, "Could not read bank %d for export", bankId);
-    noteFailure(failure, destination, "The bank file cannot be read.");
-    return false;
+    return notExported("bank", destination, "The bank file cannot be read.");
   }
   std::string why;
-  if (qelAtomicFile::writeWhole(destination, bytes.data(), bytes.size(), &why)) return true;
-  noteFailure(failure, destination, why);
-  return false;
+  if (qelAtomicFile::writeWhole(destination, bytes.data(), bytes.size(), &why)) return qelStoreResult::done(bankId);
+  return notExported("bank", destination, why);
 }
 
 std::vector<qelNamedId> qelPresetManager::presetFileNames(int32_t bankId, const std::string& prefix,
@@ -190,47 +232,50 @@ std::vector<qelNamedId> qelPresetManager::presetFileNames(int32_t bankId, const 
   return files;
 }
 
-bool qelPresetManager::exportPresetsInBank(int32_t bankId, const std::string& prefix, const std::string& extension,
-                                           qelExportFailure* failure) {
+qelStoreResult qelPresetManager::exportPresetsInBank(int32_t bankId, const std::string& prefix,
+                                                     const std::string& extension) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::exportPresetsInBank");
   // A program that fails does not stop the others; each is named as the list shows it.
   // The files stand in the order of the programs they are named after.
-  qelExportFailure failed;
+  ExportFailure failed;
   const std::vector<qelNamedId> programs = getCachedPresetNames(bankId);
   const std::vector<qelNamedId> files = presetFileNames(bankId, prefix, extension);
   for (size_t i = 0; i < files.size() && i < programs.size(); ++i) {
-    qelExportFailure one;
-    if (exportPreset(bankId, files[i].id, files[i].name, &one)) continue;
-    if (failed.count == 0) failed = one;
-    else ++failed.count;
-    failed.programs.push_back(qelBankRecordWalk::listed("Program", programs[i].id, programs[i].name) + ": " +
-                              one.reason);
+    const std::string why = writeProgramFile(bankId, files[i].id, files[i].name);
+    if (why.empty()) continue;
+    if (failed.count++ == 0) {
+      failed.file = files[i].name;
+      failed.reason = why;
+    }
+    failed.programs.push_back(qelBankRecordWalk::listed("Program", programs[i].id, programs[i].name) + ": " + why);
   }
-  if (failure) *failure = failed;
-  return failed.count == 0;
+  if (failed.count > 0) return notExported("bank's programs", failed);
+  return qelStoreResult::done(bankId);
 }
 
-bool qelPresetManager::exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination,
-                                    qelExportFailure* failure) {
+qelStoreResult qelPresetManager::exportPreset(int32_t bankId, int32_t programIndex, const std::string& destination) {
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::exportPreset");
+  const std::string why = writeProgramFile(bankId, programIndex, destination);
+  if (why.empty()) return qelStoreResult::done(programIndex);
+  return notExported("program", destination, why);
+}
+
+std::string qelPresetManager::writeProgramFile(int32_t bankId, int32_t programIndex, const std::string& destination) {
   qelAlignedBuffer<uint8_t> data;
   qelProgramRecordHead head{};
   std::string why;
-  if (!getPresetContent(bankId, programIndex, data, &head, &why) || data.iLength != head.dataSize) {
-    noteFailure(failure, destination, unreadableProgram(why));
-    return false;
-  }
+  if (!getPresetContent(bankId, programIndex, data, &head, &why) || data.iLength != head.dataSize)
+    return unreadableProgram(why);
   qelProgramFileHead file{};
   file.version = QEL_PROGRAM_FILE_VERSION;
   std::memcpy(file.name, head.name, sizeof file.name);
   file.dataSize = head.dataSize;
   qelAtomicFile out(destination);
   if (out.write(&file, sizeof file) && out.write(data.pData, static_cast<size_t>(data.iLength)) && out.commit())
-    return true;
-  noteFailure(failure, destination, out.failure());
-  return false;
+    return {};
+  return out.failure().empty() ? "The file could not be written." : out.failure();
 }
 
 bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHead& head, std::vector<uint8_t>& chunk,
@@ -269,43 +314,50 @@ bool qelPresetManager::readProgramFile(const std::string& path, qelProgramFileHe
   return true;
 }
 
-int32_t qelPresetManager::importBank(const std::string& source, std::string* reason, const RecordCheck& check,
-                                     int32_t* leftOut, const StoreQuestion& mayStore) {
+std::string qelPresetManager::importRefusal(const char* what, const std::string& path, const std::string& reason,
+                                            const char* after) {
+  QEL_LOG(QEL_LOG_WARNING, "The %s %s was not imported: %s", what, path.c_str(), reason.c_str());
+  return qelFormatted("The %s could not be imported:\n%s\n(%s)\n\n%s", what, reason.c_str(), path.c_str(), after);
+}
+
+qelStoreResult qelPresetManager::importBank(const std::string& source, const RecordCheck& check,
+                                            const StoreQuestion& mayStore) {
+  using Failure = qelStoreResult::Failure;
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::importBank");
-  auto refuse = [&](const std::string& why) {
+  auto refuse = [&](Failure failure, const std::string& why) {
     QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s", source.c_str(), why.c_str());
-    if (reason) *reason = why;
-    return -1;
+    return qelStoreResult::notDone(failure, importRefusal("bank", source, why, "No bank was added."));
   };
   int32_t id = -1;
   for (int32_t i = std::max(0, m_iFirstWritableBank); i < QEL_BANK_COUNT && id < 0; ++i)
     if (!bankFileExists(i)) id = i;
-  if (id < 0) return refuse("Every bank number is in use.");
+  if (id < 0) return refuse(Failure::Full, "Every bank number is in use.");
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
   std::string why;
   int32_t beyond = 0;
   // A bank whose kept records do not read whole is not imported in part: what is left
   // out would be lost unseen. Records past the ones a bank keeps are named, not judged.
-  if (!readBankWhole(source, header, records, check, beyond, why)) return refuse(why);
+  if (!readBankWhole(source, header, records, check, beyond, why)) return refuse(Failure::Refused, why);
   if (mayStore && !mayStore()) {
     QEL_LOG(QEL_LOG_STATUS, "Bank %s not imported: the user said no", source.c_str());
-    if (reason) reason->clear();
-    return -1;
+    return qelStoreResult::notDone(Failure::Declined, {});
   }
-  if (leftOut) *leftOut = beyond;
   if (beyond > 0)
     QEL_LOG(QEL_LOG_WARNING, "Bank %s imported without its %d records after the first %d",
             source.c_str(), beyond, QEL_PROGRAMS_PER_BANK);
   header.bankId = id;
   const std::string path = getBankFileName(id);
-  const std::string folder = path.substr(0, path.rfind('/'));
-  mkdir(folder.c_str(), 0777);
   const bool written = writeBank(path, header, &records, &why);
   buildCache();
-  if (!written) return refuse("The new bank could not be written: " + why);
-  return id;
+  if (!written) return refuse(Failure::NotWritten, "The new bank could not be written: " + why);
+  if (beyond == 0) return qelStoreResult::done(id);
+  return qelStoreResult::done(
+      id, qelFormatted("The bank was imported with its first %d programs: a bank holds no more.\n%d further %s in "
+                       "the file %s left out.\n(%s)",
+                       QEL_PROGRAMS_PER_BANK, beyond, beyond == 1 ? "record" : "records", beyond == 1 ? "was" : "were",
+                       source.c_str()));
 }
 
 bool qelPresetManager::getBankFileData(int32_t bankId, qelAlignedBuffer<uint8_t>& data) {

@@ -64,7 +64,7 @@ class StoreFailure : public qelExchangeFixture<Float> {
     ASSERT_EQ(engine->savePresetToBank("", 0, "Lead", 1), 1);
     ASSERT_EQ(engine->savePresetToBank("", 0, "Solo", 2), 2);
     program = folder + "/solo.Keloprogram";
-    ASSERT_TRUE(engine->getPresetManager()->exportPreset(0, 2, program));
+    ASSERT_FALSE(engine->getPresetManager()->exportPreset(0, 2, program).failed());
     ASSERT_TRUE(engine->loadProgram(1));
     engine->m_chain[0]->setFloat(qelParamCode::kMix, 55.0f);
     held = qelTestReadFile(bankFile(0));

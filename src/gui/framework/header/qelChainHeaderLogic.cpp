@@ -102,7 +102,10 @@ void qelChainHeaderLogic::onSaveBank() {
 void qelChainHeaderLogic::onProgramRenamed() {
   const qelListSelection b = m_view.bankSelection();
   const qelListSelection p = m_view.programSelection();
-  if (p.selected && keepsNameForEmpty(false, p.value, p.text)) return;
+  if (p.selected && isBlank(p.text)) {
+    keepNameForBlank(false, p.value);
+    return;
+  }
   if (b.exists && p.selected && !renameMayStore(bankToStoreInto(b), p.value, false, p.text)) return;
   onSaveProgram();
 }
@@ -110,22 +113,26 @@ void qelChainHeaderLogic::onProgramRenamed() {
 void qelChainHeaderLogic::onBankRenamed() {
   const qelListSelection b = m_view.bankSelection();
   const qelListSelection p = m_view.programSelection();
-  if (b.selected && keepsNameForEmpty(true, b.value, b.text)) return;
+  if (b.selected && isBlank(b.text)) {
+    keepNameForBlank(true, b.value);
+    return;
+  }
   if (p.selected && !renameMayStore(bankToStoreInto(b), p.value, true, b.text)) return;
   onSaveBank();
 }
 
-bool qelChainHeaderLogic::keepsNameForEmpty(bool bank, int32_t id, const std::string& name) {
-  // A name the lists would show as nothing (empty, or blanks only) is refused in both
-  // fields: the program or bank keeps its name, nothing is stored, and the user is told.
-  if (!std::all_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }))
-    return false;
+bool qelChainHeaderLogic::isBlank(const std::string& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
+void qelChainHeaderLogic::keepNameForBlank(bool bank, int32_t id) {
+  // A name the lists would show as nothing is refused in both fields: the program or bank
+  // keeps its name, nothing is stored, and the user is told.
   std::string kept;
   for (const Item& item : bank ? bankItems() : programItems())
     if (item.id == id) kept = item.name;
   m_view.refillProgramLists();
   m_view.tellNameKept(emptyNameWord(bank, id, kept));
-  return true;
 }
 
 bool qelChainHeaderLogic::renameMayStore(int32_t bank, int32_t program, bool bankRenamed, const std::string& name) {

@@ -97,11 +97,13 @@ class qelChainHeaderLogic {
   int32_t bankToStoreInto(const qelListSelection& bank);
   // Stores the rack as a new program of the bank and opens its rename field.
   void storeNewProgram(const std::string& bankName, int32_t bank);
+  // True when name is empty or blanks only: the lists would show it as nothing.
+  static bool isBlank(const std::string& name);
+  // A rename to a blank name: the lists show the stored names again and the user is told
+  // that the bank (or program) id keeps its name; nothing is stored.
+  void keepNameForBlank(bool bank, int32_t id);
   // True when a rename may store the rack into the program: it holds the rack already, or
   // the user said Yes; on No the lists show the stored names again.
-  // True when name is empty or blank: the lists show the stored names again and the
-  // user is told that the bank (or program) id keeps its name.
-  bool keepsNameForEmpty(bool bank, int32_t id, const std::string& name);
   bool renameMayStore(int32_t bank, int32_t program, bool bankRenamed, const std::string& name);
 
   II_miscNativeAccess& m_engine;
