@@ -182,6 +182,11 @@ class II_miscNativeAccess {
   // keys' levelling, on the audio thread); the chain header polls it on its meter timer
   // and shows the levels again.
   virtual bool takeLevelsChanged() = 0;                                         // 143
+  // The start's restore of the last chain: setPreset of a chunk not from a bank, whose
+  // caller names what loading passed over (lastPresetLoad) in a box of its own, so that
+  // loading's own boxes on the chunk are left out; every other box (a module's, a
+  // plug-in's) is shown as always.
+  virtual bool restoreLastChain(const void* chunk, int32_t size) = 0;           // 144
 
  protected:
   // The owner deletes an engine through the engine class, whose destructor is virtual.

@@ -183,6 +183,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool finishAutomationGesture() override;
   bool setPreset(const void* chunk, int32_t size, bool fromBank) override;
   bool getPreset(std::vector<uint8_t>& chunk) override;
+  bool restoreLastChain(const void* chunk, int32_t size) override;
   qelPresetPassedOver lastPresetLoad() override {
     Lock lock(m_lock);
     return m_lastPresetLoad;
@@ -339,6 +340,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   // the last one lets go, outside the engine lock.
   void holdPresetMessages();
   void releasePresetMessages();
+  // A box of loading about the chunk itself (damaged, newer, of a key this program lacks);
+  // left out while the caller names what was passed over (restoreLastChain).
   void queuePresetMessage(int32_t style, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // The chunk walk of a restore; the caller holds the lock and has emptied the chain.
   bool restoreChunk(const uint8_t* data, int32_t size);
@@ -439,6 +442,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::vector<std::pair<int32_t, std::string>> m_heldMessages;  // style and text, guarded by the lock
   qelPresetPassedOver m_lastPresetLoad;  // of the last chunk applied, guarded by the lock
   std::atomic<int32_t> m_iMessageHold{0};
+  std::atomic<bool> m_bPassedOverToCaller{false};  // restoreLastChain runs: loading's chunk boxes left out
   std::atomic<int32_t> m_iPresetLoads{0};
 };
 

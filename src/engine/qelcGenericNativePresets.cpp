@@ -96,6 +96,7 @@ void qelcGenericNative<T, P>::releasePresetMessages() {
 
 template <typename T, int P>
 void qelcGenericNative<T, P>::queuePresetMessage(int32_t style, const char* format, ...) {
+  if (m_bPassedOverToCaller.load()) return;
   char text[1024];
   va_list args;
   va_start(args, format);
@@ -141,6 +142,16 @@ bool qelcGenericNative<T, P>::setPreset(const void* chunk, int32_t size, bool fr
   releasePresetMessages();
   --m_iPresetLoads;
   return result;
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::restoreLastChain(const void* chunk, int32_t size) {
+  // The caller's one box names all that loading passed over: loading's boxes would say it
+  // a second time.
+  m_bPassedOverToCaller = true;
+  const bool taken = setPreset(chunk, size, false);
+  m_bPassedOverToCaller = false;
+  return taken;
 }
 
 template <typename T, int P>
@@ -370,6 +381,7 @@ QEL_ENGINE_MEMBER(void, releasePresetMessages, ())
 QEL_ENGINE_MEMBER(void, queuePresetMessage, (int32_t, const char*, ...))
 QEL_ENGINE_MEMBER(void, postMessage, (int32_t, const std::string&))
 QEL_ENGINE_MEMBER(bool, setPreset, (const void*, int32_t, bool))
+QEL_ENGINE_MEMBER(bool, restoreLastChain, (const void*, int32_t))
 QEL_ENGINE_MEMBER(bool, getPreset, (std::vector<uint8_t>&))
 QEL_ENGINE_MEMBER(bool, OnSetPreset, (const void*, int32_t, bool))
 QEL_ENGINE_MEMBER(bool, OnGetPreset, (std::vector<uint8_t>&, bool))

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, WrapperAnswersItself,
     ::testing::Values(
         NeutralRow{"setPreset", [](qelFormatWrapper& w) { return double(w.setPreset("x", 1, false)); }, 0},
+        NeutralRow{"restoreLastChain", [](qelFormatWrapper& w) { return double(w.restoreLastChain("x", 1)); }, 0},
         NeutralRow{"getPreset", [](qelFormatWrapper& w) { std::vector<uint8_t> v; return double(w.getPreset(v)); }, 0},
         NeutralRow{"lastPresetLoad", [](qelFormatWrapper& w) { return double(w.lastPresetLoad().empty()); }, 1},
         NeutralRow{"takeLevelsChanged", [](qelFormatWrapper& w) { return double(w.takeLevelsChanged()); }, 0},

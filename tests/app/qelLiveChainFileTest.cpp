@@ -31,7 +31,7 @@ class ChainEngine : public qelRecordingEngine {
     out.assign(chain.begin(), chain.end());
     return true;
   }
-  bool setPreset(const void* data, int32_t size, bool) override {
+  bool restoreLastChain(const void* data, int32_t size) override {
     return std::string(static_cast<const char*>(data), static_cast<size_t>(size)).rfind("chain", 0) == 0;
   }
 };

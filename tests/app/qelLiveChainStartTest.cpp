@@ -1,8 +1,10 @@
 // A damaged "/live_preset.dat" at start, as the program meets it: the real engine, with the
 // program's own hooks, reads the chain the last exit wrote and then damaged on disk; the
-// start keeps the file aside before anything can write over it and names in one box all
-// that loading passed over and where the file is kept; the exit then writes the chain that
-// opened, and the kept file stays as it was, byte for byte.
+// start keeps the file aside before anything can write over it and names in one box, the
+// only box of the start, all that loading passed over and where the file is kept (loading's
+// own boxes on the chunk, which a program loaded from a bank still shows, are left out);
+// the exit then writes the chain that opened, and the kept file stays as it was, byte for
+// byte.
 
 #include "app/host/qelFormatWrapperLive.h"
 #include "app/main/qelLiveChainFile.h"
@@ -161,6 +163,10 @@ const DamageRow kDamage[] = {
      kRestoredWithout, {"record 2 \"future_amp\": runs past the end of the file; left out"}, {"chorus"}},
     {"WrongVersion", [](std::string& c, const Layout&) { setWord(c, 4, 12); }, kNotRestored,
      {"The program data is not a preset."}, {}},
+    {"KeyThisProgramLacks", [](std::string& c, const Layout&) { setWord(c, 8, 77); }, kNotRestored,
+     {"This program is outdated!\nTo load this preset you need to update the program.\nPlease visit "
+      "www.brennix-electronics.example for updates.\n\nError message: Preset is using utility key 77."},
+     {}},
 };
 
 TEST_F(LiveChainStart, ADamagedChainIsKeptAsideNamedInOneBoxAndNeverWrittenOver) {
@@ -188,9 +194,9 @@ TEST_F(LiveChainStart, ADamagedChainIsKeptAsideNamedInOneBoxAndNeverWrittenOver)
         text += "\n" + line;
       }
       text += "\n\nThe file as it was is kept as\n" + aside;
-      ASSERT_FALSE(boxes.shown.empty());
-      EXPECT_EQ(boxes.shown.back().text, text);
-      EXPECT_EQ(boxes.shown.back().style, 0x104);
+      ASSERT_EQ(boxes.shown.size(), 1u) << "the start's summary is its only box";
+      EXPECT_EQ(boxes.shown[0].text, text);
+      EXPECT_EQ(boxes.shown[0].style, 0x104);
     }
     // The exit writes the chain that opened; the kept file stays as the start found it.
     ASSERT_TRUE(file.write());
@@ -201,18 +207,51 @@ TEST_F(LiveChainStart, ADamagedChainIsKeptAsideNamedInOneBoxAndNeverWrittenOver)
   }
 }
 
+// Loading's own box on a damaged chunk stays where nothing else names the damage: the same
+// bytes loaded as a host or a bank hands them over show it.
+TEST_F(LiveChainStart, LoadingElsewhereStillShowsItsOwnBoxOnTheChunk) {
+  const Layout layout = layoutOf(saved);
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    const char* box;  // how loading's own box begins
+  } rows[] = {
+      {"a record of a damaged length", [&](std::string& c) { setWord(c, layout.first + 36, layout.firstLength - 1); },
+       "Preset information may be corrupt."},
+      {"a key this program lacks", [](std::string& c) { setWord(c, 8, 77); }, "This program is outdated!"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string damaged = saved;
+    row.damage(damaged);
+    qelTestWriteFile(path, damaged);
+    std::filesystem::remove(path + ".unreadable");
+    qelTestMessagePresenter boxes;
+    start();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("\n\nThe file as it was is kept as\n" + path + ".unreadable"),
+              std::string::npos)
+        << "the start's summary: " << boxes.shown[0].text;
+    boxes.shown.clear();
+    engine().setPreset(damaged.data(), static_cast<int32_t>(damaged.size()), false);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind(row.box, 0), 0u) << boxes.shown[0].text;
+  }
+}
+
 // A file that holds nothing (a disk that failed under it, a hand-made file): the rack
-// opens as at a first start, one box says that the last chain was empty, and the exit
-// writes the chain of the session there again.
-TEST_F(LiveChainStart, AnEmptyFileSaysInOneBoxThatTheLastChainWasEmpty) {
+// opens as at a first start, one box says that the file held nothing, so no chain was
+// restored, and the exit writes the chain of the session there again.
+TEST_F(LiveChainStart, AnEmptyFileSaysInOneBoxThatTheFileHeldNothing) {
   qelTestWriteFile(path, "");
   qelTestMessagePresenter boxes;
   qelLiveChainFile& file = start();
   EXPECT_TRUE(chain().empty()) << "no bank to start from: the rack opens empty";
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
-            "The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes):\n" + path +
-                "\n\nThe rack opens empty.");
+            "No chain was restored: the file that keeps the last chain for the next start holds nothing (0 "
+            "bytes):\n" +
+                path + "\n\nThe rack opens empty.");
   EXPECT_FALSE(std::filesystem::exists(path + ".unreadable")) << "nothing to keep";
   ASSERT_TRUE(file.write());
   EXPECT_EQ(qelTestReadFile(path), chunkNow());
@@ -254,8 +293,7 @@ TEST_F(LiveChainStart, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   for (int n = 2; n <= 99; ++n) qelTestWriteFile(path + ".unreadable." + std::to_string(n), "kept before");
   qelTestMessagePresenter boxes;
   qelLiveChainFile& file = start();
-  // Loading's own box on the cut record comes first; the start's box closes the start.
-  ASSERT_EQ(boxes.shown.size(), 2u);
+  ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown.back().text.find("The file could not be kept aside, so it is not replaced while the program "
                                      "runs:\nchanges to the chain are not saved for the next start.\n(" +
                                      path + ")"),

@@ -26,8 +26,7 @@ class ChunkEngine : public qelRecordingEngine {
     out = chunk;
     return gives;
   }
-  bool setPreset(const void* data, int32_t size, bool fromBank) override {
-    EXPECT_FALSE(fromBank);
+  bool restoreLastChain(const void* data, int32_t size) override {
     const auto* p = static_cast<const uint8_t*>(data);
     received.emplace_back(p, p + size);
     return true;
@@ -76,9 +75,9 @@ TEST_F(LivePresetFixture, NoFileRestoresNothingAndSaysNothing) {
   EXPECT_TRUE(presenter.shown.empty()) << "the normal first run";
 }
 
-// A file that holds nothing restores nothing: one box says that the last chain was empty
-// and what the rack opens with instead; nothing is kept aside, for nothing is lost.
-TEST_F(LivePresetFixture, AnEmptyFileSaysInOneBoxThatTheLastChainWasEmpty) {
+// A file that holds nothing restores nothing: one box says that the file held nothing and
+// what the rack opens with instead; nothing is kept aside, for nothing is lost.
+TEST_F(LivePresetFixture, AnEmptyFileSaysInOneBoxThatTheFileHeldNothing) {
   const struct {
     int32_t modules;
     const char* opens;
@@ -94,8 +93,9 @@ TEST_F(LivePresetFixture, AnEmptyFileSaysInOneBoxThatTheLastChainWasEmpty) {
     EXPECT_TRUE(engine.received.empty());
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].text,
-              "The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes):\n" + path +
-                  "\n\n" + row.opens);
+              "No chain was restored: the file that keeps the last chain for the next start holds nothing (0 "
+              "bytes):\n" +
+                  path + "\n\n" + row.opens);
     EXPECT_EQ(presenter.shown[0].style, 0x104);
     EXPECT_EQ(log.count(QEL_LOG_WARNING, "is empty: there is no chain to restore"), 1);
     EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));

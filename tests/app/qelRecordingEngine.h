@@ -163,4 +163,5 @@ class qelRecordingEngine : public II_miscNativeAccess {
   void deleteModuleFromStock(const char* ) override { record("deleteModuleFromStock"); }
   qelPresetPassedOver lastPresetLoad() override { record("lastPresetLoad"); return {}; }
   bool takeLevelsChanged() override { return {}; }
+  bool restoreLastChain(const void* , int32_t ) override { record("restoreLastChain"); return {}; }
 };

@@ -3,8 +3,8 @@
 # window manager with a JACK dummy server:
 #   1. a plug-in opening note that names no library (damaged bytes): no box, one log
 #      line, the note gone, the plug-in list untouched;
-#   2. an empty (0-byte) live_preset.dat: one box says that the last chain was empty;
-#      the exit writes the chain there again;
+#   2. an empty (0-byte) live_preset.dat: one box says that the file held nothing, so no
+#      chain was restored; the exit writes the chain there again;
 #   3. a damaged preferences.dat: the device dialog comes again and says why; the damaged
 #      file is kept beside it byte for byte;
 #   4. preferences that chose JACK, started with no JACK server of that name: the device
@@ -127,10 +127,10 @@ STEP=2-empty-chain
 : >"$QEL_DATA/live_preset.dat"
 if start empty-chain; then
   boxes=$(qel_box_count 8)
-  told=$(qel_log_boxes "$QEL_DATA" | grep -c 'The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes)')
+  told=$(qel_log_boxes "$QEL_DATA" | grep -c 'No chain was restored: the file that keeps the last chain for the next start holds nothing (0 bytes)')
   qel_quit || fail "$STEP" "File -> Exit does not end the program"
   if ((boxes == 1 && told == 1)) && [[ -s $QEL_DATA/live_preset.dat && ! -e $QEL_DATA/live_preset.dat.unreadable ]]; then
-    pass "$STEP one box says that the last chain was empty; the exit wrote the chain again"
+    pass "$STEP one box says that the file held nothing, so no chain was restored; the exit wrote the chain again"
   else
     fail "$STEP" "boxes $boxes, told $told (see $STEP-box.png); chain written at exit: $([[ -s $QEL_DATA/live_preset.dat ]] && echo yes || echo no)"
   fi

@@ -10,7 +10,9 @@
 #      the program list shows the same;
 #   4. program DELETE answered Yes: the same, and program 1 stays;
 #   5. bank DELETE answered Yes (the last bank, which is emptied): the same, and the bank
-#      keeps its programs.
+#      keeps its programs;
+#   6. the bank renamed "Stage" and the question before the rack is stored answered Yes:
+#      the same, and the box says that the bank was not renamed "Stage" and keeps its name.
 #
 #   storeFailure.sh OUTDIR
 #
@@ -135,6 +137,19 @@ told=$(box_count)
 key bank delete
 yes_to_question 5 && refused 5 "$((told + 1))" "Bank 0 \"$bank\" was not deleted." "Its file could not be written:" \
   "$reason" "Nothing was deleted: the bank keeps its programs"
+
+# ---- 6. bank rename answered Yes: a rename stores the rack into the shown program ---------
+told=$(box_count)
+qel_geometry "$main"
+xdotool mousemove $((WX + QEL_HEADER_LIST_X)) $((WY + QEL_HEADER_BANK_Y)) sleep 0.1 click 1
+sleep 0.8
+xdotool key ctrl+a
+type_text Stage
+yes_to_question 6 && refused 6 "$((told + 1))" \
+  "Bank 0 was not renamed \"Stage\": it keeps its name \"$bank\", and program 1 \"Lead\" was not stored." \
+  "Bank 0 \"$bank\" could not be written:" "$reason" "Nothing was stored"
+[[ "$(qel_bank_name "$bank0")" == "$bank" ]]
+verdict $? 6 "bank 0 keeps its name '$bank'" "bank 0 is named '$(qel_bank_name "$bank0")'"
 
 qel_file_exit "$main"
 qel_wait_program_exit 60 || { fail 6 "the program still runs after File -> Exit"; kill "$QEL_PROGRAM_PID" 2>/dev/null; }

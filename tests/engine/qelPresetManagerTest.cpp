@@ -6,6 +6,7 @@
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestUnwritableFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,36 @@ TEST_F(PresetManager, BankExportImportRoundTrip) {
             qelTestReadFile(banks + "/0.bank"));
   EXPECT_FALSE(m.getBankFileData(50, data));
   EXPECT_EQ(data.iLength, 0);
+}
+
+// A data folder without a banks folder, where none can be made (a read-only folder): the
+// first bank file a store, NEW or IMPORT would write is not made, and each answer gives
+// that as the reason, naming the bank file.
+TEST_F(PresetManager, ABanksFolderThatCannotBeMadeIsTheStoresReason) {
+  const std::string source = qelTestDataDir() + "/set.bank";
+  qelTestWriteFile(source, qelBankBytes("Live set", {{0, "a", "A"}}));
+  qelTestUnwritableFolder folder;
+  if (folder.reason().empty()) GTEST_SKIP() << "no read-only folder can be made here";
+  qelResetAppPaths();
+  qelSetInstallationDir(folder.dir());
+  qelSetDataDir("");
+  qelPresetManager m(0);
+  const std::string bank0 = folder.dir() + "/banks/0.bank";
+  const std::string why = "The folder for banks could not be made: " + folder.reason() + "\n(" + bank0 + ")";
+  const uint8_t one = 1;
+  const qelStoreResult stored = m.store("", 0, "Clean", -1, &one, 1);
+  EXPECT_EQ(stored.failure, qelStoreResult::Failure::NotWritten);
+  EXPECT_EQ(stored.box, "The new program \"Clean\" was not stored.\nBank 0 \"Empty bank\" could not be written:\n" +
+                            why + "\n\nNothing was stored: the bank file stays as it was.");
+  const qelStoreResult made = m.newBank();
+  EXPECT_EQ(made.failure, qelStoreResult::Failure::NotWritten);
+  EXPECT_EQ(made.box, "Its file could not be written:\n" + why);
+  const qelStoreResult imported = m.importBank(source);
+  EXPECT_EQ(imported.failure, qelStoreResult::Failure::NotWritten);
+  EXPECT_EQ(imported.box, "The bank could not be imported from\n" + source +
+                              "\nIts new bank file could not be written:\n" + why + "\n\nNo bank was added.");
+  EXPECT_FALSE(std::filesystem::exists(folder.dir() + "/banks"));
+  EXPECT_TRUE(m.getCachedBankNames().empty());
 }
 
 TEST_F(PresetManager, NoDataDirectoryMeansNoBankFiles) {

@@ -227,6 +227,8 @@ bool qelFormatWrapper::setPreset(const void* , int32_t , bool ) { return {}; }
 qelPresetPassedOver qelFormatWrapper::lastPresetLoad() { return {}; }
 // The wrapper has no levels of its own to move.
 bool qelFormatWrapper::takeLevelsChanged() { return false; }
+// Nor a chain of its own, as setPreset.
+bool qelFormatWrapper::restoreLastChain(const void*, int32_t) { return {}; }
 bool qelFormatWrapper::getPreset(std::vector<uint8_t>& ) { return {}; }
 bool qelFormatWrapper::setBankData(const void* , int32_t ) { return {}; }
 bool qelFormatWrapper::getBankData(std::vector<uint8_t>& ) { return {}; }

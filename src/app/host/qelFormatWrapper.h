@@ -186,6 +186,7 @@ class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
   void deleteModuleFromStock(const char* typeName) override;
   qelPresetPassedOver lastPresetLoad() override;
   bool takeLevelsChanged() override;
+  bool restoreLastChain(const void* chunk, int32_t size) override;
 
  protected:
   // The engine in a slot; null when empty. Tests put their own engines here.

@@ -91,10 +91,12 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
   const bool sized = f && fstat(fileno(f.get()), &st) == 0;
   const std::uintmax_t size = sized ? static_cast<std::uintmax_t>(st.st_size) : 0;
   if (sized && size == 0) {
-    // Nothing is lost, but the user expects the chain of the last run.
+    // Nothing is lost, but the user expects the chain of the last run. What the file held
+    // before it was emptied (a disk that failed under it, a hand-made file) no one can tell.
     QEL_LOG(QEL_LOG_WARNING, "%s is empty: there is no chain to restore", path.c_str());
     qelMessage(kQelBoxOkWarning,
-               "The last chain was empty: the file that keeps it for the next start holds nothing (0 bytes):\n%s\n\n%s",
+               "No chain was restored: the file that keeps the last chain for the next start holds nothing (0 "
+               "bytes):\n%s\n\n%s",
                path.c_str(),
                engine.getModuleCount() > 0 ? "The rack opens with the program the lists show, as at a first start."
                                            : "The rack opens empty.");
@@ -111,7 +113,8 @@ qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::s
     return keepAside(path, passed);
   }
   f.reset();
-  const bool taken = engine.setPreset(chunk.data(), static_cast<int32_t>(chunk.size()), false);
+  // What loading passes over is named in the one box below, not in loading's own boxes.
+  const bool taken = engine.restoreLastChain(chunk.data(), static_cast<int32_t>(chunk.size()));
   passed = engine.lastPresetLoad();
   if (!taken && passed.refusal.empty()) passed.refusal = "The program data is not a preset.";
   if (!passed.empty()) return keepAside(path, passed);

@@ -20,7 +20,7 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, std
 enum class qelLivePresetResult {
   None,        // no file: the normal first run
   Empty,       // a file that holds nothing: the start plays what a first run plays, and
-               // one box says that the last chain was empty
+               // one box says that the file held nothing
   Applied,     // the engine took the whole chunk
   Unreadable,  // not read whole (the file could not be read, the engine refused it, or
                // loading passed over some of it): the file as it was is kept aside, and the
@@ -28,7 +28,8 @@ enum class qelLivePresetResult {
   Unkept,      // as Unreadable, but the file could not be kept aside: it must not be
                // written over
 };
-// Applies the file as a chunk that did not come from a bank; restored, when given, receives
-// the chunk when it was applied whole (Applied) and is emptied otherwise.
+// Applies the file as a chunk that did not come from a bank (restoreLastChain); restored,
+// when given, receives the chunk when it was applied whole (Applied) and is emptied
+// otherwise. Of a file not read whole the user hears in one box alone.
 qelLivePresetResult qelApplyLivePreset(II_miscNativeAccess& engine, const std::string& path,
                                        std::vector<uint8_t>* restored = nullptr);

@@ -12,6 +12,7 @@
 #include "framework/qelUtf32Field.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -335,14 +336,22 @@ int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t 
 namespace {
 
 // The words of a store that did not happen: what was not done, to which program (or, for a
-// bank DELETE, which bank) of which bank, why, and what stays.
+// bank DELETE, which bank) of which bank, why, and what stays. A store that renames the
+// bank says first which name the bank was not given and which it keeps.
 struct StoreWords {
   enum class Act { Store, RemoveProgram, RemoveBank };
   Act act;
   std::string program;  // "Program 2 \"Lead\"", or "The new program \"New program\"", or the bank deleted
   std::string bank;     // "Bank 0 \"Mine\""
+  std::string renamed;  // "Bank 0 was not renamed \"Stage\": it keeps its name \"Mine\""; empty: no rename
 
-  std::string notDone() const { return program + (act == Act::Store ? " was not stored." : " was not deleted."); }
+  std::string notDone() const {
+    const std::string what = program + (act == Act::Store ? " was not stored." : " was not deleted.");
+    if (renamed.empty()) return what;
+    std::string rest = what;
+    rest[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0])));
+    return renamed + ", and " + rest;
+  }
   std::string nothing() const {
     switch (act) {
       case Act::Store: return "Nothing was stored: the bank file stays as it was.";
@@ -379,7 +388,7 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
   StoreWords say{data ? StoreWords::Act::Store : StoreWords::Act::RemoveProgram,
                  programIndex >= 0 ? qelFormatted("Program %d \"%s\"", programIndex, programName.c_str())
                                    : "The new program \"" + programName + "\"",
-                 qelFormatted("Bank %d", bankId)};
+                 qelFormatted("Bank %d", bankId), {}};
   const std::string path = getBankFileName(bankId);
   // Data of no bytes would be a record that holds no program.
   if (bankId >= QEL_BANK_COUNT || size < 0 || (data && size == 0) || path.empty())
@@ -391,7 +400,8 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
   qelBankHeader header{};
   std::vector<qelProgramRecord> records;
   std::vector<std::string> passedOver;
-  if (!fileExists(path)) {
+  const bool existed = fileExists(path);
+  if (!existed) {
     // A fresh data directory has no banks: the first save creates the bank (and its folder).
     header = newBankHeader(bankId, kEmptyBankName);
   } else if (!readBank(path, header, &records, &passedOver)) {
@@ -399,7 +409,13 @@ qelStoreResult qelPresetManager::storeProgram(const std::string& bankName, int32
   }
   const std::string shownName = nameOf(header.name);
   say.bank = qelFormatted("Bank %d \"%s\"", bankId, shownName.c_str());
-  if (!bankName.empty()) qelStringToUtf32Buffer(bankName, header.name, sizeof header.name);
+  if (!bankName.empty()) {
+    qelStringToUtf32Buffer(bankName, header.name, sizeof header.name);
+    // Named as the field keeps it: a name cut to the name the bank has is no rename.
+    if (const std::string given = nameOf(header.name); existed && given != shownName)
+      say.renamed = "Bank " + std::to_string(bankId) + " was not renamed \"" + given + "\": it keeps its name \"" +
+                    shownName + "\"";
+  }
 
   // The record that holds a number is its Program; the others stay as they stand.
   const std::vector<qelBankRecordWalk::Kind> kinds = qelBankRecordWalk::kindsOf(records);
@@ -516,7 +532,7 @@ qelStoreResult qelPresetManager::deleteBank(int32_t bankId) {
   qelBankHeader header{};
   const bool read = readBank(path, header, nullptr);
   const std::string name = qelFormatted("Bank %d", bankId) + (read ? " \"" + nameOf(header.name) + "\"" : "");
-  const StoreWords say{StoreWords::Act::RemoveBank, name, name};
+  const StoreWords say{StoreWords::Act::RemoveBank, name, name, {}};
   std::string why;
   if (existing.size() == 1) {
     // The last bank is emptied rather than removed; a bank that cannot be read is never

@@ -351,7 +351,14 @@ qelStoreResult qelPresetManager::importBank(const std::string& source, const Rec
   const std::string path = getBankFileName(id);
   const bool written = writeBank(path, header, &records, &why);
   buildCache();
-  if (!written) return refuse(Failure::NotWritten, "The new bank could not be written: " + why);
+  if (!written) {
+    // The reason is the new bank file's, named under it; the file read is what was imported.
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s could not be written: %s", qelHtmlEscape(source).c_str(),
+            qelHtmlEscape(path).c_str(), qelHtmlEscape(why).c_str());
+    return qelStoreResult::notDone(Failure::NotWritten, "The bank could not be imported from\n" + source +
+                                                            "\nIts new bank file could not be written:\n" + why +
+                                                            "\n(" + path + ")\n\nNo bank was added.");
+  }
   if (beyond == 0) return qelStoreResult::done(id);
   return qelStoreResult::done(
       id, qelFormatted("The bank was imported with its first %d programs: a bank holds no more.\n%d further %s in "

@@ -2,8 +2,10 @@
 // the real engine, into a bank that cannot be written (a read-only file, a file the system
 // refuses to replace, a full disk, a read-only folder) and into a full bank: one box names
 // the program, the bank and the reason and says that nothing was stored, the bank file
-// stays byte for byte, the lists show what the file holds, and the rack plays on. The
-// bank's DELETE likewise, of one bank of two (its file removed) and of the last (emptied).
+// stays byte for byte, the lists show what the file holds, and the rack plays on; a rename
+// of the bank also says which name the bank keeps. The bank's DELETE likewise, of one bank
+// of two (its file removed) and of the last (emptied), and the bank's IMPORT, whose new
+// bank file cannot be written.
 
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelExchangeTestKit.h"
@@ -129,7 +131,8 @@ std::vector<Gesture> gestures() {
          t.view.bank.text = "Stage";
          t.logic->onBankRenamed();
        },
-       "Program 1 \"Lead\" was not stored.", kNothingStored},
+       "Bank 0 was not renamed \"Stage\": it keeps its name \"Mine\", and program 1 \"Lead\" was not stored.",
+       kNothingStored},
       {"bank row SAVE", [](StoreFailure& t) { t.logic->onSaveBank(); }, "Program 1 \"Lead\" was not stored.",
        kNothingStored},
       {"IMPORT as a new program",
@@ -183,21 +186,27 @@ std::vector<Way> ways() {
   };
 }
 
+// A fresh view and no boxes, then the bank made unwritable as way says, for as long as
+// handle lives; false (and logged) where this machine cannot make it that way.
+bool makeUnwritable(StoreFailure& t, const Way& way, std::string& reason, std::shared_ptr<void>& handle) {
+  t.view = ListView{};
+  t.boxes.shown.clear();
+  handle = way.make(t, reason);
+  if (!reason.empty()) return true;
+  GTEST_LOG_(INFO) << "no read-only folder can be made here: " << way.name << " left out";
+  return false;
+}
+
 TEST_F(StoreFailure, EveryStoreIntoABankThatCannotBeWrittenSaysSoOnceAndChangesNothing) {
   const std::string before = lists();
   ASSERT_EQ(before, "0:Mine / 0:Clean 1:Lead 2:Solo");
   for (const Way& way : ways()) {
     for (const Gesture& g : gestures()) {
       SCOPED_TRACE(std::string(way.name) + ", " + g.name);
-      view = ListView{};
-      boxes.shown.clear();
       std::string reason;
       {
-        const std::shared_ptr<void> unwritable = way.make(*this, reason);
-        if (reason.empty()) {
-          GTEST_LOG_(INFO) << "no read-only folder can be made here: " << way.name << " left out";
-          break;
-        }
+        std::shared_ptr<void> unwritable;
+        if (!makeUnwritable(*this, way, reason, unwritable)) break;
         g.act(*this);
         EXPECT_EQ(errorTexts(), std::vector<std::string>{g.notDone + "\nBank 0 \"Mine\" could not be written:\n" +
                                                          reason + "\n(" + bankFile(0) + ")\n\n" + g.nothing});
@@ -249,15 +258,10 @@ TEST_F(StoreFailure, ABankDeleteThatCannotBeDoneSaysSoOnceAndChangesNothing) {
       // Removing a file takes no room on the disk: only the last bank's rewrite meets a full one.
       if (!row.lastBank && std::string(way.name) == "full disk") continue;
       SCOPED_TRACE(std::string(row.name) + ", " + way.name);
-      view = ListView{};
-      boxes.shown.clear();
       std::string reason;
       {
-        const std::shared_ptr<void> unwritable = way.make(*this, reason);
-        if (reason.empty()) {
-          GTEST_LOG_(INFO) << "no read-only folder can be made here: " << way.name << " left out";
-          continue;
-        }
+        std::shared_ptr<void> unwritable;
+        if (!makeUnwritable(*this, way, reason, unwritable)) continue;
         logic->onDeleteBank();
         EXPECT_EQ(errorTexts(), std::vector<std::string>{"Bank 0 \"Mine\" was not deleted.\nIts file could not be " +
                                                          std::string(row.how) + ":\n" + reason + "\n(" + bankFile(0) +
@@ -293,10 +297,9 @@ TEST_F(StoreFailure, ANewProgramInAFullBankSaysTheBankIsFull) {
     ASSERT_EQ(store.savePresetToBank("", 0, "P" + std::to_string(i), i, &one, 1), i);
   held = qelTestReadFile(bankFile(0));
   const std::string listed = lists();
-  const auto full = [](const std::string& program) {
-    return "The new program \"" + program + "\" was not stored.\nBank 0 \"Mine\" is full: all 128 program numbers "
-           "are taken.\n\nDelete a program you no longer need from this bank, or make a new bank with the bank's "
-           "NEW and store the program there.";
+  const auto full = [](const std::string& notStored) {
+    return notStored + "\nBank 0 \"Mine\" is full: all 128 program numbers are taken.\n\nDelete a program you no "
+           "longer need from this bank, or make a new bank with the bank's NEW and store the program there.";
   };
   for (const Gesture& g : gestures()) {
     const std::string name = g.name;
@@ -305,7 +308,8 @@ TEST_F(StoreFailure, ANewProgramInAFullBankSaysTheBankIsFull) {
     view = ListView{};
     boxes.shown.clear();
     g.act(*this);
-    EXPECT_EQ(errorTexts(), std::vector<std::string>{full(name == "IMPORT as a new program" ? "Solo" : "New program")});
+    const std::string program = name == "IMPORT as a new program" ? "Solo" : "New program";
+    EXPECT_EQ(errorTexts(), std::vector<std::string>{full("The new program \"" + program + "\" was not stored.")});
     EXPECT_EQ(qelTestReadFile(bankFile(0)), held);
     EXPECT_EQ(lists(), listed);
     EXPECT_EQ(engine->getCurrentProgramId(), 1);
@@ -313,14 +317,58 @@ TEST_F(StoreFailure, ANewProgramInAFullBankSaysTheBankIsFull) {
                             [](const std::string& c) { return c.rfind("edit program", 0) == 0; }),
               0);
   }
-  // A bank renamed with no program shown would store a new one: it says the same.
+  // A bank renamed with no program shown would store a new one: it says so, and which name
+  // the bank keeps.
   view = ListView{};
   view.bank.text = "Stage";
   view.program = {true, false, "", 0};
   boxes.shown.clear();
   logic->onBankRenamed();
-  EXPECT_EQ(errorTexts(), std::vector<std::string>{full("New program")});
+  EXPECT_EQ(errorTexts(), std::vector<std::string>{full("Bank 0 was not renamed \"Stage\": it keeps its name "
+                                                        "\"Mine\", and the new program \"New program\" was not "
+                                                        "stored.")});
   EXPECT_EQ(qelTestReadFile(bankFile(0)), held);
+}
+
+// The bank row's IMPORT of a bank file whose new bank cannot be written (a banks folder
+// that cannot be written, a full disk, a file the system refuses to put in place): one box
+// names the bank file read as what was imported, and under the reason the new bank file
+// that could not be written; no bank is added, and every bank file stays as it was.
+TEST_F(StoreFailure, ABankImportThatCannotWriteItsNewBankSaysWhichFileAndChangesNothing) {
+  const std::string source = folder + "/stage.bank";
+  fs::copy_file(bankFile(0), source);
+  const std::string before = lists();
+  for (const Way& way : ways()) {
+    // A bank imported is a new file: a read-only bank file elsewhere does not stop it.
+    if (std::string(way.name) == "read-only file") continue;
+    SCOPED_TRACE(way.name);
+    std::string reason;
+    {
+      std::shared_ptr<void> unwritable;
+      if (!makeUnwritable(*this, way, reason, unwritable)) continue;
+      chooser.paths.push_back(source);
+      logic->onImportBank();
+      EXPECT_EQ(errorTexts(), std::vector<std::string>{"The bank could not be imported from\n" + source +
+                                                       "\nIts new bank file could not be written:\n" + reason +
+                                                       "\n(" + bankFile(1) + ")\n\nNo bank was added."});
+      std::vector<std::string> files;
+      for (const auto& e : fs::directory_iterator(qelTestDataDir() + "/banks")) {
+        files.push_back(e.path().filename().string());
+        EXPECT_EQ(qelTestReadFile(e.path().string()), held) << e.path();
+      }
+      EXPECT_EQ(files, bankFiles) << "no bank file is added, and no temporary file is left";
+    }
+    EXPECT_EQ(lists(), before);
+    EXPECT_EQ(engine->getCurrentBank(), 0);
+    EXPECT_EQ(engine->getCurrentProgramId(), 1);
+    EXPECT_EQ(mix(), 55.0f);
+  }
+  // Once the banks folder can be written the same file is imported as bank 1.
+  boxes.shown.clear();
+  chooser.paths.push_back(source);
+  logic->onImportBank();
+  EXPECT_TRUE(errorTexts().empty());
+  EXPECT_EQ(lists(), "0:Mine /1:Mine / 0:Clean 1:Lead 2:Solo");
 }
 
 }  // namespace
