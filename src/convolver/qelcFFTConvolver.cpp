@@ -268,7 +268,7 @@ bool qelcFFTConvolver<T, P, log2N, N>::showLoadFailure() {
   m_bLoadFailed = false;
   if (m_bOpenFailed) qelMessage(kQelBoxOkError, "%s", qelImpulseFormat::notOpened(m_sFailedPath.utf8_string()).c_str());
   m_bOpenFailed = false;
-  qelMessage(4, "Could not load file %s%s", m_sFailedPath.utf8_str().data(), m_sFailureDetail.c_str());
+  qelMessage(kQelBoxOk, "Could not load file %s%s", m_sFailedPath.utf8_str().data(), m_sFailureDetail.c_str());
   return true;
 }
 

@@ -106,7 +106,7 @@ void qelcGenericNative<T, P>::setupLogging() {
   if (!wanted && qelIsShiftKeyDown()) {
     const std::string text =
         "Press YES to turn logging ON.\nThe following log file will be created:\n\n" + qelDataDir() + "/Session.htm";
-    wanted = qelMessage(0xA, "%s", text.c_str()) == 0x2;
+    wanted = qelMessage(kQelBoxYesNo, "%s", text.c_str()) == kQelAnswerYes;
   }
   if (!wanted || logPath.empty()) {
     qelLogSetEnabled(false);

@@ -20,12 +20,6 @@
 #include <functional>
 
 namespace {
-// The questions ask before a file or a program is replaced: No, which keeps it, is the
-// default key. kStyleQuestion adds the question icon.
-constexpr int32_t kStyleYesNo = 0xA | kQelMessageNoDefault;
-constexpr int32_t kStyleQuestion = 0x40A | kQelMessageNoDefault;
-constexpr int32_t kAnswerYes = 0x2;
-constexpr int32_t kAnswerNo = 0x8;
 constexpr size_t kListedFiles = 8;
 constexpr const char* kBankExtension = "bank";
 
@@ -82,7 +76,7 @@ bool mayImportWithout(int32_t assignmentsLeftOut, const char* yesDoes) {
   if (assignmentsLeftOut == 0) return true;
   const std::string count = assignmentsLeftOutText(assignmentsLeftOut);
   QEL_LOG(QEL_LOG_WARNING, "%s", count.c_str());
-  return qelMessage(kStyleQuestion, "%s\n\n%s", count.c_str(), yesDoes) == kAnswerYes;
+  return qelMessage(kQelBoxYesNoKeeping, "%s\n\n%s", count.c_str(), yesDoes) == kQelAnswerYes;
 }
 
 void showImportRefusal(const char* what, const std::string& path, const std::string& reason, const char* after) {
@@ -119,9 +113,10 @@ bool mayOverwrite(const std::vector<qelNamedId>& files) {
   std::string list;
   for (size_t i = 0; i < existing.size() && i < kListedFiles; ++i) list += "\n" + existing[i];
   if (existing.size() > kListedFiles) list += "\n...";
-  if (existing.size() == 1) return qelMessage(kStyleQuestion, "Overwrite file?\n%s", list.c_str()) == kAnswerYes;
-  return qelMessage(kStyleQuestion, "Overwrite %d files?\n%s", static_cast<int>(existing.size()), list.c_str()) ==
-         kAnswerYes;
+  if (existing.size() == 1)
+    return qelMessage(kQelBoxYesNoKeeping, "Overwrite file?\n%s", list.c_str()) == kQelAnswerYes;
+  return qelMessage(kQelBoxYesNoKeeping, "Overwrite %d files?\n%s", static_cast<int>(existing.size()),
+                    list.c_str()) == kQelAnswerYes;
 }
 }  // namespace
 
@@ -154,12 +149,12 @@ int32_t qelcGenericNative<T, P>::importProgram(const std::string& tag) {
   }
   int32_t target = bank >= 0 ? getCurrentProgramId() : -1;
   if (target >= 0) {
-    const int32_t answer = qelMessage(kStyleYesNo,
+    const int32_t answer = qelMessage(kQelBoxYesNoKeeping,
                                       "Replace current preset?\n\nPress No to import preset into an empty "
                                       "position,\nor Yes to replace the current preset.");
     // Escape, the close button or a box that could not be shown answer neither: no import.
-    if (answer != kAnswerYes && answer != kAnswerNo) return -1;
-    if (answer == kAnswerNo) target = -1;
+    if (answer != kQelAnswerYes && answer != kQelAnswerNo) return -1;
+    if (answer == kQelAnswerNo) target = -1;
   }
   const std::string path =
       chooseFile(getGUIWindow(), qelFileChooser::Mode::Open, tag,

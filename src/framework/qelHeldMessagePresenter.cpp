@@ -8,8 +8,7 @@
 int32_t qelHeldMessagePresenter::showModal(const std::string& text, const std::string& caption, int32_t style) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
-    const bool asks = (style & (wxYES_NO | wxCANCEL)) != 0;
-    if (m_bHolding && !asks) {
+    if (m_bHolding && !qelMessageAsks(style)) {
       bool known = false;
       for (const Held& h : m_held) known = known || (h.text == text && h.caption == caption);
       if (!known) m_held.push_back({text, caption, style});

@@ -9,7 +9,13 @@
 #include <cstdio>
 #include <mutex>
 
+// The names are the toolkit's own bits, which both boxes read.
 static_assert(kQelMessageNoDefault == wxNO_DEFAULT, "the keeping default is the toolkit's own style bit");
+static_assert(kQelBoxOk == wxOK && kQelBoxOkWarning == (wxOK | wxICON_WARNING) &&
+              kQelBoxOkError == (wxOK | wxICON_ERROR) && kQelBoxOkInfo == (wxOK | wxICON_INFORMATION));
+static_assert(kQelBoxYesNo == wxYES_NO && kQelBoxYesNoWarning == (wxYES_NO | wxICON_WARNING) &&
+              kQelBoxYesNoCancelWarning == (wxYES_NO | wxCANCEL | wxICON_WARNING));
+static_assert(kQelAnswerYes == wxYES && kQelAnswerOk == wxOK && kQelAnswerNo == wxNO && kQelAnswerCancel == wxCANCEL);
 
 namespace {
 
@@ -77,7 +83,7 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
   va_end(args);
   if (n < 0) {
     QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format ? format : "(null)");
-    return wxYES_NO;
+    return kQelBoxYesNo;
   }
   style = qelMessageIconed(style);
   QEL_LOG(QEL_LOG_STATUS, "\"%s\"", text);
@@ -92,7 +98,7 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
   int32_t result = 0;
   if (!showCounted(presenter, text, caption, style, result)) {
     QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format);
-    return wxYES_NO;
+    return kQelBoxYesNo;
   }
   // A held box only informs: the caller goes on as after OK, and the click is logged
   // when the box is really answered.

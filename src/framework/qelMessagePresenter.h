@@ -15,9 +15,10 @@ class qelMessagePresenter {
   static constexpr int32_t kHeld = -1;
 
   virtual ~qelMessagePresenter() = default;
-  // Shows a modal box (no parent, default position) and returns the answer as a wx
-  // answer flag: wxYES, wxOK, wxNO or wxCANCEL; kHeld for a box that waits to be shown
-  // later (the caller goes on as after OK); anything else means no answer.
+  // Shows a modal box (no parent, default position) of a style of qelMessage.h and returns
+  // its answer there (kQelAnswerYes, kQelAnswerOk, kQelAnswerNo or kQelAnswerCancel); kHeld
+  // for a box that waits to be shown later (the caller goes on as after OK); anything else
+  // means no answer.
   virtual int32_t showModal(const std::string& text, const std::string& caption, int32_t style) = 0;
   // True when the window is among the open top-level windows.
   virtual bool isTopLevelWindowOpen(qelWindowHandle window) = 0;

@@ -43,7 +43,6 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 std::string tr(const char* text) { return wxGetTranslation(text).ToStdString(); }
 
-constexpr int32_t kMessageDeviceLost = wxYES_NO | wxCANCEL | wxICON_WARNING;
 constexpr const char* kDeviceLostText =
     "The audio device was lost: the audio server stopped or the device was removed.\n\n"
     "Yes: try the same devices again.\n"
@@ -57,7 +56,6 @@ constexpr const char* kNoJackServerText =
     "No: choose the audio devices.\n"
     "Cancel: stay without audio (File > Audio devices chooses them later).";
 
-constexpr int32_t kMessageRestart = wxYES_NO | wxICON_WARNING;
 constexpr const char* kRestartText =
     "The audio cannot be reopened while the program runs: the audio library still holds its connection "
     "to the audio server that stopped, and does not let go of it.\n\n"
@@ -457,12 +455,12 @@ bool qelAudioHost::checkStream() {
   m_bAudioFailed = true;
   if (m_hooks.streamLost) m_hooks.streamLost();
   // The stream is closed before the box opens, so the polling timer finds nothing more to say.
-  int32_t answer = qelMessage(kMessageDeviceLost, "%s", tr(kDeviceLostText).c_str());
+  int32_t answer = qelMessage(kQelBoxYesNoCancelWarning, "%s", tr(kDeviceLostText).c_str());
   if (m_iTechnology == kHostApiJack) answer = waitForJackServer(answer);
-  if (answer == wxYES) {
+  if (answer == kQelAnswerYes) {
     // After the restart offer the user has decided; the dialog would only fail the same way.
     if (!startAudio() && !m_bRestartOffered) chooseDevices();
-  } else if (answer == wxNO) {
+  } else if (answer == kQelAnswerNo) {
     chooseDevices();
   }
   return true;
@@ -471,11 +469,11 @@ bool qelAudioHost::checkStream() {
 int32_t qelAudioHost::waitForJackServer(int32_t answer) {
   // Without its server a retry opens nothing here, and a restart would come up in a
   // session whose audio library never sees the server when it returns.
-  while (answer == wxYES) {
+  while (answer == kQelAnswerYes) {
     const qelJackServerProbe::Answer server = m_jackProbe ? m_jackProbe() : qelJackServerProbe::Answer{true, ""};
     if (server.running) break;
     QEL_LOG(QEL_LOG_WARNING, "The JACK server does not answer yet: %s", server.reason.c_str());
-    answer = qelMessage(kMessageDeviceLost, "%s", tr(kNoJackServerText).c_str());
+    answer = qelMessage(kQelBoxYesNoCancelWarning, "%s", tr(kNoJackServerText).c_str());
   }
   return answer;
 }
@@ -516,7 +514,7 @@ void qelAudioHost::refreshDevices() {
 
 void qelAudioHost::offerRestart() {
   m_bRestartOffered = true;
-  if (qelMessage(kMessageRestart, "%s", tr(kRestartText).c_str()) != wxYES) return;
+  if (qelMessage(kQelBoxYesNoWarning, "%s", tr(kRestartText).c_str()) != kQelAnswerYes) return;
   QEL_LOG(QEL_LOG_STATUS, "Restarting the program to reopen the audio");
   if (m_hooks.restartProgram) m_hooks.restartProgram();
 }

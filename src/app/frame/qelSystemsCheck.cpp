@@ -71,7 +71,7 @@ void qelSystemsCheck() {
     }
   }
   const auto t1 = std::chrono::steady_clock::now();
-  if (g_fAlgorithmError > 100.0f) qelMessage(0x4, "Algorithm error!");
+  if (g_fAlgorithmError > 100.0f) qelMessage(kQelBoxOk, "Algorithm error!");
   if (g_pQelSplash) {
     char line[64];
     std::snprintf(line, sizeof line, "Systems check %d ms.",

@@ -8,6 +8,7 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelHeldMessagePresenter.h"
 #include "framework/qelLog.h"
+#include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
 #include "modules/vsthost/qelVSThost.h"
 #include "platform/qelPlatformPaths.h"
@@ -52,7 +53,7 @@ bool MyApp::OnInit() {
   const std::string folder = qelPlatformInstallationDir();
   if (m_folderLock.take(folder) == qelDataFolderLock::State::HeldElsewhere) {
     qelWxMessagePresenter().showModal(qelDataFolderLock::runningText(folder), qelProduct::kProductName,
-                                      wxOK | wxICON_INFORMATION);
+                                      kQelBoxOkInfo);
     return false;
   }
 

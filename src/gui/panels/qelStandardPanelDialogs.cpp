@@ -33,7 +33,7 @@ void openBound(wxWindow* parent, II_miscCoreAccess& module, qelTweakBinder binde
   II_miscTweakEditorFactory* factory = qelGetTweakEditorFactory();
   if (factory != nullptr && factory->openBound(parent, module, binder, index, caption)) return;
   QEL_LOG(QEL_LOG_WARNING, "No editor for \"%s\" in this build", caption.utf8_str().data());
-  qelMessage(wxOK | wxICON_INFORMATION, "The editor \"%s\" is not available in this build.",
+  qelMessage(kQelBoxOkInfo, "The editor \"%s\" is not available in this build.",
              caption.utf8_str().data());
 }
 }  // namespace

@@ -19,18 +19,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-namespace {
-
-// Message box style: Yes and No.
-constexpr int32_t kYesNoBox = 0xA;
-// Deleting the list deletes its file, and Yes to a plug-in that crashed before may end
-// the program: No, which keeps what is there, is the default key of both.
-constexpr int32_t kDeleteListBox = kYesNoBox | kQelMessageNoDefault;
-constexpr int32_t kCrashedBox = kYesNoBox | kQelMessageNoDefault;
-constexpr int32_t kAnswerYes = 0x2;  // wxYES
-
-}  // namespace
-
 wxIMPLEMENT_DYNAMIC_CLASS(VSTpluginsgui, wxDialog);
 
 wxBEGIN_EVENT_TABLE(VSTpluginsgui, wxDialog)
@@ -235,9 +223,9 @@ void VSTpluginsgui::OnSearchTextUpdated(wxCommandEvent&) { fillPluginList(); }
 void VSTpluginsgui::OnClearSearchClick(wxCommandEvent&) { m_pSearchText->SetValue(wxString()); }
 
 void VSTpluginsgui::OnDeleteListClick(wxCommandEvent&) {
-  if (qelMessage(kDeleteListBox, "%s",
+  if (qelMessage(kQelBoxYesNoKeeping, "%s",
                  "Are you sure you wish to delete the entire list of plug-ins?\nYou must refresh the list manually.") !=
-      kAnswerYes)
+      kQelAnswerYes)
     return;
   m_list.forgetPluginList();
   fillPluginList();
@@ -264,16 +252,17 @@ void VSTpluginsgui::OnPluginListSelected(wxCommandEvent&) {
 bool VSTpluginsgui::confirmDisabled(const VSTpluginEntry& entry) {
   const bool probeCrashed = entry.iID == qelVSThost::kIdCrashed;
   if (!probeCrashed && !entry.bOpenCrashed)
-    return qelMessage(kYesNoBox, "The plug-in \"%s\" is marked as disabled.\nDo you wish to override and use it anyway?",
-                      entry.sName.c_str()) == kAnswerYes;
+    return qelMessage(kQelBoxYesNo,
+                      "The plug-in \"%s\" is marked as disabled.\nDo you wish to override and use it anyway?",
+                      entry.sName.c_str()) == kQelAnswerYes;
   // The host writes the chain before it opens such a plug-in (and does not open it where
   // the chain cannot be written).
-  return qelMessage(kCrashedBox,
+  return qelMessage(kQelBoxYesNoKeeping,
                     "The plug-in \"%s\" crashed before, %s.\nIt may end the program when it opens or runs.\n\n"
                     "The chain is written first, so a crash loses nothing: it comes back at the next start.\n"
                     "Do you wish to use it anyway?",
                     shownName(entry).c_str(),
-                    probeCrashed ? "while the scan asked it" : "while it opened") == kAnswerYes;
+                    probeCrashed ? "while the scan asked it" : "while it opened") == kQelAnswerYes;
 }
 
 void VSTpluginsgui::finishChoice() {

@@ -13,14 +13,12 @@
 
 class qelImpulseReport {
  public:
-  static constexpr int32_t kStyle = kQelBoxOkError;
-
   // Posts the texts to the engine unless path failed last time and was shown then.
   void failed(II_miscEngineServices& engine, const std::string& path, const std::vector<std::string>& texts) {
     if (m_bReported && path == m_sPath) return;
     m_bReported = true;
     m_sPath = path;
-    for (const std::string& text : texts) engine.postMessage(kStyle, text);
+    for (const std::string& text : texts) engine.postMessage(kQelBoxOkError, text);
   }
   void forget() { m_bReported = false; }
 

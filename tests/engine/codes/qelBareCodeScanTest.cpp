@@ -13,19 +13,15 @@
 // just above it ("The codes stand as numbers ...").
 
 #include "qelBareCodeScanner.h"
-#include "support/qelTestFiles.h"
+#include "qelTreeSources.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Files where a "code" is no parameter code: sample formats, text encodings, characters,
 // channel selectors.
@@ -39,37 +35,19 @@ const std::set<std::string> kOtherCodes = {
     "tests/framework/qelmmFileHandlingTest.cpp",
 };
 
-struct SourceFile {
-  std::string relative;
-  std::string text;
-};
-
-std::vector<SourceFile> treeSources() {
-  std::vector<SourceFile> files;
-  const fs::path root(QEL_SOURCE_DIR);
-  for (const char* top : {"src", "tests"})
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / top)) {
-      const std::string ext = e.path().extension().string();
-      if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-      files.push_back({fs::relative(e.path(), root).generic_string(), qelTestReadFile(e.path().string())});
-    }
-  std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
-  return files;
-}
-
 TEST(BareCodes, NoneInSourcesOrTests) {
-  const std::vector<SourceFile> files = treeSources();
+  const std::vector<qelTreeSource> files = qelTreeSources({"src", "tests"});
   ASSERT_GT(files.size(), 500u);
   // The test kits' helpers are known in the tests only: in src/ a get( or set( of the
   // same name is another function.
   qelBareCodeScanner sources, tests;
-  for (const SourceFile& f : files)
+  for (const qelTreeSource& f : files)
     if (f.relative.ends_with(".h")) {
       sources.learnRowTypes(f.text);
       tests.learnRowTypes(f.text);
       if (f.relative.starts_with("tests/")) tests.learnHelpers(f.text);
     }
-  for (const SourceFile& f : files) {
+  for (const qelTreeSource& f : files) {
     if (kOtherCodes.count(f.relative)) continue;
     const qelBareCodeScanner& scanner = f.relative.starts_with("tests/") ? tests : sources;
     for (const qelBareCode& c : scanner.scan(f.text)) {

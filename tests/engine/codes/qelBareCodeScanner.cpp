@@ -97,25 +97,6 @@ bool loneCode(const Tokens& t, size_t i, size_t end) {
   return v >= 0 && v <= kHighestCode;
 }
 
-// Top-level items between open and its closing bracket, as [from, to) ranges.
-std::vector<std::pair<size_t, size_t>> items(const Tokens& t, size_t open) {
-  std::vector<std::pair<size_t, size_t>> out;
-  const size_t close = t.closing(open);
-  if (close >= t.size()) return out;
-  size_t from = open + 1;
-  int32_t depth = 0;
-  for (size_t i = open + 1; i <= close; ++i) {
-    const std::string& s = t[i].text;
-    if (s == "(" || s == "[" || s == "{") ++depth;
-    else if ((s == ")" || s == "]" || s == "}") && depth > 0) --depth;
-    else if (depth == 0 && (s == "," || i == close)) {
-      if (i > from) out.emplace_back(from, i);
-      from = i + 1;
-    }
-  }
-  return out;
-}
-
 // The code at i: a code variable or member, or a lastParameterCode() call, ending at i.
 bool codeEndsAt(const Tokens& t, size_t i) {
   if (i >= t.size()) return false;
@@ -143,7 +124,7 @@ void learnCodeParameters(const Tokens& t, std::map<std::string, int32_t>& out) {
     size_t after = close + 1;
     while (after < t.size() && (t[after].is("const") || t[after].is("override") || t[after].is("noexcept"))) ++after;
     if (after >= t.size() || !(t[after].is("{") || t[after].is(";"))) continue;
-    const auto params = items(t, i + 1);
+    const auto params = t.items(i + 1);
     for (size_t p = 0; p < params.size(); ++p) {
       const auto [from, to] = params[p];
       size_t name = to;
@@ -308,7 +289,7 @@ class FileScan {
       addIfLone(i + 2, i + 3, "m_stockParameters[");
     if (i + 1 >= t.size() || !t[i].isIdentifier() || !t[i + 1].is("(")) return;
     const std::string& f = t[i].text;
-    const auto args = items(t, i + 1);
+    const auto args = t.items(i + 1);
     if (kFirstIsCode.count(f) && !args.empty()) addIfLone(args[0].first, args[0].second, f + "(");
     if (kSecondIsCode.count(f) && args.size() > 1) addIfLone(args[1].first, args[1].second, f + "(");
     const auto learned = m_functions.find(f);
@@ -343,7 +324,7 @@ class FileScan {
   }
 
   void list(size_t open, const std::string& form, int32_t tableLine = 0, int32_t declLine = 0) {
-    for (const auto& [from, to] : items(m_t, open)) addIfLone(from, to, form, tableLine, declLine);
+    for (const auto& [from, to] : m_t.items(open)) addIfLone(from, to, form, tableLine, declLine);
   }
 
   void comparisons(size_t i) {
@@ -435,7 +416,7 @@ class FileScan {
     if (k < t.size() && t[k].is("=")) ++k;
     if (k >= t.size() || !t[k].is("{")) return;
     const std::string form = t[i].text + "{...}";
-    for (const auto& [from, to] : items(t, k)) {
+    for (const auto& [from, to] : t.items(k)) {
       if (t[from].is("{")) list(from, form);
       else addIfLone(from, to, form);
     }
@@ -463,7 +444,7 @@ class FileScan {
   }
 
   void table(size_t open, int32_t column, const std::string& form, int32_t declLine) {
-    for (const auto& [from, to] : items(m_t, open)) {
+    for (const auto& [from, to] : m_t.items(open)) {
       size_t row = from;
       if (m_t[row].isIdentifier() && row + 1 < to) ++row;  // Case{...} inside the list
       if (m_t[row].is("{")) rowAt(row, column, form, m_t[open].line, declLine);
@@ -471,7 +452,7 @@ class FileScan {
   }
 
   void rowAt(size_t open, int32_t column, const std::string& form, int32_t tableLine, int32_t declLine) {
-    const auto cells = items(m_t, open);
+    const auto cells = m_t.items(open);
     if (static_cast<size_t>(column) < cells.size())
       addIfLone(cells[column].first, cells[column].second, form, tableLine, declLine);
   }

@@ -117,6 +117,24 @@ size_t qelSourceTokens::closing(size_t open) const {
   return m_tokens.size();
 }
 
+std::vector<std::pair<size_t, size_t>> qelSourceTokens::items(size_t open) const {
+  std::vector<std::pair<size_t, size_t>> out;
+  const size_t close = closing(open);
+  if (close >= m_tokens.size()) return out;
+  size_t from = open + 1;
+  int32_t depth = 0;
+  for (size_t i = open + 1; i <= close; ++i) {
+    const std::string& s = m_tokens[i].text;
+    if (s == "(" || s == "[" || s == "{") ++depth;
+    else if ((s == ")" || s == "]" || s == "}") && depth > 0) --depth;
+    else if (depth == 0 && (s == "," || i == close)) {
+      if (i > from) out.emplace_back(from, i);
+      from = i + 1;
+    }
+  }
+  return out;
+}
+
 std::string qelSourceTokens::commentOn(int32_t line) const {
   const auto it = m_comments.find(line);
   return it == m_comments.end() ? std::string() : it->second;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct qelSourceToken {
@@ -34,6 +35,9 @@ class qelSourceTokens {
   const qelSourceToken& operator[](size_t i) const { return m_tokens[i]; }
   // The token that closes the bracket ( [ { or < at open, or size() when none does.
   size_t closing(size_t open) const;
+  // The non-empty top-level items between the bracket at open and the one that closes it
+  // (a call's arguments, a list's elements), as [from, to) ranges of tokens.
+  std::vector<std::pair<size_t, size_t>> items(size_t open) const;
   // The text of every comment that starts on the line, joined; empty for none.
   std::string commentOn(int32_t line) const;
 

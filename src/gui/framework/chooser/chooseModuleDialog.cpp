@@ -155,7 +155,7 @@ wxPanel* chooseModuleDialog::addModuleEntry(wxPanel* listPanel, int moduleIndex)
                                    "control");
   const std::string logoFile = "skins/" + type + "_logo.jpg";
   if (!wxFileName::FileExists(qelSkinFile("/" + logoFile))) {
-    qelMessage(wxOK | wxICON_ERROR, "jpg logo for module %s does not exist.", type.c_str());
+    qelMessage(kQelBoxOkError, "jpg logo for module %s does not exist.", type.c_str());
     logo->setBitmapFile("skins/no_logo.jpg");
   } else {
     logo->setBitmapFile(wxString::FromUTF8(logoFile));
@@ -189,7 +189,7 @@ wxPanel* chooseModuleDialog::addModuleEntry(wxPanel* listPanel, int moduleIndex)
     QEL_LOG(QEL_LOG_WARNING, "Could not find ini file. Couldn't release filelock?");
     // One box per process: a skin without descriptions would raise one per module.
     if (Model::firstMissingDescription())
-      qelMessage(wxOK | wxICON_ERROR, "*.ini file for module %s does not exist.", type.c_str());
+      qelMessage(kQelBoxOkError, "*.ini file for module %s does not exist.", type.c_str());
     const std::string help = Model::helpPageFor(type);
     if (!help.empty()) wxLaunchDefaultBrowser(wxString::FromUTF8(help));
   }

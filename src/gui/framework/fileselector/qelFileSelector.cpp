@@ -249,11 +249,11 @@ bool qelFileSelector::mayUse() { return true; }
 
 bool qelFileSelector::askOverwrite(const wxString& path) {
   // The program's own question box, over the selector, which is the active window.
-  return answerAllowsOverwrite(qelMessage(wxYES_NO | wxICON_QUESTION | kQelMessageNoDefault, "Overwrite file?\n\n%s",
+  return answerAllowsOverwrite(qelMessage(kQelBoxYesNoKeeping, "Overwrite file?\n\n%s",
                                           wxFileName(path).GetFullName().utf8_str().data()));
 }
 
-bool qelFileSelector::answerAllowsOverwrite(int answer) { return answer == wxYES; }
+bool qelFileSelector::answerAllowsOverwrite(int answer) { return answer == kQelAnswerYes; }
 
 void qelFileSelector::OnCancel(wxCommandEvent&) {
   m_chosenPath.clear();

@@ -54,8 +54,8 @@ class qelFileSelector : public wxDialog, public qelFileSelectorModel {
   // The question before the existing file at path is replaced ("Overwrite file?" and the
   // file's name, in the program's question box); true only when the user answers Yes.
   static bool askOverwrite(const wxString& path);
-  // Whether an answer of the message box (wxYES, wxNO, wxCANCEL...) lets a file be
-  // replaced: only Yes does. Escape and the box's close button give wxCANCEL.
+  // Whether an answer of the message box (kQelAnswerYes, kQelAnswerNo, kQelAnswerCancel...)
+  // lets a file be replaced: only Yes does. Escape and the box's close button give Cancel.
   static bool answerAllowsOverwrite(int answer);
 
   void OnNameChanged(wxCommandEvent& event);

@@ -192,18 +192,17 @@ bool chainHeaderPanel::editSelectedBank() {
 
 bool chainHeaderPanel::confirm(const std::string& question) {
   wxWindow* gui = getMainGUI() != nullptr ? static_cast<wxWindow*>(getMainGUI()) : this;
-  return qelModalWindowStack::qelMessageText(gui, wxYES_NO | wxICON_QUESTION | kQelMessageNoDefault,
-                                             wxString::FromUTF8(question)) == wxYES;
+  return qelModalWindowStack::qelMessageText(gui, kQelBoxYesNoKeeping, wxString::FromUTF8(question)) == kQelAnswerYes;
 }
 
 void chainHeaderPanel::tellNoBankToDelete() {
-  qelMessage(wxOK | wxICON_INFORMATION,
+  qelMessage(kQelBoxOkInfo,
              "No bank is shown, so there is no bank to delete.\nChoose a bank in the bank list first.");
 }
 
 void chainHeaderPanel::tellNameKept(const std::string& text) {
   wxWindow* gui = getMainGUI() != nullptr ? static_cast<wxWindow*>(getMainGUI()) : this;
-  qelModalWindowStack::qelMessageText(gui, wxOK | wxICON_INFORMATION, wxString::FromUTF8(text));
+  qelModalWindowStack::qelMessageText(gui, kQelBoxOkInfo, wxString::FromUTF8(text));
 }
 
 void chainHeaderPanel::releaseNormalizeButton(bool input) {
@@ -258,14 +257,14 @@ bool chainHeaderPanel::openUserGuide(const std::string& name) {
     for (const std::string& dir : {qelDataDir(), qelShippedDataDir()})
       if (!dir.empty()) places += "\n" + dir;
     QEL_LOG(QEL_LOG_WARNING, "User guide %s not found", name.c_str());
-    qelMessage(wxOK | wxICON_ERROR, "The user guide %s is missing.\n\nIt was looked for in:%s", name.c_str(),
+    qelMessage(kQelBoxOkError, "The user guide %s is missing.\n\nIt was looked for in:%s", name.c_str(),
                places.c_str());
     return false;
   }
   if ((g_opener != nullptr ? g_opener : &openWithDesktop)(path)) return true;
   // The guide is there: the full path lets the user open it with a reader of their choice.
   QEL_LOG(QEL_LOG_WARNING, "No reader opened the user guide %s", path.c_str());
-  qelMessage(wxOK, "Could not open the user guide:\n%s\n\nNo program to read PDF files was found. Install a PDF "
+  qelMessage(kQelBoxOk, "Could not open the user guide:\n%s\n\nNo program to read PDF files was found. Install a PDF "
              "reader, or open the file above with one.", path.c_str());
   return false;
 }

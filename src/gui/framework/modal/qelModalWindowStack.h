@@ -35,9 +35,10 @@ class qelModalWindowStack {
   // False while any stack holds a dialog: input to windows outside the toolkit is dropped.
   static bool isForeignInputAllowed();
 
-  // The skinned message box on the main GUI given as parent. Returns the bit of the
-  // pressed button (wxYES, wxOK, wxNO, wxCANCEL); on any failure the refusing answer
-  // of the style (wxNO when it has No, else wxCANCEL).
+  // The skinned message box on the main GUI given as parent, in a style of
+  // framework/qelMessage.h. Returns the answer of the pressed key (kQelAnswerYes,
+  // kQelAnswerOk, kQelAnswerNo, kQelAnswerCancel); on any failure the refusing answer of
+  // the style (No when it has No, else Cancel).
   static int qelMessage(wxWindow* parent, long style, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // The same for a text that is shown as it is, never read as a format.
   static int qelMessageText(wxWindow* parent, long style, const wxString& text);

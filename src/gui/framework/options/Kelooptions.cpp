@@ -177,8 +177,8 @@ void Kelooptions::assimilateOptions() {
   const auto outcome = m_options.save(*m_pEngine);
   const std::string text = qelOptionsModel::messageFor(outcome, qelDataDir());
   if (text.empty()) return;
-  const int32_t icon = outcome == qelOptionsModel::SaveOutcome::Failed ? wxICON_ERROR : wxICON_INFORMATION;
-  qelMessage(wxOK | icon, "%s", text.c_str());
+  const int32_t style = outcome == qelOptionsModel::SaveOutcome::Failed ? kQelBoxOkError : kQelBoxOkInfo;
+  qelMessage(style, "%s", text.c_str());
 }
 
 void Kelooptions::OnCloseWindow(wxCloseEvent& event) { event.Skip(); }

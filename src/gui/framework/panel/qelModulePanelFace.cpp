@@ -277,7 +277,7 @@ int32_t qelModulePanel::findParameterOfControl() {
   // parameter setter records the code.
   control->announceValue();
   if (m_iLastParameterCode == kNoCode) {
-    qelMessage(0x4, "%s", "This control cannot be mapped to a midi event.");
+    qelMessage(kQelBoxOk, "%s", "This control cannot be mapped to a midi event.");
     return kNoCode;
   }
   return m_iLastParameterCode;

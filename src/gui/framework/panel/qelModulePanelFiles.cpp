@@ -63,7 +63,7 @@ void qelModulePanel::OnLoadPreset(wxCommandEvent&) {
       }
       case qelModuleParamFile::Load::WrongLength:
         QEL_LOG(QEL_LOG_WARNING, "File length is %d, should be %d", static_cast<int32_t>(length), expected);
-        qelMessage(0x4, "Could not open file:\n%s\n\nParameter file format may have changed.", path.c_str());
+        qelMessage(kQelBoxOk, "Could not open file:\n%s\n\nParameter file format may have changed.", path.c_str());
         break;
       case qelModuleParamFile::Load::CannotOpen:
         qelFile::reportOpenError(path.c_str());

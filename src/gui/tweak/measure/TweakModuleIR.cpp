@@ -98,7 +98,7 @@ bool TweakModuleIR::saveTo(const wxString& chosen) {
   const wxString problem =
       qelImpulseFile::save(path, samples, frames, static_cast<int32_t>(m_pModule->getSampleRate()));
   if (!problem.empty()) {
-    qelMessage(wxOK | wxICON_INFORMATION, "%s", problem.utf8_str().data());
+    qelMessage(kQelBoxOkInfo, "%s", problem.utf8_str().data());
     return false;
   }
   return true;
