@@ -3,23 +3,15 @@
 // affirmative one on the right (the desktop's order), the question icon where the caller
 // named none, and a long text wrapped at a readable width.
 
-#include "app/ui/qelWxMessagePresenter.h"
-#include "framework/qelMessage.h"
-#include "gui/controls/qelControlTestKit.h"
+#include "qelBoxTestKit.h"
 #include "gui/framework/modal/qelMessageComposer.h"
 #include "gui/framework/modal/qelMessageWrap.h"
-#include "gui/framework/qelModalTestKit.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/button.h>
-#include <wx/frame.h>
-#include <wx/msgdlg.h>
-#include <wx/generic/msgdlgg.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,67 +43,16 @@ const QuestionRow kQuestions[] = {
     {"Note", wxOK, {wxID_OK}, {"Ok"}, wxICON_INFORMATION},
 };
 
-// The open plain box, or null.
-wxGenericMessageDialog* openPlainBox() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* d = dynamic_cast<wxGenericMessageDialog*>(w); d && d->IsModal()) return d;
-  return nullptr;
-}
-
-template <typename T>
-void collect(wxWindow* window, std::vector<T*>& out) {
-  for (wxWindow* child : window->GetChildren()) {
-    if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
-    collect(child, out);
-  }
-}
-
-// When the next plain box is open: runs inspect on it, then closes it.
-void inspectNextPlainBox(std::function<void(wxGenericMessageDialog&)> inspect) {
-  std::function<void()> attempt;
-  attempt = [inspect]() {
-    wxGenericMessageDialog* d = openPlainBox();
-    if (d == nullptr) {
-      wxTheApp->CallAfter([inspect] { inspectNextPlainBox(inspect); });
-      return;
-    }
-    inspect(*d);
-    d->EndModal(wxID_CANCEL);
-  };
-  wxTheApp->CallAfter(attempt);
-}
-
-class QuestionBox : public qelWxTest {
- protected:
-  void SetUp() override {
-    qelWxTest::SetUp();
-    if (IsSkipped()) return;
-    previous = qelMessageSetPresenter(&presenter);
-    frame = new wxFrame(nullptr, wxID_ANY, "program", wxPoint(0, 0), wxSize(800, 500));
-    gui = new qelFakeMainGUI(frame);
-    gui->setModalStackEngine(&engine);
-    frame->Show();
-  }
-  void TearDown() override {
-    qelMessageSetPresenter(previous);
-    if (frame) frame->Destroy();
-    if (wxTheApp) wxTheApp->ProcessIdle();
-  }
-  qelWxMessagePresenter presenter;
-  qelMessagePresenter* previous = nullptr;
-  wxFrame* frame = nullptr;
-  qelFakeMainGUI* gui = nullptr;
-  qelPanelEngine engine;
-};
+using QuestionBox = qelBoxTest;
 
 TEST_F(QuestionBox, ThePlainBoxPutsTheAffirmativeKeyRightAndAsksWithTheQuestionIcon) {
   for (const QuestionRow& row : kQuestions) {
     SCOPED_TRACE(row.name);
     std::vector<int> keys;
     long style = 0;
-    inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+    qelInspectNextPlainBox([&](wxGenericMessageDialog& d) {
       std::vector<wxButton*> buttons;
-      collect(&d, buttons);
+      qelCollectWindows(&d, buttons);
       std::sort(buttons.begin(), buttons.end(), [](wxButton* a, wxButton* b) {
         return a->GetScreenPosition().x < b->GetScreenPosition().x;
       });
@@ -155,7 +96,7 @@ TEST_F(QuestionBox, ThePlainBoxMakesTheKeepingAnswerTheDefaultKeyWhereAsked) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     int key = wxID_NONE;
-    inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+    qelInspectNextPlainBox([&](wxGenericMessageDialog& d) {
       if (wxWindow* item = d.GetDefaultItem()) key = item->GetId();
     });
     qelMessage(static_cast<int32_t>(row.style), "Overwrite file?\n\nx.wav");
@@ -201,9 +142,9 @@ TEST_F(QuestionBox, TheSkinnedBoxAnswersTheKeyboard) {
 TEST_F(QuestionBox, ALongTextWrapsAtAReadableWidthInBothBoxes) {
   int lines = 0, widest = 0, boxWidth = 0;
   std::string shown;
-  inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+  qelInspectNextPlainBox([&](wxGenericMessageDialog& d) {
     std::vector<wxStaticText*> texts;
-    collect(&d, texts);
+    qelCollectWindows(&d, texts);
     for (wxStaticText* t : texts) {
       if (t->GetLabel().empty()) continue;
       ++lines;
@@ -231,9 +172,9 @@ TEST_F(QuestionBox, TextThatIsNotUtf8StillShowsInBothBoxes) {
   const std::string text = "The file \xff\xfe\x80plug.so\xc3 is damaged.";
   const std::string shownText = "The file \uFFFD\uFFFD\uFFFDplug.so\uFFFD is damaged.";
   std::string plain;
-  inspectNextPlainBox([&](wxGenericMessageDialog& d) {
+  qelInspectNextPlainBox([&](wxGenericMessageDialog& d) {
     std::vector<wxStaticText*> texts;
-    collect(&d, texts);
+    qelCollectWindows(&d, texts);
     for (wxStaticText* t : texts) plain += t->GetLabel().utf8_string();
   });
   qelMessage(wxOK, "%s", text.c_str());

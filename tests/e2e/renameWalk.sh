@@ -6,9 +6,11 @@
 # close button keep the bank file byte for byte and the names the lists show; Yes stores the
 # new name and the turned rack. A rename of a rack the program holds asks nothing; a name
 # field takes the 127 characters a record keeps of a 200-character name, typed or (200 CJK
-# letters) pasted, and refuses an empty name in either field, saying so. The window's close
-# button and Alt+X close the program while a rename field is open (after bank NEW and
-# Return, which names the new bank "Bank 1"), and the exit keeps the chain as always.
+# letters) pasted, and refuses an empty name in either field, saying so; the question and
+# the box about an empty name are drawn whole, each key in the box's key strip and clear of
+# its text. The window's close button and Alt+X close the program while a rename field is
+# open (after bank NEW and Return, which names the new bank "Bank 1"), and the exit keeps
+# the chain as always.
 #
 #   renameWalk.sh OUTDIR
 #
@@ -70,6 +72,21 @@ turn_gain() {
   sleep 0.5
   qel_shot "$1-gain-turned"
 }
+# keys_in_strip BOX PICTURE: the skinned box BOX is drawn whole (its picture kept as
+# PICTURE): the white label of each key stands in the dark strip along its bottom (40
+# pixels high, the keys 22 high and 32 above the bottom, within 90 of the middle), and no
+# such white lies over the text above the strip (the icon's corner left out).
+keys_in_strip() {
+  local keys text
+  qel_wait_settled "$1"
+  qel_geometry "$1" || return 1
+  import -window root -crop "${WW}x${WH}+${WX}+${WY}" +repage "$2" || return 1
+  keys=$(convert "$2" -crop "180x22+$((WW / 2 - 90))+$((WH - 32))" +repage -colorspace Gray \
+    -format '%[fx:int(255 * maxima)]' info:)
+  text=$(convert "$2" -crop "$((WW - 74))x$((WH - 44))+70+3" +repage -colorspace Gray \
+    -format '%[fx:int(255 * maxima)]' info:)
+  ((keys >= 200 && text < 245))
+}
 press_close_button() { "${QEL_CLOSE_WINDOW:?the close-button helper qelCloseWindow}" "$1"; }
 # answer BOX WAY: No and Yes by their mnemonics, the box's close button, or a key.
 answer() {
@@ -100,6 +117,8 @@ rename_asks() {
     rename "$row" "$name"
     if box=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
       qel_shot "$step-question-$way"
+      [[ $way == No ]] && ! keys_in_strip "$box" "$out/$step-question-box.png" &&
+        fail "$step" "the question draws its keys outside its strip or over its text (see $step-question-box.png)"
       qel_log_lines "$data" "Rename $row .* to .*$name.*\\?" >/dev/null ||
         fail "$step" "the session log shows no question naming '$name'"
       answer "$box" "$way" || fail "$step" "the question stays after $way"
@@ -220,6 +239,9 @@ for row in program bank; do
   xdotool key ctrl+a BackSpace Return
   if box=$(qel_wait_window "$QEL_BOX_TITLE" 10); then
     qel_shot "5c-$row-told"
+    keys_in_strip "$box" "$out/5c-$row-box.png"
+    verdict $? 5c "the box about the empty $row name is drawn whole: its key in its strip, its text clear" \
+      "the box about the empty $row name draws its key outside its strip or over its text (see 5c-$row-box.png)"
     qel_log_lines "$data" "A name cannot be empty: $row 0 keeps its name" >/dev/null
     told=$?
     answer "$box" Return || fail 5c "the box about the empty $row name stays after Return"

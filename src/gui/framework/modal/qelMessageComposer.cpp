@@ -116,6 +116,7 @@ void qelMessageComposer::compose(const wxString& given, const qelBitmap* icon, c
   const int iw = iconWidth(icon);
   m_iWidth = std::max(m_iLeastWidth, iw + m_iTextWidth / 2 + 80);
   m_iHeight = m_iTextHeight / 2 + 70;
+  m_textArea = wxRect(iw + 40, kTextTop / 2, m_iTextWidth / 2, m_iTextHeight / 2);
 
   qelBitmap canvas(2 * m_iWidth, 2 * m_iHeight);
   if (background && background->isUsable() && background->m_iWidth > 0) {
@@ -130,7 +131,7 @@ void qelMessageComposer::compose(const wxString& given, const qelBitmap* icon, c
     dc.SetFont(*font);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(*wxBLACK);
-    for (const auto& [y, line] : lineTops(text)) dc.DrawText(line, 2 * iw + 80, y);
+    for (const auto& [y, line] : lineTops(text)) dc.DrawText(line, 2 * m_textArea.x, y);
   }
   m_pPicture = std::make_shared<qelBitmap>(m_iWidth, m_iHeight);
   m_pPicture->scaleDown2x(&canvas);

@@ -4,6 +4,7 @@
 // window: the text is laid out on a canvas of twice the size and halved, so it shows
 // smooth; the background stands centred at the bottom, the icon at the top left.
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -18,6 +19,9 @@ class qelMessageComposer {
   static constexpr int kTextTop = 40;     // canvas y of the first line
   static constexpr int kLabelWidth = 80;
   static constexpr int kLabelHeight = 22;
+  // The band at the bottom of the box that the keys stand in: the background's dark strip
+  // (its bottom 80 rows, halved as the picture is).
+  static constexpr int kKeyStripHeight = 40;
 
   struct Label {
     wxString name;  // XRC name of the button id
@@ -34,6 +38,10 @@ class qelMessageComposer {
   static wxString iconName(long style);
   // At most two labels, left (No or Cancel) then right (Yes or Ok), in a dialog width x height.
   static std::vector<Label> labels(long style, int width, int height);
+  // The key strip of a box width x height.
+  static wxRect keyStrip(int width, int height) {
+    return wxRect(0, height - kKeyStripHeight, width, kKeyStripHeight);
+  }
   // The label Return presses (an index into labels): No where the style names it the
   // default one (a question before a file is replaced or deleted), else the right one.
   static int defaultLabel(long style);
@@ -55,6 +63,7 @@ class qelMessageComposer {
   int m_iHeight = 0;
   int m_iTextWidth = 0;   // canvas pixels
   int m_iTextHeight = 0;
+  wxRect m_textArea;  // where the text is drawn, in the box's pixels
   wxString m_sText;  // the text as drawn, wrapped
   std::shared_ptr<qelBitmap> m_pPicture;
 };

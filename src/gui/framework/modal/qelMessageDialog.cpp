@@ -25,6 +25,7 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   composer.m_iLeastWidth = qelTitleFit::widthFor(wxString::FromUTF8(qelMessageTitle()));
   composer.compose(m_sText, &icon, &background, fonts.getFont(qelMessageComposer::kFontHeight, false));
   m_pPicture = composer.m_pPicture;
+  m_textArea = composer.m_textArea;
   m_pPictureSlot = m_pPicture.get();
 
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);

@@ -25,11 +25,18 @@ class qelMessageDialog : public wxDialog, public autoModalWindow {
   const std::vector<qelStaticText*>& buttonLabels() const { return m_labels; }
   const qelBitmap* picture() const { return m_pPicture.get(); }
   const wxString& text() const { return m_sText; }
+  // Where the picture shows the text, in the box's pixels.
+  const wxRect& textArea() const { return m_textArea; }
   // The label the keyboard is on (Space presses it), -1 without labels.
   int focusedLabel() const { return m_iFocused; }
 
   // A key pressed anywhere in the box; keys it does not answer go on.
   void OnCharHook(wxKeyEvent& event);
+
+  // The box places its keys itself. The toolkit's layout of a top-level window without a
+  // sizer stretches a lone child over the whole client area at every size event: a box
+  // with one key (OK) then drew that key over its text and its strip stayed empty.
+  bool Layout() override { return true; }
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -43,6 +50,7 @@ class qelMessageDialog : public wxDialog, public autoModalWindow {
 
   long m_lStyle;
   wxString m_sText;
+  wxRect m_textArea;
   std::shared_ptr<qelBitmap> m_pPicture;
   qelBitmap* m_pPictureSlot = nullptr;  // the labels draw over the picture through this
   std::vector<qelStaticText*> m_labels;  // children, owned by the window tree
