@@ -239,20 +239,25 @@ struct HeldFakeTraits : qelSuiteFakeTraits {
 };
 const std::span<const qelParamRow> HeldFakeTraits::kParamRows = kHeldRows;
 
-class HeldProbe : public FrameTableProbe<HeldFakeTraits>::Model<float, 0> {
+template <typename T, int P>
+class HeldProbeOf : public FrameTableProbe<HeldFakeTraits>::Model<T, P> {
+  using Frame = qelcModelFrame<T, P, HeldFakeTraits>;
+
  public:
-  using FrameTableProbe<HeldFakeTraits>::Model<float, 0>::Model;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldControl;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevel;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevelGain;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldRows;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::knobPosition;
+  using FrameTableProbe<HeldFakeTraits>::Model<T, P>::Model;
+  using Frame::heldControl;
+  using Frame::heldLevel;
+  using Frame::heldLevelGain;
+  using Frame::heldLevelGainSingle;
+  using Frame::heldRows;
+  using Frame::knobPosition;
   float kept() const {
     float v;
-    std::memcpy(&v, m_state.reserved, sizeof v);
+    std::memcpy(&v, this->m_state.reserved, sizeof v);
     return v;
   }
 };
+using HeldProbe = HeldProbeOf<float, 0>;
 
 struct HeldCase {
   const char* what;
@@ -282,16 +287,22 @@ const HeldCase kHeldCases[] = {
 TEST(ModelFrame, AHeldValueFollowsItsRowsRange) {
   qelTestEngine engine;
   HeldProbe m(engine);
+  HeldProbeOf<double, 1> d(engine);
   for (const HeldCase& c : kHeldCases) {
     EXPECT_EQ(m.heldControl(c.stored, c.code), c.held) << c.what;
     EXPECT_EQ(m.heldLevel(c.stored, c.code), c.held) << c.what;
     EXPECT_EQ(m.heldLevelGain(c.stored, c.code), static_cast<float>(qelDbToLinear(c.held))) << c.what;
-    // In double precision the gain is the conversion's own, never rounded through float.
-    EXPECT_EQ(m.heldLevelGain<double>(c.stored, c.code), qelDbToLinear(c.held)) << c.what;
+    // In the double engine the gain is the conversion's own, never rounded through float;
+    // the single form is rounded in both.
+    EXPECT_EQ(d.heldLevelGain(c.stored, c.code), qelDbToLinear(c.held)) << c.what;
+    EXPECT_EQ(d.heldLevelGainSingle(c.stored, c.code), static_cast<float>(qelDbToLinear(c.held))) << c.what;
+    EXPECT_EQ(m.heldLevelGainSingle(c.stored, c.code), m.heldLevelGain(c.stored, c.code)) << c.what;
   }
   // A level keeps silence beyond its range.
   EXPECT_EQ(m.heldLevel(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), QEL_DB_SILENCE);
   EXPECT_EQ(m.heldLevelGain(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0f);
+  EXPECT_EQ(d.heldLevelGain(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0);
+  EXPECT_EQ(d.heldLevelGainSingle(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0f);
   EXPECT_EQ(m.heldControl(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), -4.0f);
 }
 
@@ -390,6 +401,7 @@ TEST(ModelFrame, AHeldCodeWithoutARangeIsAFault) {
     }
     EXPECT_THROW(m.heldLevel(1.0f, code), std::out_of_range);
     EXPECT_THROW(m.heldLevelGain(1.0f, code), std::out_of_range);
+    EXPECT_THROW(m.heldLevelGainSingle(1.0f, code), std::out_of_range);
   }
   // The stock-code form refuses a free code alike.
   EXPECT_THROW(qelHeldControl(1.0f, noRange), std::out_of_range);
