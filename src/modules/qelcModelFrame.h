@@ -177,6 +177,10 @@ class qelcModelFrame : public qelcModuleCore<T, P> {
   }
   // A knob's stored value as its pot's position, 0..1 over the range its row describes.
   float knobPosition(float stored, int32_t code) const { return heldRows().position(stored, code); }
+  // What the module's defaults give code, as its row says (.startsAt), for a field the
+  // model writes by its own rule. Throws for a code without a row or a row without a
+  // default (std::out_of_range, naming the type and the code).
+  float rowDefault(int32_t code) const { return qelRowDefault(paramRows(), code, Traits::kTypeName); }
   // The rows in the form the shared holds take them (qelHeldRows.h).
   qelHeldRows heldRows() const { return {paramRows(), Traits::kTypeName}; }
   // Codes outside the table; 0: not answered.

@@ -222,7 +222,8 @@ namespace {
 // level) unless its row keeps a range of its own; the record itself keeps what it holds.
 constexpr qelParamRow kHeldRows[] = {
     qelFloatRow(qelParamCode::kStereoDelayLevelLeft, offsetof(qelSuiteFakeState, cornerHz), kQelNoAction)
-        .ranges(-4.0f, 6.0f, "dB", "%.1f"),
+        .ranges(-4.0f, 6.0f, "dB", "%.1f")
+        .startsAt(1.5f),
     qelFloatRow(qelParamCode::kOutputLevel, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction),
     qelFloatRow(qelParamCode::kEffectOutput, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction)
         .ownRange(-3.0f, 3.0f, "narrower than the stock output"),
@@ -251,6 +252,7 @@ class HeldProbeOf : public FrameTableProbe<HeldFakeTraits>::Model<T, P> {
   using Frame::heldLevelGainSingle;
   using Frame::heldRows;
   using Frame::knobPosition;
+  using Frame::rowDefault;
   float kept() const {
     float v;
     std::memcpy(&v, this->m_state.reserved, sizeof v);
@@ -405,4 +407,21 @@ TEST(ModelFrame, AHeldCodeWithoutARangeIsAFault) {
   }
   // The stock-code form refuses a free code alike.
   EXPECT_THROW(qelHeldControl(1.0f, noRange), std::out_of_range);
+}
+
+// A field the model writes by its own rule starts where its row says; a code without a
+// row, or a row without a start, is the model's fault, named as the holds name theirs.
+TEST(ModelFrame, ARowsDefaultIsFoundByItsCodeOrRefusedByName) {
+  qelTestEngine engine;
+  HeldProbe m(engine);
+  EXPECT_EQ(m.rowDefault(qelParamCode::kStereoDelayLevelLeft), 1.5f);
+  for (const int32_t code : {qelParamCode::kModuleOn, qelParamCode::kOutputLevel}) {
+    try {
+      m.rowDefault(code);
+      ADD_FAILURE() << "code " << code << " gave a default";
+    } catch (const std::out_of_range& e) {
+      EXPECT_NE(std::string(e.what()).find("held_fake"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::to_string(code)), std::string::npos) << e.what();
+    }
+  }
 }
