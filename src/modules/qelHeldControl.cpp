@@ -28,7 +28,5 @@ qelControlRange qelControlRangeOf(int32_t code) {
 }
 
 qelControlRange qelControlRangeOf(std::span<const qelParamRow> rows, int32_t code, const char* owner) {
-  const qelParamRow* row = qelFindParam(rows, code);
-  if (row == nullptr) undescribed(owner, code, "has no row");
-  return rangeOfRow(*row, owner);
+  return rangeOfRow(qelRowOf(rows, code, owner), owner);
 }

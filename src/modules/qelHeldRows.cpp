@@ -1,5 +1,7 @@
 #include "modules/qelHeldRows.h"
 
+#include "modules/qelModuleParamTables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -7,7 +9,7 @@
 
 qelControlRange qelHeldRows::storedRangeOf(int32_t code) const {
   const qelControlRange r = rangeOf(code);
-  const qelParamRow& row = *qelFindParam(m_rows, code);  // rangeOf found it
+  const qelParamRow& row = qelRowOf(m_rows, code, m_owner);
   qelControlRange kept = r;
   switch (row.store) {
     case qelParamStore::kPlain:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,20 @@ std::span<const qelParamRow> qelParamTableOf(std::string_view type) {
   for (const auto& entry : t.byType)
     if (entry.first == type) return entry.second;
   return {};
+}
+
+const qelParamRow& qelRowOf(std::span<const qelParamRow> rows, int32_t code, const char* owner) {
+  const qelParamRow* row = qelFindParam(rows, code);
+  if (row == nullptr) throw std::out_of_range(std::string(owner) + ": parameter code " + std::to_string(code) + " has no row");
+  return *row;
+}
+
+float qelRowDefault(std::span<const qelParamRow> rows, int32_t code, const char* owner) {
+  const float v = qelRowOf(rows, code, owner).look.fDefault;
+  if (std::isnan(v))
+    throw std::out_of_range(std::string(owner) + ": parameter code " + std::to_string(code) +
+                            " has a row without a default (.startsAt)");
+  return v;
 }
 
 qelParamDescription qelDescribeStockCode(int32_t code) {

@@ -6,6 +6,7 @@
 
 #include "modules/qelParamTable.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -14,6 +15,14 @@
 void qelAddParamTable(std::string_view type, std::span<const qelParamRow> rows);
 // The table of a registered type; empty for a type that gave none.
 std::span<const qelParamRow> qelParamTableOf(std::string_view type);
+
+// The row that answers code in rows (as its code or its second code). A code no row
+// answers is a fault in the module (owner, its type, and the code are named in the
+// std::out_of_range it throws), so the first test that reaches it fails.
+const qelParamRow& qelRowOf(std::span<const qelParamRow> rows, int32_t code, const char* owner);
+// What the module's defaults give code, as its row says (.startsAt); throws alike when no
+// row answers the code or its row gives no default.
+float qelRowDefault(std::span<const qelParamRow> rows, int32_t code, const char* owner);
 
 // A knob as the user meets it: the range a control may set, what the module's defaults
 // give it, the unit and the value format. A stock code takes range, unit and format

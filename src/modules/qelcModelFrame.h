@@ -169,15 +169,23 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   float heldControl(float stored, int32_t code) const { return heldRows().control(stored, code); }
   // A level in dB, held alike; silence stays silence.
   float heldLevel(float storedDb, int32_t code) const { return heldRows().level(storedDb, code); }
-  // The held level as the linear factor the sound is multiplied by; 0 for silence. In single
-  // precision unless the caller names another: a gain the engine's samples are multiplied
-  // by in its own precision is taken as heldLevelGain<T>.
-  template <typename G = float>
-  G heldLevelGain(float storedDb, int32_t code) const {
-    return heldRows().template levelGain<G>(storedDb, code);
+  // The held level as the linear factor the sound is multiplied by, in the engine's
+  // precision; 0 for silence. New code takes this form.
+  T heldLevelGain(float storedDb, int32_t code) const { return heldRows().template levelGain<T>(storedDb, code); }
+  // The same factor rounded to single precision. It stays for the gains whose sound was
+  // recorded with it (the ambience's echo, the stereo delay's levels, the compressors' and
+  // limiter's make-up): in the double engine the engine's precision would move every sample
+  // those gains scale at a level other than 0 dB by the rounding, and their renders keep
+  // their bits.
+  float heldLevelGainSingle(float storedDb, int32_t code) const {
+    return heldRows().template levelGain<float>(storedDb, code);
   }
   // A knob's stored value as its pot's position, 0..1 over the range its row describes.
   float knobPosition(float stored, int32_t code) const { return heldRows().position(stored, code); }
+  // What the module's defaults give code, as its row says (.startsAt), for a field the
+  // model writes by its own rule. Throws for a code without a row or a row without a
+  // default (std::out_of_range, naming the type and the code).
+  float rowDefault(int32_t code) const { return qelRowDefault(paramRows(), code, Traits::kTypeName); }
   // The rows in the form the shared holds take them (qelHeldRows.h).
   qelHeldRows heldRows() const { return {paramRows(), Traits::kTypeName}; }
   // Codes outside the table; 0: not answered.

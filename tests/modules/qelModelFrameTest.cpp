@@ -222,7 +222,8 @@ namespace {
 // level) unless its row keeps a range of its own; the record itself keeps what it holds.
 constexpr qelParamRow kHeldRows[] = {
     qelFloatRow(qelParamCode::kStereoDelayLevelLeft, offsetof(qelSuiteFakeState, cornerHz), kQelNoAction)
-        .ranges(-4.0f, 6.0f, "dB", "%.1f"),
+        .ranges(-4.0f, 6.0f, "dB", "%.1f")
+        .startsAt(1.5f),
     qelFloatRow(qelParamCode::kOutputLevel, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction),
     qelFloatRow(qelParamCode::kEffectOutput, offsetof(qelSuiteFakeState, outputLevelDb), kQelNoAction)
         .ownRange(-3.0f, 3.0f, "narrower than the stock output"),
@@ -239,20 +240,26 @@ struct HeldFakeTraits : qelSuiteFakeTraits {
 };
 const std::span<const qelParamRow> HeldFakeTraits::kParamRows = kHeldRows;
 
-class HeldProbe : public FrameTableProbe<HeldFakeTraits>::Model<float, 0> {
+template <typename T, int P>
+class HeldProbeOf : public FrameTableProbe<HeldFakeTraits>::Model<T, P> {
+  using Frame = qelcModelFrame<T, P, HeldFakeTraits>;
+
  public:
-  using FrameTableProbe<HeldFakeTraits>::Model<float, 0>::Model;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldControl;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevel;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldLevelGain;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::heldRows;
-  using qelcModelFrame<float, 0, HeldFakeTraits>::knobPosition;
+  using FrameTableProbe<HeldFakeTraits>::Model<T, P>::Model;
+  using Frame::heldControl;
+  using Frame::heldLevel;
+  using Frame::heldLevelGain;
+  using Frame::heldLevelGainSingle;
+  using Frame::heldRows;
+  using Frame::knobPosition;
+  using Frame::rowDefault;
   float kept() const {
     float v;
-    std::memcpy(&v, m_state.reserved, sizeof v);
+    std::memcpy(&v, this->m_state.reserved, sizeof v);
     return v;
   }
 };
+using HeldProbe = HeldProbeOf<float, 0>;
 
 struct HeldCase {
   const char* what;
@@ -282,16 +289,22 @@ const HeldCase kHeldCases[] = {
 TEST(ModelFrame, AHeldValueFollowsItsRowsRange) {
   qelTestEngine engine;
   HeldProbe m(engine);
+  HeldProbeOf<double, 1> d(engine);
   for (const HeldCase& c : kHeldCases) {
     EXPECT_EQ(m.heldControl(c.stored, c.code), c.held) << c.what;
     EXPECT_EQ(m.heldLevel(c.stored, c.code), c.held) << c.what;
     EXPECT_EQ(m.heldLevelGain(c.stored, c.code), static_cast<float>(qelDbToLinear(c.held))) << c.what;
-    // In double precision the gain is the conversion's own, never rounded through float.
-    EXPECT_EQ(m.heldLevelGain<double>(c.stored, c.code), qelDbToLinear(c.held)) << c.what;
+    // In the double engine the gain is the conversion's own, never rounded through float;
+    // the single form is rounded in both.
+    EXPECT_EQ(d.heldLevelGain(c.stored, c.code), qelDbToLinear(c.held)) << c.what;
+    EXPECT_EQ(d.heldLevelGainSingle(c.stored, c.code), static_cast<float>(qelDbToLinear(c.held))) << c.what;
+    EXPECT_EQ(m.heldLevelGainSingle(c.stored, c.code), m.heldLevelGain(c.stored, c.code)) << c.what;
   }
   // A level keeps silence beyond its range.
   EXPECT_EQ(m.heldLevel(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), QEL_DB_SILENCE);
   EXPECT_EQ(m.heldLevelGain(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0f);
+  EXPECT_EQ(d.heldLevelGain(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0);
+  EXPECT_EQ(d.heldLevelGainSingle(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), 0.0f);
   EXPECT_EQ(m.heldControl(QEL_DB_SILENCE, qelParamCode::kStereoDelayLevelLeft), -4.0f);
 }
 
@@ -390,7 +403,25 @@ TEST(ModelFrame, AHeldCodeWithoutARangeIsAFault) {
     }
     EXPECT_THROW(m.heldLevel(1.0f, code), std::out_of_range);
     EXPECT_THROW(m.heldLevelGain(1.0f, code), std::out_of_range);
+    EXPECT_THROW(m.heldLevelGainSingle(1.0f, code), std::out_of_range);
   }
   // The stock-code form refuses a free code alike.
   EXPECT_THROW(qelHeldControl(1.0f, noRange), std::out_of_range);
+}
+
+// A field the model writes by its own rule starts where its row says; a code without a
+// row, or a row without a start, is the model's fault, named as the holds name theirs.
+TEST(ModelFrame, ARowsDefaultIsFoundByItsCodeOrRefusedByName) {
+  qelTestEngine engine;
+  HeldProbe m(engine);
+  EXPECT_EQ(m.rowDefault(qelParamCode::kStereoDelayLevelLeft), 1.5f);
+  for (const int32_t code : {qelParamCode::kModuleOn, qelParamCode::kOutputLevel}) {
+    try {
+      m.rowDefault(code);
+      ADD_FAILURE() << "code " << code << " gave a default";
+    } catch (const std::out_of_range& e) {
+      EXPECT_NE(std::string(e.what()).find("held_fake"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::to_string(code)), std::string::npos) << e.what();
+    }
+  }
 }

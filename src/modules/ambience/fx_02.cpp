@@ -85,7 +85,7 @@ void fx_02<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
       m_echoFeedback = static_cast<T>(this->heldControl(v, row.code) * 0.1f);
       break;
     case kEchoLevel:
-      m_echoGain = static_cast<T>(this->heldLevelGain(v, pc::kEchoAmount));
+      m_echoGain = static_cast<T>(this->heldLevelGainSingle(v, pc::kEchoAmount));
       break;
     default: m_tank.applyKnob(static_cast<qelTankKnob>(row.action), v, static_cast<T>(this->getSampleRate()));
   }

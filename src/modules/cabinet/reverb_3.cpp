@@ -75,7 +75,7 @@ void reverb_3<T, P>::writeDefaults() {
   // Only the name and its terminator: the bytes behind it keep what they held.
   std::memcpy(m_state.convolver.szFileName, kDefaultName, std::strlen(kDefaultName) + 1);
   qelSetOn(m_state.convolver.iHalfRate, true);
-  const float amount = qelFindParam(this->paramRows(), pc::kReverbAmount)->look.fDefault;  // kept as a tenth
+  const float amount = this->rowDefault(pc::kReverbAmount);  // kept as a tenth
   m_state.convolver.fMix = static_cast<float>(static_cast<double>(amount) * 0.1);
   m_state.convolver.iReserved = 0;
 }

@@ -83,7 +83,7 @@ void stereo_delay<T, P>::paramStored(const qelParamRow& row, float value, int32_
     case kDelayRight: updateDelay(row.action - kDelayLeft); break;
     case kLevelLeft:
     case kLevelRight:
-      m_levelGain[row.action - kLevelLeft] = static_cast<T>(this->heldLevelGain(value, row.code));
+      m_levelGain[row.action - kLevelLeft] = static_cast<T>(this->heldLevelGainSingle(value, row.code));
       break;
     default: m_ambianceOn = on; break;
   }

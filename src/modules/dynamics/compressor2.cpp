@@ -45,7 +45,7 @@ void compressor2<T, P>::OnPrepare() {
 template <typename T, int P>
 void compressor2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   if (row.action == kOutput) {
-    m_outputGain = static_cast<T>(this->heldLevelGain(value, row.code));
+    m_outputGain = static_cast<T>(this->heldLevelGainSingle(value, row.code));
   } else {
     qelApplyRmsCode(m_compressor, this->heldRows(), row.code, value);
   }

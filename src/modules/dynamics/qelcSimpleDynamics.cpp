@@ -99,7 +99,7 @@ void qelcSimpleDynamics<T, P, Policy>::rebuildTables() {
 template <typename T, int P, typename Policy>
 void qelcSimpleDynamics<T, P, Policy>::refreshMakeup() {
   if constexpr (Policy::kMakeupOverTableGain) {
-    const double v = this->heldLevelGain(this->m_state.fVolume, Policy::kCodeVolume);
+    const double v = this->heldLevelGainSingle(this->m_state.fVolume, Policy::kCodeVolume);
     const T g0 = m_compressor[0].m_lut.lookup(static_cast<T>(kReferenceLevel), 0);
     m_makeupGain = static_cast<T>(v / static_cast<double>(g0));
   } else {
@@ -119,7 +119,7 @@ void qelcSimpleDynamics<T, P, Policy>::paramStored(const qelParamRow& row, float
       if constexpr (Policy::kMakeupOverTableGain) {
         if (m_compressor[0].m_bPrepared) refreshMakeup();
       } else {
-        m_makeupGain = static_cast<T>(this->heldLevelGain(value, Policy::kCodeVolume));
+        m_makeupGain = static_cast<T>(this->heldLevelGainSingle(value, Policy::kCodeVolume));
       }
       break;
   }

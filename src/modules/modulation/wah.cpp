@@ -79,7 +79,7 @@ void wah<T, P>::writeDefaults() {
   qelWahState& b = this->m_state;
   // The default mode's (BPM) Amount starts where its row says: the row is kept by the
   // model's rule (a place per mode), so the row writer leaves it to this one.
-  b.amountBpm = qelFindParam(this->paramRows(), pc::kAmount)->look.fDefault;
+  b.amountBpm = this->rowDefault(pc::kAmount);
   b.amountMidi = 0.0f;
   b.amountSmart = 2.0f;
   b.amountAuto = 7.0f;

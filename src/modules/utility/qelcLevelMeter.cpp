@@ -55,7 +55,7 @@ std::span<const qelParamRow> qelcLevelMeter<T, P, Traits>::ownParamRows() const 
 
 template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
-  m_gain[row.action] = this->heldRows().template levelGain<T>(value, row.code);
+  m_gain[row.action] = this->heldLevelGain(value, row.code);
 }
 
 template <typename T, int P, typename Traits>

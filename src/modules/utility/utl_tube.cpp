@@ -33,8 +33,8 @@ template <typename T, int P>
 utl_tube<T, P>::utl_tube(II_miscEngineServices& engine) : Frame(engine) {
   writeDefaults();
   // Until the first prepare the factors follow the defaults.
-  m_inputFactor = this->heldRows().template levelGain<T>(this->m_state.fInputAdjust, pc::kInputLevel);
-  m_outputFactor = this->heldRows().template levelGain<T>(this->m_state.fOutputAdjust, pc::kOutputLevel);
+  m_inputFactor = this->heldLevelGain(this->m_state.fInputAdjust, pc::kInputLevel);
+  m_outputFactor = this->heldLevelGain(this->m_state.fOutputAdjust, pc::kOutputLevel);
 }
 
 template <typename T, int P>
@@ -60,7 +60,7 @@ void utl_tube<T, P>::OnPrepare() {
 
 template <typename T, int P>
 void utl_tube<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
-  (row.action == kInput ? m_inputFactor : m_outputFactor) = this->heldRows().template levelGain<T>(value, row.code);
+  (row.action == kInput ? m_inputFactor : m_outputFactor) = this->heldLevelGain(value, row.code);
 }
 
 template <typename T, int P>

@@ -362,11 +362,10 @@ void vsthost<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bo
     (row.action == kOutputLevel ? m_outputGain : m_inputGain) = 1;
     return;
   }
-  // In the engine's precision: the double engine's samples are scaled by the double gain.
   if (row.action == kOutputLevel)
-    m_outputGain = this->template heldLevelGain<T>(value, row.code);
+    m_outputGain = this->heldLevelGain(value, row.code);
   else
-    m_inputGain = this->template heldLevelGain<T>(value, row.code);
+    m_inputGain = this->heldLevelGain(value, row.code);
 }
 
 template <typename T, int P>
