@@ -115,6 +115,12 @@ void qelcGenericNative<T, P>::setupLogging() {
   qelLogSetEnabled(true);
   auto* sessionLog = new qelPBlog("raZidovez", logPath);
   delete wxLog::SetActiveTarget(sessionLog);
+  // A log that writes nothing from its start (something that is no file in its place, a
+  // full disk) leaves logging off for the run, as the splash and the File menu then say.
+  if (sessionLog->isStopped()) {
+    qelLogSetEnabled(false);
+    return;
+  }
   for (const char* mask : {"messages", "focus", "activation", "qelMacTLW", "qelMacTlwHook"}) wxLog::AddTraceMask(mask);
   wxLog::SetVerbose(true);
 }

@@ -1,6 +1,7 @@
 #include "framework/qelPBlog.h"
 
 #include "framework/qelAppPaths.h"
+#include "framework/qelAtomicFile.h"
 #include "framework/qelFormatted.h"
 
 #include <wx/longlong.h>
@@ -113,10 +114,18 @@ qelPBlog::qelPBlog(const std::string& title, const std::string& path) {
   // A log path is never formed from an empty data directory; refuse rather than write at the root.
   if (path.empty()) return;
   m_strPath = qelAbsolutePath(path);
-  ::unlink(m_strPath.c_str());
+  const qelRegularFile::Refusal there = qelRegularFile::whatIsAt(m_strPath);
+  const bool noFile = qelRegularFile::isNoFile(there);
+  // The old log goes; through a link, the file it names (the link stays, and the header
+  // makes that file again). Something that is no file stays as it is.
+  if (!noFile) ::unlink(qelAtomicFile::fileNamedBy(m_strPath).c_str());
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   qelLogSetWriter(this);
   if (!qelIsLogging()) return;
+  if (noFile) {
+    stop(qelRegularFile::refusalText(m_strPath, there), refusedText(m_strPath, there));
+    return;
+  }
   if (!write(header(title), true)) return;
   wxLog::SetLogLevel(static_cast<wxLogLevel>(-1));
   qelLogSetLevelThreshold(UINT64_MAX);
@@ -158,15 +167,20 @@ std::string qelPBlog::stopText(const std::string& path, const std::string& failu
          ")\n\nLogging has stopped for this run; the program goes on.";
 }
 
+std::string qelPBlog::refusedText(const std::string& path, qelRegularFile::Refusal there) {
+  return "The session log is not written for this run:\n" + qelRegularFile::refusalText(path, there) +
+         "\n\nIt is left as it is; the program goes on.";
+}
+
 bool qelPBlog::write(const std::string& text, bool create) {
   if (m_bStopped) return false;
   const std::string failure = writeText(m_strPath, text, create);
   if (failure.empty()) return true;
-  stop(failure);
+  stop(failure, stopText(m_strPath, failure));
   return false;
 }
 
-void qelPBlog::stop(const std::string& failure) {
+void qelPBlog::stop(const std::string& failure, const std::string& told) {
   m_bStopped = true;
   m_bOk = false;
   m_sFailure = failure;
@@ -175,7 +189,7 @@ void qelPBlog::stop(const std::string& failure) {
     std::lock_guard<std::mutex> guard(g_reporterLock);
     reporter = g_stopReporter;
   }
-  if (reporter) reporter(stopText(m_strPath, failure));
+  if (reporter) reporter(told);
 }
 
 void qelPBlog::writeRecord(uint32_t, const std::string& row) {

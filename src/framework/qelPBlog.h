@@ -14,11 +14,15 @@
 //
 // A write that fails (a full disk, a folder that cannot be written) stops the log for the
 // rest of the run: nothing more is written, not even the footer, and the stop reporter
-// is told once. The writes never go through wx, whose own error report would come back
-// here as a record.
+// is told once. Something that is no file in the log's place (a folder, a named pipe, a
+// device, also through a link) is the user's: it is left as it is, the log is not written
+// for the run, and the reporter is told once. A link to a file is written through: the
+// old log is the file it names, and the new one is written there. The writes never go
+// through wx, whose own error report would come back here as a record.
 
 #include "framework/qelLog.h"
 #include "framework/qelLogRepeats.h"
+#include "framework/qelRegularFile.h"
 
 #include <wx/log.h>
 
@@ -27,8 +31,9 @@
 
 class qelPBlog : public wxLog, public qelLogWriter {
  public:
-  // Deletes any old file at the path; writes the header when logging is on. An empty
-  // path is refused (nothing is deleted or written). Installs itself as the log writer.
+  // Deletes the old log at the path (the file a link names); writes the header when
+  // logging is on. An empty path is refused (nothing is deleted or written), and so is
+  // a path that holds something that is no file. Installs itself as the log writer.
   qelPBlog(const std::string& title, const std::string& path);
   ~qelPBlog() override;
 
@@ -37,17 +42,22 @@ class qelPBlog : public wxLog, public qelLogWriter {
 
   const std::string& path() const { return m_strPath; }
   bool isOk() const { return m_bOk; }
-  // True once a write failed; failure() then holds the system's reason.
+  // True once a write failed, or from the start when the path holds something that is no
+  // file; failure() then holds the reason, the system's words or the opener's.
   bool isStopped() const;
   std::string failure() const;
 
-  // Told once, with the text for the user, when a write fails and the log stops. Called
-  // from whichever thread logged, with the log lock held: it must return at once (the
-  // program posts a box to its GUI thread). Null: nobody is told.
+  // Told once, with the text for the user, when the log stops: a write failed, or the
+  // log's place holds something that is no file. Called from whichever thread logged,
+  // with the log lock held: it must return at once (the program posts a box to its GUI
+  // thread, which the start holds back with its other boxes until the main window is up).
+  // Null: nobody is told.
   using StopReporter = std::function<void(const std::string& text)>;
   static void setStopReporter(StopReporter reporter);
   // The text the reporter gets for this path and reason.
   static std::string stopText(const std::string& path, const std::string& failure);
+  // The text it gets for a path that holds something that is no file, in the opener's words.
+  static std::string refusedText(const std::string& path, qelRegularFile::Refusal there);
 
  protected:
   void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
@@ -57,7 +67,8 @@ class qelPBlog : public wxLog, public qelLogWriter {
   // Writes text at the end of the file (after truncating it with create); on failure
   // stops the log and reports it. False when nothing more is to be written.
   bool write(const std::string& text, bool create);
-  void stop(const std::string& failure);
+  // Stops the log for the rest of the run and tells the reporter.
+  void stop(const std::string& failure, const std::string& told);
 
   std::string m_strPath;   // full, normalised path of the log file
   bool m_bOk = false;      // header written

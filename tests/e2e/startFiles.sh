@@ -16,7 +16,10 @@
 #      (options.ini, preferences.dat, vst_opening.txt, a bank, live_preset.dat): the start
 #      comes to its main window, says what it met where it holds the user's work (one box;
 #      the device dialog for the preferences; the exit's box for the chain it could not
-#      save), and the thing is left in place.
+#      save), and the thing is left in place; the same in the place of the session log
+#      (Session.htm, with logging on): one box, and nothing is written there. A link to a
+#      file there is written through: the link stays, and the file it names holds the log
+#      to its footer.
 #
 #   startFiles.sh OUTDIR
 #
@@ -36,7 +39,8 @@ home=$(mktemp -d)
 export HOME=$home
 long_parent=$(mktemp -d)
 long_mounted=0
-trap 'qel_cleanup; ((long_mounted)) && umount -l "$long_dir"; chmod -R u+w "$long_parent" 2>/dev/null; rm -rf "$data" "$home" "$long_parent"' EXIT
+elsewhere=$(mktemp -d)
+trap 'qel_cleanup; ((long_mounted)) && umount -l "$long_dir"; chmod -R u+w "$long_parent" 2>/dev/null; rm -rf "$data" "$home" "$long_parent" "$elsewhere"' EXIT
 
 qel_start_xvfb
 qel_start_wm
@@ -206,11 +210,12 @@ fi
 # ---- 6. Something that is no file in the place of a file the start reads -----------------
 QEL_DATA=$data
 # no_file PLACE KIND BOXES WORDS [dialog] [EXIT-WORDS]: PLACE, under the data folder, made a
-# named pipe (KIND fifo), a folder (dir) or a device (dev: a link to /dev/zero). The start must come to its main window with
+# named pipe (KIND fifo), a folder (dir), a device (dev: a link to /dev/zero) or a link to
+# a file outside the data folder (link). The start must come to its main window with
 # BOXES boxes (and the device dialog when asked, "dialog"; "-" for none), its log holding
-# WORDS (a pattern; empty: not asked, as where the options that turn the log on are what
-# is no file), the exit's log EXIT-WORDS when given, and the pipe or folder must stay in
-# place after the exit, which answers whatever box it shows.
+# WORDS (a pattern; empty: not asked, as where the options that turn the log on or the log
+# itself are what is no file), the exit's log EXIT-WORDS when given, and the pipe, folder
+# or link must stay in place after the exit, which answers whatever box it shows.
 no_file() {
   local place=$1 kind=$2 want=$3 words=$4 ask=${5:-} exit_words=${6:-}
   [[ $ask == - ]] && ask=
@@ -218,6 +223,7 @@ no_file() {
   STEP=6-$kind-${place//\//-}
   [[ $kind == dir ]] && test=-d what="a folder"
   [[ $kind == dev ]] && test=-c what="a device"
+  [[ $kind == link ]] && test=-L what="a link to a file"
   cp "$good_prefs" "$QEL_DATA/preferences.dat"
   printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
   rm -rf "$at" "$QEL_DATA/Session.htm"
@@ -226,11 +232,16 @@ no_file() {
     fifo) mkfifo "$at" ;;
     dir) mkdir "$at" ;;
     dev) ln -s /dev/zero "$at" ;;
+    link)
+      printf 'the old log\n' >"$elsewhere/$(basename "$place")"
+      ln -s "$elsewhere/$(basename "$place")" "$at"
+      ;;
   esac
   if start "$STEP" $ask; then
     boxes=$((boxes_before + $(qel_box_count 8)))
     qel_shot "$STEP-running"
-    cp "$QEL_DATA/Session.htm" "$QEL_OUT/$STEP-Session.htm" 2>/dev/null
+    # Only a file: cp would wait on a pipe in the log's place.
+    [[ -f $QEL_DATA/Session.htm ]] && cp "$QEL_DATA/Session.htm" "$QEL_OUT/$STEP-Session.htm"
     told=1
     [[ -z $words ]] || qel_log_has "$QEL_DATA" "$words" || told=0
     qel_quit || fail "$STEP" "File -> Exit does not end the program"
@@ -251,6 +262,15 @@ no_file banks/0.bank dir 1 'A bank was not read: its file is no file\.'
 no_file banks/0.bank dev 1 'A bank was not read: its file is no file\.'
 no_file live_preset.dat fifo 1 'The last chain could not be restored:' - 'The chain could not be saved for the next start:'
 no_file live_preset.dat dir 1 'The last chain could not be restored:' - 'The chain could not be saved for the next start:'
+no_file Session.htm fifo 1 ''
+no_file Session.htm dir 1 ''
+no_file Session.htm dev 1 ''
+no_file Session.htm link 0 'Program built' - 'The log file was closed properly because this very line was written'
+if [[ -f $elsewhere/Session.htm ]] && ! grep -q 'the old log' "$elsewhere/Session.htm"; then
+  pass "6-link-Session.htm the file the link names holds this start's log, not the old one"
+else
+  fail "6-link-Session.htm" "the file the link names is gone or still holds the old log"
+fi
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

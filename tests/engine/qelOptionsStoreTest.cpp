@@ -9,6 +9,7 @@
 #include "support/qelTestDataDir.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestNoFile.h"
 #include "framework/qelPBlog.h"
 #include "framework/qelShiftKey.h"
 
@@ -422,6 +423,30 @@ TEST_F(OptionsStoreTest, LoggingSetUpFromOptionsAndShift) {
   delete wxLog::SetActiveTarget(nullptr);
   qelLogSetEnabled(false);
   qelLogSetLevelThreshold(threshold);
+}
+
+// Logging asked for with a named pipe in the session log's place: the pipe stays, the
+// start says so once, and logging is off for the run. The session log is process-wide,
+// so this runs in a process of its own, as ctest runs every test.
+TEST_F(OptionsStoreTest, ALogThatIsNoFileLeavesLoggingOff) {
+  if (qelPBlogIsOpen()) GTEST_SKIP() << "a session log of this process is open already; run this test alone";
+  const std::string sessionLog = qelTestDataDir() + "/Session.htm";
+  ASSERT_TRUE(qelMakeNoFile(sessionLog, qelNoFile::Pipe));
+  writeOptions("log = on\r\n");
+  std::vector<std::string> told;
+  qelPBlog::setStopReporter([&told](const std::string& text) { told.push_back(text); });
+  qelFakeHost host;
+  {
+    qelTestMessagePresenter boxes;
+    qelTestEngine<float, 0> engine(&host);
+    EXPECT_FALSE(qelIsLogging());
+    EXPECT_TRUE(boxes.shown.empty()) << "the program's reporter shows the one box";
+  }
+  qelPBlog::setStopReporter(nullptr);
+  EXPECT_EQ(told, std::vector<std::string>{qelPBlog::refusedText(sessionLog, qelRegularFile::Refusal::NotAFile)});
+  EXPECT_TRUE(qelNoFileStays(sessionLog, qelNoFile::Pipe));
+  delete wxLog::SetActiveTarget(nullptr);
+  qelLogSetEnabled(false);
 }
 
 }  // namespace

@@ -316,12 +316,12 @@ TEST_F(qelPBlogFile, FullDiskStopsTheLogAndSaysSoOnce) {
 // reason for the path that did not open.
 TEST_F(qelPBlogFile, UnwritablePlaceStopsTheLogAndSaysSoOnce) {
   const std::string dir = qelTestMakeTempDir("unwritable");
-  std::filesystem::create_directories(dir + "/Session.htm");
+  qelTestWriteFile(dir + "/plain", "a file where the folder goes");
   struct Case {
     std::string path;
     const char* reason;
   } cases[] = {
-      {dir + "/Session.htm", "Is a directory"},
+      {dir + "/plain/Session.htm", "Not a directory"},
       {dir + "/gone/Session.htm", "No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -337,6 +337,89 @@ TEST_F(qelPBlogFile, UnwritablePlaceStopsTheLogAndSaysSoOnce) {
     EXPECT_EQ(reports.texts[0], qelPBlog::stopText(c.path, c.reason));
     EXPECT_NE(reports.texts[0].find(c.path), std::string::npos);
   }
+}
+
+// What stands in the log's place at the start. The old log and nothing at all give a new
+// log there; a link to a file (or to none yet) stays a link, and the log is written in the
+// file it names. Something that is no file, also through a link (a link to /dev/null would
+// take every row without a word), is left as it is: nothing is written for the run, and
+// the reporter is told once, in the opener's words. With logging off it is left too.
+TEST_F(qelPBlogFile, WhatStandsInTheLogsPlaceIsWrittenOrLeftAsItIs) {
+  namespace fs = std::filesystem;
+  using R = qelRegularFile::Refusal;
+  const std::string dir = qelTestMakeTempDir("logplace");
+  const std::string at = dir + "/Session.htm";
+  const std::string named = dir + "/kept/log.htm";  // a link's file, in a folder of its own
+  fs::create_directories(dir + "/kept");
+  fs::create_directories(dir + "/a folder");
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    R refusal;  // None: the log is written
+    std::string written;  // where, for a log that is written
+    std::function<bool()> stays;  // for a refused one: whether it is there as it was made
+  };
+  auto linkTo = [&](const std::string& to) { return [&, to] { ASSERT_EQ(symlink(to.c_str(), at.c_str()), 0); }; };
+  auto isLink = [&] { return fs::is_symlink(fs::symlink_status(at)); };
+  auto staysALinkTo = [&](const std::string& to) { return [&, to] { return isLink() && fs::read_symlink(at) == to; }; };
+  const Case cases[] = {
+      {"the old log", [&] { qelTestWriteFile(at, "the old log"); }, R::None, at, nullptr},
+      {"nothing", [] {}, R::None, at, nullptr},
+      {"a link to a file", [&] {
+         qelTestWriteFile(named, "the old log");
+         linkTo(named)();
+       },
+       R::None, named, nullptr},
+      {"a link to no file yet", linkTo(named), R::None, named, nullptr},
+      {"a named pipe", [&] { ASSERT_TRUE(qelMakeNoFile(at, qelNoFile::Pipe)); }, R::NotAFile, "",
+       [&] { return qelNoFileStays(at, qelNoFile::Pipe); }},
+      {"a folder", [&] { ASSERT_TRUE(qelMakeNoFile(at, qelNoFile::Folder)); }, R::Folder, "",
+       [&] { return qelNoFileStays(at, qelNoFile::Folder) && fs::is_empty(at); }},
+      {"a device", [&] { ASSERT_TRUE(qelMakeNoFile(at, qelNoFile::Device)); }, R::NotAFile, "",
+       [&] { return qelNoFileStays(at, qelNoFile::Device); }},
+      {"a link to /dev/null", linkTo("/dev/null"), R::NotAFile, "", staysALinkTo("/dev/null")},
+      {"a link to a folder", linkTo(dir + "/a folder"), R::Folder, "",
+       [&] { return staysALinkTo(dir + "/a folder")() && fs::is_empty(dir + "/a folder"); }},
+  };
+  for (const bool logging : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (logging ? "" : ", logging off"));
+      fs::remove_all(at);
+      fs::remove(named);
+      c.make();
+      StopReports reports;
+      qelLogSetEnabled(logging);
+      {
+        TestPBlog log("raZidovez", at);
+        QEL_LOG(QEL_LOG_INFO, "a row of this run");
+        EXPECT_EQ(log.isOk(), logging && c.refusal == R::None);
+        EXPECT_EQ(log.isStopped(), logging && c.refusal != R::None);
+        if (log.isStopped()) {
+          EXPECT_EQ(log.failure(), qelRegularFile::refusalText(at, c.refusal));
+        }
+      }
+      if (c.refusal == R::None) {
+        EXPECT_TRUE(reports.texts.empty());
+        EXPECT_EQ(isLink(), c.written != at) << "a link stays a link";
+        const std::string text = qelTestReadFile(c.written);
+        EXPECT_EQ(text.find("the old log"), std::string::npos);
+        EXPECT_EQ(text.find("a row of this run") != std::string::npos, logging);
+        EXPECT_EQ(fs::exists(c.written), logging) << "logging off: the old log is gone, no new one";
+      } else {
+        EXPECT_TRUE(c.stays()) << "left as it is";
+        if (logging) {
+          ASSERT_EQ(reports.texts.size(), 1u);
+          EXPECT_EQ(reports.texts[0], "The session log is not written for this run:\n" +
+                                          qelRegularFile::refusalText(at, c.refusal) +
+                                          "\n\nIt is left as it is; the program goes on.");
+        } else {
+          EXPECT_TRUE(reports.texts.empty());
+        }
+      }
+    }
+  }
+  qelLogSetEnabled(false);
+  fs::remove_all(at);
 }
 
 TEST(qelPBlogProcessor, NamesAKnownClass) {

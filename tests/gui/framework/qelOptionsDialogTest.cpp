@@ -9,11 +9,14 @@
 #include "gui/framework/options/Kelooptions.h"
 #include "gui/framework/options/qelOptionsModel.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestNoFile.h"
 
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/radiobut.h>
 #include <wx/tooltip.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -217,6 +220,30 @@ TEST_F(OptionsDialog, AWriteThatDidNotLandIsReportedEvenWithoutTheLogNote) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text.rfind("Could not properly save the options.ini file!", 0), 0u);
   EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+}
+
+// Done with something that is no file in the place of options.ini: the one box says what
+// is there, in the opener's words, and leaves it as it is.
+TEST_F(OptionsDialog, AFailedSaveNamesWhatStandsInTheFilesPlace) {
+  const std::string path = qelDataDir() + "/options.ini";
+  for (const qelNoFileRow& row : kQelNoFiles) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(qelMakeNoFile(path, row.kind));
+    boxes.shown.clear();
+    dialog->setPlugin(&engine);
+    click(dialog->m_pDefaultCabinet, wxEVT_CHECKBOX, false);
+    done();
+    const std::string there = row.kind == qelNoFile::Folder
+                                  ? "\"" + path + "\" is a folder, not a file."
+                                  : "\"" + path + "\" is not a regular file (a named pipe, a device or a socket).";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Could not properly save the options.ini file!\n" + there +
+                                       "\n\nIt is left as it is, and the options are not kept while it is in the "
+                                       "file's place.");
+    EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+    EXPECT_TRUE(qelNoFileStays(path, row.kind));
+  }
+  std::filesystem::remove_all(path);
 }
 
 // The notes after "Done" speak of this program and of its data folder.

@@ -1,6 +1,8 @@
 #include "gui/framework/options/qelOptionsModel.h"
 
 #include "engine/II_miscNativeAccess.h"
+#include "engine/qelOptionsStore.h"
+#include "framework/qelRegularFile.h"
 
 #include <algorithm>
 
@@ -37,10 +39,15 @@ std::string qelOptionsModel::messageFor(SaveOutcome outcome, const std::string& 
     case SaveOutcome::SavedWithLogNote:
       return "The next time you start the program, it writes what it does during that run to this log file:\n\n" +
              dataDir + "/Session.htm\n\nOpen it in a web browser to see what happened when something went wrong.";
-    case SaveOutcome::Failed:
+    case SaveOutcome::Failed: {
+      const std::string path = dataDir + qelOptionsStore::kFileName;
+      if (const qelRegularFile::Refusal there = qelRegularFile::whatIsAt(path); qelRegularFile::isNoFile(there))
+        return "Could not properly save the options.ini file!\n" + qelRegularFile::refusalText(path, there) +
+               "\n\nIt is left as it is, and the options are not kept while it is in the file's place.";
       return "Could not properly save the options.ini file!\nThis can indicate a file permission problem.\n\nPlease "
              "check that the data folder can be written:\n" +
              dataDir;
+    }
   }
   return std::string();
 }

@@ -16,7 +16,9 @@ class qelOptionsModel {
   void load(II_miscNativeAccess& engine);
   // Writes every option, creating the file, then reads them back.
   SaveOutcome save(II_miscNativeAccess& engine) const;
-  // What the user is told after a save; empty when nothing is shown.
+  // What the user is told after a save; empty when nothing is shown. A failed save names
+  // what stands in the file's place when it is no file (a folder, a named pipe, a device),
+  // in the opener's words. Asks the file system.
   static std::string messageFor(SaveOutcome outcome, const std::string& dataDir);
   bool operator==(const qelOptionsModel&) const = default;
 
