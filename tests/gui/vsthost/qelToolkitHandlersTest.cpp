@@ -117,8 +117,9 @@ TEST_F(ToolkitHandlers, TheHandlersFromBeforeTheEditorAreBackOnceItClosesAndTheP
     EXPECT_TRUE(errorHandlersAreTheToolkits());
     EXPECT_TRUE(qelTestPlugin::isResident("core/handler_core")) << "closed by the plug-in, kept mapped";
     EXPECT_EQ(causeOneXError(), 1) << "the X error reached the toolkit's handler, and the program lives";
-    EXPECT_EQ(log.count(QEL_LOG_WARNING, "the X error handler lay in " + qelTestPlugin::path("core/handler_core") +
-                                             ", plug-in code: the toolkit's is put back"),
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, qelHtmlEscape("the X error handler lay in " +
+                                                       qelTestPlugin::path("core/handler_core") +
+                                                       ", plug-in code: the toolkit's is put back")),
               1);
   }
 }
