@@ -5,6 +5,7 @@
 
 #include "qelModuleSuiteKit.h"
 #include "engine/qelParamCodes.h"
+#include "framework/qelModuleCategory.h"
 #include "modules/qelModuleParamTables.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,15 @@
 namespace {
 namespace pc = qelParamCode;
 
-const char* const kAmpTypes[] = {
-    "amp_brennixDuskan",  "pre_brennixDuskan", "power_brennixDuskan", "amp_brennixFenmore", "amp_brennixKesh",
-    "pre_brennixKesh",    "amp_brennixLorimer", "pre_brennixLorimer", "power_brennixLorimer", "amp_brennixOberlin",
-    "amp_brennixTarn",    "pre_brennixTarn",   "power_brennixTarn",   "power_01",
-};
+// Every registered amplifier, preamp and power amp: a new model is covered by its
+// registration alone.
+std::vector<std::string> ampTypes() {
+  std::vector<std::string> names;
+  for (const MODULE_CORE_INFO& c : qelSuiteModuleTypes())
+    if (c.category == QEL_CATEGORY_AMPS || c.category == QEL_CATEGORY_PREAMPS || c.category == QEL_CATEGORY_POWERAMPS)
+      names.push_back(c.sname);
+  return names;
+}
 
 const MODULE_CORE_INFO* typeNamed(const std::string& name) {
   for (const MODULE_CORE_INFO& c : qelSuiteModuleTypes())
@@ -41,7 +46,7 @@ void expectAnswersExactlyTheTable(const MODULE_CORE_INFO& type) {
   }
 }
 
-class AmpKnobTable : public ::testing::TestWithParam<const char*> {};
+class AmpKnobTable : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AmpKnobTable, TheRegisteredTableIsWhatTheModuleAnswers) {
   const MODULE_CORE_INFO* type = typeNamed(GetParam());
@@ -51,8 +56,8 @@ TEST_P(AmpKnobTable, TheRegisteredTableIsWhatTheModuleAnswers) {
   expectAnswersExactlyTheTable<double, 1>(*type);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, AmpKnobTable, ::testing::ValuesIn(kAmpTypes),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Models, AmpKnobTable, ::testing::ValuesIn(ampTypes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The rows a line's models differ in: the preamps without a feedback loop leave its pots
 // out, the Duskan power amp takes no reverb amount, the channel selectors and the fat
