@@ -26,6 +26,8 @@ const std::set<std::string> kTheBoxes = {
     "src/gui/framework/modal/qelModalWindowStackMessage.cpp",
 };
 const char* const kHeader = "src/framework/qelMessage.h";
+// The source that ties the names to the toolkit's flags.
+const char* const kTies = "src/framework/qelMessage.cpp";
 
 qelBoxStyleScanner scannerOf(const std::vector<qelTreeSource>& files) {
   qelBoxStyleScanner scanner;
@@ -53,6 +55,37 @@ TEST(BareBoxStyles, NoneInTheSources) {
 TEST(BareBoxStyles, TheListOfEveryStyleHoldsEachName) {
   const qelBoxStyleScanner scanner = scannerOf(qelTreeSources({"src"}));
   EXPECT_EQ(scanner.listedStyles(), scanner.styles());
+}
+
+// Every style and answer the header spells as a number is the toolkit's own bits, which
+// both boxes read as such: the message source ties each one to the toolkit's flags in a
+// static_assert, so that a wrong number stops the build. A new name without its tie fails
+// here, named.
+TEST(BareBoxStyles, EveryNumberedNameIsTiedToTheToolkitsFlags) {
+  std::string header, source;
+  for (const qelTreeSource& f : qelTreeSources({"src"})) {
+    if (f.relative == kHeader) header = f.text;
+    if (f.relative == kTies) source = f.text;
+  }
+  ASSERT_FALSE(header.empty()) << kHeader;
+  ASSERT_FALSE(source.empty()) << kTies;
+  const qelSourceTokens h(header);
+  std::vector<std::string> numbered;
+  for (size_t i = 0; i + 4 < h.size(); ++i)
+    if (h[i].is("int32_t") && h[i + 1].isIdentifier() && h[i + 2].is("=") &&
+        h[i + 3].kind == qelSourceToken::Kind::Number && h[i + 4].is(";"))
+      numbered.push_back(h[i + 1].text);
+  EXPECT_GE(numbered.size(), 12u) << "the styles and answers are read from " << kHeader;
+  const qelSourceTokens s(source);
+  std::set<std::string> tied;
+  for (size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i].is("static_assert") && s[i + 1].is("("))
+      for (size_t j = i + 2; j < s.closing(i + 1); ++j)
+        if (s[j].isIdentifier()) tied.insert(s[j].text);
+  for (const std::string& name : numbered)
+    if (!tied.count(name))
+      ADD_FAILURE() << name << " of " << kHeader << " is tied to no toolkit flag; add it to a static_assert in "
+                    << kTies;
 }
 
 std::vector<std::string> spellingsOf(const std::string& source) {
