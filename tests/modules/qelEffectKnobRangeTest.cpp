@@ -1,9 +1,10 @@
-// The effects (ambience, cabinet, delays, dynamics, pedals) hand their tables over, and
-// a knob of a code of their own is described with the range the module takes: beyond
-// either end it sounds as it does at that end, so a control or a host that keeps to the
-// described range reaches every sound the knob has.
+// Every registered type hands its table over, and a knob of a code of its own is described
+// with the range the module takes: beyond either end it sounds as it does at that end, so a
+// control or a host that keeps to the described range reaches every sound the knob has. A
+// new type is covered by its registration alone.
 
 #include "qelModuleSuiteKit.h"
+#include "qelSuiteFakeModule.h"
 #include "engine/qelParamCodes.h"
 #include "engine/qelStockParameterTable.h"
 #include "framework/qelAppPaths.h"
@@ -25,9 +26,32 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int32_t kFrames = 8192;
 
-const char* const kEffects[] = {"fx_02",           "fx_volume",    "reverb_2",     "convolver",  "reverb_3",
-                                "delay2",          "stereo_delay", "compressor2",  "compressor_tube",
-                                "compressor_simple", "limiter",    "fx_noisegate", "ped_guvnor", "ped_screamer"};
+// Every registered type; the suite's reference module has no registration to hand a table.
+std::vector<std::string> registeredTypes() {
+  std::vector<std::string> names;
+  for (const MODULE_CORE_INFO& t : qelSuiteModuleTypes())
+    if (t.sname != qelSuiteFakeTraits::kTypeName) names.push_back(t.sname);
+  return names;
+}
+
+// Own codes a module refuses beyond their range by a rule of its own, keeping the value it
+// had, rather than holding them at the end.
+struct RefusedBeyond {
+  const char* type;
+  int32_t code;
+};
+const RefusedBeyond kRefusedBeyond[] = {
+    // A reference pitch no note table can be built from is refused, as the tuner's own
+    // tests check.
+    {"utl_tuner", qelParamCode::kTunerReference},
+    {"utl_multi_tuner", qelParamCode::kTunerReference},
+};
+
+bool refusedBeyond(const std::string& type, int32_t code) {
+  for (const RefusedBeyond& r : kRefusedBeyond)
+    if (type == r.type && code == r.code) return true;
+  return false;
+}
 
 const MODULE_CORE_INFO* typeNamed(const std::string& name) {
   for (const MODULE_CORE_INFO& t : qelSuiteModuleTypes())
@@ -44,7 +68,7 @@ qelSuiteSignal<T> outputWith(const MODULE_CORE_INFO& type, int32_t code, float v
   return r.run(qelSuiteDI<T>(r.channels(), kFrames, kRate), {256});
 }
 
-class EffectKnobRange : public ::testing::TestWithParam<const char*> {};
+class EffectKnobRange : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EffectKnobRange, TheTypeHandsItsTableOver) {
   ASSERT_NE(typeNamed(GetParam()), nullptr) << GetParam();
@@ -55,7 +79,7 @@ TEST_P(EffectKnobRange, AnOwnKnobSoundsBeyondItsRangeAsAtItsEnds) {
   const MODULE_CORE_INFO* type = typeNamed(GetParam());
   ASSERT_NE(type, nullptr) << GetParam();
   for (const qelParamRow& row : qelParamTableOf(type->sname)) {
-    if (row.isSwitch || qelStockLookOf(row.code).found) continue;
+    if (row.isSwitch || qelStockLookOf(row.code).found || refusedBeyond(type->sname, row.code)) continue;
     const qelParamDescription d = qelDescribeParam(row);
     ASSERT_TRUE(d.described) << type->sname << " code " << row.code;
     const float span = d.fMax - d.fMin;
@@ -66,9 +90,9 @@ TEST_P(EffectKnobRange, AnOwnKnobSoundsBeyondItsRangeAsAtItsEnds) {
   }
 }
 
-std::string effectLabel(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+std::string typeLabel(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-INSTANTIATE_TEST_SUITE_P(Effects, EffectKnobRange, ::testing::ValuesIn(kEffects), effectLabel);
+INSTANTIATE_TEST_SUITE_P(Effects, EffectKnobRange, ::testing::ValuesIn(registeredTypes()), typeLabel);
 
 // A stock knob whose stored value a module holds by hand before a loop, a mix or a curve
 // could run away: beyond its row's range it sounds, in either engine, as at that end.
