@@ -21,7 +21,7 @@ namespace pc = qelParamCode;
 // registration alone.
 std::vector<std::string> ampTypes() {
   std::vector<std::string> names;
-  for (const MODULE_CORE_INFO& c : qelSuiteModuleTypes())
+  for (const MODULE_CORE_INFO& c : qelShippedModuleTypes())
     if (c.category == QEL_CATEGORY_AMPS || c.category == QEL_CATEGORY_PREAMPS || c.category == QEL_CATEGORY_POWERAMPS)
       names.push_back(c.sname);
   return names;

@@ -4,7 +4,6 @@
 // new type is covered by its registration alone.
 
 #include "qelModuleSuiteKit.h"
-#include "qelSuiteFakeModule.h"
 #include "engine/qelParamCodes.h"
 #include "engine/qelStockParameterTable.h"
 #include "framework/qelAppPaths.h"
@@ -29,13 +28,12 @@ constexpr int32_t kFrames = 8192;
 // Every registered type; the suite's reference module has no registration to hand a table.
 std::vector<std::string> registeredTypes() {
   std::vector<std::string> names;
-  for (const MODULE_CORE_INFO& t : qelSuiteModuleTypes())
-    if (t.sname != qelSuiteFakeTraits::kTypeName) names.push_back(t.sname);
+  for (const MODULE_CORE_INFO& t : qelShippedModuleTypes()) names.push_back(t.sname);
   return names;
 }
 
 // Own codes a module refuses beyond their range by a rule of its own, keeping the value it
-// had, rather than holding them at the end.
+// had, rather than holding them at the end: the refusal is what is checked for them.
 struct RefusedBeyond {
   const char* type;
   int32_t code;
@@ -79,10 +77,16 @@ TEST_P(EffectKnobRange, AnOwnKnobSoundsBeyondItsRangeAsAtItsEnds) {
   const MODULE_CORE_INFO* type = typeNamed(GetParam());
   ASSERT_NE(type, nullptr) << GetParam();
   for (const qelParamRow& row : qelParamTableOf(type->sname)) {
-    if (row.isSwitch || qelStockLookOf(row.code).found || refusedBeyond(type->sname, row.code)) continue;
+    if (row.isSwitch || qelStockLookOf(row.code).found) continue;
     const qelParamDescription d = qelDescribeParam(row);
     ASSERT_TRUE(d.described) << type->sname << " code " << row.code;
     const float span = d.fMax - d.fMin;
+    if (refusedBeyond(type->sname, row.code)) {
+      qelSuiteRunner<float, 0> r(*type, kRate);
+      EXPECT_EQ(r.module->OnSetValue(row.code, d.fMax + span, 0, false), 0) << type->sname << " code " << row.code;
+      EXPECT_EQ(r.module->OnSetValue(row.code, d.fMin - span, 0, false), 0) << type->sname << " code " << row.code;
+      continue;
+    }
     EXPECT_EQ((outputWith<float, 0>(*type, row.code, d.fMax)), (outputWith<float, 0>(*type, row.code, d.fMax + span)))
         << type->sname << " code " << row.code << " above " << d.fMax;
     EXPECT_EQ((outputWith<float, 0>(*type, row.code, d.fMin)), (outputWith<float, 0>(*type, row.code, d.fMin - span)))
@@ -92,7 +96,7 @@ TEST_P(EffectKnobRange, AnOwnKnobSoundsBeyondItsRangeAsAtItsEnds) {
 
 std::string typeLabel(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-INSTANTIATE_TEST_SUITE_P(Effects, EffectKnobRange, ::testing::ValuesIn(registeredTypes()), typeLabel);
+INSTANTIATE_TEST_SUITE_P(EveryType, EffectKnobRange, ::testing::ValuesIn(registeredTypes()), typeLabel);
 
 // A stock knob whose stored value a module holds by hand before a loop, a mix or a curve
 // could run away: beyond its row's range it sounds, in either engine, as at that end.

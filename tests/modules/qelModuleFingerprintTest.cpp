@@ -146,8 +146,7 @@ ChainRows chain() {
 
 std::map<std::string, qelFingerprintRenderer> allCases() {
   std::map<std::string, qelFingerprintRenderer> cases;
-  for (const MODULE_CORE_INFO& type : qelSuiteModuleTypes()) {
-    if (type.sname == qelSuiteFakeTraits::kTypeName) continue;  // the suite's own, not a shipped module
+  for (const MODULE_CORE_INFO& type : qelShippedModuleTypes()) {
     cases["module/" + type.sname + "/float"] = [type] { return moduleOutput<float, 0>(type); };
     cases["module/" + type.sname + "/double"] = [type] { return moduleOutput<double, 1>(type); };
     cases["record/" + type.sname] = [type] { return defaultRecord(type); };

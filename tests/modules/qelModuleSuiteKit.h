@@ -41,6 +41,14 @@ inline const std::vector<MODULE_CORE_INFO>& qelSuiteModuleTypes() {
   return types;
 }
 
+// The registered types alone, without the reference module: the modules the program ships.
+inline std::vector<MODULE_CORE_INFO> qelShippedModuleTypes() {
+  std::vector<MODULE_CORE_INFO> shipped;
+  for (const MODULE_CORE_INFO& c : qelSuiteModuleTypes())
+    if (c.sname != qelSuiteFakeTraits::kTypeName) shipped.push_back(c);
+  return shipped;
+}
+
 // Channels of samples, one vector per channel.
 template <typename T>
 using qelSuiteSignal = std::vector<std::vector<T>>;
