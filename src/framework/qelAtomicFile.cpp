@@ -19,11 +19,17 @@
 namespace {
 std::atomic<qelAtomicFile::WriteCall> g_writeCall{nullptr};
 
+// A temporary name is the target's name, this suffix, and its X's drawn from the alphabet.
+constexpr const char* kTemporarySuffix = ".tmp-XXXXXX";
+constexpr size_t kTemporaryLetters = 6;
+constexpr char kTemporaryAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 // The pattern of the temporary file beside target, with its terminator: the target's
 // name and a suffix, the name shortened where both would be longer than the folder takes,
 // so that a file of the longest name there can be written too.
+
 std::vector<char> temporaryName(const std::string& target) {
-  const std::string suffix = ".tmp-XXXXXX";
+  const std::string suffix = kTemporarySuffix;
   const size_t slash = target.rfind('/');
   const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   const size_t limit = qelFileNameLimit(target);
@@ -51,11 +57,10 @@ constexpr int kLinkHops = 40;
 // Creates the file of pattern (ending in XXXXXX, which takes a name no file has) with mode
 // before the umask, read-write; -1 with errno when it cannot. mkostemp would make it 0600.
 int createTemporary(std::vector<char>& pattern, mode_t mode) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 draw{std::random_device{}()};
-  char* const x = pattern.data() + pattern.size() - 1 - 6;
+  char* const x = pattern.data() + pattern.size() - 1 - kTemporaryLetters;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    for (int i = 0; i < 6; ++i) x[i] = kLetters[draw() % (sizeof kLetters - 1)];
+    for (size_t i = 0; i < kTemporaryLetters; ++i) x[i] = kTemporaryAlphabet[draw() % (sizeof kTemporaryAlphabet - 1)];
     int fd;
     do {
       fd = ::open(pattern.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -97,6 +102,20 @@ std::string qelAtomicFile::fileNamedBy(const std::string& name) {
   // The folder as the system names it, so that the file is told by a plain path.
   const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
   return ec ? p.string() : (folder / p.filename()).string();
+}
+
+std::string qelAtomicFile::readOnlyReason(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? readOnly(st) : std::string();
+}
+
+bool qelAtomicFile::isTemporaryName(const std::string& fileName) {
+  const std::string suffix = kTemporarySuffix;
+  const size_t stem = suffix.size() - kTemporaryLetters;  // ".tmp-"
+  if (fileName.size() <= suffix.size() || fileName.find('/') != std::string::npos) return false;
+  const size_t at = fileName.size() - suffix.size();
+  if (fileName.compare(at, stem, suffix, 0, stem) != 0) return false;
+  return fileName.find_first_not_of(kTemporaryAlphabet, at + stem) == std::string::npos;
 }
 
 qelAtomicFile::WriteCall qelAtomicFile::setWriteCall(WriteCall call) { return g_writeCall.exchange(call); }

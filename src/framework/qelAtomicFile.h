@@ -56,6 +56,12 @@ class qelAtomicFile {
   // read-only is not removed, as it is not rewritten. The real result, with the system's
   // words in failure.
   static bool remove(const std::string& name, std::string* failure = nullptr);
+  // Why the file a name leads to is not written or removed ("Read-only file (mode 0444)"):
+  // a regular file its owner made read-only; empty for any other name.
+  static std::string readOnlyReason(const std::string& name);
+  // Whether a file name (without its folder) is one of the temporary names this class
+  // gives: a name, ".tmp-" and six letters or digits.
+  static bool isTemporaryName(const std::string& fileName);
   // The file a name leads to through its links (a link's relative target read from the
   // link's folder), in its folder's plain path; the name itself when it is no link. What
   // Existing::Rewritten writes.

@@ -116,14 +116,20 @@ qelPBlog::qelPBlog(const std::string& title, const std::string& path) {
   m_strPath = qelAbsolutePath(path);
   const qelRegularFile::Refusal there = qelRegularFile::whatIsAt(m_strPath);
   const bool noFile = qelRegularFile::isNoFile(there);
+  // A log its owner made read-only is kept, as a read-only bank is.
+  const std::string readOnly = noFile ? std::string() : qelAtomicFile::readOnlyReason(m_strPath);
   // The old log goes; through a link, the file it names (the link stays, and the header
   // makes that file again). Something that is no file stays as it is.
-  if (!noFile) ::unlink(qelAtomicFile::fileNamedBy(m_strPath).c_str());
+  if (!noFile && readOnly.empty()) ::unlink(qelAtomicFile::fileNamedBy(m_strPath).c_str());
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   qelLogSetWriter(this);
   if (!qelIsLogging()) return;
   if (noFile) {
     stop(qelRegularFile::refusalText(m_strPath, there), refusedText(m_strPath, there));
+    return;
+  }
+  if (!readOnly.empty()) {
+    stop(readOnly, keptText(m_strPath, readOnly));
     return;
   }
   if (!write(header(title), true)) return;
@@ -168,8 +174,15 @@ std::string qelPBlog::stopText(const std::string& path, const std::string& failu
 }
 
 std::string qelPBlog::refusedText(const std::string& path, qelRegularFile::Refusal there) {
-  return "The session log is not written for this run:\n" + qelRegularFile::refusalText(path, there) +
-         "\n\nIt is left as it is; the program goes on.";
+  return notWrittenText(qelRegularFile::refusalText(path, there));
+}
+
+std::string qelPBlog::keptText(const std::string& path, const std::string& reason) {
+  return notWrittenText("\"" + path + "\": " + reason + ".");
+}
+
+std::string qelPBlog::notWrittenText(const std::string& why) {
+  return "The session log is not written for this run:\n" + why + "\n\nIt is left as it is; the program goes on.";
 }
 
 bool qelPBlog::write(const std::string& text, bool create) {

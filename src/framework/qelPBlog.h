@@ -58,11 +58,15 @@ class qelPBlog : public wxLog, public qelLogWriter {
   static std::string stopText(const std::string& path, const std::string& failure);
   // The text it gets for a path that holds something that is no file, in the opener's words.
   static std::string refusedText(const std::string& path, qelRegularFile::Refusal there);
+  // The text it gets for a log its owner made read-only, with the reason the file gives.
+  static std::string keptText(const std::string& path, const std::string& reason);
 
  protected:
   void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
 
  private:
+  // The text of a log not written for the run, with why in the opener's words.
+  static std::string notWrittenText(const std::string& why);
   void append(const std::string& text);
   // Writes text at the end of the file (after truncating it with create); on failure
   // stops the log and reports it. False when nothing more is to be written.

@@ -19,7 +19,13 @@
 #      save), and the thing is left in place; the same in the place of the session log
 #      (Session.htm, with logging on): one box, and nothing is written there. A link to a
 #      file there is written through: the link stays, and the file it names holds the log
-#      to its footer.
+#      to its footer;
+#   7. the temporary files a run killed while it saved leaves (a whole bank's copy in
+#      banks/, the chain's and the module settings' beside them): the next start removes
+#      them without a word and leaves every other file, names near theirs too; one made
+#      immutable (which root cannot remove either) is named in one box and stays;
+#   8. a Session.htm made read-only (mode 0444), with logging on: one box says the start
+#      writes no log, and the file keeps its bytes and its mode.
 #
 #   startFiles.sh OUTDIR
 #
@@ -271,6 +277,73 @@ if [[ -f $elsewhere/Session.htm ]] && ! grep -q 'the old log' "$elsewhere/Sessio
 else
   fail "6-link-Session.htm" "the file the link names is gone or still holds the old log"
 fi
+
+# ---- 7. The temporary files of a run killed while it saved -------------------------------
+QEL_DATA=$data
+STEP=7-left-temporaries
+cp "$good_prefs" "$QEL_DATA/preferences.dat"
+printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+rm -f "$QEL_DATA/Session.htm"
+mkdir -p "$QEL_DATA/banks" "$QEL_DATA/moduleparams"
+left=(banks/0.bank.tmp-Ab3dE9 live_preset.dat.tmp-q1W2e3 moduleparams/Tarn.tmp-a1b2c3)
+near=(banks/0.bank.tmp-Ab3dE notes.tmp-abcdefg banks/1.bank.TMP-Ab3dE9)
+head -c 970752 /dev/urandom >"$QEL_DATA/${left[0]}"
+for f in "${left[@]:1}"; do printf 'half written' >"$QEL_DATA/$f"; done
+for f in "${near[@]}"; do printf 'kept' >"$QEL_DATA/$f"; done
+if start "$STEP"; then
+  boxes=$(qel_box_count 8)
+  qel_shot "$STEP-running"
+  removed=$(qel_log_count "$QEL_DATA" 'left by a run that ended before it was renamed')
+  qel_quit || fail "$STEP" "File -> Exit does not end the program"
+  gone=0 kept=0
+  for f in "${left[@]}"; do [[ -e $QEL_DATA/$f ]] || gone=$((gone + 1)); done
+  for f in "${near[@]}"; do [[ $(cat "$QEL_DATA/$f" 2>/dev/null) == kept ]] && kept=$((kept + 1)); done
+  if ((boxes == 0 && removed == 3 && gone == 3 && kept == 3)); then
+    pass "$STEP no box; the three temporary files gone (three log lines), the three of names near theirs kept"
+  else
+    fail "$STEP" "boxes $boxes (see $STEP-box.png), log lines $removed, gone $gone of 3, kept $kept of 3"
+  fi
+fi
+rm -f "${near[@]/#/$QEL_DATA/}"
+STEP=7-left-temporary-immutable
+stuck=$QEL_DATA/banks/0.bank.tmp-Zz9Yy8
+printf 'half written' >"$stuck"
+if chattr +i "$stuck" 2>/dev/null && lsattr "$stuck" 2>/dev/null | cut -d' ' -f1 | grep -q i; then
+  if start "$STEP"; then
+    boxes=$(qel_box_count 8)
+    told=$(qel_log_boxes "$QEL_DATA" | grep -c "A temporary file that an earlier run left could not be removed:")
+    qel_quit || fail "$STEP" "File -> Exit does not end the program"
+    if ((boxes == 1 && told == 1)) && [[ -e $stuck ]]; then
+      pass "$STEP one box names the file that cannot be removed (see $STEP-box.png); it stays"
+    else
+      fail "$STEP" "boxes $boxes (see $STEP-box.png), told $told; there: $([[ -e $stuck ]] && echo yes || echo no)"
+    fi
+  fi
+  chattr -i "$stuck"
+else
+  qel_say "SKIP $STEP: this file system makes no file immutable"
+fi
+rm -f "$stuck"
+
+# ---- 8. A read-only session log ----------------------------------------------------------
+STEP=8-read-only-Session.htm
+cp "$good_prefs" "$QEL_DATA/preferences.dat"
+printf '[options]\nlog=true\n' >"$QEL_DATA/options.ini"
+rm -rf "$QEL_DATA/Session.htm"
+printf 'the old log\n' >"$QEL_DATA/Session.htm"
+chmod 0444 "$QEL_DATA/Session.htm"
+if start "$STEP"; then
+  boxes=$(qel_box_count 8)
+  qel_shot "$STEP-running"
+  qel_quit || fail "$STEP" "File -> Exit does not end the program"
+  mode=$(stat -c %a "$QEL_DATA/Session.htm")
+  if ((boxes == 1)) && [[ $mode == 444 && $(cat "$QEL_DATA/Session.htm") == 'the old log' ]]; then
+    pass "$STEP one box says this start writes no log (see $STEP-box.png); the file keeps its bytes and mode 0444"
+  else
+    fail "$STEP" "boxes $boxes (see $STEP-box.png), mode $mode, bytes $(wc -c <"$QEL_DATA/Session.htm")"
+  fi
+fi
+chmod 0644 "$QEL_DATA/Session.htm"
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
 exit "$QEL_FAILURES"

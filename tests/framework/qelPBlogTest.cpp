@@ -1,3 +1,4 @@
+#include "framework/qelAtomicFile.h"
 #include "framework/qelMessage.h"
 #include "framework/qelPBlog.h"
 #include "framework/qelRegularFile.h"
@@ -420,6 +421,64 @@ TEST_F(qelPBlogFile, WhatStandsInTheLogsPlaceIsWrittenOrLeftAsItIs) {
   }
   qelLogSetEnabled(false);
   fs::remove_all(at);
+}
+
+// A log its owner made read-only, in the log's place or named by a link there, is kept as it
+// is, mode and bytes, as a read-only bank is: the run writes no log and the reporter is told
+// once. With logging off it is kept too.
+TEST_F(qelPBlogFile, AReadOnlyLogIsKeptAsItIs) {
+  namespace fs = std::filesystem;
+  const std::string dir = qelTestMakeTempDir("readonlylog");
+  const std::string at = dir + "/Session.htm";
+  const std::string named = dir + "/kept.htm";
+  struct Case {
+    const char* name;
+    bool throughLink;
+    mode_t mode;
+  };
+  const Case cases[] = {{"read-only", false, 0444}, {"read by its owner only", false, 0400},
+                        {"through a link", true, 0444}};
+  for (const bool logging : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (logging ? "" : ", logging off"));
+      fs::remove(at);
+      const std::string file = c.throughLink ? named : at;
+      qelTestWriteFile(file, "the old log");
+      ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+      if (c.throughLink) {
+        ASSERT_EQ(symlink(named.c_str(), at.c_str()), 0);
+      }
+      StopReports reports;
+      qelLogSetEnabled(logging);
+      {
+        TestPBlog log("raZidovez", at);
+        QEL_LOG(QEL_LOG_INFO, "a row of this run");
+        EXPECT_FALSE(log.isOk());
+        EXPECT_EQ(log.isStopped(), logging);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(c.mode));
+        if (logging) {
+          EXPECT_EQ(log.failure(), std::string("Read-only file (mode ") + mode + ")");
+        }
+      }
+      EXPECT_EQ(qelTestReadFile(file), "the old log");
+      struct stat st {};
+      ASSERT_EQ(stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+      EXPECT_EQ(fs::is_symlink(fs::symlink_status(at)), c.throughLink);
+      if (logging) {
+        ASSERT_EQ(reports.texts.size(), 1u);
+        EXPECT_EQ(reports.texts[0], qelPBlog::keptText(at, qelAtomicFile::readOnlyReason(at)));
+        EXPECT_EQ(reports.texts[0].rfind("The session log is not written for this run:\n\"" + at + "\": Read-only file (mode ", 0), 0u);
+      } else {
+        EXPECT_TRUE(reports.texts.empty());
+      }
+      chmod(file.c_str(), 0644);
+      fs::remove(named);
+    }
+  }
+  qelLogSetEnabled(false);
+  fs::remove(at);
 }
 
 TEST(qelPBlogProcessor, NamesAKnownClass) {

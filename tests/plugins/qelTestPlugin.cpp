@@ -30,9 +30,13 @@
 // handlers in place and never puts the old ones back.
 #define QEL_TP_EDITOR_HANDLER 14
 #define QEL_TP_EDITOR_CRASH 15  // the editor plug-in whose editor faults while it opens
+// The editor plug-in whose own thread opens a library of its maker's when asked (after the
+// host's open and the editor's have returned), and closes it again with its editor or its effect.
+#define QEL_TP_LATE_LOAD 16
 
-#define QEL_TP_HAS_EDITOR \
-  (QEL_TP_KIND == QEL_TP_EDITOR || QEL_TP_KIND == QEL_TP_EDITOR_HANDLER || QEL_TP_KIND == QEL_TP_EDITOR_CRASH)
+#define QEL_TP_HAS_EDITOR                                                                           \
+  (QEL_TP_KIND == QEL_TP_EDITOR || QEL_TP_KIND == QEL_TP_EDITOR_HANDLER || QEL_TP_KIND == QEL_TP_EDITOR_CRASH || \
+   QEL_TP_KIND == QEL_TP_LATE_LOAD)
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
@@ -40,10 +44,13 @@
 
 #define QEL_TP_EXPORT extern "C" __attribute__((visibility("default")))
 
-#if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
+#if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER || QEL_TP_KIND == QEL_TP_LATE_LOAD
 #include <dlfcn.h>
 
 #include <string>
+#endif
+#if QEL_TP_KIND == QEL_TP_LATE_LOAD
+#include <pthread.h>
 #endif
 
 namespace {
@@ -83,6 +90,24 @@ void closeCore() {
 }
 #endif
 
+#if QEL_TP_KIND == QEL_TP_LATE_LOAD
+void* g_late = nullptr;
+
+void* openLate(void*) {
+  Dl_info self;
+  if (dladdr(reinterpret_cast<void*>(&openLate), &self) == 0 || self.dli_fname == nullptr) return nullptr;
+  std::string path = self.dli_fname;
+  path.erase(path.find_last_of('/') + 1);
+  g_late = dlopen((path + QEL_TP_LATE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
+  return nullptr;
+}
+
+void closeLate() {
+  if (g_late != nullptr) dlclose(g_late);
+  g_late = nullptr;
+}
+#endif
+
 qelTestPluginCall& record(int32_t opcode, int32_t index, int64_t value, float opt) {
   static qelTestPluginCall overflow;
   if (g_log.count >= QEL_TP_MAX_CALLS) return overflow;
@@ -108,6 +133,9 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
     case effClose:
 #if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
       closeCore();
+#endif
+#if QEL_TP_KIND == QEL_TP_LATE_LOAD
+      closeLate();
 #endif
       return 0;
     case effGetEffectName:
@@ -192,6 +220,9 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
     }
     case effEditClose:
       g_editorOpen = false;
+#if QEL_TP_KIND == QEL_TP_LATE_LOAD
+      closeLate();
+#endif
       return 0;
     default:
       return 0;
@@ -265,6 +296,16 @@ float getParameter(AEffect*, int32_t index) {
 
 QEL_TP_EXPORT qelTestPluginLog* qelTestPluginGetLog() { return &g_log; }
 QEL_TP_EXPORT void qelTestPluginSetMode(int32_t mode) { g_mode = mode; }
+
+#if QEL_TP_KIND == QEL_TP_LATE_LOAD
+// Its own thread opens the maker's library, and this returns once it has: true when it did.
+QEL_TP_EXPORT bool qelTestLateLoad() {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, openLate, nullptr) != 0) return false;
+  pthread_join(thread, nullptr);
+  return g_late != nullptr;
+}
+#endif
 
 #if QEL_TP_KIND == QEL_TP_ONLY_MAIN
 // Old plug-ins export their entry as "main"; C++ reserves that name, so the symbol is set by label.

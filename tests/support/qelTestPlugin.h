@@ -39,6 +39,12 @@ class qelTestPlugin {
     if (set != nullptr) set(mode);
   }
 
+  // Calls a bool() the library exports; false when it has none.
+  bool callBool(const char* name) {
+    auto call = handle_ != nullptr ? reinterpret_cast<bool (*)()>(dlsym(handle_, name)) : nullptr;
+    return call != nullptr && call();
+  }
+
   AEffect* effect() const { return log_ != nullptr ? static_cast<AEffect*>(log_->effect) : nullptr; }
   int32_t mark() const { return log_ != nullptr ? log_->count : 0; }
 

@@ -68,4 +68,8 @@ inline constexpr const char* QEL_TP_CORE_CLOSE = "qelTestCoreClose";
 inline constexpr const char* QEL_TP_CORE_TAKE_HANDLERS = "qelTestCoreTakeHandlers";
 // X errors its handler met while the plug-in was open (int32_t()).
 inline constexpr const char* QEL_TP_CORE_ERRORS = "qelTestCoreErrors";
+// The library the late_load plug-in's own thread opens when asked (bool() of the plug-in),
+// in a folder of its own beside the plug-ins.
+inline constexpr const char* QEL_TP_LATE_FILE = "late/late_lib.so";
+inline constexpr const char* QEL_TP_LATE_LOAD_CALL = "qelTestLateLoad";
 using qelTestCoreErrorsFn = int32_t (*)();

@@ -7,6 +7,7 @@
 #include "app/ui/qelWxMessagePresenter.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelHeldMessagePresenter.h"
+#include "framework/qelLeftTemporaries.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelShiftKey.h"
@@ -64,6 +65,9 @@ bool MyApp::OnInit() {
   // plug-in that crashes while it opens can be survived at the next start.
   qelVSThost::setOpeningAtStart(true);
   m_wrapper.createEngine();  // also settles the data directory
+  // Under the folder's lock, with the log open: what a run ended while it saved left half
+  // written is this program's own.
+  qelLeftTemporaries::removeAtStart(qelDataDir());
   // Before any chain is read: a plug-in that ended the last run while it opened is not
   // opened again (its box waits for the window like the others).
   qelVSThost::recoverInterruptedOpen();

@@ -101,6 +101,10 @@ void VSTpluginsgui::createControls() {
   statusRow->Add(m_pCountText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pChangesText = new wxStaticText(this, wxID_STATIC, wxString(' ', 54));
   statusRow->Add(m_pChangesText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  // The code of a plug-in once opened stays in the process (qelPluginCode), and the system
+  // finds it again by its path: a newer file is not read before the next start.
+  m_pRestartNote = new wxStaticText(this, wxID_STATIC, wxString::FromUTF8(kRestartNote));
+  inner->Add(m_pRestartNote, 0, wxALL, 5);
 
   if (m_pbAutoRefresh != nullptr) m_pAlwaysRefreshCheck->SetValue(*m_pbAutoRefresh);
 }

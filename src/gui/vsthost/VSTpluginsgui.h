@@ -34,6 +34,10 @@ class VSTpluginsgui : public wxDialog {
   };
   static constexpr int kDialogId = 10000;
   static constexpr int kInitialiseDelayMs = 250;
+  // The manager's last line: a plug-in's file changed on disk is read at the next start.
+  static constexpr const char* kRestartNote =
+      "A plug-in once opened runs as it was first loaded until the program\n"
+      "restarts, even if its file is replaced or removed meanwhile.";
 
   VSTpluginsgui();
   VSTpluginsgui(wxWindow* parent, bool* autoRefresh, wxWindowID id, const wxString& caption,
@@ -63,6 +67,7 @@ class VSTpluginsgui : public wxDialog {
   wxListBox* m_pPluginList = nullptr;
   wxStaticText* m_pCountText = nullptr;
   wxStaticText* m_pChangesText = nullptr;
+  wxStaticText* m_pRestartNote = nullptr;
 
   // Event handlers (public so tests can drive them as the controls would).
   void OnCloseWindow(wxCloseEvent& event);

@@ -4,6 +4,7 @@
 #include "modules/vsthost/qelPluginCode.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 // The handlers in place, read without replacing them: replacing one only to read it would
 // leave the process without it for a moment.
 #include <X11/Xlibint.h>
@@ -46,19 +47,29 @@ void noteLocked() {
   }
 }
 
+// Where a handler lies, as the log names it: plug-in code by its file, any other library
+// (one that swapped in a do-nothing handler of its own and raced to put the old one back)
+// by its file too.
+std::string placeOf(const void* code) {
+  std::string file;
+  if (qelPluginCode::contains(code, &file)) return file + ", plug-in code";
+  Dl_info info;
+  if (dladdr(code, &info) != 0 && info.dli_fname != nullptr) return info.dli_fname;
+  return "unknown code";
+}
+
+template <typename Handler>
+void putBack(Handler inPlace, Handler toolkits, Handler (*set)(Handler), const char* which, const char* after) {
+  if (inPlace == toolkits) return;
+  set(toolkits);
+  QEL_LOG(QEL_LOG_WARNING, "After %s the %s lay in %s: the toolkit's is put back", after, which,
+          placeOf(codeOf(inPlace)).c_str());
+}
+
 void reclaimLocked(const char* after) {
   if (g_openEditors > 0) return;
-  std::string file;
-  if (g_toolkit.errorNoted && qelPluginCode::contains(codeOf(_XErrorFunction), &file)) {
-    XSetErrorHandler(g_toolkit.error);
-    QEL_LOG(QEL_LOG_WARNING, "After %s the X error handler lay in %s, plug-in code: the toolkit's is put back", after,
-            file.c_str());
-  }
-  if (g_toolkit.ioNoted && qelPluginCode::contains(codeOf(_XIOErrorFunction), &file)) {
-    XSetIOErrorHandler(g_toolkit.io);
-    QEL_LOG(QEL_LOG_WARNING, "After %s the X I/O error handler lay in %s, plug-in code: the toolkit's is put back",
-            after, file.c_str());
-  }
+  if (g_toolkit.errorNoted) putBack(_XErrorFunction, g_toolkit.error, XSetErrorHandler, "X error handler", after);
+  if (g_toolkit.ioNoted) putBack(_XIOErrorFunction, g_toolkit.io, XSetIOErrorHandler, "X I/O error handler", after);
 }
 
 }  // namespace
@@ -69,8 +80,8 @@ void qelToolkitHandlers::note() {
 }
 
 void qelToolkitHandlers::editorOpening() {
+  // What is in place now may be a library's or a plug-in's: the toolkit's stay as noted.
   std::lock_guard<std::mutex> guard(g_lock);
-  noteLocked();
   ++g_openEditors;
 }
 

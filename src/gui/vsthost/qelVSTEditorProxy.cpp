@@ -8,6 +8,7 @@
 #include "gui/vsthost/qelEditorPlacement.h"
 #include "gui/vsthost/qelToolkitHandlers.h"
 #include "gui/vsthost/qelX11WindowId.h"
+#include "modules/vsthost/qelPluginCode.h"
 #include "modules/vsthost/qelVSThost.h"
 
 #include <wx/display.h>
@@ -249,6 +250,8 @@ bool qelVSTEditorProxy::Destroy() {
 void qelVSTEditorProxy::unprepareGUI() {
   if (m_pEffect == nullptr) return;
   if (m_bHasEditor) {
+    // What the plug-in's threads opened for the editor stays mapped when the editor closes it.
+    qelPluginCode::keepArrivals();
     m_pEffect->dispatcher(m_pEffect, effEditClose, 0, 0, nullptr, 0.0f);
     qelToolkitHandlers::editorClosed();
   }

@@ -16,6 +16,8 @@ using Object = std::pair<uintptr_t, std::string>;
 
 std::mutex g_lock;
 std::vector<Object> g_pluginCode;
+// Orders the instances' count and the snapshot it began with; taken before g_lock.
+std::mutex g_watchLock;
 
 std::vector<Object> mappedObjects() {
   std::vector<Object> out;
@@ -30,14 +32,23 @@ std::vector<Object> mappedObjects() {
   return out;
 }
 
-}  // namespace
+// What was mapped when the first of the open plug-in instances opened, and their count.
+std::vector<Object> g_watchedSince;
+int32_t g_openInstances = 0;
 
-qelPluginCode::Arrivals::Arrivals() : m_before(mappedObjects()) {}
-
-qelPluginCode::Arrivals::~Arrivals() {
+// Keeps mapped every object of now that before lacks and that is not kept already.
+void keepMapped(const std::vector<Object>& before, const std::vector<Object>& now) {
   std::vector<Object> arrived;
-  const std::vector<Object> now = mappedObjects();
-  std::set_difference(now.begin(), now.end(), m_before.begin(), m_before.end(), std::back_inserter(arrived));
+  std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(arrived));
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    arrived.erase(std::remove_if(arrived.begin(), arrived.end(),
+                                 [](const Object& object) {
+                                   return std::find(g_pluginCode.begin(), g_pluginCode.end(), object) !=
+                                          g_pluginCode.end();
+                                 }),
+                  arrived.end());
+  }
   for (const Object& object : arrived) {
     if (object.second.empty()) continue;
     // Opening a mapped object again with RTLD_NODELETE keeps it mapped whoever closes it.
@@ -53,6 +64,29 @@ qelPluginCode::Arrivals::~Arrivals() {
   for (Object& object : arrived)
     if (std::find(g_pluginCode.begin(), g_pluginCode.end(), object) == g_pluginCode.end())
       g_pluginCode.push_back(std::move(object));
+}
+
+}  // namespace
+
+qelPluginCode::Arrivals::Arrivals() : m_before(mappedObjects()) {}
+
+qelPluginCode::Arrivals::~Arrivals() { keepMapped(m_before, mappedObjects()); }
+
+void qelPluginCode::instanceOpened() {
+  std::lock_guard<std::mutex> guard(g_watchLock);
+  if (g_openInstances++ == 0) g_watchedSince = mappedObjects();
+}
+
+void qelPluginCode::keepArrivals() {
+  std::lock_guard<std::mutex> guard(g_watchLock);
+  if (g_openInstances > 0) keepMapped(g_watchedSince, mappedObjects());
+}
+
+void qelPluginCode::instanceClosed() {
+  std::lock_guard<std::mutex> guard(g_watchLock);
+  if (g_openInstances == 0) return;
+  keepMapped(g_watchedSince, mappedObjects());
+  if (--g_openInstances == 0) g_watchedSince.clear();
 }
 
 bool qelPluginCode::contains(const void* address, std::string* file) {

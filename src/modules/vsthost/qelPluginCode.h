@@ -28,6 +28,15 @@ class qelPluginCode {
     std::vector<std::pair<uintptr_t, std::string>> m_before;
   };
 
+  // While any plug-in instance is open, whatever any thread maps is taken as plug-in code
+  // too: a plug-in's own thread may open a library of its maker's later, and close it again
+  // with its editor or its effect. An instance counts from its entry's answer to its close;
+  // keepArrivals() keeps mapped what came since the first of the open instances opened,
+  // and runs before an editor or an effect is closed and once the last instance closed.
+  static void instanceOpened();
+  static void instanceClosed();
+  static void keepArrivals();
+
   // Whether the address lies in plug-in code; file gets that object's file.
   static bool contains(const void* address, std::string* file = nullptr);
 };

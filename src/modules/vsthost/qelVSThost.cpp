@@ -179,6 +179,7 @@ bool qelVSThost::openEffect(const std::string& path, std::string& refusal) {
   if (m_hModule == nullptr) return false;
   m_pMainEntry = getMainEntry(m_hModule);
   if (m_pMainEntry != nullptr) m_pEffect = m_pMainEntry(HostCallback);
+  if (m_pEffect != nullptr) qelPluginCode::instanceOpened();
   if (m_pEffect == nullptr) {
     unloadPlugin();
     return false;
@@ -228,7 +229,10 @@ void qelVSThost::unloadPlugin() {
     suspend();
     // effClose frees the effect record in most plug-ins: nothing of it is touched after.
     m_pEffect->resvd1 = 0;
+    // What its threads opened meanwhile stays mapped, also where effClose closes it.
+    qelPluginCode::keepArrivals();
     dispatch(effClose);
+    qelPluginCode::instanceClosed();
     // A process-wide handler the plug-in put in place and left there is put back now.
     reclaimHandlers();
   }

@@ -150,6 +150,8 @@ void vsthost<T, P>::capture() {
   s.iParamCount = 0;
   s.iUniqueID = m_VSThost.getUniqueID();
   s.iCompressed = 0;
+  // The record holds what this plug-in gives, not what an earlier one left beyond it.
+  std::memset(s.data, 0, sizeof s.data);
   std::memset(s.szPluginName, 0, sizeof s.szPluginName);
   const std::string& name = m_VSThost.name();
   std::memcpy(s.szPluginName, name.data(), std::min<size_t>(name.size(), qelVSTHostSettings::kNameBytes - 1));

@@ -123,6 +123,40 @@ TEST_F(VSTManagerDialog, LabelsMarkDisabledCrashedAndNoPlugin) {
   EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
 }
 
+// A plug-in file replaced on disk after its plug-in opened: the manager lists the new file,
+// the plug-in opens as it was first loaded, and the manager's last line says so.
+TEST_F(VSTManagerDialog, AReplacedFileIsListedAnewAndItsPluginRunsAsFirstLoaded) {
+  namespace fs = std::filesystem;
+  const std::string swapped = pluginDir + "/swapped.so";
+  fs::copy_file(qelTestPlugin::path("gain"), swapped);
+  qelVSThost host;
+  ASSERT_TRUE(host.loadPlugin(swapped));
+  EXPECT_EQ(host.name(), "Qel Test Product");
+  host.unloadPlugin();
+  // Replaced as an installer does: a new file renamed over the old one.
+  fs::copy_file(qelTestPlugin::path("midi"), swapped + ".new");
+  fs::rename(swapped + ".new", swapped);
+
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  d.initialise();
+  wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
+  d.OnRefreshNowClick(click);
+  std::vector<wxString> shown = labels(d);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Test Effect"), shown.end()) << "the list describes the new file";
+  ASSERT_TRUE(host.loadPlugin(swapped));
+  EXPECT_EQ(host.name(), "Qel Test Product") << "the first code runs until the program restarts";
+  host.unloadPlugin();
+
+  ASSERT_NE(d.m_pRestartNote, nullptr);
+  EXPECT_EQ(d.m_pRestartNote->GetLabel(), wxString::FromUTF8(VSTpluginsgui::kRestartNote));
+  EXPECT_TRUE(d.m_pRestartNote->IsShown());
+  const wxRect note = d.m_pRestartNote->GetRect();
+  const wxSize client = d.GetClientSize();
+  EXPECT_TRUE(wxRect(wxPoint(0, 0), client).Contains(note))
+      << "the line lies whole inside the dialog: " << note.x << "," << note.y << " " << note.width << "x"
+      << note.height << " in " << client.x << "x" << client.y;
+}
+
 // After a scan, and when the stored list is read again, a text file named ".so", an empty
 // ".so" and a library of another plug-in format show why they are no plug-in.
 TEST_F(VSTManagerDialog, FilesThatAreNoPluginShowWhy) {

@@ -124,6 +124,33 @@ TEST_F(ToolkitHandlers, TheHandlersFromBeforeTheEditorAreBackOnceItClosesAndTheP
   }
 }
 
+// A library's own do-nothing handler, swapped in while it works (from a plug-in's thread as
+// well as the GUI thread) and not always swapped back: no plug-in code, and not the toolkit's.
+int otherLibraryNoop(Display*, XErrorEvent*) { return 0; }
+
+// The toolkit's handlers are the ones noted at start: what another library left in place
+// before an editor opened, or while it was open, is not what the close puts back.
+TEST_F(ToolkitHandlers, TheCloseGivesBackTheToolkitsHandlerNotAnotherLibrarys) {
+  struct Case {
+    const char* what;
+    bool beforeOpen;  // the other library's handler is in place as the editor opens, else as it closes
+  };
+  for (const Case c : {Case{"in place as the editor opened", true}, Case{"left while the editor was open", false}}) {
+    SCOPED_TRACE(c.what);
+    qelTestPlugin watch("editor_handler");
+    qelTestLogRecorder log;
+    if (c.beforeOpen) XSetErrorHandler(otherLibraryNoop);
+    openItsEditor(watch, 0);
+    if (!c.beforeOpen) XSetErrorHandler(otherLibraryNoop);
+    host.closeGUI();
+    EXPECT_TRUE(errorHandlersAreTheToolkits()) << "at the editor's close";
+    EXPECT_EQ(causeOneXError(), 1) << "the toolkit's handler has the error";
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, qelHtmlEscape("the toolkit's is put back")), 2) << "the X error and X I/O error handlers";
+    host.unloadPlugin();
+    EXPECT_TRUE(errorHandlersAreTheToolkits());
+  }
+}
+
 // While another plug-in's editor is open, its handlers stay: it is the last editor to close
 // that puts the toolkit's back.
 TEST_F(ToolkitHandlers, HandlersStayWhileAnotherPluginEditorIsOpen) {

@@ -365,6 +365,25 @@ TEST_F(VSTEditorProxy, PluginEditorClosesOnceBeforeTheWindowGoes) {
   EXPECT_EQ(editorWindows(), 0);
 }
 
+// A library the plug-in's own thread opened while its editor was open, and which the plug-in
+// closes with its editor, stays mapped when the user closes the editor.
+TEST_F(VSTEditorProxy, ALibraryThePluginsThreadOpenedStaysMappedAsItsEditorCloses) {
+  const std::string late = "late/late_lib";
+  if (qelTestPlugin::isResident(late)) GTEST_SKIP() << "an earlier test of this process loaded the library";
+  qelTestPlugin watch("late_load");
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("late_load")));
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(watch.callBool(QEL_TP_LATE_LOAD_CALL)) << "its thread opened the library after the editor opened";
+  const int32_t from = watch.mark();
+  editor->Close(true);
+  ASSERT_EQ(watch.opcodesSince(from), std::vector<int32_t>{effEditClose});
+  flushEvents();
+  EXPECT_TRUE(qelTestPlugin::isResident(late)) << "closed by the plug-in with its editor, kept mapped";
+  EXPECT_TRUE(host.isLoaded());
+}
+
 TEST_F(VSTEditorProxy, EditorRectangleSizesTheWindowOnlyWhenSensible) {
   struct Case {
     int32_t mode;

@@ -58,6 +58,27 @@ TEST(qelPluginCode, WhatAPluginBroughtStaysMappedAndIsKnownAsItsCode) {
   EXPECT_TRUE(again.loadPlugin(qelTestPlugin::path("editor_handler")));
 }
 
+// A library a thread of the plug-in's own opens after the plug-in has opened, and which the
+// plug-in closes again in effClose, stays mapped as well, and is known as plug-in code.
+TEST(qelPluginCode, ALibraryAPluginsOwnThreadOpensLaterStaysMapped) {
+  const std::string late = "late/late_lib";
+  if (qelTestPlugin::isResident(late)) GTEST_SKIP() << "an earlier test of this process loaded the library";
+  {
+    qelVSThost host;
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("late_load")));
+    ASSERT_FALSE(qelTestPlugin::isResident(late)) << "not opened before it is asked";
+    qelTestPlugin plugin("late_load");
+    ASSERT_TRUE(plugin.callBool(QEL_TP_LATE_LOAD_CALL)) << "its thread opened the library";
+    host.unloadPlugin();
+  }
+  EXPECT_TRUE(qelTestPlugin::isResident(late)) << "closed by the plug-in, kept mapped";
+  void* code = symbolOf(late, "qelTestLateLib");
+  ASSERT_NE(code, nullptr);
+  std::string file;
+  EXPECT_TRUE(qelPluginCode::contains(code, &file));
+  EXPECT_EQ(file, qelTestPlugin::path(late));
+}
+
 // The probe runs in a helper process of its own that ends after one file: what it opens
 // is let go again, as before.
 TEST(qelPluginCode, TheProbeKeepsNothingMapped) {

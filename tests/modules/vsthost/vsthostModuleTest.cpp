@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -299,6 +300,41 @@ TEST_F(vsthostModule, CaptureStoresTheChunkPlainOrCompressed) {
   const auto inflated = qelVSTStateCodec::inflate(s.data, static_cast<size_t>(s.iDataSize));
   ASSERT_TRUE(inflated.has_value());
   EXPECT_EQ(inflated->size(), 40000u);
+}
+
+// A module whose plug-in is changed stores what the new plug-in gives and nothing of the
+// old one's state beyond it: the record is the one a fresh module makes of that plug-in.
+TEST_F(vsthostModule, CaptureHoldsNothingOfAnEarlierPluginsState) {
+  struct Case {
+    const char* first;
+    int32_t firstMode;
+    const char* second;
+    int32_t secondSize;
+  };
+  const Case cases[] = {
+      {"midi", QEL_TP_MODE_BIG_CHUNK, "gain", 12},  // a compressed chunk, then three parameter values
+      {"gain", QEL_TP_MODE_CHUNK_NULL, "midi", 5},  // three parameter values, then a five-byte chunk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    qelTestPlugin watch(c.first);
+    watch.setMode(c.firstMode);
+    vsthost<float, 0> m(engine_);
+    ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path(c.first)));
+    const qelVSTHostSettings before = settingsOf(m.OnGetPreset());
+    watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+    ASSERT_GT(before.iDataSize, c.secondSize) << "the first state reaches past the second's";
+    ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path(c.second)));
+    const std::vector<uint8_t> after = m.OnGetPreset();
+    const qelVSTHostSettings s = settingsOf(after);
+    EXPECT_EQ(s.iDataSize, c.secondSize);
+    const size_t beyond = static_cast<size_t>(std::count_if(s.data + s.iDataSize, s.data + sizeof s.data,
+                                                            [](uint8_t b) { return b != 0; }));
+    EXPECT_EQ(beyond, 0u) << "bytes of the first plug-in's state beyond the second's";
+    vsthost<float, 0> fresh(engine_);
+    ASSERT_TRUE(fresh.host().loadPlugin(qelTestPlugin::path(c.second)));
+    EXPECT_EQ(after, fresh.OnGetPreset());
+  }
 }
 
 TEST_F(vsthostModule, ParameterCaptureFitsUpTo2560Values) {
