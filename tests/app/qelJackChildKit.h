@@ -50,12 +50,19 @@ inline mainFrame* theFrame() {
   return nullptr;
 }
 
-// A JACK server of the test's own name, started and stopped by the test.
+// A JACK server of the test's own name, started and stopped by the test. JACK keeps a
+// few server slots for the whole machine, and a server killed outright keeps its slot
+// until a server of its name starts again: the end of the test starts it once more and
+// stops it in order, so its slot goes.
 class JackServer {
  public:
   explicit JackServer(std::string name) : m_name(std::move(name)) {}
-  ~JackServer() { kill(SIGTERM); }
+  ~JackServer() {
+    if (m_killedOutright) start();
+    kill(SIGTERM);
+  }
   bool start() {
+    m_killedOutright = false;
     std::string jackd = "jackd", n = "-n", d = "-d", dummy = "dummy", r = "-r", rate = "48000", p = "-p",
                 period = "256";
     char* argv[] = {jackd.data(), n.data(), m_name.data(), d.data(), dummy.data(),
@@ -87,11 +94,13 @@ class JackServer {
     ::kill(m_pid, signal);
     waitpid(m_pid, nullptr, 0);
     m_pid = 0;
+    m_killedOutright = signal == SIGKILL;
   }
 
  private:
   std::string m_name;
   pid_t m_pid = 0;
+  bool m_killedOutright = false;
 };
 
 // A data directory whose stored choice is the running server's devices at 48 kHz, as an

@@ -9,6 +9,7 @@
 #include "engine/II_miscNativeAccess.h"
 #include "framework/qelMessage.h"
 #include "qelJackChildKit.h"
+#include "qelWatchedApp.h"
 #include "support/qelAlsaTestDevices.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestMessagePresenter.h"
@@ -98,7 +99,7 @@ qelAudioStreamCalls watchedCalls(const std::string& dir) {
   return calls;
 }
 
-class LosingApp : public MyApp {
+class LosingApp : public qelWatchedApp {
  public:
   bool OnInit() override {
     m_dir = std::getenv(kChildDataDir);
@@ -110,13 +111,8 @@ class LosingApp : public MyApp {
     engine->insertModuleLast(engine->findCoreIndex(kModule));
     if (mainFrame* frame = theFrame()) frame->audio().setStreamCalls(watchedCalls(m_dir));
     m_start = Clock::now();
-    m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watch(); });
-    m_watch.Start(50);
+    startWatching();
     return true;
-  }
-  int OnExit() override {
-    m_watch.Stop();
-    return MyApp::OnExit();
   }
 
   std::unique_ptr<AnsweringPresenter> presenter;
@@ -137,7 +133,7 @@ class LosingApp : public MyApp {
     }
     audio.block().sampleRate = qelAlsaTestDevices::kRate;
   }
-  void watch() {
+  void watch() override {
     mainFrame* frame = theFrame();
     if (!frame || m_busy) return;
     qelAudioHost& audio = frame->audio();
@@ -175,7 +171,7 @@ class LosingApp : public MyApp {
     if (!running(*frame) && !timedOut) return;
     if (running(*frame)) touch(m_dir + kPlayedOn);
     libraryHeld = audio.libraryHeld();
-    m_watch.Stop();
+    stopWatching();
     wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
     frame->GetEventHandler()->ProcessEvent(quit);
   }
@@ -186,7 +182,6 @@ class LosingApp : public MyApp {
   std::string m_dir;
   const Row* m_row = nullptr;
   Clock::time_point m_start;
-  wxTimer m_watch;
 };
 
 TEST(HostJackLoss, RunsAsChild) {

@@ -12,6 +12,7 @@
 #include "platform/qelProduct.h"
 #include "qelHostProgramDataDir.h"
 #include "qelJackChildKit.h"
+#include "qelWatchedApp.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -76,7 +77,7 @@ class WaitingPresenter : public qelTestMessagePresenter {
   std::string m_dir;
 };
 
-class RestartingApp : public MyApp {
+class RestartingApp : public qelWatchedApp {
  public:
   bool OnInit() override {
     m_dir = std::getenv(kChildDataDir);
@@ -88,13 +89,8 @@ class RestartingApp : public MyApp {
       engine->insertModuleLast(engine->findCoreIndex(kModule));
     }
     m_start = Clock::now();
-    m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watch(); });
-    m_watch.Start(50);
+    startWatching();
     return true;
-  }
-  int OnExit() override {
-    m_watch.Stop();
-    return MyApp::OnExit();
   }
 
   std::unique_ptr<WaitingPresenter> presenter;
@@ -109,7 +105,7 @@ class RestartingApp : public MyApp {
     return frame.audio().stream() != nullptr && frame.audio().block().denormalModeSet.load() &&
            frame.GetTitle().Contains("CPU");
   }
-  void watch() {
+  void watch() override {
     mainFrame* frame = theFrame();
     if (!frame) return;
     const bool timedOut = Clock::now() - m_start > std::chrono::seconds(60);
@@ -123,14 +119,13 @@ class RestartingApp : public MyApp {
     soundAgain = running(*frame);
     chainAfter = firstModuleOf(*m_wrapper.currentEngine());
     title = frame->GetTitle();
-    m_watch.Stop();
+    stopWatching();
     wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
     frame->GetEventHandler()->ProcessEvent(quit);
   }
 
   std::string m_dir;
   Clock::time_point m_start;
-  wxTimer m_watch;
 };
 
 TEST(HostJackRestart, RunsAsChild) {
