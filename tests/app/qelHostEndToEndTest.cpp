@@ -290,8 +290,7 @@ class QuittingApp : public qelWatchedApp {
       aboutParentIsFrame = g_pQelSplash->GetParent() == frame;
       aboutLines = g_pQelSplash->lines();
     }
-    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-    frame->GetEventHandler()->ProcessEvent(quit);
+    chooseExit(*frame);
   }
   void breakStream(mainFrame& frame) {
     m_broken = true;
@@ -333,8 +332,7 @@ TEST(HostProgram, RunsAsChild) {
   const int32_t chainLengthAfterInsert = app->chainLengthAfterInsert;
   const ScreenLook headerLook = app->headerLook;
   const ScreenLook insertedLook = app->insertedLook;
-  app->OnExit();
-  wxEntryCleanup();
+  qelEndProgramAsChild(app);
   EXPECT_TRUE(sawOutput);
   // Logging is off: no snapshot item in the File menu.
   EXPECT_EQ(fileMenuItems, 4u);

@@ -172,8 +172,7 @@ class LosingApp : public qelWatchedApp {
     if (running(*frame)) touch(m_dir + kPlayedOn);
     libraryHeld = audio.libraryHeld();
     stopWatching();
-    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-    frame->GetEventHandler()->ProcessEvent(quit);
+    chooseExit(*frame);
   }
 
   enum class Phase { FirstStream, Loss, OtherDevices };
@@ -190,8 +189,7 @@ TEST(HostJackLoss, RunsAsChild) {
   qelRunProgramAsChild(app, kChildDataDir);
   if (::testing::Test::HasFatalFailure()) return;
   const bool held = app->libraryHeld;
-  app->OnExit();
-  wxEntryCleanup();
+  qelEndProgramAsChild(app);
   // The lost stream stays with the library, which the exit therefore leaves open.
   EXPECT_TRUE(held);
 }

@@ -120,8 +120,7 @@ class RestartingApp : public qelWatchedApp {
     chainAfter = firstModuleOf(*m_wrapper.currentEngine());
     title = frame->GetTitle();
     stopWatching();
-    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-    frame->GetEventHandler()->ProcessEvent(quit);
+    chooseExit(*frame);
   }
 
   std::string m_dir;
@@ -136,8 +135,7 @@ TEST(HostJackRestart, RunsAsChild) {
   const bool soundAgain = app->soundAgain;
   const std::string chain = app->chainAfter;
   const wxString title = app->title;
-  app->OnExit();
-  wxEntryCleanup();
+  qelEndProgramAsChild(app);
   EXPECT_TRUE(soundAgain) << title;
   EXPECT_EQ(chain, kModule);
 }

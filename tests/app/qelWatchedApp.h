@@ -2,7 +2,9 @@
 
 #include "app/main/MyApp.h"
 
+#include <wx/event.h>
 #include <wx/timer.h>
+#include <wx/window.h>
 
 // The program's application for a test that runs it whole: once startWatching is called
 // (at the end of OnInit), watch runs every 50 ms in the program's own event loop, where
@@ -21,6 +23,11 @@ class qelWatchedApp : public MyApp {
     m_watch.Start(50);
   }
   void stopWatching() { m_watch.Stop(); }
+  // File -> Exit of the window, as the user chooses it.
+  static void chooseExit(wxWindow& frame) {
+    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+    frame.GetEventHandler()->ProcessEvent(quit);
+  }
 
  private:
   wxTimer m_watch;
