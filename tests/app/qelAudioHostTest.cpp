@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -39,6 +40,7 @@ class FakeStreams {
       // As the library answers for a client of an audio server that has gone.
       if (refuseOpen) return openError;
       *s = &m_objects.at(opened++);
+      m_api[*s] = nextApi;
       return PaError{paNoError};
     };
     c.start = [](PaStream*) { return paNoError; };
@@ -46,7 +48,8 @@ class FakeStreams {
       std::unique_lock<std::mutex> guard(m_lock);
       ++stops;
       m_released.wait(guard, [this] { return !hangStop; });
-      return paNoError;
+      ++stopsReturned;
+      return stopResult;
     };
     c.close = [this](PaStream*) {
       std::lock_guard<std::mutex> guard(m_lock);
@@ -56,6 +59,10 @@ class FakeStreams {
     c.isActive = [this](PaStream* s) {
       std::lock_guard<std::mutex> guard(m_lock);
       return dead.count(s) ? 0 : 1;
+    };
+    c.hostApiType = [this](PaStream* s) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      return m_api.at(s);
     };
     return c;
   }
@@ -68,9 +75,15 @@ class FakeStreams {
     std::lock_guard<std::mutex> guard(m_lock);
     return closes;
   }
+  int stopsDone() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return stopsReturned;
+  }
 
-  int opened = 0, stops = 0, closes = 0;
+  int opened = 0, stops = 0, stopsReturned = 0, closes = 0;
   bool hangStop = false;
+  PaError stopResult = paNoError;  // what a stop answers once it returns
+  PaHostApiTypeId nextApi = paALSA;  // the back end of the streams opened from now on
   bool refuseOpen = false;
   PaError openError = paInsufficientMemory;  // what a refused open answers
   std::set<PaStream*> dead;
@@ -80,6 +93,7 @@ class FakeStreams {
     std::array<char, 256> bytes{};  // no stream magic: the library's own queries refuse it
   };
   std::array<Object, 8> m_objects{};
+  std::map<PaStream*, PaHostApiTypeId> m_api;
   std::mutex m_lock;
   std::condition_variable m_released;
 };
@@ -462,6 +476,120 @@ TEST_F(AudioHostFixture, AStoredConfigurationLeavesTheStartToTheCaller) {
   EXPECT_EQ(dialogs, 0);
   EXPECT_FALSE(host.startedByPrepare());
 }
+
+// A JACK server that is killed marks its client's stream inactive and never calls back
+// again: the library's stop would wait ten minutes for that call and its close then call
+// into the dead client, which ended the program. The lost stream is never stopped nor
+// closed, whatever the answer; the library keeps it, so it is neither reopened nor
+// terminated, and other devices open in it.
+struct DroppedClientRow {
+  const char* name;
+  std::vector<int32_t> answers;  // the loss box, then the restart offer
+  int restarts;                  // the program's restart asked for
+};
+
+void PrintTo(const DroppedClientRow& row, std::ostream* os) { *os << row.name; }
+
+class DroppedClient : public AudioHostFixture, public ::testing::WithParamInterface<DroppedClientRow> {};
+
+TEST_P(DroppedClient, TheLostStreamIsLeftToTheLibraryAndOtherDevicesOpen) {
+  qelTestLogRecorder log;
+  int restarts = 0;
+  host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, nullptr, [&] { ++restarts; }});
+  streams.nextApi = paJACK;
+  startStream();
+  qelAudioCallbackBlock* lost = &host.block();
+  streams.nextApi = paALSA;
+  streams.dead.insert(host.stream());
+  streams.refuseOpen = true;  // what the dead client answers to an open
+  presenter.answers.assign(GetParam().answers.begin(), GetParam().answers.end());
+  EXPECT_TRUE(host.checkStream());
+  EXPECT_EQ(streams.stops, 0);
+  EXPECT_EQ(streams.closes, 0);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "left open to the audio library"), 1);
+  EXPECT_TRUE(lost->abandoned);  // its block stays with it, untouched by a new stream
+  EXPECT_NE(&host.block(), lost);
+  EXPECT_EQ(host.stream(), nullptr);
+  EXPECT_EQ(restarts, GetParam().restarts);
+  ASSERT_EQ(presenter.shown.size(), GetParam().answers.size());
+  if (presenter.shown.size() > 1) {
+    EXPECT_NE(presenter.shown[1].text.find("cannot be reopened while the program runs"), std::string::npos);
+  }
+
+  // Other devices, chosen later: they open in the library as it is, never reopened.
+  streams.refuseOpen = false;
+  host.refreshDevices();
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Reopening the audio library"), 0);
+  EXPECT_TRUE(host.startAudio());
+  EXPECT_NE(host.stream(), nullptr);
+  // The exit closes the new stream only and leaves the library open.
+  EXPECT_TRUE(host.unprepareAudioSubSystem());
+  EXPECT_EQ(streams.stops, 1);
+  EXPECT_EQ(streams.closes, 1);
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "left open"), 1);
+  Pa_Terminate();  // the initialisation the host had to leave open
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DroppedClient,
+    ::testing::Values(DroppedClientRow{"CancelStaysWithoutAudio", {wxCANCEL}, 0},
+                      DroppedClientRow{"NoOpensTheDeviceDialog", {wxNO}, 0},
+                      DroppedClientRow{"YesThenNoToTheRestart", {wxYES, wxNO}, 0},
+                      DroppedClientRow{"YesThenTheRestart", {wxYES, wxYES}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stop that outlasts the closer's wait is abandoned; when the library gives up on it at
+// last (ten minutes on JACK), the stream's client is gone and its close would call into
+// it: the stream stays open and holds the library for good. A stop that only came late
+// closes, and the library opens again.
+struct LateStopRow {
+  const char* name;
+  PaError stopResult;
+  int closes;
+  bool reopens;
+};
+
+void PrintTo(const LateStopRow& row, std::ostream* os) { *os << row.name; }
+
+class LateStop : public AudioHostFixture, public ::testing::WithParamInterface<LateStopRow> {};
+
+TEST_P(LateStop, ClosesOnlyAStreamTheLibraryStopped) {
+  qelTestLogRecorder log;
+  int restarts = 0;
+  host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, nullptr, [&] { ++restarts; }});
+  startStream();
+  host.setCloseWait(std::chrono::milliseconds(50));
+  streams.hangStop = true;
+  streams.stopResult = GetParam().stopResult;
+  streams.dead.insert(host.stream());
+  presenter.answers = {wxCANCEL};
+  EXPECT_TRUE(host.checkStream());
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "abandoned"), 1);
+
+  streams.release();
+  // The helper has decided once the library is let go or the stream is said to stay open.
+  for (int i = 0; i < 2000 && host.libraryHeld() && log.count(QEL_LOG_ERROR, "left open, not closed") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(streams.stopsDone(), 1);
+  EXPECT_EQ(streams.closed(), GetParam().closes);
+  EXPECT_EQ(host.libraryHeld(), !GetParam().reopens);
+
+  streams.refuseOpen = !GetParam().reopens;  // a library kept open still holds the dead client
+  presenter.shown.clear();
+  presenter.answers = {wxNO};
+  EXPECT_EQ(host.startAudio(), GetParam().reopens);
+  EXPECT_EQ(log.count(QEL_LOG_STATUS, "Reopening the audio library"), GetParam().reopens ? 1 : 0);
+  EXPECT_EQ(presenter.shown.size(), GetParam().reopens ? 0u : 1u);  // the restart offer
+  EXPECT_EQ(restarts, 0);
+  EXPECT_TRUE(host.unprepareAudioSubSystem());
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "left open"), GetParam().reopens ? 0 : 1);
+  if (!GetParam().reopens) Pa_Terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(StopResults, LateStop,
+                         ::testing::Values(LateStopRow{"StoppedLateIsClosed", paNoError, 1, true},
+                                           LateStopRow{"GivenUpIsLeftOpen", paTimedOut, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The audio server died and its stream's stop never returns: the library keeps its
 // client of the dead server, so a retry says so plainly and offers a new start instead

@@ -11,6 +11,7 @@
 #include "gui/framework/panel/qelModulePanel.h"
 #include "platform/qelProduct.h"
 #include "qelHostProgramDataDir.h"
+#include "qelWatchedApp.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelAlsaTestDevices.h"
 #include "support/qelTestDataDir.h"
@@ -169,7 +170,7 @@ void sendMouse(wxWindow& panel, wxEventType type, int x, int y) {
 }
 
 // The real application, which quits through its menu once enough audio came out.
-class QuittingApp : public MyApp {
+class QuittingApp : public qelWatchedApp {
  public:
   bool OnInit() override {
     MyApp::OnInit();
@@ -182,13 +183,8 @@ class QuittingApp : public MyApp {
     }
     presenter = std::make_unique<qelTestMessagePresenter>();
     presenter->answers.push_back(wxCANCEL);
-    m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watch(); });
-    m_watch.Start(50);
+    startWatching();
     return true;
-  }
-  int OnExit() override {
-    m_watch.Stop();
-    return MyApp::OnExit();
   }
   bool sawOutput = false;
   size_t fileMenuItems = 0;
@@ -257,7 +253,7 @@ class QuittingApp : public MyApp {
     return true;
   }
 
-  void watch() {
+  void watch() override {
     mainFrame* frame = theFrame();
     if (!frame) return;
     if (!m_broken) {
@@ -283,7 +279,7 @@ class QuittingApp : public MyApp {
       if (columnAfter.empty()) readColumnAfterTheDrag();
       if (!insertThroughTheChooser()) return;
     }
-    m_watch.Stop();
+    stopWatching();
     fileMenuItems = frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
     for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(1)->GetMenuItems())
       helpMenuLabels.push_back(item->GetItemLabelText().utf8_string());
@@ -294,8 +290,7 @@ class QuittingApp : public MyApp {
       aboutParentIsFrame = g_pQelSplash->GetParent() == frame;
       aboutLines = g_pQelSplash->lines();
     }
-    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-    frame->GetEventHandler()->ProcessEvent(quit);
+    chooseExit(*frame);
   }
   void breakStream(mainFrame& frame) {
     m_broken = true;
@@ -314,7 +309,6 @@ class QuittingApp : public MyApp {
   int m_afterTicks = 0;
   bool m_insertClicked = false;
   int m_insertTicks = 0;
-  wxTimer m_watch;
   int m_ticks = 0;
   bool m_broken = false;
 };
@@ -338,8 +332,7 @@ TEST(HostProgram, RunsAsChild) {
   const int32_t chainLengthAfterInsert = app->chainLengthAfterInsert;
   const ScreenLook headerLook = app->headerLook;
   const ScreenLook insertedLook = app->insertedLook;
-  app->OnExit();
-  wxEntryCleanup();
+  qelEndProgramAsChild(app);
   EXPECT_TRUE(sawOutput);
   // Logging is off: no snapshot item in the File menu.
   EXPECT_EQ(fileMenuItems, 4u);

@@ -49,3 +49,9 @@ inline void qelRunProgramAsChild(wxApp* app, const char* dataDirVariable) {
   ASSERT_TRUE(app->CallOnInit());
   app->OnRun();
 }
+
+// The end of that child, once the test has read what the program left in its application.
+inline void qelEndProgramAsChild(wxApp* app) {
+  app->OnExit();
+  wxEntryCleanup();
+}

@@ -11,32 +11,23 @@
 #include "engine/preset/qelPresetChunkRecords.h"
 #include "platform/qelProduct.h"
 #include "qelHostProgramDataDir.h"
+#include "qelJackChildKit.h"
+#include "qelWatchedApp.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestMessagePresenter.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <jack/jack.h>
 #include <portaudio.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <wx/defs.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -50,27 +41,7 @@ constexpr const char* kServerBack = "/server-back";   // the test started the se
 constexpr const char* kRestarting = "/restarting";    // the program answered Yes to its restart
 constexpr const char* kBoxes = "/boxes.txt";          // every box's text, in order
 
-using Clock = std::chrono::steady_clock;
-
-bool exists(const std::string& path) { return std::filesystem::exists(path); }
-void touch(const std::string& path) { std::ofstream(path) << "1"; }
-std::string readText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-bool waitFor(const std::string& path, std::chrono::seconds limit) {
-  for (const auto end = Clock::now() + limit; Clock::now() < end;) {
-    if (exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-mainFrame* theFrame() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* frame = dynamic_cast<mainFrame*>(w)) return frame;
-  return nullptr;
-}
+using namespace qelJackChild;
 
 // The type name of the chain's first module, from the engine's own chunk.
 std::string firstModuleOf(II_miscNativeAccess& engine) {
@@ -106,7 +77,7 @@ class WaitingPresenter : public qelTestMessagePresenter {
   std::string m_dir;
 };
 
-class RestartingApp : public MyApp {
+class RestartingApp : public qelWatchedApp {
  public:
   bool OnInit() override {
     m_dir = std::getenv(kChildDataDir);
@@ -118,13 +89,8 @@ class RestartingApp : public MyApp {
       engine->insertModuleLast(engine->findCoreIndex(kModule));
     }
     m_start = Clock::now();
-    m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watch(); });
-    m_watch.Start(50);
+    startWatching();
     return true;
-  }
-  int OnExit() override {
-    m_watch.Stop();
-    return MyApp::OnExit();
   }
 
   std::unique_ptr<WaitingPresenter> presenter;
@@ -139,7 +105,7 @@ class RestartingApp : public MyApp {
     return frame.audio().stream() != nullptr && frame.audio().block().denormalModeSet.load() &&
            frame.GetTitle().Contains("CPU");
   }
-  void watch() {
+  void watch() override {
     mainFrame* frame = theFrame();
     if (!frame) return;
     const bool timedOut = Clock::now() - m_start > std::chrono::seconds(60);
@@ -153,14 +119,12 @@ class RestartingApp : public MyApp {
     soundAgain = running(*frame);
     chainAfter = firstModuleOf(*m_wrapper.currentEngine());
     title = frame->GetTitle();
-    m_watch.Stop();
-    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-    frame->GetEventHandler()->ProcessEvent(quit);
+    stopWatching();
+    chooseExit(*frame);
   }
 
   std::string m_dir;
   Clock::time_point m_start;
-  wxTimer m_watch;
 };
 
 TEST(HostJackRestart, RunsAsChild) {
@@ -171,67 +135,9 @@ TEST(HostJackRestart, RunsAsChild) {
   const bool soundAgain = app->soundAgain;
   const std::string chain = app->chainAfter;
   const wxString title = app->title;
-  app->OnExit();
-  wxEntryCleanup();
+  qelEndProgramAsChild(app);
   EXPECT_TRUE(soundAgain) << title;
   EXPECT_EQ(chain, kModule);
-}
-
-// A JACK server of the test's own name, started and stopped by the test.
-class JackServer {
- public:
-  explicit JackServer(std::string name) : m_name(std::move(name)) {}
-  ~JackServer() { kill(SIGTERM); }
-  bool start() {
-    std::string jackd = "jackd", n = "-n", d = "-d", dummy = "dummy", r = "-r", rate = "48000", p = "-p",
-                period = "256";
-    char* argv[] = {jackd.data(), n.data(), m_name.data(), d.data(), dummy.data(),
-                    r.data(),     rate.data(), p.data(),   period.data(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&m_pid, "jackd", &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) {
-      m_pid = 0;
-      return false;
-    }
-    // Up once a client can join it.
-    for (const auto end = Clock::now() + std::chrono::seconds(15); Clock::now() < end;) {
-      jack_status_t status{};
-      if (jack_client_t* c = jack_client_open("probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-                                              m_name.c_str())) {
-        jack_client_close(c);
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  void kill(int signal) {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, signal);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = 0;
-  }
-
- private:
-  std::string m_name;
-  pid_t m_pid = 0;
-};
-
-// Waits for the program; kills it after the limit. Its exit code, or 128 + signal.
-int waitForProgram(pid_t pid, std::chrono::seconds limit) {
-  int status = 0;
-  for (const auto end = Clock::now() + limit; Clock::now() < end;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ::kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
 }
 
 TEST(HostJackRestart, AKilledServerStartedAgainBringsTheSoundBack) {
@@ -244,29 +150,11 @@ TEST(HostJackRestart, AKilledServerStartedAgainBringsTheSoundBack) {
 
   // A stored configuration of an earlier run with the server's devices chosen.
   const std::string dataDir = qelTestMakeTempDir("jackrestart");
-  ASSERT_EQ(Pa_Initialize(), paNoError);
-  const PaHostApiInfo* api = Pa_GetHostApiInfo(Pa_HostApiTypeIdToHostApiIndex(paJACK));
-  ASSERT_NE(api, nullptr);
-  const int32_t in = api->defaultInputDevice, out = api->defaultOutputDevice;
-  const std::string digest = qelAudioHost::configurationDigest();
-  Pa_Terminate();
-  ASSERT_GE(in, 0);
-  ASSERT_GE(out, 0);
-  qelStoreAudioChoice(dataDir, 12, in, out, 48000, digest);
-  qelPrepareProgramDataDir(dataDir);
-  qelWriteTestImage(dataDir + "/skins/" + kModule + "_background.jpg", 750, 128, 90);
+  ASSERT_TRUE(prepareJackDataDir(dataDir, kModule)) << "the audio library offers no JACK";
 
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back(std::string(kChildFlag) + "=1");
-  env.push_back(std::string(kChildDataDir) + "=" + dataDir);
-  std::vector<char*> envp;
-  for (auto& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe", filter = "--gtest_filter=HostJackRestart.RunsAsChild";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+  const pid_t pid = spawnSelf("HostJackRestart.RunsAsChild",
+                              {std::string(kChildFlag) + "=1", std::string(kChildDataDir) + "=" + dataDir});
+  ASSERT_NE(pid, 0);
 
   const bool ran = waitFor(dataDir + kRunning, std::chrono::seconds(60));
   EXPECT_TRUE(ran) << "the first stream never ran";

@@ -434,11 +434,12 @@ bool qelAudioHost::stopAudio() {
 void qelAudioHost::closeStream() {
   PaStream* stream = m_pStream;
   m_pStream = nullptr;
-  if (m_closer.stopAndClose(stream, m_calls, m_pBlock) != qelStreamCloser::Result::Abandoned) {
+  const qelStreamCloser::Result result = m_closer.stopAndClose(stream, m_calls, m_pBlock);
+  if (result == qelStreamCloser::Result::Closed || result == qelStreamCloser::Result::Failed) {
     m_pBlock->streamCopy = nullptr;
     return;
   }
-  // The old block stays with the stream that may still call back into it.
+  // The old block stays with the stream, abandoned or left open, that may still call back into it.
   m_pBlock->abandoned = true;
   auto fresh = std::make_shared<qelAudioCallbackBlock>();
   copySettings(*m_pBlock, *fresh);
@@ -480,10 +481,11 @@ int32_t qelAudioHost::waitForJackServer(int32_t answer) {
 
 bool qelAudioHost::reopenAfterLoss() {
   if (!m_bLost || !m_bPrepared) return true;
-  // Terminating now would close the abandoned stream again and wait for it; the loss
-  // stays noted, so a later try reopens once that stream has let go.
+  // Terminating now would stop and close the lost stream again: wait for a dead server
+  // and call into its client. The loss stays noted, so a later try reopens once a stream
+  // that was only slow to close has let go; one left open holds the library for good.
   if (m_closer.hasPending()) {
-    QEL_LOG(QEL_LOG_WARNING, "The lost audio stream is still closing; the audio library is not reopened");
+    QEL_LOG(QEL_LOG_WARNING, "The lost audio stream still holds the audio library; it is not reopened");
     return false;
   }
   m_bLost = false;
@@ -522,9 +524,10 @@ void qelAudioHost::offerRestart() {
 bool qelAudioHost::unprepareAudioSubSystem() {
   if (m_bPrepared) {
     stopAudio();
-    // Terminating would close an abandoned stream again and wait for it for good.
+    // Terminating would stop and close a stream the library still holds again, and wait
+    // for a dead server or call into its client.
     if (m_closer.hasPending())
-      QEL_LOG(QEL_LOG_WARNING, "An abandoned audio stream is still closing; the audio library is left open");
+      QEL_LOG(QEL_LOG_WARNING, "The audio library still holds a lost or closing stream; it is left open");
     else
       Pa_Terminate();
     m_bPrepared = false;

@@ -15,4 +15,6 @@ struct qelAudioStreamCalls {
   std::function<PaError(PaStream*)> close = &Pa_CloseStream;
   // 1 while the stream runs; 0 or an error once it has ended on its own.
   std::function<PaError(PaStream*)> isActive = &Pa_IsStreamActive;
+  // The back end the stream runs on (paJACK, paALSA); a negative error for no stream.
+  std::function<PaHostApiTypeId(PaStream*)> hostApiType = &Pa_GetStreamHostApiType;
 };

@@ -13,40 +13,65 @@ struct qelStreamCloser::Work {
   std::condition_variable finished;
   bool done = false;
   bool ok = false;
+  bool leftOpen = false;
+  std::shared_ptr<const void> keepAlive;
 };
+
+bool qelStreamCloser::clientGone(PaStream* stream, const qelAudioStreamCalls& calls) {
+  // JACK marks a stream inactive without a stop only when the server shuts its client down.
+  return calls.hostApiType(stream) == paJACK && calls.isActive(stream) != 1;
+}
 
 qelStreamCloser::Result qelStreamCloser::stopAndClose(PaStream* stream, const qelAudioStreamCalls& calls,
                                                       std::shared_ptr<const void> keepAlive) {
   auto work = std::make_shared<Work>();
-  std::thread helper([work, stream, stop = calls.stop, close = calls.close, keepAlive = std::move(keepAlive)] {
+  work->keepAlive = std::move(keepAlive);
+  if (clientGone(stream, calls)) {
+    QEL_LOG(QEL_LOG_ERROR, "The audio server has dropped the stream's client: the stream is left open to the audio "
+                           "library, which could neither stop nor close it");
+    work->done = true;
+    work->leftOpen = true;
+    m_kept.push_back(work);
+    return Result::LeftOpen;
+  }
+  std::thread helper([work, stream, stop = calls.stop, close = calls.close] {
     PaStream* s = stream;
-    const bool stopped = qelPaStopStream(s, stop);
-    const bool closed = qelPaCloseStream(&s, close);
+    PaError stopError = paNoError;
+    const bool stopped = qelPaStopStream(s, [&](PaStream* p) { return stopError = stop(p); });
+    // The library gave up waiting for its back end's thread: the stream's client is gone,
+    // and a close would call into it.
+    const bool leftOpen = !stopped && stopError == paTimedOut;
+    if (leftOpen) QEL_LOG(QEL_LOG_ERROR, "The audio library gave up stopping the stream: it is left open, not closed");
+    const bool closed = !leftOpen && qelPaCloseStream(&s, close);
     std::lock_guard<std::mutex> guard(work->lock);
     work->ok = stopped && closed;
+    work->leftOpen = leftOpen;
     work->done = true;
     work->finished.notify_all();
   });
   std::unique_lock<std::mutex> guard(work->lock);
   if (work->finished.wait_for(guard, m_wait, [&] { return work->done; })) {
+    const bool leftOpen = work->leftOpen, ok = work->ok;
     guard.unlock();
     helper.join();
-    return work->ok ? Result::Closed : Result::Failed;
+    if (!leftOpen) return ok ? Result::Closed : Result::Failed;
+    m_kept.push_back(work);
+    return Result::LeftOpen;
   }
   guard.unlock();
   helper.detach();
-  m_abandoned.push_back(work);
+  m_kept.push_back(work);
   QEL_LOG(QEL_LOG_ERROR, "The audio stream did not stop and close within %d ms; it is abandoned",
           static_cast<int>(m_wait.count()));
   return Result::Abandoned;
 }
 
 bool qelStreamCloser::hasPending() {
-  m_abandoned.erase(std::remove_if(m_abandoned.begin(), m_abandoned.end(),
-                                   [](const std::shared_ptr<Work>& w) {
-                                     std::lock_guard<std::mutex> guard(w->lock);
-                                     return w->done;
-                                   }),
-                    m_abandoned.end());
-  return !m_abandoned.empty();
+  m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                              [](const std::shared_ptr<Work>& w) {
+                                std::lock_guard<std::mutex> guard(w->lock);
+                                return w->done && !w->leftOpen;
+                              }),
+               m_kept.end());
+  return !m_kept.empty();
 }
