@@ -30,9 +30,11 @@
 // handlers in place and never puts the old ones back.
 #define QEL_TP_EDITOR_HANDLER 14
 #define QEL_TP_EDITOR_CRASH 15  // the editor plug-in whose editor faults while it opens
+#define QEL_TP_EDITOR_CLOSE_CRASH 16  // the editor plug-in whose editor faults while it closes
 
 #define QEL_TP_HAS_EDITOR \
-  (QEL_TP_KIND == QEL_TP_EDITOR || QEL_TP_KIND == QEL_TP_EDITOR_HANDLER || QEL_TP_KIND == QEL_TP_EDITOR_CRASH)
+  (QEL_TP_KIND == QEL_TP_EDITOR || QEL_TP_KIND == QEL_TP_EDITOR_HANDLER || QEL_TP_KIND == QEL_TP_EDITOR_CRASH || \
+   QEL_TP_KIND == QEL_TP_EDITOR_CLOSE_CRASH)
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
@@ -191,6 +193,7 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
       return QEL_TP_HAS_EDITOR ? 1 : 0;
     }
     case effEditClose:
+      if (QEL_TP_KIND == QEL_TP_EDITOR_CLOSE_CRASH) std::raise(SIGSEGV);
       g_editorOpen = false;
       return 0;
     default:

@@ -117,8 +117,13 @@ class qelVSThost {
   // plug-in it was; where the chain cannot be written, one box says so and the window
   // shows the simple editor.
   bool openGUI(qelWindowHandle parent);
-  // Closes an open editor window; answers true.
+  // Closes an open editor window; answers true. The plug-in's own editor runs the
+  // plug-in's code while it closes as well: the note names it until it has closed, and a
+  // close the user asked for (the window's close box, the panel's editor button) writes
+  // the chain first, with what was edited in the editor, and says nothing when it cannot.
   bool closeGUI();
+  // The user closes the window.
+  bool closeGUIAsked();
   bool toggleGUI(qelWindowHandle parent);
   // False (and the log says why) when the plug-in's own editor cannot run in this
   // process: a library built on GTK 2, which cannot share the process with this
@@ -205,6 +210,8 @@ class qelVSThost {
   // Likewise before the plug-in's own editor opens; false (and the user told) when the
   // chain could not be written, and the window then shows the simple editor.
   bool keepChainBeforeOwnEditor();
+  // Closes the window; with asked, the chain is written first.
+  void closeWindow(bool asked);
   // Writes the chain through the installed writer (what names the risk, for the log);
   // true when it was written or there is no writer, else failure says why.
   static bool writeChainFirst(const std::string& path, const char* what, std::string& failure);
@@ -256,6 +263,7 @@ class qelVSThost {
   std::string m_sGtk2Library;    // the GTK 2 library it needs, if any
   bool m_bHeldBack = false;
   bool m_bOwnEditorHeldBack = false;  // while the window opens: the chain could not be written first
+  bool m_bOwnEditorShown = false;     // the open window shows the plug-in's own editor
   std::string m_sToldMissing;    // the missing file the user was told of
   uint32_t m_iToldUnlisted = 0;  // the unique id the list did not hold, once told
   bool m_bResumed = false;
