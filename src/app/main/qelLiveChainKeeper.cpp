@@ -41,10 +41,8 @@ void qelLiveChainKeeper::tick(int64_t nowMs) {
   }
   if (m_bFailing) QEL_LOG(QEL_LOG_STATUS, "The chain is written for the next start again");
   m_bFailing = false;
-  if (outcome == qelLiveChainFile::Outcome::Written) {
-    ++m_iWrites;
-    QEL_LOG(QEL_LOG_STATUS, "The chain changed: written for the next start");
-  }
+  // A write that worked says nothing: a knob's drag would fill the log with them.
+  if (outcome == qelLiveChainFile::Outcome::Written) ++m_iWrites;
 }
 
 void qelLiveChainKeeper::onTimer(wxTimerEvent&) {
