@@ -3,22 +3,20 @@
 // writes it a bounded number of times; a write nobody asked for shows no box, and one that
 // fails is logged once while the exit's box still tells of it.
 
-#include "app/host/qelFormatWrapperLive.h"
 #include "app/main/qelChainWriteSchedule.h"
 #include "app/main/qelLiveChainFile.h"
 #include "app/main/qelLiveChainKeeper.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelChainChanges.h"
-#include "qelRecordingEngine.h"
+#include "qelChainTestEngine.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,39 +90,6 @@ TEST(ChainWriteSchedule, AFailedWriteIsTriedAgainHalfAMinuteLater) {
   EXPECT_FALSE(schedule.due(60000, 9));
 }
 
-// An engine whose chain is a byte string.
-class ChainEngine : public qelRecordingEngine {
- public:
-  std::string chain = "chain of the last exit";
-  int captures = 0;
-  bool getPreset(std::vector<uint8_t>& out) override {
-    ++captures;
-    out.assign(chain.begin(), chain.end());
-    return true;
-  }
-  bool restoreLastChain(const void* data, int32_t size) override {
-    return std::string(static_cast<const char*>(data), static_cast<size_t>(size)).rfind("chain", 0) == 0;
-  }
-};
-
-class ChainWrapper : public qelFormatWrapperLive {
- public:
-  explicit ChainWrapper(ChainEngine& engine) : m_engine(engine) { selectEngine(0, 0); }
-
- protected:
-  II_miscNativeAccess* engineSlot(int32_t channel, int32_t precision) const override {
-    return channel == 0 && precision == 0 ? &m_engine : nullptr;
-  }
-
- private:
-  ChainEngine& m_engine;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class LiveChainKeeper : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,7 +98,8 @@ class LiveChainKeeper : public ::testing::Test {
     qelSetInstallationDir(base);
     qelSetDataDir("data");
     path = qelDataDir() + "/live_preset.dat";
-    std::ofstream(path, std::ios::binary) << engine.chain;
+    engine.chain = "chain of the last exit";
+    qelTestWriteFile(path, engine.chain);
     file.restore();  // the test ticks the keeper by hand
   }
   void TearDown() override { qelResetAppPaths(); }
@@ -142,8 +108,8 @@ class LiveChainKeeper : public ::testing::Test {
   }
 
   std::string path;
-  ChainEngine engine;
-  ChainWrapper wrapper{engine};
+  qelChainTestEngine engine;
+  qelChainTestWrapper wrapper{engine};
   qelLiveChainFile file{wrapper};
   qelLiveChainKeeper keeper{file};
   int64_t now = 0;
@@ -158,14 +124,14 @@ TEST_F(LiveChainKeeper, AFewSecondsAfterAChangeTheFileHoldsWhatTheExitWouldWrite
   engine.chain = "chain with a module added";
   qelChainChanges::mark();
   tickUntil(11500);
-  EXPECT_EQ(readAll(path), "chain of the last exit") << "not before the change has settled";
+  EXPECT_EQ(qelTestReadFile(path), "chain of the last exit") << "not before the change has settled";
   tickUntil(13000);
-  EXPECT_EQ(readAll(path), "chain with a module added");
+  EXPECT_EQ(qelTestReadFile(path), "chain with a module added");
   EXPECT_EQ(keeper.writes(), 1);
   // The same bytes the exit writes.
-  const std::string automatic = readAll(path);
+  const std::string automatic = qelTestReadFile(path);
   ASSERT_TRUE(file.write());
-  EXPECT_EQ(readAll(path), automatic);
+  EXPECT_EQ(qelTestReadFile(path), automatic);
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -191,7 +157,7 @@ TEST_F(LiveChainKeeper, ADragWritesTheFileABoundedNumberOfTimes) {
   }
   tickUntil(30000);
   EXPECT_EQ(keeper.writes(), 4) << "ten seconds of drag";
-  EXPECT_EQ(readAll(path), "chain at knob step 199");
+  EXPECT_EQ(qelTestReadFile(path), "chain at knob step 199");
 }
 
 // A full disk or a folder in the file's place: the automatic writes show no box and say it
@@ -213,7 +179,7 @@ TEST_F(LiveChainKeeper, AFailingWriteIsLoggedOnceAndShowsNoBox) {
   // Once the folder is gone the next try writes the chain.
   std::filesystem::remove(path);
   tickUntil(160000);
-  EXPECT_EQ(readAll(path), "chain that cannot be written");
+  EXPECT_EQ(qelTestReadFile(path), "chain that cannot be written");
   EXPECT_EQ(log.count(QEL_LOG_STATUS, "The chain is written for the next start again"), 1);
 }
 

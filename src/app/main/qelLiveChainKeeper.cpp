@@ -3,6 +3,7 @@
 #include "app/main/qelLiveChainFile.h"
 #include "framework/qelChainChanges.h"
 #include "framework/qelLog.h"
+#include "framework/qelLogQuiet.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -31,7 +32,12 @@ void qelLiveChainKeeper::stop() {
 void qelLiveChainKeeper::tick(int64_t nowMs) {
   if (!m_schedule.due(nowMs, qelChainChanges::count())) return;
   std::string failure;
-  const qelLiveChainFile::Outcome outcome = m_file.writeChanged(failure);
+  qelLiveChainFile::Outcome outcome;
+  {
+    // Its capture's and its write's routine rows would land between a dragged knob's.
+    const qelLogQuiet quiet;
+    outcome = m_file.writeChanged(failure);
+  }
   const bool failed = outcome == qelLiveChainFile::Outcome::Failed;
   m_schedule.done(nowMs, !failed);
   if (failed) {

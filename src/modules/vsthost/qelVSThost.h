@@ -59,7 +59,7 @@ class qelVSThost {
   // name is only shown in messages. An id of 0 or a marker id loads nothing.
   bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
   // At start, before any chain is read: when the last run ended while it opened a plug-in
-  // or the plug-in's own editor, marks that plug-in unusable in the list (chains then open
+  // or while the plug-in's own editor opened or closed, marks that plug-in unusable in the list (chains then open
   // without it, keeping their record of it) and says so in one box. True when it did. A
   // note that names no listed plug-in (damaged, or a file the list no longer holds) goes
   // with a log line alone.
@@ -113,7 +113,7 @@ class qelVSThost {
   static void setEditorHooks(EditorHooks hooks);
   // Opens the editor window once; answers true. Before a plug-in's own editor opens, the
   // chain is written for the next start and the opening note names the plug-in until the
-  // window has opened, so a crash in the editor loses nothing and the next start says which
+  // window has opened (and again while it closes, closeGUI), so a crash in the editor loses nothing and the next start says which
   // plug-in it was; where the chain cannot be written, one box says so and the window
   // shows the simple editor.
   bool openGUI(qelWindowHandle parent);

@@ -1,4 +1,5 @@
-// Surviving a plug-in that took the program down while it or its own editor opened: the
+// Surviving a plug-in that took the program down while it or its own editor opened (or its
+// editor closed): the
 // note the opening leaves behind is found at the next start, and the plug-in is marked in
 // the list. Where the note cannot be written, the chain's plug-ins are not opened at start
 // at all. A plug-in that crashed before is opened again, and a plug-in's own editor is

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -160,14 +161,46 @@ void buildChain(vsthost<float, 0>& m, uint32_t id = kEditorCrashID) {
   m.setFloat(pc::kOutputLevel, -9.0f);
 }
 
-TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNextStart) {
-  storeList({{"Crashing Editor", qelTestPlugin::path("editor_crash"), kEditorCrashID, true}});
-  const std::string chainFile = qelDataDir() + "/live_preset.dat";
+// Runs body in a child process, its errors unseen; answers its wait status.
+int inChild(const std::function<void()>& body) {
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return -1;
   if (pid == 0) {
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, 2);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The next start after an editor ended the program: the plug-in is marked with reason,
+// and the chain on disk opens without it and keeps its record (expected).
+void expectNextStartLeavesItOut(const std::string& plugin, const char* reason, const std::string& onDisk,
+                                const std::vector<uint8_t>& expected) {
+  ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
+  qelVSTPluginList list(qelDataDir());
+  list.readPluginList();
+  VSTpluginEntry e;
+  ASSERT_TRUE(list.findPluginByPath(qelTestPlugin::path(plugin), e));
+  EXPECT_FALSE(e.bEnabled);
+  EXPECT_TRUE(e.bOpenCrashed);
+  EXPECT_EQ(e.sReason, reason);
+  qelTestEngine engine;
+  vsthost<float, 0> m(engine);
+  ASSERT_EQ(m.setPreset(reinterpret_cast<const uint8_t*>(onDisk.data()), static_cast<int32_t>(onDisk.size()), 10), 1);
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  EXPECT_EQ(m.getPreset(10), expected) << "the chain keeps its record of the plug-in";
+}
+
+TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNextStart) {
+  storeList({{"Crashing Editor", qelTestPlugin::path("editor_crash"), kEditorCrashID, true}});
+  const std::string chainFile = qelDataDir() + "/live_preset.dat";
+  const int status = inChild([&] {
     qelTestEngine engine;
     vsthost<float, 0> m(engine);
     buildChain(m);
@@ -178,11 +211,7 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
       return true;
     });
     m.host().toggleGUI(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  });
   ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the editor ended the child";
 
   const std::optional<qelVSTOpeningNote::Left> note = qelVSTOpeningNote::leftBehind();
@@ -204,20 +233,8 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
 
   // The next start: the plug-in is marked, the chain opens without it and keeps its record.
   qelTestMessagePresenter boxes;
-  ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
-  qelVSTPluginList list(qelDataDir());
-  list.readPluginList();
-  VSTpluginEntry e;
-  ASSERT_TRUE(list.findPluginByPath(qelTestPlugin::path("editor_crash"), e));
-  EXPECT_FALSE(e.bEnabled);
-  EXPECT_TRUE(e.bOpenCrashed);
-  EXPECT_EQ(e.sReason, "its editor crashed or stopped responding while it opened");
-  qelTestEngine engine;
-  vsthost<float, 0> m(engine);
-  ASSERT_EQ(m.setPreset(reinterpret_cast<const uint8_t*>(onDisk.data()), static_cast<int32_t>(onDisk.size()), 10), 1);
-  m.prepare();
-  EXPECT_FALSE(m.host().isLoaded());
-  EXPECT_EQ(m.getPreset(10), expected) << "the chain keeps its record of the plug-in";
+  expectNextStartLeavesItOut("editor_crash", "its editor crashed or stopped responding while it opened", onDisk,
+                             expected);
   EXPECT_TRUE(boxes.shown.empty()) << "told once the chain has been read";
   ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -236,11 +253,7 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
 TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramWhileItClosesLosesNothingAndIsNamedAtTheNextStart) {
   storeList({{"Closing Crash", qelTestPlugin::path("editor_close_crash"), kEditorCloseCrashID, true}});
   const std::string chainFile = qelDataDir() + "/live_preset.dat";
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, 2);
+  const int status = inChild([&] {
     // The window closes as the program's does: effEditClose reaches the plug-in.
     AEffect* shown = nullptr;
     qelVSThost::EditorHooks hooks;
@@ -265,11 +278,7 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramWhileItClosesLosesNothingAndI
     // Edited while the editor is open.
     m.setFloat(pc::kOutputLevel, -4.5f);
     m.host().toggleGUI(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  });
   ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the editor's closing ended the child";
 
   const std::optional<qelVSTOpeningNote::Left> note = qelVSTOpeningNote::leftBehind();
@@ -290,19 +299,8 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramWhileItClosesLosesNothingAndI
   qelTestWriteFile(qelVSTOpeningNote::notePath(), kept);
 
   qelTestMessagePresenter boxes;
-  ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
-  qelVSTPluginList list(qelDataDir());
-  list.readPluginList();
-  VSTpluginEntry e;
-  ASSERT_TRUE(list.findPluginByPath(qelTestPlugin::path("editor_close_crash"), e));
-  EXPECT_FALSE(e.bEnabled);
-  EXPECT_TRUE(e.bOpenCrashed);
-  EXPECT_EQ(e.sReason, "its editor crashed or stopped responding while it closed");
-  qelTestEngine engine;
-  vsthost<float, 0> m(engine);
-  ASSERT_EQ(m.setPreset(reinterpret_cast<const uint8_t*>(onDisk.data()), static_cast<int32_t>(onDisk.size()), 10), 1);
-  m.prepare();
-  EXPECT_FALSE(m.host().isLoaded());
+  expectNextStartLeavesItOut("editor_close_crash", "its editor crashed or stopped responding while it closed", onDisk,
+                             expected);
   ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
