@@ -51,12 +51,12 @@ stop_sampler() {
   wait "$sampler" 2>/dev/null
   sampler=
 }
-# A drag of SECONDS, a move every 0.1 s: the knob up by 100 pixels, then down by 50, so it
-# ends above where it began.
+# A drag of SECONDS, a move every 0.1 s: the knob up to its end, then down a little, so it
+# ends well above where it began.
 drag() {
   local moves=$(($1 * 5)) i args=(mousedown 1)
-  for ((i = 0; i < moves; i++)); do args+=(mousemove_relative -- 0 -20 sleep 0.1); done
-  for ((i = 0; i < moves; i++)); do args+=(mousemove_relative -- 0 10 sleep 0.1); done
+  for ((i = 0; i < moves; i++)); do args+=(mousemove_relative -- 0 -4 sleep 0.1); done
+  for ((i = 0; i < moves; i++)); do args+=(mousemove_relative -- 0 1 sleep 0.1); done
   args+=(mouseup 1)
   qel_geometry "$main"
   xdotool mousemove $((WX + knob_x)) $((WY + slot + knob_y)) sleep 0.5
