@@ -10,6 +10,7 @@
 #include "engine/qelcControlCallback_GN.h"
 #include "framework/II_miscModulePanel.h"
 #include "framework/qelAppPaths.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
@@ -174,6 +175,7 @@ template <typename T, int P>
 void qelcGenericNative<T, P>::setLevelDb(float dB, bool input, bool refreshHeader) {
   Lock lock(m_lock);
   const T gain = static_cast<T>(qelDbToLinear(dB));
+  qelChainChanges::mark();
   if (input) {
     m_inputLevelDb = dB;
     m_inputGain = gain;

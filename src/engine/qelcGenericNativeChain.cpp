@@ -7,6 +7,7 @@
 #include "engine/qelEngineScope.h"
 #include "engine/qelParamMapUpkeep.h"
 #include "engine/utl_splitter_b.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 #include "framework/qelModuleRegistry.h"
@@ -80,6 +81,7 @@ void qelcGenericNative<T, P>::insertModuleAt(Module* module, int32_t position) {
   if (!module) return;
   if (position < 0 || position > chainLength()) position = chainLength();
   m_chain.insert(m_chain.begin() + position, module);
+  qelChainChanges::mark();
   qelParamMapUpkeep(m_midiMap, *this).mapInsertedModule(position);
   module->prepare();
   if (module->getChainRole() == QEL_CHAIN_ROLE_MERGE) {
@@ -103,6 +105,7 @@ void qelcGenericNative<T, P>::removeModuleAt(int32_t index) {
   m->unprepare();
   delete m;
   m_chain.erase(m_chain.begin() + index);
+  qelChainChanges::mark();
   clearParamMap(index);
 }
 
@@ -141,6 +144,7 @@ bool qelcGenericNative<T, P>::moveModule(int32_t from, int32_t to) {
   Module* m = m_chain[from];
   m_chain.erase(m_chain.begin() + from);
   m_chain.insert(m_chain.begin() + to, m);
+  qelChainChanges::mark();
   if (qelGuiNotifier* gui = notifier()) gui->requestModuleRefresh();
   qelParamMapUpkeep(m_midiMap, *this).remapMovedModule(from, to);
   verifyParamMap();
@@ -298,6 +302,7 @@ void qelcGenericNative<T, P>::setMidiMapping(int32_t module, int32_t code, int32
   // (the chain header's panel asks with -2) is the engine's own -1: the one a stored
   // program keeps, and the one a later clear of the same knob finds again.
   if (module < 0) module = -1;
+  qelChainChanges::mark();
   qelParamMapUpkeep(m_midiMap, *this).makeParameterMappable(module, code, qelParamMapEntry::kindOf(kind), number);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/qelEngineInstantiation.h"
 #include "framework/II_miscModulePanel.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 
@@ -95,7 +96,10 @@ bool qelcGenericNative<T, P>::applyMidiMap(int32_t status, int32_t data1, int32_
 template <typename T, int P>
 int32_t qelcGenericNative<T, P>::openMidiMap(wxWindow* parent, int32_t module, int32_t parameter) {
   qelGuiNotifier* gui = notifier();
-  return gui ? gui->openMidiMap(parent, module, parameter) : 0;
+  const int32_t ran = gui ? gui->openMidiMap(parent, module, parameter) : 0;
+  // The dialog edits the map in place: what it stored is kept with the chain.
+  if (ran != 0) qelChainChanges::mark();
+  return ran;
 }
 
 // Readers for the MIDI map dialog.

@@ -8,6 +8,7 @@
 #include "engine/preset/qelRSA.h"
 #include "engine/qelEngineInstantiation.h"
 #include "engine/qelParamMapUpkeep.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelGuiNotifier.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
@@ -70,6 +71,8 @@ void qelcGenericNative<T, P>::endTweak() {
     Lock lock(m_lock);
     m_bTweakOpen = false;
     deferred.swap(m_deferredWhileTweak);
+    // The editors change module records in place.
+    qelChainChanges::mark();
   }
   // Outside the lock, as a load from MIDI runs: the load brackets itself.
   for (auto& work : deferred) work();
@@ -90,7 +93,10 @@ void qelcGenericNative<T, P>::releasePresetMessages() {
   }
   if (shown.empty()) return;
   ++m_iPresetLoads;  // program changes stay dropped while a box is open
-  for (const auto& [style, text] : shown) qelMessage(style, "%s", text.c_str());
+  // Two modules that met the same thing (two instances of one plug-in) say it once.
+  for (size_t k = 0; k < shown.size(); ++k)
+    if (std::find(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(k), shown[k]) == shown.begin() + static_cast<std::ptrdiff_t>(k))
+      qelMessage(shown[k].first, "%s", shown[k].second.c_str());
   --m_iPresetLoads;
 }
 
@@ -243,6 +249,7 @@ bool qelcGenericNative<T, P>::OnSetPreset(const void* data, int32_t size, bool) 
   bool result = false;
   {
     Lock lock(m_lock);
+    qelChainChanges::mark();
     deleteCurrentModules();
     m_lastPresetLoad = {};
     if (!data) {

@@ -11,6 +11,7 @@
 #include "framework/qelAppPaths.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
+#include "framework/qelUserStore.h"
 
 #include <cstring>
 #include <string>
@@ -151,7 +152,12 @@ int32_t qelcGenericNative<T, P>::savePresetToBank(const std::string& bankName, i
                                                   const std::string& programName, int32_t program) {
   if (!m_pPresetManager) return -1;
   std::vector<uint8_t> chunk;
-  if (!getPreset(chunk)) return -1;
+  {
+    // What a module's record cannot keep is told once, after the capture's lock.
+    qelEngineMessageHold held(*this);
+    const qelUserStore store;
+    if (!getPreset(chunk)) return -1;
+  }
   const qelStoreResult storing = storingBank(bank);
   if (!storing.stored()) {
     const std::string& why = storing.box;

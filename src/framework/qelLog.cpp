@@ -1,5 +1,6 @@
 #include "framework/qelLog.h"
 
+#include "framework/qelLogQuiet.h"
 #include "framework/qelShiftKey.h"
 #include "platform/qelPlatformThread.h"
 
@@ -226,7 +227,7 @@ void writeMessage(const char* file, int32_t line, uint32_t level, const char* me
 }  // namespace
 
 void qelLog(const char* file, int32_t line, uint32_t level, const char* format, ...) {
-  if (!qelIsLogging()) return;
+  if (!qelIsLogging() || qelLogQuiet::leavesOut(level)) return;
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   char message[QEL_LOG_MESSAGE_MAX + 1];
   message[0] = '\0';
@@ -245,7 +246,7 @@ void qelLog(const char* file, int32_t line, uint32_t level, const char* format, 
 }
 
 void qelLogScope(const char* file, int32_t line, const char* name, bool entering) {
-  if (!qelIsLogging()) return;
+  if (!qelIsLogging() || qelLogQuiet::leavesOut(QEL_LOG_VERBOSE)) return;
   std::lock_guard<std::recursive_mutex> guard(qelLogLock());
   std::string message = entering ? "-> Entering scope" : "<- Leaving scope";
   if (name) message += " \"" + std::string(name) + "\"";

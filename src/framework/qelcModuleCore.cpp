@@ -3,6 +3,7 @@
 #include "framework/II_miscModulePanel.h"
 #include "framework/II_miscPanelFactory.h"
 #include "framework/qelAlignedBuffer.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelModulePresetHeader.h"
@@ -82,6 +83,7 @@ template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setText(int32_t code, const std::string& text) {
   qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
+  qelChainChanges::mark();
   return OnSetText(code, text);
 }
 
@@ -89,6 +91,7 @@ template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setBool(int32_t code, bool value) {
   qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
+  qelChainChanges::mark();
   if (code != QEL_CODE_MODULE_ENABLE) return OnSetValue(code, 0.0f, 0, value);
   m_bEnabled = value;
   // An empty bracket: the mute count ends where it was, but the engine restarts
@@ -102,6 +105,7 @@ template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setInt(int32_t code, int32_t value) {
   qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
+  qelChainChanges::mark();
   return OnSetValue(code, 0.0f, value, false);
 }
 
@@ -109,6 +113,7 @@ template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setFloat(int32_t code, float value) {
   qelEngineMessageHold held(*m_pEngine);
   qelEngineLockGuard lock(*m_pEngine);
+  qelChainChanges::mark();
   return OnSetValue(code, value, 0, false);
 }
 
@@ -187,6 +192,7 @@ int32_t qelcModuleCore<T, P>::resetPreset() {
 
 template <typename T, int P>
 int32_t qelcModuleCore<T, P>::setPreset(const uint8_t* data, int32_t size, int32_t version) {
+  qelChainChanges::mark();
   const int32_t header = presetHeaderSize(version);
   if (header == 0) return 0;
   // A record that cannot hold its own header is refused before anything is read.

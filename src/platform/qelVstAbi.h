@@ -111,6 +111,9 @@ enum : int32_t {
   audioMasterGetProductString = 33,
   audioMasterGetVendorVersion = 34,
   audioMasterCanDo = 37,
+  audioMasterUpdateDisplay = 42,
+  audioMasterBeginEdit = 43,
+  audioMasterEndEdit = 44,
 };
 
 struct VstTimeInfo {

@@ -3,13 +3,12 @@
 // installs. A file that was not read whole at start is kept aside once, before the first
 // write, and never replaced by this session's chain afterwards.
 
-#include "app/host/qelFormatWrapperLive.h"
 #include "app/main/qelLiveChainFile.h"
 #include "app/main/qelProgramHooks.h"
 #include "framework/qelAppPaths.h"
 #include "modules/vsthost/qelVSTPluginList.h"
 #include "modules/vsthost/qelVSThost.h"
-#include "qelRecordingEngine.h"
+#include "qelChainTestEngine.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestNoFile.h"
@@ -22,32 +21,6 @@
 #include <string>
 
 namespace {
-
-// An engine whose chain is a byte string; it takes only chains it made.
-class ChainEngine : public qelRecordingEngine {
- public:
-  std::string chain = "chain of the session";
-  bool getPreset(std::vector<uint8_t>& out) override {
-    out.assign(chain.begin(), chain.end());
-    return true;
-  }
-  bool restoreLastChain(const void* data, int32_t size) override {
-    return std::string(static_cast<const char*>(data), static_cast<size_t>(size)).rfind("chain", 0) == 0;
-  }
-};
-
-class ChainWrapper : public qelFormatWrapperLive {
- public:
-  explicit ChainWrapper(ChainEngine& engine) : m_engine(engine) { selectEngine(0, 0); }
-
- protected:
-  II_miscNativeAccess* engineSlot(int32_t channel, int32_t precision) const override {
-    return channel == 0 && precision == 0 ? &m_engine : nullptr;
-  }
-
- private:
-  ChainEngine& m_engine;
-};
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,8 +39,8 @@ class LiveChainFile : public ::testing::Test {
   void TearDown() override { qelResetAppPaths(); }
 
   std::string path;
-  ChainEngine engine;
-  ChainWrapper wrapper{engine};
+  qelChainTestEngine engine;
+  qelChainTestWrapper wrapper{engine};
 };
 
 TEST_F(LiveChainFile, AFileNotReadWholeIsKeptAsideOnceBeforeTheFirstWrite) {

@@ -49,6 +49,25 @@ TYPED_TEST(ProgramBank, FirstSaveIntoAFreshDataDirectoryCreatesTheBank) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// Two modules that meet the same thing in one store (two instances of one plug-in whose
+// state the record cannot keep) say it once; other texts keep their order.
+TYPED_TEST(ProgramBank, LikeMessagesHeldTogetherAreShownOnce) {
+  auto& e = *this->engine;
+  qelTestMessagePresenter boxes;
+  e.holdMessages();
+  e.postMessage(kQelBoxOkWarning, "the same");
+  e.postMessage(kQelBoxOkWarning, "another");
+  e.postMessage(kQelBoxOkWarning, "the same");
+  e.postMessage(kQelBoxOkError, "the same");
+  EXPECT_TRUE(boxes.shown.empty()) << "held";
+  e.releaseMessages();
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[0].text, "the same");
+  EXPECT_EQ(boxes.shown[1].text, "another");
+  EXPECT_EQ(boxes.shown[2].text, "the same");
+  EXPECT_EQ(boxes.shown[2].style, kQelBoxOkError) << "another kind of box is another message";
+}
+
 TYPED_TEST(ProgramBank, SaveWithoutAnyBankCreatesTheFirstAndSelectsIt) {
   auto& e = *this->engine;
   qelTestMessagePresenter boxes;

@@ -1,4 +1,5 @@
 #include "framework/qelLog.h"
+#include "framework/qelLogQuiet.h"
 #include "framework/qelScopeLogger.h"
 #include "framework/qelShiftKey.h"
 #include "platform/qelPlatformThread.h"
@@ -178,6 +179,28 @@ TEST(qelLogScope, DepthIsKeptWhileLoggingIsOff) {
   }
   EXPECT_EQ(qelLogDepth(slot), d0);
   EXPECT_TRUE(rec.rows().empty());
+}
+
+// Routine work nobody asked for logs only what went wrong, and only on its own thread.
+TEST(qelLogRecord, AQuietScopeKeepsOnlyItsThreadsWarningsErrorsAndBugs) {
+  qelTestLogRecorder log;
+  std::vector<uint32_t> levels;
+  {
+    const qelLogQuiet quiet;
+    {
+      const qelLogQuiet nested;
+    }
+    QEL_SCOPE("quietScope");
+    for (uint32_t level : {QEL_LOG_VERBOSE, QEL_LOG_INFO, QEL_LOG_STATUS, QEL_LOG_TEXTDUMP, QEL_LOG_WARNING,
+                           QEL_LOG_ERROR, QEL_LOG_BUG})
+      QEL_LOG(level, "quiet record");
+    std::thread([] { QEL_LOG(QEL_LOG_VERBOSE, "another thread's record"); }).join();
+  }
+  QEL_LOG(QEL_LOG_VERBOSE, "loud record");
+  for (const auto& row : log.rows()) levels.push_back(row.level);
+  EXPECT_EQ(levels, (std::vector<uint32_t>{QEL_LOG_WARNING, QEL_LOG_ERROR, QEL_LOG_BUG, QEL_LOG_VERBOSE, QEL_LOG_VERBOSE}));
+  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "another thread"), 1);
+  EXPECT_EQ(log.count(QEL_LOG_VERBOSE, "loud record"), 1);
 }
 
 TEST(qelLogRecord, LongMessageIsCutAt4095Characters) {

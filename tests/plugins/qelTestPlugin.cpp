@@ -33,10 +33,11 @@
 // The editor plug-in whose own thread opens a library of its maker's when asked (after the
 // host's open and the editor's have returned), and closes it again with its editor or its effect.
 #define QEL_TP_LATE_LOAD 16
+#define QEL_TP_EDITOR_CLOSE_CRASH 17  // the editor plug-in whose editor faults while it closes
 
 #define QEL_TP_HAS_EDITOR                                                                           \
   (QEL_TP_KIND == QEL_TP_EDITOR || QEL_TP_KIND == QEL_TP_EDITOR_HANDLER || QEL_TP_KIND == QEL_TP_EDITOR_CRASH || \
-   QEL_TP_KIND == QEL_TP_LATE_LOAD)
+   QEL_TP_KIND == QEL_TP_LATE_LOAD || QEL_TP_KIND == QEL_TP_EDITOR_CLOSE_CRASH)
 
 #ifndef QEL_TP_KIND
 #error QEL_TP_KIND must name the variant
@@ -219,6 +220,7 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
       return QEL_TP_HAS_EDITOR ? 1 : 0;
     }
     case effEditClose:
+      if (QEL_TP_KIND == QEL_TP_EDITOR_CLOSE_CRASH) std::raise(SIGSEGV);
       g_editorOpen = false;
 #if QEL_TP_KIND == QEL_TP_LATE_LOAD
       closeLate();

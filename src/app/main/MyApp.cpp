@@ -3,6 +3,7 @@
 #include "app/audio/qelAudioSettings.h"
 #include "app/frame/mainFrame.h"
 #include "app/main/qelLiveChainFile.h"
+#include "app/main/qelLiveChainKeeper.h"
 #include "app/main/qelProgramHooks.h"
 #include "app/ui/qelWxMessagePresenter.h"
 #include "framework/qelAppPaths.h"
@@ -82,6 +83,8 @@ bool MyApp::OnInit() {
   engine->setExternalSampleRate(
       static_cast<float>(qelAudioSettings::checkedSampleRate(m_preferences.getInt("audio samplerate", 44100))));
   m_pHooks->liveChain().restore();
+  // What the start read is on disk; what the user changes from here is written as it comes.
+  m_pHooks->chainKeeper().start();
 
   const qelGuiSize size = engine->getGUISize();
   const std::string title = engine->getTitle();
@@ -110,7 +113,9 @@ bool MyApp::OnInit() {
 void MyApp::saveChain() {
   if (m_bChainSaved) return;
   m_bChainSaved = true;
-  if (m_pHooks) m_pHooks->liveChain().write();
+  if (!m_pHooks) return;
+  m_pHooks->chainKeeper().stop();
+  m_pHooks->liveChain().write();
 }
 
 bool MyApp::startBoxesWaiting() const { return m_pHooks && m_pHooks->heldPresenter().holding(); }

@@ -11,8 +11,8 @@
 class qelProgramHooks;
 
 // The standalone host: builds the engine, restores the chain of the previous
-// run, puts the engine's window into the main frame, and at exit keeps the
-// chain for the next start. A start on a data folder that another program holds
+// run, puts the engine's window into the main frame, and keeps the chain for the next
+// start: a few seconds after each change and at exit. A start on a data folder that another program holds
 // says so and ends before it touches the folder. Members are destroyed in reverse:
 // the preferences are saved before the wrapper goes, and the folder is let go last.
 class MyApp : public wxApp {

@@ -1,6 +1,7 @@
 #include "app/main/qelProgramHooks.h"
 
 #include "app/main/qelLiveChainFile.h"
+#include "app/main/qelLiveChainKeeper.h"
 
 #include "app/ui/qelSeatlessDialogHook.h"
 #include "app/ui/qelWxGuiNotifier.h"
@@ -30,7 +31,8 @@ qelProgramHooks::qelProgramHooks(qelFormatWrapper& wrapper)
       m_pHeldPresenter(std::make_unique<qelHeldMessagePresenter>(*m_pPresenter)),
       m_pNotifier(std::make_unique<qelWxGuiNotifier>(wrapper)),
       m_pSeatlessDialogs(std::make_unique<qelSeatlessDialogHook>()),
-      m_pLiveChain(std::make_unique<qelLiveChainFile>(wrapper)) {
+      m_pLiveChain(std::make_unique<qelLiveChainFile>(wrapper)),
+      m_pChainKeeper(std::make_unique<qelLiveChainKeeper>(*m_pLiveChain)) {
   m_pSeatlessDialogs->Register();
   qelMessageSetPresenter(m_pHeldPresenter.get());
   qelMessageSetTitle("Tessaron Jyx");

@@ -4,7 +4,8 @@
 // the whole process while the program runs: the message boxes, the GUI notifier, the GUI
 // factories (main GUI, panels, Tweak editors, the panels' editor dialogs, the file chooser),
 // the module chooser, the module registrations, the plug-in host's editor, manager and
-// busy hooks, the chain written before a plug-in that crashed before opens again, and the
+// busy hooks, the chain written before a plug-in that crashed before opens again (and
+// a few seconds after each change, qelLiveChainKeeper), and the
 // answer of modal dialogs on a display without a pointer. The program makes one at
 // start-up; it takes them away again when it goes.
 
@@ -13,6 +14,7 @@
 class qelFormatWrapper;
 class qelHeldMessagePresenter;
 class qelLiveChainFile;
+class qelLiveChainKeeper;
 class qelSeatlessDialogHook;
 class qelWxGuiNotifier;
 class qelWxMessagePresenter;
@@ -29,6 +31,8 @@ class qelProgramHooks {
   // The chain kept for the next start: what the exit writes, and the plug-in host before a
   // plug-in that crashed before opens.
   qelLiveChainFile& liveChain() { return *m_pLiveChain; }
+  // Writes that chain a few seconds after it changes, from start-up to the exit.
+  qelLiveChainKeeper& chainKeeper() { return *m_pChainKeeper; }
 
  private:
   std::unique_ptr<qelWxMessagePresenter> m_pPresenter;
@@ -36,4 +40,5 @@ class qelProgramHooks {
   std::unique_ptr<qelWxGuiNotifier> m_pNotifier;
   std::unique_ptr<qelSeatlessDialogHook> m_pSeatlessDialogs;
   std::unique_ptr<qelLiveChainFile> m_pLiveChain;
+  std::unique_ptr<qelLiveChainKeeper> m_pChainKeeper;
 };

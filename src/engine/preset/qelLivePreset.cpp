@@ -45,6 +45,11 @@ bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, std
   if (path.empty()) return false;
   std::vector<uint8_t> chunk;
   if (!engine.getPreset(chunk)) return false;
+  return qelWriteLivePreset(chunk, path, failureOut);
+}
+
+bool qelWriteLivePreset(const std::vector<uint8_t>& chunk, const std::string& path, std::string* failureOut) {
+  if (path.empty()) return false;
   std::string failure;
   if (!qelAtomicFile::writeWhole(path, chunk.data(), chunk.size(), &failure)) {
     // The file there is left whole; the user hears why the chain of this session is lost.

@@ -16,6 +16,8 @@ std::string qelLivePresetPath();
 // that cannot be written (a full disk) is logged and told to the user in one box, with the
 // reason; with failure given, the reason goes there instead and the caller tells the user.
 bool qelSaveLivePreset(II_miscNativeAccess& engine, const std::string& path, std::string* failure = nullptr);
+// The same for a chunk captured already.
+bool qelWriteLivePreset(const std::vector<uint8_t>& chunk, const std::string& path, std::string* failure = nullptr);
 
 enum class qelLivePresetResult {
   None,        // no file: the normal first run

@@ -266,7 +266,10 @@ bool VSTpluginsgui::confirmDisabled(const VSTpluginEntry& entry) {
                     "The chain is written first, so a crash loses nothing: it comes back at the next start.\n"
                     "Do you wish to use it anyway?",
                     shownName(entry).c_str(),
-                    probeCrashed ? "while the scan asked it" : "while it opened") == kQelAnswerYes;
+                    probeCrashed                                                   ? "while the scan asked it"
+                    : entry.sReason == qelVSTPluginList::kEditorCloseCrashedReason ? "while its editor closed"
+                                                                                   : "while it opened") ==
+         kQelAnswerYes;
 }
 
 void VSTpluginsgui::finishChoice() {

@@ -1,6 +1,7 @@
 #include "gui/vsthost/qelVSTEditorProxy.h"
 
 #include "framework/II_miscModulePanel.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelLog.h"
 #include "gui/controls/slider/qelSlider.h"
 #include "gui/framework/chooser/qelVisibleScrollBar.h"
@@ -239,7 +240,15 @@ void qelVSTEditorProxy::showValueBeside(const qelVSTParameterEntry& entry) {
   entry.pValue->SetLabelText(entry.pSlider->showsValue() ? wxString() : entry.sDisplay);
 }
 
-void qelVSTEditorProxy::OnClose(wxCloseEvent&) { Destroy(); }
+void qelVSTEditorProxy::OnClose(wxCloseEvent&) {
+  // The host closes its own window, as its editor button does: the plug-in's own editor
+  // is noted while it closes, with the chain written first.
+  if (m_pHost != nullptr && m_ppOwnerSlot != nullptr && *m_ppOwnerSlot == this) {
+    m_pHost->closeGUIAsked();
+    return;
+  }
+  Destroy();
+}
 
 bool qelVSTEditorProxy::Destroy() {
   unprepareGUI();
@@ -282,6 +291,7 @@ void qelVSTEditorProxy::parameterMoved(int32_t windowId) {
     const float v = entry.pSlider->getValue();
     entry.fValue = v;
     m_pEffect->setParameter(m_pEffect, entry.iIndex, v);
+    qelChainChanges::mark();
     entry.sDisplay = askParamText(effGetParamDisplay, entry.iIndex);
     entry.pSlider->setValuePrintf(escapePercent(entry.sDisplay));
     // A plug-in may keep a value of its own (steps, a refused change): the slider shows

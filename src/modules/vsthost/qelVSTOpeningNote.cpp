@@ -15,13 +15,21 @@ namespace {
 constexpr long kMaxNoteBytes = 64 * 1024;
 // After the path and a NUL byte while the plug-in's own editor opens.
 const std::string kEditorMark("\0editor", 7);
+// Likewise while it closes.
+const std::string kEditorCloseMark("\0editor closing", 15);
+
+bool endsWith(const std::string& text, const std::string& mark) {
+  return text.size() > mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0;
+}
 
 }  // namespace
 
 qelVSTOpeningNote::qelVSTOpeningNote(const std::string& path, Stage stage) {
   const std::string note = notePath();
   if (note.empty()) return;
-  const std::string text = stage == Stage::Editor ? path + kEditorMark : path;
+  const std::string text = stage == Stage::Editor        ? path + kEditorMark
+                           : stage == Stage::EditorClose ? path + kEditorCloseMark
+                                                         : path;
   m_bWritten = qelAtomicFile::writeWhole(note, text.data(), text.size(), &m_sFailure);
   if (!m_bWritten)
     QEL_LOG(QEL_LOG_WARNING, "Could not note the plug-in being opened in %s: %s", note.c_str(), m_sFailure.c_str());
@@ -45,10 +53,10 @@ std::optional<qelVSTOpeningNote::Left> qelVSTOpeningNote::leftBehind() {
     path.append(buffer, got);
     if (path.size() > static_cast<size_t>(kMaxNoteBytes)) return Left{};
   }
-  const size_t mark = kEditorMark.size();
-  if (path.size() > mark && path.compare(path.size() - mark, mark, kEditorMark) == 0) {
-    path.erase(path.size() - mark);
-    return Left{path, Stage::Editor};
+  for (const auto& [mark, stage] : {std::pair{&kEditorMark, Stage::Editor}, std::pair{&kEditorCloseMark, Stage::EditorClose}}) {
+    if (!endsWith(path, *mark)) continue;
+    path.erase(path.size() - mark->size());
+    return Left{path, stage};
   }
   return Left{path, Stage::Load};
 }

@@ -3,7 +3,7 @@
 // "/vst_opening.txt" in the data directory: the library file of the plug-in being
 // opened, written before the library is loaded and removed once the plug-in has opened
 // or failed; likewise while its own editor opens, then followed by a NUL byte (which no
-// path holds) and "editor". A note left behind means the program ended inside the
+// path holds) and "editor", and while it closes, then a NUL byte and "editor closing". A note left behind means the program ended inside the
 // plug-in (a crash or a hang it was killed in); the next start finds it. GUI thread only.
 
 #include <optional>
@@ -13,8 +13,8 @@ class qelVSTOpeningNote {
  public:
   static constexpr const char* kFile = "/vst_opening.txt";
 
-  // What the plug-in was doing: opening, or opening its own editor.
-  enum class Stage { Load, Editor };
+  // What the plug-in was doing: opening, opening its own editor, or closing it.
+  enum class Stage { Load, Editor, EditorClose };
   struct Left {
     std::string path;  // empty for an empty or oversized note
     Stage stage = Stage::Load;

@@ -65,6 +65,7 @@ class qelVSTPluginList {
   bool clearOpenCrashed(const std::string& path);
   static constexpr const char* kOpenCrashedReason = "it crashed or stopped responding while it opened";
   static constexpr const char* kEditorCrashedReason = "its editor crashed or stopped responding while it opened";
+  static constexpr const char* kEditorCloseCrashedReason = "its editor crashed or stopped responding while it closed";
 
   // Sum over every path and byte position i of i times the byte read as signed; wraps.
   static int32_t checksum(const std::vector<std::string>& paths);

@@ -59,7 +59,7 @@ class qelVSThost {
   // name is only shown in messages. An id of 0 or a marker id loads nothing.
   bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
   // At start, before any chain is read: when the last run ended while it opened a plug-in
-  // or the plug-in's own editor, marks that plug-in unusable in the list (chains then open
+  // or while the plug-in's own editor opened or closed, marks that plug-in unusable in the list (chains then open
   // without it, keeping their record of it) and says so in one box. True when it did. A
   // note that names no listed plug-in (damaged, or a file the list no longer holds) goes
   // with a log line alone.
@@ -113,12 +113,17 @@ class qelVSThost {
   static void setEditorHooks(EditorHooks hooks);
   // Opens the editor window once; answers true. Before a plug-in's own editor opens, the
   // chain is written for the next start and the opening note names the plug-in until the
-  // window has opened, so a crash in the editor loses nothing and the next start says which
+  // window has opened (and again while it closes, closeGUI), so a crash in the editor loses nothing and the next start says which
   // plug-in it was; where the chain cannot be written, one box says so and the window
   // shows the simple editor.
   bool openGUI(qelWindowHandle parent);
-  // Closes an open editor window; answers true.
+  // Closes an open editor window; answers true. The plug-in's own editor runs the
+  // plug-in's code while it closes as well: the note names it until it has closed, and a
+  // close the user asked for (the window's close box, the panel's editor button) writes
+  // the chain first, with what was edited in the editor, and says nothing when it cannot.
   bool closeGUI();
+  // The user closes the window.
+  bool closeGUIAsked();
   bool toggleGUI(qelWindowHandle parent);
   // False (and the log says why) when the plug-in's own editor cannot run in this
   // process: a library built on GTK 2, which cannot share the process with this
@@ -205,6 +210,8 @@ class qelVSThost {
   // Likewise before the plug-in's own editor opens; false (and the user told) when the
   // chain could not be written, and the window then shows the simple editor.
   bool keepChainBeforeOwnEditor();
+  // Closes the window; with asked, the chain is written first.
+  void closeWindow(bool asked);
   // Writes the chain through the installed writer (what names the risk, for the log);
   // true when it was written or there is no writer, else failure says why.
   static bool writeChainFirst(const std::string& path, const char* what, std::string& failure);
@@ -256,6 +263,7 @@ class qelVSThost {
   std::string m_sGtk2Library;    // the GTK 2 library it needs, if any
   bool m_bHeldBack = false;
   bool m_bOwnEditorHeldBack = false;  // while the window opens: the chain could not be written first
+  bool m_bOwnEditorShown = false;     // the open window shows the plug-in's own editor
   std::string m_sToldMissing;    // the missing file the user was told of
   uint32_t m_iToldUnlisted = 0;  // the unique id the list did not hold, once told
   bool m_bResumed = false;

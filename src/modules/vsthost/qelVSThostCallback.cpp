@@ -1,5 +1,6 @@
 // The host callback and the in-process probe of qelVSThost.
 
+#include "framework/qelChainChanges.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/vsthost/qelVSThost.h"
@@ -19,7 +20,7 @@ constexpr const char* kCapabilities[] = {"sendVstEvents", "sendVstMidiEvents", "
 // Requests answered with 0 without a log record; every other one is logged as unhandled.
 bool answeredSilently(int32_t opcode) {
   switch (opcode) {
-    case audioMasterAutomate:
+    case audioMasterBeginEdit:
     case audioMasterIdle:
     case audioMasterWantMidi:
     case audioMasterTempoAt:
@@ -55,6 +56,14 @@ intptr_t qelVSThost::HostCallback(AEffect* effect, int32_t opcode, int32_t index
   if (effect != nullptr && effect->magic != kEffectMagic) return 0;
   qelVSThost* host = effect != nullptr ? reinterpret_cast<qelVSThost*>(effect->resvd1) : nullptr;
   switch (opcode) {
+    case audioMasterAutomate:
+    case audioMasterUpdateDisplay:
+    case audioMasterEndEdit:
+      // The plug-in changed a parameter or its state (its own editor, its own MIDI): the
+      // chain it belongs to is written for the next start. From any thread, the audio
+      // thread included: this only counts.
+      if (host != nullptr) qelChainChanges::mark();
+      return 0;
     case audioMasterVersion:
       return 2400;
     case audioMasterGetTime:

@@ -5,6 +5,7 @@
 
 #include "modules/vsthost/qelVSThost.h"
 
+#include "framework/qelChainChanges.h"
 #include "framework/qelLog.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/vsthost/qelElfNeeded.h"
@@ -90,16 +91,39 @@ bool qelVSThost::openGUI(qelWindowHandle parent) {
     const qelPluginCode::Arrivals arrivals;
     hooks.open(parent, &m_pEditor, m_pEffect, this);
   }
+  m_bOwnEditorShown = own && !m_bOwnEditorHeldBack && m_pEditor != nullptr;
   m_bOwnEditorHeldBack = false;
   return true;
 }
 
-bool qelVSThost::closeGUI() {
-  if (m_pEffect == nullptr || m_pEditor == nullptr) return true;
+void qelVSThost::closeWindow(bool asked) {
+  if (m_pEffect == nullptr || m_pEditor == nullptr) return;
   QEL_SCOPE("qelVSThost::closeGUI");
   const EditorHooks hooks = editorHooks();
+  std::optional<qelVSTOpeningNote> note;
+  if (m_bOwnEditorShown) {
+    std::string failure;
+    // Nobody asked for this write: a chain that cannot be written now is written at
+    // the next change or at exit, whose box tells of it.
+    if (asked && !writeChainFirst(m_sPath, "its own editor closes", failure))
+      QEL_LOG(QEL_LOG_WARNING, "%s: the chain could not be written before its own editor closes: %s",
+              m_sPath.c_str(), failure.c_str());
+    note.emplace(m_sPath, qelVSTOpeningNote::Stage::EditorClose);
+  }
   if (hooks.destroy) hooks.destroy(m_pEditor);
   m_pEditor = nullptr;
+  m_bOwnEditorShown = false;
+  // What the plug-in keeps may have changed with its editor closing.
+  qelChainChanges::mark();
+}
+
+bool qelVSThost::closeGUI() {
+  closeWindow(false);
+  return true;
+}
+
+bool qelVSThost::closeGUIAsked() {
+  closeWindow(true);
   return true;
 }
 
@@ -110,6 +134,6 @@ bool qelVSThost::resizeEditor(int32_t width, int32_t height) {
 }
 
 bool qelVSThost::toggleGUI(qelWindowHandle parent) {
-  if (m_pEditor != nullptr) return closeGUI();
+  if (m_pEditor != nullptr) return closeGUIAsked();
   return openGUI(parent);
 }

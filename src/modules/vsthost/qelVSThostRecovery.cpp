@@ -1,4 +1,5 @@
-// Surviving a plug-in that took the program down while it or its own editor opened: the
+// Surviving a plug-in that took the program down while it or its own editor opened (or its
+// editor closed): the
 // note the opening leaves behind is found at the next start, and the plug-in is marked in
 // the list. Where the note cannot be written, the chain's plug-ins are not opened at start
 // at all. A plug-in that crashed before is opened again, and a plug-in's own editor is
@@ -32,6 +33,7 @@ struct InterruptedOpen {
   // Marked as crashed before that run: it opened only once the chain had been written.
   bool writtenFirst = false;
   bool editor = false;  // it was its own editor that opened (the chain was written first)
+  bool closing = false;  // it was its own editor that closed (likewise)
 };
 InterruptedOpen g_interrupted;
 
@@ -150,7 +152,8 @@ bool qelVSThost::recoverInterruptedOpen() {
   if (!left) return false;
   qelVSTOpeningNote::remove();
   const std::string& path = left->path;
-  const bool editor = left->stage == qelVSTOpeningNote::Stage::Editor;
+  const bool closing = left->stage == qelVSTOpeningNote::Stage::EditorClose;
+  const bool editor = closing || left->stage == qelVSTOpeningNote::Stage::Editor;
   qelVSTPluginList list(qelDataDir());
   if (!path.empty()) list.readPluginList(nullptr);
   const bool writtenFirst = editor || markedCrashed(list, path, nullptr);
@@ -159,17 +162,19 @@ bool qelVSThost::recoverInterruptedOpen() {
   // that names none (damaged, or a plug-in the list no longer holds) has nothing to tell.
   if (path.empty() ||
       !list.markOpenCrashed(path, name,
-                            editor ? qelVSTPluginList::kEditorCrashedReason : qelVSTPluginList::kOpenCrashedReason)) {
+                            closing  ? qelVSTPluginList::kEditorCloseCrashedReason
+                            : editor ? qelVSTPluginList::kEditorCrashedReason
+                                     : qelVSTPluginList::kOpenCrashedReason)) {
     QEL_LOG(QEL_LOG_WARNING, "The plug-in opening note left behind names no listed plug-in (%s); it is set aside",
             describeNote(path).c_str());
     return false;
   }
-  QEL_LOG(QEL_LOG_ERROR, "The last run ended while it opened the VST plug-in %s%s", path.c_str(),
-          editor ? "'s own editor" : "");
+  QEL_LOG(QEL_LOG_ERROR, "The last run ended while it %s the VST plug-in %s%s", closing ? "closed" : "opened",
+          path.c_str(), editor ? "'s own editor" : "");
   list.writePluginList();
   if (name.empty()) name = baseName(path);
   // Told once the chain has been read: only then is it known whether the chain held it.
-  g_interrupted = InterruptedOpen{true, path, name, false, writtenFirst, editor};
+  g_interrupted = InterruptedOpen{true, path, name, false, writtenFirst, editor, closing};
   return true;
 }
 
@@ -182,16 +187,17 @@ bool qelVSThost::tellInterruptedOpen() {
   const InterruptedOpen told = g_interrupted;
   g_interrupted = InterruptedOpen{};
   if (told.editor) {
-    // Its own editor opens only once the chain is written.
-    const char* chain = told.inChain ? "It is now marked as unusable in the plug-in list, and the chain opens as it was "
-                                       "written just before the editor opened, without the plug-in; the chain keeps "
-                                       "its settings."
-                                     : "It is now marked as unusable in the plug-in list. The chain that opens did not "
-                                       "hold it.";
+    // Its own editor opens, and closes when the user closes it, only once the chain is written.
+    const char* when = told.closing ? "closed" : "opened";
+    const std::string chain = told.inChain ? std::string("It is now marked as unusable in the plug-in list, and the "
+                                                         "chain opens as it was written just before the editor ") +
+                                                 when + ", without the plug-in; the chain keeps its settings."
+                                           : std::string("It is now marked as unusable in the plug-in list. The chain "
+                                                         "that opens did not hold it.");
     qelMessage(kQelBoxOkWarning,
-               "The editor of the VST plug-in %s ended the program while it opened, the last time the program ran: "
+               "The editor of the VST plug-in %s ended the program while it %s, the last time the program ran: "
                "it crashed or stopped responding.\n\n%s\nTo try it again, choose it in the plug-in manager.",
-               told.name.c_str(), chain);
+               told.name.c_str(), when, chain.c_str());
     return true;
   }
   // A plug-in marked as crashed opens only after the chain is written; any other was

@@ -7,6 +7,7 @@
 #include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelUserStore.h"
 #include "modules/qelParamTable.h"
 #include "modules/vsthost/qelVSTStateCodec.h"
 
@@ -183,11 +184,15 @@ void vsthost<T, P>::capture() {
     }
   }
   if (size > qelVSTHostSettings::kDataBytes) {
-    // Posted: the engine shows it once its lock is released.
-    this->getEngine().postMessage(kQelBoxOkWarning, "The VST plug-in " + name +
-                                                   "\nrequires a program storage larger than Tessaron\ncan supply.\n"
-                                                   "Its program has not been saved. You will have to recreate\nthe "
-                                                   "program the next time you open this Tessaron Varn preset.");
+    QEL_LOG(QEL_LOG_WARNING, "%s: its state of %d bytes is larger than the record's %d; the record keeps none of it",
+            name.c_str(), size, static_cast<int32_t>(qelVSTHostSettings::kDataBytes));
+    // Told where the user stores; posted: the engine shows it once its lock is released.
+    if (qelUserStore::active())
+      this->getEngine().postMessage(kQelBoxOkWarning,
+                                    "The VST plug-in " + name +
+                                        "\nrequires a program storage larger than Tessaron\ncan supply.\n"
+                                        "Its program has not been saved. You will have to recreate\nthe "
+                                        "program the next time you open this Tessaron Varn preset.");
     s.iDataSize = 0;
     s.iParamCount = 0;
     return;

@@ -6,6 +6,7 @@
 #include "gui/framework/chooser/qelVisibleScrollBar.h"
 #include "gui/vsthost/qelVSTEditorProxy.h"
 #include "gui/vsthost/qelX11WindowId.h"
+#include "modules/vsthost/qelVSTOpeningNote.h"
 #include "modules/vsthost/qelVSThost.h"
 #include "../controls/qelControlTestKit.h"
 #include "../qelShippedSkin.h"
@@ -340,6 +341,32 @@ TEST_F(VSTEditorProxy, IdleTimerDrivesThePluginEditorOnly) {
     host.unloadPlugin();
     flushEvents();
   }
+}
+
+// The close box of the plug-in's own editor is a close the user asks for: the chain is
+// written before the editor is told to close, as the panel's editor button does.
+TEST_F(VSTEditorProxy, TheCloseBoxWritesTheChainBeforeThePluginsEditorCloses) {
+  qelTestPlugin watch("editor");
+  ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path("editor")));
+  host.openGUI(nullptr);
+  qelVSTEditorProxy* editor = firstEditor();
+  ASSERT_NE(editor, nullptr);
+  int writes = 0;
+  int32_t writtenAt = -1;
+  qelVSThost::setChainSaveRunner([&](std::string&) {
+    ++writes;
+    writtenAt = watch.mark();
+    return true;
+  });
+  const int32_t from = watch.mark();
+  editor->Close(true);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(writtenAt, from) << "written before effEditClose";
+  EXPECT_EQ(watch.opcodesSince(from), std::vector<int32_t>{effEditClose});
+  EXPECT_FALSE(host.isEditorOpen());
+  EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value()) << "the note goes once the editor has closed";
+  flushEvents();
+  EXPECT_EQ(editorWindows(), 0);
 }
 
 TEST_F(VSTEditorProxy, PluginEditorClosesOnceBeforeTheWindowGoes) {

@@ -5,6 +5,7 @@
 // Where the chain cannot be written, one box says so and the window shows the simple editor.
 
 #include "engine/qelParamCodes.h"
+#include "framework/qelChainChanges.h"
 #include "modules/vsthost/qelVSTOpeningNote.h"
 #include "modules/vsthost/qelVSTPluginList.h"
 #include "modules/vsthost/vsthost.h"
@@ -25,12 +26,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
 namespace pc = qelParamCode;
 
 constexpr uint32_t kEditorCrashID = 0x5174470Fu;
+constexpr uint32_t kEditorCloseCrashID = 0x51744711u;
 const char* const kChainFailure = "/data/live_preset.dat\n(Operation not permitted)";
 
 // What the window saw as it opened.
@@ -147,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The session's chain as the user left it: the module plays the plug-in whose editor
 // crashes, with a level turned since the start.
-void buildChain(vsthost<float, 0>& m) {
+void buildChain(vsthost<float, 0>& m, uint32_t id = kEditorCrashID) {
   qelVSTHostSettings s{};
-  s.iUniqueID = kEditorCrashID;
+  s.iUniqueID = id;
   std::strcpy(s.szPluginName, "Qel Test Product");
   const std::vector<uint8_t> record = qelVSTHostRecord(s);
   ASSERT_EQ(m.setPreset(record.data(), static_cast<int32_t>(record.size()), 10), 1);
@@ -158,14 +161,46 @@ void buildChain(vsthost<float, 0>& m) {
   m.setFloat(pc::kOutputLevel, -9.0f);
 }
 
-TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNextStart) {
-  storeList({{"Crashing Editor", qelTestPlugin::path("editor_crash"), kEditorCrashID, true}});
-  const std::string chainFile = qelDataDir() + "/live_preset.dat";
+// Runs body in a child process, its errors unseen; answers its wait status.
+int inChild(const std::function<void()>& body) {
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return -1;
   if (pid == 0) {
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, 2);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The next start after an editor ended the program: the plug-in is marked with reason,
+// and the chain on disk opens without it and keeps its record (expected).
+void expectNextStartLeavesItOut(const std::string& plugin, const char* reason, const std::string& onDisk,
+                                const std::vector<uint8_t>& expected) {
+  ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
+  qelVSTPluginList list(qelDataDir());
+  list.readPluginList();
+  VSTpluginEntry e;
+  ASSERT_TRUE(list.findPluginByPath(qelTestPlugin::path(plugin), e));
+  EXPECT_FALSE(e.bEnabled);
+  EXPECT_TRUE(e.bOpenCrashed);
+  EXPECT_EQ(e.sReason, reason);
+  qelTestEngine engine;
+  vsthost<float, 0> m(engine);
+  ASSERT_EQ(m.setPreset(reinterpret_cast<const uint8_t*>(onDisk.data()), static_cast<int32_t>(onDisk.size()), 10), 1);
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  EXPECT_EQ(m.getPreset(10), expected) << "the chain keeps its record of the plug-in";
+}
+
+TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNextStart) {
+  storeList({{"Crashing Editor", qelTestPlugin::path("editor_crash"), kEditorCrashID, true}});
+  const std::string chainFile = qelDataDir() + "/live_preset.dat";
+  const int status = inChild([&] {
     qelTestEngine engine;
     vsthost<float, 0> m(engine);
     buildChain(m);
@@ -176,11 +211,7 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
       return true;
     });
     m.host().toggleGUI(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  });
   ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the editor ended the child";
 
   const std::optional<qelVSTOpeningNote::Left> note = qelVSTOpeningNote::leftBehind();
@@ -202,20 +233,8 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
 
   // The next start: the plug-in is marked, the chain opens without it and keeps its record.
   qelTestMessagePresenter boxes;
-  ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
-  qelVSTPluginList list(qelDataDir());
-  list.readPluginList();
-  VSTpluginEntry e;
-  ASSERT_TRUE(list.findPluginByPath(qelTestPlugin::path("editor_crash"), e));
-  EXPECT_FALSE(e.bEnabled);
-  EXPECT_TRUE(e.bOpenCrashed);
-  EXPECT_EQ(e.sReason, "its editor crashed or stopped responding while it opened");
-  qelTestEngine engine;
-  vsthost<float, 0> m(engine);
-  ASSERT_EQ(m.setPreset(reinterpret_cast<const uint8_t*>(onDisk.data()), static_cast<int32_t>(onDisk.size()), 10), 1);
-  m.prepare();
-  EXPECT_FALSE(m.host().isLoaded());
-  EXPECT_EQ(m.getPreset(10), expected) << "the chain keeps its record of the plug-in";
+  expectNextStartLeavesItOut("editor_crash", "its editor crashed or stopped responding while it opened", onDisk,
+                             expected);
   EXPECT_TRUE(boxes.shown.empty()) << "told once the chain has been read";
   ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -225,6 +244,129 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
             "and the chain opens as it was written just before the editor opened, without the plug-in; the chain "
             "keeps its settings.\nTo try it again, choose it in the plug-in manager.");
   EXPECT_EQ(boxes.shown[0].style, 0x104);
+}
+
+// The editor runs the plug-in's code while it closes as well: a close the user asks for
+// writes the chain first, with what was edited while the editor was open, and the note names
+// the plug-in until the editor has closed. A crash there loses nothing, and the next start
+// names the plug-in and marks it.
+TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramWhileItClosesLosesNothingAndIsNamedAtTheNextStart) {
+  storeList({{"Closing Crash", qelTestPlugin::path("editor_close_crash"), kEditorCloseCrashID, true}});
+  const std::string chainFile = qelDataDir() + "/live_preset.dat";
+  const int status = inChild([&] {
+    // The window closes as the program's does: effEditClose reaches the plug-in.
+    AEffect* shown = nullptr;
+    qelVSThost::EditorHooks hooks;
+    hooks.open = [&](qelWindowHandle, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost*) {
+      shown = effect;
+      *slot = reinterpret_cast<qelVSTEditorProxy*>(&shown);
+      effect->dispatcher(effect, effEditOpen, 0, 0, nullptr, 0.0f);
+    };
+    hooks.destroy = [&](qelVSTEditorProxy*) { shown->dispatcher(shown, effEditClose, 0, 0, nullptr, 0.0f); };
+    hooks.resize = [](qelVSTEditorProxy*, int32_t, int32_t) { return false; };
+    hooks.reclaimHandlers = [] {};
+    qelVSThost::setEditorHooks(hooks);
+    qelTestEngine engine;
+    vsthost<float, 0> m(engine);
+    buildChain(m, kEditorCloseCrashID);
+    qelVSThost::setChainSaveRunner([&](std::string&) {
+      const std::vector<uint8_t> chain = m.getPreset(10);
+      qelTestWriteFile(chainFile, std::string(chain.begin(), chain.end()));
+      return true;
+    });
+    m.host().toggleGUI(nullptr);
+    // Edited while the editor is open.
+    m.setFloat(pc::kOutputLevel, -4.5f);
+    m.host().toggleGUI(nullptr);
+  });
+  ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the editor's closing ended the child";
+
+  const std::optional<qelVSTOpeningNote::Left> note = qelVSTOpeningNote::leftBehind();
+  ASSERT_TRUE(note.has_value()) << "the run left its note";
+  EXPECT_EQ(note->path, qelTestPlugin::path("editor_close_crash"));
+  EXPECT_EQ(note->stage, qelVSTOpeningNote::Stage::EditorClose);
+  const std::string onDisk = qelTestReadFile(chainFile);
+  const std::string kept = qelTestReadFile(qelVSTOpeningNote::notePath());
+  std::vector<uint8_t> expected;
+  {
+    qelTestEngine engine;
+    vsthost<float, 0> m(engine);
+    buildChain(m, kEditorCloseCrashID);
+    m.setFloat(pc::kOutputLevel, -4.5f);
+    expected = m.getPreset(10);
+  }
+  EXPECT_EQ(onDisk, std::string(expected.begin(), expected.end())) << "the chain with the edit, byte for byte";
+  qelTestWriteFile(qelVSTOpeningNote::notePath(), kept);
+
+  qelTestMessagePresenter boxes;
+  expectNextStartLeavesItOut("editor_close_crash", "its editor crashed or stopped responding while it closed", onDisk,
+                             expected);
+  ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "The editor of the VST plug-in Closing Crash ended the program while it closed, the last time the "
+            "program ran: it crashed or stopped responding.\n\nIt is now marked as unusable in the plug-in list, "
+            "and the chain opens as it was written just before the editor closed, without the plug-in; the chain "
+            "keeps its settings.\nTo try it again, choose it in the plug-in manager.");
+}
+
+// Closing the plug-in's own editor: a close the user asks for writes the chain first and
+// notes the plug-in while it closes; the program's own closes (a plug-in unloaded, the
+// program going) note it without a write, and the simple editor needs neither.
+TEST_F(VSTEditorOpening, AClosingOwnEditorIsNotedAndTheAskedCloseWritesTheChainFirst) {
+  struct Case {
+    const char* what;
+    const char* plugin;
+    bool asked;
+    int writes;  // chain writes the close makes
+    bool noted;  // the note names the editor closing while the window goes
+  };
+  const Case cases[] = {
+      {"own editor, asked", "editor", true, 1, true},
+      {"own editor, unloaded", "editor", false, 0, true},
+      {"simple editor, asked", "gain", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<std::optional<qelVSTOpeningNote::Left>> noteAtClose;
+    int writesAtClose = -1;
+    qelVSThost::EditorHooks hooks;
+    hooks.open = [](qelWindowHandle, qelVSTEditorProxy** slot, AEffect*, qelVSThost*) {
+      *slot = reinterpret_cast<qelVSTEditorProxy*>(slot);
+    };
+    hooks.destroy = [&](qelVSTEditorProxy*) {
+      noteAtClose = qelVSTOpeningNote::leftBehind();
+      writesAtClose = writes;
+    };
+    hooks.resize = [](qelVSTEditorProxy*, int32_t, int32_t) { return false; };
+    hooks.reclaimHandlers = [] {};
+    qelVSThost::setEditorHooks(hooks);
+    qelVSThost host;
+    ASSERT_TRUE(host.loadPlugin(qelTestPlugin::path(c.plugin)));
+    ASSERT_TRUE(host.openGUI(nullptr));
+    writes = 0;
+    qelVSThost::setChainSaveRunner([&](std::string&) {
+      ++writes;
+      return true;
+    });
+    qelTestMessagePresenter boxes;
+    const uint64_t before = qelChainChanges::count();
+    if (c.asked) host.toggleGUI(nullptr);
+    else host.unloadPlugin();
+    EXPECT_FALSE(host.isEditorOpen());
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(writesAtClose, c.writes) << "written before the editor closes";
+    ASSERT_TRUE(noteAtClose.has_value());
+    ASSERT_EQ(noteAtClose->has_value(), c.noted);
+    if (c.noted) {
+      EXPECT_EQ((*noteAtClose)->path, qelTestPlugin::path(c.plugin));
+      EXPECT_EQ((*noteAtClose)->stage, qelVSTOpeningNote::Stage::EditorClose);
+    }
+    EXPECT_FALSE(qelVSTOpeningNote::leftBehind().has_value()) << "the note goes once the editor has closed";
+    EXPECT_GT(qelChainChanges::count(), before) << "a closed editor is a change to keep";
+    EXPECT_TRUE(boxes.shown.empty());
+    qelVSThost::setChainSaveRunner(nullptr);
+  }
 }
 
 }  // namespace

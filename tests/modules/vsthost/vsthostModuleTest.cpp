@@ -1,4 +1,5 @@
 #include "engine/qelParamCodes.h"
+#include "framework/qelUserStore.h"
 #include "modules/vsthost/qelVSTStateCodec.h"
 #include "modules/vsthost/vsthost.h"
 #include "support/alloc/qelAllocationCounter.h"
@@ -345,10 +346,16 @@ TEST_F(vsthostModule, ParameterCaptureFitsUpTo2560Values) {
     {
       vsthost<float, 0> m(engine);
       ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path("gain")));
-      // Through the module record, as presets capture it: under the engine lock.
+      // A capture nobody asked for (the chain kept for the next start) shows no box.
+      qelTestLogRecorder log;
+      const qelVSTHostSettings s = settingsOf(m.OnGetPreset());
+      EXPECT_TRUE(engine.shown.empty()) << "no box at a capture the user did not ask for";
+      EXPECT_EQ(log.count(QEL_LOG_WARNING, "its state of 10244 bytes is larger than the record"), count == 2560 ? 0 : 1);
+      // Where the user stores, it says so; through the module record, as presets capture
+      // it: under the engine lock.
+      const qelUserStore store;
       m.getPreset(11);
       const size_t warnings = engine.shown.size();
-      const qelVSTHostSettings s = settingsOf(m.OnGetPreset());
       if (count == 2560) {
         EXPECT_EQ(s.iDataSize, 10240);
         EXPECT_EQ(s.iParamCount, 2560);
@@ -360,7 +367,7 @@ TEST_F(vsthostModule, ParameterCaptureFitsUpTo2560Values) {
         EXPECT_EQ(s.iDataSize, 0);
         EXPECT_EQ(s.iParamCount, 0);
         EXPECT_EQ(s.iUniqueID, kGainID) << "the plug-in is kept, its state is not";
-        ASSERT_EQ(warnings, 1u) << "one warning per capture";
+        ASSERT_EQ(warnings, 1u) << "one warning per capture where the user stores";
         EXPECT_EQ(engine.shown[0].text.rfind("The VST plug-in Qel Test Product\nrequires a program storage", 0), 0u);
         EXPECT_FALSE(engine.shown[0].underLock) << "shown once the engine lock is released";
       }

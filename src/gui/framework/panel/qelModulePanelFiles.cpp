@@ -12,8 +12,11 @@
 #include "framework/qelMessage.h"
 #include "framework/qelModuleReset.h"
 #include "framework/qelScopeLogger.h"
+#include "framework/qelUserStore.h"
 #include "gui/framework/fileselector/qelFileSelector.h"
 #include "gui/framework/panel/qelModuleParamFile.h"
+
+#include <optional>
 
 bool qelModulePanel::runFileSelector(bool forSaving, std::string& chosen) {
   const wxString root = wxString::FromUTF8(qelDataDir() + qelModuleParamFile::kFolder);
@@ -31,6 +34,10 @@ void qelModulePanel::OnSavePreset(wxCommandEvent&) {
   std::vector<uint8_t> record;
   {
     // Taken under the lock: the audio thread never sees a half-copied block.
+    // What the record cannot keep is told once the lock is let go.
+    std::optional<qelEngineMessageHold> held;
+    if (auto* services = dynamic_cast<II_miscEngineServices*>(m_pEngine)) held.emplace(*services);
+    const qelUserStore store;
     qelEngineLockGuard lock(*m_pModule);
     record = m_pModule->getPreset(qelModuleParamFile::kRecordVersion);
   }

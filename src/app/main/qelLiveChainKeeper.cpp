@@ -1,0 +1,60 @@
+#include "app/main/qelLiveChainKeeper.h"
+
+#include "app/main/qelLiveChainFile.h"
+#include "framework/qelChainChanges.h"
+#include "framework/qelLog.h"
+#include "framework/qelLogQuiet.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <chrono>
+#include <string>
+
+qelLiveChainKeeper::qelLiveChainKeeper(qelLiveChainFile& file)
+    : m_file(file), m_schedule(qelChainChanges::count()) {}
+
+qelLiveChainKeeper::~qelLiveChainKeeper() { stop(); }
+
+void qelLiveChainKeeper::start() {
+  m_schedule = qelChainWriteSchedule(qelChainChanges::count());
+  if (!m_pTimer) {
+    m_pTimer = std::make_unique<wxTimer>();
+    m_pTimer->Bind(wxEVT_TIMER, &qelLiveChainKeeper::onTimer, this);
+  }
+  if (!m_pTimer->Start(kTickMs)) QEL_LOG(QEL_LOG_ERROR, "Could not start the timer that keeps the chain on disk");
+}
+
+void qelLiveChainKeeper::stop() {
+  if (m_pTimer) m_pTimer->Stop();
+}
+
+void qelLiveChainKeeper::tick(int64_t nowMs) {
+  if (!m_schedule.due(nowMs, qelChainChanges::count())) return;
+  std::string failure;
+  qelLiveChainFile::Outcome outcome;
+  {
+    // Its capture's and its write's routine rows would land between a dragged knob's.
+    const qelLogQuiet quiet;
+    outcome = m_file.writeChanged(failure);
+  }
+  const bool failed = outcome == qelLiveChainFile::Outcome::Failed;
+  m_schedule.done(nowMs, !failed);
+  if (failed) {
+    if (!m_bFailing) QEL_LOG(QEL_LOG_WARNING, "The chain could not be written for the next start: %s", failure.c_str());
+    m_bFailing = true;
+    return;
+  }
+  if (m_bFailing) QEL_LOG(QEL_LOG_STATUS, "The chain is written for the next start again");
+  m_bFailing = false;
+  // A write that worked says nothing: a knob's drag would fill the log with them.
+  if (outcome == qelLiveChainFile::Outcome::Written) ++m_iWrites;
+}
+
+void qelLiveChainKeeper::onTimer(wxTimerEvent&) {
+  // A box or a modal dialog runs its own loop, maybe in the middle of a change to the chain.
+  const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+  if (wxTheApp == nullptr || active == nullptr || active != wxTheApp->GetMainLoop()) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  tick(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}

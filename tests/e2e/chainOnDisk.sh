@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The chain on disk while the user works, end to end on the Release program under a window
+# manager, on a fresh data folder (a first session: no chain file yet):
+#   1. a Tarn amp added (its cabinet comes with it): a few seconds later the chain file
+#      holds it, with no box;
+#   2. the Tarn's lead GAIN knob dragged up and down for 5 s: the file is written a few
+#      times at most (never twice within a few seconds), the last time with the knob where
+#      the drag left it;
+#   3. the program killed (SIGKILL) a few seconds after the drag: the next start opens that
+#      chain, and its File -> Exit writes it again byte for byte: what was on disk at the
+#      kill is what the exit writes.
+#
+#   chainOnDisk.sh OUTDIR
+#
+# Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
+# failed steps.
+set -uo pipefail
+out=${1:?usage: chainOnDisk.sh OUTDIR}
+rm -rf "$out"
+source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
+qel_begin "$out"
+source "$QEL_ROOT/scripts/lib/qelRack.sh"
+source "$QEL_ROOT/scripts/lib/qelSteps.sh"
+qel_start_recorder "$out/viewer"
+
+QEL_DATA=$(mktemp -d)
+home=$(mktemp -d)
+export HOME=$home
+sampler=
+trap '[[ -n $sampler ]] && kill "$sampler" 2>/dev/null; qel_cleanup; rm -rf "$QEL_DATA" "$home"' EXIT
+chain=$QEL_DATA/live_preset.dat
+slot=$QEL_RACK_FIRST_SLOT_Y
+# The Tarn's lead GAIN knob, from the window's top-left corner and the slot's top.
+knob_x=60
+knob_y=60
+
+# ---- helpers of this test ----------------------------------------------------------------
+
+sum_of() { md5sum "$1" 2>/dev/null | cut -d' ' -f1; }
+# The file holds the cabinet the Tarn brought (a record's type name is plain text).
+holds_cabinet() { grep -aq convolver "$chain" 2>/dev/null; }
+changed_from() { [[ -s $chain && "$(sum_of "$chain")" != "$1" ]]; }
+# Every write replaces the file whole (a new file renamed over it): each write is a new
+# inode. The sampler notes the inode five times a second into FILE.
+start_sampler() {
+  (while :; do stat -c %i "$chain" 2>/dev/null; sleep 0.2; done) >"$1" &
+  sampler=$!
+}
+stop_sampler() {
+  kill "$sampler" 2>/dev/null
+  wait "$sampler" 2>/dev/null
+  sampler=
+}
+# A drag of SECONDS, a move every 0.1 s: the knob up to its end, then down a little, so it
+# ends well above where it began.
+drag() {
+  local moves=$(($1 * 5)) i args=(mousedown 1)
+  for ((i = 0; i < moves; i++)); do args+=(mousemove_relative -- 0 -4 sleep 0.1); done
+  for ((i = 0; i < moves; i++)); do args+=(mousemove_relative -- 0 1 sleep 0.1); done
+  args+=(mouseup 1)
+  qel_geometry "$main"
+  xdotool mousemove $((WX + knob_x)) $((WY + slot + knob_y)) sleep 0.5
+  xdotool "${args[@]}"
+  xdotool mousemove 2 2
+}
+
+qel_first_start first
+pid=$QEL_PROGRAM_PID
+
+# ---- 1. A module added -------------------------------------------------------------------
+STEP=1
+[[ -e $chain ]] && fail 1 "a first session has a chain file before any change"
+qel_insert_module "$main" "$slot" amps tarn || fail 1 "the chooser did not open"
+if qel_wait 20 holds_cabinet; then
+  qel_shot 1-tarn-added
+  no_box 1 && pass "1 a few seconds after the Tarn was added, the chain file holds it ($(stat -c %s "$chain") bytes)"
+else
+  qel_shot 1-tarn-added
+  fail 1 "20 s after the Tarn was added the chain file does not hold it"
+fi
+
+# ---- 2. A knob dragged -------------------------------------------------------------------
+STEP=2
+# Whatever the addition still had to write has been written.
+qel_wait 10 bash -c "[[ \$(stat -c %i '$chain' 2>/dev/null) == \$(sleep 4; stat -c %i '$chain' 2>/dev/null) ]]"
+before=$(sum_of "$chain")
+start_sampler "$out/2-inodes"
+drag 5
+if qel_wait 15 changed_from "$before"; then
+  # Settled: no write for twice the gap between writes.
+  qel_wait 20 bash -c "i=\$(stat -c %i '$chain'); sleep 6; [[ \$(stat -c %i '$chain') == \$i ]]"
+  stop_sampler
+  writes=$(($(uniq "$out/2-inodes" | wc -l) - 1))
+  qel_shot 2-after-drag
+  if ((writes < 1 || writes > 4)); then
+    fail 2 "a 5 s drag wrote the chain file $writes times, not 1 to 4 (see 2-inodes)"
+  else
+    no_box 2 && pass "2 a 5 s drag wrote the chain file $writes times"
+  fi
+else
+  stop_sampler
+  qel_shot 2-after-drag
+  fail 2 "15 s after the drag the chain file is as it was"
+fi
+dragged=$(sum_of "$chain")
+
+# ---- 3. Killed, started again ------------------------------------------------------------
+STEP=3
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+cp "$chain" "$out/3-at-kill.dat"
+qel_start_program "$QEL_DATA" second
+pid=$QEL_PROGRAM_PID
+if ! main=$(qel_wait_window "$QEL_MAIN_TITLE" 90); then
+  fail 3 "the start after the kill shows no main window (see second.log)"
+else
+  qel_wait 30 qel_title_shows_load || fail 3 "no CPU load in the title: '$(qel_main_title)'"
+  qel_wait_splash_gone
+  no_box 3
+  qel_settled_shot "$main" "$out/3-next-start.png"
+  if ! qel_file_exit "$main" || ! qel_wait_program_exit 30; then
+    fail 3 "File -> Exit does not end the program"
+  elif [[ "$(sum_of "$chain")" != "$dragged" ]]; then
+    cp "$chain" "$out/3-at-exit.dat"
+    fail 3 "the exit after the kill wrote another chain than the one on disk at the kill (see 3-at-*.dat)"
+  else
+    pass "3 after a SIGKILL the next start opened the chain on disk; its exit writes it byte for byte"
+  fi
+fi
+
+qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"
+exit "$QEL_FAILURES"
