@@ -233,7 +233,9 @@ void qelcModuleCore<T, P>::prepare() {
   qelEngineMessageHold held(*m_pEngine);
   beginSkipProcessing();
   qelEngineLockGuard lock(*m_pEngine);
+  enterPrepare();
   OnPrepare();
+  leavePrepare();
   checkGuardBytes("preparing stream");
   endSkipProcessing();
   m_bInputRampArmed = true;

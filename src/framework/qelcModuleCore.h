@@ -101,6 +101,10 @@ class qelcModuleCore : public II_miscCoreAccess {
   virtual void resetChannels();
   virtual void OnPrepare();
   virtual void OnUnprepare();
+  // Around OnPrepare, under the engine lock: what a module does to its record before and
+  // after its prepare step (the model frame holds its view of the record).
+  virtual void enterPrepare() {}
+  virtual void leavePrepare() {}
   // A new panel for this module; by default the installed panel factory's panel
   // for the module's type name.
   virtual II_miscModulePanel* OnCreateGUI(wxWindow* parent, int32_t x, int32_t y);

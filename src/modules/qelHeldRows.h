@@ -6,25 +6,32 @@
 // that hold for several models (an output level, a level adjust, the RMS compressors'
 // controls), so every hold reads the row and none restates a range. A code without a row,
 // or a free code whose row gives no range, throws (std::out_of_range, naming the owner
-// and the code).
+// and the code). The ranges come from the rows' prepared set (qelPreparedParams.h): no hold
+// searches the stock table.
 
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
+#include "modules/qelPreparedParams.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class qelHeldRows {
  public:
   // owner (the module's type) names the module in the message of a code without a range.
-  qelHeldRows(std::span<const qelParamRow> rows, const char* owner) : m_rows(rows), m_owner(owner) {}
+  // Prepares a set of its own from rows (allocates: not for the audio thread).
+  qelHeldRows(std::span<const qelParamRow> rows, const char* owner)
+      : m_own(std::make_shared<const qelPreparedParams>(rows, owner)), m_set(m_own.get()) {}
+  // Reads a prepared set the caller keeps alive (a model's, qelcModelFrame).
+  explicit qelHeldRows(const qelPreparedParams& set) : m_set(&set) {}
 
   // The range a control of code can set.
-  qelControlRange rangeOf(int32_t code) const { return qelControlRangeOf(m_rows, code, m_owner); }
+  qelControlRange rangeOf(int32_t code) const { return m_set->rangeOf(code); }
   // The same range in the form the record keeps it (a scaled row's value times its
   // factor, a complement's 100 minus it), from the least value the row stores up
   // (.storesAtLeast).
-  qelControlRange storedRangeOf(int32_t code) const;
+  qelControlRange storedRangeOf(int32_t code) const { return m_set->storedRangeOf(code); }
 
   float control(float stored, int32_t code) const { return qelHeldControl(stored, rangeOf(code)); }
   float level(float storedDb, int32_t code) const { return qelHeldLevel(storedDb, rangeOf(code)); }
@@ -47,6 +54,6 @@ class qelHeldRows {
   float stored(float stored, int32_t code) const { return qelHeldControl(stored, storedRangeOf(code)); }
 
  private:
-  std::span<const qelParamRow> m_rows;
-  const char* m_owner;
+  std::shared_ptr<const qelPreparedParams> m_own;
+  const qelPreparedParams* m_set;
 };

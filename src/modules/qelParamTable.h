@@ -46,6 +46,8 @@ struct qelParamLook {
   const char* szFormat = nullptr;    // a free code's value format, as a value tip shows it: "%.1f"
   const char* szWhy = nullptr;       // why a stock code's range is the module's own
   float fStoredFloor = kQelUndescribed;  // the least value a set stores, in the record's form
+  float fEditorMin = kQelUndescribed;    // a Tweak editor's range for the field, where it reaches further
+  float fEditorMax = kQelUndescribed;
 };
 
 // The action of a row whose value the model reads from its record where processing needs
@@ -93,6 +95,14 @@ struct qelParamRow {
   constexpr qelParamRow storesAtLeast(float floor) const {
     qelParamRow r = *this;
     r.look.fStoredFloor = floor;
+    return r;
+  }
+  // A field a Tweak editor also sets, over lo..hi: the stored value is held to the wider of
+  // the knob's range and the editor's (qelPreparedParams), so an edit sounds as it was made.
+  constexpr qelParamRow editorSets(float lo, float hi) const {
+    qelParamRow r = *this;
+    r.look.fEditorMin = lo;
+    r.look.fEditorMax = hi;
     return r;
   }
   // A stock code whose range the module keeps otherwise, and why.

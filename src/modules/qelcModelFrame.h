@@ -29,6 +29,18 @@
 // process to the model's block routine with the channel count clamped to two. The
 // panel comes from the installed panel factory under the type name.
 //
+// The record as it was stored and the record processing reads are two: the frame keeps the
+// stored bytes (what a get and a preset out give back, byte for byte) and, in m_state, a
+// held view of them, in which every field a row describes is held to the range its control
+// can set (qelPreparedParams.h), so a damaged or hand-made record sounds as its controls'
+// ends, whichever code of the model reads the field. The view is held again whenever the
+// record changes: a set, a preset copied in, the defaults, the prepare step (which follows
+// a Tweak edit). A model reads and writes m_state as before: what it writes there outside
+// the prepare step (its defaults, a value kept by its own rule, an editor's edit) reaches
+// the stored record at the next set, get, preset out or prepare, by the words that changed;
+// what its prepare step writes (re-applying its record through its setters) reaches it only
+// in the words the hold left as stored, so a value stored beyond its range stays stored.
+//
 // A guarded record has a guard word right before and right after it, on the core's
 // guard pointers 00 and 01, so a copy that runs past either end is reported; 02 and 03
 // stay free for the model's own seams. Without the trait the record stands alone and
@@ -40,9 +52,12 @@
 #include "modules/qelHeldRows.h"
 #include "modules/qelModuleParamTables.h"
 #include "modules/qelParamTable.h"
+#include "modules/qelPreparedParams.h"
 #include "modules/qelcParamRowModel.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -91,12 +106,35 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // With data: copies at most the record's size and nothing else happens (the stages
   // follow at the next prepare). Without: writes the defaults.
   int32_t OnSetPreset(const uint8_t* data, int32_t size) override {
-    if (data == nullptr) {
+    const Entry entry(*this);
+    syncStored();
+    m_state = m_stored;
+    if (data == nullptr)
       writeDefaults();
-      return 1;
-    }
-    this->copyIntoStateBlock(data, size);
+    else
+      this->copyIntoStateBlock(data, size);
+    m_stored = m_state;
+    holdView();
     return 1;
+  }
+
+  // The stored bytes, as a set, a preset or the defaults left them.
+  std::vector<uint8_t> OnGetPreset() override {
+    syncStored();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&m_stored);
+    return std::vector<uint8_t>(bytes, bytes + sizeof(State));
+  }
+
+  // The view held again first (a Tweak edit made while unprepared reaches the stored
+  // record), then the model's prepare step, whose own sets and repairs stay in the view.
+  void enterPrepare() override {
+    ++m_entries;
+    syncStored();
+    holdView();
+  }
+  void leavePrepare() override {
+    --m_entries;
+    syncStored(false);
   }
 
   void process(Block block, int32_t frames, int32_t channels) override {
@@ -105,26 +143,59 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   }
 
   int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool on) override {
+    const bool outermost = m_entries == 0;
+    const Entry entry(*this);
+    if (outermost) syncStored();
     const qelParamRow* row = qelFindParam(paramRows(), code);
-    if (row == nullptr) return setOtherValue(code, value, intValue, on);
-    qelStoreParam(paramRecord(), *row, paramChannel(), value, intValue, on);
-    if (row->action != kQelNoAction) paramStored(*row, value, intValue, on);
-    return 1;
+    int32_t answered = 1;
+    if (row == nullptr) {
+      answered = setOtherValue(code, value, intValue, on);
+    } else {
+      void* stored = outermost ? storedParamRecord() : nullptr;
+      if (stored == nullptr) {
+        qelStoreParam(paramRecord(), *row, paramChannel(), value, intValue, on);
+      } else {
+        qelStoreParam(stored, *row, paramChannel(), value, intValue, on);
+        holdView();
+      }
+      if (row->action != kQelNoAction) {
+        heldArgument(*row, stored, &value, &intValue);
+        paramStored(*row, value, intValue, on);
+      }
+    }
+    if (outermost) {
+      syncStored();
+      holdView();
+    }
+    return answered;
   }
 
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* on) override {
     const qelParamRow* row = qelFindParam(paramRows(), code);
     if (row == nullptr) return getOtherValue(code, value, intValue, on);
-    if (row->store == qelParamStore::kByModel)
+    if (row->store == qelParamStore::kByModel) {
       paramRead(*row, value, intValue, on);
-    else
-      qelReadParam(paramRecord(), *row, paramChannel(), value, intValue, on);
+    } else {
+      syncStored();
+      void* stored = storedParamRecord();
+      qelReadParam(stored != nullptr ? stored : paramRecord(), *row, paramChannel(), value, intValue, on);
+    }
     return 1;
   }
 
-  State& state() { return m_state; }
+  // The record as stored (what a get and a preset out give back); a write into it reaches
+  // processing at the next set, preset or prepare. Processing reads the held view, m_state.
+  State& state() {
+    syncStored();
+    return m_stored;
+  }
+  // The held view processing reads (what a Tweak editor is bound to and edits).
+  State& heldState() { return m_state; }
   std::span<const qelParamRow> paramRows() const final { return m_rowsInstead.empty() ? ownParamRows() : m_rowsInstead; }
-  void answerFromRows(std::span<const qelParamRow> rows) final { m_rowsInstead = rows; }
+  void answerFromRows(std::span<const qelParamRow> rows) final {
+    m_rowsInstead = rows;
+    m_prepared = nullptr;  // the rows given may stand where others stood
+  }
   // The table the traits name (empty when they name none).
   static std::span<const qelParamRow> traitsParamRows() { return qelTraitsParamRows<Traits>(); }
 
@@ -134,7 +205,9 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   static void registerModel(std::vector<MODULE_CORE_INFO>& cores,
                             std::span<const qelParamRow> rows = traitsParamRows()) {
     cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
-    if (!rows.empty()) qelAddParamTable(Traits::kTypeName, rows);
+    if (rows.empty()) return;
+    qelAddParamTable(Traits::kTypeName, rows);
+    qelPrepareParams(rows, Traits::kTypeName);
   }
 
  protected:
@@ -187,7 +260,21 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // default (std::out_of_range, naming the type and the code).
   float rowDefault(int32_t code) const { return qelRowDefault(paramRows(), code, Traits::kTypeName); }
   // The rows in the form the shared holds take them (qelHeldRows.h).
-  qelHeldRows heldRows() const { return {paramRows(), Traits::kTypeName}; }
+  qelHeldRows heldRows() const { return qelHeldRows(preparedParams()); }
+  // The rows' prepared set (prepared at registration; a table of the instance's own or a
+  // test's rows on its first use).
+  const qelPreparedParams& preparedParams() const {
+    const std::span<const qelParamRow> rows = paramRows();
+    if (m_prepared != nullptr && m_preparedFor.data() == rows.data() && m_preparedFor.size() == rows.size())
+      return *m_prepared;
+    m_prepared = qelRegisteredParamsOf(rows, Traits::kTypeName);
+    if (m_prepared == nullptr) {
+      m_ownPrepared = std::make_unique<const qelPreparedParams>(rows, Traits::kTypeName);
+      m_prepared = m_ownPrepared.get();
+    }
+    m_preparedFor = rows;
+    return *m_prepared;
+  }
   // Codes outside the table; 0: not answered.
   virtual int32_t setOtherValue(int32_t /*code*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) { return 0; }
   virtual int32_t getOtherValue(int32_t /*code*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) { return 0; }
@@ -199,6 +286,65 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   State m_state{};
 
  private:
+  // Counts the frame's entries a model's own sets may come within (a set, a preset, the
+  // prepare step): a set inside one re-applies the record and goes to the view.
+  struct Entry {
+    explicit Entry(qelcModelFrame& f) : frame(f) { ++frame.m_entries; }
+    ~Entry() { --frame.m_entries; }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    qelcModelFrame& frame;
+  };
+
+  // The stored record at the place paramRecord() has in the view; null where the model's
+  // rows count from elsewhere.
+  void* storedParamRecord() {
+    const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
+    const auto* at = static_cast<const unsigned char*>(paramRecord());
+    if (at < view || at >= view + sizeof(State)) return nullptr;
+    return reinterpret_cast<unsigned char*>(&m_stored) + (at - view);
+  }
+  // Every word the model (or an editor) wrote into the view since it was last held goes to
+  // the stored record; with heldToo false only where the hold had left the stored word as
+  // it was (the prepare step re-applies the held record: a stored value beyond its range
+  // stays as stored, one within it takes what the re-applying set writes, as it always did).
+  void syncStored(bool heldToo = true) {
+    auto* stored = reinterpret_cast<unsigned char*>(&m_stored);
+    const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
+    auto* last = reinterpret_cast<unsigned char*>(&m_lastHeld);
+    for (size_t k = 0; k + 4 <= sizeof(State); k += 4)
+      if (std::memcmp(view + k, last + k, 4) != 0 && (heldToo || std::memcmp(stored + k, last + k, 4) == 0))
+        std::memcpy(stored + k, view + k, 4);
+    for (size_t k = sizeof(State) & ~size_t{3}; k < sizeof(State); ++k)
+      if (view[k] != last[k] && (heldToo || stored[k] == last[k])) stored[k] = view[k];
+    std::memcpy(last, view, sizeof(State));
+  }
+  // The view: the stored record, every described field held.
+  void holdView() {
+    std::memcpy(static_cast<void*>(&m_state), &m_stored, sizeof(State));
+    const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
+    const auto* at = static_cast<const unsigned char*>(paramRecord());
+    if (at >= view && at < view + sizeof(State))
+      preparedParams().hold(paramRecord(), sizeof(State) - static_cast<size_t>(at - view));
+    std::memcpy(static_cast<void*>(&m_lastHeld), &m_state, sizeof(State));
+  }
+  // The argument a set hands the row's action: as it came, unless the hold moved what it
+  // stored (then the held value, read back from the view).
+  void heldArgument(const qelParamRow& row, const void* stored, float* value, int32_t* intValue) {
+    if (stored == nullptr || row.store == qelParamStore::kByModel || row.isSwitch) return;
+    const int32_t at = row.offset[paramChannel()];
+    const auto* held = static_cast<const unsigned char*>(paramRecord()) + at;
+    if (std::memcmp(held, static_cast<const unsigned char*>(stored) + at, 4) == 0) return;
+    bool unused = false;
+    qelReadParam(paramRecord(), row, paramChannel(), value, intValue, &unused);
+  }
+
   [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 1> m_guardAfterState;
+  State m_stored{};    // the record as stored
+  State m_lastHeld{};  // the view as it was last held
+  int32_t m_entries = 0;
   std::span<const qelParamRow> m_rowsInstead;  // none: the model's own
+  mutable const qelPreparedParams* m_prepared = nullptr;  // the rows' set, for m_preparedFor
+  mutable std::span<const qelParamRow> m_preparedFor;
+  mutable std::unique_ptr<const qelPreparedParams> m_ownPrepared;  // for rows no registration prepared
 };

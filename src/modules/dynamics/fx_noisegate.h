@@ -41,7 +41,7 @@ class fx_noisegate : public qelcModelFrame<T, P, qelNoiseGateTraits> {
   // retune band 4's detector filters. The audio thread waits for it on the engine lock.
   void setupFilters(int band);
 
-  const qelNoiseGateSettings& settings() const { return this->m_state; }
+  const qelNoiseGateSettings& settings() { return this->state(); }
   T threshold(int band) const { return m_threshold[band]; }
   T thresholdInv(int band) const { return m_thresholdInv[band]; }
   T envelopeCoeff(int band) const { return m_envelopeCoeff[band]; }

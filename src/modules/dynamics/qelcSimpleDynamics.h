@@ -24,7 +24,7 @@ class qelcSimpleDynamics : public qelcModelFrame<T, P, Policy> {
 
   void OnPrepare() override;
 
-  const qelSimpleDynamicsSettings& settings() const { return this->m_state; }
+  const qelSimpleDynamicsSettings& settings() { return this->state(); }
   const qelcSimpleCompressor<T, P>& gainComputer(int c) const { return m_compressor[c]; }
   T makeupGain() const { return m_makeupGain; }
 

@@ -44,7 +44,9 @@ constexpr Table makeTable() {
   constexpr auto frequency = qelParamAt(offsetof(qelFilterSettings, frequency));
   for (int32_t k = 0; k < 8; ++k) {
     const int32_t settings = bands + k * slot;
-    t.rows[k] = qelParamRow{pc::kEqGain[k], false, {settings + gain, settings + gain}, 1.0f, k}.startsAt(kDefaultGain);
+    t.rows[k] = qelParamRow{pc::kEqGain[k], false, {settings + gain, settings + gain}, 1.0f, k}
+                    .startsAt(kDefaultGain)
+                    .editorSets(kQelFilterEditorGainRange.lo, kQelFilterEditorGainRange.hi);
     t.rows[kKnobs + k] = qelParamRow{pc::kEqFrequency[k], false, {settings + frequency, settings + frequency}, 1.0f, k}
                              .startsAt(kDefaults[k].frequency);
   }

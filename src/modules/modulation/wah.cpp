@@ -147,7 +147,7 @@ void wah<T, P>::switchMode(int32_t mode) {
       amount = mode == kBpm ? b.amountBpm : b.amountSmart;
       break;
     case kMidi:
-      m_sweepPosition[0] = m_sweepPosition[1] = static_cast<T>(0.1f * qelSafeFloat(b.amountMidi));
+      m_sweepPosition[0] = m_sweepPosition[1] = static_cast<T>(0.1f * this->heldControl(b.amountMidi, pc::kAmount));
       amount = b.amountMidi;
       break;
     case kAuto:
@@ -163,7 +163,8 @@ void wah<T, P>::switchMode(int32_t mode) {
 template <typename T, int P>
 void wah<T, P>::setAmount(float x) {
   qelWahState& b = this->m_state;
-  const auto v = static_cast<T>(qelSafeFloat(x));
+  // One row describes the four modes' amounts (the model keeps them): each enters held to it.
+  const auto v = static_cast<T>(this->heldControl(x, pc::kAmount));
   const auto fs = static_cast<T>(this->getSampleRate());
   switch (b.controlMode) {
     case kBpm:

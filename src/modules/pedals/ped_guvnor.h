@@ -37,7 +37,7 @@ class ped_guvnor : public qelcModelFrame<T, P, qelGuvnorTraits> {
   int32_t addTweakPages(II_miscTweakPages* pages) override;
   void OnPrepare() override;
 
-  const qelGuvnorSettings& settings() const { return m_state; }
+  const qelGuvnorSettings& settings() { return this->state(); }
   const qelcDiode<T, P>& diode() const { return m_diode; }
   const qelcTonestack<T, P>& tonestack() const { return m_tonestack; }
   const qelcGenfilter<T, P>& gainHighpass() const { return m_gainHighpass; }

@@ -41,7 +41,7 @@ class ped_screamer : public qelcModelFrame<T, P, qelScreamerTraits> {
   // The tone knob's shelf corner (Hz) and gain (dB).
   static void toneLaw(float knob, float* cornerHz, float* gainDb);
 
-  const qelScreamerSettings& settings() const { return m_state; }
+  const qelScreamerSettings& settings() { return this->state(); }
   const qelcDiode<T, P>& diode() const { return m_diode; }
   const qelcGenfilter<T, P>& toneShelf() const { return m_toneShelf; }
   const qelcGenfilter<T, P>& bassShelf() const { return m_bassShelf; }

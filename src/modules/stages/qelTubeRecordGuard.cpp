@@ -25,6 +25,10 @@ bool qelGuardTubeRecord(qelTubeStageParams& r) {
   // shelf's corner below what its filters can be designed for.
   changed |= clampInto(r.fCk, 0.0f, 1.0e6f);  // uF
   changed |= clampInto(r.fRk, 0.0f, 1.0e6f);  // kilohm
+  // As far as the tube editor's sliders reach: a clip limit below its range turns the
+  // triode's table inside out, a bias adjust far below it cuts the tube off past its table.
+  changed |= clampInto(r.fClipLimit, kQelTubeClipLimitRange.lo, kQelTubeClipLimitRange.hi);
+  changed |= clampInto(r.fBiasAdjust, kQelTubeBiasAdjustRange.lo, kQelTubeBiasAdjustRange.hi);
   if (std::isfinite(r.fSupplyVolt) && !(qelSafeFloat(r.fSupplyVolt) > 0.0f)) {
     qelTubeStageParams d;
     qelTubeDefaultParams(qelTubeType(r.iTubeType) != nullptr ? r.iTubeType : 1, d);

@@ -6,6 +6,11 @@
 // below zero or far beyond any circuit, a supply of 0 V or less. Non-finite values are left to the stage's own safe reading.
 
 #include "dsp/tube/qelTubeStageParams.h"
+#include "modules/qelHeldControl.h"
+
+// The tube editor's ranges of the fields it sets that the guard holds to them.
+inline constexpr qelControlRange kQelTubeClipLimitRange{1.0f, 5.0f};
+inline constexpr qelControlRange kQelTubeBiasAdjustRange{-5.0f, 5.0f};
 
 // True when a value was changed.
 bool qelGuardTubeRecord(qelTubeStageParams& record);

@@ -102,16 +102,10 @@ template <typename T, int P>
 int32_t vsthost<T, P>::OnSetPreset(const uint8_t* data, int32_t size) {
   m_keptBlock.reset();
   m_VSThost.clearHeldBack();
-  if (data == nullptr) {
-    writeDefaults();
-    return 1;
-  }
-  this->copyIntoStateBlock(data, size);
+  Frame::OnSetPreset(data, size);
+  if (data == nullptr) return 1;
   qelVSTHostSettings& s = this->m_state;
-  if (s.iUniqueID != 0) {
-    const uint8_t* read = reinterpret_cast<const uint8_t*>(&s);
-    m_keptBlock.emplace(read, read + sizeof s);
-  }
+  if (s.iUniqueID != 0) m_keptBlock = Frame::OnGetPreset();
   m_pendingData.reset();
   if (!stateFits()) return 1;
   m_pendingData.emplace(s.data, s.data + s.iDataSize);
@@ -139,8 +133,7 @@ std::vector<uint8_t> vsthost<T, P>::OnGetPreset() {
   dropKeptBlockOnceLoaded();
   if (m_keptBlock) return *m_keptBlock;
   capture();
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&this->m_state);
-  return std::vector<uint8_t>(bytes, bytes + sizeof(qelVSTHostSettings));
+  return Frame::OnGetPreset();
 }
 
 template <typename T, int P>

@@ -129,7 +129,7 @@ TEST(Fx02, TweakPagesAndEditors) {
                                   {D, "Character 1 control", 12, 4},
                                   {D, "Character 2 control", 48, 4},
                                   {D, "Character 3 control", 84, 4}};
-  qelExpectTweakPages(rec, &r.module->state(), 200, rows);
+  qelExpectTweakPages(rec, &r.module->heldState(), 200, rows);
   ASSERT_EQ(rec.pages.size(), 6u);
   for (size_t k = 3; k < 6; ++k) {
     EXPECT_EQ(rec.pages[k].stage, &r.module->tank().character[k - 3]);
@@ -139,7 +139,7 @@ TEST(Fx02, TweakPagesAndEditors) {
   for (int32_t i = -1; i <= 3; ++i) r.module->setupFilterTweak(&editors, i);
   ASSERT_EQ(editors.bindings.size(), 3u);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(editors.bindings[k].object, &r.module->state().head.character[k].settings);
+    EXPECT_EQ(editors.bindings[k].object, &r.module->heldState().head.character[k].settings);
     EXPECT_EQ(editors.bindings[k].stage, &r.module->tank().character[k]);
     EXPECT_EQ(editors.bindings[k].value, 0);
   }

@@ -65,7 +65,7 @@ TEST(FxVolume, EnhancerDelay) {
   const struct {
     float ms;
     int32_t samples;
-  } cases[] = {{0.0f, 1}, {0.02f, 1}, {0.05f, 2}, {100.0f, 4410}, {250.0f, 4410}, {-4.0f, 1}, {3e38f, 4410}};
+  } cases[] = {{0.0f, 1}, {0.02f, 1}, {0.05f, 2}, {20.0f, 882}, {100.0f, 882}, {250.0f, 882}, {-4.0f, 1}, {3e38f, 882}};
   for (const auto& c : cases) {
     r.module->setFloat(pc::kEnhancerDelay, c.ms);
     EXPECT_EQ(qelLineDelay(r.module->enhancerLine(0)), c.samples) << c.ms;
@@ -97,7 +97,7 @@ TEST(FxVolume, TankLawAndTaps) {
   n.module->state().reverbLength = std::numeric_limits<float>::quiet_NaN();
   n.module->prepare();
   EXPECT_NEAR(n.module->ambience(1).feedback, 0.05, 1e-7);
-  EXPECT_EQ(n.module->state().reverbLength, 0.5f);
+  EXPECT_EQ(n.module->heldState().reverbLength, 0.5f);
 }
 
 TEST(FxVolume, FixedVoiceCoefficients) {
@@ -153,7 +153,7 @@ TEST(FxVolume, TweakPages) {
                                   {D, "Ambience coloring A", 96, 3},
                                   {D, "Ambience coloring B", 132, 3},
                                   {D, "Ambience coloring C", 168, 3}};
-  qelExpectTweakPages(rec, &r.module->state(), 332, rows);
+  qelExpectTweakPages(rec, &r.module->heldState(), 332, rows);
   ASSERT_EQ(rec.pages.size(), 6u);
   // The filter pages' options (the stereo pair shows its own range) and counts.
   const int32_t options[] = {0x2000a, 0x2000a, 0, 0, 0, 0};
@@ -165,14 +165,14 @@ TEST(FxVolume, TweakPages) {
   EXPECT_EQ(rec.pages[0].stage, &r.module->voice(0).m_filter);
 }
 
-// Out-of-range mixes stay as they are; values that together would raise the chain by more
+// A mix beyond its knob sounds as its end; values that together would raise the chain by more
 // than 120 dB (only a damaged file holds them) sound at the ranges' ends.
 TEST(FxVolume, DamagedGainsSoundAtTheRangesEnds) {
   Rig r;
   r.module->setFloat(pc::kMix, 150.0f);
   r.module->prepare();
-  EXPECT_NEAR(r.module->wetGain(), 1.5, 1e-6) << "a mix outside 0..100 is used as it is";
-  EXPECT_NEAR(r.module->dryGain(), -0.5, 1e-6);
+  EXPECT_NEAR(r.module->wetGain(), 1.0, 1e-6) << "a mix outside 0..100 sounds as its end";
+  EXPECT_NEAR(r.module->dryGain(), 0.0, 1e-6);
 
   qelModulationRig<fx_volume, float, 0> d;
   auto& b = d.module->state();

@@ -87,7 +87,7 @@ TEST(Reverb2, VoicesAndTaps) {
   r.module->setFloat(pc::kReverbModulation, 0.0f);
   EXPECT_EQ(voice.m_ratio, 0.0);
   r.module->setFloat(pc::kReverbModulation, 100.0f);
-  EXPECT_EQ(voice.m_ratio, 1.0) << "the depth factor is at most 1";
+  EXPECT_NEAR(voice.m_ratio, 0.1875, 1e-7) << "a modulation beyond the knob sounds as its top";
   EXPECT_EQ(qelTankTaps(r.module->tank().reverb[0], 8, 4),
             (std::vector<int32_t>{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617, 556, 441, 341, 225}));
   EXPECT_EQ(qelTankTaps(r.module->tank().reverb[1], 8, 4),
@@ -147,11 +147,11 @@ TEST(Reverb2, TweakPagesAndEditors) {
                                   {D, "Character 1 control", 12, 4},
                                   {D, "Character 2 control", 48, 4},
                                   {D, "Character 3 control", 84, 4}};
-  qelExpectTweakPages(rec, &r.module->state(), 160, rows);
+  qelExpectTweakPages(rec, &r.module->heldState(), 160, rows);
   EXPECT_EQ(rec.getColumn(), 4);
   qelTweakEditorRecorder editors;
   r.module->setupFilterTweak(&editors, 1);
   r.module->setupFilterTweak(&editors, 7);
   ASSERT_EQ(editors.bindings.size(), 1u);
-  EXPECT_EQ(editors.bindings[0].object, &r.module->state().head.character[1].settings);
+  EXPECT_EQ(editors.bindings[0].object, &r.module->heldState().head.character[1].settings);
 }

@@ -114,7 +114,7 @@ TEST(Delay2, StageDelaysAndVoices) {
   const struct {
     float ms;
     int32_t samples;
-  } times[] = {{0.0f, 1}, {1000.0f, 44100}, {5000.0f, 44100}, {-20.0f, 1}, {3e38f, 44100}, {300.0f, 13230}};
+  } times[] = {{0.0f, 44}, {1000.0f, 44100}, {5000.0f, 44100}, {-20.0f, 44}, {3e38f, 44100}, {300.0f, 13230}};  // 1 ms at the knob's bottom
   for (const auto& t : times) {
     r.module->setFloat(pc::kDelayMs, t.ms);
     const auto& line = r.module->tapLine(1, 1);
@@ -209,7 +209,7 @@ TEST(Delay2, TweakPagesPerControlledTap) {
                                   {D, "Direct tap filter (2nd)", 208, 1},
                                   {D, "Tap 1 filter (1st)", 64, 2},
                                   {D, "Tap 1 filter (2nd)", 244, 2}};
-  qelExpectTweakPages(rec, &r.module->state(), 460, rows);
+  qelExpectTweakPages(rec, &r.module->heldState(), 460, rows);
   for (const qelRecordedTweakPage& p : rec.pages) EXPECT_EQ(p.count, 1);
   EXPECT_EQ(rec.getColumn(), 3);
 }

@@ -83,7 +83,7 @@ TEST(StereoDelay, LinesAndDelays) {
   const struct {
     float ms;
     int32_t samples;
-  } delays[] = {{0.0f, 1}, {0.01f, 1}, {100.0f, 4410}, {150.0f, 6615}, {200.0f, 6615}, {-5.0f, 1}, {3e38f, 6615}};
+  } delays[] = {{0.0f, 1}, {0.01f, 1}, {100.0f, 4410}, {150.0f, 4410}, {200.0f, 4410}, {-5.0f, 1}, {3e38f, 4410}};  // the knob's 100 ms
   for (const auto& d : delays) {
     r.module->setFloat(pc::kDelay2, d.ms);
     EXPECT_EQ(delayOf(r.module->line(1)), d.samples) << d.ms;
@@ -104,7 +104,7 @@ TEST(StereoDelay, AmbianceLaw) {
   const struct {
     float ms;
     double gain, corner;
-  } laws[] = {{10.0f, 0.7408, 11112}, {100.0f, 0.0498, 747}, {200.0f, 0.0025, 37}, {0.0f, 1.0, 15000}};
+  } laws[] = {{10.0f, 0.7408, 11112}, {100.0f, 0.0498, 747}, {200.0f, 0.0498, 747}, {0.0f, 1.0, 15000}};  // 200 ms as the knob's 100
   for (const auto& l : laws) {
     r.module->setFloat(pc::kDelay, l.ms);
     EXPECT_NEAR(r.module->ambianceGain(0), l.gain, 1e-4) << l.ms;
@@ -154,8 +154,9 @@ TEST(StereoDelay, StoredNaNsBecomeSafe) {
   b.level[0] = b.delayMs[1] = std::numeric_limits<float>::quiet_NaN();
   b.level[1] = 1e30f;
   r.module->prepare();
-  EXPECT_EQ(b.level[0], 0.5f);
-  EXPECT_EQ(b.delayMs[1], 0.5f);
+  EXPECT_EQ(r.module->heldState().level[0], 0.5f);
+  EXPECT_EQ(r.module->heldState().delayMs[1], 0.5f);
+  EXPECT_TRUE(std::isnan(b.level[0])) << "the record keeps what was stored";
   EXPECT_EQ(delayOf(r.module->line(1)), 22);
   EXPECT_NEAR(r.module->levelGain(1), std::exp(32.0f / 8.656f), 1e-2) << "an overflowing level sounds at +32 dB";
   const auto y = r.play({qelModulationTone<float>(4000, 44100.0f), qelModulationTone<float>(4000, 44100.0f)});

@@ -36,7 +36,7 @@ TEST(DuskanTweak, PagesKindsLabelsRecordsAndColumns) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 12, ""},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 12, ""},
   };
-  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelDuskanState), rows);
+  qelExpectModelTweakPages(pages, &r.model->heldState(), sizeof(qelDuskanState), rows);
   // The V1A page hands over the double-precision stage, also in the float model.
   EXPECT_EQ(pages.pages[0].stage, static_cast<const II_qelcTube*>(&r.model->tubeV1A()));
   EXPECT_EQ(pages.pages[17].stage, static_cast<const II_qelcTube*>(&r.model->tube(kDuskanOutput)));

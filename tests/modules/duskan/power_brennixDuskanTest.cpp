@@ -193,7 +193,7 @@ TEST(DuskanPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 5},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 5},
   };
-  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelDuskanState), rows);
+  qelExpectModelTweakPages(pages, &r.model->heldState(), sizeof(qelDuskanState), rows);
 }
 
 // A DI through the power amp alone: a clear, bounded signal at a usable level.

@@ -214,7 +214,7 @@ TEST(DuskanPre, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1852, 13, ""},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1988, 13, ""},
   };
-  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelDuskanState), rows);
+  qelExpectModelTweakPages(pages, &r.model->heldState(), sizeof(qelDuskanState), rows);
 }
 
 // A DI as a guitarist hears it: the clean channel stays near the DI's level, the lead

@@ -130,8 +130,8 @@ TEST(Compressor2, PrepareAppliesAndResets) {
   r.module->state().outputLevel = std::numeric_limits<float>::quiet_NaN();
   r.module->state().attack = 0.0f;
   r.module->prepare();
-  EXPECT_EQ(r.module->state().outputLevel, 0.5f) << "made safe in the block";
-  EXPECT_EQ(r.module->core().getAttack(), static_cast<double>(0.1f));
+  EXPECT_EQ(r.module->heldState().outputLevel, 0.5f) << "made safe in the block";
+  EXPECT_EQ(r.module->core().getAttack(), 1.0) << "an attack of 0 sounds as the knob's bottom";
   EXPECT_DOUBLE_EQ(r.module->core().release().coefficient(), std::exp(-1000.0 / (100.0 * 48000.0)));
   r.play(sine<double>(1.0, 4800, 1000.0, 48000.0));
   EXPECT_GT(r.module->core().envelopeDb(), 1.0);

@@ -145,7 +145,7 @@ TEST(TubeCompressor, TweakPages) {
   const qelTweakPageRow rows[] = {{TWEAK_PAGE_TUBE, "Input stage", 16, 1},
                                   {TWEAK_PAGE_TUBE, "Output stage", 196, 2},
                                   {TWEAK_PAGE_TRANSFORMER, "Output transformer", 376, 3}};
-  qelExpectTweakPages(rec, &r.module->state(), 592, rows);
+  qelExpectTweakPages(rec, &r.module->heldState(), 592, rows);
   EXPECT_EQ(rec.pages[0].stage, static_cast<const II_qelcTube*>(&r.module->inputStage()));
 }
 

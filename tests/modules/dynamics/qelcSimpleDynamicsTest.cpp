@@ -119,14 +119,15 @@ TYPED_TEST(Dynamics, AttackSetsTheSmoothingCorner) {
     float ms;
     double hz;
   };
-  for (const Case c : {Case{500, 2}, Case{1, 1000}, Case{0, 100}, Case{-5, 100}}) {
+  // Below the knob's 1 ms an attack sounds as 1 ms.
+  for (const Case c : {Case{500, 2}, Case{1, 1000}, Case{0, 1000}, Case{-5, 1000}}) {
     EXPECT_EQ(m.setFloat(pc::kAttackSpeedMs, c.ms), 1);
     for (int ch = 0; ch < 2; ++ch) EXPECT_NEAR(m.gainComputer(ch).m_smoother.frequency, c.hz, 1e-3) << c.ms;
   }
-  // A stored attack at or below 0 acts as 10 ms at the next preparation too.
+  // A stored attack below the knob acts as 1 ms at the next preparation too.
   m.unprepare();
   m.prepare();
-  EXPECT_NEAR(m.gainComputer(0).m_smoother.frequency, 100.0, 1e-3);
+  EXPECT_NEAR(m.gainComputer(0).m_smoother.frequency, 1000.0, 1e-3);
 }
 
 TYPED_TEST(Dynamics, CompressorHoldsTheReferenceLevel) {
@@ -183,7 +184,8 @@ TYPED_TEST(Dynamics, LimiterRewritesAStoredNaNVolume) {
   s.fVolume = std::numeric_limits<float>::quiet_NaN();
   m.OnSetPreset(reinterpret_cast<const uint8_t*>(&s), sizeof s);
   m.prepare();
-  EXPECT_EQ(m.settings().fVolume, 0.5f);
+  EXPECT_EQ(m.heldState().fVolume, 0.5f);
+  EXPECT_TRUE(std::isnan(m.settings().fVolume)) << "the block keeps what was stored";
   EXPECT_NEAR(m.makeupGain(), std::exp(0.5 / 8.656), 1e-6);
 }
 

@@ -81,7 +81,7 @@ TEST(GraphicEq, PrepareAppliesTheStoredBlock) {
   EXPECT_NEAR(r.module->filter(3).outputGain, std::exp(-32.0 / 8.656), 1e-6);
   EXPECT_NEAR(r.module->filter(6).outputGain, std::exp(20.0 / 8.656), 1e-4);
   EXPECT_EQ(r.module->state().bands[2].settings.level, 1e10f) << "the block keeps what it held";
-  EXPECT_EQ(r.module->state().bands[4].settings.gain, 0.5f) << "made safe in the block";
+  EXPECT_EQ(r.module->heldState().bands[4].settings.gain, 0.5f) << "made safe in the block";
   EXPECT_NEAR(r.module->filter(4).gainDb, 0.15, 1e-6);
   EXPECT_NEAR(r.module->filter(5).gainDb, -30.0, 1e-5);
   EXPECT_NEAR(r.module->filter(7).frequency, 0.49 * 44100.0, 0.01);
@@ -97,7 +97,7 @@ TEST(GraphicEq, EditorBindsOneBand) {
   for (int32_t band = -1; band <= 8; ++band) r.module->setupFilterTweak(&rec, band);
   ASSERT_EQ(rec.bindings.size(), 8u);
   for (int k = 0; k < 8; ++k) {
-    EXPECT_EQ(rec.bindings[k].object, &r.module->state().bands[k].settings);
+    EXPECT_EQ(rec.bindings[k].object, &r.module->heldState().bands[k].settings);
     EXPECT_EQ(rec.bindings[k].stage, &r.module->filter(k));
     EXPECT_EQ(rec.bindings[k].count, 1);
     EXPECT_EQ(rec.bindings[k].value, 0x20002);

@@ -384,7 +384,7 @@ TEST(FenmoreTweak, TwentyThreeEntries) {
       {TWEAK_PAGE_TRANSFORMER, "Output transformer", 2568, 13}, {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 2560, 13},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2656, 13},
   };
-  qelExpectTweakPages(pages, &r.state(), sizeof(qelFenmoreParams), rows);
+  qelExpectTweakPages(pages, &r.model->heldState(), sizeof(qelFenmoreParams), rows);
 }
 
 TEST(FenmoreSound, BothChannelsAndBypass) {

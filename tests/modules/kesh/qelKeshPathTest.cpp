@@ -50,7 +50,7 @@ TEST(KeshPrepare, ChannelWordsRecordsAndDesigns) {
   EXPECT_TRUE(r.model->channelActive(kAmpClean));
   EXPECT_FALSE(r.model->channelActive(kAmpDrive));
   EXPECT_EQ(r.state().ultraOn, 0);
-  EXPECT_EQ(r.state().presence, 0.5f);
+  EXPECT_EQ(r.model->heldState().presence, 0.5f);
   for (const qelTubeStageParams& t : r.state().tubes) EXPECT_NEAR(t.fSupplyScale, 0.95f, 1e-6);
   // Clean filter 1 (18 kHz) capped at 0.49 fs.
   EXPECT_NEAR(r.model->cleanFilter(1).frequency, 15680.0f, 1e-2);
@@ -193,7 +193,7 @@ void expectKeshPages(R& r) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 2180, 17},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2348, 17},
   };
-  qelExpectTweakPages(rec, &r.state(), sizeof(qelKeshParams), expected);
+  qelExpectTweakPages(rec, &r.model->heldState(), sizeof(qelKeshParams), expected);
   qelExpectPentodeOnlyOnTheOutputStage(rec);
 }
 

@@ -89,7 +89,7 @@ TEST(LorimerAmp, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 12},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 12},
   };
-  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
+  qelExpectModelTweakPages(pages, &r.model->heldState(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI as a guitarist hears it: both channels give a finite, usable level, the gain

@@ -110,7 +110,7 @@ TEST(LorimerPower, TweakPages) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 1508, 4},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 4},
   };
-  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
+  qelExpectModelTweakPages(pages, &r.model->heldState(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI through the power amp alone: bounded, at a usable level.

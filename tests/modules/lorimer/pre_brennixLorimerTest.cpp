@@ -68,7 +68,7 @@ TEST(LorimerPre, TweakPages) {
       {TWEAK_PAGE_TUBE, "Stage V3A", 740, 8},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 1928, 9},
   };
-  qelExpectModelTweakPages(pages, &r.state(), sizeof(qelLorimerParams), rows);
+  qelExpectModelTweakPages(pages, &r.model->heldState(), sizeof(qelLorimerParams), rows);
 }
 
 // A DI as a guitarist hears it: the normal channel near the DI's level, the gain channel

@@ -163,7 +163,7 @@ TEST(Chorus, TweakPagesAreVoiceZerosColourFilters) {
     const qelTweakPageRow rows[] = {{kind, "Filter coloring 1", 32, 1},
                                     {kind, "Filter coloring 2", 68, 1},
                                     {kind, "Filter coloring 3", 104, 1}};
-    qelExpectTweakPages(rec, &r.module->state(), 384, rows);
+    qelExpectTweakPages(rec, &r.module->heldState(), 384, rows);
     ASSERT_EQ(rec.pages.size(), 3u);
     for (int k = 0; k < 3; ++k) {
       const qelRecordedTweakPage& p = rec.pages[static_cast<size_t>(k)];

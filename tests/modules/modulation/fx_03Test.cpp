@@ -87,8 +87,8 @@ TEST(Fx03, CodesReachThePhaser) {
   r.module->setFloat(pc::kFeedback, 9.4f);
   EXPECT_NEAR(ph.m_fFeedback, 0.94, 1e-6);
   r.module->setFloat(pc::kDepth, 12.0f);
-  EXPECT_NEAR(ph.m_fWet, 1.2, 1e-6);
-  EXPECT_NEAR(ph.m_fDry, -0.2, 1e-6);
+  EXPECT_NEAR(ph.m_fWet, 1.0, 1e-6) << "a depth beyond the knob sounds as its end";
+  EXPECT_NEAR(ph.m_fDry, 0.0, 1e-6);
   r.module->setFloat(pc::kStereoWidth, 10.0f);
   EXPECT_NEAR(ph.m_fPhase[0] - ph.m_fPhase[1] + (ph.m_fPhase[1] > ph.m_fPhase[0] ? 6.283185 : 0), kQuarterCycle,
               1e-6);
@@ -102,12 +102,12 @@ TEST(Fx03, CodesReachThePhaser) {
   r.module->setFloat(pc::kLfoRate, 2.0f);
   EXPECT_NEAR(ph.m_fPhaseIncrement, 2.0 / 44100 * 6.283185, 1e-10);
   r.module->setFloat(pc::kToFrequency, 3000.0f);
-  EXPECT_NEAR(ph.m_fMaxSweep, 3000.0 / 22050, 1e-9);
-  const double d2 = (150.0 + 0.5 * 2850.0) / 22050.0;
+  EXPECT_NEAR(ph.m_fMaxSweep, 2000.0 / 22050, 1e-9) << "the knob's top, 2000 Hz";
+  const double d2 = (150.0 + 0.5 * 1850.0) / 22050.0;
   EXPECT_NEAR(ph.m_coefficientLut.lookup(0.0, 0), (1 - d2) / (1 + d2), 1e-6) << "the tables follow";
   r.module->setFloat(pc::kFromFrequency, std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(r.get(pc::kFromFrequency), 0.5f);
-  EXPECT_NEAR(ph.m_fMinSweep, 0.5 / 22050, 1e-12);
+  EXPECT_NEAR(ph.m_fMinSweep, 100.0 / 22050, 1e-12) << "0.5 Hz sounds as the knob's bottom, 100 Hz";
 }
 
 TEST(Fx03, PreDelayAndDepthZero) {
@@ -134,7 +134,7 @@ TEST(Fx03, TweakPageIsTheColourFilter) {
     qelTweakPageRecorder rec;
     EXPECT_EQ(r.module->addTweakPages(&rec), 1);
     const qelTweakPageRow rows[] = {{kind, "Color", 36, 1}};
-    qelExpectTweakPages(rec, &r.module->state(), 120, rows);
+    qelExpectTweakPages(rec, &r.module->heldState(), 120, rows);
     ASSERT_EQ(rec.pages.size(), 1u);
     EXPECT_EQ(rec.pages[0].options, 0x2000a);
     EXPECT_EQ(rec.pages[0].stage, &r.module->phaser().m_filter);

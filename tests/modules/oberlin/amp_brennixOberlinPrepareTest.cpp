@@ -68,7 +68,7 @@ TEST(OberlinPrepare, RecordsAndDesigns) {
   r.model->prepare();
   const float dry = 1.0f - 0.1f / 2.0f;
   for (const qelTubeStageParams& t : r.state().tubes) EXPECT_NEAR(t.fSupplyScale, dry, 1e-6);
-  EXPECT_EQ(r.state().outputLevel, 0.5f);
+  EXPECT_EQ(r.model->heldState().outputLevel, 0.5f);
   // The 70 kHz input low-pass capped at 0.49 fs.
   EXPECT_NEAR(r.model->interstage(0).frequency, 21609.0f, 1e-2);
   EXPECT_EQ(r.model->interstage(0).type, 4);
@@ -106,7 +106,7 @@ TEST(OberlinTweak, PagesInColumns) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 2180, 17},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2324, 17},
   };
-  qelExpectTweakPages(rec, &r.state(), sizeof(qelOberlinParams), expected);
+  qelExpectTweakPages(rec, &r.model->heldState(), sizeof(qelOberlinParams), expected);
   qelExpectPentodeOnlyOnTheOutputStage(rec);
 }
 

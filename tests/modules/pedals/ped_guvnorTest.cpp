@@ -113,9 +113,10 @@ TYPED_TEST(Guvnor, LevelAndMix) {
   const std::vector<T> in = qelSine<T>(330, 0.2, 2048);
   const std::vector<T> out = qelRunMono(m, in);
   for (size_t i = 0; i < in.size(); i += 101) EXPECT_NEAR(out[i], 1.113575 * in[i], 1e-6) << i;
+  // A mix beyond its knob sounds as the knob's end.
   m.setFloat(pc::kMix, 150.0f);
-  EXPECT_NEAR(m.wet(), 1.5, 1e-6);
-  EXPECT_NEAR(m.dry(), -0.5, 1e-6);
+  EXPECT_NEAR(m.wet(), 1.0, 1e-6);
+  EXPECT_NEAR(m.dry(), 0.0, 1e-6);
 }
 
 TYPED_TEST(Guvnor, ToneCodesReachTheStackInPairs) {
@@ -167,8 +168,9 @@ TYPED_TEST(Guvnor, PreparationDesignsFromTheBlock) {
   s.preShape.settings.type = 0;
   m.unprepare();
   this->loadPrepared(s);
-  EXPECT_EQ(m.settings().fGain, 0.5f);
-  EXPECT_EQ(m.settings().fMix, 0.0f);
+  EXPECT_EQ(m.heldState().fGain, 0.5f);
+  EXPECT_EQ(m.heldState().fMix, 0.0f);
+  EXPECT_TRUE(std::isnan(m.settings().fGain)) << "the block keeps what was stored";
   qelcGenfilter<T, TypeParam::P> neutral = m.preShapeFilter();
   for (T x : {T(0.5), T(-0.25), T(0.125), T(1)}) EXPECT_NEAR(neutral.processFirstOrder(x, 0), x, 1e-6);
 }
@@ -211,7 +213,7 @@ TYPED_TEST(Guvnor, TweakPagesStandLeftToRight) {
                                   {TWEAK_PAGE_TONESTACK, "Tonestack", 184, first + 2},
                                   {TWEAK_PAGE_BITMAP, "", -1, first + 3, arrow},
                                   {filterKind, "Post filter", 112, first + 4}};
-  qelExpectTweakPages(pages, &m.settings(), sizeof(qelGuvnorSettings), rows);
+  qelExpectTweakPages(pages, &m.heldState(), sizeof(qelGuvnorSettings), rows);
   for (const qelRecordedTweakPage& p : pages.pages) {
     if (p.kind != TWEAK_PAGE_BITMAP) continue;
     EXPECT_EQ(p.x, -1);

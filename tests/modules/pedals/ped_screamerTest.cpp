@@ -197,7 +197,8 @@ TYPED_TEST(Screamer, StoredNaNDriveIsUsedAsHalf) {
   float drive = 0;
   this->module->getFloat(pc::kScreamerDrive, &drive);
   EXPECT_EQ(drive, 0.5f);
-  EXPECT_EQ(this->module->settings().fDrive, 0.5f);
+  EXPECT_EQ(this->module->heldState().fDrive, 0.5f);
+  EXPECT_TRUE(std::isnan(this->module->settings().fDrive)) << "the block keeps what was stored";
   EXPECT_NEAR(this->module->driveGain(), 15.0, 1e-5);
 }
 

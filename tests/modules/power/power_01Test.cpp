@@ -117,7 +117,7 @@ TEST(Power01Params, DriveAndLevel) {
   EXPECT_NEAR(r.model->outputGain(), std::exp(-34.5 / 8.656), 1e-12);
   EXPECT_EQ(qelReadFloat(*r.model, pc::kOutputLevel), 0.5f);
   r.model->setFloat(pc::kPowerDrive, 3.0f);
-  EXPECT_EQ(r.state().fOutputLevel, 0.5f);
+  EXPECT_EQ(r.model->heldState().fOutputLevel, 0.5f);
 
   // Drives beyond the knob's range act as its end; none gives a factor that is not finite.
   for (float d : {12.0f, 1e30f, kInf, -kInf, kNaN, -5.0f}) {
@@ -212,7 +212,7 @@ TEST(Power01Tweak, EightEntries) {
       {TWEAK_PAGE_FILTER_F, "Character", 864, 5},  {TWEAK_PAGE_FILTER_F, "Character", 828, 6},
       {TWEAK_PAGE_POWER_SUPPLY, "Power supply", 672, 7}, {TWEAK_PAGE_TRANSFORMER, "Output transformer", 752, 7},
   };
-  qelExpectTweakPages(pages, &r.state(), sizeof(power_01State), rows);
+  qelExpectTweakPages(pages, &r.model->heldState(), sizeof(power_01State), rows);
   EXPECT_EQ(pages.pages[1].file, "tweak_gain.png");
   EXPECT_EQ(pages.pages[4].count, 1);
 

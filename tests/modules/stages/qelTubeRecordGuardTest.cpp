@@ -31,6 +31,15 @@ const GuardCase kCases[] = {
     {"Rk, none (an output stage)", &qelTubeStageParams::fRk, 0.0f, 0.0f},
     {"Rk, far beyond", &qelTubeStageParams::fRk, 1.0e30f, 1.0e6f},
     {"Rk, below zero", &qelTubeStageParams::fRk, -3.0f, 0.0f},
+    // The clip limit and the bias adjust as far as the tube editor's sliders reach: a
+    // limit of -3 or a bias adjust of -11 turned a triode's samples to NaN.
+    {"clip limit, the editor's low end", &qelTubeStageParams::fClipLimit, 1.0f, 1.0f},
+    {"clip limit, the editor's high end", &qelTubeStageParams::fClipLimit, 5.0f, 5.0f},
+    {"clip limit, -3", &qelTubeStageParams::fClipLimit, -3.0f, 1.0f},
+    {"clip limit, far beyond", &qelTubeStageParams::fClipLimit, 1.0e9f, 5.0f},
+    {"bias adjust, the editor's low end", &qelTubeStageParams::fBiasAdjust, -5.0f, -5.0f},
+    {"bias adjust, -11", &qelTubeStageParams::fBiasAdjust, -11.0f, -5.0f},
+    {"bias adjust, far beyond", &qelTubeStageParams::fBiasAdjust, 1.0e30f, 5.0f},
     // No number is left to the stage's own safe reading.
     {"Ck, NaN", &qelTubeStageParams::fCk, kNaN, kNaN},
 };

@@ -113,7 +113,7 @@ TEST(TarnTweak, EighteenEntries) {
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 2236, 13},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2332, 13},
   };
-  qelExpectTweakPages(pages, &r.state(), sizeof(amp_brennixTarnState), rows);
+  qelExpectTweakPages(pages, &r.model->heldState(), sizeof(amp_brennixTarnState), rows);
   EXPECT_EQ(pages.pages[7].file, "tweak_arrow_right.png");
 }
 

@@ -83,7 +83,7 @@ TEST(TarnPre, TweakLabels) {
       {TWEAK_PAGE_POWER_SUPPLY, "Power supply", 2156, 13}, {TWEAK_PAGE_TRANSFORMER, "Output transformer", 2244, 13},
       {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 2236, 13},   {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2332, 13},
   };
-  qelExpectTweakPages(pages, &p.state(), sizeof(amp_brennixTarnState), rows);
+  qelExpectTweakPages(pages, &p.model->heldState(), sizeof(amp_brennixTarnState), rows);
 }
 
 // The preamp's feedback returns unshaped: the presence knobs stored in the record make
@@ -201,7 +201,7 @@ TEST(TarnPower, TweakPages) {
       {TWEAK_PAGE_TRANSFORMER, "Output transformer", 2244, 3}, {TWEAK_PAGE_NFB, "Feedback loop (NFB)", 2236, 3},
       {TWEAK_PAGE_SIGNAL_IO, "Signal input / output", 2332, 3},
   };
-  qelExpectTweakPages(pages, &p.state(), sizeof(amp_brennixTarnState), rows);
+  qelExpectTweakPages(pages, &p.model->heldState(), sizeof(amp_brennixTarnState), rows);
 }
 
 TEST(TarnLine, DiThroughPreampAndPowerAmp) {

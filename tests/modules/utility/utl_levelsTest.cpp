@@ -158,6 +158,8 @@ TYPED_TEST(LevelMeter, PrepareAppliesTheRecordAndResetWaitsForIt) {
   r.module->prepare();
   float stored;
   std::memcpy(&stored, r.module->OnGetPreset().data(), 4);
+  EXPECT_TRUE(std::isnan(stored)) << "the record keeps what was stored";
+  std::memcpy(&stored, &r.module->heldState(), 4);
   EXPECT_EQ(stored, 0.5f);
   EXPECT_EQ(r.module->OnGetPreset()[67], 0x5a);
   r.run1(qelConstant<T>(8, 0.5));
@@ -251,7 +253,7 @@ TEST(StereoLevelMeter, ShortBlockResetAndPrepare) {
   EXPECT_EQ(r.module->OnGetPreset(), expected);
   r.module->prepare();
   float words[2];
-  std::memcpy(words, r.module->OnGetPreset().data(), 8);
+  std::memcpy(words, &r.module->heldState(), 8);
   EXPECT_EQ(words[0], 0.5f);
   EXPECT_EQ(words[1], 0.0f);
   EXPECT_NEAR(r.module->gain(0), dbGain(0.5), 1e-6);

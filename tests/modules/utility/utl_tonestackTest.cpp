@@ -121,7 +121,7 @@ TEST(UtilityTonestack, TypeActsAtPrepare) {
   r.module->setupTonestackTweak(&editor, 3);
   ASSERT_EQ(editor.bindings.size(), 1u);
   EXPECT_EQ(editor.bindings[0].editor, 2);
-  EXPECT_EQ(editor.bindings[0].object, &r.module->state().tonestack);
+  EXPECT_EQ(editor.bindings[0].object, &r.module->heldState().tonestack);
   static_cast<qelTonestackSettings*>(editor.bindings[0].object)->iType = 0;  // "British"
   EXPECT_EQ(maxDiff(r.run1(x), ref.run1(x)), 0.0);
   r.module->unprepare();
@@ -138,7 +138,7 @@ TEST(UtilityTonestack, TweakPage) {
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.module->addTweakPages(&pages), 1);
   const qelTweakPageRow rows[] = {{TWEAK_PAGE_TONESTACK, "Tonestack", 0, 1}};
-  qelExpectTweakPages(pages, &r.module->state(), sizeof(qelTonestackModuleState), rows);
+  qelExpectTweakPages(pages, &r.module->heldState(), sizeof(qelTonestackModuleState), rows);
   ASSERT_EQ(pages.pages.size(), 1u);
   const qelRecordedTweakPage& p = pages.pages[0];
   EXPECT_EQ(p.value, 0);

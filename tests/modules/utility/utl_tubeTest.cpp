@@ -78,7 +78,8 @@ TEST(UtilityTube, AdjustCodes) {
       EXPECT_NEAR(factor, c.factor, c.factor * 1e-6);
       r.module->prepare();
       std::memcpy(&stored, r.module->OnGetPreset().data() + at, 4);
-      EXPECT_EQ(stored, c.reads);
+      EXPECT_EQ(std::memcmp(&stored, &c.dB, 4), 0) << "the record keeps what was set";
+      EXPECT_EQ(r.read(code), c.reads);
     }
   }
   TubeRig<float, 0> r;
@@ -162,7 +163,7 @@ TEST(UtilityTube, TweakPageAndEditor) {
   qelTweakPageRecorder pages;
   EXPECT_EQ(r.module->addTweakPages(&pages), 1);
   const qelTweakPageRow rows[] = {{TWEAK_PAGE_TUBE, "Single tube stage", 4, 1}};
-  qelExpectTweakPages(pages, &r.module->state(), sizeof(qelTubeModuleState), rows);
+  qelExpectTweakPages(pages, &r.module->heldState(), sizeof(qelTubeModuleState), rows);
   ASSERT_EQ(pages.pages.size(), 1u);
   const qelRecordedTweakPage& p = pages.pages[0];
   EXPECT_EQ(p.stage, static_cast<const II_qelcTube*>(&r.module->stage()));
@@ -175,7 +176,7 @@ TEST(UtilityTube, TweakPageAndEditor) {
   ASSERT_EQ(editor.bindings.size(), 1u);
   const qelRecordedEditorBinding& b = editor.bindings[0];
   EXPECT_EQ(b.editor, 1);
-  EXPECT_EQ(b.object, &r.module->state().tubeParams);
+  EXPECT_EQ(b.object, &r.module->heldState().tubeParams);
   EXPECT_EQ(b.stage, static_cast<const II_qelcTube*>(&r.module->stage()));
   EXPECT_EQ(b.module, static_cast<const II_miscCoreAccess*>(r.module.get()));
   EXPECT_EQ(b.count, 1);

@@ -16,6 +16,7 @@
 #include "gui/tweak/measure/qelMeasureControls.h"
 #include "gui/tweak/tube/Tubeinternalproperties.h"
 #include "gui/tweak/tube/qelCheckedFloat.h"
+#include "modules/stages/qelTubeRecordGuard.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -170,7 +171,7 @@ void TweakModuleTubeV2::CreateControls() {
   columns->Add(right, 0, wxEXPAND, 0);
   auto* tweaks = new wxStaticBoxSizer(new wxStaticBox(this, -1, _("Non-physical tweaks")), wxVERTICAL);
   right->Add(tweaks, 0, wxEXPAND | wxALL, 5);
-  m_pClipLimit = makeSlider(10033, "Clip limit", 1, 5, "%.1f", 3, 175,
+  m_pClipLimit = makeSlider(10033, "Clip limit", kQelTubeClipLimitRange.lo, kQelTubeClipLimitRange.hi, "%.1f", 3, 175,
                             "Hard clipping occurs in a tube when the signal is too strong. \nRaising the limit for this clipping changes the tone of the \ndistortion for strong signals. \n\n(This limit does NOT affect the tube saturation.)");
   m_pClipSoftness = makeSlider(10034, "Clip softness", 0, 1, "%.2f", 3, -1,
                                "This sets the \"softness\" in the clipping when a tube is being pushed over its limits.\nZero softness is most physically realistic.");
@@ -180,7 +181,8 @@ void TweakModuleTubeV2::CreateControls() {
                             "Used in conjunction with 'Dynamic bias offset'.\nIt defines the speed of which the bias is offset.");
   m_pTrebleBoost = makeSlider(10000, "Cathode biased treble boost", 0, 2, "%.2f", -1, -1,
                               "The tubes internal plate resistance, plate resistor, the cathode resistor and and cathode capacitor all act similar to a lowshelf filter. This always affects the low end frequency response of the stage. Setting this parameter to 0 nullifies this effect and setting it to 2, doubles it. In real-life this cannot be changed from 1.0.");
-  m_pBiasAdjust = makeSlider(10021, "Bias adjust", -5, 5, "%.2f V", -1, -1, "Additional bias adjustment of triode input.");
+  m_pBiasAdjust = makeSlider(10021, "Bias adjust", kQelTubeBiasAdjustRange.lo, kQelTubeBiasAdjustRange.hi, "%.2f V", -1,
+                             -1, "Additional bias adjustment of triode input.");
   m_pHeadroom = makeSlider(10016, "Extra input headroom", -16, 16, "%.2f dB", -1, -1,
                            "Add some extra headroom to the stage at the expense of\ndistortion. (The stage becomes more linear.)");
   for (qelSlider* s : {m_pClipLimit, m_pClipSoftness, m_pDynBias, m_pBiasShift, m_pTrebleBoost, m_pBiasAdjust, m_pHeadroom})

@@ -1,0 +1,144 @@
+#include "modules/qelPreparedParams.h"
+
+#include "framework/qelNumeric.h"
+#include "modules/qelModuleParamTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+qelControlRange ordered(float a, float b) { return {std::min(a, b), std::max(a, b)}; }
+
+qelControlRange widened(qelControlRange a, qelControlRange b) { return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)}; }
+
+// The range r of a row's value as the record keeps it (the forms of qelStoreParam).
+bool storedForm(const qelParamRow& row, qelControlRange r, qelControlRange* kept) {
+  if (row.isSwitch) return false;
+  switch (row.store) {
+    case qelParamStore::kPlain:
+      *kept = row.divisor == 1.0f ? r : ordered(r.lo / row.divisor, r.hi / row.divisor);
+      break;
+    case qelParamStore::kScaled: *kept = ordered(row.divisor * r.lo, row.divisor * r.hi); break;
+    case qelParamStore::kHundredMinus: *kept = {100.0f - r.hi, 100.0f - r.lo}; break;
+    case qelParamStore::kReciprocal: {
+      const float f = 1.0f / row.divisor;
+      *kept = ordered(r.lo * f, r.hi * f);
+      break;
+    }
+    default: return false;
+  }
+  if (!std::isnan(row.look.fStoredFloor)) kept->lo = std::max(kept->lo, row.look.fStoredFloor);
+  return true;
+}
+
+bool isDb(const qelParamDescription& d) { return d.szUnit != nullptr && std::string_view(d.szUnit) == "dB"; }
+
+}  // namespace
+
+qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const char* owner)
+    : m_rows(rows), m_owner(owner != nullptr ? owner : "") {
+  m_entries.reserve(rows.size());
+  for (const qelParamRow& row : rows) {
+    Entry e{&row, {0.0f, 0.0f}, {0.0f, 0.0f}, false, false};
+    const qelParamDescription d = qelDescribeParam(row);
+    e.described = d.described;
+    if (e.described) {
+      e.range = {d.fMin, d.fMax};
+      e.storedKnown = storedForm(row, e.range, &e.stored);
+    }
+    m_entries.push_back(e);
+    // Switch words and int words (modes, choices) are the model's to read safely.
+    if (!e.described || row.isSwitch || row.store == qelParamStore::kByModel ||
+        row.store == qelParamStore::kZeroWhenOn || row.store == qelParamStore::kInt)
+      continue;
+    qelControlRange held = e.range;
+    if (!std::isnan(row.look.fEditorMin) && !std::isnan(row.look.fEditorMax))
+      held = widened(held, {row.look.fEditorMin, row.look.fEditorMax});
+    qelControlRange kept;
+    if (!storedForm(row, held, &kept)) continue;
+    const bool level = isDb(d) && row.store == qelParamStore::kPlain && row.divisor == 1.0f;
+    for (int32_t place : {row.offset[0], row.offset[1]}) addPlace(place, level ? Kind::kLevel : Kind::kFloat, kept);
+  }
+}
+
+void qelPreparedParams::addPlace(int32_t offset, Kind kind, qelControlRange range) {
+  if (offset < 0) return;
+  for (Place& p : m_places) {
+    if (p.offset != offset) continue;
+    // Two forms of one place: the wider range; the silence kept only where every form is a level.
+    p.range = widened(p.range, range);
+    if (kind != Kind::kLevel) p.kind = kind;
+    return;
+  }
+  m_places.push_back({offset, kind, range});
+}
+
+const qelPreparedParams::Entry& qelPreparedParams::entryOf(int32_t code) const {
+  for (const Entry& e : m_entries) {
+    if (!e.row->answers(code)) continue;
+    if (!e.described) (void)qelControlRangeOf(m_rows, code, m_owner.c_str());  // throws, naming the code
+    return e;
+  }
+  (void)qelRowOf(m_rows, code, m_owner.c_str());  // throws: no row
+  throw std::out_of_range(m_owner + ": parameter code " + std::to_string(code) + " has no row");
+}
+
+qelControlRange qelPreparedParams::storedRangeOf(int32_t code) const {
+  const Entry& e = entryOf(code);
+  if (!e.storedKnown)
+    throw std::out_of_range(m_owner + ": parameter code " + std::to_string(code) +
+                            " is not kept as a plain or scaled value: no stored range to hold it to");
+  return e.stored;
+}
+
+void qelPreparedParams::hold(void* record, size_t size) const {
+  auto* bytes = static_cast<unsigned char*>(record);
+  for (const Place& p : m_places) {
+    if (static_cast<size_t>(p.offset) + 4 > size) continue;
+    unsigned char* at = bytes + p.offset;
+    float v;
+    std::memcpy(&v, at, 4);
+    const float safe = qelSafeFloat(v);
+    const float held = p.kind == Kind::kLevel && safe == QEL_DB_SILENCE ? safe : std::clamp(safe, p.range.lo, p.range.hi);
+    if (std::memcmp(&held, &v, 4) != 0) std::memcpy(at, &held, 4);
+  }
+}
+
+namespace {
+
+struct Sets {
+  std::mutex lock;
+  std::vector<std::unique_ptr<qelPreparedParams>> all;
+};
+
+Sets& sets() {
+  static Sets s;
+  return s;
+}
+
+const qelPreparedParams* findSet(const Sets& s, std::span<const qelParamRow> rows, const char* owner) {
+  for (const auto& set : s.all)
+    if (set->rows().data() == rows.data() && set->rows().size() == rows.size() && set->owner() == owner) return set.get();
+  return nullptr;
+}
+
+}  // namespace
+
+const qelPreparedParams* qelRegisteredParamsOf(std::span<const qelParamRow> rows, const char* owner) {
+  Sets& s = sets();
+  std::lock_guard<std::mutex> held(s.lock);
+  return findSet(s, rows, owner != nullptr ? owner : "");
+}
+
+void qelPrepareParams(std::span<const qelParamRow> rows, const char* owner) {
+  Sets& s = sets();
+  std::lock_guard<std::mutex> held(s.lock);
+  if (findSet(s, rows, owner != nullptr ? owner : "") == nullptr)
+    s.all.push_back(std::make_unique<qelPreparedParams>(rows, owner));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// A model's parameter rows resolved once (each row's range, the range of its field in the
+// record's form, its hold), so that a set, the prepare step and every hold of processing
+// read them without searching the rows or the stock table again. The frame holds a view
+// of its record through them (hold): every field a row describes is held to the range its
+// control can set, in the form the record keeps it, so a stored value outside that range
+// enters processing as the range's end whichever code reads it. A level in dB keeps the
+// silence value; a switch word, an int word (a mode, a choice) and a field the model keeps
+// by its own rule are the model's. Two rows of one place in two forms hold the
+// place to the wider of their ranges; a row whose field a Tweak editor sets beyond the
+// knob's range (.editorSets) is held to the editor's range where that reaches further.
+//
+// The sets of the registered tables are prepared at registration (qelPrepareParams); a model
+// answering from other rows (a test's) prepares its own set from them on its first use.
+
+#include "modules/qelHeldControl.h"
+#include "modules/qelParamTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class qelPreparedParams {
+ public:
+  qelPreparedParams(std::span<const qelParamRow> rows, const char* owner);
+
+  std::span<const qelParamRow> rows() const { return m_rows; }
+  const std::string& owner() const { return m_owner; }
+  // The range a control of code can set (the row's own, else the stock table's); throws
+  // (std::out_of_range, naming the owner and the code) for a code without a row or range.
+  qelControlRange rangeOf(int32_t code) const { return entryOf(code).range; }
+  // The same range in the form the record keeps it (qelHeldRows::storedRangeOf).
+  qelControlRange storedRangeOf(int32_t code) const;
+  // Holds every field the rows describe in record, whose first size bytes the rows' offsets
+  // count from; a place beyond size is left alone.
+  void hold(void* record, size_t size) const;
+  // The number of places held (for the tests).
+  size_t placeCount() const { return m_places.size(); }
+
+ private:
+  enum class Kind : uint8_t { kFloat, kLevel };
+  struct Entry {
+    const qelParamRow* row;
+    qelControlRange range;
+    qelControlRange stored;  // in the record's form
+    bool described;          // a range is known
+    bool storedKnown;        // the record's form has a range (a plain, scaled or complement float)
+  };
+  struct Place {
+    int32_t offset;
+    Kind kind;
+    qelControlRange range;
+  };
+  const Entry& entryOf(int32_t code) const;
+  void addPlace(int32_t offset, Kind kind, qelControlRange range);
+
+  std::span<const qelParamRow> m_rows;
+  std::string m_owner;
+  std::vector<Entry> m_entries;
+  std::vector<Place> m_places;
+};
+
+// The prepared set of a registered table (rows and owner as registered), or null. Thread-safe.
+const qelPreparedParams* qelRegisteredParamsOf(std::span<const qelParamRow> rows, const char* owner);
+// Prepares the set of a table its registration hands over (the rows are constants that
+// outlive the process); a later call for the same table and owner keeps the first set.
+void qelPrepareParams(std::span<const qelParamRow> rows, const char* owner);

@@ -1,0 +1,215 @@
+// The model frame's held view of its record: what processing reads is every described field
+// held to its control's range, while the record keeps, and gives back, what was stored.
+
+#include "engine/qelParamCodes.h"
+#include "framework/qelNumeric.h"
+#include "modules/qelcModelFrame.h"
+#include "support/qelTestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace {
+
+namespace pc = qelParamCode;
+
+struct HoldRecord {
+  float mix;           // 0..100 as it comes
+  float levelDb;       // a level: -32..32 dB, silence kept
+  float compression;   // 0..10 kept a hundred times over
+  float feedback;      // 0..90 kept as 100 minus it
+  int32_t taps;        // an int knob of 1..4: the model's
+  float gain[2];       // one place per channel, 0..10
+  float eqGain;        // a knob of -12..12 a Tweak editor sets over -32..32
+  int32_t bypass;      // a switch word: the model's
+  float unheld;        // no row describes it
+};
+
+constexpr qelParamRow kHoldRows[] = {
+    qelFloatRow(pc::kMix, offsetof(HoldRecord, mix), kQelNoAction).ownRange(0.0f, 100.0f, "a test's"),
+    qelFloatRow(pc::kOutputLevel, offsetof(HoldRecord, levelDb), kQelNoAction),
+    qelFloatRow(pc::kCompression, offsetof(HoldRecord, compression), kQelNoAction, qelParamStore::kScaled, 100.0f)
+        .ownRange(0.0f, 10.0f, "a test's"),
+    qelFloatRow(pc::kFeedback, offsetof(HoldRecord, feedback), 1, qelParamStore::kHundredMinus)
+        .ownRange(0.0f, 90.0f, "a test's"),
+    qelParamRow{pc::kDelayMs, false, {offsetof(HoldRecord, taps), offsetof(HoldRecord, taps)}, 1.0f, kQelNoAction,
+                qelParamStore::kInt}
+        .ownRange(1.0f, 4.0f, "a test's"),
+    qelParamRow{pc::kGain1, false, {offsetof(HoldRecord, gain), offsetof(HoldRecord, gain) + 4}, 1.0f, 2}
+        .ownRange(0.0f, 10.0f, "a test's"),
+    qelFloatRow(pc::kEqGain[0], offsetof(HoldRecord, eqGain), kQelNoAction)
+        .ownRange(-12.0f, 12.0f, "a test's")
+        .editorSets(-32.0f, 32.0f),
+    qelSwitchRow(pc::kFeature1, offsetof(HoldRecord, bypass), kQelNoAction),
+};
+
+struct HoldTraits {
+  using State = HoldRecord;
+  static constexpr const char* kTypeName = "hold_fake";
+  static constexpr int32_t kCategory = 6;
+  static constexpr int32_t kRegistryCategory = 6;
+  static constexpr const char* kDefaultCabinet = "";
+  static constexpr int32_t kChannels = 2;
+  static constexpr bool kGuardedRecord = true;
+  static const std::span<const qelParamRow> kParamRows;
+};
+const std::span<const qelParamRow> HoldTraits::kParamRows = kHoldRows;
+
+// Records what its actions and its prepare step read; its prepare re-applies the feedback
+// through the public setter, as several models do.
+template <typename T, int P>
+class HoldProbe : public qelcModelFrame<T, P, HoldTraits> {
+  using Frame = qelcModelFrame<T, P, HoldTraits>;
+
+ public:
+  using Frame::Frame;
+  HoldRecord& view() { return this->m_state; }
+  int channel = 0;
+  std::vector<float> actionValues;
+  float preparedFeedback = -1.0f;
+
+ protected:
+  void writeDefaults() override {
+    this->m_state = HoldRecord{};
+    this->m_state.taps = 1;
+  }
+  void processBlock(typename Frame::Block, int32_t, int32_t) override {}
+  int paramChannel() const override { return channel; }
+  void paramStored(const qelParamRow&, float value, int32_t, bool) override { actionValues.push_back(value); }
+  void OnPrepare() override {
+    preparedFeedback = this->m_state.feedback;
+    this->setFloat(pc::kFeedback, 100.0f - this->m_state.feedback);
+  }
+};
+
+std::vector<uint8_t> bytesOf(const HoldRecord& r) {
+  const auto* b = reinterpret_cast<const uint8_t*>(&r);
+  return {b, b + sizeof r};
+}
+
+struct HeldField {
+  const char* what;
+  size_t offset;
+  float stored;
+  float held;  // as the view keeps it, in the record's form
+};
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+const HeldField kFields[] = {
+    {"a mix far above", offsetof(HoldRecord, mix), 1e9f, 100.0f},
+    {"a mix far below", offsetof(HoldRecord, mix), -1e30f, 0.0f},
+    {"a mix inside", offsetof(HoldRecord, mix), 37.25f, 37.25f},
+    {"a mix that is no number", offsetof(HoldRecord, mix), kNaN, 0.5f},
+    {"a level above the stock range", offsetof(HoldRecord, levelDb), 1e9f, 32.0f},
+    {"a level at silence", offsetof(HoldRecord, levelDb), QEL_DB_SILENCE, QEL_DB_SILENCE},
+    {"a scaled knob above, in the record's form", offsetof(HoldRecord, compression), 5000.0f, 1000.0f},
+    {"a scaled knob inside", offsetof(HoldRecord, compression), 250.0f, 250.0f},
+    {"a complement below its form", offsetof(HoldRecord, feedback), -3.0f, 10.0f},
+    {"a complement above its form", offsetof(HoldRecord, feedback), 1e30f, 100.0f},
+    {"the first channel's place", offsetof(HoldRecord, gain), 11.0f, 10.0f},
+    {"the second channel's place", offsetof(HoldRecord, gain) + 4, -1e9f, 0.0f},
+    {"an editor's gain beyond the knob", offsetof(HoldRecord, eqGain), 20.0f, 20.0f},
+    {"an editor's gain beyond the editor", offsetof(HoldRecord, eqGain), -1e9f, -32.0f},
+    {"a field no row describes", offsetof(HoldRecord, unheld), 1e9f, 1e9f},
+};
+
+float floatAt(const void* record, size_t offset) {
+  float v;
+  std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, 4);
+  return v;
+}
+
+}  // namespace
+
+// Every described field enters the view held, in both engines; the record gives back the
+// stored bytes, each field as it was stored.
+TEST(ModelFrame, AStoredRecordIsHeldInTheViewAndKeptAsStored) {
+  qelTestEngine engine;
+  HoldProbe<float, 0> f(engine);
+  HoldProbe<double, 1> d(engine);
+  for (const HeldField& c : kFields) {
+    HoldRecord stored{};
+    stored.taps = 2;
+    std::memcpy(reinterpret_cast<uint8_t*>(&stored) + c.offset, &c.stored, 4);
+    const std::vector<uint8_t> bytes = bytesOf(stored);
+    f.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+    d.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(f.OnGetPreset(), bytes) << c.what;
+    EXPECT_EQ(d.OnGetPreset(), bytes) << c.what;
+    for (const void* view : {static_cast<const void*>(&f.view()), static_cast<const void*>(&d.view())}) {
+      const float v = floatAt(view, c.offset);
+      EXPECT_EQ(std::memcmp(&v, &c.held, 4), 0) << c.what << ": held " << v << ", expected " << c.held;
+    }
+  }
+}
+
+// An int word and a switch word are the model's; a get reads the stored value back, not
+// the held one.
+TEST(ModelFrame, IntAndSwitchWordsAreTheModelsAndAGetReadsWhatWasStored) {
+  qelTestEngine engine;
+  HoldProbe<float, 0> m(engine);
+  HoldRecord stored{};
+  stored.taps = 9;
+  stored.bypass = 12345;
+  stored.mix = 1e9f;
+  const std::vector<uint8_t> bytes = bytesOf(stored);
+  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(m.view().taps, 9);
+  EXPECT_EQ(m.view().bypass, 12345);
+  float value = 0.0f;
+  int32_t steps = 0;
+  bool on = false;
+  EXPECT_EQ(m.OnGetValue(pc::kMix, &value, &steps, &on), 1);
+  EXPECT_EQ(value, 1e9f);
+  EXPECT_EQ(m.OnGetValue(pc::kDelayMs, &value, &steps, &on), 1);
+  EXPECT_EQ(steps, 9);
+  stored.taps = -7;
+  const std::vector<uint8_t> low = bytesOf(stored);
+  m.OnSetPreset(low.data(), static_cast<int32_t>(low.size()));
+  EXPECT_EQ(m.view().taps, -7);
+}
+
+// A set beyond the range stores what it was given, and the row's action takes the held
+// value; within the range the action takes the value as it came. The channel's place is
+// the one the model names.
+TEST(ModelFrame, ASetStoresItsValueAndItsActionTakesTheHeldValue) {
+  qelTestEngine engine;
+  HoldProbe<float, 0> m(engine);
+  m.OnSetPreset(nullptr, 0);
+  m.channel = 1;
+  EXPECT_EQ(m.OnSetValue(pc::kGain1, 25.0f, 0, false), 1);
+  EXPECT_EQ(m.OnSetValue(pc::kGain1, 7.5f, 0, false), 1);
+  EXPECT_EQ(m.actionValues, (std::vector<float>{10.0f, 7.5f}));
+  EXPECT_EQ(m.view().gain[1], 7.5f);
+  EXPECT_EQ(m.OnSetValue(pc::kGain1, -3.0f, 0, false), 1);
+  EXPECT_EQ(m.view().gain[1], 0.0f);
+  float value = 1.0f;
+  EXPECT_EQ(m.OnGetValue(pc::kGain1, &value, nullptr, nullptr), 1);
+  EXPECT_EQ(value, -3.0f) << "the record keeps what was set";
+  EXPECT_EQ(m.view().gain[0], 0.0f) << "the other channel's place is untouched";
+}
+
+// The prepare step reads the view and its own re-applying set leaves the stored record
+// alone; what an editor writes into the view before the prepare reaches the stored record.
+TEST(ModelFrame, ThePrepareStepReadsTheViewAndKeepsTheStoredRecord) {
+  qelTestEngine engine;
+  HoldProbe<float, 0> m(engine);
+  HoldRecord stored{};
+  stored.taps = 2;
+  stored.feedback = -50.0f;  // a feedback of 150, beyond the knob's 90
+  const std::vector<uint8_t> bytes = bytesOf(stored);
+  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  m.prepare();
+  EXPECT_EQ(m.preparedFeedback, 10.0f);
+  EXPECT_EQ(m.OnGetPreset(), bytes);
+  m.unprepare();
+  m.view().mix = 42.0f;  // as a Tweak editor writes its record
+  m.prepare();
+  stored.mix = 42.0f;
+  EXPECT_EQ(m.OnGetPreset(), bytesOf(stored));
+}
