@@ -53,7 +53,7 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, qel
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    reason = "It is not a regular file.";
+    reason = "It is " + qelRegularFile::notAFileWords() + ".";
     return false;
   }
   if (st.st_size == 0) {
@@ -71,7 +71,7 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, qel
   f = qelRegularFile::openStream(path, &why);
   if (!f) {
     // Replaced by something that is no file since it was looked at.
-    reason = qelRegularFile::isNoFile(why) ? "It is not a regular file." : std::strerror(errno);
+    reason = qelRegularFile::isNoFile(why) ? "It is " + qelRegularFile::notAFileWords() + "." : std::strerror(errno);
     return false;
   }
   size = static_cast<int64_t>(st.st_size);
