@@ -181,7 +181,7 @@ class QuittingApp : public MyApp {
       for (const char* type : kColumnModules) engine->insertModuleLast(engine->findCoreIndex(type));
     }
     presenter = std::make_unique<qelTestMessagePresenter>();
-    presenter->answers.push_back(wxCANCEL);
+    presenter->answers.push_back(kQelAnswerCancel);
     m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { watch(); });
     m_watch.Start(50);
     return true;
