@@ -178,7 +178,7 @@ QEL_MENU_HELP_X=62
 QEL_MIDI_MAP_TITLE='^MIDI map$'
 # The options dialog's "Load default cabinet" check box.
 QEL_OPTIONS_CABINET_X=255
-QEL_OPTIONS_CABINET_Y=146
+QEL_OPTIONS_CABINET_Y=158
 # A module panel's face keys, from the panel's top-left corner: a grid of 18 pixels,
 # column 0 the bypass lamp (row 0) and the mono/stereo key (row 2), column 1 the keys
 # that move the module up (row 1) and down (row 2).

@@ -1,6 +1,7 @@
 #include "convolver/qelImpulseFormat.h"
 
 #include "framework/qelFile.h"
+#include "framework/qelRegularFile.h"
 #include "framework/qelmmFileHandling.h"
 
 #include <sys/stat.h>
@@ -33,9 +34,8 @@ std::string qelImpulseFormat::fileFirst(qelmmFileHandling& file, const std::stri
 std::string qelImpulseFormat::foundAt(const std::string& path) {
   struct stat st {};
   if (path.empty() || stat(path.c_str(), &st) != 0) return {};
-  if (S_ISFIFO(st.st_mode)) return "It is a named pipe (FIFO), not a file.";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "It is a device, not a file.";
-  if (S_ISSOCK(st.st_mode)) return "It is a socket, not a file.";
+  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode))
+    return "It is " + qelRegularFile::notAFileWords() + ".";
   return {};
 }
 

@@ -23,8 +23,9 @@ class qelImpulseFormat {
   // line + "\n" + foundIn(file) + "\n" + supported(): line, the line that names the file
   // (namingLine), then the cause; line alone when nothing was found.
   static std::string fileFirst(qelmmFileHandling& file, const std::string& line);
-  // What path is when it exists but is neither a regular file nor a directory ("It is a
-  // named pipe (FIFO), not a file."); empty otherwise. Never opens it: a FIFO would block.
+  // What path is when it exists but is neither a regular file nor a directory, in the
+  // opener's words ("It is not a regular file (a named pipe, a device or a socket)."); empty
+  // otherwise. Never opens it: a FIFO would block.
   static std::string foundAt(const std::string& path);
   // The text for a path that is not opened because it is no regular file: the line that
   // names it, then what it was found to be; else the open-error text

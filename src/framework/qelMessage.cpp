@@ -16,6 +16,8 @@ static_assert(kQelBoxOk == wxOK && kQelBoxOkWarning == (wxOK | wxICON_WARNING) &
 static_assert(kQelBoxYesNo == wxYES_NO && kQelBoxYesNoWarning == (wxYES_NO | wxICON_WARNING) &&
               kQelBoxYesNoCancelWarning == (wxYES_NO | wxCANCEL | wxICON_WARNING));
 static_assert(kQelAnswerYes == wxYES && kQelAnswerOk == wxOK && kQelAnswerNo == wxNO && kQelAnswerCancel == wxCANCEL);
+// Both keys' bits, which no pressed key gives.
+static_assert(kQelAnswerNotShown == (wxYES | wxNO));
 
 namespace {
 
@@ -83,7 +85,7 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
   va_end(args);
   if (n < 0) {
     QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format ? format : "(null)");
-    return kQelBoxYesNo;
+    return kQelAnswerNotShown;
   }
   style = qelMessageIconed(style);
   QEL_LOG(QEL_LOG_STATUS, "\"%s\"", text);
@@ -98,11 +100,11 @@ int32_t qelMessage(int32_t style, const char* format, ...) {
   int32_t result = 0;
   if (!showCounted(presenter, text, caption, style, result)) {
     QEL_LOG(QEL_LOG_ERROR, "Exception! Format specifier was: %s", format);
-    return kQelBoxYesNo;
+    return kQelAnswerNotShown;
   }
   // A held box only informs: the caller goes on as after OK, and the click is logged
   // when the box is really answered.
-  if (result == qelMessagePresenter::kHeld) return wxOK;
+  if (result == qelMessagePresenter::kHeld) return kQelAnswerOk;
   return logAnswer(result);
 }
 

@@ -3,8 +3,8 @@
 // Modal message box that logs the user's answer. Every box of the program is shown with
 // one of the styles named below and answers with one of the answers named below; no other
 // file spells a style or an answer as a number or as the toolkit's flags (a scan of the
-// sources fails on one). Returns the answer, 0 when there was none, kQelBoxYesNo when the
-// text could not be formatted or the box could not be shown.
+// sources fails on one). Returns the answer, 0 when there was none, kQelAnswerNotShown when
+// the text could not be formatted or the box could not be shown.
 
 #include "framework/qelMessagePresenter.h"
 
@@ -42,6 +42,9 @@ constexpr int32_t kQelAnswerYes = 0x2;
 constexpr int32_t kQelAnswerOk = 0x4;
 constexpr int32_t kQelAnswerNo = 0x8;
 constexpr int32_t kQelAnswerCancel = 0x10;
+// The answer of a box that could not be shown: no key was pressed. It is neither Yes nor
+// OK, so a caller that acts on one of them takes it as a refusal.
+constexpr int32_t kQelAnswerNotShown = 0xA;
 
 // True for a box that asks: it has Yes or No, or OK beside Cancel.
 bool qelMessageAsks(int32_t style);

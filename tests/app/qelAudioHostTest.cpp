@@ -181,7 +181,7 @@ TEST_P(LostStream, IsClosedAndReportedOnceThenRetriedOrChosenAgain) {
   EXPECT_TRUE(host.checkStream());
   ASSERT_EQ(presenter.shown.size(), 1u);
   EXPECT_NE(presenter.shown[0].text.find("audio device was lost"), std::string::npos);
-  EXPECT_EQ(presenter.shown[0].style, wxYES_NO | wxCANCEL | wxICON_WARNING);
+  EXPECT_EQ(presenter.shown[0].style, kQelBoxYesNoCancelWarning);
   EXPECT_TRUE(lostBeforeAsking);  // the frame clears the load from its title first
   EXPECT_EQ(streams.stops, 1);
   EXPECT_EQ(streams.closes, 1);
@@ -196,15 +196,15 @@ TEST_P(LostStream, IsClosedAndReportedOnceThenRetriedOrChosenAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LostStream,
-                         ::testing::Values(LossRow{"YesRetriesTheSameDevices", wxYES, 2, 0},
-                                           LossRow{"NoOpensTheDeviceDialog", wxNO, 1, 1},
-                                           LossRow{"CancelStaysSilent", wxCANCEL, 1, 0}),
+                         ::testing::Values(LossRow{"YesRetriesTheSameDevices", kQelAnswerYes, 2, 0},
+                                           LossRow{"NoOpensTheDeviceDialog", kQelAnswerNo, 1, 1},
+                                           LossRow{"CancelStaysSilent", kQelAnswerCancel, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioHostFixture, ARetryThatCannotOpenOffersTheDeviceDialog) {
   startStream();
   streams.dead.insert(host.stream());
-  presenter.answers.push_back(wxYES);
+  presenter.answers.push_back(kQelAnswerYes);
   prefs.setPath("");
   host.block().deviceIn = -1;  // the devices are no longer there to open
   EXPECT_TRUE(host.checkStream());
@@ -595,8 +595,8 @@ INSTANTIATE_TEST_SUITE_P(StopResults, LateStop,
 // client of the dead server, so a retry says so plainly and offers a new start instead
 // of the library's "Insufficient memory"; once the stream has let go, a retry reopens.
 TEST_F(AudioHostFixture, ARetryUnderAStreamThatHoldsTheLibraryOffersARestart) {
-  for (int32_t restartAnswer : {wxYES, wxNO}) {
-    SCOPED_TRACE(restartAnswer == wxYES ? "restart" : "stay");
+  for (int32_t restartAnswer : {kQelAnswerYes, kQelAnswerNo}) {
+    SCOPED_TRACE(restartAnswer == kQelAnswerYes ? "restart" : "stay");
     int restarts = 0;
     host.setHooks({nullptr, nullptr, [this] { ++dialogs; }, nullptr, [&] { ++restarts; }});
     if (!host.isPrepared()) startStream();
@@ -606,13 +606,13 @@ TEST_F(AudioHostFixture, ARetryUnderAStreamThatHoldsTheLibraryOffersARestart) {
     streams.refuseOpen = true;
     streams.dead.insert(host.stream());
     presenter.shown.clear();
-    presenter.answers = {wxYES, restartAnswer};
+    presenter.answers = {kQelAnswerYes, restartAnswer};
     EXPECT_TRUE(host.checkStream());
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_NE(presenter.shown[1].text.find("cannot be reopened while the program runs"), std::string::npos);
     EXPECT_EQ(presenter.shown[1].text.find("Insufficient memory"), std::string::npos);
-    EXPECT_EQ(presenter.shown[1].style, wxYES_NO | wxICON_WARNING);
-    EXPECT_EQ(restarts, restartAnswer == wxYES ? 1 : 0);
+    EXPECT_EQ(presenter.shown[1].style, kQelBoxYesNoWarning);
+    EXPECT_EQ(restarts, restartAnswer == kQelAnswerYes ? 1 : 0);
     EXPECT_EQ(dialogs, 0);  // the device dialog would fail the same way
     EXPECT_EQ(host.stream(), nullptr);
 
@@ -647,7 +647,7 @@ TEST_F(AudioHostFixture, AudioCountsAsFailedOnlyAfterAStreamDidNotRunOrWasLost) 
   ASSERT_TRUE(host.startAudio());
   EXPECT_FALSE(host.audioFailed());
   streams.dead.insert(host.stream());
-  presenter.answers = {wxCANCEL};
+  presenter.answers = {kQelAnswerCancel};
   ASSERT_TRUE(host.checkStream());
   EXPECT_TRUE(host.audioFailed());
 }
@@ -684,7 +684,7 @@ TEST_P(JackServerAway, TheRetryWaitsForTheServerAndNeverRestarts) {
   for (const auto& box : presenter.shown) {
     if (box.text.find("JACK server does not answer yet") == std::string::npos) continue;
     ++noServer;
-    EXPECT_EQ(box.style, wxYES_NO | wxCANCEL | wxICON_WARNING);
+    EXPECT_EQ(box.style, kQelBoxYesNoCancelWarning);
     EXPECT_NE(box.text.find("Yes: try the same devices again."), std::string::npos);
   }
   EXPECT_EQ(noServer, row.noServerBoxes);
@@ -696,19 +696,19 @@ TEST_P(JackServerAway, TheRetryWaitsForTheServerAndNeverRestarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, JackServerAway,
-    ::testing::Values(NoServerRow{"CancelStaysWithoutAudio", {wxYES, wxCANCEL}, {}, 1, 1, 0},
-                      NoServerRow{"NoChoosesOtherDevices", {wxYES, wxNO}, {}, 1, 1, 1},
-                      NoServerRow{"YesAsksAgainWhileTheServerIsAway", {wxYES, wxYES, wxYES, wxCANCEL}, {}, 3, 3, 0},
+    ::testing::Values(NoServerRow{"CancelStaysWithoutAudio", {kQelAnswerYes, kQelAnswerCancel}, {}, 1, 1, 0},
+                      NoServerRow{"NoChoosesOtherDevices", {kQelAnswerYes, kQelAnswerNo}, {}, 1, 1, 1},
+                      NoServerRow{"YesAsksAgainWhileTheServerIsAway", {kQelAnswerYes, kQelAnswerYes, kQelAnswerYes, kQelAnswerCancel}, {}, 3, 3, 0},
                       // The audio library of the tests offers no JACK: the retry reports that
                       // and opens the device dialog.
-                      NoServerRow{"TheRetryGoesOnOnceTheServerAnswers", {wxYES, wxYES}, {false, true}, 2, 1, 1},
-                      NoServerRow{"CancelAtTheLostBoxAsksNoServer", {wxCANCEL}, {}, 0, 0, 0}),
+                      NoServerRow{"TheRetryGoesOnOnceTheServerAnswers", {kQelAnswerYes, kQelAnswerYes}, {false, true}, 2, 1, 1},
+                      NoServerRow{"CancelAtTheLostBoxAsksNoServer", {kQelAnswerCancel}, {}, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioHostFixture, AnAlsaDeviceIsRetriedWithoutAskingForAServer) {
   startStream();
   streams.dead.insert(host.stream());
-  presenter.answers = {wxYES};
+  presenter.answers = {kQelAnswerYes};
   EXPECT_TRUE(host.checkStream());
   EXPECT_EQ(probes, 0);
   EXPECT_EQ(streams.opened, 2);

@@ -3,7 +3,7 @@
 // beside the other keys and no narrower than its label. Read from what the shown box
 // really lays out (its children's rectangles once the display has shown and sized it),
 // for every style the program names, with a short text, the chain header's note about an
-// empty name and a long text of several lines.
+// empty name and a long text of several lines; the icon stands clear of the key strip.
 
 #include "qelBoxTestKit.h"
 #include "gui/framework/modal/qelMessageComposer.h"
@@ -40,6 +40,7 @@ struct Shown {
   wxRect client;
   wxRect keyStrip;
   std::vector<wxRect> texts;
+  std::vector<wxRect> icons;
   std::vector<wxRect> keys;
   std::vector<int> labelWidths;
 };
@@ -78,6 +79,7 @@ Shown showSkinned(qelFakeMainGUI* gui, int32_t style, const char* text) {
     shown.client = wxRect(d.GetClientSize());
     shown.keyStrip = qelMessageComposer::keyStrip(shown.client.width, shown.client.height);
     shown.texts.push_back(d.textArea());
+    if (!d.iconArea().IsEmpty()) shown.icons.push_back(d.iconArea());
     for (qelStaticText* label : d.buttonLabels()) {
       shown.keys.push_back(inBox(d, *label));
       shown.labelWidths.push_back(label->m_iTextWidth);
@@ -108,7 +110,10 @@ Shown showPlain(qelFakeMainGUI*, int32_t style, const char* text) {
       shown.texts.push_back(inBox(d, *t));
       top = std::max(top, shown.texts.back().GetBottom() + 1);
     }
-    for (wxStaticBitmap* icon : icons) top = std::max(top, inBox(d, *icon).GetBottom() + 1);
+    for (wxStaticBitmap* icon : icons) {
+      shown.icons.push_back(inBox(d, *icon));
+      top = std::max(top, shown.icons.back().GetBottom() + 1);
+    }
     shown.keyStrip = wxRect(0, top, shown.client.width, shown.client.height - top);
     for (wxButton* b : buttons) {
       shown.keys.push_back(inBox(d, *b));
@@ -120,10 +125,16 @@ Shown showPlain(qelFakeMainGUI*, int32_t style, const char* text) {
 }
 
 // Every key inside the strip and the box, clear of the text and of the other keys, and as
-// wide as its label.
+// wide as its label; the icon inside the box and clear of the strip, however short the text.
 void expectWhole(const Shown& box) {
   EXPECT_EQ(static_cast<int>(box.keys.size()), box.expectedKeys) << "keys";
   EXPECT_FALSE(box.texts.empty()) << "the box shows its text";
+  EXPECT_EQ(box.icons.size(), 1u) << "the box shows its icon";
+  for (const wxRect& icon : box.icons) {
+    SCOPED_TRACE("icon at " + rectText(icon));
+    EXPECT_TRUE(box.client.Contains(icon)) << "outside the box " << rectText(box.client);
+    EXPECT_FALSE(icon.Intersects(box.keyStrip)) << "over the key strip " << rectText(box.keyStrip);
+  }
   for (size_t i = 0; i < box.keys.size(); ++i) {
     const wxRect& key = box.keys[i];
     SCOPED_TRACE("key " + std::to_string(i) + " at " + rectText(key));

@@ -182,7 +182,7 @@ class QuittingApp : public qelWatchedApp {
       for (const char* type : kColumnModules) engine->insertModuleLast(engine->findCoreIndex(type));
     }
     presenter = std::make_unique<qelTestMessagePresenter>();
-    presenter->answers.push_back(wxCANCEL);
+    presenter->answers.push_back(kQelAnswerCancel);
     startWatching();
     return true;
   }

@@ -66,11 +66,11 @@ class WaitingPresenter : public qelTestMessagePresenter {
     std::ofstream(m_dir + kBoxes, std::ios::app) << text << "\n----\n";
     const bool aboutTheAudio = text.find("audio device was lost") != std::string::npos ||
                                text.find("restart the program") != std::string::npos;
-    if (!aboutTheAudio) return wxOK;  // the test's own failure, seen in the boxes
+    if (!aboutTheAudio) return kQelAnswerOk;  // the test's own failure, seen in the boxes
     touch(m_dir + kAsked);
     waitFor(m_dir + kServerBack, std::chrono::seconds(60));
     if (text.find("restart the program") != std::string::npos) touch(m_dir + kRestarting);
-    return wxYES;
+    return kQelAnswerYes;
   }
 
  private:

@@ -149,7 +149,7 @@ TEST_F(LiveChainFile, ARefusedPluginIsToldInOneBoxThatSaysWhy) {
   EXPECT_EQ(boxes.shown[0].text, "The VST plug-in crashy was not opened: it crashed before, and the chain could not "
                                  "be written first:\n" +
                                      path + "\n(Is a directory)\nso a crash now would lose the chain.");
-  EXPECT_EQ(boxes.shown[0].style, 0x204);
+  EXPECT_EQ(boxes.shown[0].style, kQelBoxOkError);
   // The exit still says in its own box that the chain was not saved.
   EXPECT_FALSE(hooks.liveChain().write());
   EXPECT_EQ(boxes.shown.size(), 2u);

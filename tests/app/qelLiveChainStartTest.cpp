@@ -196,7 +196,7 @@ TEST_F(LiveChainStart, ADamagedChainIsKeptAsideNamedInOneBoxAndNeverWrittenOver)
       text += "\n\nThe file as it was is kept as\n" + aside;
       ASSERT_EQ(boxes.shown.size(), 1u) << "the start's summary is its only box";
       EXPECT_EQ(boxes.shown[0].text, text);
-      EXPECT_EQ(boxes.shown[0].style, 0x104);
+      EXPECT_EQ(boxes.shown[0].style, kQelBoxOkWarning);
     }
     // The exit writes the chain that opened; the kept file stays as the start found it.
     ASSERT_TRUE(file.write());

@@ -96,7 +96,7 @@ TEST_F(LivePresetFixture, AnEmptyFileSaysInOneBoxThatTheFileHeldNothing) {
               "No chain was restored: the file that keeps the last chain for the next start holds nothing (0 "
               "bytes):\n" +
                   path + "\n\n" + row.opens);
-    EXPECT_EQ(presenter.shown[0].style, 0x104);
+    EXPECT_EQ(presenter.shown[0].style, kQelBoxOkWarning);
     EXPECT_EQ(log.count(QEL_LOG_WARNING, "is empty: there is no chain to restore"), 1);
     EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
   }
@@ -140,7 +140,7 @@ TEST_F(LivePresetFixture, AFullDiskKeepsTheSavedChainAndSaysSoOnce) {
   EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
   EXPECT_NE(text.find(path), std::string::npos) << text;
   EXPECT_NE(text.find("The chain saved before is kept"), std::string::npos) << text;
-  EXPECT_EQ(presenter.shown[0].style, 0x104);
+  EXPECT_EQ(presenter.shown[0].style, kQelBoxOkWarning);
   EXPECT_EQ(log.count(QEL_LOG_ERROR, "Could not save the chain"), 1);
   EXPECT_EQ(log.count(QEL_LOG_ERROR, "No space left on device"), 1);
 }

@@ -28,19 +28,19 @@ bank0=$data/banks/0.bank
 
 qel_first_start windows2
 
-# The options dialog: "Auto stretch height", the module height slider's row (its thumb
-# shows in the few rows under its label and read-out; at 8 rows the thumb's centre is at
+# The options dialog: "Auto stretch height", the module height slider's row (the middle
+# of its whole thumb, under its label and read-out; at 8 rows the thumb's centre is at
 # x 107, at 2 rows at 18), "Enable automation", "Mix down"; Done is centred at its foot.
 QEL_OPTIONS_STRETCH_X=22
 QEL_OPTIONS_STRETCH_Y=64
-QEL_OPTIONS_HEIGHT_Y=99
+QEL_OPTIONS_HEIGHT_Y=105
 QEL_OPTIONS_HEIGHT_THUMB_X=107
 QEL_OPTIONS_HEIGHT_LOW_X=18
 QEL_OPTIONS_HEIGHT_MID_X=75
 QEL_OPTIONS_AUTOMATION_X=255
-QEL_OPTIONS_AUTOMATION_Y=79
+QEL_OPTIONS_AUTOMATION_Y=85
 QEL_OPTIONS_MIXDOWN_X=55
-QEL_OPTIONS_MIXDOWN_Y=241
+QEL_OPTIONS_MIXDOWN_Y=253
 # The MIDI mapping window's Cancel key, from its bottom-right corner.
 QEL_MIDI_MAP_CANCEL_X=-164
 QEL_MIDI_MAP_CANCEL_Y=-28

@@ -1113,7 +1113,7 @@ truth_step() {
     qel_shot 4.13-truth-refused
     while qel_wait 3 qel_box_up; do for b in $(qel_boxes); do qel_answer_box "$b"; done; done
     local shown=$(($(qel_log_boxes "$data" | wc -l) - boxes_before))
-    if ((shown == 1)) && qel_log_has "$data" 'It is a named pipe \(FIFO\), not a file'; then
+    if ((shown == 1)) && qel_log_has "$data" 'It is not a regular file \(a named pipe, a device or a socket\)'; then
       pass "4.13-truth a FIFO loaded into the reverb is refused with one box that says what it is"
     else
       fail 4.13-truth "the refused FIFO gave $shown box(es): $(qel_log_boxes "$data" | tail -n "$shown" | tr '\n' '|')"

@@ -52,7 +52,7 @@ TEST_P(BuildDate, DecodesTheCompilersDateText) {
   ASSERT_EQ(presenter.shown.size(), GetParam().errorBox ? 1u : 0u);
   if (GetParam().errorBox) {
     EXPECT_EQ(presenter.shown[0].text, std::string("Could not decode __DATE__ : ") + GetParam().text);
-    EXPECT_EQ(presenter.shown[0].style, 0x204);
+    EXPECT_EQ(presenter.shown[0].style, kQelBoxOkError);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestStored.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ TEST_P(BankRecordWalk, EveryReaderTakesTheRecordsAlike) {
   }
 
   presenter.shown.clear();
-  ASSERT_EQ(m.savePresetToBank("", kBank, "n", 2, reinterpret_cast<const uint8_t*>("N"), 1), 2);
+  ASSERT_EQ(qelTestStored(m.store("", kBank, "n", 2, reinterpret_cast<const uint8_t*>("N"), 1)), 2);
   EXPECT_EQ(records(m), row.keptAfterSave);
   EXPECT_EQ(content(m, 2), "N");
   const std::string kept = m.getBankFileName(kBank) + ".unreadable";
@@ -207,7 +208,7 @@ class BankRecordStore : public BankRecordWalk {};
 TEST_F(BankRecordStore, RemovingTheFirstOfTwoRecordsOfANumberShowsTheSecond) {
   qelTestWriteFile(qelTestDataDir() + "/banks/0.bank", qelBankBytes("b", {{2, "a", "A"}, {2, "b", "B"}}));
   qelPresetManager m(0);
-  ASSERT_EQ(m.savePresetToBank("", kBank, "", 2, nullptr, 0), 2);
+  ASSERT_EQ(qelTestStored(m.store("", kBank, "", 2, nullptr, 0)), 2);
   EXPECT_EQ(records(m), "2:B");
   EXPECT_EQ(m.getPresetName(kBank, 2), "b");
   EXPECT_EQ(content(m, 2), "B");
@@ -220,7 +221,7 @@ TEST_F(BankRecordStore, RecordsAfterTheFirst128AreKeptAside) {
   const std::string bytes = qelBankBytes("b", programs);
   qelTestWriteFile(qelTestDataDir() + "/banks/0.bank", bytes);
   qelPresetManager m(0);
-  ASSERT_EQ(m.savePresetToBank("", kBank, "n", 2, reinterpret_cast<const uint8_t*>("N"), 1), 2);
+  ASSERT_EQ(qelTestStored(m.store("", kBank, "n", 2, reinterpret_cast<const uint8_t*>("N"), 1)), 2);
   const std::string kept = m.getBankFileName(kBank) + ".unreadable";
   ASSERT_EQ(presenter.shown.size(), 1u);
   EXPECT_EQ(presenter.shown[0].text,
@@ -234,8 +235,8 @@ TEST_F(BankRecordStore, DataOfNoBytesIsNotStored) {
   qelTestWriteFile(qelTestDataDir() + "/banks/0.bank", qelBankBytes("b", {{2, "a", "A"}}));
   qelPresetManager m(0);
   const uint8_t none = 0;
-  EXPECT_EQ(m.savePresetToBank("", kBank, "x", 2, &none, 0), -1);
-  EXPECT_EQ(m.savePresetToBank("", kBank, "x", -1, &none, 0), -1);
+  EXPECT_EQ(qelTestStored(m.store("", kBank, "x", 2, &none, 0)), -1);
+  EXPECT_EQ(qelTestStored(m.store("", kBank, "x", -1, &none, 0)), -1);
   EXPECT_EQ(records(m), "2:A");
 }
 

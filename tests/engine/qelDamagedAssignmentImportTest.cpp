@@ -16,8 +16,6 @@ template <typename Prec>
 using DamagedAssignmentImport = qelExchangeFixture<Prec>;
 TYPED_TEST_SUITE(DamagedAssignmentImport, qelPrecisions);
 
-// Yes/No with the question icon, No the default key: Return never stores a damaged file.
-constexpr int32_t kQuestionStyle = 0x40A | kQelMessageNoDefault;
 constexpr int32_t kAssignedKind = 0xB0;
 constexpr int32_t kAssignedNumber = 7;
 
@@ -84,11 +82,12 @@ TYPED_TEST(DamagedAssignmentImport, TheProgramImportSaysWhatIsLeftOutBeforeItRep
 
     // Yes to replacing the current program, then No once the damage is told: nothing changes.
     this->boxes.shown.clear();
-    this->boxes.answers = {kExchangeAnswerYes, kExchangeAnswerNo};
+    this->boxes.answers = {kQelAnswerYes, kQelAnswerNo};
     this->chooser.paths = {path};
     EXPECT_EQ(e.importProgram("Keloprogram"), -1);
     ASSERT_EQ(this->boxes.shown.size(), 2u);
-    EXPECT_EQ(this->boxes.shown[1].style, kQuestionStyle);
+    // Yes/No with the question icon, No the default key: Return never stores a damaged file.
+    EXPECT_EQ(this->boxes.shown[1].style, qelMessageIconed(kQelBoxYesNoKeeping));
     EXPECT_EQ(this->boxes.shown[1].text, std::string(row.said) +
                                              "\n\nReplace current preset with the rest of the program?\n"
                                              "Press No to keep the current preset.");
@@ -97,7 +96,7 @@ TYPED_TEST(DamagedAssignmentImport, TheProgramImportSaysWhatIsLeftOutBeforeItRep
 
     // Into a free place the question says what Yes does there.
     this->boxes.shown.clear();
-    this->boxes.answers = {kExchangeAnswerNo, kExchangeAnswerNo};
+    this->boxes.answers = {kQelAnswerNo, kQelAnswerNo};
     this->chooser.paths = {path};
     EXPECT_EQ(e.importProgram("Keloprogram"), -1);
     ASSERT_EQ(this->boxes.shown.size(), 2u);
@@ -109,7 +108,7 @@ TYPED_TEST(DamagedAssignmentImport, TheProgramImportSaysWhatIsLeftOutBeforeItRep
   // without the damaged assignments (the same file written whole), so the module, its
   // settings and the sound one keep theirs.
   this->boxes.shown.clear();
-  this->boxes.answers = {kExchangeAnswerYes, kExchangeAnswerYes};
+  this->boxes.answers = {kQelAnswerYes, kQelAnswerYes};
   this->chooser.paths = {this->folder + "/damaged3.Keloprogram"};
   ASSERT_EQ(e.importProgram("Keloprogram"), 0);
   EXPECT_TRUE(this->errorBoxes().empty());
@@ -124,7 +123,7 @@ TYPED_TEST(DamagedAssignmentImport, TheProgramImportSaysWhatIsLeftOutBeforeItRep
   const std::string again = this->folder + "/again.Keloprogram";
   qelExchangeWriteBytes(again, qelExchangeProgramFile(stored));
   this->boxes.shown.clear();
-  this->boxes.answers = {kExchangeAnswerYes};
+  this->boxes.answers = {kQelAnswerYes};
   this->chooser.paths = {again};
   ASSERT_EQ(e.importProgram("Keloprogram"), 0);
   EXPECT_EQ(this->boxes.shown.size(), 1u);
@@ -135,7 +134,7 @@ TYPED_TEST(DamagedAssignmentImport, AWholeFileAsksNothingMore) {
   auto& e = *this->engine;
   const std::string path = this->folder + "/whole.Keloprogram";
   qelExchangeWriteBytes(path, qelExchangeProgramFile(chunkWithDamagedAssignments(0)));
-  this->boxes.answers = {kExchangeAnswerYes};
+  this->boxes.answers = {kQelAnswerYes};
   this->chooser.paths = {path};
   ASSERT_EQ(e.importProgram("Keloprogram"), 0);
   EXPECT_EQ(this->boxes.shown.size(), 1u);  // the replace question only
@@ -151,17 +150,17 @@ TYPED_TEST(DamagedAssignmentImport, TheBankImportSaysWhatIsLeftOutBeforeItAddsTh
   const std::string said =
       "3 MIDI assignments of this file were damaged and were left out.\n\nImport the bank without them?";
 
-  this->boxes.answers = {kExchangeAnswerNo};
+  this->boxes.answers = {kQelAnswerNo};
   this->chooser.paths = {path};
   EXPECT_FALSE(e.importBank());
   ASSERT_EQ(this->boxes.shown.size(), 1u);
-  EXPECT_EQ(this->boxes.shown[0].style, kQuestionStyle);
+  EXPECT_EQ(this->boxes.shown[0].style, qelMessageIconed(kQelBoxYesNoKeeping));
   EXPECT_EQ(this->boxes.shown[0].text, said);
   EXPECT_FALSE(std::filesystem::exists(this->bankFile(1)));
   EXPECT_EQ(e.getCurrentBank(), 0);
 
   this->boxes.shown.clear();
-  this->boxes.answers = {kExchangeAnswerYes};
+  this->boxes.answers = {kQelAnswerYes};
   this->chooser.paths = {path};
   EXPECT_TRUE(e.importBank());
   ASSERT_EQ(this->boxes.shown.size(), 1u);

@@ -327,7 +327,7 @@ TYPED_TEST(DamagedBank, AFileThatCannotBeKeptIsNotRewritten) {
     } else {
       // The program import into a new place: after its question, the store's box alone.
       chooser.paths.push_back(program);
-      this->boxes.answers.push_back(kExchangeAnswerNo);
+      this->boxes.answers.push_back(kQelAnswerNo);
       EXPECT_EQ(e.importProgram("Keloprogram"), -1);
       ASSERT_FALSE(this->boxes.shown.empty());
       expected.insert(expected.begin(), this->boxes.shown.front().text);

@@ -6,6 +6,7 @@
 #include "engine/preset/qelBankRecords.h"
 #include "engine/qelFileChooser.h"
 #include "engine/qelParamCodes.h"
+#include "framework/qelMessage.h"
 #include "qelPresetTestKit.h"
 #include "support/qelTestMessagePresenter.h"
 
@@ -17,11 +18,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-inline constexpr int32_t kExchangeAnswerYes = 0x2;
-inline constexpr int32_t kExchangeAnswerNo = 0x8;
-inline constexpr int32_t kExchangeAnswerCancel = 0x10;
-inline constexpr int32_t kExchangeErrorStyle = 0x204;
 
 // Answers each file choice from a queue (cancelled when empty) and records the requests.
 class qelScriptedFileChooser : public qelFileChooser {
@@ -79,7 +75,7 @@ class qelExchangeFixture : public qelPresetEngineFixture<Prec> {
   std::vector<qelTestMessagePresenter::Box> errorBoxes() const {
     std::vector<qelTestMessagePresenter::Box> out;
     for (const auto& b : boxes.shown)
-      if (b.style == kExchangeErrorStyle) out.push_back(b);
+      if (b.style == kQelBoxOkError) out.push_back(b);
     return out;
   }
   qelScriptedFileChooser chooser;

@@ -80,7 +80,7 @@ TYPED_TEST(ExportFailure, AFailedWriteShowsOneBoxWithTheFileAndTheReason) {
       const std::string chosen = place.prepare(folder, folder + "/" + op.written);
       const std::string file = chosen.substr(0, chosen.rfind('/')) + "/" + op.written;
       this->boxes.shown.clear();
-      this->boxes.answers = {kExchangeAnswerYes};  // the Shift export asks before replacing a file
+      this->boxes.answers = {kQelAnswerYes};  // the Shift export asks before replacing a file
       this->chooser.paths = {chosen};
       qelSetShiftKeyDown(op.shift);
       EXPECT_FALSE(op.run(*this->engine));
@@ -120,11 +120,11 @@ TYPED_TEST(ExportFailure, ShiftBankExportAsksOnlyAboutTheProgramFilesItWrites) {
   const Row rows[] = {
       // mine.bank is never written, so nothing is asked about it.
       {"no program file there yet", {"mine.bank"}, {}, 0, true, false},
-      {"Yes replaces the program file", {"mine"}, {kExchangeAnswerYes}, 1, true, false},
-      {"No chooses another name", {"mine", "other"}, {kExchangeAnswerNo}, 1, false, true},
-      {"Escape chooses another name, then cancelled", {"mine"}, {kExchangeAnswerCancel}, 1, false, false},
+      {"Yes replaces the program file", {"mine"}, {kQelAnswerYes}, 1, true, false},
+      {"No chooses another name", {"mine", "other"}, {kQelAnswerNo}, 1, false, true},
+      {"Escape chooses another name, then cancelled", {"mine"}, {kQelAnswerCancel}, 1, false, false},
       // The selector lists program files: one of them chosen writes that set again.
-      {"a listed program file of the bank is its prefix", {"mine_00_Lead_Solo.Keloprogram"}, {kExchangeAnswerYes},
+      {"a listed program file of the bank is its prefix", {"mine_00_Lead_Solo.Keloprogram"}, {kQelAnswerYes},
        1, true, false},
   };
   bool first = true;
@@ -142,7 +142,7 @@ TYPED_TEST(ExportFailure, ShiftBankExportAsksOnlyAboutTheProgramFilesItWrites) {
     ASSERT_EQ(this->boxes.shown.size(), row.questions);
     if (row.questions > 0) {
       EXPECT_EQ(this->boxes.shown[0].text, "Overwrite file?\n\nmine_00_Lead_Solo.Keloprogram");
-      EXPECT_EQ(this->boxes.shown[0].style, 0x40A | kQelMessageNoDefault) << "No, which keeps the file, is the default key";
+      EXPECT_EQ(this->boxes.shown[0].style, qelMessageIconed(kQelBoxYesNoKeeping)) << "No, which keeps the file, is the default key";
     }
     EXPECT_EQ(qelExchangeFileBytes(mine).size() > 3, row.mineReplaced);
     EXPECT_EQ(std::filesystem::exists(other), row.otherWritten);

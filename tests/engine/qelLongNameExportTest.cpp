@@ -56,7 +56,7 @@ TYPED_TEST(LongNameExport, EveryProgramIsWrittenAndOneNotWrittenIsNamed) {
     ASSERT_EQ(files.size(), 3u);
     if (row.blockProgram2) std::filesystem::create_directory(files[2].name);
     this->boxes.shown.clear();
-    this->boxes.answers = {kExchangeAnswerYes};  // to replace what is there
+    this->boxes.answers = {kQelAnswerYes};  // to replace what is there
     this->chooser.paths = {this->folder + "/" + row.chosen};
     qelSetShiftKeyDown(true);
     EXPECT_EQ(e.exportBank(), row.exported);

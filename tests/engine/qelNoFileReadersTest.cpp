@@ -11,6 +11,7 @@
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestNoFile.h"
+#include "support/qelTestStored.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(NoFileReaders, ABankThatIsNoFileIsLeftOutToldOnceAndNeverWrittenOver) {
     std::filesystem::remove_all(banks);
     {
       qelPresetManager writer(0);
-      ASSERT_EQ(writer.savePresetToBank("Mine", 0, "Clean", 0, data, sizeof data), 0);
+      ASSERT_EQ(qelTestStored(writer.store("Mine", 0, "Clean", 0, data, sizeof data)), 0);
     }
     std::filesystem::create_directories(banks);
     ASSERT_TRUE(qelMakeNoFile(path, row.kind));
@@ -85,7 +86,7 @@ TEST_F(NoFileReaders, ABankThatIsNoFileIsLeftOutToldOnceAndNeverWrittenOver) {
     EXPECT_EQ(manager->notFilesText(), told);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, told);
-    EXPECT_EQ(boxes.shown[0].style, 0x104);
+    EXPECT_EQ(boxes.shown[0].style, kQelBoxOkWarning);
     const std::vector<qelNamedId> listed = manager->getCachedBankNames();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].id, 0);
@@ -95,7 +96,7 @@ TEST_F(NoFileReaders, ABankThatIsNoFileIsLeftOutToldOnceAndNeverWrittenOver) {
     std::string why;
     EXPECT_FALSE(manager->getPresetContent(3, 0, loaded, nullptr, &why));
     EXPECT_EQ(why, refusal(path, row.kind));
-    EXPECT_LT(manager->savePresetToBank("Other", 3, "Stored", 0, data, sizeof data), 0);
+    EXPECT_LT(qelTestStored(manager->store("Other", 3, "Stored", 0, data, sizeof data)), 0);
     EXPECT_NE(manager->newBank(false).index, 3);
     EXPECT_FALSE(watch.waited()) << "a bank reader waited on the pipe";
     releasePresetManager(manager);

@@ -394,12 +394,12 @@ TEST_F(OptionsStoreTest, LoggingSetUpFromOptionsAndShift) {
   }
   {  // Shift held, the user answers No.
     qelTestMessagePresenter boxes;
-    boxes.answers.push_back(0x8);
+    boxes.answers.push_back(kQelAnswerNo);
     qelSetShiftKeyDown(true);
     qelTestEngine<float, 0> engine(&host);
     qelSetShiftKeyDown(false);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].style & 0xA, 0xA);  // Yes and No
+    EXPECT_EQ(boxes.shown[0].style, qelMessageIconed(kQelBoxYesNo));
     EXPECT_EQ(boxes.shown[0].text, "Press YES to turn logging ON.\nThe following log file will be created:\n\n" +
                                        qelDataDir() + "/Session.htm");
     EXPECT_FALSE(sessionLogExists());

@@ -8,6 +8,7 @@
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestStored.h"
 
 #include <cfloat>
 #include <filesystem>
@@ -266,7 +267,7 @@ TYPED_TEST(PresetChunk, MissingKeyNamesTheKeyAndShowsAfterTheLoad) {
   const std::string& text = boxes.shown[0].text;
   EXPECT_EQ(text.rfind("This program is outdated!\nTo load this preset you need to update the program.", 0), 0u);
   EXPECT_NE(text.find("\n\nError message: Preset is using utility key 7."), std::string::npos);
-  EXPECT_EQ(boxes.shown[0].style, 0x204);
+  EXPECT_EQ(boxes.shown[0].style, kQelBoxOkError);
 }
 
 TYPED_TEST(PresetChunk, UnknownTypeRebuildsTheMapWithoutMidi) {
@@ -320,7 +321,7 @@ TYPED_TEST(PresetChunk, AMapKindStoredWithItsChannelDrivesItsKnob) {
   const std::string live = qelTestMakeTempDir("channelkind") + "/live_preset.dat";
   qelTestWriteFile(live, std::string(b.bytes.begin(), b.bytes.end()));
   qelPresetManager& store = *e.getPresetManager();
-  const int32_t program = store.savePresetToBank("Stored", 0, "Channel 2", -1, b.bytes.data(), size);
+  const int32_t program = qelTestStored(store.store("Stored", 0, "Channel 2", -1, b.bytes.data(), size));
   ASSERT_GE(program, 0);
   struct Road {
     const char* name;

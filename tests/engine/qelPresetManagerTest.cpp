@@ -7,6 +7,7 @@
 #include "support/qelTestFiles.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestUnwritableFolder.h"
+#include "support/qelTestStored.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(PresetManager, FreshDataDirectoryFirstSaveCreatesTheBank) {
   std::filesystem::remove_all(banks);
   qelPresetManager m(0);
   EXPECT_EQ(m.getFirstAvailableBankID(), -1);
-  EXPECT_EQ(m.savePresetToBank("", 0, "Clean", -1, reinterpret_cast<const uint8_t*>("TQ2a"), 4), 0);
+  EXPECT_EQ(qelTestStored(m.store("", 0, "Clean", -1, reinterpret_cast<const uint8_t*>("TQ2a"), 4)), 0);
   EXPECT_TRUE(m.checkBankID(0));
   EXPECT_EQ(m.getCachedBankNames().front().name, "Empty bank");
   EXPECT_EQ(m.getPresetName(0, 0), "Clean");
@@ -62,7 +63,7 @@ TEST_F(PresetManager, FreshDataDirectoryFirstSaveCreatesTheBank) {
 TEST_F(PresetManager, SaveTakesTheFirstFreeIndexAndKeepsOrder) {
   writeBank(0, qelBankBytes("Mine", {{0, "a", "A"}, {1, "b", "B"}, {3, "d", "D"}}));
   qelPresetManager m(0);
-  EXPECT_EQ(m.savePresetToBank("", 0, "c", -1, reinterpret_cast<const uint8_t*>("CC"), 2), 2);
+  EXPECT_EQ(qelTestStored(m.store("", 0, "c", -1, reinterpret_cast<const uint8_t*>("CC"), 2)), 2);
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(content(m, 0, 2), "CC");
   EXPECT_EQ(m.getCachedBankNames().front().name, "Mine");
@@ -75,23 +76,23 @@ TEST_F(PresetManager, FullBankRefusesAndStaysAsItWas) {
   writeBank(0, qelBankBytes("Full", all));
   const std::string before = qelTestReadFile(banks + "/0.bank");
   qelPresetManager m(0);
-  EXPECT_EQ(m.savePresetToBank("", 0, "q", -1, reinterpret_cast<const uint8_t*>("y"), 1), -1);
+  EXPECT_EQ(qelTestStored(m.store("", 0, "q", -1, reinterpret_cast<const uint8_t*>("y"), 1)), -1);
   EXPECT_EQ(qelTestReadFile(banks + "/0.bank"), before);
 }
 
 TEST_F(PresetManager, ReplaceRemoveAndRename) {
   writeBank(0, qelBankBytes("Old", {{0, "a", "A"}, {1, "b", "B"}}));
   qelPresetManager m(0);
-  EXPECT_EQ(m.savePresetToBank("New", 0, "bee", 1, reinterpret_cast<const uint8_t*>("BBB"), 3), 1);
+  EXPECT_EQ(qelTestStored(m.store("New", 0, "bee", 1, reinterpret_cast<const uint8_t*>("BBB"), 3)), 1);
   EXPECT_EQ(m.getPresetName(0, 1), "bee");
   EXPECT_EQ(content(m, 0, 1), "BBB");
   EXPECT_EQ(content(m, 0, 0), "A");
   EXPECT_EQ(m.getCachedBankNames().front().name, "New");
-  EXPECT_EQ(m.savePresetToBank("", 0, "", 0, nullptr, 0), 0);  // removes program 0
+  EXPECT_EQ(qelTestStored(m.store("", 0, "", 0, nullptr, 0)), 0);  // removes program 0
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1}));
   EXPECT_EQ(m.getCachedBankNames().front().name, "New");
   EXPECT_EQ(m.getPresetName(0, 0), "<EMPTY>");
-  EXPECT_EQ(m.savePresetToBank("", 0, std::string(200, 'n'), 5, reinterpret_cast<const uint8_t*>("z"), 1), 5);
+  EXPECT_EQ(qelTestStored(m.store("", 0, std::string(200, 'n'), 5, reinterpret_cast<const uint8_t*>("z"), 1)), 5);
   EXPECT_EQ(m.getPresetName(0, 5), std::string(127, 'n'));
 }
 
@@ -160,7 +161,7 @@ TEST_F(PresetManager, NeighboursOfIndicesOutsideTheBank) {
 TEST_F(PresetManager, FactoryBanksAreReadOnly) {
   writeBank(2, qelBankBytes("factory", {{0, "a", "A"}}));
   qelPresetManager m(5);
-  EXPECT_EQ(m.savePresetToBank("", 2, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
+  EXPECT_EQ(qelTestStored(m.store("", 2, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1)), -1);
   const qelStoreResult deleted = m.deleteBank(2);
   EXPECT_EQ(deleted.index, -1);
   EXPECT_EQ(deleted.failure, qelStoreResult::Failure::FactoryBank);
@@ -236,7 +237,7 @@ TEST_F(PresetManager, CutRecordIsDroppedAtTheNextSave) {
   qelPresetManager m(0);
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1, 2}));  // listed, though it cannot be loaded
   EXPECT_EQ(content(m, 0, 2), "<none>");
-  EXPECT_EQ(m.savePresetToBank("", 0, "c", 3, reinterpret_cast<const uint8_t*>("C"), 1), 3);
+  EXPECT_EQ(qelTestStored(m.store("", 0, "c", 3, reinterpret_cast<const uint8_t*>("C"), 1)), 3);
   EXPECT_EQ(indices(m, 0), (std::vector<int32_t>{1, 3}));
 }
 
@@ -393,7 +394,7 @@ TEST_F(PresetManager, NoDataDirectoryMeansNoBankFiles) {
   qelResetAppPaths();
   qelPresetManager m(0);
   EXPECT_EQ(m.getBankFileName(0), "");
-  EXPECT_EQ(m.savePresetToBank("", 0, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1), -1);
+  EXPECT_EQ(qelTestStored(m.store("", 0, "x", 0, reinterpret_cast<const uint8_t*>("x"), 1)), -1);
   EXPECT_EQ(m.newBank().index, -1);
 }
 

@@ -6,6 +6,7 @@
 #include "support/qelTestLogRecorder.h"
 #include "support/qelLockProbePresenter.h"
 #include "support/qelTestMessagePresenter.h"
+#include "support/qelTestStored.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -361,8 +362,9 @@ TYPED_TEST(ProgramBank, MessagesOfALoadShowAfterTheLockAndDropProgramChanges) {
   qelRSA rsa;
   rsa.setPrivateKey(keys.findPrivateKey(1));
   b.addRawModule("test_gain", 200, rsa.encipherBlocks(plain.data(), 200));
-  ASSERT_TRUE(e.getPresetManager()->savePresetToBank("", 0, "Newer", 0, b.bytes.data(),
-                                                     static_cast<int32_t>(b.bytes.size())) == 0);
+  ASSERT_EQ(qelTestStored(e.getPresetManager()->store("", 0, "Newer", 0, b.bytes.data(),
+                                                     static_cast<int32_t>(b.bytes.size()))),
+            0);
   ASSERT_TRUE(e.setBank(0));
 
   class Probe : public qelTestMessagePresenter {

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int32_t kAnswerYes = kExchangeAnswerYes;
-constexpr int32_t kAnswerNo = kExchangeAnswerNo;
-
 template <typename Prec>
 using ProgramExchange = qelExchangeFixture<Prec>;
 TYPED_TEST_SUITE(ProgramExchange, qelPrecisions);
@@ -52,7 +49,7 @@ TYPED_TEST(ProgramExchange, ImportRoundTripIntoANewPositionOrOverTheCurrent) {
   const std::string file = this->folder + "/p.Keloprogram";
   this->chooser.paths = {file, file, file};
   ASSERT_TRUE(e.exportProgram("Keloprogram"));
-  this->boxes.answers = {kAnswerNo, kAnswerYes};
+  this->boxes.answers = {kQelAnswerNo, kQelAnswerYes};
   EXPECT_EQ(e.importProgram("Keloprogram"), 1);
   EXPECT_EQ(this->chooser.requests[1], "open Keloprogram Importing program as a new program of bank 0...");
   EXPECT_EQ(e.getProgramName(1), "Lead/Solo");

@@ -11,6 +11,8 @@
 #include <random>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr size_t kHead = sizeof(qelProgramFileHead);
@@ -122,6 +124,8 @@ const DamagedFile kDamagedPrograms[] = {
      "Error message: Preset is using utility key 7."},
     {"Folder", [](const std::string& path, const auto&) { std::filesystem::create_directory(path); },
      "It is a folder, not a file."},
+    {"Pipe", [](const std::string& path, const auto&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     "It is not a regular file (a named pipe, a device or a socket)."},
     {"LargerThanAnyProgram",
      [](const std::string& path, const auto& good) {
        std::vector<uint8_t> head(good.begin(), good.begin() + kHead);
@@ -142,8 +146,8 @@ TYPED_TEST(ProgramImportDamage, DamagedProgramFilesAreRefusedWithTheirReason) {
     const std::string path = this->folder + "/" + c.name + ".Keloprogram";
     c.make(path, goodBytes);
     // Replacing the current program or taking a free place: neither stores anything.
-    for (const int32_t answer : {kExchangeAnswerYes, kExchangeAnswerNo}) {
-      SCOPED_TRACE(std::string(c.name) + (answer == kExchangeAnswerYes ? " / Yes" : " / No"));
+    for (const int32_t answer : {kQelAnswerYes, kQelAnswerNo}) {
+      SCOPED_TRACE(std::string(c.name) + (answer == kQelAnswerYes ? " / Yes" : " / No"));
       this->boxes.shown.clear();
       this->boxes.answers = {answer};
       this->chooser.paths = {path};
@@ -152,7 +156,7 @@ TYPED_TEST(ProgramImportDamage, DamagedProgramFilesAreRefusedWithTheirReason) {
       EXPECT_EQ(this->chainNames(), (std::vector<std::string>{"test_gain"}));
       ASSERT_EQ(this->boxes.shown.size(), 2u);  // the replace question, then the refusal
       const auto& box = this->boxes.shown[1];
-      EXPECT_EQ(box.style, kExchangeErrorStyle);
+      EXPECT_EQ(box.style, kQelBoxOkError);
       EXPECT_EQ(box.text, "The program could not be imported:\n" + std::string(c.reason) + "\n(" + path +
                               ")\n\nThe programs in the bank stay as they were.");
     }
@@ -167,7 +171,7 @@ TYPED_TEST(ProgramImportDamage, AModuleTypeThisProgramDoesNotKnowIsKeptAsLoading
   c.addModule("test_gain", 4.0f, 2);
   const std::string path = this->folder + "/later.Keloprogram";
   qelExchangeWriteBytes(path, qelExchangeProgramFile(c.bytes));
-  this->boxes.answers = {kExchangeAnswerNo};
+  this->boxes.answers = {kQelAnswerNo};
   this->chooser.paths = {path};
   ASSERT_EQ(e.importProgram("Keloprogram"), 1);
   EXPECT_EQ(this->errorBoxes().size(), 0u);
@@ -208,7 +212,7 @@ TYPED_TEST(ProgramImportDamage, WhatLoadingPassesOverIsImportedAsItLoads) {
     const std::string path = this->folder + "/" + row.name + ".Keloprogram";
     qelExchangeWriteBytes(path, qelExchangeProgramFile(c.bytes));
     this->boxes.shown.clear();
-    this->boxes.answers = {kExchangeAnswerNo, kExchangeAnswerYes};
+    this->boxes.answers = {kQelAnswerNo, kQelAnswerYes};
     this->chooser.paths = {path};
     const int32_t id = e.importProgram("Keloprogram");
     ASSERT_GE(id, 1);
@@ -238,8 +242,8 @@ TYPED_TEST(ProgramImportDamage, TheReplaceQuestionAnsweredNeitherYesNorNoImports
     int32_t answer;
   };
   // Escape and the close button give Cancel; a box that was not shown gives 0 or Yes|No.
-  for (const Row& row : {Row{"Escape or close", kExchangeAnswerCancel}, Row{"no answer", 0},
-                         Row{"box not shown", kExchangeAnswerYes | kExchangeAnswerNo}}) {
+  for (const Row& row : {Row{"Escape or close", kQelAnswerCancel}, Row{"no answer", 0},
+                         Row{"box not shown", kQelAnswerYes | kQelAnswerNo}}) {
     SCOPED_TRACE(row.name);
     this->chooser.requests.clear();
     this->chooser.paths = {good};
@@ -258,7 +262,7 @@ TYPED_TEST(ProgramImportDamage, AFullBankSaysSoAndStaysAsItWas) {
   for (int32_t i = 1; i < QEL_PROGRAMS_PER_BANK; ++i) ASSERT_EQ(e.savePresetToBank("", 0, "p", -1), i);
   const std::vector<uint8_t> bank = qelExchangeFileBytes(this->bankFile(0));
   this->boxes.shown.clear();
-  this->boxes.answers = {kExchangeAnswerNo};
+  this->boxes.answers = {kQelAnswerNo};
   this->chooser.paths = {good};
   EXPECT_EQ(e.importProgram("Keloprogram"), -1);
   EXPECT_EQ(qelExchangeFileBytes(this->bankFile(0)), bank);
@@ -322,6 +326,8 @@ const DamagedFile kDamagedBanks[] = {
      "File is corrupt.\nThe record after program 0 \"Lead/Solo\" is cut short."},
     {"Folder", [](const std::string& path, const auto&) { std::filesystem::create_directory(path); },
      "It is a folder, not a file."},
+    {"Pipe", [](const std::string& path, const auto&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     "It is not a regular file (a named pipe, a device or a socket)."},
     {"GiBOfZerosAfterAValidBank", [](const std::string& path, const auto& good) { writeSparse(path, good, kGiB); },
      "The file is larger than 256 MB, more than any bank this program makes."},
 };
@@ -378,7 +384,7 @@ TYPED_TEST(ProgramImportDamage, ABankOfMoreThan128RecordsKeepsTheFirst128AndSays
     setWord(expected, 4, id);  // the header takes the new id
     EXPECT_EQ(qelExchangeFileBytes(this->bankFile(id)), expected);
     ASSERT_EQ(this->boxes.shown.size(), 1u);
-    EXPECT_EQ(this->boxes.shown[0].style, 0x804);
+    EXPECT_EQ(this->boxes.shown[0].style, kQelBoxOkInfo);
     EXPECT_EQ(this->boxes.shown[0].text, "The bank was imported with its first 128 programs: a bank holds no more.\n" +
                                              std::string(row.leftOut) + "\n(" + path + ")");
   }
@@ -409,7 +415,7 @@ TYPED_TEST(ProgramImportDamage, DamagedBankFilesAreRefusedWithTheirReason) {
     EXPECT_EQ(qelExchangeFileBytes(this->bankFile(0)), bank);
     EXPECT_EQ(e.getCurrentBank(), 0);
     ASSERT_EQ(this->boxes.shown.size(), 1u);
-    EXPECT_EQ(this->boxes.shown[0].style, kExchangeErrorStyle);
+    EXPECT_EQ(this->boxes.shown[0].style, kQelBoxOkError);
     EXPECT_EQ(this->boxes.shown[0].text,
               "The bank could not be imported:\n" + std::string(c.reason) + "\n(" + path + ")\n\nNo bank was added.");
   }

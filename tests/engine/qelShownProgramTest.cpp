@@ -8,6 +8,7 @@
 #include "engine/qelOptionsStore.h"
 #include "framework/qelTextFile.h"
 #include "qelExchangeTestKit.h"
+#include "support/qelTestStored.h"
 
 #include <filesystem>
 #include <functional>
@@ -80,11 +81,11 @@ TYPED_TEST(ShownProgram, ComesBackWhileTheShownProgramStillHoldsTheChain) {
       {"changed after the last save", [](Engine& e) { e.m_chain[0]->setFloat(pc::kMix, 40.0f); }, nothing, -1},
       {"no program shown at exit", [](Engine& e) { e.showProgram(e.getCurrentBank(), -1); }, nothing, -1},
       {"the program deleted since", nothing,
-       [&store](int32_t bank) { store.savePresetToBank("", bank, "", 1, nullptr, 0); }, -1},
+       [&store](int32_t bank) { qelTestStored(store.store("", bank, "", 1, nullptr, 0)); }, -1},
       {"the program stored over since", nothing,
        [&store](int32_t bank) {
          const uint8_t other[4] = {1, 2, 3, 4};
-         store.savePresetToBank("", bank, "Rhythm", 1, other, 4);
+         qelTestStored(store.store("", bank, "Rhythm", 1, other, 4));
        },
        -1},
       {"the bank deleted since", nothing, [&store](int32_t bank) { store.deleteBank(bank); }, -1},
@@ -236,14 +237,14 @@ TYPED_TEST(ShownProgram, ImportSelectorTitlesSayWhereTheProgramGoes) {
   this->chooser.paths = {file};
   ASSERT_TRUE(e.exportProgram("Keloprogram"));
   this->chooser.requests.clear();
-  this->boxes.answers = {kExchangeAnswerYes, kExchangeAnswerNo};
+  this->boxes.answers = {kQelAnswerYes, kQelAnswerNo};
   e.importProgram("Keloprogram");  // each cancelled in the selector
   e.importProgram("Keloprogram");
   // "Replace current preset?" comes before a stored program is replaced: No, which keeps
   // it, is its default key.
   ASSERT_EQ(this->boxes.shown.size(), 2u);
   EXPECT_EQ(this->boxes.shown[0].text.rfind("Replace current preset?", 0), 0u);
-  EXPECT_EQ(this->boxes.shown[0].style, 0x40A | kQelMessageNoDefault) << "with the question icon every question gets";
+  EXPECT_EQ(this->boxes.shown[0].style, qelMessageIconed(kQelBoxYesNoKeeping)) << "with the question icon every question gets";
   EXPECT_EQ(this->chooser.requests, (std::vector<std::string>{
                                         "open Keloprogram Importing program to replace program 0...",
                                         "open Keloprogram Importing program as a new program of bank 0...",
@@ -282,12 +283,12 @@ TYPED_TEST(ShownProgram, ABankDeleteThatBringsBackTheProgramThatPlaysShowsIt) {
       {"stored over since",
        [&store](Engine&, int32_t) {
          const uint8_t other[4] = {1, 2, 3, 4};
-         store.savePresetToBank("", 0, "Lead/Solo", 0, other, 4);
+         qelTestStored(store.store("", 0, "Lead/Solo", 0, other, 4));
        },
        -1},
       {"a program of the other bank stored since", [](Engine& a, int32_t other) { a.savePresetToBank("", other, "Pad", -1); },
        -1},
-      {"the program deleted since", [&store](Engine&, int32_t) { store.savePresetToBank("", 0, "", 0, nullptr, 0); },
+      {"the program deleted since", [&store](Engine&, int32_t) { qelTestStored(store.store("", 0, "", 0, nullptr, 0)); },
        -1},
   };
   for (const Row& row : rows) {

@@ -104,7 +104,7 @@ TEST_F(qelAppPathsState, UnusableInstallationDirIsReported) {
                                     "its place)\n\n",
                                     0),
             0u);
-  EXPECT_EQ(box.shown[0].style, 0x204);
+  EXPECT_EQ(box.shown[0].style, kQelBoxOkError);
   EXPECT_EQ(qelDataFolderAtStart().trouble, qelDataFolderCheck::Trouble::NotAFolder);
 }
 

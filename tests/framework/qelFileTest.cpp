@@ -118,7 +118,7 @@ TEST(qelFileOpenError, TellsTheUserWhy) {
   EXPECT_EQ(box.shown[0].text, "Tried to open file " + dir + "\nbut it is really a directory.");
   EXPECT_EQ(box.shown[1].text, "The file " + dir + "/missing.bin\ndoes not seem to exist.");
   EXPECT_EQ(box.shown[2].text, "Unknown error opening file " + file);
-  for (const auto& b : box.shown) EXPECT_EQ(b.style, 0x204);
+  for (const auto& b : box.shown) EXPECT_EQ(b.style, kQelBoxOkError);
   if (geteuid() != 0) {
     std::filesystem::permissions(file, std::filesystem::perms::none);
     qelFile::reportOpenError(file.c_str());

@@ -21,23 +21,23 @@ TEST(HeldMessagePresenter, StartUpBoxesWaitAndEachTextIsShownOnce) {
   qelMessageSetPresenter(&held);
   // A restored chain whose cabinet and reverb impulses are missing, prepared twice.
   for (int prepare = 0; prepare < 2; ++prepare) {
-    EXPECT_EQ(qelMessage(0x204, "%s", "The file /d/impulses/a.ewav\ndoes not seem to exist."), wxOK);
-    EXPECT_EQ(qelMessage(0x204, "%s", "Could not load file /d/reverbs/b.ewav"), wxOK);
+    EXPECT_EQ(qelMessage(kQelBoxOkError, "%s", "The file /d/impulses/a.ewav\ndoes not seem to exist."), kQelAnswerOk);
+    EXPECT_EQ(qelMessage(kQelBoxOkError, "%s", "Could not load file /d/reverbs/b.ewav"), kQelAnswerOk);
   }
   EXPECT_TRUE(screen.shown.empty()) << "nothing reaches the screen before the window is up";
   EXPECT_FALSE(qelMessageIsShowing());
 
-  screen.answers = {wxYES};
-  EXPECT_EQ(qelMessage(wxYES_NO, "%s", "Press YES to turn logging ON."), wxYES) << "a question is asked at once";
+  screen.answers = {kQelAnswerYes};
+  EXPECT_EQ(qelMessage(kQelBoxYesNo, "%s", "Press YES to turn logging ON."), kQelAnswerYes) << "a question is asked at once";
   ASSERT_EQ(screen.shown.size(), 1u);
 
   held.release();
   ASSERT_EQ(screen.shown.size(), 3u);
   EXPECT_EQ(screen.shown[1].text, "The file /d/impulses/a.ewav\ndoes not seem to exist.");
   EXPECT_EQ(screen.shown[2].text, "Could not load file /d/reverbs/b.ewav");
-  EXPECT_EQ(screen.shown[1].style & 0x204, 0x204);
+  EXPECT_EQ(screen.shown[1].style, kQelBoxOkError);
 
-  qelMessage(0x204, "%s", "Could not load file /d/reverbs/b.ewav");
+  qelMessage(kQelBoxOkError, "%s", "Could not load file /d/reverbs/b.ewav");
   EXPECT_EQ(screen.shown.size(), 4u) << "after the release boxes go straight through";
   held.release();
   EXPECT_EQ(screen.shown.size(), 4u) << "a second release shows nothing again";
@@ -59,10 +59,10 @@ TEST(HeldMessagePresenter, HeldBoxLogsItsAnswerWhenItIsAnswered) {
     return lines;
   };
 
-  EXPECT_EQ(qelMessage(0x204, "%s", "Could not load file /d/reverbs/<b>.ewav"), wxOK) << "the caller goes on as after OK";
+  EXPECT_EQ(qelMessage(kQelBoxOkError, "%s", "Could not load file /d/reverbs/<b>.ewav"), kQelAnswerOk) << "the caller goes on as after OK";
   EXPECT_EQ(story(), std::vector<std::string>{"Box held until the main window is up"});
 
-  screen.answers = {wxOK};
+  screen.answers = {kQelAnswerOk};
   held.release();
   ASSERT_EQ(screen.shown.size(), 1u);
   EXPECT_TRUE(screen.shown[0].showingDuringLoop) << "a released box counts as open while it is up";
@@ -72,8 +72,8 @@ TEST(HeldMessagePresenter, HeldBoxLogsItsAnswerWhenItIsAnswered) {
                                                "(User clicks OK)"}));
 
   // A box after the release is shown and answered at once, as always.
-  screen.answers = {wxOK};
-  EXPECT_EQ(qelMessage(0x204, "%s", "Second"), wxOK);
+  screen.answers = {kQelAnswerOk};
+  EXPECT_EQ(qelMessage(kQelBoxOkError, "%s", "Second"), kQelAnswerOk);
   EXPECT_EQ(story().back(), "(User clicks OK)");
   EXPECT_EQ(story().size(), 4u);
   qelMessageSetPresenter(&screen);
@@ -88,7 +88,7 @@ TEST(HeldMessagePresenter, ReleasedBoxThatCannotBeShownLogsNoClick) {
   Broken screen;
   qelHeldMessagePresenter held(screen);
   qelMessageSetPresenter(&held);
-  qelMessage(0x204, "%s", "Held");
+  qelMessage(kQelBoxOkError, "%s", "Held");
   held.release();
   EXPECT_TRUE(log.hasMessage("Exception! The held box could not be shown", QEL_LOG_ERROR));
   EXPECT_EQ(log.count(QEL_LOG_STATUS, "User clicks"), 0);

@@ -23,7 +23,7 @@ TEST_P(qelMessageAnswers, AreReturnedAndLogged) {
   qelTestLogRecorder log;
   qelTestMessagePresenter box;
   box.answers.push_back(c.dialogResult);
-  EXPECT_EQ(qelMessage(0xA, "Delete bank %s?", "B<1>"), c.returned);
+  EXPECT_EQ(qelMessage(kQelBoxYesNo, "Delete bank %s?", "B<1>"), c.returned);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].text, "Delete bank B<1>?");
   EXPECT_TRUE(log.hasMessage("&quot;Delete bank B&lt;1&gt;?&quot;", QEL_LOG_STATUS));
@@ -78,7 +78,7 @@ TEST(qelMessageBox, CaptionTextLimitAndShowingFlag) {
   const std::string before = qelMessageTitle();
   qelMessageSetTitle("Tessaron Jyx");
   const std::string big(2000, 'y');
-  qelMessage(0x204, "%s", big.c_str());
+  qelMessage(kQelBoxOkError, "%s", big.c_str());
   qelMessageSetTitle(before);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].caption, "Tessaron Jyx");
@@ -92,7 +92,7 @@ TEST(qelMessageBox, FailureWhileShowingReturnsYesNoFlags) {
     int32_t showModal(const std::string&, const std::string&, int32_t) override { throw std::runtime_error("x"); }
   } box;
   qelTestLogRecorder log;
-  EXPECT_EQ(qelMessage(0x4, "value %d", 3), 0xA);
+  EXPECT_EQ(qelMessage(kQelBoxOk, "value %d", 3), kQelAnswerNotShown);
   EXPECT_TRUE(log.hasMessage("Exception! Format specifier was: value %d", QEL_LOG_ERROR));
   EXPECT_FALSE(qelMessageIsShowing());
 }
@@ -113,8 +113,8 @@ TEST_P(qelMessageAllergic, WindowIsRemovedBeforeTheBoxAndForgotten) {
   qelTestMessagePresenter box;
   if (c.stillOpen) box.openWindows.insert(&splash);
   if (c.registered) qelMessageSetAllergicWindow(&splash);
-  qelMessage(0x4, "first");
-  qelMessage(0x4, "second");
+  qelMessage(kQelBoxOk, "first");
+  qelMessage(kQelBoxOk, "second");
   const bool destroyed = !box.destroyed.empty();
   EXPECT_EQ(destroyed, c.registered && c.stillOpen);
   EXPECT_LE(box.destroyed.size(), 1u);  // forgotten after the first box

@@ -2,6 +2,7 @@
 #include "engine/qelParamCodes.h"
 
 #include "framework/MODULE_CORE_INFO.h"
+#include "framework/qelMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ TYPED_TEST(ModuleCore, GuardWordsReportButNeverStopTheStep) {
   EXPECT_EQ(messages.shown[0].text,
             "Error - Please contact Brennix\nthat the following error has occured:\nWhen preparing stream, "
             "\"test_gain\" has corrupt guard bytes");
-  EXPECT_EQ(messages.shown[0].style, 0x204);
+  EXPECT_EQ(messages.shown[0].style, kQelBoxOkError);
 
   struct Row {
     const char* step;

@@ -4,6 +4,7 @@
 #include "engine/preset/qelBankRecords.h"
 #include "engine/preset/qelPresetManager.h"
 #include "engine/qelFileChooser.h"
+#include "framework/qelMessage.h"
 #include "support/qelFuzzEngine.h"
 #include "support/qelFuzzTarget.h"
 #include "support/qelTestMessagePresenter.h"
@@ -11,8 +12,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t kAnswerYes = 0x2;
 
 // Always chooses the harness's program file.
 class FixedChooser : public qelFileChooser {
@@ -65,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qelFuzzEngineType& engine = qelFuzzEngineForRun();
   qelFuzzWriteFile("fuzz.Keloprogram", data, size);
   qelTestMessagePresenter boxes;
-  boxes.answers = {kAnswerYes};  // replace the current program
+  boxes.answers = {kQelAnswerYes};  // replace the current program
   const int32_t index = engine.importProgram("Keloprogram");
   qelPresetManager& manager = *engine.getPresetManager();
   if (index < 0) {

@@ -2,7 +2,7 @@
 
 // The committed bit fingerprints shared by the fingerprint tests: an FNV-1a hash over the
 // bytes of every value rendered, and a file of "name hash" lines that a run compares
-// with, or rewrites when QEL_WRITE_FINGERPRINTS=1 is set.
+// with, or rewrites whole when QEL_WRITE_FINGERPRINTS=1 is set.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -52,19 +53,50 @@ inline std::map<std::string, uint64_t> qelReadFingerprints(const std::string& fi
   return stored;
 }
 
+// Renders every case, then writes the header (comment lines) and one line per case in a
+// file beside the given one, and puts it in the given one's place only once every case has
+// rendered and the whole file is written: a render that throws leaves the committed file
+// as it was. The failure in words, empty when the file was replaced.
+inline std::string qelWriteFingerprints(const std::string& file, const std::string& header,
+                                        const std::map<std::string, qelFingerprintRenderer>& cases) {
+  std::string text = header;
+  for (const auto& [name, render] : cases) {
+    uint64_t hash = 0;
+    try {
+      hash = render();
+    } catch (const std::exception& e) {
+      return name + " did not render (" + e.what() + "); " + file + " is left as it was";
+    } catch (...) {
+      return name + " did not render; " + file + " is left as it was";
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
+    text += name + ' ' + hex + '\n';
+  }
+  const std::string written = file + ".new";
+  {
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::remove(written.c_str());
+      return "could not write " + written + "; " + file + " is left as it was";
+    }
+  }
+  if (std::rename(written.c_str(), file.c_str()) != 0) {
+    std::remove(written.c_str());
+    return "could not put " + written + " in the place of " + file;
+  }
+  return {};
+}
+
 // Renders every case and compares it with the file; with QEL_WRITE_FINGERPRINTS=1 writes
-// the header (comment lines) and one line per case instead, and skips the test.
+// the file anew instead (qelWriteFingerprints), and skips the test.
 inline void qelExpectCommittedFingerprints(const std::string& file, const std::string& header,
                                            const std::map<std::string, qelFingerprintRenderer>& cases) {
   if (const char* write = std::getenv("QEL_WRITE_FINGERPRINTS"); write && *write == '1') {
-    std::ofstream out(file);
-    out << header;
-    for (const auto& [name, render] : cases) {
-      char hex[17];
-      std::snprintf(hex, sizeof hex, "%016" PRIx64, render());
-      out << name << ' ' << hex << '\n';
-    }
-    ASSERT_TRUE(out.good()) << file;
+    const std::string failure = qelWriteFingerprints(file, header, cases);
+    ASSERT_TRUE(failure.empty()) << failure;
     GTEST_SKIP() << "fingerprints written to " << file;
   }
   const std::map<std::string, uint64_t> stored = qelReadFingerprints(file);

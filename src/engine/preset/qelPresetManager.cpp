@@ -325,14 +325,6 @@ qelStoreResult qelPresetManager::store(const std::string& bankName, int32_t bank
   return storeProgram(bankName, bankId, programName, programIndex, data, size);
 }
 
-int32_t qelPresetManager::savePresetToBank(const std::string& bankName, int32_t bankId,
-                                           const std::string& programName, int32_t programIndex,
-                                           const uint8_t* data, int32_t size) {
-  const qelStoreResult result = store(bankName, bankId, programName, programIndex, data, size);
-  result.tell();
-  return result.index;
-}
-
 namespace {
 
 // The words of a store that did not happen: what was not done, to which program (or, for a

@@ -78,9 +78,6 @@ class qelPresetManager {
   // came of it, with the words of the one box due (shown by the caller, after its locks).
   qelStoreResult store(const std::string& bankName, int32_t bankId, const std::string& programName,
                        int32_t programIndex, const uint8_t* data, int32_t size);
-  // store, with its box shown: the index used, or -1.
-  int32_t savePresetToBank(const std::string& bankName, int32_t bankId, const std::string& programName,
-                           int32_t programIndex, const uint8_t* data, int32_t size);
   // A bank file with no programs under the first free id: the id made, or (none free, the
   // file not written) why no bank was made, for the caller's box. A bank made to take a
   // program at once (forProgram) is named after its id ("Bank 3"), one made empty "Empty bank".

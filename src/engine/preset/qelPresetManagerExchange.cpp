@@ -53,7 +53,7 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, qel
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    reason = "It is not a regular file.";
+    reason = "It is " + qelRegularFile::notAFileWords() + ".";
     return false;
   }
   if (st.st_size == 0) {
@@ -71,7 +71,7 @@ bool openForImport(const std::string& path, int64_t limit, const char* what, qel
   f = qelRegularFile::openStream(path, &why);
   if (!f) {
     // Replaced by something that is no file since it was looked at.
-    reason = qelRegularFile::isNoFile(why) ? "It is not a regular file." : std::strerror(errno);
+    reason = qelRegularFile::isNoFile(why) ? "It is " + qelRegularFile::notAFileWords() + "." : std::strerror(errno);
     return false;
   }
   size = static_cast<int64_t>(st.st_size);
@@ -325,8 +325,8 @@ qelStoreResult qelPresetManager::importBank(const std::string& source, const Rec
   using Failure = qelStoreResult::Failure;
   std::lock_guard<std::recursive_mutex> guard(globalLock());
   QEL_SCOPE("qelPresetManager::importBank");
+  // The refusal's words log it, once.
   auto refuse = [&](Failure failure, const std::string& why) {
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s", source.c_str(), why.c_str());
     return qelStoreResult::notDone(failure, importRefusal("bank", source, why, "No bank was added."));
   };
   int32_t id = -1;
@@ -353,8 +353,8 @@ qelStoreResult qelPresetManager::importBank(const std::string& source, const Rec
   buildCache();
   if (!written) {
     // The reason is the new bank file's, named under it; the file read is what was imported.
-    QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s could not be written: %s", qelHtmlEscape(source).c_str(),
-            qelHtmlEscape(path).c_str(), qelHtmlEscape(why).c_str());
+    QEL_LOG(QEL_LOG_ERROR, "Bank %s not imported: %s could not be written: %s", source.c_str(), path.c_str(),
+            why.c_str());
     return qelStoreResult::notDone(Failure::NotWritten, "The bank could not be imported from\n" + source +
                                                             "\nIts new bank file could not be written:\n" + why +
                                                             "\n(" + path + ")\n\nNo bank was added.");

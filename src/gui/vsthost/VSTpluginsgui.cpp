@@ -2,6 +2,7 @@
 
 #include "framework/II_miscModulePanel.h"
 #include "framework/qelAppPaths.h"
+#include "framework/qelFormatted.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelScopeLogger.h"
@@ -18,6 +19,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <map>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VSTpluginsgui, wxDialog);
 
@@ -162,6 +165,10 @@ std::string VSTpluginsgui::shownName(const VSTpluginEntry& entry) {
 void VSTpluginsgui::fillPluginList() {
   const wxString filter = m_pSearchText->GetValue().Upper();
   m_pPluginList->Clear();
+  // Plug-ins of one name (two versions, or one copied into two folders) are told apart by
+  // their files, which their rows then show.
+  std::map<std::string, int> named;
+  for (const VSTpluginEntry& e : m_list.m_aPlugins) ++named[shownName(e)];
   for (size_t i = 0; i < m_list.m_aPlugins.size(); ++i) {
     const VSTpluginEntry& e = m_list.m_aPlugins[i];
     const wxString name = wxString::FromUTF8(shownName(e));
@@ -170,6 +177,7 @@ void VSTpluginsgui::fillPluginList() {
     if (!e.bEnabled) label += "DISABLED - ";
     if (e.iID == qelVSThost::kIdCrashed) label += "CRASHED - ";
     label += name;
+    if (named[shownName(e)] > 1) label += " [" + wxString::FromUTF8(e.sPath) + "]";
     if (!e.sReason.empty()) label += " (" + wxString::FromUTF8(e.sReason) + ")";
     m_pPluginList->Append(label, reinterpret_cast<void*>(i));
   }
@@ -260,16 +268,23 @@ bool VSTpluginsgui::confirmDisabled(const VSTpluginEntry& entry) {
                       "The plug-in \"%s\" is marked as disabled.\nDo you wish to override and use it anyway?",
                       entry.sName.c_str()) == kQelAnswerYes;
   // The host writes the chain before it opens such a plug-in (and does not open it where
-  // the chain cannot be written).
+  // the chain cannot be written), and before any plug-in's editor opens. The start marked
+  // it, and says which of the two ended the program; so does this question.
+  const bool editorOpening = !probeCrashed && entry.sReason == qelVSTPluginList::kEditorCrashedReason;
+  const bool editorClosing = !probeCrashed && entry.sReason == qelVSTPluginList::kEditorCloseCrashedReason;
+  const std::string crashed =
+      editorOpening || editorClosing
+          ? qelFormatted("The editor of the plug-in \"%s\" ended the program before, while it %s.\n"
+                         "It may end the program again when it %s.",
+                         shownName(entry).c_str(), editorOpening ? "opened" : "closed",
+                         editorOpening ? "opens" : "closes")
+                    : qelFormatted("The plug-in \"%s\" crashed before, %s.\nIt may end the program when it opens or runs.",
+                                   shownName(entry).c_str(),
+                                   probeCrashed ? "while the scan asked it" : "while it opened");
   return qelMessage(kQelBoxYesNoKeeping,
-                    "The plug-in \"%s\" crashed before, %s.\nIt may end the program when it opens or runs.\n\n"
-                    "The chain is written first, so a crash loses nothing: it comes back at the next start.\n"
+                    "%s\n\nThe chain is written first, so a crash loses nothing: it comes back at the next start.\n"
                     "Do you wish to use it anyway?",
-                    shownName(entry).c_str(),
-                    probeCrashed                                                   ? "while the scan asked it"
-                    : entry.sReason == qelVSTPluginList::kEditorCloseCrashedReason ? "while its editor closed"
-                                                                                   : "while it opened") ==
-         kQelAnswerYes;
+                    crashed.c_str()) == kQelAnswerYes;
 }
 
 void VSTpluginsgui::finishChoice() {

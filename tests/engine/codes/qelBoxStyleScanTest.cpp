@@ -1,9 +1,9 @@
-// No message box in src/ is shown with its style or its answer spelled as a number or as
-// the toolkit's flags: each has one name in framework/qelMessage.h (kQelBoxOkError,
-// kQelBoxYesNoKeeping, kQelAnswerYes ...), which says what the box is, and a file of its
-// own constant for one (a kYesNoBox, a kAnswerYes) is a second spelling of it. Only the
-// boxes' own code, which turns the names into the toolkit's dialogs, writes the toolkit's
-// flags.
+// No message box in src/ or in a test is shown with its style or its answer spelled as a
+// number or as the toolkit's flags, and no style stands for an answer: each has one name in
+// framework/qelMessage.h (kQelBoxOkError, kQelBoxYesNoKeeping, kQelAnswerYes ...), which
+// says what the box is, and a file of its own constant for one (a kYesNoBox, a kAnswerYes)
+// is a second spelling of it. Only the boxes' own code and their own tests, which turn the
+// names into the toolkit's dialogs, write the toolkit's flags.
 
 #include "qelBoxStyleScanner.h"
 #include "qelTreeSources.h"
@@ -25,6 +25,15 @@ const std::set<std::string> kTheBoxes = {
     "src/gui/framework/modal/qelMessageDialog.h",
     "src/gui/framework/modal/qelModalWindowStackMessage.cpp",
 };
+// The tests of the boxes themselves, which hold them to the toolkit's flags: the skinned
+// box's picture and keys, the plain box's keys, the answers the screen turns the toolkit's
+// into, the toolkit's own box on a display without a pointer, Escape in every box, and the
+// frame's box on the toolkit's raw style bits.
+const std::set<std::string> kTheBoxesTests = {
+    "tests/gui/framework/qelModalStackTest.cpp", "tests/app/qelQuestionBoxTest.cpp",
+    "tests/app/qelMainFrameTextTest.cpp",        "tests/app/qelSeatlessDialogHookTest.cpp",
+    "tests/app/qelEscapeEveryWindowTest.cpp",    "tests/framework/qelMessageTest.cpp",
+};
 const char* const kHeader = "src/framework/qelMessage.h";
 // The source that ties the names to the toolkit's flags.
 const char* const kTies = "src/framework/qelMessage.cpp";
@@ -39,15 +48,18 @@ qelBoxStyleScanner scannerOf(const std::vector<qelTreeSource>& files) {
 }
 
 TEST(BareBoxStyles, NoneInTheSources) {
-  const std::vector<qelTreeSource> files = qelTreeSources({"src"});
-  ASSERT_GT(files.size(), 300u);
+  const std::vector<qelTreeSource> files = qelTreeSources({"src", "tests"});
+  ASSERT_GT(files.size(), 700u);
   const qelBoxStyleScanner scanner = scannerOf(files);
   ASSERT_FALSE(scanner.styles().empty()) << "the styles' names are read from " << kHeader;
   for (const qelTreeSource& f : files) {
-    if (kTheBoxes.count(f.relative)) continue;
-    for (const qelBoxSpelling& s : scanner.scan(f.text))
+    // The boxes and their own tests write the toolkit's flags; none gives a style as an answer.
+    const bool box = kTheBoxes.count(f.relative) != 0 || kTheBoxesTests.count(f.relative) != 0;
+    for (const qelBoxSpelling& s : scanner.scan(f.text)) {
+      if (box && !s.form.starts_with("style as")) continue;
       ADD_FAILURE() << f.relative << ":" << s.line << ": " << s.spelling << " as a box's " << s.form
                     << "; write its name from " << kHeader << " (name a new style or answer there)";
+    }
   }
 }
 
@@ -125,6 +137,10 @@ TEST(BareBoxStyles, ReadsEveryFormThatCarriesAStyleOrAnAnswer) {
        "int32_t answer = qelMessage(kQelBoxYesNo, \"x\");\nif (answer == 8) f();\nshown = qelMessage(s, \"y\");\n"
        "if (kAnswerNo != shown) g();\n",
        {"8", "kAnswerNo"}},
+      {"a style given as an answer",
+       "int32_t qelMessage(int32_t style, const char* format, ...) {\n  if (!format) return kQelBoxYesNo;\n"
+       "  return kQelAnswerYes;\n}\nint32_t answer = qelMessage(kQelBoxOk, \"x\");\nanswer = kQelBoxYesNo;\n",
+       {"kQelBoxYesNo", "kQelBoxYesNo"}},
       {"a function of the file declared with a style",
        "void tell(int32_t style, const std::string& text);\ntell(0x204, \"x\");\n", {"0x204"}},
       {"names, variables, the text's numbers, comments and strings pass",

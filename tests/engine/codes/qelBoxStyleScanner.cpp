@@ -84,7 +84,61 @@ std::vector<qelBoxSpelling> qelBoxStyleScanner::scan(const std::string& source) 
     if (operand.kind == qelSourceToken::Kind::Number || (isConstant(operand) && !m_answers.count(operand.text)))
       out.push_back({operand.line, operand.text, form});
   };
+  // A style named where an answer is given back: a return in the body of a box function
+  // that answers (declared to give an int32_t), or a style put in a variable of answers.
+  const auto checkGiven = [&](size_t from, size_t to, const std::string& form) {
+    for (size_t k = from; k < to && k < t.size(); ++k)
+      if (t[k].isIdentifier() && m_styles.count(t[k].text)) out.push_back({t[k].line, t[k].text, form});
+  };
+  const auto statementEnd = [&](size_t from) {
+    while (from < t.size() && !t[from].is(";")) ++from;
+    return from;
+  };
+  for (size_t i = 1; i < t.size(); ++i) {
+    if (!t[i].isIdentifier() || !m_functions.count(t[i].text) || i + 1 >= t.size() || !t[i + 1].is("(")) continue;
+    const bool givesInt = t[i - 1].is("int32_t") || (i >= 3 && t[i - 1].is("::") && t[i - 3].is("int32_t"));
+    size_t open = t.closing(i + 1) + 1;
+    while (open < t.size() && (t[open].is("const") || t[open].is("override") || t[open].is("noexcept"))) ++open;
+    if (!givesInt || open >= t.size() || !t[open].is("{")) continue;
+    const size_t close = t.closing(open);
+    for (size_t k = open + 1; k < close; ++k)
+      if (t[k].is("return")) checkGiven(k + 1, statementEnd(k), "style as the answer of " + t[i].text + "(");
+  }
+  // A number or a constant of another name among tokens [from, to): what a recorded box's
+  // style is compared with, or what a scripted screen is given to answer.
+  const auto checkNamed = [&](size_t from, size_t to, const std::set<std::string>& names, const std::string& form) {
+    for (size_t k = from; k < to && k < t.size(); ++k)
+      if (t[k].kind == qelSourceToken::Kind::Number || (isConstant(t[k]) && !names.count(t[k].text)))
+        out.push_back({t[k].line, t[k].text, form});
+  };
+  const auto holdsStyle = [&](size_t from, size_t to) {
+    for (size_t k = from + 1; k < to; ++k)
+      if (t[k].is("style") && (t[k - 1].is(".") || t[k - 1].is("->"))) return true;
+    return false;
+  };
+  for (size_t i = 0; i + 1 < t.size(); ++i) {
+    // A shown box's style, as a recording screen keeps it (box.style), checked against the
+    // other side of a test's comparison.
+    static const std::set<std::string> kComparisons = {"EXPECT_EQ", "ASSERT_EQ", "EXPECT_NE", "ASSERT_NE"};
+    if (kComparisons.count(t[i].text) && t[i + 1].is("(")) {
+      const auto items = t.items(i + 1);
+      if (items.size() == 2)
+        for (size_t a = 0; a < 2; ++a)
+          if (holdsStyle(items[a].first, items[a].second) && !holdsStyle(items[1 - a].first, items[1 - a].second))
+            checkNamed(items[1 - a].first, items[1 - a].second, m_styles, "recorded style");
+    }
+    // The answers a scripted screen gives: answers = {...} or answers.push_back(...).
+    if (t[i].is("answers") && i + 2 < t.size()) {
+      if (t[i + 1].is("=") && t[i + 2].is("{"))
+        checkNamed(i + 3, t.closing(i + 2), m_answers, "scripted answer");
+      else if (t[i + 1].is(".") && t[i + 2].is("push_back") && i + 3 < t.size() && t[i + 3].is("("))
+        checkNamed(i + 4, t.closing(i + 3), m_answers, "scripted answer");
+    }
+  }
   for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].isIdentifier() && answers.count(t[i].text) && i + 2 < t.size() && t[i + 1].is("=") &&
+        boxCalls(t, i + 2).empty())
+      checkGiven(i + 2, statementEnd(i + 2), "style as an answer");
     if (t[i].isIdentifier() && isWxFlag(t[i].text)) {
       out.push_back({t[i].line, t[i].text, "wx flag"});
       continue;

@@ -6,7 +6,8 @@
 // style argument of a call that shows or posts a box (the skinned box's entries, which take
 // the window first, and every function declared with a parameter `int32_t style`); and the
 // answer of such a call, or a variable of the file that such an answer is put in, compared
-// with a number or a constant of another name.
+// with a number or a constant of another name; and a style's name given as an answer (the
+// return of a box function that answers, a style put in a variable of answers).
 // Comments and string literals are not read.
 
 #include "qelSourceTokens.h"
@@ -20,7 +21,8 @@
 struct qelBoxSpelling {
   int32_t line;
   std::string spelling;  // the token as written: "0x4", "wxOK", "kYesNoBox"
-  std::string form;      // where it stands: "style of qelMessage(", "wx flag", "answer of qelMessage("
+  std::string form;      // where it stands: "style of qelMessage(", "wx flag", "answer of qelMessage(",
+                         // "style as the answer of qelMessage("
 
   bool operator==(const qelBoxSpelling&) const = default;
 };

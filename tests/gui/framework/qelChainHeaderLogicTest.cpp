@@ -8,6 +8,7 @@
 #include "framework/qelAppPaths.h"
 #include "gui/framework/header/qelChainHeaderLogic.h"
 #include "support/qelTestDataDir.h"
+#include "support/qelTestStored.h"
 
 #include <gtest/gtest.h>
 
@@ -346,7 +347,7 @@ TEST_F(ChainHeaderLogic, ARenameAsksBeforeItReplacesAStoredProgramWithADifferent
   qelSetDataDir("");
   auto manager = std::make_unique<qelPresetManager>(0);
   const uint8_t held[] = {1, 2, 3};
-  ASSERT_EQ(manager->savePresetToBank("Live", 2, "Lead", 4, held, 3), 4);
+  ASSERT_EQ(qelTestStored(manager->store("Live", 2, "Lead", 4, held, 3)), 4);
   engine.manager = manager.get();
   const std::string programQuestion =
       "Rename program 4 \"Lead\" of bank 2 to \"Crunch\"?\n\nA rename stores the rack into the program, as SAVE "

@@ -4,6 +4,7 @@
 // showing the program that plays (after an import, on a first start with no bank), and
 // the user guide opened with the desktop's viewer (or a message when there is none).
 
+#include "framework/qelMessage.h"
 #include "gui/controls/dropdown/qelDropDown.h"
 #include "gui/controls/dropdown/qelDropDownEditable.h"
 #include "gui/controls/pushbutton/qelPushButton.h"
@@ -552,7 +553,7 @@ TEST_F(ChainHeaderFiles, ProgramExportAndImportGoThroughTheFileSelectorBelowHome
 
   // Imported into an empty position (the question answered No), it becomes the current program.
   engine->m_chain[0]->setFloat(pc::kMix, 5.0f);
-  boxes.answers = {wxNO};
+  boxes.answers = {kQelAnswerNo};
   chooseInNextSelector("lead.Keloprogram", [&](qelFileSelector& s) { title = s.GetTitle(); });
   press("IDS_IMPORT_PROGRAM");
   EXPECT_EQ(title, wxString::Format("Importing program as a new program of bank %d...", bank));
@@ -618,7 +619,7 @@ TEST_F(ChainHeaderFiles, AfterAnImportTheListsShowItAndSaveStoresIntoIt) {
 
   // Program 0 shown; the question answered No: a free place, 2.
   setMix(5.0f);
-  boxes.answers = {wxNO};
+  boxes.answers = {kQelAnswerNo};
   chooseInNextSelector("lead.Keloprogram", [](qelFileSelector&) {});
   press("IDS_IMPORT_PROGRAM");
   EXPECT_EQ(engine->getCurrentProgramId(), 2);

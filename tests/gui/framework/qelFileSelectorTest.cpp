@@ -368,7 +368,7 @@ TEST_F(FileSelectorDialog, TheOverwriteQuestionConcernsTheWrittenFileAndOnlyYesC
   const struct {
     const char* name;
     int32_t answer;
-  } refusing[] = {{"Escape or the close button", wxCANCEL}, {"No", wxNO}, {"no answer", 0}};
+  } refusing[] = {{"Escape or the close button", kQelAnswerCancel}, {"No", kQelAnswerNo}, {"no answer", 0}};
   wxCommandEvent ok(wxEVT_BUTTON, qelFileSelector::kOkId);
   for (const auto& row : refusing) {
     SCOPED_TRACE(row.name);
@@ -378,12 +378,12 @@ TEST_F(FileSelectorDialog, TheOverwriteQuestionConcernsTheWrittenFileAndOnlyYesC
     dialog.OnOk(ok);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Overwrite file?\n\nx.wav");
-    EXPECT_EQ(boxes.shown[0].style, wxYES_NO | wxICON_QUESTION | wxNO_DEFAULT) << "No, which keeps x.wav, is the default key";
+    EXPECT_EQ(boxes.shown[0].style, qelMessageIconed(kQelBoxYesNoKeeping)) << "No, which keeps x.wav, is the default key";
     EXPECT_TRUE(dialog.m_chosenPath.empty());
     EXPECT_TRUE(dialog.IsShown()) << "the same selector stays";
     EXPECT_EQ(dialog.nameField()->GetValue(), "x") << "with the typed name";
   }
-  boxes.answers = {wxYES};
+  boxes.answers = {kQelAnswerYes};
   dialog.OnOk(ok);
   EXPECT_EQ(dialog.m_chosenPath, root + "/x.wav");
   EXPECT_FALSE(dialog.IsShown());
@@ -416,7 +416,7 @@ TEST_F(FileSelectorDialog, TheOverwriteQuestionNamesAFileAsTheListShowsIt) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.typed);
     boxes.shown.clear();
-    boxes.answers = {wxNO};
+    boxes.answers = {kQelAnswerNo};
     dialog.nameField()->ChangeValue(row.typed);
     dialog.OnOk(ok);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -457,7 +457,7 @@ TEST(FileSelectorAnswers, OnlyYesAllowsTheOverwrite) {
   const struct {
     int answer;
     bool allows;
-  } rows[] = {{wxYES, true}, {wxNO, false}, {wxCANCEL, false}, {wxOK, false}, {0, false}};
+  } rows[] = {{kQelAnswerYes, true}, {kQelAnswerNo, false}, {kQelAnswerCancel, false}, {kQelAnswerOk, false}, {0, false}};
   for (const auto& row : rows) EXPECT_EQ(qelFileSelector::answerAllowsOverwrite(row.answer), row.allows) << row.answer;
 }
 

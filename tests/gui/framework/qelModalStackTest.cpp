@@ -207,6 +207,20 @@ TEST_F(ModalStack, DialogSizeAndPictureFollowTheText) {
   EXPECT_TRUE(allPanelsEnabled(false));
 }
 
+// A box of a line or two is as tall as its icon beside it, with the same room below as a
+// text of many lines has: the icon ends 10 pixels above the 40 of the key strip.
+TEST_F(ModalStack, AShortBoxIsAsTallAsItsIcon) {
+  qelWriteSkinImage("skins/mb_exclamation.png", 32, 64, wxColour(255, 0, 0));
+  const wxSize one = qelMessageDialog(gui, wxOK, "Hi").GetClientSize();
+  EXPECT_EQ(one.y, 64 + 70) << "the icon's height, not the line's";
+  const wxSize many = qelMessageDialog(gui, wxOK, "1\n2\n3\n4\n5\n6\n7").GetClientSize();
+  EXPECT_GT(many.y, 64 + 70) << "seven lines are taller than the icon";
+  qelWriteSkinImage("skins/mb_exclamation.png", 32, 8, wxColour(255, 0, 0));
+  const wxSize low = qelMessageDialog(gui, wxOK, "Hi").GetClientSize();
+  EXPECT_LT(low.y, 64 + 70) << "a low icon leaves the line's height";
+  EXPECT_GT(low.y, 8 + 70);
+}
+
 // What the X server holds of a shown top-level window: its size, and the least and largest
 // sizes it asks the window manager for (a window manager honours them; without one the
 // server keeps the size the toolkit configured).

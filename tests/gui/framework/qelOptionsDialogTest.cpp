@@ -8,6 +8,8 @@
 #include "gui/controls/slider/qelSlider.h"
 #include "gui/framework/options/Kelooptions.h"
 #include "gui/framework/options/qelOptionsModel.h"
+#include "gui/qelShippedSkin.h"
+#include "support/qelPointerLock.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestNoFile.h"
 
@@ -15,6 +17,8 @@
 #include <wx/ffile.h>
 #include <wx/radiobut.h>
 #include <wx/tooltip.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 
@@ -209,7 +213,7 @@ TEST_F(OptionsDialog, LogOnceNamesTheLogFile) {
   done();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].text.find(qelDataDir() + "/Session.htm"), std::string::npos);
-  EXPECT_TRUE(boxes.shown[0].style & wxICON_INFORMATION);
+  EXPECT_EQ(boxes.shown[0].style, kQelBoxOkInfo);
 }
 
 TEST_F(OptionsDialog, AWriteThatDidNotLandIsReportedEvenWithoutTheLogNote) {
@@ -219,7 +223,7 @@ TEST_F(OptionsDialog, AWriteThatDidNotLandIsReportedEvenWithoutTheLogNote) {
   done();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text.rfind("Could not properly save the options.ini file!", 0), 0u);
-  EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+  EXPECT_EQ(boxes.shown[0].style, kQelBoxOkError);
 }
 
 // Done with something that is no file in the place of options.ini: the one box says what
@@ -240,7 +244,7 @@ TEST_F(OptionsDialog, AFailedSaveNamesWhatStandsInTheFilesPlace) {
     EXPECT_EQ(boxes.shown[0].text, "Could not properly save the options.ini file!\n" + there +
                                        "\n\nIt is left as it is, and the options are not kept while it is in the "
                                        "file's place.");
-    EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+    EXPECT_EQ(boxes.shown[0].style, kQelBoxOkError);
     EXPECT_TRUE(qelNoFileStays(path, row.kind));
   }
   std::filesystem::remove_all(path);
@@ -282,6 +286,52 @@ TEST_F(OptionsDialog, ItsTextsSpeakOfThisProgram) {
     EXPECT_EQ(shown.find(foreign), std::string::npos) << foreign;
 }
 
+// The module height slider, shown with the shipped skin, holds its label and its whole
+// thumb below it; a press on the thumb as it shows takes the thumb, and a drag to the
+// right raises the height.
+TEST_F(OptionsDialog, APressOnTheShownThumbTakesItByPointer) {
+  qelPointerLock pointer;  // the X pointer is shared with parallel tests
+  std::filesystem::create_symlink(qelShippedSkinDir(), qelDataDir() + "/skins");
+  delete dialog;
+  dialog = new Kelooptions(nullptr, Kelooptions::kDialogId);
+  store("unit_height", "8");
+  dialog->setPlugin(&engine);
+  qelSlider* slider = dialog->m_pModuleHeight;
+  const auto pump = [](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+  };
+  dialog->Show();
+  pump(40);
+  ASSERT_TRUE(slider->composeIfDirty());
+  ASSERT_GT(slider->m_iImageHeight, 0) << "the shipped thumb";
+  const wxRect thumb = slider->thumbRect();
+  EXPECT_TRUE(wxRect(slider->GetClientSize()).Contains(wxRect(thumb.x, thumb.y, thumb.width - 1, thumb.height - 1)))
+      << "the thumb at " << thumb.x << "," << thumb.y << " " << thumb.width << "x" << thumb.height
+      << " is cut by the slider's " << slider->GetClientSize().x << "x" << slider->GetClientSize().y;
+  // Other windows of a parallel run may take the press; a drag cut short is tried again.
+  wxUIActionSimulator sim;
+  const wxPoint centre = slider->ClientToScreen(wxPoint(thumb.x + thumb.width / 2, thumb.y + thumb.height / 2));
+  for (int attempt = 0; attempt < 5 && slider->getValue() <= 8.0f; ++attempt) {
+    dialog->Raise();
+    sim.MouseMove(centre);
+    pump(10);
+    sim.MouseDown();
+    pump(10);
+    for (int dx = 2; dx <= 40; dx += 2) {
+      sim.MouseMove(centre + wxPoint(dx, 0));
+      pump(1);
+    }
+    sim.MouseUp();
+    pump(10);
+  }
+  EXPECT_GT(slider->getValue(), 8.0f) << "the press on the thumb did not take it";
+  EXPECT_FALSE(slider->m_bMouseDown);
+  dialog->Hide();
+}
+
 TEST_F(OptionsDialog, RunForRereadsTheGuiOptions) {
   wxTheApp->CallAfter([]() {
     for (wxWindow* w : wxTopLevelWindows)
@@ -292,3 +342,4 @@ TEST_F(OptionsDialog, RunForRereadsTheGuiOptions) {
 }
 
 }  // namespace
+

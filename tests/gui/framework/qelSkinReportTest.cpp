@@ -1,4 +1,5 @@
 #include "gui/framework/main/qelSkinReport.h"
+#include "framework/qelMessage.h"
 #include "gui/framework/qelMainGuiTestKit.h"
 #include "support/qelTestLogRecorder.h"
 
@@ -25,7 +26,7 @@ TEST_F(qelMainGuiFixture, AMissingSkinFolderIsToldInOneBox) {
   EXPECT_NE(boxes.shown[0].text.find("Please reinstall program.\nCould not load resource file:"), std::string::npos)
       << boxes.shown[0].text;
   EXPECT_NE(boxes.shown[0].text.find(qelDataDir() + "/skins/skin.xrc"), std::string::npos) << boxes.shown[0].text;
-  EXPECT_EQ(boxes.shown[0].style, 0x204);
+  EXPECT_EQ(boxes.shown[0].style, kQelBoxOkError);
   EXPECT_GE(log.count(QEL_LOG_ERROR, "the skin layouts are missing"), 2);
   // A GUI built again on the still missing skin says nothing more.
   closeWindow();

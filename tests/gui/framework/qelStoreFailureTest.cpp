@@ -15,6 +15,7 @@
 #include "support/qelTestFullDisk.h"
 #include "support/qelTestRefusedReplace.h"
 #include "support/qelTestUnwritableFolder.h"
+#include "support/qelTestStored.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -138,7 +139,7 @@ std::vector<Gesture> gestures() {
       {"IMPORT as a new program",
        [](StoreFailure& t) {
          t.chooser.paths.push_back(t.program);
-         t.boxes.answers.push_back(kExchangeAnswerNo);  // not over the current program
+         t.boxes.answers.push_back(kQelAnswerNo);  // not over the current program
          t.logic->onImportProgram();
        },
        "The new program \"Solo\" was not stored.", kNothingStored},
@@ -294,7 +295,7 @@ TEST_F(StoreFailure, ANewProgramInAFullBankSaysTheBankIsFull) {
   qelPresetManager& store = *engine->getPresetManager();
   const uint8_t one = 1;
   for (int32_t i = 3; i < QEL_PROGRAMS_PER_BANK; ++i)
-    ASSERT_EQ(store.savePresetToBank("", 0, "P" + std::to_string(i), i, &one, 1), i);
+    ASSERT_EQ(qelTestStored(store.store("", 0, "P" + std::to_string(i), i, &one, 1)), i);
   held = qelTestReadFile(bankFile(0));
   const std::string listed = lists();
   const auto full = [](const std::string& notStored) {

@@ -100,6 +100,8 @@ class KnobDefaults : public ::testing::Test {
     auto* panel =
         dynamic_cast<qelBoundPanel*>(qelModulePanelFactory::createOwnPanel(type, frame, *module, &engine, 0, 0));
     ASSERT_NE(panel, nullptr);
+    // Goes before the module it shows, however the check ends.
+    const std::unique_ptr<qelBoundPanel, void (*)(qelBoundPanel*)> destroyed(panel, [](qelBoundPanel* p) { p->Destroy(); });
     ASSERT_TRUE(panel->OnCreatePanelAndControls());
     panel->OnReflectPresetOnGUI();
     int checked = 0;
@@ -109,7 +111,10 @@ class KnobDefaults : public ::testing::Test {
       if (row.kind != qelBindKind::Knob || row.code < 0 || knob == nullptr) continue;
       SCOPED_TRACE(row.xrcId);
       float start = 0.0f;
-      ASSERT_NE(fresh->getFloat(row.code, &start), 0) << "the module does not answer the knob's code";
+      if (fresh->getFloat(row.code, &start) == 0) {
+        ADD_FAILURE() << "the module does not answer the knob's code " << row.code;
+        continue;
+      }
       const float lo = std::min(knob->m_fMin, knob->m_fMax);
       const float hi = std::max(knob->m_fMin, knob->m_fMax);
       const float span = hi - lo;
@@ -126,7 +131,6 @@ class KnobDefaults : public ::testing::Test {
       ++checked;
     }
     EXPECT_GT(checked, 0) << "the panel binds no knob";
-    panel->Destroy();
   }
 
   wxFrame* frame = nullptr;

@@ -1,6 +1,7 @@
 #include "dsp/tube/qelTubeTypes.h"
 #include "dsp/tube/qelcTube3.h"
 #include "framework/II_miscTweakPages.h"
+#include "gui/controls/qelSafeFormat.h"
 #include "gui/controls/slider/qelSlider.h"
 #include "gui/controls/statics/qelStaticBitmap.h"
 #include "gui/framework/tweak/qelTweakEditorFactory.h"
@@ -10,6 +11,8 @@
 #include "modules/utility/utl_tube.h"
 
 #include "../controls/qelControlTestKit.h"
+#include "../qelShippedSkin.h"
+#include "framework/qelAppPaths.h"
 #include "gui/controls/graph/qelGraph.h"
 #include "qelAutoGraphCloser.h"
 #include "support/qelFakeMeasuredModule.h"
@@ -25,6 +28,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -219,9 +223,14 @@ TEST_F(TubeEditor, InternalsKeepStockConstantsAndShowPicofarads) {
 
 // Every slider of the editor and of its internals shows its label and read-out side by
 // side, nothing cut and nothing drawn over the other (the cathode capacitor's sat in a
-// narrow row beside its box), for a triode and a power stage.
+// narrow row beside its box), and the editor's its whole thumb below them, for a triode
+// and a power stage.
 TEST_F(TubeEditor, EverySliderIsWideEnoughForItsLabelAndReadout) {
-  const auto expectFits = [](wxWindow& window) {
+  // The shipped thumb, as tall as the user sees it.
+  std::filesystem::create_symlink(qelShippedSkinDir(), qelDataDir() + "/skins");
+  // (The internals' sliders name a thumb the shipped skin has none of, slider_0: they
+  // are held to their texts alone.)
+  const auto expectFits = [](wxWindow& window, bool thumbs) {
     int sliders = 0;
     for (wxWindow* child : window.GetChildren()) {
       auto* slider = dynamic_cast<qelSlider*>(child);
@@ -229,6 +238,10 @@ TEST_F(TubeEditor, EverySliderIsWideEnoughForItsLabelAndReadout) {
       ++sliders;
       EXPECT_GT(slider->textsWidth(), 0);
       EXPECT_GE(slider->GetSize().x, slider->textsWidth()) << slider->m_sLabel;
+      if (!thumbs) continue;
+      // The label's row, then the whole thumb.
+      EXPECT_GT(slider->m_iImageHeight, 0) << slider->m_sLabel;
+      EXPECT_GE(slider->GetSize().y, qelSlider::kTextSize + slider->m_iImageHeight) << slider->m_sLabel;
     }
     EXPECT_GE(sliders, 6);
   };
@@ -236,13 +249,27 @@ TEST_F(TubeEditor, EverySliderIsWideEnoughForItsLabelAndReadout) {
     SCOPED_TRACE(type);
     open(type);
     editor->Layout();
-    expectFits(*editor);
+    expectFits(*editor, true);
     EXPECT_EQ(editor->m_pCk->m_sLabel, "Cathode capacitor (Ck)");
   }
   Tubeinternalproperties dialog(frame, 10029, "Tube internal properties");
   dialog.set(&record);
   dialog.Layout();
-  expectFits(dialog);
+  expectFits(dialog, false);
+}
+
+// The cathode capacitor reads in three digits that count over its range, as the page's
+// other values do: its default 1 uF is "1.00 uFarad", not "1.0000 uFarad".
+TEST_F(TubeEditor, TheCathodeCapacitorShowsTheDigitsThatCount) {
+  open(1);
+  qelSlider& ck = *editor->m_pCk;
+  EXPECT_EQ(ck.getValue(), 1.0f) << "the triode's default";
+  const struct {
+    float uF;
+    const char* shown;
+  } cases[] = {{1.0f, "1.00 uFarad"}, {0.001f, "0.00100 uFarad"}, {0.022f, "0.0220 uFarad"},
+               {4.7f, "4.70 uFarad"}, {22.0f, "22.0 uFarad"},     {50.0f, "50.0 uFarad"}};
+  for (const auto& c : cases) EXPECT_EQ(qelSafeFormat(ck.m_sValuePrintf, c.uF, ck.m_sUnit), c.shown) << c.uF;
 }
 
 // The internals name a chapter of the user guide for the details: the guide has it.

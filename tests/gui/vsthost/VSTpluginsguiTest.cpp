@@ -117,7 +117,7 @@ TEST_F(VSTManagerDialog, LabelsMarkDisabledCrashedAndNoPlugin) {
   select(d, 3);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "\"notes\" cannot be used as a VST plug-in: not a loadable library: invalid ELF header.");
-  EXPECT_EQ(boxes.shown[0].style & 0xF, 0x4) << "only an OK button";
+  EXPECT_EQ(boxes.shown[0].style, qelMessageIconed(kQelBoxOk)) << "only an OK button";
   EXPECT_EQ(d.selected().sPath, "");
   EXPECT_NE(d.GetReturnCode(), 1) << "the dialog stays open";
   EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
@@ -174,8 +174,29 @@ TEST_F(VSTManagerDialog, FilesThatAreNoPluginShowWhy) {
 TEST_F(VSTManagerDialog, UnusablePluginShowsItsReason) {
   std::filesystem::copy_file(qelTestPlugin::path("many_ports"), pluginDir + "/many_ports.so");
   const std::vector<wxString> expected{
-      "DISABLED - Qel Test Product (2 inputs and 98 outputs; this host takes at most 64 of each)", "Qel Test Product"};
+      "DISABLED - Qel Test Product [" + pluginDir + "/many_ports.so] (2 inputs and 98 outputs; this host takes at most "
+      "64 of each)",
+      "Qel Test Product [" + pluginDir + "/gain.so]"};
   expectLabelsAfterScanAndReread(expected);
+}
+
+// Plug-ins that share a name show their files, so the user can tell which is which; a name
+// of its own shows alone, and the search still reads the names.
+TEST_F(VSTManagerDialog, PluginsOfOneNameShowTheirFiles) {
+  storeList({{"Amp Sim", "/vst/old/amp.so", 1u, true},
+             {"Other", "/vst/old/other.so", 2u, true},
+             {"Amp Sim", "/vst/new/amp.so", 3u, true},
+             {"", "/vst/a/x.so", 0xFFFFFFFEu, false},
+             {"", "/vst/b/x.so", 0xFFFFFFFEu, false}},
+            5);
+  ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+  d.initialise();
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"Amp Sim [/vst/old/amp.so]", "Other", "Amp Sim [/vst/new/amp.so]",
+                                              "DISABLED - x [/vst/a/x.so]", "DISABLED - x [/vst/b/x.so]"}));
+  d.m_pSearchText->SetValue("amp");
+  EXPECT_EQ(labels(d), (std::vector<wxString>{"Amp Sim [/vst/old/amp.so]", "Amp Sim [/vst/new/amp.so]"}));
+  d.m_pSearchText->SetValue("old");
+  EXPECT_TRUE(labels(d).empty()) << "the search reads the names, not the files";
 }
 
 TEST_F(VSTManagerDialog, ChoosingAnEnabledEntryEndsWithItsPathAndSavesFolders) {
@@ -190,14 +211,19 @@ TEST_F(VSTManagerDialog, ChoosingAnEnabledEntryEndsWithItsPathAndSavesFolders) {
 }
 
 // A disabled entry is used only after Yes; one that crashed before (while the scan asked
-// it, or while it opened and took the program down) says it may end the program and that
-// the chain is written first.
+// it, or while it or its own editor opened and took the program down) says which did, that
+// it may end the program and that the chain is written first.
 TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
   const char* const crashedText =
       "The plug-in \"%s\" crashed before, %s.\nIt may end the program when it opens or runs.\n\nThe chain is "
       "written first, so a crash loses nothing: it comes back at the next start.\nDo you wish to use it anyway?";
   VSTpluginEntry openCrashed{"Crashy Amp", "/p/o.so", 0x51744702u, false, "it crashed or stopped responding while it opened"};
   openCrashed.bOpenCrashed = true;
+  VSTpluginEntry editorCrashed{"Crashy Editor", "/p/e.so", 0x51744703u, false, qelVSTPluginList::kEditorCrashedReason};
+  editorCrashed.bOpenCrashed = true;
+  VSTpluginEntry editorCloseCrashed{"Crashy Close", "/p/k.so", 0x51744704u, false,
+                                    qelVSTPluginList::kEditorCloseCrashedReason};
+  editorCloseCrashed.bOpenCrashed = true;
   // Return answers the default key: after a crash that is No, which keeps the program running.
   struct Case {
     VSTpluginEntry entry;
@@ -210,6 +236,16 @@ TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
       {{"crashy", "/p/c.so", 0xFFFFFFFFu, false}, wxString::Format(crashedText, "crashy", "while the scan asked it"),
        true},
       {openCrashed, wxString::Format(crashedText, "Crashy Amp", "while it opened"), true},
+      {editorCrashed,
+       "The editor of the plug-in \"Crashy Editor\" ended the program before, while it opened.\nIt may end the "
+       "program again when it opens.\n\nThe chain is written first, so a crash loses nothing: it comes back at the "
+       "next start.\nDo you wish to use it anyway?",
+       true},
+      {editorCloseCrashed,
+       "The editor of the plug-in \"Crashy Close\" ended the program before, while it closed.\nIt may end the "
+       "program again when it closes.\n\nThe chain is written first, so a crash loses nothing: it comes back at the "
+       "next start.\nDo you wish to use it anyway?",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry.sPath);
@@ -217,7 +253,7 @@ TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
     ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
     d.initialise();
     boxes.shown.clear();
-    boxes.answers = {wxNO};
+    boxes.answers = {kQelAnswerNo};
     select(d, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, c.question);
@@ -225,7 +261,7 @@ TEST_F(VSTManagerDialog, DisabledEntryNeedsYesAndNoClearsTheChoice) {
     EXPECT_EQ(d.selected().sPath, "");
     EXPECT_EQ(d.m_pPluginList->GetSelection(), wxNOT_FOUND);
     EXPECT_NE(d.GetReturnCode(), 1);
-    boxes.answers = {wxYES};
+    boxes.answers = {kQelAnswerYes};
     select(d, 0);
     EXPECT_EQ(d.selected().sPath, c.entry.sPath);
     EXPECT_EQ(d.GetReturnCode(), 1);
@@ -236,7 +272,7 @@ TEST_F(VSTManagerDialog, DeleteAnsweredYesForgetsTheListAndRefreshProbesAgain) {
   storeList({{"Amp Sim", "/p/a.so", 1u, true}}, 5);
   ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
   d.initialise();
-  boxes.answers = {wxYES};
+  boxes.answers = {kQelAnswerYes};
   wxCommandEvent forget(wxEVT_BUTTON, VSTpluginsgui::ID_DELETE_LIST);
   d.OnDeleteListClick(forget);
   EXPECT_TRUE(labels(d).empty());

@@ -279,7 +279,7 @@ TYPED_TEST(CabinetModule, FailedLoadsKeepTheImpulseAndReportAfterTheLock) {
       {"missing.wav", "The file ", "good.wav"},
       {"fifo.wav",
        "The file " + TestFixture::impulsePath("fifo.wav") +
-           "\ncannot be used as an impulse.\nIt is a named pipe (FIFO), not a file.",
+           "\ncannot be used as an impulse.\nIt is not a regular file (a named pipe, a device or a socket).",
        "good.wav"},
       {"../impulses/good.wav", "The impulse name ../impulses/good.wav\nmay not contain", "good.wav"},
       {std::string(300, 'x'), "The impulse name\n", "good.wav"},

@@ -239,7 +239,7 @@ TYPED_TEST(ConvolverLoad, MalformedFiles) {
       {"truncated.wav", 2, nullptr, nullptr, false},  // a cut data chunk gives the whole frames it holds
       {"text.wav", 0, "It is not an audio file this program reads.", kNamed, true},
       {"noise.wav", 0, "It is not an audio file this program reads.", kNamed, true},
-      {"fifo.wav", 0, "It is a named pipe (FIFO), not a file.", kNamed, false},
+      {"fifo.wav", 0, "It is not a regular file (a named pipe, a device or a socket).", kNamed, false},
       {"zero.wav", 0, "It is empty.", kNamed, true},
       {"short.wav", 0, "It holds only 5 bytes, too few for an audio file.", kNamed, true},
       {"header.wav", 0, "It holds no format (\"fmt \") chunk.", kNamed, true},

@@ -167,8 +167,8 @@ TYPED_TEST(ConvolutionReverb, BadNamesAndFiles) {
     bool relative;
     std::string said;
   } unopened[] = {
-      {"fifo.wav", true, "Could not load file " + dir + "/fifo.wav\nIt is a named pipe (FIFO), not a file."},
-      {"/dev/null", false, "Could not load file /dev/null\nIt is a device, not a file."},
+      {"fifo.wav", true, "Could not load file " + dir + "/fifo.wav\nIt is not a regular file (a named pipe, a device or a socket)."},
+      {"/dev/null", false, "Could not load file /dev/null\nIt is not a regular file (a named pipe, a device or a socket)."},
   };
   for (const auto& u : unopened) {
     this->engine.shown.clear();

@@ -128,7 +128,7 @@ TEST_P(VSTEditorOpeningCases, TheChainIsWrittenAndThePluginNotedBeforeItsOwnEdit
               "The VST plug-in Qel Test Product shows the simple editor instead of its own: the chain could not be "
               "written first:\n" +
                   std::string(kChainFailure) + "\nso a crash in the plug-in's own editor would lose the chain.");
-    EXPECT_EQ(boxes.shown[0].style, 0x104);
+    EXPECT_EQ(boxes.shown[0].style, kQelBoxOkWarning);
     EXPECT_EQ(log.count(QEL_LOG_ERROR, "the chain could not be written before its own editor opens"), 1);
     EXPECT_TRUE(host.mayOpenOwnEditor()) << "only that opening shows the simple editor";
   } else {
@@ -243,7 +243,7 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
             "program ran: it crashed or stopped responding.\n\nIt is now marked as unusable in the plug-in list, "
             "and the chain opens as it was written just before the editor opened, without the plug-in; the chain "
             "keeps its settings.\nTo try it again, choose it in the plug-in manager.");
-  EXPECT_EQ(boxes.shown[0].style, 0x104);
+  EXPECT_EQ(boxes.shown[0].style, kQelBoxOkWarning);
 }
 
 // The editor runs the plug-in's code while it closes as well: a close the user asks for

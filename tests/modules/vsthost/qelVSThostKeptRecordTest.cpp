@@ -141,7 +141,7 @@ TEST_F(VSTKeptRecord, NoteThatCannotBeWrittenKeepsTheChainsPluginsClosedAtStart)
     EXPECT_FALSE(qelTestPlugin::isResident("crash_open"));
     ASSERT_EQ(engine.shown.size(), 1u) << "once for the chain";
     EXPECT_EQ(engine.shown[0].text, heldBackBox(note, reason));
-    EXPECT_EQ(engine.shown[0].style, 0x104);
+    EXPECT_EQ(engine.shown[0].style, kQelBoxOkWarning);
     EXPECT_FALSE(engine.shown[0].underLock);
     EXPECT_EQ(log.count(QEL_LOG_WARNING, "is not opened at start: its opening cannot be noted"), 2);
 
@@ -241,7 +241,7 @@ TEST_F(VSTKeptRecord, RemovedPluginFileIsNamedOnce) {
   EXPECT_EQ(engine_.shown[0].text, "Could not open the VST plug-in Qel Test Product.\nThe file " + file +
                                        "\ndoes not seem to exist.\n\nThe chain opens without it and keeps its "
                                        "settings.");
-  EXPECT_EQ(engine_.shown[0].style, 0x804);
+  EXPECT_EQ(engine_.shown[0].style, kQelBoxOkInfo);
   EXPECT_FALSE(engine_.shown[0].underLock);
   EXPECT_EQ(log.count(QEL_LOG_WARNING, "is missing; the chain opens without it"), 2) << "logged each time";
   EXPECT_EQ(m.getPreset(10), gain);

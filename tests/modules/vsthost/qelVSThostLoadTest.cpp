@@ -1,4 +1,5 @@
 #include "modules/vsthost/qelVSThost.h"
+#include "framework/qelMessage.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
@@ -228,7 +229,7 @@ TEST(qelVSThostLoad, TooManyPortsClosesTheInstanceAndSaysWhy) {
   EXPECT_EQ(std::count(ops.begin(), ops.end(), effOpen), 1);
   EXPECT_EQ(std::count(ops.begin(), ops.end(), effCanDo), 0) << "nothing more is asked of a refused plug-in";
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].first, 0x204) << "OK button, error icon";
+  EXPECT_EQ(boxes[0].first, kQelBoxOkError);
   EXPECT_EQ(boxes[0].second, std::string("The VST plug-in Qel Test Product cannot be used: it has ") + kTooManyPorts + ".");
   EXPECT_EQ(log.count(QEL_LOG_ERROR, "not loaded"), 1);
   // The next load works as ever.

@@ -59,7 +59,7 @@ TEST_F(qelVSThostLookup, UnknownIdUnloadsAndSaysSo) {
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text.rfind("Could not find VST plug-in Lost %s plug-in\n", 0), 0u)
       << "the name is shown as written";
-  EXPECT_EQ(boxes_.shown[0].style, 0x804);
+  EXPECT_EQ(boxes_.shown[0].style, kQelBoxOkInfo);
 }
 
 TEST_F(qelVSThostLookup, EmptyListWithoutParentShowsOneMessage) {
@@ -98,7 +98,7 @@ TEST_F(qelVSThostLookup, AListOverTheBoundIsSaidToBeTooLarge) {
     EXPECT_EQ(boxes_.shown[0].text, "The stored plug-in list\n" + path +
                                         "\nis larger than 1 MiB and was not read, so the VST plug-in Gain could not "
                                         "be looked up in it.\nPlease use the scan function to make a new list.");
-    EXPECT_EQ(boxes_.shown[0].style, 0x804);
+    EXPECT_EQ(boxes_.shown[0].style, kQelBoxOkInfo);
   }
 }
 

@@ -186,7 +186,7 @@ TEST_P(VSTOpenRecoveryCrash, NextStartSurvivesAndSaysSoOnce) {
   EXPECT_TRUE(qelVSThost::tellInterruptedOpen());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, boxFor(c.name));
-  EXPECT_EQ(boxes.shown[0].style, 0x104);
+  EXPECT_EQ(boxes.shown[0].style, kQelBoxOkWarning);
   EXPECT_FALSE(qelVSThost::tellInterruptedOpen()) << "once";
   m.unprepare();
   m.prepare();
@@ -321,7 +321,7 @@ TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
     ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, boxFor("Crashy", c.inChain, c.markedBefore, c.editor));
-    EXPECT_EQ(boxes.shown[0].style, 0x104);
+    EXPECT_EQ(boxes.shown[0].style, kQelBoxOkWarning);
   }
 }
 

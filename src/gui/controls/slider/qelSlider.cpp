@@ -40,6 +40,10 @@ wxSize qelSlider::DoGetBestSize() const {
 wxSize qelSlider::GetMinSize() const {
   wxSize size = qelControl::GetMinSize();
   if (size.x != wxDefaultCoord) size.x = std::max(size.x, textsWidth());
+  // A horizontal slider's track lies below its label: a height given at creation that
+  // leaves no room for both would cut the thumb to its top rows, and the thumb the user
+  // sees would not be the one a press finds.
+  if (!m_bVertical && size.y != wxDefaultCoord) size.y = std::max(size.y, DoGetBestSize().y);
   return size;
 }
 

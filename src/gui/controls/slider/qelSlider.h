@@ -29,7 +29,8 @@ class qelSlider : public qelControl {
   // The width a horizontal slider's label and read-out (at either end of the range) take
   // above its track with their margins and a gap; 0 when it shows no texts there.
   int textsWidth() const;
-  // A width given at creation is the least a layout keeps, but never less than the texts need.
+  // A size given at creation is the least a layout keeps, but never less than the texts
+  // need beside each other, nor, horizontal, less high than the label above the thumb.
   wxSize GetMinSize() const override;
   // The read-out is drawn only beside a label.
   bool showsValue() const { return !m_sLabel.empty(); }

@@ -28,6 +28,7 @@ std::vector<wxString> splitLines(const wxString& text) {
 }
 
 int iconWidth(const qelBitmap* icon) { return icon && icon->isUsable() ? icon->m_iWidth : 0; }
+int iconHeight(const qelBitmap* icon) { return icon && icon->isUsable() ? icon->m_iHeight : 0; }
 
 }  // namespace
 
@@ -115,8 +116,11 @@ void qelMessageComposer::compose(const wxString& given, const qelBitmap* icon, c
   }
   const int iw = iconWidth(icon);
   m_iWidth = std::max(m_iLeastWidth, iw + m_iTextWidth / 2 + 80);
-  m_iHeight = m_iTextHeight / 2 + 70;
+  // The icon stands beside the text from the same top: a short text leaves the box as
+  // tall as the icon, which then ends as far above the key strip as the text would.
+  m_iHeight = std::max(m_iTextHeight / 2, iconHeight(icon)) + 70;
   m_textArea = wxRect(iw + 40, kTextTop / 2, m_iTextWidth / 2, m_iTextHeight / 2);
+  m_iconArea = iw > 0 ? wxRect(kIconAt, kIconAt, iw, iconHeight(icon)) : wxRect();
 
   qelBitmap canvas(2 * m_iWidth, 2 * m_iHeight);
   if (background && background->isUsable() && background->m_iWidth > 0) {
@@ -138,5 +142,5 @@ void qelMessageComposer::compose(const wxString& given, const qelBitmap* icon, c
   m_pPicture->shadeBevel(wxRect(0, 0, m_iWidth, m_iHeight), -128);
   m_pPicture->shadeBevel(wxRect(1, 1, m_iWidth - 2, m_iHeight - 2), -64);
   m_pPicture->shadeBevel(wxRect(2, 2, m_iWidth - 4, m_iHeight - 4), -32);
-  if (iw > 0) m_pPicture->drawBitmap(icon, 20, 20, 1.0f);
+  if (iw > 0) m_pPicture->drawBitmap(icon, kIconAt, kIconAt, 1.0f);
 }

@@ -22,6 +22,7 @@ class qelMessageComposer {
   // The band at the bottom of the box that the keys stand in: the background's dark strip
   // (its bottom 80 rows, halved as the picture is).
   static constexpr int kKeyStripHeight = 40;
+  static constexpr int kIconAt = 20;  // the icon's left and top in the box
 
   struct Label {
     wxString name;  // XRC name of the button id
@@ -64,6 +65,7 @@ class qelMessageComposer {
   int m_iTextWidth = 0;   // canvas pixels
   int m_iTextHeight = 0;
   wxRect m_textArea;  // where the text is drawn, in the box's pixels
+  wxRect m_iconArea;  // where the icon is drawn; empty without one
   wxString m_sText;  // the text as drawn, wrapped
   std::shared_ptr<qelBitmap> m_pPicture;
 };

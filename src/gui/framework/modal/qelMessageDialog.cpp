@@ -26,6 +26,7 @@ qelMessageDialog::qelMessageDialog(wxWindow* parent, long style, const wxString&
   composer.compose(m_sText, &icon, &background, fonts.getFont(qelMessageComposer::kFontHeight, false));
   m_pPicture = composer.m_pPicture;
   m_textArea = composer.m_textArea;
+  m_iconArea = composer.m_iconArea;
   m_pPictureSlot = m_pPicture.get();
 
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);

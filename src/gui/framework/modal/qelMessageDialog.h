@@ -27,6 +27,8 @@ class qelMessageDialog : public wxDialog, public autoModalWindow {
   const wxString& text() const { return m_sText; }
   // Where the picture shows the text, in the box's pixels.
   const wxRect& textArea() const { return m_textArea; }
+  // Where it shows the icon; empty without one.
+  const wxRect& iconArea() const { return m_iconArea; }
   // The label the keyboard is on (Space presses it), -1 without labels.
   int focusedLabel() const { return m_iFocused; }
 
@@ -51,6 +53,7 @@ class qelMessageDialog : public wxDialog, public autoModalWindow {
   long m_lStyle;
   wxString m_sText;
   wxRect m_textArea;
+  wxRect m_iconArea;
   std::shared_ptr<qelBitmap> m_pPicture;
   qelBitmap* m_pPictureSlot = nullptr;  // the labels draw over the picture through this
   std::vector<qelStaticText*> m_labels;  // children, owned by the window tree

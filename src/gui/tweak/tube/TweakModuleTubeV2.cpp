@@ -141,7 +141,9 @@ void TweakModuleTubeV2::CreateControls() {
   details->Add(ckRow, 0, wxEXPAND | wxLEFT, 5);
   m_pCathodeCap = new wxCheckBox(this, 10013, "");
   ckRow->Add(m_pCathodeCap, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_pCk = makeSlider(10017, "Cathode capacitor (Ck)", 0.001f, 50, "%.4f uFarad", 12, 190,
+  // Three digits that count over the whole range, "0.00100" to "50.0", as the page's other
+  // values show theirs ("1.00 uFarad", not "1.0000").
+  m_pCk = makeSlider(10017, "Cathode capacitor (Ck)", 0.001f, 50, "%#.3g uFarad", 12, 190,
                      "By using a cathode capacitor the stage yields a stronger high end.\nThis capacitor controls this 'high shelf' frequency.");
   // The slider beside its box takes the rest of the row, as wide as the sliders above.
   ckRow->Add(m_pCk, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
