@@ -532,10 +532,10 @@ TEST_P(DroppedClient, TheLostStreamIsLeftToTheLibraryAndOtherDevicesOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DroppedClient,
-    ::testing::Values(DroppedClientRow{"CancelStaysWithoutAudio", {wxCANCEL}, 0},
-                      DroppedClientRow{"NoOpensTheDeviceDialog", {wxNO}, 0},
-                      DroppedClientRow{"YesThenNoToTheRestart", {wxYES, wxNO}, 0},
-                      DroppedClientRow{"YesThenTheRestart", {wxYES, wxYES}, 1}),
+    ::testing::Values(DroppedClientRow{"CancelStaysWithoutAudio", {kQelAnswerCancel}, 0},
+                      DroppedClientRow{"NoOpensTheDeviceDialog", {kQelAnswerNo}, 0},
+                      DroppedClientRow{"YesThenNoToTheRestart", {kQelAnswerYes, kQelAnswerNo}, 0},
+                      DroppedClientRow{"YesThenTheRestart", {kQelAnswerYes, kQelAnswerYes}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A stop that outlasts the closer's wait is abandoned; when the library gives up on it at
@@ -562,7 +562,7 @@ TEST_P(LateStop, ClosesOnlyAStreamTheLibraryStopped) {
   streams.hangStop = true;
   streams.stopResult = GetParam().stopResult;
   streams.dead.insert(host.stream());
-  presenter.answers = {wxCANCEL};
+  presenter.answers = {kQelAnswerCancel};
   EXPECT_TRUE(host.checkStream());
   EXPECT_EQ(log.count(QEL_LOG_ERROR, "abandoned"), 1);
 
@@ -576,7 +576,7 @@ TEST_P(LateStop, ClosesOnlyAStreamTheLibraryStopped) {
 
   streams.refuseOpen = !GetParam().reopens;  // a library kept open still holds the dead client
   presenter.shown.clear();
-  presenter.answers = {wxNO};
+  presenter.answers = {kQelAnswerNo};
   EXPECT_EQ(host.startAudio(), GetParam().reopens);
   EXPECT_EQ(log.count(QEL_LOG_STATUS, "Reopening the audio library"), GetParam().reopens ? 1 : 0);
   EXPECT_EQ(presenter.shown.size(), GetParam().reopens ? 0u : 1u);  // the restart offer

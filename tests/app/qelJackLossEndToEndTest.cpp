@@ -51,9 +51,9 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 const Row kRows[] = {
-    {"CancelStaysWithoutAudio", wxCANCEL, false, false},
-    {"YesOnceTheServerIsBackThenNoToTheRestart", wxYES, true, true},
-    {"NoChoosesOtherDevices", wxNO, false, false},
+    {"CancelStaysWithoutAudio", kQelAnswerCancel, false, false},
+    {"YesOnceTheServerIsBackThenNoToTheRestart", kQelAnswerYes, true, true},
+    {"NoChoosesOtherDevices", kQelAnswerNo, false, false},
 };
 
 const Row* rowNamed(const std::string& name) {
@@ -73,8 +73,8 @@ class AnsweringPresenter : public qelTestMessagePresenter {
       if (m_row.serverBack) waitFor(m_dir + kServerBack, std::chrono::seconds(60));
       return m_row.lossAnswer;
     }
-    if (text.find("restart the program") != std::string::npos) return wxNO;
-    return text.find("does not answer yet") != std::string::npos ? wxCANCEL : wxOK;
+    if (text.find("restart the program") != std::string::npos) return kQelAnswerNo;
+    return text.find("does not answer yet") != std::string::npos ? kQelAnswerCancel : kQelAnswerOk;
   }
 
  private:
