@@ -14,21 +14,36 @@ bool clampInto(float& v, float low, float high) {
   return true;
 }
 
+struct HeldField {
+  float qelTubeStageParams::*field;
+  qelControlRange range;
+};
+// As far as the tube editor's sliders reach.
+constexpr HeldField kHeldFields[] = {
+    {&qelTubeStageParams::fClipSoftness, kQelTubeClipSoftnessRange},
+    {&qelTubeStageParams::fDynBiasAmount, kQelTubeDynBiasAmountRange},
+    {&qelTubeStageParams::fBiasShiftHz, kQelTubeBiasShiftRange},
+    {&qelTubeStageParams::fTrebleBoost, kQelTubeTrebleBoostRange},
+    {&qelTubeStageParams::fHeadroomDb, kQelTubeHeadroomRange},
+    {&qelTubeStageParams::fAttenuationDb, kQelTubeAttenuationRange},
+    {&qelTubeStageParams::fCouplingHz, kQelTubeCouplingRange},
+    {&qelTubeStageParams::fBiasClass, kQelTubeBiasClassRange},
+    {&qelTubeStageParams::fBiasVolt, kQelTubeBiasVoltRange},
+    // The cathode's parts far beyond any circuit (a farad, a gigaohm) put the cathode
+    // shelf's corner below what its filters can be designed for.
+    {&qelTubeStageParams::fRk, kQelTubeCathodeResistorRange},
+    {&qelTubeStageParams::fCk, kQelTubeCathodeCapacitorRange},
+    // A clip limit below its range turns the triode's table inside out, a bias adjust far
+    // below it cuts the tube off past its table.
+    {&qelTubeStageParams::fClipLimit, kQelTubeClipLimitRange},
+    {&qelTubeStageParams::fBiasAdjust, kQelTubeBiasAdjustRange},
+};
+
 }  // namespace
 
 bool qelGuardTubeRecord(qelTubeStageParams& r) {
-  bool changed = clampInto(r.fDynBiasAmount, 0.0f, 3.0f);
-  changed |= clampInto(r.fAttenuationDb, -100.0f, 100.0f);
-  changed |= clampInto(r.fHeadroomDb, -100.0f, 100.0f);
-  changed |= clampInto(r.fCouplingHz, 0.0f, 20000.0f);
-  // The cathode's parts far beyond any circuit (a farad, a gigaohm) put the cathode
-  // shelf's corner below what its filters can be designed for.
-  changed |= clampInto(r.fCk, 0.0f, 1.0e6f);  // uF
-  changed |= clampInto(r.fRk, 0.0f, 1.0e6f);  // kilohm
-  // As far as the tube editor's sliders reach: a clip limit below its range turns the
-  // triode's table inside out, a bias adjust far below it cuts the tube off past its table.
-  changed |= clampInto(r.fClipLimit, kQelTubeClipLimitRange.lo, kQelTubeClipLimitRange.hi);
-  changed |= clampInto(r.fBiasAdjust, kQelTubeBiasAdjustRange.lo, kQelTubeBiasAdjustRange.hi);
+  bool changed = false;
+  for (const HeldField& h : kHeldFields) changed |= clampInto(r.*h.field, h.range.lo, h.range.hi);
   if (std::isfinite(r.fSupplyVolt) && !(qelSafeFloat(r.fSupplyVolt) > 0.0f)) {
     qelTubeStageParams d;
     qelTubeDefaultParams(qelTubeType(r.iTubeType) != nullptr ? r.iTubeType : 1, d);

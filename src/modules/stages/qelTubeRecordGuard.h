@@ -1,16 +1,29 @@
 #pragma once
 
-// Repairs, in a model's own record, the tube-record values that no editor can set and
-// the tube stage cannot turn into a finite sound (a preset file may hold anything):
-// amounts and levels beyond their ranges, a negative coupling corner, cathode parts
-// below zero or far beyond any circuit, a supply of 0 V or less. Non-finite values are left to the stage's own safe reading.
+// Repairs, in a model's own record, the tube-record values that no editor can set (a
+// preset file may hold anything): the fields the tube editor has a slider for are held to
+// that slider's range (the supply, the plate load and the grid resistor excepted), and a
+// supply of 0 V or less takes the tube type's own. Non-finite
+// values are left to the stage's own safe reading.
 
 #include "dsp/tube/qelTubeStageParams.h"
 #include "modules/qelHeldControl.h"
 
-// The tube editor's ranges of the fields it sets that the guard holds to them.
+// The tube editor's ranges of the fields it sets, which the guard holds them to: the
+// editor's sliders take their ends from these, so the two cannot differ.
 inline constexpr qelControlRange kQelTubeClipLimitRange{1.0f, 5.0f};
 inline constexpr qelControlRange kQelTubeBiasAdjustRange{-5.0f, 5.0f};
+inline constexpr qelControlRange kQelTubeClipSoftnessRange{0.0f, 1.0f};
+inline constexpr qelControlRange kQelTubeDynBiasAmountRange{0.0f, 3.0f};
+inline constexpr qelControlRange kQelTubeBiasShiftRange{1.0f, 200.0f};  // Hz
+inline constexpr qelControlRange kQelTubeTrebleBoostRange{0.0f, 2.0f};
+inline constexpr qelControlRange kQelTubeHeadroomRange{-16.0f, 16.0f};  // dB
+inline constexpr qelControlRange kQelTubeAttenuationRange{-48.0f, 0.0f};  // dB
+inline constexpr qelControlRange kQelTubeCouplingRange{1.0f, 750.0f};  // Hz
+inline constexpr qelControlRange kQelTubeBiasClassRange{0.0f, 1.0f};
+inline constexpr qelControlRange kQelTubeBiasVoltRange{-50.0f, 50.0f};  // V
+inline constexpr qelControlRange kQelTubeCathodeResistorRange{0.0f, 80.0f};  // kilohm
+inline constexpr qelControlRange kQelTubeCathodeCapacitorRange{0.001f, 50.0f};  // uF
 
 // True when a value was changed.
 bool qelGuardTubeRecord(qelTubeStageParams& record);

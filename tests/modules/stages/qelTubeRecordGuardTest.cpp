@@ -5,6 +5,9 @@
 #include "dsp/tube/qelTubeStageParams.h"
 #include "dsp/tube/qelTubeTypes.h"
 #include "modules/stages/qelTubeRecordGuard.h"
+#include "convolver/qelConvolverRecorders.h"
+#include "modules/qelEveryTypeTest.h"
+#include "modules/qelModuleSuiteKit.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +25,20 @@ struct GuardCase {
 };
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 const GuardCase kCases[] = {
+    // Every field the tube editor has a slider for, as far as the slider reaches: its ends
+    // are kept, a value beyond them is put at the nearer end.
     {"Ck, the editor's low end", &qelTubeStageParams::fCk, 0.001f, 0.001f},
     {"Ck, the editor's high end", &qelTubeStageParams::fCk, 50.0f, 50.0f},
-    {"Ck, a farad", &qelTubeStageParams::fCk, 1.0e6f, 1.0e6f},
-    {"Ck, far beyond", &qelTubeStageParams::fCk, 1.0e30f, 1.0e6f},
-    {"Ck, below zero", &qelTubeStageParams::fCk, -1.0e9f, 0.0f},
+    {"Ck, a farad", &qelTubeStageParams::fCk, 1.0e6f, 50.0f},
+    {"Ck, far beyond", &qelTubeStageParams::fCk, 1.0e30f, 50.0f},
+    {"Ck, below zero", &qelTubeStageParams::fCk, -1.0e9f, 0.001f},
     {"Rk, the editor's high end", &qelTubeStageParams::fRk, 80.0f, 80.0f},
     {"Rk, none (an output stage)", &qelTubeStageParams::fRk, 0.0f, 0.0f},
-    {"Rk, far beyond", &qelTubeStageParams::fRk, 1.0e30f, 1.0e6f},
+    {"Rk, just beyond", &qelTubeStageParams::fRk, 80.5f, 80.0f},
+    {"Rk, far beyond", &qelTubeStageParams::fRk, 1.0e30f, 80.0f},
     {"Rk, below zero", &qelTubeStageParams::fRk, -3.0f, 0.0f},
-    // The clip limit and the bias adjust as far as the tube editor's sliders reach: a
-    // limit of -3 or a bias adjust of -11 turned a triode's samples to NaN.
+    // The clip limit and the bias adjust: a limit of -3 or a bias adjust of -11 turned a
+    // triode's samples to NaN.
     {"clip limit, the editor's low end", &qelTubeStageParams::fClipLimit, 1.0f, 1.0f},
     {"clip limit, the editor's high end", &qelTubeStageParams::fClipLimit, 5.0f, 5.0f},
     {"clip limit, -3", &qelTubeStageParams::fClipLimit, -3.0f, 1.0f},
@@ -40,6 +46,39 @@ const GuardCase kCases[] = {
     {"bias adjust, the editor's low end", &qelTubeStageParams::fBiasAdjust, -5.0f, -5.0f},
     {"bias adjust, -11", &qelTubeStageParams::fBiasAdjust, -11.0f, -5.0f},
     {"bias adjust, far beyond", &qelTubeStageParams::fBiasAdjust, 1.0e30f, 5.0f},
+    {"clip softness, the editor's low end", &qelTubeStageParams::fClipSoftness, 0.0f, 0.0f},
+    {"clip softness, the editor's high end", &qelTubeStageParams::fClipSoftness, 1.0f, 1.0f},
+    {"clip softness, below", &qelTubeStageParams::fClipSoftness, -0.5f, 0.0f},
+    {"clip softness, beyond", &qelTubeStageParams::fClipSoftness, 1.0e9f, 1.0f},
+    {"dynamic bias amount, the editor's high end", &qelTubeStageParams::fDynBiasAmount, 3.0f, 3.0f},
+    {"dynamic bias amount, beyond", &qelTubeStageParams::fDynBiasAmount, 3.5f, 3.0f},
+    {"dynamic bias amount, below", &qelTubeStageParams::fDynBiasAmount, -1.0e30f, 0.0f},
+    {"bias shift, the editor's low end", &qelTubeStageParams::fBiasShiftHz, 1.0f, 1.0f},
+    {"bias shift, the editor's high end", &qelTubeStageParams::fBiasShiftHz, 200.0f, 200.0f},
+    {"bias shift, zero", &qelTubeStageParams::fBiasShiftHz, 0.0f, 1.0f},
+    {"bias shift, beyond", &qelTubeStageParams::fBiasShiftHz, 1.0e9f, 200.0f},
+    {"treble boost, the editor's high end", &qelTubeStageParams::fTrebleBoost, 2.0f, 2.0f},
+    {"treble boost, beyond", &qelTubeStageParams::fTrebleBoost, 2.5f, 2.0f},
+    {"treble boost, below", &qelTubeStageParams::fTrebleBoost, -2.0f, 0.0f},
+    {"headroom, the editor's low end", &qelTubeStageParams::fHeadroomDb, -16.0f, -16.0f},
+    {"headroom, the editor's high end", &qelTubeStageParams::fHeadroomDb, 16.0f, 16.0f},
+    {"headroom, below", &qelTubeStageParams::fHeadroomDb, -100.0f, -16.0f},
+    {"headroom, beyond", &qelTubeStageParams::fHeadroomDb, 1.0e30f, 16.0f},
+    {"attenuation, the editor's low end", &qelTubeStageParams::fAttenuationDb, -48.0f, -48.0f},
+    {"attenuation, the editor's high end", &qelTubeStageParams::fAttenuationDb, 0.0f, 0.0f},
+    {"attenuation, below", &qelTubeStageParams::fAttenuationDb, -1.0e9f, -48.0f},
+    {"attenuation, a gain", &qelTubeStageParams::fAttenuationDb, 6.0f, 0.0f},
+    {"coupling, the editor's low end", &qelTubeStageParams::fCouplingHz, 1.0f, 1.0f},
+    {"coupling, the editor's high end", &qelTubeStageParams::fCouplingHz, 750.0f, 750.0f},
+    {"coupling, below zero", &qelTubeStageParams::fCouplingHz, -20.0f, 1.0f},
+    {"coupling, beyond", &qelTubeStageParams::fCouplingHz, 20000.0f, 750.0f},
+    {"bias class, the editor's high end", &qelTubeStageParams::fBiasClass, 1.0f, 1.0f},
+    {"bias class, beyond", &qelTubeStageParams::fBiasClass, 1.0e30f, 1.0f},
+    {"bias class, below", &qelTubeStageParams::fBiasClass, -0.25f, 0.0f},
+    {"bias volt, the editor's low end", &qelTubeStageParams::fBiasVolt, -50.0f, -50.0f},
+    {"bias volt, the editor's high end", &qelTubeStageParams::fBiasVolt, 50.0f, 50.0f},
+    {"bias volt, below", &qelTubeStageParams::fBiasVolt, -1.0e9f, -50.0f},
+    {"bias volt, beyond", &qelTubeStageParams::fBiasVolt, 51.0f, 50.0f},
     // No number is left to the stage's own safe reading.
     {"Ck, NaN", &qelTubeStageParams::fCk, kNaN, kNaN},
 };
@@ -74,4 +113,19 @@ TEST(TubeRecordGuard, LeavesEveryTubeTypesDefaultsAsTheyAre) {
     EXPECT_FALSE(qelGuardTubeRecord(r)) << "tube type " << type;
     EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << "tube type " << type;
   }
+}
+
+// Every shipped type prepared with its default record: the guard repairs nothing (it says
+// so in the log whenever it does), so every default lies inside the ranges it holds to.
+TEST(TubeRecordGuard, RepairsNoRegisteredTypesDefaultRecord) {
+  qelSetInstallationDir(QEL_SOURCE_DIR);
+  qelSetDataDir("data");
+  qelTestMessagePresenter boxes;
+  for (const MODULE_CORE_INFO& type : qelShippedModuleTypes()) {
+    qelLogRecorder log;
+    qelSuiteRunner<float, 0> r(type, 44100.0f);
+    r.module->prepare();
+    EXPECT_EQ(log.count("Tube stage record"), 0) << type.sname;
+  }
+  qelResetAppPaths();
 }

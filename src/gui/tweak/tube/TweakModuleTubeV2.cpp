@@ -130,11 +130,11 @@ void TweakModuleTubeV2::CreateControls() {
   m_pVpp = makeSlider(10003, "VPP", 50, 500, "%.0f Volt", -1, 175, "The voltage, as delivered by the powersupply.");
   m_pPlateLoad = makeSlider(10002, "Plate load (Rp)", 20, 300, "%.1f kOhm", 4, -1,
                             "For a triode, probably a resistor betwen VPP and the plate.\nFor a single ended pentode probably a transformer between VPP and the plate.");
-  m_pAttenuation = makeSlider(10032, "Attenuation (Att)", -48, 0, "%.2f dB", -1, -1,
+  m_pAttenuation = makeSlider(10032, "Attenuation (Att)", kQelTubeAttenuationRange.lo, kQelTubeAttenuationRange.hi, "%.2f dB", -1, -1,
                               "The resulting gain of this stage, considering any voltage\ndivision, resistor ladders, splitting etc...");
   m_pFeedback = makeSlider(10128, "Plate to Grid feedback", -48, 16, "%.0f dB", -1, 175,
                            "A (normalized) feedback between plate and grid");
-  m_pRk = makeSlider(10005, "Cathode resistor (Rk)", 0, 80, "%.2f kOhm", 8, -1,
+  m_pRk = makeSlider(10005, "Cathode resistor (Rk)", kQelTubeCathodeResistorRange.lo, kQelTubeCathodeResistorRange.hi, "%.2f kOhm", 8, -1,
                      "The cathode resistor affects the distortion curve and the gain of the stage.");
   for (qelSlider* s : {m_pVpp, m_pPlateLoad, m_pAttenuation, m_pFeedback, m_pRk}) details->Add(s, 0, wxEXPAND | wxALL, 5);
   auto* ckRow = new wxBoxSizer(wxHORIZONTAL);
@@ -143,22 +143,22 @@ void TweakModuleTubeV2::CreateControls() {
   ckRow->Add(m_pCathodeCap, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   // Three digits that count over the whole range, "0.00100" to "50.0", as the page's other
   // values show theirs ("1.00 uFarad", not "1.0000").
-  m_pCk = makeSlider(10017, "Cathode capacitor (Ck)", 0.001f, 50, "%#.3g uFarad", 12, 190,
+  m_pCk = makeSlider(10017, "Cathode capacitor (Ck)", kQelTubeCathodeCapacitorRange.lo, kQelTubeCathodeCapacitorRange.hi, "%#.3g uFarad", 12, 190,
                      "By using a cathode capacitor the stage yields a stronger high end.\nThis capacitor controls this 'high shelf' frequency.");
   // The slider beside its box takes the rest of the row, as wide as the sliders above.
   ckRow->Add(m_pCk, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_pRg = makeSlider(10025, "Grid resistor (Rg)", 1, 1000, "%.2f kOhm", 5, -1,
                      "The grid resistor affects the 'miller frequency', i.e the total bandwidth of the stage.");
-  m_pCoupling = makeSlider(10001, "Coupling capacitor frequency (Co)", 1, 750, "%.2f Hz", 8, -1,
+  m_pCoupling = makeSlider(10001, "Coupling capacitor frequency (Co)", kQelTubeCouplingRange.lo, kQelTubeCouplingRange.hi, "%.2f Hz", 8, -1,
                            "The decoupling capacitor removes the DC-offset from the tube\n stage. By selecting an appropriate high pass frequency, certain \n dynamic aspects and frequency response can be affected.");
-  m_pClass = makeSlider(10004, "Class A", 0, 1, "Class B", -1, -1,
+  m_pClass = makeSlider(10004, "Class A", kQelTubeBiasClassRange.lo, kQelTubeBiasClassRange.hi, "Class B", -1, -1,
                         "This sets the bias voltage in such a way that the stage works in either Class A, B, AB mode.");
   for (qelSlider* s : {m_pRg, m_pCoupling, m_pClass}) details->Add(s, 0, wxEXPAND | wxALL, 5);
   auto* biasRow = new wxBoxSizer(wxHORIZONTAL);
   details->Add(biasRow, 0, wxEXPAND | wxLEFT, 5);
   m_pForceBias = new wxCheckBox(this, 10124, "");
   biasRow->Add(m_pForceBias, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_pBiasVolt = makeSlider(10005, "Bias Volt", -50, 50, "%.2f V", -1, 190,
+  m_pBiasVolt = makeSlider(10005, "Bias Volt", kQelTubeBiasVoltRange.lo, kQelTubeBiasVoltRange.hi, "%.2f V", -1, 190,
                            "This sets the bias voltage by forcing it to this value. In some cases it is a physical impossibility but is an easier way to fine tune quicker.\n\nPlease view results by pressing \"Transfer function\" below.");
   biasRow->Add(m_pBiasVolt, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   auto* buttons = new wxGridSizer(2, 2, 0, 0);
@@ -175,17 +175,17 @@ void TweakModuleTubeV2::CreateControls() {
   right->Add(tweaks, 0, wxEXPAND | wxALL, 5);
   m_pClipLimit = makeSlider(10033, "Clip limit", kQelTubeClipLimitRange.lo, kQelTubeClipLimitRange.hi, "%.1f", 3, 175,
                             "Hard clipping occurs in a tube when the signal is too strong. \nRaising the limit for this clipping changes the tone of the \ndistortion for strong signals. \n\n(This limit does NOT affect the tube saturation.)");
-  m_pClipSoftness = makeSlider(10034, "Clip softness", 0, 1, "%.2f", 3, -1,
+  m_pClipSoftness = makeSlider(10034, "Clip softness", kQelTubeClipSoftnessRange.lo, kQelTubeClipSoftnessRange.hi, "%.2f", 3, -1,
                                "This sets the \"softness\" in the clipping when a tube is being pushed over its limits.\nZero softness is most physically realistic.");
-  m_pDynBias = makeSlider(10035, "Dynamic bias offset amount", 0, 3, "%.2f", 3, -1,
+  m_pDynBias = makeSlider(10035, "Dynamic bias offset amount", kQelTubeDynBiasAmountRange.lo, kQelTubeDynBiasAmountRange.hi, "%.2f", 3, -1,
                           "Cathode biased tubes usually offset the bias\nwhen the volume of the input signal changes.\nThe effect is subtle but affects the total dynamics\nof the sound. A value of \"1\" here represents the\nnormal case, \"0\" turns it off. A value over 1\nis unlikely to occur in reality but adds a certain\n\"crunch\" to the sound.");
-  m_pBiasShift = makeSlider(10026, "Bias shift time constant", 1, 200, "%.2f Hz", 4, -1,
+  m_pBiasShift = makeSlider(10026, "Bias shift time constant", kQelTubeBiasShiftRange.lo, kQelTubeBiasShiftRange.hi, "%.2f Hz", 4, -1,
                             "Used in conjunction with 'Dynamic bias offset'.\nIt defines the speed of which the bias is offset.");
-  m_pTrebleBoost = makeSlider(10000, "Cathode biased treble boost", 0, 2, "%.2f", -1, -1,
+  m_pTrebleBoost = makeSlider(10000, "Cathode biased treble boost", kQelTubeTrebleBoostRange.lo, kQelTubeTrebleBoostRange.hi, "%.2f", -1, -1,
                               "The tubes internal plate resistance, plate resistor, the cathode resistor and and cathode capacitor all act similar to a lowshelf filter. This always affects the low end frequency response of the stage. Setting this parameter to 0 nullifies this effect and setting it to 2, doubles it. In real-life this cannot be changed from 1.0.");
   m_pBiasAdjust = makeSlider(10021, "Bias adjust", kQelTubeBiasAdjustRange.lo, kQelTubeBiasAdjustRange.hi, "%.2f V", -1,
                              -1, "Additional bias adjustment of triode input.");
-  m_pHeadroom = makeSlider(10016, "Extra input headroom", -16, 16, "%.2f dB", -1, -1,
+  m_pHeadroom = makeSlider(10016, "Extra input headroom", kQelTubeHeadroomRange.lo, kQelTubeHeadroomRange.hi, "%.2f dB", -1, -1,
                            "Add some extra headroom to the stage at the expense of\ndistortion. (The stage becomes more linear.)");
   for (qelSlider* s : {m_pClipLimit, m_pClipSoftness, m_pDynBias, m_pBiasShift, m_pTrebleBoost, m_pBiasAdjust, m_pHeadroom})
     tweaks->Add(s, 0, wxEXPAND | wxALL, 5);
