@@ -53,7 +53,6 @@ struct HoldTraits {
   using State = HoldRecord;
   static constexpr const char* kTypeName = "hold_fake";
   static constexpr int32_t kCategory = 6;
-  static constexpr int32_t kRegistryCategory = 6;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
   static constexpr bool kGuardedRecord = true;
