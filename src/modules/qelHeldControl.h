@@ -42,6 +42,10 @@ inline qelControlRange qelScaledRange(qelControlRange r, float factor) { return 
 // gain sliders): they reach further than the knobs of the modules whose filters it edits,
 // and a filter field no knob has takes this range alone.
 inline constexpr qelControlRange kQelFilterEditorGainRange{-32.0f, 32.0f};
+// The same editor's frequency and Q sliders: what a filter record no knob describes is held
+// to (qelHeldFilterRecord.h).
+inline constexpr qelControlRange kQelFilterEditorFrequencyRange{1.0f, 20000.0f};  // Hz
+inline constexpr qelControlRange kQelFilterEditorQRange{0.1f, 10.0f};
 
 inline float qelHeldControl(float stored, qelControlRange r) { return std::clamp(qelSafeFloat(stored), r.lo, r.hi); }
 inline float qelHeldControl(float stored, int32_t code) { return qelHeldControl(stored, qelControlRangeOf(code)); }

@@ -27,12 +27,6 @@ std::vector<std::string> ampTypes() {
   return names;
 }
 
-const MODULE_CORE_INFO* typeNamed(const std::string& name) {
-  for (const MODULE_CORE_INFO& c : qelSuiteModuleTypes())
-    if (name == c.sname) return &c;
-  return nullptr;
-}
-
 template <typename T, int P>
 void expectAnswersExactlyTheTable(const MODULE_CORE_INFO& type) {
   qelSuiteRunner<T, P> r(type, 44100.0f);
@@ -49,7 +43,7 @@ void expectAnswersExactlyTheTable(const MODULE_CORE_INFO& type) {
 class AmpKnobTable : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AmpKnobTable, TheRegisteredTableIsWhatTheModuleAnswers) {
-  const MODULE_CORE_INFO* type = typeNamed(GetParam());
+  const MODULE_CORE_INFO* type = qelSuiteTypeNamed(GetParam());
   ASSERT_NE(type, nullptr) << GetParam();
   ASSERT_FALSE(qelParamTableOf(GetParam()).empty()) << GetParam();
   expectAnswersExactlyTheTable<float, 0>(*type);

@@ -51,12 +51,6 @@ bool refusedBeyond(const std::string& type, int32_t code) {
   return false;
 }
 
-const MODULE_CORE_INFO* typeNamed(const std::string& name) {
-  for (const MODULE_CORE_INFO& t : qelSuiteModuleTypes())
-    if (name == t.sname) return &t;
-  return nullptr;
-}
-
 // The output of a prepared module after one code was set to value.
 template <typename T, int P>
 qelSuiteSignal<T> outputWith(const MODULE_CORE_INFO& type, int32_t code, float value) {
@@ -69,12 +63,12 @@ qelSuiteSignal<T> outputWith(const MODULE_CORE_INFO& type, int32_t code, float v
 class EffectKnobRange : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EffectKnobRange, TheTypeHandsItsTableOver) {
-  ASSERT_NE(typeNamed(GetParam()), nullptr) << GetParam();
+  ASSERT_NE(qelSuiteTypeNamed(GetParam()), nullptr) << GetParam();
   EXPECT_FALSE(qelParamTableOf(GetParam()).empty()) << GetParam();
 }
 
 TEST_P(EffectKnobRange, AnOwnKnobSoundsBeyondItsRangeAsAtItsEnds) {
-  const MODULE_CORE_INFO* type = typeNamed(GetParam());
+  const MODULE_CORE_INFO* type = qelSuiteTypeNamed(GetParam());
   ASSERT_NE(type, nullptr) << GetParam();
   for (const qelParamRow& row : qelParamTableOf(type->sname)) {
     if (row.isSwitch || qelStockLookOf(row.code).found) continue;
@@ -145,7 +139,7 @@ class HeldKnobEnds : public ::testing::TestWithParam<HeldKnob> {
 
 TEST_P(HeldKnobEnds, BeyondTheRowsRangeSoundsAsItsEnd) {
   const HeldKnob& k = GetParam();
-  const MODULE_CORE_INFO* type = typeNamed(k.type);
+  const MODULE_CORE_INFO* type = qelSuiteTypeNamed(k.type);
   ASSERT_NE(type, nullptr) << k.type;
   const qelControlRange r = qelControlRangeOf(qelParamTableOf(k.type), k.code, k.type);
   ASSERT_TRUE(k.end == r.lo || k.end == r.hi) << "the case's end is one of the row's";

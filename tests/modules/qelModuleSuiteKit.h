@@ -49,6 +49,13 @@ inline std::vector<MODULE_CORE_INFO> qelShippedModuleTypes() {
   return shipped;
 }
 
+// The registered type of that name, or null.
+inline const MODULE_CORE_INFO* qelSuiteTypeNamed(const std::string& name) {
+  for (const MODULE_CORE_INFO& c : qelSuiteModuleTypes())
+    if (name == c.sname) return &c;
+  return nullptr;
+}
+
 // Channels of samples, one vector per channel.
 template <typename T>
 using qelSuiteSignal = std::vector<std::vector<T>>;

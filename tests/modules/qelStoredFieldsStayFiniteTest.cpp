@@ -108,19 +108,13 @@ const NamedField kNamedFields[] = {
     {"pre_brennixLorimer", kLorimerV1BBias, 248, -12.0f},
 };
 
-const MODULE_CORE_INFO* typeNamed(const std::string& name) {
-  for (const MODULE_CORE_INFO& t : qelSuiteModuleTypes())
-    if (name == t.sname) return &t;
-  return nullptr;
-}
-
 // Over the table of cases, with the data folder as for every type.
 class StoredFieldsStayFiniteAtTheValuesSeen : public qelEveryTypeTest {};
 
 TEST_F(StoredFieldsStayFiniteAtTheValuesSeen, TheOutputIsANumber) {
   for (const NamedField& f : kNamedFields) {
     SCOPED_TRACE(::testing::PrintToString(f));
-    const MODULE_CORE_INFO* type = typeNamed(f.type);
+    const MODULE_CORE_INFO* type = qelSuiteTypeNamed(f.type);
     ASSERT_NE(type, nullptr) << f.type;
     if (f.seenAt != 0) {
       EXPECT_EQ(f.at, f.seenAt) << f.type << ": the field moved in the record";

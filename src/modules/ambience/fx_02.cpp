@@ -5,6 +5,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstddef>
 
@@ -60,7 +61,7 @@ void fx_02<T, P>::OnPrepare() {
   this->OnSetValue(pc::kEchoAmount, b.echoAmount, 0, false);
   this->OnSetValue(pc::kEchoFeedback, b.echoFeedback, 0, false);
   m_echoFilter.sampleRate = rate;
-  m_echoFilter.applySettings(b.echoFilter.settings);
+  m_echoFilter.applySettings(qelHeldFilterRecord(b.echoFilter.settings));
   m_tank.prepare(rate, b.head);
   m_echoState[0] = m_echoState[1] = T(0);
   for (auto& line : m_echoLine) line = std::make_unique<qelcDelayline<T, P>>(0);

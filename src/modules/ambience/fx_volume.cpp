@@ -6,7 +6,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelBoundedFilterRecord.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cmath>
 #include <cstddef>
@@ -56,7 +56,7 @@ qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth
   s.iLinearSweep = QEL_SWITCH_ON;
   s.iShape = 0;
   s.fPreDelay = 0.0f;
-  s.colorFilter = qelBoundedFilterRecord(colour.settings);
+  s.colorFilter = qelHeldFilterRecord(colour.settings);
   s.colorFilter.gain = held.control(s.colorFilter.gain, colourGainCode);
   std::memcpy(s.reserved, colour.reserved, sizeof colour.reserved);
   return s;
@@ -128,7 +128,7 @@ void fx_volume<T, P>::OnPrepare() {
   m_stereoHighs.applySettings(rate, &highs);
   for (int k = 0; k < 3; ++k) {
     m_ambienceColoring[k].sampleRate = rate;
-    m_ambienceColoring[k].applySettings(qelBoundedFilterRecord(b.ambienceColoring[k].settings));
+    m_ambienceColoring[k].applySettings(qelHeldFilterRecord(b.ambienceColoring[k].settings));
   }
   m_enhancerHighpass.setHighpass(rate, static_cast<T>(qelSafeFloat(b.enhancerFrequency)), T(0.5f));
   for (int c = 0; c < 2; ++c) {

@@ -5,6 +5,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <algorithm>
 #include <chrono>
@@ -110,9 +111,9 @@ void delay<T, P>::OnPrepare() {
   for (int32_t k = 0; k <= N; ++k) {
     m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
     m_tapFilters[k].setSampleRate(static_cast<T>(this->getSampleRate()));
-    m_tapFilters[k].applySettings(b.tapFilter1[k].settings);
+    m_tapFilters[k].applySettings(qelHeldFilterRecord(b.tapFilter1[k].settings));
     m_tapFilters[k + 5].setSampleRate(static_cast<T>(this->getSampleRate()));
-    m_tapFilters[k + 5].applySettings(b.tapFilter2[k].settings);
+    m_tapFilters[k + 5].applySettings(qelHeldFilterRecord(b.tapFilter2[k].settings));
   }
   const qelVoiceParams voice{0.071f * static_cast<float>(N) + 1.2f, b.depth, {}};
   for (int32_t s = 0; s < N; ++s) {

@@ -6,7 +6,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelBoundedFilterRecord.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstddef>
 #include <span>
@@ -48,7 +48,8 @@ constexpr Table makeTable() {
                     .startsAt(kDefaultGain)
                     .editorSets(kQelFilterEditorGainRange.lo, kQelFilterEditorGainRange.hi);
     t.rows[kKnobs + k] = qelParamRow{pc::kEqFrequency[k], false, {settings + frequency, settings + frequency}, 1.0f, k}
-                             .startsAt(kDefaults[k].frequency);
+                             .startsAt(kDefaults[k].frequency)
+                             .editorSets(kQelFilterEditorFrequencyRange.lo, kQelFilterEditorFrequencyRange.hi);
   }
   return t;
 }
@@ -86,7 +87,7 @@ void fx_gr8<T, P>::OnPrepare() {
   qelGraphicEqState& b = this->m_state;
   for (int k = 0; k < 8; ++k) {
     m_filters[k].sampleRate = static_cast<T>(this->getSampleRate());
-    m_filters[k].applySettings(qelBoundedFilterRecord(b.bands[k].settings));
+    m_filters[k].applySettings(qelHeldFilterRecord(b.bands[k].settings));
   }
   // The knob values again, now through their factors; the block keeps them made safe.
   for (int k = 0; k < 8; ++k) this->setFloat(pc::kEqGain[k], qelSafeFloat(b.bands[k].settings.gain));

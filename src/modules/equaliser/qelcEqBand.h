@@ -8,7 +8,7 @@
 
 #include "dsp/filter/qelFilterSettings.h"
 #include "dsp/filter/qelcGenfilter.h"
-#include "modules/stages/qelBoundedFilterRecord.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstdint>
 
@@ -25,7 +25,9 @@ class qelcEqBand {
   void prepare(int32_t enableWord, int32_t secondOrderWord, const qelFilterSettings& s, T rate) {
     secondOrder = secondOrderWord == 2006;
     enabled = enableWord == 2006;
-    const qelFilterSettings design = qelBoundedFilterRecord(s);
+    // The level is the one field of the band no knob sets.
+    qelFilterSettings design = s;
+    design.level = qelHeldFilterLevel(s.level);
     for (auto& f : filter) {
       f.sampleRate = rate;
       f.applySettings(design);

@@ -4,6 +4,7 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
+#include "modules/modulation/qelHeldChorusVoice.h"
 #include "modules/qelParamTable.h"
 
 #include <cstddef>
@@ -51,7 +52,8 @@ void chorus<T, P>::writeDefaults() {
 template <typename T, int P>
 void chorus<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  for (int k = 0; k < 2; ++k) m_voices[k].setup(this->getSampleRate(), &this->m_state.voice, k);
+  const qelChorusVoiceSettings voice = qelHeldChorusVoice(this->m_state.voice);
+  for (int k = 0; k < 2; ++k) m_voices[k].setup(this->getSampleRate(), &voice, k);
 }
 
 template <typename T, int P>

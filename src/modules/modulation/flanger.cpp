@@ -4,6 +4,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
+#include "modules/modulation/qelHeldChorusVoice.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -102,9 +103,11 @@ template <typename T, int P>
 void flanger<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   applyOutputLevel();
+  const qelChorusVoiceSettings stage1 = qelHeldChorusVoice(this->m_state.stage1);
+  const qelChorusVoiceSettings stage2 = qelHeldChorusVoice(this->m_state.stage2);
   for (int c = 0; c < 2; ++c) {
-    m_stage1[c].setup(this->getSampleRate(), &this->m_state.stage1, c);
-    m_stage2[c].setup(this->getSampleRate(), &this->m_state.stage2, c);
+    m_stage1[c].setup(this->getSampleRate(), &stage1, c);
+    m_stage2[c].setup(this->getSampleRate(), &stage2, c);
   }
   const float fs = this->getSampleRate();
   m_outputFilter.setLowpass(static_cast<T>(fs), static_cast<T>(std::min(kOutputCutoff, 0.49f * fs)), T(0.5));

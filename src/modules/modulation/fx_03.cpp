@@ -6,6 +6,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstddef>
 #include <cstring>
@@ -56,9 +57,11 @@ void fx_03<T, P>::writeDefaults() {
 template <typename T, int P>
 void fx_03<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  // The colour filter's gain and the feedback as their controls set them (a feedback far
-  // below its range makes the loop grow without bound); the record keeps what it holds.
+  // The colour filter as its editor sets it and its gain and the feedback as their knobs
+  // set them (a feedback far below its range makes the loop grow without bound); the
+  // record keeps what it holds.
   qelPhaserSettings held = this->m_state.phaser;
+  held.colorFilter = qelHeldFilterRecord(held.colorFilter);
   held.colorFilter.gain = this->heldControl(held.colorFilter.gain, pc::kFilterAmount);
   held.fFeedback = this->heldControl(held.fFeedback, pc::kFeedback);
   m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &held);

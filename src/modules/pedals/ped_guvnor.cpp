@@ -7,6 +7,7 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/pedals/qelPedalLaws.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +60,11 @@ void writeSlot(qelFilterSettingsSlot& slot, float hz, int32_t type) {
   slot.settings.type = type;
 }
 
-// A slot as the filter designs it: the level held to the range the Tweak filter editor
-// sets it in (no knob has it); the filter has always been handed that level's factor.
+// A slot as the filter designs it: held to the ranges the Tweak filter editor sets it in
+// (no knob has it); the filter has always been handed the level's factor.
 qelFilterSettings designable(const qelFilterSettingsSlot& slot) {
-  qelFilterSettings s = slot.settings;
-  s.level = qelHeldLevelGain<float>(s.level, kQelFilterEditorGainRange);
+  qelFilterSettings s = qelHeldFilterRecord(slot.settings);
+  s.level = static_cast<float>(qelDbToLinear(s.level));
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
+#include "modules/stages/qelHeldFilterRecord.h"
 #include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelSampleRuns.h"
 #include "modules/stages/qelStageRate.h"
@@ -112,9 +113,9 @@ void power_01<T, P>::OnPrepare() {
   qelSetupTubeStages(static_cast<float>(fs), static_cast<float>(m_powerSupply.getDryFactor()), records, stages, 3);
   for (qelcSimpleCompressor<T, P>& c : m_compressor) c.setup(fs, s.compressor, true);
   m_character2.sampleRate = fs;
-  m_character2.applySettings(s.character2);
+  m_character2.applySettings(qelHeldFilterRecord(s.character2));
   m_character1.sampleRate = fs;
-  m_character1.applySettings(s.character1);
+  m_character1.applySettings(qelHeldFilterRecord(s.character1));
   m_bSingleEnded = s.outputStage.iCircuit == 3;
   m_transformer.setup(fs, s.transformer, m_bSingleEnded, static_cast<float>(m_powerSupply.getInfluence()));
   this->setFloat(pc::kPowerDrive, qelSafeFloat(s.fDrive));

@@ -11,14 +11,16 @@
 #include "modules/qelHeldControl.h"
 
 namespace {
-// Both gains reach as far as the modules hold the filters the editor sets (qelHeldControl.h).
+// Every slider reaches as far as the modules hold the filters the editor sets (qelHeldControl.h).
 constexpr qelControlRange kGain = kQelFilterEditorGainRange;
+constexpr qelControlRange kHz = kQelFilterEditorFrequencyRange;
+constexpr qelControlRange kQuality = kQelFilterEditorQRange;
 }  // namespace
 
 const qelTweakSliderForm qelTweakGenfilterLogic::kSliders[kSliderCount] = {
-    {kFrequency, 200, 24, 6.0f, 0, 1.0f, "Frequency", 20000.0f, 1.0f, "%.02f Hz", nullptr},
+    {kFrequency, 200, 24, 6.0f, 0, 1.0f, "Frequency", kHz.hi, kHz.lo, "%.02f Hz", nullptr},
     {kBandGain, 200, 24, -1.0f, 0, 0.0f, "Band gain", kGain.hi, kGain.lo, "%.02f dB", nullptr},
-    {kQ, 200, 24, 4.0f, 0, 0.7f, "Q (bandwidth)", 10.0f, 0.1f, "%.02f", nullptr},
+    {kQ, 200, 24, 4.0f, 0, 0.7f, "Q (bandwidth)", kQuality.hi, kQuality.lo, "%.02f", nullptr},
     {kOverallGain, 200, 16, -1.0f, 1, 0.0f, "Overall gain", kGain.hi, kGain.lo, "%.02f dB", nullptr},
 };
 
