@@ -158,3 +158,31 @@ type_text() {
 verdict() {
   if (($1 == 0)); then pass "$2 $3"; else fail "$2" "$4"; fi
 }
+
+# choose_file TITLE-REGEX NAME STEP [keep-open]: in the file selector of that title, NAME
+# and Ok (Return); the selector closes (with keep-open it may stay, for a question: its id
+# is in $selector).
+choose_file() {
+  if ! selector=$(qel_wait_window "$1" 10); then
+    qel_shot "$3-selector"
+    fail "$3" "no file selector titled '$1'"
+    return 1
+  fi
+  qel_shot "$3-selector"
+  xdotool windowactivate --sync "$selector" 2>/dev/null
+  xdotool key ctrl+a
+  type_text "$2"
+  [[ ${4:-} == keep-open ]] && return 0
+  if ! qel_wait 10 qel_window_gone "$selector"; then
+    qel_shot "$3-selector-stays"
+    fail "$3" "the file selector stays open after '$2' and Ok"
+    qel_close_window "$selector"
+    return 1
+  fi
+}
+# panel_menu TOP ENTRY: an entry of the context menu of the panel at TOP of the main window ($main).
+panel_menu() {
+  local menu
+  menu=$(qel_open_context_menu "$main" "$1") || return 1
+  qel_click "$menu" 60 "${QEL_PANEL_MENU_Y[$2]}"
+}

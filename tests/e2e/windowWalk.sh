@@ -43,27 +43,6 @@ rename() {
   xdotool key ctrl+a
   type_text "$2"
 }
-# choose_file TITLE-REGEX NAME STEP [keep-open]: in the file selector of that title, NAME
-# and Ok (Return); the selector closes (with keep-open it may stay, for a question: its id
-# is in $selector).
-choose_file() {
-  if ! selector=$(qel_wait_window "$1" 10); then
-    qel_shot "$3-selector"
-    fail "$3" "no file selector titled '$1'"
-    return 1
-  fi
-  qel_shot "$3-selector"
-  xdotool windowactivate --sync "$selector" 2>/dev/null
-  xdotool key ctrl+a
-  type_text "$2"
-  [[ ${4:-} == keep-open ]] && return 0
-  if ! qel_wait 10 qel_window_gone "$selector"; then
-    qel_shot "$3-selector-stays"
-    fail "$3" "the file selector stays open after '$2' and Ok"
-    qel_close_window "$selector"
-    return 1
-  fi
-}
 programs() { qel_bank_programs "$1" 2>/dev/null; }
 # only_module STEP PAGE ENTRY TYPE FAILURE: CLEAR, then the chooser's ENTRY of PAGE in the
 # first slot; false (the step failed with FAILURE) unless the log names the new TYPE.
@@ -709,12 +688,6 @@ no_box 3.5
 
 # ---- 4. A panel's context menu and face keys ---------------------------------------------
 
-# panel_menu TOP ENTRY: an entry of the context menu of the panel at TOP.
-panel_menu() {
-  local menu
-  menu=$(qel_open_context_menu "$main" "$1") || return 1
-  qel_click "$menu" 60 "${QEL_PANEL_MENU_Y[$2]}"
-}
 modules() { qel_log_modules "$data" | wc -l; }
 # The last module the engine created.
 last_module() { qel_log_modules "$data" | tail -n 1; }

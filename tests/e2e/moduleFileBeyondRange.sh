@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# A module parameter file from elsewhere, holding values no control of the module can set,
+# end to end on the Release program under a window manager:
+#   1. a first session puts a graphic EQ in the rack and saves its parameters ("plain");
+#   2. the script writes two files from it: "far", whose fourth band stands at 400 Hz with
+#      a gain of 1e9 dB and a Q of 1e30, and "ends", the same band at the filter editor's
+#      ends (+32 dB, Q 10);
+#   3. a tone through the chain with each file loaded in turn: "far" sounds as "ends" (the
+#      RMS within 1 %), finite and as loud as the editor's ends can make it, and both sound
+#      otherwise than "plain";
+#   4. "far" loaded and saved again as "kept": the module keeps the bytes it was given;
+#   5. File -> Exit ends the program, and no box came up.
+#
+#   QEL_TONE_PROBE=TONE-PROBE moduleFileBeyondRange.sh OUTDIR
+#
+# Screenshots and the program's logs stay in OUTDIR; the exit status is the number of
+# failed steps.
+set -uo pipefail
+out=${1:?usage: QEL_TONE_PROBE=TONE-PROBE moduleFileBeyondRange.sh OUTDIR}
+probe=${QEL_TONE_PROBE:?usage: QEL_TONE_PROBE=TONE-PROBE moduleFileBeyondRange.sh OUTDIR}
+rm -rf "$out"
+source "$(dirname "$0")/../../scripts/lib/qelSession.sh"
+qel_begin "$out"
+source "$QEL_ROOT/scripts/lib/qelRack.sh"
+source "$QEL_ROOT/scripts/lib/qelSteps.sh"
+
+data=$(mktemp -d)
+QEL_DATA=$data
+trap 'qel_cleanup; rm -rf "$data"' EXIT
+printf '[options]\nlog=true\n' >"$data/options.ini"
+params=$data/moduleparams
+
+qel_start_xvfb
+qel_start_wm
+qel_start_jack 48000
+qel_start_program "$data" program
+
+# 1. The stream, a graphic EQ, its parameters saved.
+dialog=$(qel_wait_window '^Audio devices$' 90) && qel_click_done "$dialog"
+qel_wait 30 qel_title_shows_load || fail 1 "no CPU load in the title: '$(qel_main_title)'"
+main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
+top=$QEL_RACK_FIRST_SLOT_Y
+qel_insert_module "$main" "$top" effects graphic-eq || fail 1 "the chooser did not open"
+qel_wait 30 qel_log_has "$data" 'createNewModule: .*Name = fx_gr8' || fail 1 "no graphic EQ in the chain"
+if panel_menu "$top" save && choose_file '^Save module parameters$' plain 1-save &&
+  qel_wait 10 test -s "$params/plain.fx_gr8"; then
+  pass "1 the graphic EQ's parameters saved ($(stat -c %s "$params/plain.fx_gr8") bytes)"
+else
+  fail 1 "moduleparams holds '$(ls "$params" 2>/dev/null | tr '\n' ' ')'"
+fi
+no_box 1
+
+# 2. The two files, from the saved one: its fourth band is the one at 700 Hz.
+python3 - "$params" <<'PY' || fail 2 "the saved file holds no band at 700 Hz"
+import struct, sys
+folder = sys.argv[1]
+record = bytearray(open(folder + "/plain.fx_gr8", "rb").read())
+at = record.find(struct.pack("<f", 700.0))  # the fourth band's filter record
+assert at >= 0 and record.find(struct.pack("<f", 700.0), at + 1) < 0, at
+frequency, gain, q, level, kind = struct.unpack_from("<ffffi", record, at)
+for name, (g, quality) in {"far": (1e9, 1e30), "ends": (32.0, 10.0)}.items():
+    struct.pack_into("<ffff", record, at, 400.0, g, quality, level)
+    open(folder + "/" + name + ".fx_gr8", "wb").write(record)
+PY
+
+# tone NAME: the probe's line for the tone through the chain with NAME loaded.
+tone() {
+  local client
+  if ! panel_menu "$top" load || ! choose_file '^Load module parameters$' "$1" "3-load-$1"; then
+    echo "not loaded"
+    return
+  fi
+  sleep 1
+  client=$(jack_lsp 2>/dev/null | grep -v -e '^system:' -e '^qelToneProbe:' | head -n 1 | cut -d: -f1)
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$probe" "$client:" 2 >"$out/3-tone-$1.txt" 2>&1
+  qel_shot "3-tone-$1"
+  tail -n 1 "$out/3-tone-$1.txt"
+}
+# field LINE NAME: a number of the probe's line ("... rms R, peak P").
+field() { sed -n "s/.*$2 \([^,]*\).*/\1/p" <<<"$1"; }
+
+# 3. "far" sounds as "ends", and both otherwise than "plain".
+plain=$(tone plain)
+far=$(tone far)
+ends=$(tone ends)
+qel_say "plain: $plain"
+qel_say "far: $far"
+qel_say "ends: $ends"
+if awk -v p="$(field "$plain" rms)" -v f="$(field "$far" rms)" -v e="$(field "$ends" rms)" \
+  -v nf="$(field "$far" non-finite)" 'BEGIN {
+      ok = nf == 0 && e > 0 && f > 0 && (f - e) / e < 0.01 && (e - f) / e < 0.01 && (e - p) / p > 0.1
+      exit !ok }'; then
+  pass "3 the band stored far beyond its controls sounds as their ends (rms $(field "$far" rms) against $(field "$ends" rms), $(field "$plain" rms) without it)"
+else
+  fail 3 "far: '$far'; ends: '$ends'; plain: '$plain'"
+fi
+no_box 3
+
+# 4. The module keeps what the file gave it.
+tone far >/dev/null
+if panel_menu "$top" save && choose_file '^Save module parameters$' kept 4-save &&
+  qel_wait 10 test -s "$params/kept.fx_gr8" && cmp -s "$params/kept.fx_gr8" "$params/far.fx_gr8"; then
+  pass "4 saved again, the module gives back the file's bytes"
+else
+  fail 4 "kept.fx_gr8 differs from far.fx_gr8: $(cmp "$params/kept.fx_gr8" "$params/far.fx_gr8" 2>&1)"
+fi
+no_box 4
+
+# 5. File -> Exit.
+qel_file_exit "$main"
+if qel_wait_program_exit 30; then
+  pass "5 File -> Exit ends the program"
+else
+  fail 5 "the program is still running 30 s after File -> Exit"
+fi
+box_logged && fail 5 "boxes were shown: $(qel_log_boxes "$data" | head -5 | tr '\n' '|')"
+
+exit "$QEL_FAILURES"
