@@ -162,8 +162,8 @@ void qelcTube3<T, P>::sanitiseCopy() {
   // A type outside the table has no law: it acts as the table's nearest end.
   if (qelTubeType(p.iTubeType) == nullptr) {
     QEL_LOG(QEL_LOG_WARNING, "Tube stage record holds tube type %d; using type %d", static_cast<int>(p.iTubeType),
-            p.iTubeType < 0 ? 0 : QEL_TUBE_TYPE_COUNT - 1);
-    p.iTubeType = p.iTubeType < 0 ? 0 : QEL_TUBE_TYPE_COUNT - 1;
+            qelTubeTypeAsRead(p.iTubeType));
+    p.iTubeType = qelTubeTypeAsRead(p.iTubeType);
   }
   auto bad = [](float v, bool zeroAllowed) {
     const float s = qelSafeFloat(v);
