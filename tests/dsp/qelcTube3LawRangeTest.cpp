@@ -73,6 +73,54 @@ TYPED_TEST(TubeLawRange, DamagedTypeAndConstantsActAsTheirRangesEnds) {
   }
 }
 
+// A triode whose constants' ranges' ends would set it to work beyond its table: a circuit
+// number no circuit has gives no quiescent current, and the cathode resistor biases the grid
+// by the 1000 marking that (80 kilohm: 8e7 V). There the row is only its end's slope
+// continued and the cathode's feedback through it grew to infinity within a few samples
+// (with a supply of 500 V; at 1e10 V the table's span already refused the retry). The
+// retry is not taken: the stored constants stay, and the output stays finite.
+TYPED_TEST(TubeLawRange, ConstantsEndsThatBiasBeyondTheTableAreNotTaken) {
+  using T = typename TypeParam::T;
+  constexpr int P = TypeParam::P;
+  struct Row {
+    const char* name;
+    std::function<void(qelTubeStageParams&)> edit;
+  };
+  const Row rows[] = {
+      {"constants far beyond, unknown circuit", [](auto&) {}},
+      {"every other value far beyond too",
+       [](auto& p) {
+         p.fRpInternal = 1e10f;
+         p.fCgk = 1e10f;
+         p.fCgp = 1e10f;
+         p.fRg = 1000.0f;
+         p.fRp = 500.0f;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    qelTubeStageParams p;
+    qelTubeDefaultParams(1, p);
+    for (float qelTubeStageParams::*f : {&qelTubeStageParams::fMu, &qelTubeStageParams::fEx,
+                                         &qelTubeStageParams::fKg1, &qelTubeStageParams::fKp,
+                                         &qelTubeStageParams::fKvb})
+      p.*f = 1e10f;
+    p.iCircuit = 1343554297;  // the bits of 1e10
+    p.fSupplyVolt = 500.0f;
+    p.fRk = 80.0f;
+    row.edit(p);
+    qelcTube3<T, P> t;
+    qelTestLogRecorder log;
+    t.setup(44100, &p);
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, "ranges' ends"), 0);
+    EXPECT_EQ(t.m_params.fMu, 1e10f);
+    for (int n = 0; n < 4410; ++n) {
+      T x = n == 100 ? T(50) : static_cast<T>(2.0 * std::sin(n * 0.05));
+      ASSERT_TRUE(std::isfinite(static_cast<double>(t.process(x, T(1), 0)))) << n;
+    }
+  }
+}
+
 // Values outside the editor's ranges whose law stays finite are used as they are; every
 // type's default record sets up with its own values and no log line.
 TYPED_TEST(TubeLawRange, UsableValuesStayAsTheyAre) {

@@ -40,6 +40,11 @@ const qelTubeTypeInfo* qelTubeType(int tubeType) {
   return &kTypes[tubeType];
 }
 
+int qelTubeTypeAsRead(int tubeType) {
+  if (tubeType < 0) return 0;
+  return tubeType < QEL_TUBE_TYPE_COUNT ? tubeType : QEL_TUBE_TYPE_COUNT - 1;
+}
+
 bool qelIsTriodeType(int tubeType) {
   const qelTubeTypeInfo* info = qelTubeType(tubeType);
   return info && info->triode;

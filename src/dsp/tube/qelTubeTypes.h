@@ -17,6 +17,10 @@ struct qelTubeTypeInfo {
 // The type table entry, or null for a number outside 0..17.
 const qelTubeTypeInfo* qelTubeType(int tubeType);
 
+// The type a stage reads a number as: one outside the table has no law and acts as the
+// table's nearest end.
+int qelTubeTypeAsRead(int tubeType);
+
 // True for the triode types; every other number (pentodes, unknown) is not a triode.
 bool qelIsTriodeType(int tubeType);
 

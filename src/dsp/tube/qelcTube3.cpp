@@ -127,6 +127,11 @@ void qelcTube3<T, P>::computeLoadLine() {
 }
 
 template <typename T, int P>
+T qelcTube3<T, P>::cathodeVoltage() const {
+  return safe<T>(m_params.fRk) * m_fPlateCurrent * 1000;
+}
+
+template <typename T, int P>
 void qelcTube3<T, P>::computePlateVoltage() {
   if (m_iMode == 0) m_fPlateVoltage = m_fSupply - safe<T>(m_params.fRp) * m_fPlateCurrent * 1000;
   else if (m_iMode == 2 || m_iMode == 3) m_fPlateVoltage = static_cast<T>(0.98f) * m_fSupply;
@@ -157,8 +162,8 @@ void qelcTube3<T, P>::sanitiseCopy() {
   // A type outside the table has no law: it acts as the table's nearest end.
   if (qelTubeType(p.iTubeType) == nullptr) {
     QEL_LOG(QEL_LOG_WARNING, "Tube stage record holds tube type %d; using type %d", static_cast<int>(p.iTubeType),
-            p.iTubeType < 0 ? 0 : QEL_TUBE_TYPE_COUNT - 1);
-    p.iTubeType = p.iTubeType < 0 ? 0 : QEL_TUBE_TYPE_COUNT - 1;
+            qelTubeTypeAsRead(p.iTubeType));
+    p.iTubeType = qelTubeTypeAsRead(p.iTubeType);
   }
   auto bad = [](float v, bool zeroAllowed) {
     const float s = qelSafeFloat(v);
@@ -213,6 +218,13 @@ bool qelcTube3<T, P>::lawStaysFinite(T gain) {
   // A range too narrow to hold a signal, or a tube that never conducts, gives silence; one
   // far wider than any grid swing leaves the table no resolution where the signal is.
   if (!(m_fXMax - m_fXMin > T(1) && m_fXMax - m_fXMin < T(kLargestGridSpan))) return false;
+  // A triode works where its cathode resistor's voltage biases the grid: beyond the table
+  // its row is only the end's slope continued, unbounded by the knee, and the cathode's
+  // feedback through it grows without end (as at a bias from a current no circuit gave).
+  if (m_bTriode) {
+    const T bias = safe<T>(m_params.fBiasAdjust) + cathodeVoltage();
+    if (!(bias >= m_fXMin && bias <= m_fXMax)) return false;
+  }
   // Probed from the cut-off to a grid at the cathode's voltage, where stages work: above
   // it the table's knee replaces whatever the law gives.
   const T top = m_fXMax < T(0) ? m_fXMax : T(0);
@@ -334,7 +346,7 @@ void qelcTube3<T, P>::buildRow(int row, T G, double w) {
     b = -m_fPlateCurrent * rk * 1000;
     k = m_fPlateCurrent / m_lut.lookup(b, row);
   } else {
-    b = rk * m_fPlateCurrent * 1000;
+    b = cathodeVoltage();
   }
   const T bias = safe<T>(m_params.fBiasAdjust) + b;
   m_gridBias[row][0] = m_gridBias[row][1] = bias;

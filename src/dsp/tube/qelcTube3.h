@@ -171,6 +171,8 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
 
   // Used by setup only.
   void computeLoadLine();
+  // The voltage the quiescent plate current of the row being built sets on the cathode resistor.
+  T cathodeVoltage() const;
   void computePlateVoltage();
   T getMaxSlope(int row);
   T computeInputCorner(T gain);
@@ -250,7 +252,7 @@ class qelcTube3 : public qelcLutTransferFunction<T, P>, public II_qelcTube {
   void sanitiseCopy();
   // True when the copy's plate-current law stays finite and usable over the table range
   // that computeLoadLine, computePlateVoltage and the cut-off search left, and the stage
-  // gain (and a pentode's scale) with it.
+  // gain (and a pentode's scale) with it; a triode's operating point lies inside that range.
   bool lawStaysFinite(T gain);
   // Tube constants of the copy outside their ranges act as the ranges' ends.
   void constantsAtRangeEnds();

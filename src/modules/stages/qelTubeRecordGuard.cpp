@@ -44,12 +44,20 @@ constexpr HeldField kHeldFields[] = {
 bool qelGuardTubeRecord(qelTubeStageParams& r) {
   bool changed = false;
   for (const HeldField& h : kHeldFields) changed |= clampInto(r.*h.field, h.range.lo, h.range.hi);
+  // The type as the stage reads it says which kind's plate load the record holds.
+  const int type = qelTubeTypeAsRead(r.iTubeType);
+  const qelControlRange load = qelIsTriodeType(type) ? kQelTubeTriodePlateLoadRange : kQelTubePentodeImpedanceRange;
+  changed |= clampInto(r.fRp, load.lo, load.hi);
+  // A grid resistor that reads as 0 is none: the input stays flat, as stored defaults rely on.
+  const qelControlRange grid = kQelTubeGridResistorRange;
+  if (qelSafeFloat(r.fRg) != 0.0f) changed |= clampInto(r.fRg, grid.lo, grid.hi);
   if (std::isfinite(r.fSupplyVolt) && !(qelSafeFloat(r.fSupplyVolt) > 0.0f)) {
     qelTubeStageParams d;
-    qelTubeDefaultParams(qelTubeType(r.iTubeType) != nullptr ? r.iTubeType : 1, d);
+    qelTubeDefaultParams(type, d);
     r.fSupplyVolt = d.fSupplyVolt;
     changed = true;
   }
+  changed |= clampInto(r.fSupplyVolt, kQelTubeSupplyRange.lo, kQelTubeSupplyRange.hi);
   if (changed) QEL_LOG(QEL_LOG_WARNING, "Tube stage record (type %d) held values out of range; repaired", r.iTubeType);
   return changed;
 }

@@ -2,9 +2,9 @@
 
 // Repairs, in a model's own record, the tube-record values that no editor can set (a
 // preset file may hold anything): the fields the tube editor has a slider for are held to
-// that slider's range (the supply, the plate load and the grid resistor excepted), and a
-// supply of 0 V or less takes the tube type's own. Non-finite
-// values are left to the stage's own safe reading.
+// that slider's range. A supply of 0 V or less takes the tube type's own; a grid resistor
+// of 0 is none and stays; the plate load is held to the range of the tube's kind, as the
+// stage reads the type. Non-finite values are left to the stage's own safe reading.
 
 #include "dsp/tube/qelTubeStageParams.h"
 #include "modules/qelHeldControl.h"
@@ -24,6 +24,10 @@ inline constexpr qelControlRange kQelTubeBiasClassRange{0.0f, 1.0f};
 inline constexpr qelControlRange kQelTubeBiasVoltRange{-50.0f, 50.0f};  // V
 inline constexpr qelControlRange kQelTubeCathodeResistorRange{0.0f, 80.0f};  // kilohm
 inline constexpr qelControlRange kQelTubeCathodeCapacitorRange{0.001f, 50.0f};  // uF
+inline constexpr qelControlRange kQelTubeGridResistorRange{1.0f, 1000.0f};  // kilohm, beside 0 (none)
+inline constexpr qelControlRange kQelTubeSupplyRange{50.0f, 500.0f};  // V
+inline constexpr qelControlRange kQelTubeTriodePlateLoadRange{20.0f, 500.0f};  // kilohm
+inline constexpr qelControlRange kQelTubePentodeImpedanceRange{0.5f, 10.0f};  // kilohm, the transformer's
 
 // True when a value was changed.
 bool qelGuardTubeRecord(qelTubeStageParams& record);

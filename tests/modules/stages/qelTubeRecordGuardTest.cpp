@@ -22,6 +22,7 @@ struct GuardCase {
   float qelTubeStageParams::*field;
   float stored;
   float kept;
+  int type = 1;  // the record's tube type: a triode unless told
 };
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 const GuardCase kCases[] = {
@@ -79,8 +80,40 @@ const GuardCase kCases[] = {
     {"bias volt, the editor's high end", &qelTubeStageParams::fBiasVolt, 50.0f, 50.0f},
     {"bias volt, below", &qelTubeStageParams::fBiasVolt, -1.0e9f, -50.0f},
     {"bias volt, beyond", &qelTubeStageParams::fBiasVolt, 51.0f, 50.0f},
+    // A grid resistor of 0 is none, which stored defaults rely on; any other value is held.
+    {"Rg, none", &qelTubeStageParams::fRg, 0.0f, 0.0f},
+    {"Rg, the editor's low end", &qelTubeStageParams::fRg, 1.0f, 1.0f},
+    {"Rg, the editor's high end", &qelTubeStageParams::fRg, 1000.0f, 1000.0f},
+    {"Rg, below the low end", &qelTubeStageParams::fRg, 0.5f, 1.0f},
+    {"Rg, beyond", &qelTubeStageParams::fRg, 5000.0f, 1000.0f},
+    {"Rg, below zero", &qelTubeStageParams::fRg, -68.0f, 1.0f},
+    {"Rg, NaN", &qelTubeStageParams::fRg, kNaN, kNaN},
+    // The supply: 0 V or less takes the type's own, 250 V.
+    {"VPP, the editor's low end", &qelTubeStageParams::fSupplyVolt, 50.0f, 50.0f},
+    {"VPP, the editor's high end", &qelTubeStageParams::fSupplyVolt, 500.0f, 500.0f},
+    {"VPP, below the low end", &qelTubeStageParams::fSupplyVolt, 10.0f, 50.0f},
+    {"VPP, beyond", &qelTubeStageParams::fSupplyVolt, 900.0f, 500.0f},
+    {"VPP, far beyond", &qelTubeStageParams::fSupplyVolt, 1.0e10f, 500.0f},
+    {"VPP, zero", &qelTubeStageParams::fSupplyVolt, 0.0f, 250.0f},
+    {"VPP, below zero", &qelTubeStageParams::fSupplyVolt, -300.0f, 250.0f},
+    // The plate load by the tube's kind: a triode's resistor, a pentode's transformer.
+    {"triode Rp, the editor's low end", &qelTubeStageParams::fRp, 20.0f, 20.0f},
+    {"triode Rp, the editor's high end", &qelTubeStageParams::fRp, 500.0f, 500.0f},
+    {"triode Rp, a pentode's impedance", &qelTubeStageParams::fRp, 4.0f, 20.0f},
+    {"triode Rp, beyond", &qelTubeStageParams::fRp, 1.0e10f, 500.0f},
+    {"triode Rp, below zero", &qelTubeStageParams::fRp, -100.0f, 20.0f},
+    {"pentode Z, the editor's low end", &qelTubeStageParams::fRp, 0.5f, 0.5f, 3},
+    {"pentode Z, the editor's high end", &qelTubeStageParams::fRp, 10.0f, 10.0f, 3},
+    {"pentode Z, below the low end", &qelTubeStageParams::fRp, 0.1f, 0.5f, 15},
+    {"pentode Z, a triode's load", &qelTubeStageParams::fRp, 100.0f, 10.0f, 15},
+    {"pentode Z, below zero", &qelTubeStageParams::fRp, -1.0f, 0.5f, 3},
+    // A type outside the table acts as its nearest end, both triodes.
+    {"type far above, a pentode's impedance", &qelTubeStageParams::fRp, 4.0f, 20.0f, 97197790},
+    {"type below zero, beyond a triode's load", &qelTubeStageParams::fRp, 600.0f, 500.0f, -3},
     // No number is left to the stage's own safe reading.
     {"Ck, NaN", &qelTubeStageParams::fCk, kNaN, kNaN},
+    {"Rp, NaN", &qelTubeStageParams::fRp, kNaN, kNaN},
+    {"VPP, NaN", &qelTubeStageParams::fSupplyVolt, kNaN, kNaN},
 };
 
 qelTubeStageParams typeDefaults(int type) {
@@ -94,7 +127,7 @@ qelTubeStageParams typeDefaults(int type) {
 
 TEST(TubeRecordGuard, HoldsTheCathodePartsToWhatTheStageCanTake) {
   for (const GuardCase& c : kCases) {
-    qelTubeStageParams r = typeDefaults(1);
+    qelTubeStageParams r = typeDefaults(c.type);
     r.*c.field = c.stored;
     const bool repaired = qelGuardTubeRecord(r);
     if (std::isnan(c.kept)) {

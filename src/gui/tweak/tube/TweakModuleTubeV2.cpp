@@ -127,8 +127,9 @@ void TweakModuleTubeV2::CreateControls() {
   m_pPushPull = new wxRadioButton(this, 10019, _("Push-Pull"));
   m_pSingleEnded = new wxRadioButton(this, 10011, _("Single ended"));
   for (wxRadioButton* r : {m_pPlateFollower, m_pPushPull, m_pSingleEnded}) details->Add(r, 0, wxALL, 5);
-  m_pVpp = makeSlider(10003, "VPP", 50, 500, "%.0f Volt", -1, 175, "The voltage, as delivered by the powersupply.");
-  m_pPlateLoad = makeSlider(10002, "Plate load (Rp)", 20, 300, "%.1f kOhm", 4, -1,
+  m_pVpp = makeSlider(10003, "VPP", kQelTubeSupplyRange.lo, kQelTubeSupplyRange.hi, "%.0f Volt", -1, 175,
+                      "The voltage, as delivered by the powersupply.");
+  m_pPlateLoad = makeSlider(10002, "Plate load (Rp)", kQelTubeTriodePlateLoadRange.lo, kQelTubeTriodePlateLoadRange.hi, "%.1f kOhm", 4, -1,
                             "For a triode, probably a resistor betwen VPP and the plate.\nFor a single ended pentode probably a transformer between VPP and the plate.");
   m_pAttenuation = makeSlider(10032, "Attenuation (Att)", kQelTubeAttenuationRange.lo, kQelTubeAttenuationRange.hi, "%.2f dB", -1, -1,
                               "The resulting gain of this stage, considering any voltage\ndivision, resistor ladders, splitting etc...");
@@ -147,7 +148,7 @@ void TweakModuleTubeV2::CreateControls() {
                      "By using a cathode capacitor the stage yields a stronger high end.\nThis capacitor controls this 'high shelf' frequency.");
   // The slider beside its box takes the rest of the row, as wide as the sliders above.
   ckRow->Add(m_pCk, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_pRg = makeSlider(10025, "Grid resistor (Rg)", 1, 1000, "%.2f kOhm", 5, -1,
+  m_pRg = makeSlider(10025, "Grid resistor (Rg)", kQelTubeGridResistorRange.lo, kQelTubeGridResistorRange.hi, "%.2f kOhm", 5, -1,
                      "The grid resistor affects the 'miller frequency', i.e the total bandwidth of the stage.");
   m_pCoupling = makeSlider(10001, "Coupling capacitor frequency (Co)", kQelTubeCouplingRange.lo, kQelTubeCouplingRange.hi, "%.2f Hz", 8, -1,
                            "The decoupling capacitor removes the DC-offset from the tube\n stage. By selecting an appropriate high pass frequency, certain \n dynamic aspects and frequency response can be affected.");
@@ -272,8 +273,9 @@ void TweakModuleTubeV2::refresh() {
   // would be taken as an inverted one.
   m_pPlateLoad->m_pfBound = nullptr;
   m_pPlateLoad->m_bInverted = false;
-  m_pPlateLoad->m_fMin = triode ? 20.0f : 0.5f;
-  m_pPlateLoad->m_fMax = triode ? 500.0f : 10.0f;
+  const qelControlRange load = triode ? kQelTubeTriodePlateLoadRange : kQelTubePentodeImpedanceRange;
+  m_pPlateLoad->m_fMin = load.lo;
+  m_pPlateLoad->m_fMax = load.hi;
   m_pPlateLoad->setValue(m_pPlateLoad->m_fValue);
   bind(m_pPlateLoad, &r.fRp);
   m_pPlateLoad->setLabel(triode ? "Plate load (Rp)" : "Transformer impedance (Z)");
