@@ -3,6 +3,7 @@
 
 #include "engine/qelParamCodes.h"
 #include "modules/equaliser/fx_gr8.h"
+#include "modules/qelHeldControl.h"
 #include "qelEqTestKit.h"
 #include "support/qelTweakEditorRecorder.h"
 
@@ -84,7 +85,9 @@ TEST(GraphicEq, PrepareAppliesTheStoredBlock) {
   EXPECT_EQ(r.module->heldState().bands[4].settings.gain, 0.5f) << "made safe in the block";
   EXPECT_NEAR(r.module->filter(4).gainDb, 0.15, 1e-6);
   EXPECT_NEAR(r.module->filter(5).gainDb, -30.0, 1e-5);
-  EXPECT_NEAR(r.module->filter(7).frequency, 0.49 * 44100.0, 0.01);
+  // A corner beyond the filter editor's range is designed at the editor's end.
+  EXPECT_EQ(r.module->filter(7).frequency, kQelFilterEditorFrequencyRange.hi);
+  EXPECT_EQ(r.module->state().bands[7].settings.frequency, 30000.0f) << "the block keeps what it held";
   // At four times the rate the bands are designed for it.
   Rig fast(176400.0f);
   fast.module->prepare();
