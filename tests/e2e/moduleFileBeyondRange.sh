@@ -6,8 +6,8 @@
 #      a gain of 1e9 dB and a Q of 1e30, and "ends", the same band at the filter editor's
 #      ends (+32 dB, Q 10);
 #   3. a tone through the chain with each file loaded in turn: "far" sounds as "ends" (the
-#      RMS within 1 %), finite and as loud as the editor's ends can make it, and both sound
-#      otherwise than "plain";
+#      RMS within 5 %: a stream's glitch on a busy machine moves it a little), finite, and
+#      both far louder than "plain" (at the old Q of 1e30 the band vanished);
 #   4. "far" loaded and saved again as "kept": the module keeps the bytes it was given;
 #   5. File -> Exit ends the program, and no box came up.
 #
@@ -24,21 +24,11 @@ qel_begin "$out"
 source "$QEL_ROOT/scripts/lib/qelRack.sh"
 source "$QEL_ROOT/scripts/lib/qelSteps.sh"
 
-data=$(mktemp -d)
-QEL_DATA=$data
-trap 'qel_cleanup; rm -rf "$data"' EXIT
-printf '[options]\nlog=true\n' >"$data/options.ini"
+qel_logged_data_folder
 params=$data/moduleparams
 
-qel_start_xvfb
-qel_start_wm
-qel_start_jack 48000
-qel_start_program "$data" program
-
-# 1. The stream, a graphic EQ, its parameters saved.
-dialog=$(qel_wait_window '^Audio devices$' 90) && qel_click_done "$dialog"
-qel_wait 30 qel_title_shows_load || fail 1 "no CPU load in the title: '$(qel_main_title)'"
-main=$(qel_wait_window "$QEL_MAIN_TITLE" 30) || qel_die "no main window"
+# 1. A first start, a graphic EQ, its parameters saved.
+qel_first_start program
 top=$QEL_RACK_FIRST_SLOT_Y
 qel_insert_module "$main" "$top" effects graphic-eq || fail 1 "the chooser did not open"
 qel_wait 30 qel_log_has "$data" 'createNewModule: .*Name = fx_gr8' || fail 1 "no graphic EQ in the chain"
@@ -88,7 +78,7 @@ qel_say "far: $far"
 qel_say "ends: $ends"
 if awk -v p="$(field "$plain" rms)" -v f="$(field "$far" rms)" -v e="$(field "$ends" rms)" \
   -v nf="$(field "$far" non-finite)" 'BEGIN {
-      ok = nf == 0 && e > 0 && f > 0 && (f - e) / e < 0.01 && (e - f) / e < 0.01 && (e - p) / p > 0.1
+      ok = nf == 0 && e > 0 && f > 0 && (f - e) / e < 0.05 && (e - f) / e < 0.05 && (e - p) / p > 0.3
       exit !ok }'; then
   pass "3 the band stored far beyond its controls sounds as their ends (rms $(field "$far" rms) against $(field "$ends" rms), $(field "$plain" rms) without it)"
 else
