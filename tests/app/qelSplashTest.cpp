@@ -13,8 +13,11 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <wx/image.h>
 
@@ -186,6 +189,34 @@ TEST_F(SplashWindow, TheAboutBoxOpensOverItsParentAndKeepsThePointerFromAnOlderS
   EXPECT_EQ(g_pQelSplash, nullptr);
   frame->Destroy();
   qelResetAppPaths();
+}
+
+// Its destruction waits for the event loop's idle time, which a loop kept busy (another
+// program's splash trading the focus with it) may not reach for long: the tick that
+// closes it takes it off the screen, and nothing raises it back, a lost focus included.
+TEST_F(SplashWindow, TheTickThatClosesItTakesItOffTheScreenForGood) {
+  auto* splash = new qelSplash(nullptr, path, -1, 0);
+  ASSERT_TRUE(splash->IsShown());
+  bool destroyed = false;
+  splash->Bind(wxEVT_DESTROY, [&destroyed, splash](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == splash) destroyed = true;
+    e.Skip();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  wxTimer clock(splash, 100);  // the splash's own timer id
+  wxTimerEvent tick(clock);
+  splash->GetEventHandler()->ProcessEvent(tick);
+  EXPECT_EQ(g_pQelSplash, nullptr);
+  EXPECT_FALSE(splash->IsShown());
+  EXPECT_FALSE(destroyed);  // still waiting for idle time
+  wxActivateEvent lost(wxEVT_ACTIVATE, false);
+  lost.SetEventObject(splash);
+  splash->GetEventHandler()->ProcessEvent(lost);
+  splash->raiseUnlessDialogOpen();
+  splash->addLine("a late status line");
+  EXPECT_FALSE(splash->IsShown());
+  wxTheApp->ProcessIdle();
+  EXPECT_TRUE(destroyed);
 }
 
 TEST_F(SplashWindow, AnImageThatDoesNotLoadLeavesNoSplash) {

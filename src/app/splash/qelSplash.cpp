@@ -124,6 +124,10 @@ void qelSplash::replaceLastLine(const std::string& text) {
 }
 
 void qelSplash::raiseUnlessDialogOpen() {
+  // A released splash only waits for its destruction: raising it would take the focus
+  // from whatever window holds it now (another program's splash raises itself back, and
+  // the two would trade the focus and repaint for as long as this one lived).
+  if (m_bReleased) return;
   // A newer splash (the about box over the start-up splash) is the one kept on top.
   const bool dialog = isDialogOpen() || (g_pQelSplash && g_pQelSplash != this);
   if (staysOnTop() == dialog) {
@@ -177,6 +181,9 @@ void qelSplash::OnTimer(wxTimerEvent&) {
   if (m_bClosing) {
     m_pTimer->Stop();
     release();
+    // Its destruction waits for the event loop's idle time, which a busy loop may not
+    // reach for a while: off the screen now, it takes no focus and needs no repaint.
+    Hide();
     wxTheApp->ScheduleForDestruction(this);
   }
 }
