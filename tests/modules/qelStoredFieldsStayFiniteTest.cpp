@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -70,6 +73,33 @@ TEST_P(StoredFieldsStayFinite, EveryFloatFieldAtModerateValuesOutsideItsRange) {
     }
     if (read)
       for (const float v : kModerate) expectFinite<double, 1>(type, record, at, v, kWalkFrames);
+  }
+}
+
+// A word that holds a whole number (a mode, a choice, a switch, a count) may hold any
+// other: one below zero, one far beyond its steps. The model reads it safely: no read
+// outside its tables (the sanitizers see one), and an output that stays a number.
+constexpr int32_t kWholeBeyond[] = {-1, 1 << 16, std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max()};
+
+template <typename T, int P>
+void expectFiniteWord(const MODULE_CORE_INFO& type, const std::vector<uint8_t>& record, size_t at, int32_t word) {
+  std::vector<uint8_t> r = record;
+  std::memcpy(r.data() + at, &word, 4);
+  const qelLoudness l = qelLoudnessOf(qelPlayRecord<T, P>(type, r, kWalkFrames), 0);
+  EXPECT_EQ(l.notFinite, 0u) << type.sname << " record offset " << at << " (holding the whole number "
+                             << qelWordIn(record, at) << ") stored " << word << " (" << qelEngineName(P) << ")";
+}
+
+TEST_P(StoredFieldsStayFinite, EveryWholeNumberWordAtValuesBeyondItsSteps) {
+  const MODULE_CORE_INFO& type = GetParam();
+  const std::vector<uint8_t> record = qelDefaultRecord(type);
+  for (size_t at = 0; at + 4 <= record.size(); at += 4) {
+    if (qelSlotHoldsAFloat(record, at)) continue;  // zero words are walked as floats above
+    for (const int32_t word : kWholeBeyond) {
+      expectFiniteWord<float, 0>(type, record, at, word);
+      expectFiniteWord<double, 1>(type, record, at, word);
+    }
   }
 }
 

@@ -32,6 +32,12 @@ inline float qelFloatIn(const std::vector<uint8_t>& record, size_t at) {
   return v;
 }
 
+inline int32_t qelWordIn(const std::vector<uint8_t>& record, size_t at) {
+  int32_t v;
+  std::memcpy(&v, record.data() + at, 4);
+  return v;
+}
+
 // True for a 4-byte slot that holds a float or zero; a slot holding a small integer (a
 // switch word, a type number) reads as a subnormal float and is none.
 inline bool qelSlotHoldsAFloat(const std::vector<uint8_t>& record, size_t at) {
