@@ -9,7 +9,11 @@
 #      RMS within 5 %: a stream's glitch on a busy machine moves it a little), finite, and
 #      both far louder than "plain" (at the old Q of 1e30 the band vanished);
 #   4. "far" loaded and saved again as "kept": the module keeps the bytes it was given;
-#   5. File -> Exit ends the program, and no box came up.
+#   5. the equaliser back at "plain", a tape echo below it, its parameters saved
+#      ("echo-plain") and two files from them: "echo-far" with its mix at 1e9 %, where it
+#      made a burst up to 1e23 and near-silence after it, and "echo-ends" at the knob's 100 %;
+#   6. a tone with each loaded: "echo-far" sounds as "echo-ends", finite and not silent;
+#   7. File -> Exit ends the program, and no box came up.
 #
 #   QEL_TONE_PROBE=TONE-PROBE moduleFileBeyondRange.sh OUTDIR
 #
@@ -53,10 +57,11 @@ for name, (g, quality) in {"far": (1e9, 1e30), "ends": (32.0, 10.0)}.items():
     open(folder + "/" + name + ".fx_gr8", "wb").write(record)
 PY
 
-# tone NAME: the probe's line for the tone through the chain with NAME loaded.
+# tone NAME [PANEL-TOP]: the probe's line for the tone through the chain with NAME loaded
+# into the panel at PANEL-TOP (the equaliser's unless given).
 tone() {
   local client
-  if ! panel_menu "$top" load || ! choose_file '^Load module parameters$' "$1" "3-load-$1"; then
+  if ! panel_menu "${2:-$top}" load || ! choose_file '^Load module parameters$' "$1" "3-load-$1"; then
     echo "not loaded"
     return
   fi
@@ -96,13 +101,51 @@ else
 fi
 no_box 4
 
-# 5. File -> Exit.
+# 5. The equaliser as it was, a tape echo below it, its parameters and two files from them.
+tone plain >/dev/null
+echo=$QEL_RACK_AFTER_EQ_SLOT_Y
+qel_insert_module "$main" "$echo" stomps tape-echo || fail 5 "the chooser did not open"
+qel_wait 30 qel_log_has "$data" 'createNewModule: .*Name = delay2' || fail 5 "no tape echo in the chain"
+if panel_menu "$echo" save && choose_file '^Save module parameters$' echo-plain 5-save &&
+  qel_wait 10 test -s "$params/echo-plain.delay2"; then
+  pass "5 the tape echo's parameters saved ($(stat -c %s "$params/echo-plain.delay2") bytes)"
+else
+  fail 5 "moduleparams holds '$(ls "$params" 2>/dev/null | tr '\n' ' ')'"
+fi
+python3 - "$params" <<'PY' || fail 5 "the saved file holds no mix at 25 %"
+import struct, sys
+folder = sys.argv[1]
+record = bytearray(open(folder + "/echo-plain.delay2", "rb").read())
+at = record.find(struct.pack("<f", 25.0))  # a fresh tape echo's mix
+assert at >= 0 and record.find(struct.pack("<f", 25.0), at + 1) < 0, at
+for name, mix in {"echo-far": 1e9, "echo-ends": 100.0}.items():
+    struct.pack_into("<f", record, at, mix)
+    open(folder + "/" + name + ".delay2", "wb").write(record)
+PY
+no_box 5
+
+# 6. "echo-far" sounds as "echo-ends".
+far=$(tone echo-far "$echo")
+ends=$(tone echo-ends "$echo")
+qel_say "echo-far: $far"
+qel_say "echo-ends: $ends"
+if awk -v f="$(field "$far" rms)" -v e="$(field "$ends" rms)" -v fp="$(field "$far" peak)" \
+  -v ep="$(field "$ends" peak)" -v nf="$(field "$far" non-finite)" 'BEGIN {
+      ok = nf == 0 && e > 0 && f > 0 && (f - e) / e < 0.05 && (e - f) / e < 0.05 && fp <= 1.05 * ep
+      exit !ok }'; then
+  pass "6 the mix stored far beyond its knob sounds as the knob's end (rms $(field "$far" rms) against $(field "$ends" rms))"
+else
+  fail 6 "echo-far: '$far'; echo-ends: '$ends'"
+fi
+no_box 6
+
+# 7. File -> Exit.
 qel_file_exit "$main"
 if qel_wait_program_exit 30; then
-  pass "5 File -> Exit ends the program"
+  pass "7 File -> Exit ends the program"
 else
-  fail 5 "the program is still running 30 s after File -> Exit"
+  fail 7 "the program is still running 30 s after File -> Exit"
 fi
-box_logged && fail 5 "boxes were shown: $(qel_log_boxes "$data" | head -5 | tr '\n' '|')"
+box_logged && fail 7 "boxes were shown: $(qel_log_boxes "$data" | head -5 | tr '\n' '|')"
 
 exit "$QEL_FAILURES"
