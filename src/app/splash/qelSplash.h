@@ -31,6 +31,7 @@ class qelSplash : public wxFrame {
   int wrapLimit() const;
   // Raises the splash and keeps it on top, except while a dialog or message box is
   // open: then it gives up its place on top, so it never covers what the user must answer.
+  // A released splash (closed, waiting for its destruction) is left where it is.
   void raiseUnlessDialogOpen();
   bool staysOnTop() const { return HasFlag(wxSTAY_ON_TOP); }
 
