@@ -44,18 +44,28 @@ else
 fi
 no_box 1
 
-# 2. The two files, from the saved one: its fourth band is the one at 700 Hz.
-python3 - "$params" <<'PY' || fail 2 "the saved file holds no band at 700 Hz"
-import struct, sys
-folder = sys.argv[1]
-record = bytearray(open(folder + "/plain.fx_gr8", "rb").read())
-at = record.find(struct.pack("<f", 700.0))  # the fourth band's filter record
-assert at >= 0 and record.find(struct.pack("<f", 700.0), at + 1) < 0, at
-frequency, gain, q, level, kind = struct.unpack_from("<ffffi", record, at)
-for name, (g, quality) in {"far": (1e9, 1e30), "ends": (32.0, 10.0)}.items():
-    struct.pack_into("<ffff", record, at, 400.0, g, quality, level)
-    open(folder + "/" + name + ".fx_gr8", "wb").write(record)
+# variants SOURCE FOUND NAME=V[,V...]...: files beside the module parameter file SOURCE (in
+# $params), each with the floats V written from the one place that holds FOUND (which
+# SOURCE holds once); a file takes SOURCE's ending.
+variants() {
+  python3 - "$params" "$@" <<'PY'
+import os, struct, sys
+folder, source, found = sys.argv[1], sys.argv[2], float(sys.argv[3])
+record = bytearray(open(os.path.join(folder, source), "rb").read())
+at = record.find(struct.pack("<f", found))
+assert at >= 0 and record.find(struct.pack("<f", found), at + 1) < 0, at
+for spec in sys.argv[4:]:
+    name, values = spec.split("=")
+    floats = [float(v) for v in values.split(",")]
+    copy = bytearray(record)
+    struct.pack_into("<%df" % len(floats), copy, at, *floats)
+    open(os.path.join(folder, name + os.path.splitext(source)[1]), "wb").write(copy)
 PY
+}
+
+# 2. The two files, from the saved one: its fourth band's filter record is the one at
+# 700 Hz (frequency, gain, Q; its level stays).
+variants plain.fx_gr8 700 far=400,1e9,1e30 ends=400,32,10 || fail 2 "the saved file holds no band at 700 Hz"
 
 # tone NAME [PANEL-TOP]: the probe's line for the tone through the chain with NAME loaded
 # into the panel at PANEL-TOP (the equaliser's unless given).
@@ -112,19 +122,13 @@ if panel_menu "$echo" save && choose_file '^Save module parameters$' echo-plain 
 else
   fail 5 "moduleparams holds '$(ls "$params" 2>/dev/null | tr '\n' ' ')'"
 fi
-python3 - "$params" <<'PY' || fail 5 "the saved file holds no mix at 25 %"
-import struct, sys
-folder = sys.argv[1]
-record = bytearray(open(folder + "/echo-plain.delay2", "rb").read())
-at = record.find(struct.pack("<f", 25.0))  # a fresh tape echo's mix
-assert at >= 0 and record.find(struct.pack("<f", 25.0), at + 1) < 0, at
-for name, mix in {"echo-far": 1e9, "echo-ends": 100.0}.items():
-    struct.pack_into("<f", record, at, mix)
-    open(folder + "/" + name + ".delay2", "wb").write(record)
-PY
+# A fresh tape echo's mix is 25 %.
+variants echo-plain.delay2 25 echo-far=1e9 echo-ends=100 || fail 5 "the saved file holds no mix at 25 %"
 no_box 5
 
-# 6. "echo-far" sounds as "echo-ends".
+# 6. "echo-far" sounds as "echo-ends". The echo's feedback still holds the tail of the tone
+# before: each is measured after one of the same sound ("echo-ends" played once first).
+tone echo-ends "$echo" >/dev/null
 far=$(tone echo-far "$echo")
 ends=$(tone echo-ends "$echo")
 qel_say "echo-far: $far"

@@ -1,9 +1,10 @@
 // Every float a program's record holds, its knobs' fields and the fields no knob has (a
 // tube stage's record, a filter's, a supply's, a Tweak value), may hold a moderate value
 // no control sets: a hand-made bank, one from elsewhere, a value off by a sign. Whatever
-// one such field holds, the program's output stays a number, in either engine. The walk
-// takes every float slot of each registered type's default record, so a new record is
-// covered by its registration alone.
+// one such field holds, the program's output stays a number, in either engine. Its words
+// that hold whole numbers (modes, choices, counts) may hold any other, and are read as
+// safely. The walks take every slot of each registered type's default record, so a new
+// record is covered by its registration alone.
 
 #include "dsp/tube/qelTubeStageParams.h"
 #include "modules/dynamics/qelTubeCompressorState.h"
