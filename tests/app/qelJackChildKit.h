@@ -12,9 +12,11 @@
 #include <jack/jack.h>
 #include <portaudio.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -50,10 +52,34 @@ inline mainFrame* theFrame() {
   return nullptr;
 }
 
-// A JACK server of the test's own name, started and stopped by the test. JACK keeps a
-// few server slots for the whole machine, and a server killed outright keeps its slot
-// until a server of its name starts again: the end of the test starts it once more and
-// stops it in order, so its slot goes.
+// The machine's JACK servers taken in turns by the tests that run one. While another
+// process starts or stops a server, JACK's client library can fail to join a server that
+// runs (seen: one join in ten with two such tests side by side, "Cannot connect to server
+// socket"), so a test holds its turn from its server's first start to its last stop. The
+// lock is an open file description of its own, kept from the spawned server and program.
+class JackTurn {
+ public:
+  JackTurn() {
+    const std::string path = std::filesystem::temp_directory_path() / ("qel-jack-tests-" + std::to_string(getuid()) + ".lock");
+    m_fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0)
+      while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~JackTurn() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  JackTurn(const JackTurn&) = delete;
+  JackTurn& operator=(const JackTurn&) = delete;
+
+ private:
+  int m_fd = -1;
+};
+
+// A JACK server of the test's own name, started and stopped by the test, in the test's
+// turn. JACK keeps a few server slots for the whole machine, and a server killed outright
+// keeps its slot until a server of its name starts again: the end of the test starts it
+// once more and stops it in order, so its slot goes.
 class JackServer {
  public:
   explicit JackServer(std::string name) : m_name(std::move(name)) {}
@@ -98,6 +124,7 @@ class JackServer {
   }
 
  private:
+  JackTurn m_turn;  // first made, last ended: held before the first start and after the last stop
   std::string m_name;
   pid_t m_pid = 0;
   bool m_killedOutright = false;
