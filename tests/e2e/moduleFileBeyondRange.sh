@@ -54,8 +54,8 @@ folder, source, found = sys.argv[1], sys.argv[2], float(sys.argv[3])
 record = bytearray(open(os.path.join(folder, source), "rb").read())
 at = record.find(struct.pack("<f", found))
 assert at >= 0 and record.find(struct.pack("<f", found), at + 1) < 0, at
-for spec in sys.argv[4:]:
-    name, values = spec.split("=")
+for variant in sys.argv[4:]:
+    name, values = variant.split("=")
     floats = [float(v) for v in values.split(",")]
     copy = bytearray(record)
     struct.pack_into("<%df" % len(floats), copy, at, *floats)
