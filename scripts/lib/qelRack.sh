@@ -199,3 +199,29 @@ QEL_VST_FIRST_Y=240
 # The plug-in host panel's strip with the loaded plug-in's name.
 QEL_VST_NAME_X=60
 QEL_VST_NAME_Y=36
+
+# qel_answer_yes BOX: the Yes key, by its mnemonic.
+qel_answer_yes() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  sleep 0.3
+  xdotool key alt+y
+  qel_wait 5 qel_window_gone "$1"
+}
+# qel_choose_first_plugin: LOAD on the plug-in host in the first slot, then a double click on
+# the first plug-in of the manager's list (Yes, when it asks about a disabled one).
+qel_choose_first_plugin() {
+  local before manager box
+  before=$(qel_windows .)
+  qel_click "$main" "$QEL_VST_LOAD_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_LOAD_Y))
+  manager=$(qel_wait_new_window "$before" 15) || { fail "$STEP" "the LOAD key opened no plug-in manager"; return 1; }
+  qel_wait 60 test -s "$QEL_DATA/vst_plugins.ini"
+  sleep 1
+  qel_geometry "$manager"
+  xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
+  if qel_wait 5 qel_box_up && box=$(qel_boxes | head -n 1); then
+    qel_shot "$STEP-manager-asks"
+    qel_answer_yes "$box"
+  fi
+  qel_wait 20 qel_window_gone "$manager" || { fail "$STEP" "the manager stays after a double click on the plug-in"; return 1; }
+  sleep 1
+}

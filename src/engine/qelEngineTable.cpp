@@ -9,7 +9,7 @@
 
 qelEngineTable::~qelEngineTable() { deleteEngines(); }
 
-void qelEngineTable::createEngine(qelHostCallback* host) {
+void qelEngineTable::createEngine(qelHostCallback* host, const std::function<void()>& beforeFirstChain) {
   qelMessageSetTitle(qelProduct::kProductName);
   qelGetExecutableDir();
   qelGetInstallationDir(qelProduct::kProductName, qelProduct::kCompanyName);
@@ -21,9 +21,11 @@ void qelEngineTable::createEngine(qelHostCallback* host) {
   if (quality) {
     precision = 1;
     m_doubleEngines[0] = new KeloNative_jyx<double, 1>(host);
+    if (beforeFirstChain) beforeFirstChain();
     m_doubleEngines[0]->postCtor(-1, -1);
   } else {
     m_floatEngines[0] = new KeloNative_jyx<float, 0>(host);
+    if (beforeFirstChain) beforeFirstChain();
     m_floatEngines[0]->postCtor(-1, -1);
   }
   selectEngine(0, precision);

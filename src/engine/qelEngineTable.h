@@ -7,6 +7,7 @@
 #include "engine/II_miscNativeAccess.h"
 
 #include <cstdint>
+#include <functional>
 
 class qelHostCallback;
 template <typename T, int P>
@@ -23,8 +24,10 @@ class qelEngineTable {
 
   // Start-up, once: message title, installation and data directories, then one
   // engine of the chosen precision, its start-up hook, and it becomes current.
-  // Reads the options file and creates the engine; GUI thread.
-  void createEngine(qelHostCallback* host);
+  // Reads the options file and creates the engine; GUI thread. beforeFirstChain runs
+  // once the engine is made (the directories settled, the session log open) and before
+  // its start-up hook reads the first bank's program, whose plug-ins may open.
+  void createEngine(qelHostCallback* host, const std::function<void()>& beforeFirstChain = {});
   // Exit, once: deletes the engines and forgets the current one.
   void deleteEngines();
   // Makes entry channel + 128 * precision current (null when empty or outside the table).

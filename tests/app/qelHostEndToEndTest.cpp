@@ -437,22 +437,6 @@ size_t longestFollowingRun(const std::vector<int16_t>& input, const std::vector<
   return best;
 }
 
-// The stored configuration of an earlier run with the test devices chosen, so no
-// dialog opens, and the shipped preset keys of the source tree. Fills in the device indexes.
-void storeConfiguration(const std::string& dataDir, int32_t& in, int32_t& out, std::string& digest) {
-  ASSERT_EQ(Pa_Initialize(), paNoError);
-  for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-    const std::string n = Pa_GetDeviceInfo(i)->name;
-    if (n == qelAlsaTestDevices::kCaptureName) in = i;
-    if (n == qelAlsaTestDevices::kPlaybackName) out = i;
-  }
-  digest = qelAudioHost::configurationDigest();
-  Pa_Terminate();
-  ASSERT_GE(in, 0);
-  ASSERT_GE(out, 0);
-  qelStoreAudioChoice(dataDir, 8, in, out, qelAlsaTestDevices::kRate, digest);
-  qelPrepareProgramDataDir(dataDir);
-}
 
 TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {
   if (std::getenv(kChildFlag)) GTEST_SKIP();
@@ -461,7 +445,7 @@ TEST(HostEndToEnd, SignalPassesAndStateIsKeptBetweenRuns) {
   const std::string dataDir = qelTestMakeTempDir("host");
   int32_t in = -1, out = -1;
   std::string digest;
-  storeConfiguration(dataDir, in, out, digest);
+  qelStoreTestDeviceChoice(dataDir, in, out, digest);
   if (HasFatalFailure()) return;
 
   ASSERT_EQ(runProgram(dataDir, devices.outputPath()), 0);
@@ -497,7 +481,7 @@ TEST(HostEndToEnd, ADeadStreamIsReportedAndNeverBlocksTheExit) {
     const std::string dataDir = qelTestMakeTempDir("host");
     int32_t in = -1, out = -1;
     std::string digest;
-    storeConfiguration(dataDir, in, out, digest);
+    qelStoreTestDeviceChoice(dataDir, in, out, digest);
     if (HasFatalFailure()) return;
     EXPECT_EQ(runProgram(dataDir, devices.outputPath(), fault), 0);
     const auto livePreset = readBytes(dataDir + "/live_preset.dat");
@@ -559,7 +543,7 @@ TEST(HostEndToEnd, TheColumnShowsTheChainAndADragMovesAModule) {
   const std::string dataDir = qelTestMakeTempDir("host");
   int32_t in = -1, out = -1;
   std::string digest;
-  storeConfiguration(dataDir, in, out, digest);
+  qelStoreTestDeviceChoice(dataDir, in, out, digest);
   if (HasFatalFailure()) return;
   // The shipped skin, with plain faces of a known height for the chain's modules.
   std::filesystem::copy(std::string(QEL_SOURCE_DIR) + "/data/skins", dataDir + "/skins",

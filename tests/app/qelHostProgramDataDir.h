@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/audio/qelAudioHost.h"
 #include "app/prefs/qelPref.h"
 #include "platform/qelProduct.h"
+#include "support/qelAlsaTestDevices.h"
 #include "support/qelTestSkin.h"
 
 #include <gtest/gtest.h>
+#include <portaudio.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -35,6 +38,24 @@ inline void qelStoreAudioChoice(const std::string& dataDir, int32_t tech, int32_
   prefs.setInt("audio device out", out);
   prefs.setInt("audio samplerate", rate);
   prefs.setString("audio configuration md5", digest);
+}
+
+// The stored configuration of an earlier run with the test devices (qelAlsaTestDevices,
+// which must exist by now) chosen, so no dialog opens, and what qelPrepareProgramDataDir
+// puts in the folder. Fills in the device indexes and the device list's fingerprint.
+inline void qelStoreTestDeviceChoice(const std::string& dataDir, int32_t& in, int32_t& out, std::string& digest) {
+  ASSERT_EQ(Pa_Initialize(), paNoError);
+  for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+    const std::string n = Pa_GetDeviceInfo(i)->name;
+    if (n == qelAlsaTestDevices::kCaptureName) in = i;
+    if (n == qelAlsaTestDevices::kPlaybackName) out = i;
+  }
+  digest = qelAudioHost::configurationDigest();
+  Pa_Terminate();
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  qelStoreAudioChoice(dataDir, 8, in, out, qelAlsaTestDevices::kRate, digest);
+  qelPrepareProgramDataDir(dataDir);
 }
 
 // The child process of a program test: the program's application runs in this process on

@@ -106,31 +106,6 @@ one_box_start() {
   fi
   ((loads == 0)) || { why="no running stream after the box and the device dialog (see $1.log)"; return 1; }
 }
-# answer_yes BOX: the Yes key, by its mnemonic.
-answer_yes() {
-  xdotool windowactivate --sync "$1" 2>/dev/null
-  sleep 0.3
-  xdotool key alt+y
-  qel_wait 5 qel_window_gone "$1"
-}
-# choose_first_plugin: LOAD on the plug-in host in the first slot, then a double click on
-# the first plug-in of the manager's list (Yes, when it asks about a disabled one).
-choose_first_plugin() {
-  local before manager box
-  before=$(qel_windows .)
-  qel_click "$main" "$QEL_VST_LOAD_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_LOAD_Y))
-  manager=$(qel_wait_new_window "$before" 15) || { fail "$STEP" "the LOAD key opened no plug-in manager"; return 1; }
-  qel_wait 60 test -s "$QEL_DATA/vst_plugins.ini"
-  sleep 1
-  qel_geometry "$manager"
-  xdotool mousemove $((WX + QEL_VST_FIRST_X)) $((WY + QEL_VST_FIRST_Y)) sleep 0.1 click --repeat 2 --delay 80 1
-  if qel_wait 5 qel_box_up && box=$(qel_boxes | head -n 1); then
-    qel_shot "$STEP-manager-asks"
-    answer_yes "$box"
-  fi
-  qel_wait 20 qel_window_gone "$manager" || { fail "$STEP" "the manager stays after a double click on the plug-in"; return 1; }
-  sleep 1
-}
 quit() { qel_quit; }
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 # fill: every free block of the small disk into one file.
@@ -206,7 +181,7 @@ STEP=3
 if start plugin-chain; then
   qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects plugin-host
   qel_wait 20 qel_log_has "$QEL_DATA" 'createNewModule: .*Name = vsthost' || fail 3 "no plug-in host in the chain"
-  choose_first_plugin
+  qel_choose_first_plugin
   qel_shot 3-plugin-loaded
   quit || fail 3 "File -> Exit does not end the program"
   cp "$QEL_DATA/live_preset.dat" "$saved" 2>/dev/null
@@ -260,7 +235,7 @@ STEP=5
 printf '%s' "$plugin" >"$QEL_DATA/vst_opening.txt"
 if [[ -s $saved ]] && start plugin-retry; then
   boxes=$(box_count 8)
-  choose_first_plugin
+  qel_choose_first_plugin
   # The plug-in opens once the manager has closed.
   qel_wait 20 qel_log_has "$QEL_DATA" 'chosen again: reopened with the settings the chain kept'
   qel_shot 5-chosen-again
@@ -287,7 +262,7 @@ if [[ -f $gtk2 ]]; then
   if start plugin-gtk2; then
     qel_insert_module "$main" "$QEL_RACK_FIRST_SLOT_Y" effects plugin-host
     qel_wait 20 qel_log_has "$QEL_DATA" 'createNewModule: .*Name = vsthost' || fail 6 "no plug-in host in the chain"
-    choose_first_plugin
+    qel_choose_first_plugin
     before=$(qel_windows .)
     qel_click "$main" "$QEL_VST_EDITOR_X" $((QEL_RACK_FIRST_SLOT_Y + QEL_VST_EDITOR_Y))
     editor=$(qel_wait_new_window "$before" 15)

@@ -7,8 +7,8 @@ qelFormatWrapper::qelFormatWrapper() = default;
 
 qelFormatWrapper::~qelFormatWrapper() { deleteEngines(); }
 
-void qelFormatWrapper::createEngine() {
-  m_engines.createEngine(this);
+void qelFormatWrapper::createEngine(const std::function<void()>& beforeFirstChain) {
+  m_engines.createEngine(this, beforeFirstChain);
   m_pCurrent = m_engines.current();
 }
 

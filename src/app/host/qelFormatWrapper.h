@@ -11,6 +11,7 @@
 #include "engine/qelHostCallback.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
@@ -20,8 +21,9 @@ class qelFormatWrapper : public II_miscNativeAccess, public qelHostCallback {
   qelFormatWrapper(const qelFormatWrapper&) = delete;
   qelFormatWrapper& operator=(const qelFormatWrapper&) = delete;
 
-  // Start-up, once: options, directories and one engine that becomes current.
-  void createEngine();
+  // Start-up, once: options, directories and one engine that becomes current;
+  // beforeFirstChain runs before the engine reads its first program (qelEngineTable).
+  void createEngine(const std::function<void()>& beforeFirstChain = {});
   // Exit, once: deletes every engine; no engine is current afterwards.
   void deleteEngines();
   // Float engine [channel] for precision 0, double engine [channel] for 1; none otherwise.

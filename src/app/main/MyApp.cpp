@@ -65,13 +65,17 @@ bool MyApp::OnInit() {
   // The chains read from here to the end of start-up open their plug-ins only where a
   // plug-in that crashes while it opens can be survived at the next start.
   qelVSThost::setOpeningAtStart(true);
-  m_wrapper.createEngine();  // also settles the data directory
-  // Under the folder's lock, with the log open: what a run ended while it saved left half
-  // written is this program's own.
-  qelLeftTemporaries::removeAtStart(qelDataDir());
-  // Before any chain is read: a plug-in that ended the last run while it opened is not
-  // opened again (its box waits for the window like the others).
-  qelVSThost::recoverInterruptedOpen();
+  // The engine settles the data directory and opens the log, then reads the first bank's
+  // first program, which may hold plug-ins.
+  m_wrapper.createEngine([] {
+    // Under the folder's lock, with the log open: what a run ended while it saved left
+    // half written is this program's own.
+    qelLeftTemporaries::removeAtStart(qelDataDir());
+    // Before any chain is read, the first program's too: a plug-in that ended the last run
+    // while it opened is not opened again (its box waits for the window like the others).
+    // Opened first, it would end every start, and its own note would hide the crash.
+    qelVSThost::recoverInterruptedOpen();
+  });
   m_wrapper.setOutputLimiter(true);
   m_wrapper.setPanelSwitch(true);
 

@@ -48,7 +48,10 @@ void* ownSymbol(void* handle, const char* name) {
 
 qelVSThost::qelVSThost() = default;
 
-qelVSThost::~qelVSThost() { unloadPlugin(); }
+qelVSThost::~qelVSThost() {
+  releaseInterruptedOpen();
+  unloadPlugin();
+}
 
 void* qelVSThost::openModule(const std::string& path, std::string* reason, bool keepMapped) {
   QEL_SCOPE("qelVSThost::openModule");

@@ -218,8 +218,12 @@ class qelVSThost {
   // Whether the plug-in's own editor is wanted: it has one, and it can run in this process.
   bool wantsOwnEditor() const;
   static void reclaimHandlers();
-  // A chain asked for the plug-in the last run ended in (refused as marked).
-  static void chainHoldsInterruptedOpen(const std::string& path);
+  // This host's record asks for the plug-in the last run ended in (refused as marked): the
+  // start's box says that the chain holds it while such a host lives. A host that goes,
+  // or is asked for another plug-in, no longer holds it (the first program's chain is
+  // replaced by the last one).
+  void holdInterruptedOpen(const std::string& path);
+  void releaseInterruptedOpen();
   // Opens the library and its effect; a refusal leaves nothing loaded and says why in refusal.
   bool openEffect(const std::string& path, std::string& refusal);
   void processSlice(float** channels, int32_t frames, int32_t channelCount, float sampleRate);
@@ -262,6 +266,7 @@ class qelVSThost {
   std::string m_sPath;           // the loaded library
   std::string m_sGtk2Library;    // the GTK 2 library it needs, if any
   bool m_bHeldBack = false;
+  uint32_t m_iHoldsInterrupted = 0;  // the start whose interrupted plug-in this host asks for, or 0
   bool m_bOwnEditorHeldBack = false;  // while the window opens: the chain could not be written first
   bool m_bOwnEditorShown = false;     // the open window shows the plug-in's own editor
   std::string m_sToldMissing;    // the missing file the user was told of

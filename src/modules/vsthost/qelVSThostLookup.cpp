@@ -43,6 +43,7 @@ void qelVSThost::showMessage(int32_t style, const std::string& text) {
 
 bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent) {
   QEL_SCOPE("qelVSThost::loadPlugin by id");
+  releaseInterruptedOpen();
   if (uniqueID == 0) {
     QEL_LOG(QEL_LOG_VERBOSE, "iID == 0");
     return false;
@@ -76,7 +77,7 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
     // The user was told at the start that found it; the manager still offers it.
     QEL_LOG(QEL_LOG_WARNING, "%s took the program down while it opened; not loaded until it is chosen again",
             path.c_str());
-    chainHoldsInterruptedOpen(path);
+    holdInterruptedOpen(path);
     unloadPlugin();
     return false;
   }

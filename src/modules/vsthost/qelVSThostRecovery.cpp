@@ -29,13 +29,15 @@ struct InterruptedOpen {
   bool pending = false;
   std::string path;
   std::string name;
-  bool inChain = false;  // the chain read at start asked for it
+  uint32_t start = 0;    // which recovery this is, so a host of another forgets only its own
+  int32_t holders = 0;   // hosts of the chain that plays whose record asks for it
   // Marked as crashed before that run: it opened only once the chain had been written.
   bool writtenFirst = false;
   bool editor = false;  // it was its own editor that opened (the chain was written first)
   bool closing = false;  // it was its own editor that closed (likewise)
 };
 InterruptedOpen g_interrupted;
+uint32_t g_recoveries = 0;
 
 std::mutex g_chainSaveLock;
 qelVSThost::ChainSaveRunner g_chainSave;
@@ -174,22 +176,32 @@ bool qelVSThost::recoverInterruptedOpen() {
   list.writePluginList();
   if (name.empty()) name = baseName(path);
   // Told once the chain has been read: only then is it known whether the chain held it.
-  g_interrupted = InterruptedOpen{true, path, name, false, writtenFirst, editor, closing};
+  g_interrupted = InterruptedOpen{true, path, name, ++g_recoveries, 0, writtenFirst, editor, closing};
   return true;
 }
 
-void qelVSThost::chainHoldsInterruptedOpen(const std::string& path) {
-  if (g_interrupted.pending && g_interrupted.path == path) g_interrupted.inChain = true;
+void qelVSThost::holdInterruptedOpen(const std::string& path) {
+  if (!g_interrupted.pending || g_interrupted.path != path || m_iHoldsInterrupted == g_interrupted.start) return;
+  releaseInterruptedOpen();
+  m_iHoldsInterrupted = g_interrupted.start;
+  ++g_interrupted.holders;
+}
+
+void qelVSThost::releaseInterruptedOpen() {
+  if (m_iHoldsInterrupted == 0) return;
+  if (g_interrupted.pending && g_interrupted.start == m_iHoldsInterrupted) --g_interrupted.holders;
+  m_iHoldsInterrupted = 0;
 }
 
 bool qelVSThost::tellInterruptedOpen() {
   if (!g_interrupted.pending) return false;
   const InterruptedOpen told = g_interrupted;
+  const bool inChain = told.holders > 0;
   g_interrupted = InterruptedOpen{};
   if (told.editor) {
     // Its own editor opens, and closes when the user closes it, only once the chain is written.
     const char* when = told.closing ? "closed" : "opened";
-    const std::string chain = told.inChain ? std::string("It is now marked as unusable in the plug-in list, and the "
+    const std::string chain = inChain ? std::string("It is now marked as unusable in the plug-in list, and the "
                                                          "chain opens as it was written just before the editor ") +
                                                  when + ", without the plug-in; the chain keeps its settings."
                                            : std::string("It is now marked as unusable in the plug-in list. The chain "
@@ -202,7 +214,7 @@ bool qelVSThost::tellInterruptedOpen() {
   }
   // A plug-in marked as crashed opens only after the chain is written; any other was
   // opened on the chain the program last wrote (at its last close).
-  const char* chain = told.inChain ? "It is now marked as unusable in the plug-in list, and the chain opens without it; "
+  const char* chain = inChain ? "It is now marked as unusable in the plug-in list, and the chain opens without it; "
                                      "the chain keeps its settings."
                       : told.writtenFirst
                           ? "It is now marked as unusable in the plug-in list. The chain that opens did not hold it: "

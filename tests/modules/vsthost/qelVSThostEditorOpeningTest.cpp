@@ -180,7 +180,7 @@ int inChild(const std::function<void()>& body) {
 // The next start after an editor ended the program: the plug-in is marked with reason,
 // and the chain on disk opens without it and keeps its record (expected).
 void expectNextStartLeavesItOut(const std::string& plugin, const char* reason, const std::string& onDisk,
-                                const std::vector<uint8_t>& expected) {
+                                const std::vector<uint8_t>& expected, const qelTestMessagePresenter& boxes) {
   ASSERT_TRUE(qelVSThost::recoverInterruptedOpen());
   qelVSTPluginList list(qelDataDir());
   list.readPluginList();
@@ -195,6 +195,9 @@ void expectNextStartLeavesItOut(const std::string& plugin, const char* reason, c
   m.prepare();
   EXPECT_FALSE(m.host().isLoaded());
   EXPECT_EQ(m.getPreset(10), expected) << "the chain keeps its record of the plug-in";
+  EXPECT_TRUE(boxes.shown.empty()) << "told once the chain has been read";
+  // Told while the chain that asked for it plays.
+  EXPECT_TRUE(qelVSThost::tellInterruptedOpen());
 }
 
 TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNextStart) {
@@ -234,9 +237,7 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramLosesNothingAndIsNamedAtTheNe
   // The next start: the plug-in is marked, the chain opens without it and keeps its record.
   qelTestMessagePresenter boxes;
   expectNextStartLeavesItOut("editor_crash", "its editor crashed or stopped responding while it opened", onDisk,
-                             expected);
-  EXPECT_TRUE(boxes.shown.empty()) << "told once the chain has been read";
-  ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
+                             expected, boxes);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
             "The editor of the VST plug-in Crashing Editor ended the program while it opened, the last time the "
@@ -300,8 +301,7 @@ TEST_F(VSTEditorOpening, AnEditorThatEndsTheProgramWhileItClosesLosesNothingAndI
 
   qelTestMessagePresenter boxes;
   expectNextStartLeavesItOut("editor_close_crash", "its editor crashed or stopped responding while it closed", onDisk,
-                             expected);
-  ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
+                             expected, boxes);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
             "The editor of the VST plug-in Closing Crash ended the program while it closed, the last time the "

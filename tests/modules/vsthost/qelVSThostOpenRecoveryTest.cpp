@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -209,12 +210,13 @@ TEST_F(VSTOpenRecovery, PluginThatOpensAgainLosesItsMark) {
   ASSERT_TRUE(listed("gain").bOpenCrashed);
   const std::vector<uint8_t> record = recordNaming(kGainID, "Qel Test Product");
   {
+    // The box is told while the chain that asked for it plays.
     vsthost<float, 0> m(engine_);
     m.setPreset(record.data(), static_cast<int32_t>(record.size()), 10);
     m.prepare();
     EXPECT_FALSE(m.host().isLoaded()) << "marked: not loaded by a chain";
+    ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
   }
-  ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, boxFor("Gain"));
   qelVSThost host;
@@ -310,12 +312,14 @@ TEST_F(VSTOpenRecovery, TheStartsBoxSaysWhetherTheChainHeldThePlugin) {
     ASSERT_TRUE(list.findPluginByPath(qelTestPlugin::path("crash_open"), e));
     EXPECT_TRUE(e.bOpenCrashed);
     EXPECT_EQ(e.sReason, c.editor ? qelVSTPluginList::kEditorCrashedReason : qelVSTPluginList::kOpenCrashedReason);
+    // The chain the start read plays while the box is told.
+    std::unique_ptr<vsthost<float, 0>> m;
     if (c.chainNames != 0) {
       const std::vector<uint8_t> record = recordNaming(c.chainNames, c.chainNames == kGainID ? "Gain" : "Crashy");
-      vsthost<float, 0> m(engine_);
-      ASSERT_EQ(m.setPreset(record.data(), static_cast<int32_t>(record.size()), 10), 1);
-      m.prepare();
-      EXPECT_EQ(m.host().isLoaded(), !c.inChain);
+      m = std::make_unique<vsthost<float, 0>>(engine_);
+      ASSERT_EQ(m->setPreset(record.data(), static_cast<int32_t>(record.size()), 10), 1);
+      m->prepare();
+      EXPECT_EQ(m->host().isLoaded(), !c.inChain);
     }
     EXPECT_TRUE(boxes.shown.empty());
     ASSERT_TRUE(qelVSThost::tellInterruptedOpen());
