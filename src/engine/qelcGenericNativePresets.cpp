@@ -80,12 +80,17 @@ void qelcGenericNative<T, P>::endTweak() {
 
 template <typename T, int P>
 void qelcGenericNative<T, P>::holdPresetMessages() {
+  // Every operation that holds the boxes back changes the chain (or may): until the last
+  // holder lets go, the chain is not written for the next start.
+  qelChainChanges::beginChange();
   ++m_iMessageHold;
 }
 
 template <typename T, int P>
 void qelcGenericNative<T, P>::releasePresetMessages() {
-  if (--m_iMessageHold > 0) return;
+  const bool inner = --m_iMessageHold > 0;
+  qelChainChanges::endChange();
+  if (inner) return;
   std::vector<std::pair<int32_t, std::string>> shown;
   {
     Lock lock(m_lock);

@@ -13,4 +13,12 @@ namespace qelChainChanges {
 void mark();
 uint64_t count();
 
+// The engine brackets each of its changes to the chain (a module added or removed, a program
+// loaded, a record or a knob set) with these, nested as its own calls nest, from any thread.
+// A box or a dialog may run an event loop in the middle of one: while one is under way the
+// chain the engine would give is half made, and nothing writes it.
+void beginChange();
+void endChange();
+bool underWay();
+
 }  // namespace qelChainChanges

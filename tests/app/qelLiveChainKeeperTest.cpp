@@ -8,6 +8,7 @@
 #include "app/main/qelLiveChainKeeper.h"
 #include "framework/qelAppPaths.h"
 #include "framework/qelChainChanges.h"
+#include "gui/qelWxTestApp.h"
 #include "qelChainTestEngine.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
@@ -15,7 +16,10 @@
 #include "support/qelTestMessagePresenter.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -103,6 +107,19 @@ class LiveChainKeeper : public ::testing::Test {
     file.restore();  // the test ticks the keeper by hand
   }
   void TearDown() override { qelResetAppPaths(); }
+  // Runs a modal dialog's loop for ms; what the chain file holds just before it ends.
+  std::string fileAfterModalLoop(int ms) {
+    wxDialog dialog(nullptr, wxID_ANY, "Modal");
+    wxTimer end;
+    std::string seen;
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      seen = qelTestReadFile(path);
+      dialog.EndModal(wxID_OK);
+    });
+    end.StartOnce(ms);
+    dialog.ShowModal();
+    return seen;
+  }
   void tickUntil(int64_t end) {
     for (; now <= end; now += kTick) keeper.tick(now);
   }
@@ -181,6 +198,41 @@ TEST_F(LiveChainKeeper, AFailingWriteIsLoggedOnceAndShowsNoBox) {
   tickUntil(160000);
   EXPECT_EQ(qelTestReadFile(path), "chain that cannot be written");
   EXPECT_EQ(log.count(QEL_LOG_STATUS, "The chain is written for the next start again"), 1);
+}
+
+// A box or a dialog open after a change, or a change made inside it (the Tweak window's
+// editors): the program's own timer writes the chain while its loop runs, so a crash while
+// it stays open loses nothing; but never while the engine is in the middle of a change,
+// which may itself be what runs the loop.
+TEST_F(LiveChainKeeper, AChangeIsWrittenWhileAModalLoopRunsUnlessAChangeIsUnderWay) {
+  if (!qelStartWxForTests()) GTEST_SKIP() << "no display";
+  struct Case {
+    const char* what;
+    bool changeUnderWay;
+  };
+  const Case cases[] = {{"a dialog open after the change", false}, {"a change under way", true}};
+  int written = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qelTestWriteFile(path, "chain of the last exit");
+    file.restore();
+    keeper.start();
+    engine.chain = std::string("chain before ") + c.what;
+    qelChainChanges::mark();
+    if (c.changeUnderWay) qelChainChanges::beginChange();
+    // The dialog's loop runs for six seconds: twice the time a change waits to be written.
+    const std::string insideLoop = fileAfterModalLoop(6000);
+    if (c.changeUnderWay) {
+      EXPECT_EQ(insideLoop, "chain of the last exit") << "nothing is written in the middle of a change";
+      qelChainChanges::endChange();
+      EXPECT_EQ(fileAfterModalLoop(4000), engine.chain) << "written once the change is over";
+    } else {
+      EXPECT_EQ(insideLoop, engine.chain) << "written while the dialog stays open";
+    }
+    keeper.stop();
+    written = keeper.writes();
+  }
+  EXPECT_EQ(written, 2);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #      the drag left it;
 #   3. the program killed (SIGKILL) a few seconds after the drag: the next start opens that
 #      chain, and its File -> Exit writes it again byte for byte: what was on disk at the
-#      kill is what the exit writes.
+#      kill is what the exit writes;
+#   4. an edit confirmed inside the Tweak window (the Tarn's input stage: its VPP slider
+#      moved, Done) is on disk within seconds while the Tweak window stays open; the program
+#      killed with the window still open, the next start has the edit.
 #
 #   chainOnDisk.sh OUTDIR
 #
@@ -126,6 +129,82 @@ else
   else
     pass "3 after a SIGKILL the next start opened the chain on disk; its exit writes it byte for byte"
   fi
+fi
+
+# ---- 4. An edit inside the Tweak window, killed with the window open -----------------------
+STEP=4
+# The Tarn's input stage in the Tweak window, the tube editor's VPP slider's thumb and its
+# Done key, from each window's top-left corner.
+stage_x=130
+stage_y=205
+vpp_x=219
+vpp_y=338
+done_x=557
+done_y=588
+qel_start_program "$QEL_DATA" third
+pid=$QEL_PROGRAM_PID
+if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90); then
+  qel_wait 30 qel_title_shows_load
+  qel_wait_splash_gone
+  before_edit=$(sum_of "$chain")
+  before=$(qel_windows .)
+  tweak=
+  if menu=$(qel_open_context_menu "$main" "$slot"); then
+    qel_click "$menu" 40 "$QEL_MENU_TWEAK_FROM_BOTTOM"
+    tweak=$(qel_wait_new_window "$before" 20)
+  fi
+  editor=
+  if [[ -n $tweak ]]; then
+    sleep 1
+    before=$(qel_windows .)
+    qel_click "$tweak" "$stage_x" "$stage_y"
+    sleep 0.3
+    qel_click "$tweak" "$stage_x" "$stage_y"
+    editor=$(qel_wait_new_window "$before" 15)
+  fi
+  if [[ -z $editor ]]; then
+    qel_shot 4-no-editor
+    fail 4 "no tube editor from the Tweak window (Tweak: '${tweak:-none}')"
+  else
+    sleep 1
+    # The thumb dragged to the left, as a user lowers the supply.
+    qel_geometry "$editor"
+    xdotool mousemove $((WX + vpp_x)) $((WY + vpp_y)) sleep 0.3 mousedown 1 sleep 0.2 \
+      mousemove_relative -- -40 0 sleep 0.2 mousemove_relative -- -40 0 sleep 0.2 mouseup 1
+    sleep 0.5
+    qel_shot 4-vpp-moved
+    qel_click "$editor" "$done_x" "$done_y"
+    qel_wait 10 qel_window_gone "$editor" || fail 4 "the tube editor stays after Done"
+    if qel_wait 10 changed_from "$before_edit" && qel_has_window '^Module Tweak GUI$'; then
+      qel_shot 4-written-tweak-open
+      cp "$chain" "$out/4-at-kill.dat"
+      kill -KILL "$pid"
+      wait "$pid" 2>/dev/null
+      qel_start_program "$QEL_DATA" fourth
+      pid=$QEL_PROGRAM_PID
+      if ! main=$(qel_wait_window "$QEL_MAIN_TITLE" 90); then
+        fail 4 "the start after the kill shows no main window (see fourth.log)"
+      else
+        qel_wait 30 qel_title_shows_load
+        qel_wait_splash_gone
+        no_box 4
+        if ! qel_file_exit "$main" || ! qel_wait_program_exit 30; then
+          fail 4 "File -> Exit does not end the program"
+        elif [[ "$(sum_of "$chain")" != "$(sum_of "$out/4-at-kill.dat")" ]]; then
+          cp "$chain" "$out/4-at-exit.dat"
+          fail 4 "the start after the kill lost the edit made inside the Tweak window (see 4-at-*.dat)"
+        else
+          pass "4 an edit confirmed inside the Tweak window was on disk while it stayed open, and the start after a SIGKILL has it"
+        fi
+      fi
+    else
+      qel_shot 4-not-written
+      fail 4 "10 s after Done in the tube editor, with the Tweak window open, the chain file is as before the edit"
+      kill -KILL "$pid"
+    fi
+  fi
+else
+  fail 4 "no main window for the Tweak step (see third.log)"
 fi
 
 qel_say "$QEL_FAILURES step(s) failed; screenshots and logs in $out"

@@ -5,8 +5,6 @@
 #include "framework/qelLog.h"
 #include "framework/qelLogQuiet.h"
 
-#include <wx/app.h>
-#include <wx/evtloop.h>
 
 #include <chrono>
 #include <string>
@@ -36,7 +34,9 @@ void qelLiveChainKeeper::tick(int64_t nowMs) {
   {
     // Its capture's and its write's routine rows would land between a dragged knob's.
     const qelLogQuiet quiet;
+    m_bWriting = true;
     outcome = m_file.writeChanged(failure);
+    m_bWriting = false;
   }
   const bool failed = outcome == qelLiveChainFile::Outcome::Failed;
   m_schedule.done(nowMs, !failed);
@@ -52,9 +52,11 @@ void qelLiveChainKeeper::tick(int64_t nowMs) {
 }
 
 void qelLiveChainKeeper::onTimer(wxTimerEvent&) {
-  // A box or a modal dialog runs its own loop, maybe in the middle of a change to the chain.
-  const wxEventLoopBase* active = wxEventLoopBase::GetActive();
-  if (wxTheApp == nullptr || active == nullptr || active != wxTheApp->GetMainLoop()) return;
+  // The timer ticks in a box's or a dialog's loop too (the Tweak window, the device dialog):
+  // what the user changed before it or inside it is kept meanwhile. Such a loop may also
+  // run in the middle of a change to the chain, which the engine marks: not then. Nor from
+  // a loop that this keeper's own write would run.
+  if (m_bWriting || qelChainChanges::underWay()) return;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   tick(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }

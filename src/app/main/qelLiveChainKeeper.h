@@ -2,10 +2,11 @@
 
 // Writes the chain for the next start while the user works, so that no end of the process
 // (a crash, a kill, a power cut) costs more than the last few seconds: a timer of the GUI
-// thread asks the schedule at each tick and writes through the exit's own writer. Nothing
-// is written from inside a modal dialog or a box (a nested event loop may run in the middle
-// of a change to the chain), and nothing is shown: a failed write is logged once, and the
-// exit's box still tells of a chain that cannot be saved. GUI thread only.
+// thread asks the schedule at each tick and writes through the exit's own writer, also
+// while a box or a modal dialog runs its loop, but never while the engine is in the middle
+// of a change to the chain (qelChainChanges::underWay), and nothing is shown: a failed write
+// is logged once, and the exit's box still tells of a chain that cannot be saved. GUI
+// thread only.
 
 #include "app/main/qelChainWriteSchedule.h"
 
@@ -43,4 +44,5 @@ class qelLiveChainKeeper {
   std::unique_ptr<wxTimer> m_pTimer;
   int32_t m_iWrites = 0;
   bool m_bFailing = false;  // the last write failed: the log said so once
+  bool m_bWriting = false;  // inside a write
 };

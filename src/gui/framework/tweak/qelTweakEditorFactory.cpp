@@ -5,6 +5,7 @@
 #include "framework/II_miscTonestackEditor.h"
 #include "framework/II_miscTubeEditor.h"
 #include "framework/II_miscTweakPages.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelLog.h"
 #include "gui/framework/tweak/II_miscModalRunner.h"
 #include "gui/framework/tweak/qelTweakEditorFrame.h"
@@ -113,6 +114,9 @@ bool qelTweakEditorFactory::openPage(wxWindow* parent, II_miscCoreAccess* module
     return false;
   }
   m_runner.runModal(*editor);
+  // The editor changed the module's record in place: it is written while the Tweak window
+  // stays open.
+  qelChainChanges::mark();
   if (afterRun) afterRun();
   editor.reset();
   if (module != nullptr && qelTweakKindReprepares(page.kind)) qelReprepareModule(*module);
@@ -149,6 +153,7 @@ bool qelTweakEditorFactory::openBound(wxWindow* parent, II_miscCoreAccess& modul
     return false;
   }
   m_runner.runModal(*editor);
+  qelChainChanges::mark();
   editor.reset();
   // The panel re-prepares its module, once it knows the loop left both alive.
   return true;
