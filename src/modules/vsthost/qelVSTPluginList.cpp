@@ -15,6 +15,7 @@
 #include <set>
 #include <system_error>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -32,6 +33,13 @@ void copyOrEmpty(const VSTpluginEntry* found, VSTpluginEntry& entry) {
   entry.iID = 0;
   entry.sReason.clear();
   entry.bOpenCrashed = false;
+  entry.sFileFacts.clear();
+}
+
+// The same row to the user: all but the file facts.
+bool sameRow(VSTpluginEntry a, const VSTpluginEntry& b) {
+  a.sFileFacts = b.sFileFacts;
+  return a == b;
 }
 
 }  // namespace
@@ -89,6 +97,7 @@ void qelVSTPluginList::readPluginList(const MessageSink* sink) {
     entry.bEnabled = equalsIgnoringAsciiCase(file.findValue(prefix + "enabled", ""), "yes");
     entry.sReason = file.findValue(prefix + "reason", "");
     entry.bOpenCrashed = equalsIgnoringAsciiCase(file.findValue(prefix + "open_crashed", ""), "yes");
+    entry.sFileFacts = file.findValue(prefix + "file", "");
     m_aPlugins.push_back(std::move(entry));
   }
   m_iCRC = qelStoredNumber::readListChecksum(file.findValue("CRC", "0"));
@@ -117,6 +126,8 @@ bool qelVSTPluginList::writePluginList() const {
     const std::string reason = stripControls(e.sReason);
     if (!reason.empty()) text += std::to_string(i) + "_reason = " + reason + "\r\n";
     if (e.bOpenCrashed) text += std::to_string(i) + "_open_crashed = yes\r\n";
+    const std::string facts = stripControls(e.sFileFacts);
+    if (!facts.empty()) text += std::to_string(i) + "_file = " + facts + "\r\n";
   }
   std::snprintf(line, sizeof line, "CRC = %d\r\nVersion = %d\r\n", m_iCRC, kListVersion);
   text += line;
@@ -184,20 +195,46 @@ std::vector<std::string> qelVSTPluginList::listLibraries(const std::vector<std::
   return found;
 }
 
+std::string qelVSTPluginList::fileFacts(const std::string& path) {
+  // Through a link, the file it names: that is what the loader opens.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::string();
+  char text[128];
+  std::snprintf(text, sizeof text, "%lld %lld.%09ld %llu:%llu", static_cast<long long>(st.st_size),
+                static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec),
+                static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino));
+  return text;
+}
+
 bool qelVSTPluginList::scanForPlugins(const Probe& probe) {
   QEL_SCOPE("VSTpluginsgui::scanForPlugins");
   const std::vector<std::string> paths = listLibraries(m_aPaths);
   const int32_t crc = checksum(paths);
-  if (crc == m_iCRC) return false;
+  // An installer renames a new file over the old one: the same paths, another plug-in.
+  std::vector<std::string> facts;
+  facts.reserve(paths.size());
+  bool stale = false;
+  for (const std::string& path : paths) {
+    facts.push_back(fileFacts(path));
+    VSTpluginEntry known;
+    if (findPluginByPath(path, known) && (facts.back().empty() || known.sFileFacts != facts.back())) stale = true;
+  }
+  if (crc == m_iCRC && !stale) return false;
+  bool rowsChanged = false;
   std::vector<VSTpluginEntry> scanned;
   scanned.reserve(paths.size());
-  for (const std::string& path : paths) {
-    VSTpluginEntry entry;
-    if (findPluginByPath(path, entry)) {
-      // A known file is never probed again, whatever its marks.
-      scanned.push_back(entry);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
+    VSTpluginEntry known;
+    const bool listed = findPluginByPath(path, known);
+    if (listed && !facts[i].empty() && known.sFileFacts == facts[i]) {
+      // A file probed before and unchanged since is not probed again, whatever its marks.
+      scanned.push_back(known);
       continue;
     }
+    if (listed)
+      QEL_LOG(QEL_LOG_STATUS, "%s %s; asked again", path.c_str(),
+              known.sFileFacts.empty() ? "is listed without what the file was" : "changed since it was asked");
     QEL_SCOPE("VSTpluginsgui::scanForPlugins");
     QEL_LOG(QEL_LOG_STATUS, "Quering plug-in with file name %s.", path.c_str());
     uint32_t id = 0;
@@ -205,12 +242,22 @@ bool qelVSTPluginList::scanForPlugins(const Probe& probe) {
     std::string reason;
     const bool usable = probe(path, id, name, reason);
     QEL_LOG(QEL_LOG_STATUS, "Scanned %s", name.c_str());
-    scanned.push_back({name, path, id, usable, usable ? std::string() : reason});
+    VSTpluginEntry entry{name, path, id, usable, usable ? std::string() : reason};
+    entry.sFileFacts = facts[i];
+    if (listed && known.sFileFacts.empty() && known.bOpenCrashed) {
+      // Whether this is the file that took the program down is not known: the mark stays.
+      entry.bEnabled = false;
+      entry.bOpenCrashed = true;
+      entry.sReason = known.sReason;
+    }
+    if (listed && !sameRow(entry, known)) rowsChanged = true;
+    scanned.push_back(std::move(entry));
   }
+  const bool changed = crc != m_iCRC || rowsChanged;
   m_aPlugins = std::move(scanned);
   m_iCRC = crc;
   writePluginList();
-  return true;
+  return changed;
 }
 
 void qelVSTPluginList::forgetPluginList() {

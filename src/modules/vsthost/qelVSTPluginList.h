@@ -3,7 +3,8 @@
 // The plug-in manager's two files in the data directory: "/vst_plugins.ini", every
 // library file the last scan found with its probe outcome (for a file this host cannot
 // use, why, as "<i>_reason"; for a plug-in that took the program down while it opened,
-// "<i>_open_crashed = yes") and the checksum of the file set, and
+// "<i>_open_crashed = yes"; the file as it was probed, as "<i>_file") and the checksum of
+// the file set, and
 // "/vst_paths.ini", the search folders. The manager dialog owns one; the host
 // object builds one to look a plug-in up by its unique id without showing the dialog.
 // GUI thread only.
@@ -47,9 +48,14 @@ class qelVSTPluginList {
   // path it is first found by), however many of the folders hold it.
   static std::vector<std::string> listLibraries(const std::vector<std::string>& folders);
   // Walks the search folders; when the file set's checksum differs from the stored one,
-  // rebuilds the list (known paths copied, new ones probed), stores the checksum and
-  // writes the list file. Answers whether the file set changed.
+  // or a listed file is no longer the file that was probed (replaced, rewritten, or listed
+  // without its file facts), rebuilds the list (known files copied, new and changed ones
+  // probed), stores the checksum and writes the list file. Answers whether the list
+  // changed: the file set, or what a file probed again holds.
   bool scanForPlugins(const Probe& probe);
+  // What tells one file from another at that path: size, modification time, device and
+  // inode, as text; empty when the file cannot be looked at.
+  static std::string fileFacts(const std::string& path);
 
   bool findPluginByPath(const std::string& path, VSTpluginEntry& entry) const;
   bool findPluginByID(uint32_t iID, VSTpluginEntry& entry) const;

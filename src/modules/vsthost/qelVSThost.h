@@ -56,7 +56,8 @@ class qelVSThost {
   // Loading and lifetime.
   bool loadPlugin(const std::string& path);
   // Loads the plug-in the stored list holds for that unique id (a preset names it so);
-  // name is only shown in messages. An id of 0 or a marker id loads nothing.
+  // name is only shown in messages. An id of 0 or a marker id loads nothing; nor does a
+  // file that opens a plug-in of another id (closed again, said once).
   bool loadPlugin(uint32_t uniqueID, const std::string& name, qelWindowHandle parent);
   // At start, before any chain is read: when the last run ended while it opened a plug-in
   // or while the plug-in's own editor opened or closed, marks that plug-in unusable in the list (chains then open
@@ -201,6 +202,9 @@ class qelVSThost {
   bool load(const std::string& path, bool chainAtStart);
   // Says once which plug-in a chain names whose file is gone; true when the file is gone.
   bool tellMissingFile(const std::string& name, const std::string& path);
+  // The file the list gives for a record's unique id opened another plug-in (m_sName):
+  // says so, naming both, and notes it so that it is neither opened nor told again.
+  void tellOtherPlugin(const std::string& wanted, uint32_t uniqueID, const std::string& path);
   // Says once per unique id that the plug-in list does not hold the plug-in a chain names.
   void tellUnlistedOnce(uint32_t uniqueID, const std::string& text);
   static void tellHeldBackOnce(qelVSThost& host, const std::string& note, const std::string& failure);
@@ -271,6 +275,8 @@ class qelVSThost {
   bool m_bOwnEditorShown = false;     // the open window shows the plug-in's own editor
   std::string m_sToldMissing;    // the missing file the user was told of
   uint32_t m_iToldUnlisted = 0;  // the unique id the list did not hold, once told
+  std::string m_sOtherPluginPath;  // a file that opened another plug-in than the record's,
+  uint32_t m_iOtherPluginFor = 0;  // for this unique id
   bool m_bResumed = false;
   VstTimeInfo m_TimeInfo{};
 };

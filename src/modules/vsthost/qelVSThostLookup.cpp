@@ -88,7 +88,30 @@ bool qelVSThost::loadPlugin(uint32_t uniqueID, const std::string& name, qelWindo
     unloadPlugin();
     return false;
   }
-  return load(path, openingAtStart());
+  if (!path.empty() && path == m_sOtherPluginPath && uniqueID == m_iOtherPluginFor) {
+    // Its code stays mapped until the program ends: it would open the same plug-in again.
+    QEL_LOG(QEL_LOG_WARNING, "%s holds another plug-in than %s; not opened again", path.c_str(), shown.c_str());
+    unloadPlugin();
+    return false;
+  }
+  if (!load(path, openingAtStart())) return false;
+  if (getUniqueID() == uniqueID) return true;
+  tellOtherPlugin(shown, uniqueID, path);
+  unloadPlugin();
+  return false;
+}
+
+void qelVSThost::tellOtherPlugin(const std::string& wanted, uint32_t uniqueID, const std::string& path) {
+  // The list still names what the file held when it was scanned (an installer replaced
+  // it since): the record is not handed to another plug-in, and the chain keeps it.
+  QEL_LOG(QEL_LOG_WARNING, "%s holds %s (unique id %u), not %s (unique id %u); the chain opens without it",
+          path.c_str(), m_sName.c_str(), getUniqueID(), wanted.c_str(), uniqueID);
+  m_sOtherPluginPath = path;
+  m_iOtherPluginFor = uniqueID;
+  showMessage(kQelBoxOkInfo, "Could not open the VST plug-in " + wanted + ": its file\n" + path +
+                                 "\nnow holds the VST plug-in " + m_sName +
+                                 ".\n\nThe chain opens without it and keeps its settings for " + wanted +
+                                 ".\nA refresh in the plug-in manager lists the file anew.");
 }
 
 void qelVSThost::tellUnlistedOnce(uint32_t uniqueID, const std::string& text) {

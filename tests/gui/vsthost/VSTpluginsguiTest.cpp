@@ -157,6 +157,36 @@ TEST_F(VSTManagerDialog, AReplacedFileIsListedAnewAndItsPluginRunsAsFirstLoaded)
       << note.height << " in " << client.x << "x" << client.y;
 }
 
+// A listed plug-in file replaced as an installer does, one plug-in by another: Refresh
+// lists what the file now holds, the changes line says so, and a later opening of the
+// manager shows the same; the plug-in the file held is no longer offered there.
+TEST_F(VSTManagerDialog, AFileReplacedAfterItWasListedIsListedAnew) {
+  namespace fs = std::filesystem;
+  fs::remove(pluginDir + "/gain.so");
+  const std::string swapped = pluginDir + "/amp.so";
+  fs::copy_file(qelTestPlugin::path("gain"), swapped);
+  {
+    ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+    d.initialise();
+    wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
+    d.OnRefreshNowClick(click);
+    ASSERT_EQ(labels(d), (std::vector<wxString>{"Qel Test Product"}));
+  }
+  fs::copy_file(qelTestPlugin::path("midi"), swapped + ".new");
+  fs::rename(swapped + ".new", swapped);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "refreshed" : "opened again");
+    ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");
+    d.initialise();
+    wxCommandEvent click(wxEVT_BUTTON, VSTpluginsgui::ID_REFRESH_NOW);
+    d.OnRefreshNowClick(click);
+    EXPECT_EQ(labels(d), (std::vector<wxString>{"Test Effect"}));
+    EXPECT_EQ(d.m_pChangesText->GetLabel(), round == 0 ? "(Changes were found!)" : "");
+    EXPECT_EQ(d.plugins().getPathByID(0x51744701u), swapped);
+    EXPECT_EQ(d.plugins().getPathByID(0x51744700u), "");
+  }
+}
+
 // After a scan, and when the stored list is read again, a text file named ".so", an empty
 // ".so" and a library of another plug-in format show why they are no plug-in.
 TEST_F(VSTManagerDialog, FilesThatAreNoPluginShowWhy) {
@@ -285,7 +315,10 @@ TEST_F(VSTManagerDialog, DeleteAnsweredYesForgetsTheListAndRefreshProbesAgain) {
 
 TEST_F(VSTManagerDialog, AutoRefreshWithAnUnchangedSetLeavesTheListFile) {
   const int32_t crc = qelVSTPluginList::checksum(qelVSTPluginList::listLibraries({pluginDir}));
-  storeList({{"Stored Name", pluginDir + "/gain.so", 0x51744700u, true}}, crc);
+  // As a scan wrote it: with what the file was, so the file is known unchanged.
+  VSTpluginEntry stored{"Stored Name", pluginDir + "/gain.so", 0x51744700u, true};
+  stored.sFileFacts = qelVSTPluginList::fileFacts(stored.sPath);
+  storeList({stored}, crc);
   const std::string before = readAll(qelDataDir() + "/vst_plugins.ini");
   autoScan = true;
   ScriptedManager d(frame, &autoScan, VSTpluginsgui::kDialogId, "VST plug-ins");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,6 +224,110 @@ TEST_F(qelVSTPluginScan, FilesThatAreNoPluginKeepTheirReason) {
               std::string::npos)
         << c.file;
   }
+}
+
+// A listed file that is no longer the file that was probed (an installer renamed a new
+// one over it, it was rewritten in place, or only its time changed) is probed again at the
+// next scan, and its row shows what it holds now; the others are not probed again. The
+// list file keeps what each file was, so a list read back skips unchanged files too.
+TEST_F(qelVSTPluginScan, AListedFileThatChangedIsProbedAgain) {
+  int32_t answer = 0;
+  const qelVSTPluginList::Probe numbered = [&](const std::string& path, uint32_t& id, std::string& name,
+                                               std::string&) {
+    probed_.push_back(path);
+    id = static_cast<uint32_t>(1000 + ++answer);
+    name = "answer " + std::to_string(answer);
+    return true;
+  };
+  const std::string file = root_ + "/gain.so";
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& file);
+  };
+  const Case cases[] = {
+      {"renamed over",
+       [](const std::string& f) {
+         fs::copy_file(qelTestPlugin::path("midi"), f + ".new");
+         fs::rename(f + ".new", f);
+       }},
+      {"rewritten in place", [](const std::string& f) { qelTestWriteFile(f, "another library"); }},
+      {"time only",
+       [](const std::string& f) { fs::last_write_time(f, fs::last_write_time(f) - std::chrono::hours(1)); }},
+  };
+  ASSERT_TRUE(list_.scanForPlugins(numbered));
+  ASSERT_EQ(probed_.size(), 4u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qelVSTPluginList reread(dir_);
+    reread.readPluginList();
+    reread.m_aPaths = list_.m_aPaths;
+    EXPECT_FALSE(reread.scanForPlugins(numbered)) << "nothing changed";
+    EXPECT_EQ(probed_.size(), 4u);
+    // A mark the program set for the file that was there goes with that file.
+    std::string name;
+    ASSERT_TRUE(reread.markOpenCrashed(file, name));
+    c.change(file);
+    EXPECT_TRUE(reread.scanForPlugins(numbered));
+    ASSERT_EQ(probed_.size(), 5u);
+    EXPECT_EQ(probed_.back(), file);
+    VSTpluginEntry e;
+    ASSERT_TRUE(reread.findPluginByPath(file, e));
+    EXPECT_EQ(e.iID, static_cast<uint32_t>(1000 + answer));
+    EXPECT_EQ(e.sName, "answer " + std::to_string(answer));
+    EXPECT_TRUE(e.bEnabled);
+    EXPECT_FALSE(e.bOpenCrashed);
+    EXPECT_EQ(e.sFileFacts, qelVSTPluginList::fileFacts(file));
+    list_.readPluginList();
+    ASSERT_TRUE(list_.findPluginByPath(file, e));
+    EXPECT_EQ(e.iID, static_cast<uint32_t>(1000 + answer)) << "the list file holds the new row";
+    probed_.pop_back();
+  }
+}
+
+// A list written before the file facts were kept: each of its files is probed once at the
+// next scan, which records them; a row the probe confirms is no change to the user, and a
+// mark for a plug-in that took the program down while it opened stays, since whether that
+// was this file is not known. Facts that cannot be read are facts that differ.
+TEST_F(qelVSTPluginScan, AListWithoutFileFactsIsProbedOnce) {
+  const std::vector<std::string> paths = qelVSTPluginList::listLibraries({root_});
+  std::string text;
+  bool garbled = false;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string n = std::to_string(i);
+    const bool gain = qelVSThost::baseName(paths[i]) == "gain";
+    text += n + "_id = " + (gain ? "42" : "4294967294") + "\r\n" + n + "_name = " + qelVSThost::baseName(paths[i]) +
+            "\r\n" + n + "_path = " + paths[i] + "\r\n" + n + "_enabled = no\r\n";
+    if (gain)
+      text += n + "_reason = " + qelVSTPluginList::kOpenCrashedReason + "\r\n" + n + "_open_crashed = yes\r\n";
+    else if (!garbled)
+      text += n + "_file = not what a file is\r\n";
+    garbled = garbled || !gain;
+  }
+  text += "CRC = " + std::to_string(qelVSTPluginList::checksum(paths)) + "\r\nVersion = 2\r\n";
+  qelTestWriteFile(list_.listFilePath(), text);
+  list_.readPluginList();
+  ASSERT_EQ(list_.m_aPlugins.size(), 4u);
+  const std::vector<VSTpluginEntry> before = list_.m_aPlugins;
+
+  EXPECT_FALSE(list_.scanForPlugins(recorder())) << "the probes confirm every row";
+  EXPECT_EQ(sorted(probed_), sorted(paths));
+  ASSERT_EQ(list_.m_aPlugins.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    VSTpluginEntry expected = before[i];
+    expected.sFileFacts = qelVSTPluginList::fileFacts(expected.sPath);
+    EXPECT_EQ(list_.m_aPlugins[i], expected) << expected.sPath;
+  }
+  VSTpluginEntry e;
+  ASSERT_TRUE(list_.findPluginByPath(root_ + "/gain.so", e));
+  EXPECT_TRUE(e.bOpenCrashed);
+  EXPECT_EQ(e.sReason, qelVSTPluginList::kOpenCrashedReason);
+
+  qelVSTPluginList reread(dir_);
+  reread.readPluginList();
+  reread.m_aPaths = list_.m_aPaths;
+  EXPECT_EQ(reread.m_aPlugins, list_.m_aPlugins) << "the facts are in the list file";
+  EXPECT_FALSE(reread.scanForPlugins(recorder()));
+  EXPECT_EQ(probed_.size(), paths.size()) << "probed once";
 }
 
 }  // namespace

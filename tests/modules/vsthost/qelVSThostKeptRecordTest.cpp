@@ -253,4 +253,53 @@ TEST_F(VSTKeptRecord, RemovedPluginFileIsNamedOnce) {
   EXPECT_EQ(engine_.shown.size(), 1u);
 }
 
+// A file an installer replaced with another plug-in since the list was made: the plug-in
+// it now holds is not handed the chain's record; the chain opens without it, says once
+// which plug-ins, keeps the record whole, does not open that file again for it, and plays
+// the record once the list gives its plug-in.
+TEST_F(VSTKeptRecord, AFileThatNowHoldsAnotherPluginIsNotHandedTheRecord) {
+  storeList({{"Qel Test Product", qelTestPlugin::path("midi"), kGainID, true}});
+  const std::vector<uint8_t> gain = gainRecord();
+  qelTestPlugin watch("midi");
+  const int32_t from = watch.mark();
+  qelTestLogRecorder log;
+  vsthost<float, 0> m(engine_);
+  ASSERT_EQ(m.setPreset(gain.data(), static_cast<int32_t>(gain.size()), 10), 1);
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  ASSERT_EQ(engine_.shown.size(), 1u);
+  EXPECT_EQ(engine_.shown[0].text, "Could not open the VST plug-in Qel Test Product: its file\n" +
+                                       qelTestPlugin::path("midi") +
+                                       "\nnow holds the VST plug-in Test Effect.\n\nThe chain opens without it and "
+                                       "keeps its settings for Qel Test Product.\nA refresh in the plug-in manager "
+                                       "lists the file anew.");
+  EXPECT_EQ(engine_.shown[0].style, kQelBoxOkInfo);
+  EXPECT_FALSE(engine_.shown[0].underLock);
+  std::vector<int32_t> ops = watch.opcodesSince(from);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), effOpen), 1);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), effClose), 1);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), effSetChunk), 0) << "nothing of the gain's record";
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), QEL_TP_SET_PARAMETER), 0);
+  EXPECT_EQ(m.getPreset(10), gain) << "the record is kept whole";
+  float level = 0.0f;
+  m.getFloat(pc::kInputLevel, &level);
+  EXPECT_EQ(level, 6.0f) << "the knobs show the levels kept for it";
+
+  m.unprepare();
+  m.prepare();
+  EXPECT_FALSE(m.host().isLoaded());
+  EXPECT_EQ(engine_.shown.size(), 1u) << "said once";
+  ops = watch.opcodesSince(from);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), effOpen), 1) << "the file is not opened again for this record";
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "holds another plug-in than Qel Test Product; not opened again"), 1);
+  EXPECT_EQ(m.getPreset(10), gain);
+
+  storeList({{"Qel Test Product", qelTestPlugin::path("gain"), kGainID, true},
+             {"Test Effect", qelTestPlugin::path("midi"), kMidiID, true}});
+  m.unprepare();
+  m.prepare();
+  expectGainRecordPlays(m);
+  EXPECT_EQ(engine_.shown.size(), 1u);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 namespace {
 
 const qelWindowHandle kParent = reinterpret_cast<qelWindowHandle>(0x1000);
+constexpr uint32_t kFuzzID = 0x51744708u;
 
 class qelVSThostLookup : public qelVSTListFixture {
  protected:
@@ -29,9 +30,11 @@ TEST_F(qelVSThostLookup, IdZeroLoadsNothingAndShowsNothing) {
 }
 
 TEST_F(qelVSThostLookup, LoadsTheFirstEntryWithTheId) {
-  storeList({{"Fuzz", qelTestPlugin::path("Fuzz"), 0x51744700u, true},
-             {"Gain", qelTestPlugin::path("gain"), 0x51744700u, true}});
-  EXPECT_TRUE(host_.loadPlugin(0x51744700u, "Gain", nullptr));
+  // The nameless plug-in is named by its file, so the name tells which entry opened.
+  const std::string copy = qelTestMakeTempDir("second") + "/Second.so";
+  std::filesystem::copy_file(qelTestPlugin::path("Fuzz"), copy);
+  storeList({{"Fuzz", qelTestPlugin::path("Fuzz"), kFuzzID, true}, {"Second", copy, kFuzzID, true}});
+  EXPECT_TRUE(host_.loadPlugin(kFuzzID, "Fuzz", nullptr));
   EXPECT_EQ(host_.name(), "Fuzz");
   EXPECT_TRUE(boxes_.shown.empty());
 }
