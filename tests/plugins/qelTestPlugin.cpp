@@ -186,6 +186,18 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
         *static_cast<void**>(ptr) = big;
         return static_cast<intptr_t>(sizeof big);
       }
+      if (g_mode == QEL_TP_MODE_NOISE_CHUNK) {
+        static unsigned char noise[QEL_TP_NOISE_CHUNK_BYTES];
+        uint32_t x = 2463534242u;  // xorshift: no pattern a compressor could use
+        for (unsigned char& b : noise) {
+          x ^= x << 13;
+          x ^= x >> 17;
+          x ^= x << 5;
+          b = static_cast<unsigned char>(x >> 24);
+        }
+        *static_cast<void**>(ptr) = noise;
+        return static_cast<intptr_t>(sizeof noise);
+      }
       *static_cast<void**>(ptr) = g_chunk;
       return g_chunkSize;
     case effSetChunk:

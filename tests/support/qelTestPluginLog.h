@@ -37,6 +37,9 @@ inline constexpr int32_t QEL_TP_MODE_LONG_NAMES = 2;      // names fill 300 byte
 // Switches of the stereo gain and the MIDI plug-in (set before the entry runs).
 inline constexpr int32_t QEL_TP_MODE_BIG_CHUNK = 3;          // MIDI: a chunk of 40000 repetitive bytes
 inline constexpr int32_t QEL_TP_MODE_PARAM_COUNT = 100000;   // gain: mode - this many parameters
+// MIDI: a chunk of QEL_TP_NOISE_CHUNK_BYTES bytes that do not compress, the size of 2561 parameters.
+inline constexpr int32_t QEL_TP_MODE_NOISE_CHUNK = 11;
+inline constexpr int32_t QEL_TP_NOISE_CHUNK_BYTES = 10244;
 // Switches of the plug-in with an editor: its rectangle is 300 x 120 unless one of these is set.
 inline constexpr int32_t QEL_TP_MODE_EDITOR_NO_RECT = 4;      // effEditGetRect leaves the pointer null
 inline constexpr int32_t QEL_TP_MODE_EDITOR_ABSURD_RECT = 5;  // bottom above top, right far past left

@@ -484,7 +484,8 @@ bool qelAudioHost::reopenAfterLoss() {
   // Terminating now would stop and close the lost stream again: wait for a dead server
   // and call into its client. The loss stays noted, so a later try reopens once a stream
   // that was only slow to close has let go; one left open holds the library for good.
-  if (m_closer.hasPending()) {
+  m_closer.prune();
+  if (libraryHeld()) {
     QEL_LOG(QEL_LOG_WARNING, "The lost audio stream still holds the audio library; it is not reopened");
     return false;
   }
@@ -508,7 +509,8 @@ void qelAudioHost::refreshDevices() {
   // The audio library looks for a JACK server only when it is opened: one started since
   // is listed only after the library is opened again. Not while a stream or a closing one
   // holds it, and not for the dialog of the preparation, which opened it just now.
-  if (!m_bPrepared || m_bChoosingInPreparation || m_pStream || m_closer.hasPending()) return;
+  m_closer.prune();
+  if (!m_bPrepared || m_bChoosingInPreparation || m_pStream || libraryHeld()) return;
   if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0) return;
   QEL_LOG(QEL_LOG_STATUS, "The audio library offers no JACK; it is opened again to find a server started since");
   reopenLibrary();
@@ -526,7 +528,8 @@ bool qelAudioHost::unprepareAudioSubSystem() {
     stopAudio();
     // Terminating would stop and close a stream the library still holds again, and wait
     // for a dead server or call into its client.
-    if (m_closer.hasPending())
+    m_closer.prune();
+    if (libraryHeld())
       QEL_LOG(QEL_LOG_WARNING, "The audio library still holds a lost or closing stream; it is left open");
     else
       Pa_Terminate();

@@ -78,7 +78,7 @@ class qelAudioHost {
   // True while the audio library holds a stream the host could not close: a stop or close
   // that still runs, or a lost stream left open to it for good. The library is then
   // neither reopened nor terminated.
-  bool libraryHeld() { return m_closer.hasPending(); }
+  bool libraryHeld() const { return m_closer.hasPending(); }
   // True once a try to run a stream left none (it did not open, or it was lost), until a
   // stream runs; false before the first try, while the first device dialog is still open.
   bool audioFailed() const { return m_bAudioFailed; }

@@ -66,12 +66,16 @@ qelStreamCloser::Result qelStreamCloser::stopAndClose(PaStream* stream, const qe
   return Result::Abandoned;
 }
 
-bool qelStreamCloser::hasPending() {
-  m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
-                              [](const std::shared_ptr<Work>& w) {
-                                std::lock_guard<std::mutex> guard(w->lock);
-                                return w->done && !w->leftOpen;
-                              }),
+bool qelStreamCloser::finished(Work& work) {
+  std::lock_guard<std::mutex> guard(work.lock);
+  return work.done && !work.leftOpen;
+}
+
+bool qelStreamCloser::hasPending() const {
+  return std::any_of(m_kept.begin(), m_kept.end(), [](const std::shared_ptr<Work>& w) { return !finished(*w); });
+}
+
+void qelStreamCloser::prune() {
+  m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [](const std::shared_ptr<Work>& w) { return finished(*w); }),
                m_kept.end());
-  return !m_kept.empty();
 }

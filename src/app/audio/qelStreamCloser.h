@@ -31,12 +31,17 @@ class qelStreamCloser {
   // runs, or a stream left open. The audio library must not be terminated then: its
   // terminate stops and closes every stream still open, which waits for a dead server
   // and calls into its client, or closes a stream whose helper closes it again.
-  bool hasPending();
+  bool hasPending() const;
+  // Lets go of the stops and closes that have finished, and of what they kept alive; the
+  // answer of hasPending stays the same.
+  void prune();
 
  private:
   struct Work;
   // The audio server has dropped the stream's client: it ended without a stop of ours.
   static bool clientGone(PaStream* stream, const qelAudioStreamCalls& calls);
+  // Its stop and close came back, the stream closed or not: the library no longer holds it.
+  static bool finished(Work& work);
   std::chrono::milliseconds m_wait;
   std::vector<std::shared_ptr<Work>> m_kept;  // abandoned or left open
 };

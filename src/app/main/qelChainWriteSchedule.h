@@ -21,6 +21,7 @@ class qelChainWriteSchedule {
   bool due(int64_t nowMs, uint64_t changes);
   // After the write due() asked for; written false when it failed.
   void done(int64_t nowMs, bool written);
+  // A change seen, or a failed write, waits for its write; only the tests ask.
   bool pending() const { return m_bPending; }
 
  private:

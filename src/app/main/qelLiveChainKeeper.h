@@ -33,7 +33,8 @@ class qelLiveChainKeeper {
   void stop();
   // One tick at nowMs (a steady clock's milliseconds); the timer's ticks come here.
   void tick(int64_t nowMs);
-  // The chain files this keeper wrote, for the log and the tests.
+  // The chain files this keeper wrote; only the tests count them, as a write that worked
+  // says nothing in the log.
   int32_t writes() const { return m_iWrites; }
 
  private:

@@ -216,9 +216,10 @@ class qelVSThost {
   bool keepChainBeforeOwnEditor();
   // Closes the window; with asked, the chain is written first.
   void closeWindow(bool asked);
-  // Writes the chain through the installed writer (what names the risk, for the log);
-  // true when it was written or there is no writer, else failure says why.
-  static bool writeChainFirst(const std::string& path, const char* what, std::string& failure);
+  // Writes the chain through the installed writer (what names the risk and moment the step
+  // it comes before, "opens" or "closes", for the log); true when it was written or there
+  // is no writer, else failure says why.
+  static bool writeChainFirst(const std::string& path, const char* what, const char* moment, std::string& failure);
   // Whether the plug-in's own editor is wanted: it has one, and it can run in this process.
   bool wantsOwnEditor() const;
   static void reclaimHandlers();

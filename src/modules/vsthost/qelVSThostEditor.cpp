@@ -105,7 +105,7 @@ void qelVSThost::closeWindow(bool asked) {
     std::string failure;
     // Nobody asked for this write: a chain that cannot be written now is written at
     // the next change or at exit, whose box tells of it.
-    if (asked && !writeChainFirst(m_sPath, "its own editor closes", failure))
+    if (asked && !writeChainFirst(m_sPath, "its own editor closes", "closes", failure))
       QEL_LOG(QEL_LOG_WARNING, "%s: the chain could not be written before its own editor closes: %s",
               m_sPath.c_str(), failure.c_str());
     note.emplace(m_sPath, qelVSTOpeningNote::Stage::EditorClose);

@@ -89,15 +89,15 @@ bool qelVSThost::crashedBefore(const std::string& path, std::string* name) {
   return markedCrashed(list, path, name);
 }
 
-bool qelVSThost::writeChainFirst(const std::string& path, const char* what, std::string& failure) {
+bool qelVSThost::writeChainFirst(const std::string& path, const char* what, const char* moment, std::string& failure) {
   failure.clear();
   const ChainSaveRunner save = chainSaveRunner();
   if (!save) {
-    QEL_LOG(QEL_LOG_WARNING, "%s: %s; no chain writer is installed, so it opens as it is", path.c_str(), what);
+    QEL_LOG(QEL_LOG_WARNING, "%s: %s; no chain writer is installed, so it %s as it is", path.c_str(), what, moment);
     return true;
   }
   if (save(failure)) {
-    QEL_LOG(QEL_LOG_STATUS, "%s: %s; the chain was written before it opens", path.c_str(), what);
+    QEL_LOG(QEL_LOG_STATUS, "%s: %s; the chain was written before it %s", path.c_str(), what, moment);
     return true;
   }
   return false;
@@ -107,7 +107,7 @@ bool qelVSThost::keepChainBeforeRiskyOpen(const std::string& path) {
   std::string name;
   if (!crashedBefore(path, &name)) return true;
   std::string failure;
-  if (writeChainFirst(path, "crashed before", failure)) return true;
+  if (writeChainFirst(path, "crashed before", "opens", failure)) return true;
   QEL_LOG(QEL_LOG_ERROR, "%s crashed before and the chain could not be written; not opened", path.c_str());
   // The one box of the refusal: why the plug-in stays closed, and why the chain was not written.
   showMessage(kQelBoxOkError, "The VST plug-in " + name +
@@ -119,7 +119,7 @@ bool qelVSThost::keepChainBeforeRiskyOpen(const std::string& path) {
 
 bool qelVSThost::keepChainBeforeOwnEditor() {
   std::string failure;
-  if (writeChainFirst(m_sPath, "its own editor", failure)) return true;
+  if (writeChainFirst(m_sPath, "its own editor", "opens", failure)) return true;
   QEL_LOG(QEL_LOG_ERROR, "%s: the chain could not be written before its own editor opens; the simple editor is shown",
           m_sPath.c_str());
   // The simple editor only asks the plug-in for its parameters, which it answers while it plays.

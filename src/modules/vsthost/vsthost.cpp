@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace {
 namespace pc = qelParamCode;
@@ -177,8 +178,12 @@ void vsthost<T, P>::capture() {
     }
   }
   if (size > qelVSTHostSettings::kDataBytes) {
-    QEL_LOG(QEL_LOG_WARNING, "%s: its state of %d bytes is larger than the record's %d; the record keeps none of it",
-            name.c_str(), size, static_cast<int32_t>(qelVSTHostSettings::kDataBytes));
+    Oversize oversize{s.iUniqueID, name, size};
+    if (m_loggedOversize != oversize) {
+      QEL_LOG(QEL_LOG_WARNING, "%s: its state of %d bytes is larger than the record's %d; the record keeps none of it",
+              name.c_str(), size, static_cast<int32_t>(qelVSTHostSettings::kDataBytes));
+      m_loggedOversize = std::move(oversize);
+    }
     // Told where the user stores; posted: the engine shows it once its lock is released.
     if (qelUserStore::active())
       this->getEngine().postMessage(kQelBoxOkWarning,

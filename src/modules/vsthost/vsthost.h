@@ -99,6 +99,15 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   // The block as read, while the plug-in it names is not loaded: saved back unchanged, so
   // a plug-in missing at one start is still in the chain when it is installed again.
   std::optional<std::vector<uint8_t>> m_keptBlock;
+  // The plug-in and state size the last too-large capture logged: captures come every few
+  // seconds, and the log tells each plug-in's size once.
+  struct Oversize {
+    uint32_t uniqueID = 0;
+    std::string name;
+    int32_t size = 0;
+    bool operator==(const Oversize&) const = default;
+  };
+  std::optional<Oversize> m_loggedOversize;
   int32_t m_iProgramQuery = -1;
   bool m_bAutoScanVSTs = true;
   qelVSThost m_VSThost;

@@ -12,6 +12,7 @@
 
 #include "../controls/qelControlTestKit.h"
 #include "../qelShippedSkin.h"
+#include "../qelSkinTestUtil.h"
 #include "framework/qelAppPaths.h"
 #include "gui/controls/graph/qelGraph.h"
 #include "qelAutoGraphCloser.h"
@@ -223,14 +224,12 @@ TEST_F(TubeEditor, InternalsKeepStockConstantsAndShowPicofarads) {
 
 // Every slider of the editor and of its internals shows its label and read-out side by
 // side, nothing cut and nothing drawn over the other (the cathode capacitor's sat in a
-// narrow row beside its box), and the editor's its whole thumb below them, for a triode
-// and a power stage.
+// narrow row beside its box), and its whole thumb below them, for a triode and a power
+// stage.
 TEST_F(TubeEditor, EverySliderIsWideEnoughForItsLabelAndReadout) {
   // The shipped thumb, as tall as the user sees it.
   std::filesystem::create_symlink(qelShippedSkinDir(), qelDataDir() + "/skins");
-  // (The internals' sliders name a thumb the shipped skin has none of, slider_0: they
-  // are held to their texts alone.)
-  const auto expectFits = [](wxWindow& window, bool thumbs) {
+  const auto expectFits = [](wxWindow& window) {
     int sliders = 0;
     for (wxWindow* child : window.GetChildren()) {
       auto* slider = dynamic_cast<qelSlider*>(child);
@@ -238,7 +237,6 @@ TEST_F(TubeEditor, EverySliderIsWideEnoughForItsLabelAndReadout) {
       ++sliders;
       EXPECT_GT(slider->textsWidth(), 0);
       EXPECT_GE(slider->GetSize().x, slider->textsWidth()) << slider->m_sLabel;
-      if (!thumbs) continue;
       // The label's row, then the whole thumb.
       EXPECT_GT(slider->m_iImageHeight, 0) << slider->m_sLabel;
       EXPECT_GE(slider->GetSize().y, qelSlider::kTextSize + slider->m_iImageHeight) << slider->m_sLabel;
@@ -249,13 +247,44 @@ TEST_F(TubeEditor, EverySliderIsWideEnoughForItsLabelAndReadout) {
     SCOPED_TRACE(type);
     open(type);
     editor->Layout();
-    expectFits(*editor, true);
+    expectFits(*editor);
     EXPECT_EQ(editor->m_pCk->m_sLabel, "Cathode capacitor (Ck)");
   }
   Tubeinternalproperties dialog(frame, 10029, "Tube internal properties");
   dialog.set(&record);
   dialog.Layout();
-  expectFits(dialog, false);
+  expectFits(dialog);
+}
+
+// The internals' sliders draw the shipped thumb, the Tweak editors' own, where their
+// value puts it: it stands out from the track beside it, and moves with the value.
+TEST_F(TubeEditor, TheInternalsSlidersDrawTheirThumb) {
+  std::filesystem::create_symlink(qelShippedSkinDir(), qelDataDir() + "/skins");
+  qelTubeDefaultParams(1, record);
+  Tubeinternalproperties dialog(frame, 10029, "Tube internal properties");
+  dialog.set(&record);
+  dialog.Layout();
+  qelSlider* const sliders[] = {dialog.m_pMu, dialog.m_pEx, dialog.m_pKg1, dialog.m_pKp, dialog.m_pKvb, dialog.m_pGridPlate};
+  for (qelSlider* slider : sliders) {
+    SCOPED_TRACE(slider->m_sLabel.utf8_string());
+    EXPECT_EQ(slider->m_iImageWidth, 10);
+    EXPECT_EQ(slider->m_iImageHeight, 16);
+    int previous = -1;
+    for (const float position : {0.1f, 0.9f}) {
+      slider->setValue(slider->fromNormalized(slider->unshapePosition(position)));
+      ASSERT_TRUE(slider->composeIfDirty());
+      const qelBitmap& picture = *slider->m_pComposition;
+      const int thumb = slider->thumbCenter(position);
+      if (previous >= 0) {
+        EXPECT_GT(thumb, previous + 64) << "the thumb moves with the value";
+      }
+      previous = thumb;
+      const int away = thumb < picture.m_iWidth / 2 ? thumb + 64 : thumb - 64;
+      // The track's rows, below the label's.
+      for (int y = slider->m_track.y + 1; y < slider->m_track.y + 4; ++y)
+        EXPECT_NE(at(picture, thumb - 3, y), at(picture, away, y)) << "the thumb shows at row " << y << ", at " << position;
+    }
+  }
 }
 
 // The cathode capacitor reads in three digits that count over its range, as the page's

@@ -369,4 +369,45 @@ TEST_F(VSTEditorOpening, AClosingOwnEditorIsNotedAndTheAskedCloseWritesTheChainF
   }
 }
 
+// The log tells each write by the step it came before: the opening's line says the chain
+// was written before the editor opens, the close's line before it closes.
+TEST_F(VSTEditorOpening, TheLogSaysWhichStepTheChainWasWrittenBefore) {
+  const std::string path = qelTestPlugin::path("editor");
+  qelVSThost host;
+  ASSERT_TRUE(host.loadPlugin(path));
+  qelVSThost::setChainSaveRunner([&](std::string&) {
+    ++writes;
+    return true;
+  });
+  qelTestMessagePresenter boxes;
+  qelTestLogRecorder log;
+  ASSERT_TRUE(host.openGUI(nullptr));
+  ASSERT_TRUE(opened.has_value() && opened->own);
+  host.toggleGUI(nullptr);
+  ASSERT_FALSE(host.isEditorOpen());
+  EXPECT_EQ(writes, 2);
+  std::vector<std::string> written;
+  for (const std::string& m : log.messages())
+    if (m.find("the chain was written") != std::string::npos) written.push_back(m);
+  const std::vector<std::string> expected = {
+      path + ": its own editor; the chain was written before it opens",
+      path + ": its own editor closes; the chain was written before it closes",
+  };
+  EXPECT_EQ(written, expected);
+}
+
+// Without a chain writer, the close's warning speaks of the close too.
+TEST_F(VSTEditorOpening, WithoutAChainWriterTheCloseSaysItClosesAsItIs) {
+  const std::string path = qelTestPlugin::path("editor");
+  qelVSThost host;
+  ASSERT_TRUE(host.loadPlugin(path));
+  ASSERT_TRUE(host.openGUI(nullptr));
+  qelTestLogRecorder log;
+  host.toggleGUI(nullptr);
+  ASSERT_FALSE(host.isEditorOpen());
+  EXPECT_TRUE(log.hasMessage(path + ": its own editor closes; no chain writer is installed, so it closes as it is",
+                             QEL_LOG_WARNING));
+  EXPECT_EQ(log.count(QEL_LOG_WARNING, "so it opens as it is"), 0);
+}
+
 }  // namespace

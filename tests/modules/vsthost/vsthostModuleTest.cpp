@@ -376,6 +376,48 @@ TEST_F(vsthostModule, ParameterCaptureFitsUpTo2560Values) {
   }
 }
 
+// Captures come every few seconds, so a state too large for the record is logged once per
+// plug-in and size: the same plug-in at the same size again logs nothing, another plug-in
+// or another size logs anew. The box where the user stores comes at every store.
+TEST_F(vsthostModule, ATooLargeStateIsLoggedOncePerPluginAndSize) {
+  struct Step {
+    const char* what;
+    const char* plugin;
+    int32_t mode;
+    int32_t bytes;  // the state's size, above the record's
+    int logged;     // warnings its captures log
+  };
+  const Step steps[] = {
+      {"gain, 2561 values", "gain", QEL_TP_MODE_PARAM_COUNT + 2561, 10244, 1},
+      {"gain again, unchanged", "gain", QEL_TP_MODE_PARAM_COUNT + 2561, 10244, 0},
+      {"another plug-in, same size", "midi", QEL_TP_MODE_NOISE_CHUNK, QEL_TP_NOISE_CHUNK_BYTES, 1},
+      {"gain, 2600 values", "gain", QEL_TP_MODE_PARAM_COUNT + 2600, 10400, 1},
+      {"gain, a new size", "gain", QEL_TP_MODE_PARAM_COUNT + 2561, 10244, 1},
+  };
+  qelTestEngine engine;
+  vsthost<float, 0> m(engine);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    qelTestPlugin watch(step.plugin);
+    watch.setMode(step.mode);
+    ASSERT_TRUE(m.host().loadPlugin(qelTestPlugin::path(step.plugin)));
+    qelTestLogRecorder log;
+    for (int capture = 0; capture < 3; ++capture) EXPECT_EQ(settingsOf(m.OnGetPreset()).iDataSize, 0);
+    const std::string said = "its state of " + std::to_string(step.bytes) + " bytes is larger than the record";
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, said), step.logged);
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, "is larger than the record"), step.logged);
+    engine.shown.clear();
+    {
+      const qelUserStore store;
+      m.getPreset(11);
+      m.getPreset(11);
+    }
+    EXPECT_EQ(engine.shown.size(), 2u) << "a box at every store";
+    EXPECT_EQ(log.count(QEL_LOG_WARNING, "is larger than the record"), step.logged) << "nor does a store log again";
+    watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+  }
+}
+
 TEST_F(vsthostModule, LongNameKeeps63Characters) {
   qelTestPlugin watch("bad_data");
   watch.setMode(QEL_TP_MODE_LONG_NAMES);

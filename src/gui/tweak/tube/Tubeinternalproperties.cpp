@@ -48,7 +48,8 @@ void Tubeinternalproperties::CreateControls() {
   for (const Row& row : rows) {
     auto* s = new qelSlider(this, row.id, wxDefaultPosition, wxSize(200, 24), wxNO_BORDER);
     s->m_fLog = row.log;
-    s->setType(0);
+    // The Tweak editors' horizontal thumb: the skin has no thumb of kind 0.
+    s->setType(1);
     s->setSkinPath("skins");
     s->setValue(1.0f);
     s->setVertical(false);
