@@ -3,15 +3,22 @@
 #include "dsp/tube/qelTubeTypes.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
+#include "modules/qelPrepareHolds.h"
 
 #include <cmath>
 
 namespace {
 
+// v takes held; a change is noted as a hold, so a model's stored record keeps what it held.
+bool holdAt(float& v, float held) {
+  v = held;
+  qelPrepareHolds::held(&v, sizeof v);
+  return true;
+}
+
 bool clampInto(float& v, float low, float high) {
   if (!std::isfinite(v) || (v >= low && v <= high)) return false;
-  v = v < low ? low : high;
-  return true;
+  return holdAt(v, v < low ? low : high);
 }
 
 struct HeldField {
@@ -54,8 +61,7 @@ bool qelGuardTubeRecord(qelTubeStageParams& r) {
   if (std::isfinite(r.fSupplyVolt) && !(qelSafeFloat(r.fSupplyVolt) > 0.0f)) {
     qelTubeStageParams d;
     qelTubeDefaultParams(type, d);
-    r.fSupplyVolt = d.fSupplyVolt;
-    changed = true;
+    changed |= holdAt(r.fSupplyVolt, d.fSupplyVolt);
   }
   changed |= clampInto(r.fSupplyVolt, kQelTubeSupplyRange.lo, kQelTubeSupplyRange.hi);
   if (changed) QEL_LOG(QEL_LOG_WARNING, "Tube stage record (type %d) held values out of range; repaired", r.iTubeType);
