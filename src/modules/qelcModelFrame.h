@@ -39,7 +39,9 @@
 // the prepare step (its defaults, a value kept by its own rule, an editor's edit) reaches
 // the stored record at the next set, get, preset out or prepare, by the words that changed;
 // what its prepare step writes (re-applying its record through its setters) reaches it only
-// in the words the hold left as stored, so a value stored beyond its range stays stored.
+// in the words the hold left as stored, so a value stored beyond its range stays stored;
+// what a shared guard holds in the view while the model prepares (a tube record's guard,
+// qelPrepareHolds.h) counts as held, and never reaches it.
 //
 // A guarded record has a guard word right before and right after it, on the core's
 // guard pointers 00 and 01, so a copy that runs past either end is reported; 02 and 03
@@ -52,12 +54,14 @@
 #include "modules/qelHeldRows.h"
 #include "modules/qelModuleParamTables.h"
 #include "modules/qelParamTable.h"
+#include "modules/qelPrepareHolds.h"
 #include "modules/qelPreparedParams.h"
 #include "modules/qelcParamRowModel.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -126,15 +130,18 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   }
 
   // The view held again first (a Tweak edit made while unprepared reaches the stored
-  // record), then the model's prepare step, whose own sets and repairs stay in the view.
+  // record), then the model's prepare step, whose own sets and repairs stay in the view;
+  // what a shared guard holds there meanwhile counts as held (qelPrepareHolds.h).
   void enterPrepare() override {
     ++m_entries;
     syncStored();
     holdView();
+    m_prepareHolds.emplace(&m_state, &m_lastHeld, sizeof(State));
   }
   void leavePrepare() override {
     --m_entries;
     syncStored(false);
+    m_prepareHolds.reset();
   }
 
   void process(Block block, int32_t frames, int32_t channels) override {
@@ -342,6 +349,7 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 1> m_guardAfterState;
   State m_stored{};    // the record as stored
   State m_lastHeld{};  // the view as it was last held
+  std::optional<qelPrepareHolds> m_prepareHolds;  // open while the model prepares
   int32_t m_entries = 0;
   std::span<const qelParamRow> m_rowsInstead;  // none: the model's own
   mutable const qelPreparedParams* m_prepared = nullptr;  // the rows' set, for m_preparedFor

@@ -2,6 +2,7 @@
 
 #include "dsp/tube/qelMinMax.h"
 #include "dsp/tube/qelTubeRandom.h"
+#include "dsp/tube/qelTubeSetupRepairs.h"
 #include "dsp/tube/qelTubeTypes.h"
 #include "framework/qelLog.h"
 #include "framework/qelNumeric.h"
@@ -165,10 +166,7 @@ void qelcTube3<T, P>::sanitiseCopy() {
             qelTubeTypeAsRead(p.iTubeType));
     p.iTubeType = qelTubeTypeAsRead(p.iTubeType);
   }
-  auto bad = [](float v, bool zeroAllowed) {
-    const float s = qelSafeFloat(v);
-    return zeroAllowed ? s < 0.0f : s <= 0.0f;
-  };
+  auto bad = [](float v, bool zeroAllowed) { return qelTubeTakesTypesOwn(v, zeroAllowed); };
   const bool broken = bad(p.fMu, false) || bad(p.fKp, false) || bad(p.fKg1, false) || bad(p.fRp, false) ||
                       bad(p.fRpInternal, false) || bad(p.fRk, true) || bad(p.fRg, true);
   if (!broken) return;
@@ -258,8 +256,7 @@ void qelcTube3<T, P>::setup(float sampleRate, qelTubeStageParams* params) {
   m_fInputCorner = -1;
 
   // A bias-shift corner that is not a usable frequency is repaired in the caller's record.
-  const float storedShift = params->fBiasShiftHz;
-  if (std::isfinite(storedShift) && storedShift <= 0.02f) params->fBiasShiftHz = 25.0f;
+  if (qelTubeBiasShiftRepaired(params->fBiasShiftHz)) params->fBiasShiftHz = kQelTubeRepairedBiasShiftHz;
 
   // The law and its table range from the copy; a copy whose law would not stay finite is
   // set up once more with its tube constants at their ranges' ends, and kept so when that

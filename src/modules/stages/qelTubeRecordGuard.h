@@ -1,10 +1,14 @@
 #pragma once
 
-// Repairs, in a model's own record, the tube-record values that no editor can set (a
+// Holds, in a model's view of its record, the tube-record values that no editor can set (a
 // preset file may hold anything): the fields the tube editor has a slider for are held to
 // that slider's range. A supply of 0 V or less takes the tube type's own; a grid resistor
 // of 0 is none and stays; the plate load is held to the range of the tube's kind, as the
-// stage reads the type. Non-finite values are left to the stage's own safe reading.
+// stage reads the type. A value the stage's setup repairs by its own rule plays as that
+// rule gives it (qelTubeSetupRepairs.h): a bias-shift corner it cannot use takes the stage's
+// corner here, a resistance it replaces by the tube type's own is left to it. Non-finite
+// values are left to the stage's own safe reading. Inside a model's prepare step the holds
+// are noted as such (qelPrepareHolds.h), so the stored record keeps what it held.
 
 #include "dsp/tube/qelTubeStageParams.h"
 #include "modules/qelHeldControl.h"

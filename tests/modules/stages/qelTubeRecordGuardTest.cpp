@@ -37,7 +37,8 @@ const GuardCase kCases[] = {
     {"Rk, none (an output stage)", &qelTubeStageParams::fRk, 0.0f, 0.0f},
     {"Rk, just beyond", &qelTubeStageParams::fRk, 80.5f, 80.0f},
     {"Rk, far beyond", &qelTubeStageParams::fRk, 1.0e30f, 80.0f},
-    {"Rk, below zero", &qelTubeStageParams::fRk, -3.0f, 0.0f},
+    // Below zero the stage's setup takes the tube type's own: left to it.
+    {"Rk, below zero", &qelTubeStageParams::fRk, -3.0f, -3.0f},
     // The clip limit and the bias adjust: a limit of -3 or a bias adjust of -11 turned a
     // triode's samples to NaN.
     {"clip limit, the editor's low end", &qelTubeStageParams::fClipLimit, 1.0f, 1.0f},
@@ -56,7 +57,13 @@ const GuardCase kCases[] = {
     {"dynamic bias amount, below", &qelTubeStageParams::fDynBiasAmount, -1.0e30f, 0.0f},
     {"bias shift, the editor's low end", &qelTubeStageParams::fBiasShiftHz, 1.0f, 1.0f},
     {"bias shift, the editor's high end", &qelTubeStageParams::fBiasShiftHz, 200.0f, 200.0f},
-    {"bias shift, zero", &qelTubeStageParams::fBiasShiftHz, 0.0f, 1.0f},
+    // At most 0.02 Hz the stage's own corner, 25 Hz, takes its place; above, the stage takes
+    // it as stored and the editor's range holds it.
+    {"bias shift, zero", &qelTubeStageParams::fBiasShiftHz, 0.0f, 25.0f},
+    {"bias shift, below zero", &qelTubeStageParams::fBiasShiftHz, -3.0f, 25.0f},
+    {"bias shift, 0.02", &qelTubeStageParams::fBiasShiftHz, 0.02f, 25.0f},
+    {"bias shift, just above 0.02", &qelTubeStageParams::fBiasShiftHz, 0.021f, 1.0f},
+    {"bias shift, NaN", &qelTubeStageParams::fBiasShiftHz, kNaN, kNaN},
     {"bias shift, beyond", &qelTubeStageParams::fBiasShiftHz, 1.0e9f, 200.0f},
     {"treble boost, the editor's high end", &qelTubeStageParams::fTrebleBoost, 2.0f, 2.0f},
     {"treble boost, beyond", &qelTubeStageParams::fTrebleBoost, 2.5f, 2.0f},
@@ -86,7 +93,7 @@ const GuardCase kCases[] = {
     {"Rg, the editor's high end", &qelTubeStageParams::fRg, 1000.0f, 1000.0f},
     {"Rg, below the low end", &qelTubeStageParams::fRg, 0.5f, 1.0f},
     {"Rg, beyond", &qelTubeStageParams::fRg, 5000.0f, 1000.0f},
-    {"Rg, below zero", &qelTubeStageParams::fRg, -68.0f, 1.0f},
+    {"Rg, below zero (the stage takes the type's own)", &qelTubeStageParams::fRg, -68.0f, -68.0f},
     {"Rg, NaN", &qelTubeStageParams::fRg, kNaN, kNaN},
     // The supply: 0 V or less takes the type's own, 250 V.
     {"VPP, the editor's low end", &qelTubeStageParams::fSupplyVolt, 50.0f, 50.0f},
@@ -101,12 +108,14 @@ const GuardCase kCases[] = {
     {"triode Rp, the editor's high end", &qelTubeStageParams::fRp, 500.0f, 500.0f},
     {"triode Rp, a pentode's impedance", &qelTubeStageParams::fRp, 4.0f, 20.0f},
     {"triode Rp, beyond", &qelTubeStageParams::fRp, 1.0e10f, 500.0f},
-    {"triode Rp, below zero", &qelTubeStageParams::fRp, -100.0f, 20.0f},
+    // 0 or less the stage's setup takes the tube type's own: left to it.
+    {"triode Rp, zero", &qelTubeStageParams::fRp, 0.0f, 0.0f},
+    {"triode Rp, below zero", &qelTubeStageParams::fRp, -100.0f, -100.0f},
     {"pentode Z, the editor's low end", &qelTubeStageParams::fRp, 0.5f, 0.5f, 3},
     {"pentode Z, the editor's high end", &qelTubeStageParams::fRp, 10.0f, 10.0f, 3},
     {"pentode Z, below the low end", &qelTubeStageParams::fRp, 0.1f, 0.5f, 15},
     {"pentode Z, a triode's load", &qelTubeStageParams::fRp, 100.0f, 10.0f, 15},
-    {"pentode Z, below zero", &qelTubeStageParams::fRp, -1.0f, 0.5f, 3},
+    {"pentode Z, below zero", &qelTubeStageParams::fRp, -1.0f, -1.0f, 3},
     // A type outside the table acts as its nearest end, both triodes.
     {"type far above, a pentode's impedance", &qelTubeStageParams::fRp, 4.0f, 20.0f, 97197790},
     {"type below zero, beyond a triode's load", &qelTubeStageParams::fRp, 600.0f, 500.0f, -3},
