@@ -20,6 +20,7 @@
 #include "framework/qelModuleCategory.h"
 #include "framework/qelModuleCostTable.h"
 #include "framework/qelcModuleCore.h"
+#include "platform/qelPlatformThread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -385,6 +386,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   std::minstd_rand m_noiseRandom;                     // per-engine noise generator
   double m_oversampler[144] = {};                     // up- and downsampler state of the double engine
   std::atomic<uint32_t> m_iCriticalThreadId{kNoCriticalThread};
+  // The thread that made the engine, the only one that changes its chain (the GUI thread).
+  const uint32_t m_iChainThreadId = qelPlatformThreadId();
   std::unique_ptr<qelcControlCallback_GN<T, P>> m_pControlCallback;
   qelPresetManager* m_pPresetManager = nullptr;
   std::vector<Module*> m_chain;                       // owned, in processing order

@@ -105,6 +105,11 @@ class qelcModuleCore : public II_miscCoreAccess {
   // after its prepare step (the model frame holds its view of the record).
   virtual void enterPrepare() {}
   virtual void leavePrepare() {}
+  // Just before the engine gathers the chain's records under its lock, without it, on the
+  // thread that changes the chain: a module whose record takes slow work (a plug-in's own
+  // state, asked for and compressed) does that work here, and its next record takes the
+  // result, so the audio thread never waits on it.
+  virtual void stageCapture() {}
   // A new panel for this module; by default the installed panel factory's panel
   // for the module's type name.
   virtual II_miscModulePanel* OnCreateGUI(wxWindow* parent, int32_t x, int32_t y);

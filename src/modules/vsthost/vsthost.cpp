@@ -102,6 +102,7 @@ bool vsthost<T, P>::stateFits() {
 template <typename T, int P>
 int32_t vsthost<T, P>::OnSetPreset(const uint8_t* data, int32_t size) {
   m_keptBlock.reset();
+  m_staged.reset();
   m_VSThost.clearHeldBack();
   Frame::OnSetPreset(data, size);
   if (data == nullptr) return 1;
@@ -138,30 +139,25 @@ std::vector<uint8_t> vsthost<T, P>::OnGetPreset() {
 }
 
 template <typename T, int P>
-void vsthost<T, P>::capture() {
-  QEL_SCOPE("vsthost::OnGetPreset");
-  qelVSTHostSettings& s = this->m_state;
-  s.iDataSize = 0;
-  s.iParamCount = 0;
-  s.iUniqueID = m_VSThost.getUniqueID();
-  s.iCompressed = 0;
-  // The record holds what this plug-in gives, not what an earlier one left beyond it.
-  std::memset(s.data, 0, sizeof s.data);
-  std::memset(s.szPluginName, 0, sizeof s.szPluginName);
-  const std::string& name = m_VSThost.name();
-  std::memcpy(s.szPluginName, name.data(), std::min<size_t>(name.size(), qelVSTHostSettings::kNameBytes - 1));
+void vsthost<T, P>::stageCapture() {
+  m_staged.reset();
+  if (m_VSThost.isLoaded()) m_staged = askPluginState();
+}
 
+template <typename T, int P>
+typename vsthost<T, P>::Staged vsthost<T, P>::askPluginState() {
+  Staged staged;
+  staged.uniqueID = m_VSThost.getUniqueID();
+  staged.name = m_VSThost.name();
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> chunk = m_VSThost.getChunk(size);
   if (chunk == nullptr) size = 0;
   QEL_LOG(QEL_LOG_VERBOSE, "m_VSThost.getChunk returns %d bytes", size);
-  std::vector<uint8_t> stored;
-  bool compressed = false;
   if (size > 0) {
-    stored = qelVSTStateCodec::compress(chunk.get(), static_cast<size_t>(size));
-    compressed = !stored.empty() && stored.size() < static_cast<size_t>(size);
-    if (compressed) size = static_cast<int32_t>(stored.size());
-    else stored.assign(chunk.get(), chunk.get() + size);
+    staged.stored = qelVSTStateCodec::compress(chunk.get(), static_cast<size_t>(size));
+    staged.compressed = !staged.stored.empty() && staged.stored.size() < static_cast<size_t>(size);
+    if (staged.compressed) size = static_cast<int32_t>(staged.stored.size());
+    else staged.stored.assign(chunk.get(), chunk.get() + size);
   }
   QEL_LOG(QEL_LOG_VERBOSE, "Size is %d bytes after compression", size);
   if (size == 0) {
@@ -170,13 +166,38 @@ void vsthost<T, P>::capture() {
     if (values == nullptr) count = 0;
     const int64_t bytes = 4 * static_cast<int64_t>(count);
     size = bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
-    s.iParamCount = count;
+    staged.paramCount = count;
     QEL_LOG(QEL_LOG_VERBOSE, "m_VSThost.getParams returns %d bytes (%d params) ", size, count);
     if (size <= qelVSTHostSettings::kDataBytes && count > 0) {
       const uint8_t* raw = reinterpret_cast<const uint8_t*>(values.get());
-      stored.assign(raw, raw + size);
+      staged.stored.assign(raw, raw + size);
     }
   }
+  staged.size = size;
+  return staged;
+}
+
+template <typename T, int P>
+void vsthost<T, P>::capture() {
+  QEL_SCOPE("vsthost::OnGetPreset");
+  // The engine's capture asked the plug-in just before its lock; any other capture (a
+  // module's settings saved alone) asks now.
+  const bool staged = m_staged && m_staged->uniqueID == m_VSThost.getUniqueID() && m_staged->name == m_VSThost.name();
+  const Staged state = staged ? std::move(*m_staged) : askPluginState();
+  m_staged.reset();
+  qelVSTHostSettings& s = this->m_state;
+  s.iDataSize = 0;
+  s.iParamCount = state.paramCount;
+  s.iUniqueID = state.uniqueID;
+  s.iCompressed = 0;
+  // The record holds what this plug-in gives, not what an earlier one left beyond it.
+  std::memset(s.data, 0, sizeof s.data);
+  std::memset(s.szPluginName, 0, sizeof s.szPluginName);
+  const std::string& name = state.name;
+  std::memcpy(s.szPluginName, name.data(), std::min<size_t>(name.size(), qelVSTHostSettings::kNameBytes - 1));
+  const int32_t size = state.size;
+  const std::vector<uint8_t>& stored = state.stored;
+  const bool compressed = state.compressed;
   if (size > qelVSTHostSettings::kDataBytes) {
     Oversize oversize{s.iUniqueID, name, size};
     if (m_loggedOversize != oversize) {

@@ -52,6 +52,8 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   int32_t OnSetPreset(const uint8_t* data, int32_t size) override;
   bool isChunkSizeAccepted(int32_t n) override;
   std::vector<uint8_t> OnGetPreset() override;
+  // The plug-in's own state, asked for and compressed before the engine's lock.
+  void stageCapture() override;
   // The frame's answer, but every code answers 0 to a set, the levels too.
   int32_t OnSetValue(int32_t code, float f, int32_t i, bool b) override;
   int32_t OnGetText(int32_t code, std::string* out) override;
@@ -77,6 +79,17 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
  private:
   // The block's state as it may be handed on; false (state dropped) when it does not fit.
   bool stateFits();
+  // What the plug-in gives for the record: its state (compressed where that is smaller), or
+  // its parameter values; asked for while it plays.
+  struct Staged {
+    uint32_t uniqueID = 0;
+    std::string name;
+    std::vector<uint8_t> stored;
+    int32_t size = 0;  // of the state as stored, or of the values
+    int32_t paramCount = 0;
+    bool compressed = false;
+  };
+  Staged askPluginState();
   void capture();
   // A loaded plug-in describes the block from now on.
   void dropKeptBlockOnceLoaded();
@@ -99,6 +112,8 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   // The block as read, while the plug-in it names is not loaded: saved back unchanged, so
   // a plug-in missing at one start is still in the chain when it is installed again.
   std::optional<std::vector<uint8_t>> m_keptBlock;
+  // What stageCapture asked of the plug-in, for the capture that follows it.
+  std::optional<Staged> m_staged;
   // The plug-in and state size the last too-large capture logged: captures come every few
   // seconds, and the log tells each plug-in's size once.
   struct Oversize {
