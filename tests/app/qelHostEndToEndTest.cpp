@@ -43,6 +43,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -386,16 +387,7 @@ int runProgram(const std::string& dataDir, const std::string& output, const std:
   env.push_back(std::string(kChildOutput) + "=" + output);
   if (!fault.empty()) env.push_back(std::string(kChildStreamFault) + "=" + fault);
   if (!scenario.empty()) env.push_back(std::string(kChildScenario) + "=" + scenario);
-  std::vector<char*> envp;
-  for (auto& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe", filter = "--gtest_filter=HostProgram.RunsAsChild";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return qelRunThisBinary("HostProgram.RunsAsChild", std::move(env));
 }
 
 // Small enough that no level stage touches it; no two neighbouring frames alike.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <portaudio.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // What the real program needs in a fresh data directory to start in a test: a skin,
 // the splash picture and the shipped preset keys of the source tree.
@@ -56,6 +59,22 @@ inline void qelStoreTestDeviceChoice(const std::string& dataDir, int32_t& in, in
   ASSERT_GE(out, 0);
   qelStoreAudioChoice(dataDir, 8, in, out, qelAlsaTestDevices::kRate, digest);
   qelPrepareProgramDataDir(dataDir);
+}
+
+// Runs this test binary again, only the test the gtest filter names, with env as its whole
+// environment, and waits for it: its exit status, 128 + the signal that ended it, or -1 when
+// it could not be started.
+inline int qelRunThisBinary(const std::string& gtestFilter, std::vector<std::string> env) {
+  std::vector<char*> envp;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = "--gtest_filter=" + gtestFilter;
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // The child process of a program test: the program's application runs in this process on

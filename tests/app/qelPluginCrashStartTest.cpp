@@ -25,8 +25,6 @@
 #include "support/qelVSTHostRecord.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
@@ -36,6 +34,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -114,16 +113,7 @@ int startProgram(const std::string& dataDir, const std::string& plugin) {
   // The plug-in that faults while it opens takes its start down at once, without a report.
   env.push_back("ASAN_OPTIONS=" + std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
                 ":handle_segv=0");
-  std::vector<char*> envp;
-  for (auto& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe", filter = "--gtest_filter=PluginCrashStartProgram.RunsAsChild";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return qelRunThisBinary("PluginCrashStartProgram.RunsAsChild", std::move(env));
 }
 
 // The text with each run of blanks and line ends as one blank.
