@@ -115,6 +115,12 @@ void qelOptionsStore::putInt(qelTextFile* file, const std::string& key, int32_t 
   putString(file, key, qelOptionValue::fromInt(value));
 }
 
+bool qelOptionsStore::putInts(qelTextFile* file, std::initializer_list<std::pair<std::string, int32_t>> values) {
+  if (!file) return false;
+  for (const auto& [key, value] : values) file->setEntry(kSection, key, qelOptionValue::fromInt(value), false);
+  return file->saveIfChanged();
+}
+
 bool qelOptionsStore::readBool(const std::string& key, bool defaultValue) {
   qelTextFile* file = open(false);
   const bool value = getBool(file, key, defaultValue);

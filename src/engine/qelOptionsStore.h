@@ -8,7 +8,9 @@
 // touches the file system: never on the audio thread.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 class qelTextFile;
 
@@ -32,6 +34,10 @@ class qelOptionsStore {
   static bool putString(qelTextFile* file, const std::string& key, const std::string& value);
   static void putBool(qelTextFile* file, const std::string& key, bool value);
   static void putInt(qelTextFile* file, const std::string& key, int32_t value);
+  // Sets each key to its number (with its sign) and saves the file once, and only when that
+  // changes its bytes: for values kept again and again that mostly stay as they are. False
+  // when the save failed.
+  static bool putInts(qelTextFile* file, std::initializer_list<std::pair<std::string, int32_t>> values);
 
   // Open, one read or write, close.
   static bool readBool(const std::string& key, bool defaultValue);

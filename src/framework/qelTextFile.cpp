@@ -10,6 +10,7 @@
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -144,6 +145,10 @@ bool qelTextFile::OnRead(const wxMBConv&) {
       line.push_back(c);
   }
   if (!line.empty() || pendingCr) finishLine(wxTextFileType_None);
+  if (got == qelFile::LimitedRead::Whole)
+    m_onDisk = std::move(bytes);
+  else
+    m_onDisk.reset();
   return got == qelFile::LimitedRead::Whole;
 }
 
@@ -154,6 +159,17 @@ bool qelTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv&) {
     QEL_LOG(QEL_LOG_ERROR, "%s was not read, so it is not rewritten", target.c_str());
     return false;
   }
+  std::string bytes = encoded(typeNew);
+  const bool ok = qelAtomicFile::writeWhole(target, bytes.data(), bytes.size());
+  // A failed write leaves the file as it was, so what it holds is still known.
+  if (ok)
+    m_onDisk = std::move(bytes);
+  else
+    QEL_LOG(QEL_LOG_ERROR, "can't write buffer '%s' to disk.", target.c_str());
+  return ok;
+}
+
+std::string qelTextFile::encoded(wxTextFileType typeNew) const {
   const qelTextEncoding encoding = encodingOf(m_iEncoding);
   std::string bytes = qelByteOrderMark(encoding);
   const size_t count = GetLineCount();
@@ -163,12 +179,12 @@ bool qelTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv&) {
     if (type != wxTextFileType_None || i + 1 < count) text += lineEnd(type);
     qelEncodeText(encoding, qelUtf8ToUtf32(text), bytes);
   }
+  return bytes;
+}
 
-  const bool ok = qelAtomicFile::writeWhole(target, bytes.data(), bytes.size());
-  if (!ok) {
-    QEL_LOG(QEL_LOG_ERROR, "can't write buffer '%s' to disk.", target.c_str());
-  }
-  return ok;
+bool qelTextFile::saveIfChanged() {
+  if (!m_bRefused && m_onDisk && *m_onDisk == encoded(wxTextFileType_None)) return true;
+  return Write(wxTextFileType_None);
 }
 
 bool qelTextFile::splitEntry(int32_t index, std::string* key, std::string* value) const {
@@ -233,6 +249,12 @@ bool qelTextFile::readEntry(const std::string& section, const std::string& key, 
 
 bool qelTextFile::writeEntry(const std::string& section, const std::string& key, const std::string& value,
                              bool remove) {
+  setEntry(section, key, value, remove);
+  return Write(wxTextFileType_None);
+}
+
+void qelTextFile::setEntry(const std::string& section, const std::string& key, const std::string& value,
+                           bool remove) {
   const std::string header = "[" + section + "]";
   size_t insertAt = 0;
   size_t sectionEnd = GetLineCount();
@@ -281,7 +303,6 @@ bool qelTextFile::writeEntry(const std::string& section, const std::string& key,
     else
       AddLine(entryLine(key, value), wxTextFileType_Dos);
   }
-  return Write(wxTextFileType_None);
 }
 
 bool qelTextFile::removeEntry(const std::string& key) {

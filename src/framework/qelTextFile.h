@@ -5,7 +5,8 @@
 // when it is well-formed UTF-8 (else as ISO-8859-1); writing puts the same encoding
 // and mark back (text without a mark is written as UTF-8 without one) through a
 // temporary file renamed over the target. Files above QEL_MAX_SETTINGS_FILE_BYTES are
-// neither read nor rewritten.
+// neither read nor rewritten. The object remembers the bytes it last read whole or
+// wrote, so that a caller can leave a file alone that would be written as it is.
 
 #include "framework/qelFile.h"
 #include "framework/qelTextCodec.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class qelTextFile : public wxTextFile {
@@ -26,6 +28,12 @@ class qelTextFile : public wxTextFile {
   bool readEntry(const std::string& section, const std::string& key, std::string* value, bool unquote) const;
   // Sets (or removes) the key in the section and saves; returns whether the save worked.
   bool writeEntry(const std::string& section, const std::string& key, const std::string& value, bool remove);
+  // Sets (or removes) the key in the section, as writeEntry does, without saving.
+  void setEntry(const std::string& section, const std::string& key, const std::string& value, bool remove);
+  // Saves the lines unless the file holds their bytes already, as this object last read it
+  // whole or wrote it; true when the file holds them afterwards. A file not read whole is
+  // always saved (and one refused for its size never is, as by Write).
+  bool saveIfChanged();
   bool splitEntry(int32_t line, std::string* key, std::string* value) const;
 
   int32_t findEntry(const std::string& key) const;
@@ -49,5 +57,9 @@ class qelTextFile : public wxTextFile {
   bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
 
  private:
+  // The lines as the file's bytes, in the encoding of m_iEncoding with its mark.
+  std::string encoded(wxTextFileType typeNew) const;
+
   std::unique_ptr<qelFile> m_fileIO;  // the file being read
+  std::optional<std::string> m_onDisk;  // the file's bytes as last read whole or written
 };

@@ -10,6 +10,8 @@
 #include "support/qelTestLogRecorder.h"
 #include "support/qelTestMessagePresenter.h"
 #include "support/qelTestNoFile.h"
+#include "support/qelTestReplaceCounter.h"
+#include "support/qelTestFullDisk.h"
 #include "framework/qelPBlog.h"
 #include "framework/qelShiftKey.h"
 
@@ -151,6 +153,93 @@ TEST_F(OptionsStoreTest, TheProgramsOwnValuesReadBack) {
               row.value);
     qelOptionsStore::close(file);
   }
+}
+
+// Numbers kept again and again (the lists' bank and program, with every write of the
+// chain) go in together: one write when the file's bytes change, none when it holds them.
+TEST_F(OptionsStoreTest, NumbersPutTogetherAreSavedOnceAndOnlyWhenTheBytesChange) {
+  struct Row {
+    const char* name;
+    const char* file;  // after "[options]\r\n"; null: no options file
+    int32_t bank, program;
+    int writes;
+    bool readOnly = false;  // the file's owner made it read-only
+  };
+  const Row rows[] = {
+      {"no file yet", nullptr, 2, 1, 1},
+      {"both changed", "shown program = 1\r\nshown bank = 2\r\nunit_height = 7\r\n", 3, 4, 1},
+      {"the program changed", "shown program = 1\r\nshown bank = 2\r\nunit_height = 7\r\n", 2, -1, 1},
+      {"neither changed", "shown program = 1\r\nshown bank = 2\r\nunit_height = 7\r\n", 2, 1, 0},
+      // The same numbers in the other order: the newest key goes first, so the bytes change once.
+      {"neither changed, in the other order", "shown bank = 2\r\nshown program = 1\r\nunit_height = 7\r\n", 2, 1,
+       1},
+      // Unix line ends: the new lines take the store's own.
+      {"neither changed, other line ends", "shown program = 1\nshown bank = 2\nunit_height = 7\n", 2, 1, 1},
+      // Replaced as any write of the store replaces it, or left as it is, mode and all.
+      {"read-only, both changed", "shown program = 1\r\nshown bank = 2\r\nunit_height = 7\r\n", 3, 4, 1, true},
+      {"read-only, neither changed", "shown program = 1\r\nshown bank = 2\r\nunit_height = 7\r\n", 2, 1, 0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(path);
+    if (row.file) writeOptions(row.file);
+    if (row.readOnly) std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const std::string before = fileBytes();
+    qelTestReplaceCounter writes(path);
+    qelTextFile* file = qelOptionsStore::open(true);
+    EXPECT_TRUE(qelOptionsStore::putInts(file, {{"shown bank", row.bank}, {"shown program", row.program}}));
+    qelOptionsStore::close(file);
+    EXPECT_EQ(writes.count(), row.writes);
+    if (row.writes == 0) {
+      EXPECT_EQ(fileBytes(), before);
+      if (row.readOnly) {
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read);
+      }
+    }
+    file = qelOptionsStore::open(false);
+    EXPECT_EQ(qelOptionsStore::getSignedInt(file, "shown bank", 5), row.bank);
+    EXPECT_EQ(qelOptionsStore::getSignedInt(file, "shown program", 5), row.program);
+    if (row.file) {
+      EXPECT_EQ(qelOptionsStore::getInt(file, "unit_height", 0), 7);
+    }
+    qelOptionsStore::close(file);
+    // Kept again as they are: the file is left alone.
+    const std::string written = fileBytes();
+    file = qelOptionsStore::open(true);
+    EXPECT_TRUE(qelOptionsStore::putInts(file, {{"shown bank", row.bank}, {"shown program", row.program}}));
+    qelOptionsStore::close(file);
+    EXPECT_EQ(writes.count(), row.writes);
+    EXPECT_EQ(fileBytes(), written);
+  }
+}
+
+// A save that failed is tried again by the next, and a file too large to read is never
+// rewritten, with one log line for the pair.
+TEST_F(OptionsStoreTest, NumbersPutTogetherAfterAFailedSaveAndInAFileNotRead) {
+  writeOptions("shown program = 1\r\nshown bank = 2\r\n");
+  qelTestReplaceCounter writes(path);
+  qelTextFile* file = qelOptionsStore::open(true);
+  {
+    qelTestLogRecorder log;
+    qelTestFullDisk full;
+    EXPECT_FALSE(qelOptionsStore::putInts(file, {{"shown bank", 3}, {"shown program", 4}}));
+    EXPECT_EQ(log.count(QEL_LOG_ERROR, "to disk."), 1);
+  }
+  EXPECT_EQ(readOption("shown bank"), "2");
+  EXPECT_TRUE(qelOptionsStore::putInts(file, {{"shown bank", 3}, {"shown program", 4}}));
+  qelOptionsStore::close(file);
+  EXPECT_EQ(writes.count(), 1);
+  EXPECT_EQ(readOption("shown bank"), "3");
+  EXPECT_EQ(readOption("shown program"), "4");
+
+  std::filesystem::resize_file(path, 4u << 20);
+  qelTestLogRecorder log;
+  file = qelOptionsStore::open(true);
+  EXPECT_FALSE(qelOptionsStore::putInts(file, {{"shown bank", 3}, {"shown program", 4}}));
+  qelOptionsStore::close(file);
+  EXPECT_EQ(log.count(QEL_LOG_ERROR, "was not read, so it is not rewritten"), 1);
+  EXPECT_EQ(std::filesystem::file_size(path), 4u << 20);
+  EXPECT_EQ(writes.count(), 1);
 }
 
 TEST_F(OptionsStoreTest, MissingFileGivesDefaultsAndIsNotCreated) {

@@ -7,7 +7,9 @@
 #include "engine/preset/qelShownProgram.h"
 #include "engine/qelOptionsStore.h"
 #include "framework/qelTextFile.h"
+#include "framework/qelAppPaths.h"
 #include "qelExchangeTestKit.h"
+#include "support/qelTestReplaceCounter.h"
 #include "support/qelTestStored.h"
 
 #include <filesystem>
@@ -146,6 +148,37 @@ TYPED_TEST(ShownProgram, KeptNumbersReadBackWholeThroughARestart) {
     const auto next = this->startRun();
     EXPECT_EQ(next->getCurrentBank(), row.shown);
     EXPECT_EQ(next->getCurrentProgramId(), row.shown);
+  }
+}
+
+// Kept with every write of the chain while the user plays: "options.ini" is written once
+// when the bank or the program shown changed, and not at all while both stay.
+TYPED_TEST(ShownProgram, KeepingWritesTheOptionsOnceAndOnlyWhenTheShownProgramChanged) {
+  auto& e = *this->engine;
+  const int32_t bank = this->firstRun();  // shows Rhythm (1) of bank
+  const std::string options = qelDataFilePath(qelOptionsStore::kFileName);
+  struct Row {
+    const char* name;
+    int32_t bank, program;  // shown before the keeping
+    int writes;
+  };
+  const Row rows[] = {
+      {"first kept", bank, 1, 1},      {"kept again", bank, 1, 0},      {"both changed", 0, 0, 1},
+      {"kept again", 0, 0, 0},         {"the program changed", 0, -1, 1}, {"the bank changed", bank, -1, 1},
+      {"none shown", -1, -1, 1},       {"none again", -1, -1, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    e.showProgram(row.bank, row.program);
+    ASSERT_EQ(e.getCurrentBank(), row.bank);
+    ASSERT_EQ(e.getCurrentProgramId(), row.program);
+    qelTestReplaceCounter writes(options);
+    qelShownProgram::remember(e);
+    EXPECT_EQ(writes.count(), row.writes);
+    qelTextFile* file = qelOptionsStore::open(false);
+    EXPECT_EQ(qelOptionsStore::getSignedInt(file, qelShownProgram::kBankKey, -5), row.bank);
+    EXPECT_EQ(qelOptionsStore::getSignedInt(file, qelShownProgram::kProgramKey, -5), row.program);
+    qelOptionsStore::close(file);
   }
 }
 

@@ -9,8 +9,9 @@
 
 void qelShownProgram::remember(II_miscNativeAccess& engine) {
   qelTextFile* file = qelOptionsStore::open(true);
-  qelOptionsStore::putInt(file, kBankKey, engine.getCurrentBank());
-  qelOptionsStore::putInt(file, kProgramKey, engine.getCurrentProgramId());
+  // Kept with every write of the chain, every few seconds while the user plays: both in one
+  // write, and none while the file holds them as they are.
+  qelOptionsStore::putInts(file, {{kBankKey, engine.getCurrentBank()}, {kProgramKey, engine.getCurrentProgramId()}});
   qelOptionsStore::close(file);
 }
 
