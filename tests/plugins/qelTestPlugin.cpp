@@ -6,10 +6,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #define QEL_TP_GAIN 0        // stereo gain, three parameters, two programs
 #define QEL_TP_MIDI 1        // one input, two outputs, takes MIDI, keeps a chunk
@@ -64,6 +69,13 @@ int32_t g_chunkSize = 5;
 AEffect g_effect;
 audioMasterCallback g_host = nullptr;
 bool g_editorOpen = false;
+// The sized chunk, filled when its size is set, so that a state call hands it over at once.
+std::vector<unsigned char> g_sizedChunk;
+// The blocking mode's gate: state calls waiting in it and releases not yet taken.
+std::mutex g_gateLock;
+std::condition_variable g_gateChanged;
+int32_t g_waiting = 0;
+int32_t g_releases = 0;
 
 #if QEL_TP_KIND == QEL_TP_EDITOR_HANDLER
 // The maker's library, open from the entry to effClose.
@@ -108,6 +120,26 @@ void closeLate() {
   g_late = nullptr;
 }
 #endif
+
+// Bytes no compressor can shorten (xorshift from a fixed seed: the same bytes every run).
+void fillNoise(unsigned char* bytes, size_t size) {
+  uint32_t x = 2463534242u;
+  for (size_t i = 0; i < size; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    bytes[i] = static_cast<unsigned char>(x >> 24);
+  }
+}
+
+// Holds a state call until a release lets it go, or until the limit passes.
+void waitForRelease() {
+  std::unique_lock<std::mutex> lock(g_gateLock);
+  ++g_waiting;
+  g_gateChanged.wait_for(lock, std::chrono::milliseconds(QEL_TP_CHUNK_WAIT_LIMIT_MS), [] { return g_releases > 0; });
+  if (g_releases > 0) --g_releases;
+  --g_waiting;
+}
 
 qelTestPluginCall& record(int32_t opcode, int32_t index, int64_t value, float opt) {
   static qelTestPluginCall overflow;
@@ -188,16 +220,15 @@ intptr_t dispatcher(AEffect*, int32_t opcode, int32_t index, intptr_t value, voi
       }
       if (g_mode == QEL_TP_MODE_NOISE_CHUNK) {
         static unsigned char noise[QEL_TP_NOISE_CHUNK_BYTES];
-        uint32_t x = 2463534242u;  // xorshift: no pattern a compressor could use
-        for (unsigned char& b : noise) {
-          x ^= x << 13;
-          x ^= x >> 17;
-          x ^= x << 5;
-          b = static_cast<unsigned char>(x >> 24);
-        }
+        fillNoise(noise, sizeof noise);
         *static_cast<void**>(ptr) = noise;
         return static_cast<intptr_t>(sizeof noise);
       }
+      if (g_mode == QEL_TP_MODE_SIZED_NOISE_CHUNK) {
+        *static_cast<void**>(ptr) = g_sizedChunk.data();
+        return static_cast<intptr_t>(g_sizedChunk.size());
+      }
+      if (g_mode == QEL_TP_MODE_BLOCKING_CHUNK) waitForRelease();
       *static_cast<void**>(ptr) = g_chunk;
       return g_chunkSize;
     case effSetChunk:
@@ -310,6 +341,22 @@ float getParameter(AEffect*, int32_t index) {
 
 QEL_TP_EXPORT qelTestPluginLog* qelTestPluginGetLog() { return &g_log; }
 QEL_TP_EXPORT void qelTestPluginSetMode(int32_t mode) { g_mode = mode; }
+QEL_TP_EXPORT void qelTestPluginSetChunkSize(int32_t bytes) {
+  g_sizedChunk.assign(static_cast<size_t>(std::clamp(bytes, 0, QEL_TP_MAX_SIZED_CHUNK_BYTES)), 0);
+  fillNoise(g_sizedChunk.data(), g_sizedChunk.size());
+}
+QEL_TP_EXPORT bool qelTestPluginChunkWaiting() {
+  const std::lock_guard<std::mutex> lock(g_gateLock);
+  return g_waiting > 0;
+}
+// Lets one waiting state call go; with none waiting it does nothing.
+QEL_TP_EXPORT void qelTestPluginReleaseChunk() {
+  {
+    const std::lock_guard<std::mutex> lock(g_gateLock);
+    if (g_releases < g_waiting) ++g_releases;
+  }
+  g_gateChanged.notify_all();
+}
 
 #if QEL_TP_KIND == QEL_TP_LATE_LOAD
 // Its own thread opens the maker's library, and this returns once it has: true when it did.

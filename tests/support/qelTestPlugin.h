@@ -9,7 +9,9 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 class qelTestPlugin {
@@ -37,6 +39,28 @@ class qelTestPlugin {
   void setMode(int32_t mode) {
     auto set = reinterpret_cast<qelTestPluginSetModeFn>(dlsym(handle_, QEL_TP_SET_MODE));
     if (set != nullptr) set(mode);
+  }
+
+  // The size of the MIDI plug-in's chunk in QEL_TP_MODE_SIZED_NOISE_CHUNK.
+  void setChunkSize(int32_t bytes) {
+    auto set = handle_ != nullptr ? reinterpret_cast<qelTestPluginSetChunkSizeFn>(dlsym(handle_, QEL_TP_SET_CHUNK_SIZE)) : nullptr;
+    if (set != nullptr) set(bytes);
+  }
+  // QEL_TP_MODE_BLOCKING_CHUNK: whether a state call waits in the plug-in now.
+  bool chunkCallWaiting() { return callBool(QEL_TP_CHUNK_WAITING); }
+  // Waits until a state call waits in the plug-in; false when none came within the limit.
+  bool waitForChunkCall(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!chunkCallWaiting()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Lets one waiting state call go on.
+  void releaseChunkCall() {
+    auto release = handle_ != nullptr ? reinterpret_cast<void (*)()>(dlsym(handle_, QEL_TP_RELEASE_CHUNK)) : nullptr;
+    if (release != nullptr) release();
   }
 
   // Calls a bool() the library exports; false when it has none.

@@ -40,6 +40,16 @@ inline constexpr int32_t QEL_TP_MODE_PARAM_COUNT = 100000;   // gain: mode - thi
 // MIDI: a chunk of QEL_TP_NOISE_CHUNK_BYTES bytes that do not compress, the size of 2561 parameters.
 inline constexpr int32_t QEL_TP_MODE_NOISE_CHUNK = 11;
 inline constexpr int32_t QEL_TP_NOISE_CHUNK_BYTES = 10244;
+// MIDI: a chunk of the size qelTestPluginSetChunkSize last set (0 to QEL_TP_MAX_SIZED_CHUNK_BYTES,
+// 0 until set), of bytes that do not compress, filled when the size is set.
+inline constexpr int32_t QEL_TP_MODE_SIZED_NOISE_CHUNK = 12;
+inline constexpr int32_t QEL_TP_MAX_SIZED_CHUNK_BYTES = 16 * 1024 * 1024;
+// MIDI: effGetChunk waits until qelTestPluginReleaseChunk lets it go (each release lets one
+// call through, the next call waits again), then gives the chunk it holds ("chunk" or what
+// effSetChunk set). A call left waiting goes on by itself after QEL_TP_CHUNK_WAIT_LIMIT_MS,
+// so that a failed test ends instead of hanging.
+inline constexpr int32_t QEL_TP_MODE_BLOCKING_CHUNK = 13;
+inline constexpr int32_t QEL_TP_CHUNK_WAIT_LIMIT_MS = 30000;
 // Switches of the plug-in with an editor: its rectangle is 300 x 120 unless one of these is set.
 inline constexpr int32_t QEL_TP_MODE_EDITOR_NO_RECT = 4;      // effEditGetRect leaves the pointer null
 inline constexpr int32_t QEL_TP_MODE_EDITOR_ABSURD_RECT = 5;  // bottom above top, right far past left
@@ -62,6 +72,12 @@ using qelTestPluginGetLogFn = qelTestPluginLog* (*)();
 using qelTestPluginSetModeFn = void (*)(int32_t);
 inline constexpr const char* QEL_TP_GET_LOG = "qelTestPluginGetLog";
 inline constexpr const char* QEL_TP_SET_MODE = "qelTestPluginSetMode";
+// The MIDI plug-in's state calls: the size of its sized chunk (void(int32_t)), whether an
+// effGetChunk waits in the blocking mode (bool()), and letting one go (void()).
+using qelTestPluginSetChunkSizeFn = void (*)(int32_t);
+inline constexpr const char* QEL_TP_SET_CHUNK_SIZE = "qelTestPluginSetChunkSize";
+inline constexpr const char* QEL_TP_CHUNK_WAITING = "qelTestPluginChunkWaiting";
+inline constexpr const char* QEL_TP_RELEASE_CHUNK = "qelTestPluginReleaseChunk";
 
 // The maker's library of the plug-in that leaves X error handlers behind, in a folder of
 // its own beside the plug-ins, and what it exports.

@@ -1,3 +1,4 @@
+#include "modules/vsthost/qelVSTStateCodec.h"
 #include "modules/vsthost/qelVSThost.h"
 #include "support/alloc/qelAllocationCounter.h"
 #include "support/qelTestLogRecorder.h"
@@ -5,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,6 +247,77 @@ TEST(qelVSThostState, UnusableChunkAnswersAreEmpty) {
     EXPECT_NE(host.getChunk(size), nullptr);
     EXPECT_EQ(size, 0) << "mode " << mode;
   }
+}
+
+// The MIDI plug-in's sized state: as many bytes as the test set, none of which compress,
+// the same bytes as its fixed noise state as far as that one goes.
+TEST(qelVSThostState, SizedNoiseChunkHasTheSetSizeAndDoesNotCompress) {
+  struct Case {
+    int32_t set;
+    int32_t size;
+  };
+  const Case cases[] = {{-1, 0}, {0, 0}, {1, 1}, {QEL_TP_NOISE_CHUNK_BYTES, QEL_TP_NOISE_CHUNK_BYTES},
+                        {1 << 20, 1 << 20}, {QEL_TP_MAX_SIZED_CHUNK_BYTES + 1, QEL_TP_MAX_SIZED_CHUNK_BYTES}};
+  Loaded p("midi");
+  ASSERT_TRUE(p.loaded);
+  p.watch.setMode(QEL_TP_MODE_NOISE_CHUNK);
+  int32_t noiseSize = 0;
+  const std::unique_ptr<uint8_t[]> noise = p.host.getChunk(noiseSize);
+  ASSERT_EQ(noiseSize, QEL_TP_NOISE_CHUNK_BYTES);
+  p.watch.setMode(QEL_TP_MODE_SIZED_NOISE_CHUNK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    p.watch.setChunkSize(c.set);
+    int32_t size = -1;
+    const std::unique_ptr<uint8_t[]> chunk = p.host.getChunk(size);
+    ASSERT_EQ(size, c.size);
+    const size_t shared = static_cast<size_t>(std::min(size, noiseSize));
+    EXPECT_EQ(std::memcmp(chunk.get(), noise.get(), shared), 0);
+    if (size > 0 && size <= (1 << 20)) {
+      EXPECT_GE(qelVSTStateCodec::compress(chunk.get(), static_cast<size_t>(size)).size(), static_cast<size_t>(size));
+    }
+  }
+  p.watch.setChunkSize(0);
+  p.watch.setMode(QEL_TP_MODE_CHUNK_NULL);
+}
+
+// The MIDI plug-in's blocking state call holds its caller until the test lets it go, one
+// call per release, while the plug-in keeps processing on another thread; a release with
+// no call waiting lets no later call through.
+TEST(qelVSThostState, BlockingChunkWaitsForEachRelease) {
+  Loaded p("midi");
+  ASSERT_TRUE(p.loaded);
+  std::vector<float> l(64, 0.25f), r(64, 0.0f);
+  run(p.host, l, r, 2, 48000.0f);  // configured before any state call
+  p.watch.setMode(QEL_TP_MODE_BLOCKING_CHUNK);
+  EXPECT_FALSE(p.watch.chunkCallWaiting());
+  p.watch.releaseChunkCall();  // nobody waits: nothing is kept for later
+  for (int call = 0; call < 2; ++call) {
+    SCOPED_TRACE(call);
+    std::atomic<bool> returned{false};
+    int32_t size = -1;
+    std::unique_ptr<uint8_t[]> chunk;
+    std::thread caller([&] {
+      chunk = p.host.getChunk(size);
+      returned = true;
+    });
+    ASSERT_TRUE(p.watch.waitForChunkCall());
+    const int32_t mark = p.watch.mark();
+    for (int block = 0; block < 3; ++block) {
+      std::fill(r.begin(), r.end(), 0.0f);
+      run(p.host, l, r, 2, 48000.0f);
+      EXPECT_EQ(r[63], 0.25f) << "processing goes on while the state call waits";
+    }
+    EXPECT_EQ(p.watch.opcodesSince(mark), (std::vector<int32_t>{QEL_TP_PROCESS, QEL_TP_PROCESS, QEL_TP_PROCESS}));
+    EXPECT_FALSE(returned.load());
+    EXPECT_TRUE(p.watch.chunkCallWaiting());
+    p.watch.releaseChunkCall();
+    caller.join();
+    EXPECT_FALSE(p.watch.chunkCallWaiting());
+    ASSERT_EQ(size, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(chunk.get()), 5), "chunk");
+  }
+  p.watch.setMode(QEL_TP_MODE_CHUNK_NULL);
 }
 
 TEST(qelVSThostState, ProgramsAndAnswersWithoutPlugin) {
