@@ -13,10 +13,15 @@
 #include <initializer_list>
 #include <string>
 
-inline void qelPrepareProgramData(std::initializer_list<const char*> shippedFolders) {
+// Into the data folder the program is pointed at (the benchmarks make their own).
+inline void qelPrepareProgramDataIn(const std::string& dataDir, std::initializer_list<const char*> shippedFolders) {
   qelModuleRegistry::clearInstalled();
   qelInstallModuleRegistrations();
   qelResetAppPaths();
   for (const char* folder : shippedFolders)
-    std::filesystem::create_symlink(std::string(QEL_SOURCE_DIR) + "/data/" + folder, qelTestDataDir() + "/" + folder);
+    std::filesystem::create_symlink(std::string(QEL_SOURCE_DIR) + "/data/" + folder, dataDir + "/" + folder);
+}
+
+inline void qelPrepareProgramData(std::initializer_list<const char*> shippedFolders) {
+  qelPrepareProgramDataIn(qelTestDataDir(), shippedFolders);
 }
