@@ -141,6 +141,7 @@ std::vector<uint8_t> vsthost<T, P>::OnGetPreset() {
 template <typename T, int P>
 void vsthost<T, P>::stageCapture() {
   m_staged.reset();
+  m_bStagedTaken = false;
   if (m_VSThost.isLoaded()) m_staged = askPluginState();
 }
 
@@ -182,9 +183,13 @@ void vsthost<T, P>::capture() {
   QEL_SCOPE("vsthost::OnGetPreset");
   // The engine's capture asked the plug-in just before its lock; any other capture (a
   // module's settings saved alone) asks now.
-  const bool staged = m_staged && m_staged->uniqueID == m_VSThost.getUniqueID() && m_staged->name == m_VSThost.name();
-  const Staged state = staged ? std::move(*m_staged) : askPluginState();
-  m_staged.reset();
+  const bool staged = m_staged && !m_bStagedTaken && m_staged->uniqueID == m_VSThost.getUniqueID() &&
+                      m_staged->name == m_VSThost.name();
+  Staged asked;
+  if (!staged) asked = askPluginState();
+  // Taken once; a large state is let go at the next stage, not here under the lock.
+  const Staged& state = staged ? *m_staged : asked;
+  m_bStagedTaken = true;
   qelVSTHostSettings& s = this->m_state;
   s.iDataSize = 0;
   s.iParamCount = state.paramCount;

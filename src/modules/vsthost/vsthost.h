@@ -114,6 +114,7 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
   std::optional<std::vector<uint8_t>> m_keptBlock;
   // What stageCapture asked of the plug-in, for the capture that follows it.
   std::optional<Staged> m_staged;
+  bool m_bStagedTaken = false;  // a capture took it already
   // The plug-in and state size the last too-large capture logged: captures come every few
   // seconds, and the log tells each plug-in's size once.
   struct Oversize {
