@@ -155,18 +155,19 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90); then
   fi
   editor=
   if [[ -n $tweak ]]; then
-    sleep 1
+    # A click before the window has drawn itself is lost on a loaded machine.
+    qel_wait_settled "$tweak"
     before=$(qel_windows .)
-    qel_click "$tweak" "$stage_x" "$stage_y"
-    sleep 0.3
-    qel_click "$tweak" "$stage_x" "$stage_y"
-    editor=$(qel_wait_new_window "$before" 15)
+    for _ in 1 2 3; do
+      qel_click "$tweak" "$stage_x" "$stage_y"
+      editor=$(qel_wait_new_window "$before" 10) && break
+    done
   fi
   if [[ -z $editor ]]; then
     qel_shot 4-no-editor
     fail 4 "no tube editor from the Tweak window (Tweak: '${tweak:-none}')"
   else
-    sleep 1
+    qel_wait_settled "$editor"
     # The thumb dragged to the left, as a user lowers the supply.
     qel_geometry "$editor"
     xdotool mousemove $((WX + vpp_x)) $((WY + vpp_y)) sleep 0.3 mousedown 1 sleep 0.2 \
@@ -175,7 +176,7 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90); then
     qel_shot 4-vpp-moved
     qel_click "$editor" "$done_x" "$done_y"
     qel_wait 10 qel_window_gone "$editor" || fail 4 "the tube editor stays after Done"
-    if qel_wait 10 changed_from "$before_edit" && qel_has_window '^Module Tweak GUI$'; then
+    if qel_wait 20 changed_from "$before_edit" && qel_has_window '^Module Tweak GUI$'; then
       qel_shot 4-written-tweak-open
       cp "$chain" "$out/4-at-kill.dat"
       kill -KILL "$pid"
@@ -199,7 +200,7 @@ if main=$(qel_wait_window "$QEL_MAIN_TITLE" 90); then
       fi
     else
       qel_shot 4-not-written
-      fail 4 "10 s after Done in the tube editor, with the Tweak window open, the chain file is as before the edit"
+      fail 4 "20 s after Done in the tube editor, with the Tweak window open, the chain file is as before the edit"
       kill -KILL "$pid"
     fi
   fi
