@@ -193,14 +193,8 @@ bool qelcGenericNative<T, P>::OnGetPreset(std::vector<uint8_t>& chunk, bool mute
   // The slow parts of the records (a plug-in's own state) are made before the lock, so the
   // lock is held only while the records are copied. Only the thread that changes the chain
   // may walk it unlocked: nothing removes a module meanwhile.
-  if (qelPlatformThreadId() == m_iChainThreadId) {
-    std::vector<Module*> modules;
-    {
-      Lock lock(m_lock);
-      modules = m_chain;
-    }
-    for (Module* m : modules) m->stageCapture();
-  }
+  if (qelPlatformThreadId() == m_iChainThreadId)
+    for (Module* m : m_chain) m->stageCapture();
   std::vector<GatheredModule> gathered;
   std::vector<uint8_t> out;
   int64_t total = kHeaderBytes;

@@ -5,7 +5,6 @@
 #include "framework/qelLog.h"
 #include "framework/qelLogQuiet.h"
 
-
 #include <chrono>
 #include <string>
 
