@@ -10,7 +10,8 @@
 //
 // liveChainWrite: 30 writes of the live chain file (qelLiveChainFile::writeChanged), a knob
 // set before each, on the ten modules. Counters: the calling thread's CPU time and the wall
-// time per write, mean and longest.
+// time per write, mean and longest: what the GUI thread spends on a write, up to the hand-over
+// to the writer's thread, whose enciphering and file writes are waited for outside the count.
 
 #include "app/main/qelLiveChainFile.h"
 #include "engine/II_miscNativeAccess.h"
@@ -157,9 +158,14 @@ void liveChainWrite(benchmark::State& state) {
     turn(engine, knob, step++);
     const std::chrono::nanoseconds cpu = threadCpuNow();
     const auto wall = std::chrono::steady_clock::now();
-    const qelLiveChainFile::Outcome outcome = file.writeChanged(failure);
+    const qelLiveChainFile::Outcome handed = file.writeChanged(failure);
     const std::chrono::nanoseconds wallTaken = std::chrono::steady_clock::now() - wall;
     const std::chrono::nanoseconds cpuTaken = threadCpuNow() - cpu;
+    state.PauseTiming();
+    file.settle();
+    const qelLiveChainFile::Outcome outcome =
+        handed == qelLiveChainFile::Outcome::Handed ? file.writtenOutcome(failure).value_or(handed) : handed;
+    state.ResumeTiming();
     cpuSum += cpuTaken;
     wallSum += wallTaken;
     cpuMax = std::max(cpuMax, cpuTaken);

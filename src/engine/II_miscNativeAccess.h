@@ -6,6 +6,7 @@
 // list and forwards each call to its current engine.
 
 #include "engine/qelGuiSize.h"
+#include "engine/preset/qelChainCapture.h"
 #include "engine/preset/qelPresetPassedOver.h"
 #include "engine/qelParamMapEntry.h"
 
@@ -187,6 +188,16 @@ class II_miscNativeAccess {
   // loading's own boxes on the chunk are left out; every other box (a module's, a
   // plug-in's) is shown as always.
   virtual bool restoreLastChain(const void* chunk, int32_t size) = 0;           // 144
+  // What getPreset captures, before it is enciphered (qelChainCapture::seal, which any
+  // thread may run): the engine lock is held no longer than copying the records takes,
+  // and the enciphering can leave the thread that captures. An engine that cannot hand
+  // its records out gives its enciphered chunk instead.
+  virtual bool capturePreset(qelChainCapture& capture) {
+    std::vector<uint8_t> chunk;
+    if (!getPreset(chunk)) return false;
+    capture.takeSealed(std::move(chunk));
+    return true;
+  }
 
  protected:
   // The owner deletes an engine through the engine class, whose destructor is virtual.

@@ -184,6 +184,7 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   bool finishAutomationGesture() override;
   bool setPreset(const void* chunk, int32_t size, bool fromBank) override;
   bool getPreset(std::vector<uint8_t>& chunk) override;
+  bool capturePreset(qelChainCapture& capture) override;
   bool restoreLastChain(const void* chunk, int32_t size) override;
   qelPresetPassedOver lastPresetLoad() override {
     Lock lock(m_lock);
@@ -216,7 +217,8 @@ class qelcGenericNative : public II_miscNativeAccess, public II_miscEngineServic
   virtual void OnRefreshGUI() = 0;
   virtual void processChain(int32_t frames);
   virtual bool OnSetPreset(const void* chunk, int32_t size, bool fromBank);
-  virtual bool OnGetPreset(std::vector<uint8_t>& chunk, bool arg);
+  // The chain's head and records, copied under the lock, not yet enciphered.
+  virtual bool OnCapturePreset(qelChainCapture& capture, bool mute);
   virtual void repaintChainHeader() {}
   virtual int32_t refreshChainHeader(int32_t) { return 0; }
   virtual std::string getAutomatableParameterName(int32_t index);

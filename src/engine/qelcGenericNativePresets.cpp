@@ -4,6 +4,7 @@
 
 #include "engine/qelcGenericNative.h"
 
+#include "engine/preset/qelChainCapture.h"
 #include "engine/preset/qelPresetChunkReader.h"
 #include "engine/preset/qelRSA.h"
 #include "engine/qelEngineInstantiation.h"
@@ -25,13 +26,6 @@
 namespace {
 constexpr int32_t kMapEntryBytes = static_cast<int32_t>(sizeof(qelParamMapEntry));
 constexpr int64_t kHeaderBytes = static_cast<int64_t>(sizeof(qelPresetChunkHeader));
-constexpr int64_t kModuleHeadBytes = static_cast<int64_t>(sizeof(qelPresetModuleHead));
-
-struct GatheredModule {
-  std::string typeName;
-  int32_t plainLength;
-  std::vector<uint8_t> record;
-};
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -167,51 +161,44 @@ bool qelcGenericNative<T, P>::restoreLastChain(const void* chunk, int32_t size) 
 
 template <typename T, int P>
 bool qelcGenericNative<T, P>::getPreset(std::vector<uint8_t>& chunk) {
+  qelChainCapture capture;
+  return capturePreset(capture) && capture.seal(chunk);
+}
+
+template <typename T, int P>
+bool qelcGenericNative<T, P>::capturePreset(qelChainCapture& capture) {
   const uint32_t self = qelPlatformThreadId();
   const uint32_t critical = m_iCriticalThreadId.load();
   if (self == critical) {
     QEL_LOG(QEL_LOG_VERBOSE, "Thread is critical (%d). Will skip processing during getPreset",
             static_cast<int32_t>(critical));
     doSkipProcessing(false, false);
-    const bool result = OnGetPreset(chunk, true);
+    const bool result = OnCapturePreset(capture, true);
     dontSkipProcessing();
     return result;
   }
   QEL_LOG(QEL_LOG_VERBOSE, "Thread (%d) is not critical (%d). Will not skip processing.",
           static_cast<int32_t>(self), static_cast<int32_t>(critical));
-  return OnGetPreset(chunk, false);
+  return OnCapturePreset(capture, false);
 }
 
 template <typename T, int P>
-bool qelcGenericNative<T, P>::OnGetPreset(std::vector<uint8_t>& chunk, bool mute) {
+bool qelcGenericNative<T, P>::OnCapturePreset(qelChainCapture& capture, bool mute) {
   std::shared_ptr<const qelRsaKey> key = m_presetKeys.findPrivateKey(QEL_PRESET_WRITER_KEY);
   if (!key) return false;
-  qelRSA rsa;
-  rsa.setPrivateKey(key);
   if (mute) doSkipProcessing(false, false);
 
   // The slow parts of the records (a plug-in's own state) are made before the lock, so the
   // lock is held only while the records are copied. Only the thread that changes the chain
-  // may walk it unlocked: nothing removes a module meanwhile.
+  // may walk it unlocked: nothing removes a module meanwhile. Enciphering follows the lock
+  // too, in seal(), on whichever thread the caller chooses.
   if (qelPlatformThreadId() == m_iChainThreadId)
     for (Module* m : m_chain) m->stageCapture();
-  std::vector<GatheredModule> gathered;
-  std::vector<uint8_t> out;
-  int64_t total = kHeaderBytes;
   {
     Lock lock(m_lock);
     verifyParamMap();
-    for (Module* m : m_chain) {
-      const char* name = m->getTypeName();
-      std::vector<uint8_t> record = m->getPreset(QEL_PRESET_CHUNK_VERSION);
-      // The stored plain length is the record actually enciphered.
-      const auto plainLength = static_cast<int32_t>(record.size());
-      gathered.push_back(GatheredModule{name ? name : "", plainLength, std::move(record)});
-    }
-    total += static_cast<int64_t>(m_midiMap.size()) * kMapEntryBytes;
-    for (const GatheredModule& g : gathered) total += kModuleHeadBytes + rsa.encipheredLength(g.plainLength);
-    out.reserve(static_cast<size_t>(total));
-
+    std::vector<uint8_t> head;
+    head.reserve(static_cast<size_t>(kHeaderBytes + static_cast<int64_t>(m_midiMap.size()) * kMapEntryBytes));
     qelPresetChunkHeader header{};
     std::memcpy(header.id, getPresetChunkId(), 4);
     header.version = QEL_PRESET_CHUNK_VERSION;
@@ -222,33 +209,18 @@ bool qelcGenericNative<T, P>::OnGetPreset(std::vector<uint8_t>& chunk, bool mute
     header.one = 1;
     header.mapEntryCount = static_cast<int32_t>(m_midiMap.size());
     const auto* h = reinterpret_cast<const uint8_t*>(&header);
-    out.insert(out.end(), h, h + sizeof header);
+    head.insert(head.end(), h, h + sizeof header);
     for (const qelParamMapEntry& e : m_midiMap) {
       const auto* p = reinterpret_cast<const uint8_t*>(&e);
-      out.insert(out.end(), p, p + sizeof e);
+      head.insert(head.end(), p, p + sizeof e);
+    }
+    capture.begin(std::move(key), std::move(head));
+    for (Module* m : m_chain) {
+      const char* name = m->getTypeName();
+      capture.addRecord(name ? name : "", m->getPreset(QEL_PRESET_CHUNK_VERSION));
     }
   }
-
-  for (GatheredModule& g : gathered) {
-    qelPresetModuleHead head{};
-    std::strncpy(head.typeName, g.typeName.c_str(), sizeof head.typeName - 1);
-    head.plainLength = g.plainLength;
-    const std::vector<uint8_t> sealed = rsa.encipherBlocks(g.record.data(), g.plainLength);
-    head.cipherLength = static_cast<int32_t>(sealed.size());
-    const auto* p = reinterpret_cast<const uint8_t*>(&head);
-    out.insert(out.end(), p, p + sizeof head);
-    out.insert(out.end(), sealed.begin(), sealed.end());
-    g.record.clear();
-  }
-  QEL_LOG(QEL_LOG_VERBOSE, "Total preset size generated was %d bytes", static_cast<int32_t>(out.size()));
   if (mute) dontSkipProcessing();
-  // A record that failed to encipher would leave the chunk shorter than its heads
-  // promise; such a chunk is not handed out.
-  if (static_cast<int64_t>(out.size()) != total) {
-    QEL_LOG(QEL_LOG_ERROR, "Enciphering a module record failed; no preset generated");
-    return false;
-  }
-  chunk.swap(out);
   return true;
 }
 
@@ -401,7 +373,8 @@ QEL_ENGINE_MEMBER(bool, setPreset, (const void*, int32_t, bool))
 QEL_ENGINE_MEMBER(bool, restoreLastChain, (const void*, int32_t))
 QEL_ENGINE_MEMBER(bool, getPreset, (std::vector<uint8_t>&))
 QEL_ENGINE_MEMBER(bool, OnSetPreset, (const void*, int32_t, bool))
-QEL_ENGINE_MEMBER(bool, OnGetPreset, (std::vector<uint8_t>&, bool))
+QEL_ENGINE_MEMBER(bool, capturePreset, (qelChainCapture&))
+QEL_ENGINE_MEMBER(bool, OnCapturePreset, (qelChainCapture&, bool))
 QEL_ENGINE_MEMBER(qelPresetChunkReader::Engine, presetChunkEngine, ())
 QEL_ENGINE_MEMBER(bool, restoreChunk, (const uint8_t*, int32_t))
 QEL_ENGINE_MEMBER(bool, readModuleRecords, (qelPresetChunkReader&))

@@ -10,6 +10,7 @@
 #include "framework/qelChainChanges.h"
 #include "gui/qelWxTestApp.h"
 #include "qelChainTestEngine.h"
+#include "qelHeldWrites.h"
 #include "support/qelTestDataDir.h"
 #include "support/qelTestFiles.h"
 #include "support/qelTestLogRecorder.h"
@@ -120,8 +121,14 @@ class LiveChainKeeper : public ::testing::Test {
     dialog.ShowModal();
     return seen;
   }
+  // Each tick's write is done before the next tick, as it is in the program, where a tick
+  // comes half a second after the last.
   void tickUntil(int64_t end) {
-    for (; now <= end; now += kTick) keeper.tick(now);
+    for (; now <= end; now += kTick) tickAndSettle();
+  }
+  void tickAndSettle() {
+    keeper.tick(now);
+    file.settle();
   }
 
   std::string path;
@@ -169,12 +176,35 @@ TEST_F(LiveChainKeeper, ADragWritesTheFileABoundedNumberOfTimes) {
   for (int step = 0; step < 200; ++step) {
     engine.chain = "chain at knob step " + std::to_string(step);
     qelChainChanges::mark();
-    keeper.tick(now);
+    tickAndSettle();
     now += 50;
   }
   tickUntil(30000);
   EXPECT_EQ(keeper.writes(), 4) << "ten seconds of drag";
   EXPECT_EQ(qelTestReadFile(path), "chain at knob step 199");
+}
+
+// A write that takes its time (a slow disk's fsync): the ticks go on without waiting for
+// it and hand nothing else meanwhile; the changes made meanwhile are written after it.
+TEST_F(LiveChainKeeper, TheTicksDoNotWaitForAWriteUnderWay) {
+  qelHeldWrites writes;
+  engine.chain = "chain with a module added";
+  qelChainChanges::mark();
+  for (; now <= 3000; now += kTick) keeper.tick(now);
+  ASSERT_TRUE(writes.held()) << "the write is under way on the writer's thread";
+  EXPECT_EQ(engine.captures, 1);
+  for (int step = 0; step < 20; ++step, now += kTick) {
+    engine.chain = "chain at knob step " + std::to_string(step);
+    qelChainChanges::mark();
+    keeper.tick(now);
+  }
+  EXPECT_EQ(engine.captures, 1) << "nothing is captured while the last capture is being written";
+  EXPECT_EQ(qelTestReadFile(path), "chain of the last exit");
+  EXPECT_EQ(keeper.writes(), 0);
+  writes.release();
+  tickUntil(now + 6000);
+  EXPECT_EQ(keeper.writes(), 2);
+  EXPECT_EQ(qelTestReadFile(path), "chain at knob step 19");
 }
 
 // A full disk or a folder in the file's place: the automatic writes show no box and say it

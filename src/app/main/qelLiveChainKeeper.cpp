@@ -24,22 +24,51 @@ void qelLiveChainKeeper::start() {
 
 void qelLiveChainKeeper::stop() {
   if (m_pTimer) m_pTimer->Stop();
+  settle();
+}
+
+void qelLiveChainKeeper::settle() {
+  m_file.settle();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  takeOutcome(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 void qelLiveChainKeeper::tick(int64_t nowMs) {
+  // The chain handed at an earlier tick is written by now, as a rule: its outcome first.
+  // While it is still being written, nothing else is handed.
+  takeOutcome(nowMs);
+  if (m_file.writing()) return;
   if (!m_schedule.due(nowMs, qelChainChanges::count())) return;
   std::string failure;
   qelLiveChainFile::Outcome outcome;
   {
-    // Its capture's and its write's routine rows would land between a dragged knob's.
+    // Its capture's routine rows would land between a dragged knob's.
     const qelLogQuiet quiet;
     m_bWriting = true;
     outcome = m_file.writeChanged(failure);
     m_bWriting = false;
   }
-  const bool failed = outcome == qelLiveChainFile::Outcome::Failed;
-  m_schedule.done(nowMs, !failed);
-  if (failed) {
+  // A write handed on counts as done for the schedule; should it fail, its outcome says so
+  // at a later tick, and the schedule tries again from then.
+  if (outcome == qelLiveChainFile::Outcome::Handed) {
+    m_schedule.done(nowMs, true);
+    return;
+  }
+  m_schedule.done(nowMs, outcome != qelLiveChainFile::Outcome::Failed);
+  report(outcome, failure);
+}
+
+void qelLiveChainKeeper::takeOutcome(int64_t nowMs) {
+  std::string failure;
+  const std::optional<qelLiveChainFile::Outcome> outcome = m_file.writtenOutcome(failure);
+  if (!outcome) return;
+  // A write that failed is tried again from now; one that did not was counted when handed.
+  if (*outcome == qelLiveChainFile::Outcome::Failed) m_schedule.done(nowMs, false);
+  report(*outcome, failure);
+}
+
+void qelLiveChainKeeper::report(qelLiveChainFile::Outcome outcome, const std::string& failure) {
+  if (outcome == qelLiveChainFile::Outcome::Failed) {
     if (!m_bFailing) QEL_LOG(QEL_LOG_WARNING, "The chain could not be written for the next start: %s", failure.c_str());
     m_bFailing = true;
     return;
