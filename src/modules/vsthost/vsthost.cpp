@@ -3,6 +3,8 @@
 #include "engine/II_miscNativeAccess.h"
 #include "engine/qelParamCodes.h"
 #include "engine/road/qelRoadOversampler.h"
+#include "framework/II_miscEngineServices.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelLog.h"
 #include "framework/qelMessage.h"
 #include "framework/qelNumeric.h"
@@ -397,6 +399,14 @@ void vsthost<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bo
     m_outputGain = this->heldLevelGain(value, row.code);
   else
     m_inputGain = this->heldLevelGain(value, row.code);
+}
+
+template <typename T, int P>
+int32_t vsthost<T, P>::setBool(int32_t code, bool value) {
+  if (code != pc::kPluginEditor) return Frame::setBool(code, value);
+  const qelEngineMessageHold held(this->getEngine());
+  qelChainChanges::mark();
+  return setOtherValue(code, 0.0f, 0, value);
 }
 
 template <typename T, int P>

@@ -42,6 +42,11 @@ class vsthost : public qelcModelFrame<T, P, qelVSTHostTraits> {
 
   // Message boxes of loading and capture wait until the engine lock is released.
   void prepare() override;
+  // The editor key opens or closes a window, and writes the chain before: without the
+  // engine lock, which the audio thread takes every block (the plug-in is asked on the
+  // GUI thread while it plays, and only that thread changes the chain). Every other code
+  // as the frame sets it.
+  int32_t setBool(int32_t code, bool value) override;
   std::vector<uint8_t> getPreset(int32_t version) override;
   // A second instance of the plug-in is not made for a measurement: the plug-in's own
   // state is not in the record, and loading it again has effects of its own.

@@ -411,3 +411,45 @@ TEST_F(VSTEditorOpening, WithoutAChainWriterTheCloseSaysItClosesAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor key opens and closes the plug-in's own editor without the engine lock, which
+// the audio thread takes every block: the chain written before, the window and the
+// plug-in's editor calls run while the audio thread goes on processing.
+TEST_F(VSTEditorOpening, TheEditorKeyOpensAndClosesTheEditorWithoutTheEngineLock) {
+  constexpr uint32_t kEditorID = 0x5174470Au;
+  storeList({{"Editor", qelTestPlugin::path("editor"), kEditorID, true}});
+  qelTestEngine engine;
+  std::vector<std::string> seen;  // each step, with the lock depth it ran at
+  qelVSThost::EditorHooks hooks;
+  hooks.open = [&](qelWindowHandle, qelVSTEditorProxy** slot, AEffect* effect, qelVSThost*) {
+    seen.push_back("open at " + std::to_string(engine.lockDepth));
+    *slot = reinterpret_cast<qelVSTEditorProxy*>(slot);
+    effect->dispatcher(effect, effEditOpen, 0, 0, nullptr, 0.0f);
+  };
+  hooks.destroy = [&](qelVSTEditorProxy*) { seen.push_back("close at " + std::to_string(engine.lockDepth)); };
+  hooks.resize = [](qelVSTEditorProxy*, int32_t, int32_t) { return false; };
+  hooks.reclaimHandlers = [] {};
+  qelVSThost::setEditorHooks(hooks);
+  vsthost<float, 0> m(engine);
+  buildChain(m, kEditorID);
+  qelVSThost::setChainSaveRunner([&](std::string&) {
+    seen.push_back("write at " + std::to_string(engine.lockDepth));
+    return true;
+  });
+  const uint64_t changes = qelChainChanges::count();
+  m.setBool(pc::kPluginEditor, false);
+  EXPECT_TRUE(m.host().isEditorOpen());
+  // Without a panel the key closes the editor and opens it again.
+  m.setBool(pc::kPluginEditor, false);
+  EXPECT_TRUE(m.host().isEditorOpen());
+  EXPECT_EQ(seen, (std::vector<std::string>{"write at 0", "open at 0", "close at 0", "write at 0", "open at 0"}));
+  EXPECT_GT(qelChainChanges::count(), changes) << "the key still counts as a change of the chain";
+  // Every other code is set under the lock, as before.
+  const int locks = engine.lockCount;
+  m.setBool(pc::kModuleOn, true);
+  EXPECT_GT(engine.lockCount, locks);
+}
+
+}  // namespace
