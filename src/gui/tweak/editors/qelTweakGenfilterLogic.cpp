@@ -18,9 +18,9 @@ constexpr qelControlRange kQuality = kQelFilterEditorQRange;
 }  // namespace
 
 const qelTweakSliderForm qelTweakGenfilterLogic::kSliders[kSliderCount] = {
-    {kFrequency, 200, 24, 6.0f, 0, 1.0f, "Frequency", kHz.hi, kHz.lo, "%.02f Hz", nullptr},
-    {kBandGain, 200, 24, -1.0f, 0, 0.0f, "Band gain", kGain.hi, kGain.lo, "%.02f dB", nullptr},
-    {kQ, 200, 24, 4.0f, 0, 0.7f, "Q (bandwidth)", kQuality.hi, kQuality.lo, "%.02f", nullptr},
+    {kFrequency, 200, 24, 6.0f, 1, 1.0f, "Frequency", kHz.hi, kHz.lo, "%.02f Hz", nullptr},
+    {kBandGain, 200, 24, -1.0f, 1, 0.0f, "Band gain", kGain.hi, kGain.lo, "%.02f dB", nullptr},
+    {kQ, 200, 24, 4.0f, 1, 0.7f, "Q (bandwidth)", kQuality.hi, kQuality.lo, "%.02f", nullptr},
     {kOverallGain, 200, 16, -1.0f, 1, 0.0f, "Overall gain", kGain.hi, kGain.lo, "%.02f dB", nullptr},
 };
 

@@ -14,7 +14,7 @@ const std::vector<qelTweakSliderForm>& qelTweakSignalIOLogic::sliders() {
     std::vector<qelTweakSliderForm> v;
     v.push_back({kInputLevel, 150, 16, 7.0f, 1, 1.0f, "Nominal input level", 10.0f, 0.01f, "%.03f Volt", nullptr});
     for (const SlotIds& s : kSlotIds) {
-      v.push_back({s.gain, 200, 24, -1.0f, 0, 1.0f, "Band gain", 32.0f, -32.0f, "%.02f dB", nullptr});
+      v.push_back({s.gain, 200, 24, -1.0f, 1, 1.0f, "Band gain", 32.0f, -32.0f, "%.02f dB", nullptr});
       v.push_back({s.frequency, 200, 16, 5.0f, 1, 1.0f, "Frequency", 20000.0f, 20.0f, "%.02f Hz", nullptr});
       v.push_back({s.q, 200, 16, 4.0f, 1, 1.0f, "Q (bandwidth)", 10.0f, 0.1f, "%.02f", nullptr});
     }
