@@ -43,16 +43,19 @@ inline qelControlRange qelScaledRange(qelControlRange r, float factor) { return 
 // and a filter field no knob has takes this range alone.
 inline constexpr qelControlRange kQelFilterEditorGainRange{-32.0f, 32.0f};
 // The same editor's frequency and Q sliders: what a filter record no knob describes is held
-// to (qelHeldFilterRecord.h).
+// to (qelHeldRecords.h).
 inline constexpr qelControlRange kQelFilterEditorFrequencyRange{1.0f, 20000.0f};  // Hz
 inline constexpr qelControlRange kQelFilterEditorQRange{0.1f, 10.0f};
 
+// The one hold of a stored value, which every other hold (a level's, a row's in the view, a
+// filter or tube record's) comes down to: the value read as processing reads it (qelSafeFloat:
+// a denormal is 0, a value that is no number or infinite is 0.5), then held to r. So a value
+// that is no number plays as 0.5 would where that lies in the range, else as the nearer end.
 inline float qelHeldControl(float stored, qelControlRange r) { return std::clamp(qelSafeFloat(stored), r.lo, r.hi); }
 inline float qelHeldControl(float stored, int32_t code) { return qelHeldControl(stored, qelControlRangeOf(code)); }
 
 inline float qelHeldLevel(float storedDb, qelControlRange r) {
-  const float v = qelSafeFloat(storedDb);
-  return v == QEL_DB_SILENCE ? v : std::clamp(v, r.lo, r.hi);
+  return qelSafeFloat(storedDb) == QEL_DB_SILENCE ? QEL_DB_SILENCE : qelHeldControl(storedDb, r);
 }
 inline float qelHeldLevel(float storedDb, int32_t code) { return qelHeldLevel(storedDb, qelControlRangeOf(code)); }
 

@@ -14,6 +14,7 @@ namespace {
 struct Tables {
   std::mutex lock;
   std::vector<std::pair<std::string, std::span<const qelParamRow>>> byType;
+  std::vector<std::pair<std::string, std::span<const qelHeldRecord>>> recordsByType;
 };
 
 Tables& tables() {
@@ -38,6 +39,25 @@ std::span<const qelParamRow> qelParamTableOf(std::string_view type) {
   Tables& t = tables();
   std::lock_guard<std::mutex> hold(t.lock);
   for (const auto& entry : t.byType)
+    if (entry.first == type) return entry.second;
+  return {};
+}
+
+void qelAddHeldRecords(std::string_view type, std::span<const qelHeldRecord> records) {
+  Tables& t = tables();
+  std::lock_guard<std::mutex> hold(t.lock);
+  for (auto& entry : t.recordsByType)
+    if (entry.first == type) {
+      entry.second = records;
+      return;
+    }
+  t.recordsByType.emplace_back(std::string(type), records);
+}
+
+std::span<const qelHeldRecord> qelHeldRecordsOf(std::string_view type) {
+  Tables& t = tables();
+  std::lock_guard<std::mutex> hold(t.lock);
+  for (const auto& entry : t.recordsByType)
     if (entry.first == type) return entry.second;
   return {};
 }

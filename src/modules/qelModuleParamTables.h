@@ -4,6 +4,7 @@
 // skin generator and the tests read a module's knobs without making one; and the one
 // description of a knob that its row and the stock parameter table give together.
 
+#include "modules/qelHeldRecords.h"
 #include "modules/qelParamTable.h"
 
 #include <cstdint>
@@ -15,6 +16,10 @@
 void qelAddParamTable(std::string_view type, std::span<const qelParamRow> rows);
 // The table of a registered type; empty for a type that gave none.
 std::span<const qelParamRow> qelParamTableOf(std::string_view type);
+// The same for the stage records a type's registration describes (qelHeldRecords.h), so
+// the tests read where a type keeps its filter and tube records without a list of their own.
+void qelAddHeldRecords(std::string_view type, std::span<const qelHeldRecord> records);
+std::span<const qelHeldRecord> qelHeldRecordsOf(std::string_view type);
 
 // The row that answers code in rows (as its code or its second code). A code no row
 // answers is a fault in the module (owner, its type, and the code are named in the

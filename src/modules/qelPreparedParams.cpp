@@ -1,7 +1,10 @@
 #include "modules/qelPreparedParams.h"
 
+#include "dsp/filter/qelFilterSettings.h"
+#include "dsp/tube/qelTubeStageParams.h"
 #include "framework/qelNumeric.h"
 #include "modules/qelModuleParamTables.h"
+#include "modules/stages/qelTubeRecordHold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +44,13 @@ bool isDb(const qelParamDescription& d) { return d.szUnit != nullptr && std::str
 
 }  // namespace
 
-qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const char* owner)
-    : m_rows(rows), m_owner(owner != nullptr ? owner : "") {
+size_t qelHeldRecordSize(qelHeldRecordKind kind) {
+  return kind == qelHeldRecordKind::kTube ? sizeof(qelTubeStageParams) : sizeof(qelFilterSettings);
+}
+
+qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const char* owner,
+                                     std::span<const qelHeldRecord> records)
+    : m_rows(rows), m_owner(owner != nullptr ? owner : ""), m_records(records) {
   m_entries.reserve(rows.size());
   for (const qelParamRow& row : rows) {
     Entry e{&row, {0.0f, 0.0f}, {0.0f, 0.0f}, false, false};
@@ -64,6 +72,26 @@ qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const ch
     if (!storedForm(row, held, &kept)) continue;
     const bool level = isDb(d) && row.store == qelParamStore::kPlain && row.divisor == 1.0f;
     for (int32_t place : {row.offset[0], row.offset[1]}) addPlace(place, level ? Kind::kLevel : Kind::kFloat, kept);
+  }
+  for (const qelHeldRecord& r : records) addRecord(r);
+}
+
+void qelPreparedParams::addRecord(const qelHeldRecord& r) {
+  for (int32_t k = 0; k < r.count; ++k) {
+    const int32_t at = r.at(k);
+    if (at < 0) continue;
+    switch (r.kind) {
+      case qelHeldRecordKind::kTube: m_recordPlaces.push_back({at, Kind::kTube, {0.0f, 0.0f}}); break;
+      case qelHeldRecordKind::kFilter:
+        m_recordPlaces.push_back(
+            {at + static_cast<int32_t>(offsetof(qelFilterSettings, frequency)), Kind::kFloat, kQelFilterEditorFrequencyRange});
+        m_recordPlaces.push_back({at + static_cast<int32_t>(offsetof(qelFilterSettings, gain)), Kind::kFloat, kQelFilterEditorGainRange});
+        m_recordPlaces.push_back({at + static_cast<int32_t>(offsetof(qelFilterSettings, Q)), Kind::kFloat, kQelFilterEditorQRange});
+        [[fallthrough]];
+      case qelHeldRecordKind::kFilterLevel:
+        m_recordPlaces.push_back({at + static_cast<int32_t>(offsetof(qelFilterSettings, level)), Kind::kLevel, kQelFilterEditorGainRange});
+        break;
+    }
   }
 }
 
@@ -97,17 +125,25 @@ qelControlRange qelPreparedParams::storedRangeOf(int32_t code) const {
   return e.stored;
 }
 
-void qelPreparedParams::hold(void* record, size_t size) const {
-  auto* bytes = static_cast<unsigned char*>(record);
-  for (const Place& p : m_places) {
-    if (static_cast<size_t>(p.offset) + 4 > size) continue;
-    unsigned char* at = bytes + p.offset;
-    float v;
-    std::memcpy(&v, at, 4);
-    const float safe = qelSafeFloat(v);
-    const float held = p.kind == Kind::kLevel && safe == QEL_DB_SILENCE ? safe : std::clamp(safe, p.range.lo, p.range.hi);
-    if (std::memcmp(&held, &v, 4) != 0) std::memcpy(at, &held, 4);
+void qelPreparedParams::holdPlace(unsigned char* bytes, size_t size, size_t at, const Place& p) {
+  if (p.kind == Kind::kTube) {
+    if (at + sizeof(qelTubeStageParams) > size) return;
+    qelTubeStageParams r;
+    std::memcpy(&r, bytes + at, sizeof r);
+    if (qelHoldTubeRecord(r)) std::memcpy(bytes + at, &r, sizeof r);
+    return;
   }
+  if (at + 4 > size) return;
+  float v;
+  std::memcpy(&v, bytes + at, 4);
+  const float held = p.kind == Kind::kLevel ? qelHeldLevel(v, p.range) : qelHeldControl(v, p.range);
+  if (std::memcmp(&held, &v, 4) != 0) std::memcpy(bytes + at, &held, 4);
+}
+
+void qelPreparedParams::hold(void* view, size_t size, size_t rowsAt) const {
+  auto* bytes = static_cast<unsigned char*>(view);
+  for (const Place& p : m_places) holdPlace(bytes, size, rowsAt + static_cast<size_t>(p.offset), p);
+  for (const Place& p : m_recordPlaces) holdPlace(bytes, size, static_cast<size_t>(p.offset), p);
 }
 
 namespace {
@@ -136,9 +172,9 @@ const qelPreparedParams* qelRegisteredParamsOf(std::span<const qelParamRow> rows
   return findSet(s, rows, owner != nullptr ? owner : "");
 }
 
-void qelPrepareParams(std::span<const qelParamRow> rows, const char* owner) {
+void qelPrepareParams(std::span<const qelParamRow> rows, const char* owner, std::span<const qelHeldRecord> records) {
   Sets& s = sets();
   std::lock_guard<std::mutex> held(s.lock);
   if (findSet(s, rows, owner != nullptr ? owner : "") == nullptr)
-    s.all.push_back(std::make_unique<qelPreparedParams>(rows, owner));
+    s.all.push_back(std::make_unique<qelPreparedParams>(rows, owner, records));
 }

@@ -9,12 +9,16 @@
 // silence value; a switch word, an int word (a mode, a choice) and a field the model keeps
 // by its own rule are the model's. Two rows of one place in two forms hold the
 // place to the wider of their ranges; a row whose field a Tweak editor sets beyond the
-// knob's range (.editorSets) is held to the editor's range where that reaches further.
+// knob's range (.editorSets) is held to the editor's range where that reaches further. The
+// stage records the model's description names (qelHeldRecords.h: filter records, a filter's
+// level, tube records) are held in the same view, after the rows, each through the same one
+// hold of a stored value (qelHeldControl).
 //
 // The sets of the registered tables are prepared at registration (qelPrepareParams); a model
 // answering from other rows (a test's) prepares its own set from them on its first use.
 
 #include "modules/qelHeldControl.h"
+#include "modules/qelHeldRecords.h"
 #include "modules/qelParamTable.h"
 
 #include <cstddef>
@@ -25,23 +29,26 @@
 
 class qelPreparedParams {
  public:
-  qelPreparedParams(std::span<const qelParamRow> rows, const char* owner);
+  // records: the stage records inside the model's record (none for most models).
+  qelPreparedParams(std::span<const qelParamRow> rows, const char* owner, std::span<const qelHeldRecord> records = {});
 
   std::span<const qelParamRow> rows() const { return m_rows; }
+  std::span<const qelHeldRecord> records() const { return m_records; }
   const std::string& owner() const { return m_owner; }
   // The range a control of code can set (the row's own, else the stock table's); throws
   // (std::out_of_range, naming the owner and the code) for a code without a row or range.
   qelControlRange rangeOf(int32_t code) const { return entryOf(code).range; }
   // The same range in the form the record keeps it (qelHeldRows::storedRangeOf).
   qelControlRange storedRangeOf(int32_t code) const;
-  // Holds every field the rows describe in record, whose first size bytes the rows' offsets
-  // count from; a place beyond size is left alone.
-  void hold(void* record, size_t size) const;
-  // The number of places held (for the tests).
+  // Holds, in the model's record view of size bytes, every field the rows describe (their
+  // offsets counting from rowsAt bytes into it), then every record the description names;
+  // a place or record beyond size is left alone.
+  void hold(void* view, size_t size, size_t rowsAt) const;
+  // The number of row places held (for the tests).
   size_t placeCount() const { return m_places.size(); }
 
  private:
-  enum class Kind : uint8_t { kFloat, kLevel };
+  enum class Kind : uint8_t { kFloat, kLevel, kTube };
   struct Entry {
     const qelParamRow* row;
     qelControlRange range;
@@ -56,15 +63,21 @@ class qelPreparedParams {
   };
   const Entry& entryOf(int32_t code) const;
   void addPlace(int32_t offset, Kind kind, qelControlRange range);
+  void addRecord(const qelHeldRecord& record);
+  static void holdPlace(unsigned char* bytes, size_t size, size_t at, const Place& p);
 
   std::span<const qelParamRow> m_rows;
   std::string m_owner;
   std::vector<Entry> m_entries;
-  std::vector<Place> m_places;
+  std::vector<Place> m_places;   // the rows', from the rows' start
+  std::span<const qelHeldRecord> m_records;
+  std::vector<Place> m_recordPlaces;  // the records', from the view's start, in their order
 };
 
 // The prepared set of a registered table (rows and owner as registered), or null. Thread-safe.
 const qelPreparedParams* qelRegisteredParamsOf(std::span<const qelParamRow> rows, const char* owner);
-// Prepares the set of a table its registration hands over (the rows are constants that
-// outlive the process); a later call for the same table and owner keeps the first set.
-void qelPrepareParams(std::span<const qelParamRow> rows, const char* owner);
+// Prepares the set of a table its registration hands over, with the model's records (rows and
+// records are constants that outlive the process); a later call for the same table and owner
+// keeps the first set.
+void qelPrepareParams(std::span<const qelParamRow> rows, const char* owner,
+                      std::span<const qelHeldRecord> records = {});

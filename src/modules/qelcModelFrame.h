@@ -13,6 +13,7 @@
 //     static constexpr int32_t kChannels;         // getDefaultChannels
 //     static constexpr bool kGuardedRecord = true; // optional: guard words around the record
 //     static const std::span<const qelParamRow> kParamRows; // optional: the parameter table
+//     static const std::span<const qelHeldRecord> kHeldRecords; // optional: its stage records
 //   };
 //
 // The parameter table is named once, in the traits, and defined beside its rows in the
@@ -39,9 +40,9 @@
 // the prepare step (its defaults, a value kept by its own rule, an editor's edit) reaches
 // the stored record at the next set, get, preset out or prepare, by the words that changed;
 // what its prepare step writes (re-applying its record through its setters) reaches it only
-// in the words the hold left as stored, so a value stored beyond its range stays stored;
-// what a shared guard holds in the view while the model prepares (a tube record's guard,
-// qelPrepareHolds.h) counts as held, and never reaches it.
+// in the words the hold left as stored, so a value stored beyond its range stays stored.
+// The stage records the traits describe (kHeldRecords: filter and tube records,
+// qelHeldRecords.h) are held in the same view with the rows, and likewise never reach it.
 //
 // A guarded record has a guard word right before and right after it, on the core's
 // guard pointers 00 and 01, so a copy that runs past either end is reported; 02 and 03
@@ -54,14 +55,12 @@
 #include "modules/qelHeldRows.h"
 #include "modules/qelModuleParamTables.h"
 #include "modules/qelParamTable.h"
-#include "modules/qelPrepareHolds.h"
 #include "modules/qelPreparedParams.h"
 #include "modules/qelcParamRowModel.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -80,6 +79,15 @@ struct qelFrameGuard<false, Side> {
 // True when the traits ask for guard words around the record.
 template <typename Traits>
 inline constexpr bool qelFrameGuardsRecord = requires { requires Traits::kGuardedRecord; };
+
+// The stage records the traits describe, or none.
+template <typename Traits>
+std::span<const qelHeldRecord> qelTraitsHeldRecords() {
+  if constexpr (requires { Traits::kHeldRecords; })
+    return Traits::kHeldRecords;
+  else
+    return {};
+}
 
 // The parameter table the traits name, or none.
 template <typename Traits>
@@ -130,18 +138,15 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   }
 
   // The view held again first (a Tweak edit made while unprepared reaches the stored
-  // record), then the model's prepare step, whose own sets and repairs stay in the view;
-  // what a shared guard holds there meanwhile counts as held (qelPrepareHolds.h).
+  // record), then the model's prepare step, whose own sets and repairs stay in the view.
   void enterPrepare() override {
     ++m_entries;
     syncStored();
     holdView();
-    m_prepareHolds.emplace(&m_state, &m_lastHeld, sizeof(State));
   }
   void leavePrepare() override {
     --m_entries;
     syncStored(false);
-    m_prepareHolds.reset();
   }
 
   void process(Block block, int32_t frames, int32_t channels) override {
@@ -205,6 +210,8 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   }
   // The table the traits name (empty when they name none).
   static std::span<const qelParamRow> traitsParamRows() { return qelTraitsParamRows<Traits>(); }
+  // The stage records the traits describe (empty when they describe none).
+  static std::span<const qelHeldRecord> traitsHeldRecords() { return qelTraitsHeldRecords<Traits>(); }
 
   // The registry record of a model class template M built on this frame, and the
   // table its instances answer from (the traits' unless rows are given).
@@ -212,9 +219,10 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   static void registerModel(std::vector<MODULE_CORE_INFO>& cores,
                             std::span<const qelParamRow> rows = traitsParamRows()) {
     cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
-    if (rows.empty()) return;
-    qelAddParamTable(Traits::kTypeName, rows);
-    qelPrepareParams(rows, Traits::kTypeName);
+    if (rows.empty() && traitsHeldRecords().empty()) return;
+    if (!rows.empty()) qelAddParamTable(Traits::kTypeName, rows);
+    if (!traitsHeldRecords().empty()) qelAddHeldRecords(Traits::kTypeName, traitsHeldRecords());
+    qelPrepareParams(rows, Traits::kTypeName, traitsHeldRecords());
   }
 
  protected:
@@ -276,7 +284,7 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
       return *m_prepared;
     m_prepared = qelRegisteredParamsOf(rows, Traits::kTypeName);
     if (m_prepared == nullptr) {
-      m_ownPrepared = std::make_unique<const qelPreparedParams>(rows, Traits::kTypeName);
+      m_ownPrepared = std::make_unique<const qelPreparedParams>(rows, Traits::kTypeName, traitsHeldRecords());
       m_prepared = m_ownPrepared.get();
     }
     m_preparedFor = rows;
@@ -326,13 +334,14 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
       if (view[k] != last[k] && (heldToo || stored[k] == last[k])) stored[k] = view[k];
     std::memcpy(last, view, sizeof(State));
   }
-  // The view: the stored record, every described field held.
+  // The view: the stored record, every described field and record held.
   void holdView() {
     std::memcpy(static_cast<void*>(&m_state), &m_stored, sizeof(State));
     const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
     const auto* at = static_cast<const unsigned char*>(paramRecord());
-    if (at >= view && at < view + sizeof(State))
-      preparedParams().hold(paramRecord(), sizeof(State) - static_cast<size_t>(at - view));
+    // Rows that count from elsewhere hold nothing here (as before); the records still are.
+    const size_t rowsAt = at >= view && at < view + sizeof(State) ? static_cast<size_t>(at - view) : sizeof(State);
+    preparedParams().hold(&m_state, sizeof(State), rowsAt);
     std::memcpy(static_cast<void*>(&m_lastHeld), &m_state, sizeof(State));
   }
   // The argument a set hands the row's action: as it came, unless the hold moved what it
@@ -349,7 +358,6 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 1> m_guardAfterState;
   State m_stored{};    // the record as stored
   State m_lastHeld{};  // the view as it was last held
-  std::optional<qelPrepareHolds> m_prepareHolds;  // open while the model prepares
   int32_t m_entries = 0;
   std::span<const qelParamRow> m_rowsInstead;  // none: the model's own
   mutable const qelPreparedParams* m_prepared = nullptr;  // the rows' set, for m_preparedFor

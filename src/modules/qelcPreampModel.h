@@ -2,7 +2,8 @@
 
 // A line's preamp built on its amplifier class: the amplifier's record, hook and
 // stages, answering with the preamp's type name, category and (no) cabinet, and
-// registered under its own name. Traits as qelPreampTraits gives them, plus kTypeName.
+// registered under its own name. Traits as qelPreampTraits gives them, plus kTypeName. The
+// amplifier's traits describe the stage records the preamp holds.
 
 #include "framework/MODULE_CORE_INFO.h"
 #include "modules/qelModuleParamTables.h"
@@ -26,6 +27,7 @@ class qelcPreampModel : public Amp {
                             std::span<const qelParamRow> rows = Amp::traitsParamRows()) {
     cores.push_back(qelMakeModuleCoreInfo<M>(Traits::kTypeName, Traits::kRegistryCategory));
     if (!rows.empty()) qelAddParamTable(Traits::kTypeName, rows);
+    if (!Amp::traitsHeldRecords().empty()) qelAddHeldRecords(Traits::kTypeName, Amp::traitsHeldRecords());
   }
 
  protected:

@@ -4,7 +4,6 @@
 // engine. Every registered type is walked through its table, so a new knob is covered by
 // its row alone.
 
-#include "engine/qelParamCodes.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelModuleParamTables.h"
 #include "qelEveryTypeTest.h"
@@ -15,15 +14,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace pc = qelParamCode;
 
 // A tenth of a second: the load's burst, a pluck's attack and its first ringing.
 constexpr int32_t kFrames = 4410;
@@ -55,12 +51,11 @@ bool louderThan(const qelLoudness& out, const qelLoudness& loudest) {
          over(out.restRms, loudest.restRms);
 }
 
-// Knobs whose field another control of the program reaches further than the row: the
-// graphic equaliser's band gains are also set by its Tweak filter editor.
-qelControlRange reachOf(const std::string& type, const qelParamRow& row, const qelParamDescription& d) {
-  if (type == "fx_gr8" && std::find(std::begin(pc::kEqGain), std::end(pc::kEqGain), row.code) != std::end(pc::kEqGain))
-    return kQelFilterEditorGainRange;
-  return {d.fMin, d.fMax};
+// What the field's controls reach: the knob's range, and where a Tweak editor also sets the
+// field (the row says so, .editorSets), the wider of the two.
+qelControlRange reachOf(const qelParamRow& row, const qelParamDescription& d) {
+  if (std::isnan(row.look.fEditorMin) || std::isnan(row.look.fEditorMax)) return {d.fMin, d.fMax};
+  return {std::min(d.fMin, row.look.fEditorMin), std::max(d.fMax, row.look.fEditorMax)};
 }
 
 // One place in the record a row keeps its value in, with what its control can set there.
@@ -115,7 +110,7 @@ std::vector<KnobField> knobFields(const MODULE_CORE_INFO& type, const std::vecto
       r.module->OnGetValue(row.code, &def, &word, &on);
     }
     for (int channel = 0; channel < 2; ++channel) {
-      const KnobField knob{&type, &row, channel, static_cast<size_t>(row.offset[channel]), reachOf(type.sname, row, d),
+      const KnobField knob{&type, &row, channel, static_cast<size_t>(row.offset[channel]), reachOf(row, d),
                            def};
       for (const size_t at : placesOf(knob, record)) {
         if (at + 4 > record.size()) {

@@ -6,6 +6,8 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelModulePresetHeader.h"
 #include "modules/power/power_01State.h"
+#include "modules/qelHeldRecords.h"
+#include "modules/qelModuleParamTables.h"
 #include "modules/utility/qelTubeModuleState.h"
 #include "qelEveryTypeTest.h"
 #include "qelStoredRecordKit.h"
@@ -180,6 +182,17 @@ TEST_F(StoredTubeRecord, TheRecordKeepsWhatItWasGivenThroughAPrepare) {
     if (tubes.empty()) continue;
     found.push_back(type.sname);
     SCOPED_TRACE(type.sname);
+    // Each is described, so the prepared set holds it (qelHeldRecords.h).
+    const std::span<const qelHeldRecord> described = qelHeldRecordsOf(type.sname);
+    for (const size_t tube : tubes)
+      EXPECT_TRUE(std::any_of(described.begin(), described.end(),
+                              [tube](const qelHeldRecord& r) {
+                                if (r.kind != qelHeldRecordKind::kTube) return false;
+                                for (int32_t k = 0; k < r.count; ++k)
+                                  if (static_cast<size_t>(r.at(k)) == tube) return true;
+                                return false;
+                              }))
+          << "the tube record at " << tube << " has a tube page and no description";
     for (const std::span<const Stored> values : {std::span<const Stored>(kBeyond), std::span<const Stored>(kRepaired)}) {
       expectKeptAsStored<float, 0>(type, tubes, values);
       expectKeptAsStored<double, 1>(type, tubes, values);

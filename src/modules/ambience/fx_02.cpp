@@ -5,7 +5,6 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstddef>
 
@@ -61,7 +60,7 @@ void fx_02<T, P>::OnPrepare() {
   this->OnSetValue(pc::kEchoAmount, b.echoAmount, 0, false);
   this->OnSetValue(pc::kEchoFeedback, b.echoFeedback, 0, false);
   m_echoFilter.sampleRate = rate;
-  m_echoFilter.applySettings(qelHeldFilterRecord(b.echoFilter.settings));
+  m_echoFilter.applySettings(b.echoFilter.settings);
   m_tank.prepare(rate, b.head);
   m_echoState[0] = m_echoState[1] = T(0);
   for (auto& line : m_echoLine) line = std::make_unique<qelcDelayline<T, P>>(0);
@@ -128,6 +127,12 @@ void fx_02<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
 template class fx_02<float, 0>;
 template class fx_02<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelFx02State, echoFilter)),
+    qelFilterRecordAt(offsetof(qelFx02State, head) + offsetof(qelTankHead, character), 3, sizeof(qelFilterSettingsSlot)),
+};
+const std::span<const qelHeldRecord> qelFx02Traits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelFx02Traits::kParamRows = kParams;
 
 void fx_02_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -6,7 +6,6 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cmath>
 #include <cstddef>
@@ -56,7 +55,7 @@ qelPhaserSettings voiceSettings(float bottom, float top, float rate, float depth
   s.iLinearSweep = QEL_SWITCH_ON;
   s.iShape = 0;
   s.fPreDelay = 0.0f;
-  s.colorFilter = qelHeldFilterRecord(colour.settings);
+  s.colorFilter = colour.settings;
   s.colorFilter.gain = held.control(s.colorFilter.gain, colourGainCode);
   std::memcpy(s.reserved, colour.reserved, sizeof colour.reserved);
   return s;
@@ -128,7 +127,7 @@ void fx_volume<T, P>::OnPrepare() {
   m_stereoHighs.applySettings(rate, &highs);
   for (int k = 0; k < 3; ++k) {
     m_ambienceColoring[k].sampleRate = rate;
-    m_ambienceColoring[k].applySettings(qelHeldFilterRecord(b.ambienceColoring[k].settings));
+    m_ambienceColoring[k].applySettings(b.ambienceColoring[k].settings);
   }
   m_enhancerHighpass.setHighpass(rate, static_cast<T>(qelSafeFloat(b.enhancerFrequency)), T(0.5f));
   for (int c = 0; c < 2; ++c) {
@@ -211,6 +210,13 @@ void fx_volume<T, P>::processBlock(Block block, int32_t frames, int32_t channels
 template class fx_volume<float, 0>;
 template class fx_volume<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelFxVolumeState, stereoLowsColoring)),
+    qelFilterRecordAt(offsetof(qelFxVolumeState, stereoHighsColoring)),
+    qelFilterRecordAt(offsetof(qelFxVolumeState, ambienceColoring), 3, sizeof(qelFilterSettingsSlot)),
+};
+const std::span<const qelHeldRecord> qelFxVolumeTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelFxVolumeTraits::kParamRows = kParams;
 
 void fx_volume_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -3,7 +3,6 @@
 #include "framework/II_miscFilterEditor.h"
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +24,7 @@ template <typename T, int P>
 void qelcCharacterTank<T, P>::prepare(T rate, const qelTankHead& head) {
   for (int k = 0; k < 3; ++k) {
     character[k].sampleRate = rate;
-    character[k].applySettings(qelHeldFilterRecord(head.character[k].settings));
+    character[k].applySettings(head.character[k].settings);
   }
   const T decay = static_cast<T>(qelSafeFloat(head.length) * 0.001f);
   for (int c = 0; c < 2; ++c) {

@@ -116,6 +116,11 @@ void reverb_2<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
 template class reverb_2<float, 0>;
 template class reverb_2<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelReverb2State, head) + offsetof(qelTankHead, character), 3, sizeof(qelFilterSettingsSlot)),
+};
+const std::span<const qelHeldRecord> qelReverb2Traits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelReverb2Traits::kParamRows = kParams;
 
 void reverb_2_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -11,6 +11,7 @@
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelReverb2Traits {
@@ -21,6 +22,7 @@ struct qelReverb2Traits {
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

@@ -5,7 +5,6 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <algorithm>
 #include <chrono>
@@ -111,9 +110,9 @@ void delay<T, P>::OnPrepare() {
   for (int32_t k = 0; k <= N; ++k) {
     m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
     m_tapFilters[k].setSampleRate(static_cast<T>(this->getSampleRate()));
-    m_tapFilters[k].applySettings(qelHeldFilterRecord(b.tapFilter1[k].settings));
+    m_tapFilters[k].applySettings(b.tapFilter1[k].settings);
     m_tapFilters[k + 5].setSampleRate(static_cast<T>(this->getSampleRate()));
-    m_tapFilters[k + 5].applySettings(qelHeldFilterRecord(b.tapFilter2[k].settings));
+    m_tapFilters[k + 5].applySettings(b.tapFilter2[k].settings);
   }
   const qelVoiceParams voice{0.071f * static_cast<float>(N) + 1.2f, b.depth, {}};
   for (int32_t s = 0; s < N; ++s) {
@@ -227,6 +226,13 @@ delay2<T, P>::delay2(II_miscEngineServices& engine) : delay<T, P>(engine) {
   this->writeDefaults();
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelDelayState, tapFilter1), 5, sizeof(qelFilterSettingsSlot)),
+    qelFilterRecordAt(offsetof(qelDelayState, tapFilter2), 5, sizeof(qelFilterSettingsSlot)),
+};
+const std::span<const qelHeldRecord> qelDelayTraits::kHeldRecords = kStageRecords;
+
 template class delay<float, 0>;
 template class delay<double, 1>;
 template class delay2<float, 0>;
@@ -235,4 +241,5 @@ template class delay2<double, 1>;
 void delay2_register(std::vector<MODULE_CORE_INFO>& cores) {
   cores.push_back(qelMakeModuleCoreInfo<delay2>("delay2", qelDelayTraits::kRegistryCategory));
   qelAddParamTable("delay2", delay<float, 0>::rowsForTaps(delay2<float, 0>::kTaps));
+  qelAddHeldRecords("delay2", qelDelayTraits::kHeldRecords);
 }

@@ -23,6 +23,7 @@ struct qelDelayTraits {
   static constexpr int32_t kRegistryCategory = 5;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

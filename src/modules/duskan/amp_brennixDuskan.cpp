@@ -149,6 +149,13 @@ void amp_brennixDuskan<T, P, Forms>::updateControls() {
   }
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelDuskanState, tubes), kDuskanTubes, sizeof(qelTubeStageParams)),
+    qelSignalIOFilterRecordsAt(offsetof(qelDuskanState, signalIO)),
+};
+const std::span<const qelHeldRecord> qelDuskanAmpTraits::kHeldRecords = kStageRecords;
+
 void amp_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {
   qelcModelFrame<float, 0, qelDuskanAmpTraits>::registerModel<qelDuskanAmplifier>(cores, kAmpLine.params);
 }

@@ -31,6 +31,7 @@ struct qelDuskanAmpTraits {
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Duskan 4x12/sm57 (b).ewav";
   static constexpr int32_t kChannels = 1;
   using Forms = qelDuskanAmpForms;
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 // What the line's models built on the amplifier's preamp differ in.

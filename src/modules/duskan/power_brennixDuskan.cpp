@@ -114,6 +114,14 @@ void power_brennixDuskan<T, P>::OnPrepare() {
   this->setFloat(pc::kAmpResonance, qelSafeFloat(s.resonance));
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelDuskanState, tubes) + kDuskanV3A * sizeof(qelTubeStageParams)),
+    qelTubeRecordAt(offsetof(qelDuskanState, tubes) + kDuskanV3B * sizeof(qelTubeStageParams)),
+    qelTubeRecordAt(offsetof(qelDuskanState, tubes) + kDuskanOutput * sizeof(qelTubeStageParams)),
+    qelSignalIOFilterRecordsAt(offsetof(qelDuskanState, signalIO)),
+};
+const std::span<const qelHeldRecord> qelDuskanPowerTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelDuskanPowerTraits::kParamRows = kParams;
 
 void power_brennixDuskan_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -21,6 +21,7 @@
 struct qelDuskanPowerTraits : qelPowerAmpTraits<qelDuskanState> {
   static constexpr const char* kTypeName = "power_brennixDuskan";
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

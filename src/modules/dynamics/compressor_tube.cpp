@@ -10,7 +10,6 @@
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
 #include "modules/stages/qelTubeOverride.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 
 #include <cfloat>
 #include <cmath>
@@ -73,7 +72,6 @@ void compressor_tube<T, P>::writeDefaults() {
 template <typename T, int P>
 void compressor_tube<T, P>::setupStage(qelcTube3<T, P>& stage, const qelTubeStageParams& record, const char* name) {
   qelTubeStageParams copy = record;
-  qelGuardTubeRecord(copy);
   float mu = qelSafeFloat(copy.fMu);
   if (!(mu > 0.0f)) {
     // No attenuation takes back a gain of zero or less: the tube type's own factor does.
@@ -203,6 +201,12 @@ void compressor_tube<T, P>::processBlock(Block block, int32_t frames, int32_t ch
 template class compressor_tube<float, 0>;
 template class compressor_tube<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelTubeCompressorState, inputStage)),
+    qelTubeRecordAt(offsetof(qelTubeCompressorState, outputStage)),
+};
+const std::span<const qelHeldRecord> qelTubeCompressorTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelTubeCompressorTraits::kParamRows = kParams;
 
 void compressor_tube_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -14,6 +14,7 @@
 #include "modules/qelcModelFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct qelTubeCompressorTraits {
@@ -24,6 +25,7 @@ struct qelTubeCompressorTraits {
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

@@ -7,6 +7,7 @@
 #include "modules/equaliser/qelParametricEqState.h"
 #include "modules/equaliser/qelcParametricEq.h"
 
+#include <cstddef>
 #include <vector>
 
 struct qelEq8Traits {
@@ -19,6 +20,9 @@ struct qelEq8Traits {
   static constexpr int kBands = 8;
   static constexpr int kFiltersPerBand = 2;
   static constexpr float kFirstFrequency = 1000.0f;
+  // Each band's level, the one field of its filter record no knob sets (qelHeldRecords.h).
+  static constexpr qelHeldRecord kHeldRecords[] = {
+      qelFilterLevelAt(offsetof(State, band) + offsetof(qelFilterSettingsSlot, settings), kBands, sizeof(qelFilterSettingsSlot))};
   static constexpr bool kReapplyTypes = false;
   static int filterType(int32_t stored) { return stored; }
   static const char* prepareScope(int p) { return p == 0 ? "eq8<float, 0>::OnPrepare" : "eq8<double, 1>::OnPrepare"; }

@@ -6,6 +6,7 @@
 #include "modules/equaliser/qelParametricEqState.h"
 #include "modules/equaliser/qelcParametricEq.h"
 
+#include <cstddef>
 #include <vector>
 
 struct qelFx01Traits {
@@ -18,6 +19,9 @@ struct qelFx01Traits {
   static constexpr int kBands = 3;
   static constexpr int kFiltersPerBand = 1;
   static constexpr float kFirstFrequency = 600.0f;
+  // Each band's level, the one field of its filter record no knob sets (qelHeldRecords.h).
+  static constexpr qelHeldRecord kHeldRecords[] = {
+      qelFilterLevelAt(offsetof(State, band) + offsetof(qelFilterSettingsSlot, settings), kBands, sizeof(qelFilterSettingsSlot))};
   static constexpr bool kReapplyTypes = true;
   static int filterType(int32_t stored) { return stored == 2 ? 8 : (stored == 3 ? 9 : stored); }
   static const char* prepareScope(int p) { return p == 0 ? "fx_01<float, 0>::OnPrepare" : "fx_01<double, 1>::OnPrepare"; }

@@ -6,7 +6,6 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstddef>
 #include <span>
@@ -87,7 +86,7 @@ void fx_gr8<T, P>::OnPrepare() {
   qelGraphicEqState& b = this->m_state;
   for (int k = 0; k < 8; ++k) {
     m_filters[k].sampleRate = static_cast<T>(this->getSampleRate());
-    m_filters[k].applySettings(qelHeldFilterRecord(b.bands[k].settings));
+    m_filters[k].applySettings(b.bands[k].settings);
   }
   // The knob values again, now through their factors; the block keeps them made safe.
   for (int k = 0; k < 8; ++k) this->setFloat(pc::kEqGain[k], qelSafeFloat(b.bands[k].settings.gain));
@@ -126,6 +125,12 @@ void fx_gr8<T, P>::processBlock(Block block, int32_t frames, int32_t channels) {
   for (int32_t c = 0; c < channels; ++c)
     for (auto& f : m_filters) f.processBiquad(block[c].pData, frames, c);
 }
+
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelGraphicEqState, bands), 8, sizeof(qelFilterSettingsSlot)),
+};
+const std::span<const qelHeldRecord> qelFxGr8Traits::kHeldRecords = kStageRecords;
 
 template class fx_gr8<float, 0>;
 template class fx_gr8<double, 1>;

@@ -21,6 +21,7 @@ struct qelFxGr8Traits {
   static constexpr int32_t kRegistryCategory = QEL_CATEGORY_EFFECTS;
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

@@ -8,7 +8,6 @@
 
 #include "dsp/filter/qelFilterSettings.h"
 #include "dsp/filter/qelcGenfilter.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstdint>
 
@@ -25,12 +24,10 @@ class qelcEqBand {
   void prepare(int32_t enableWord, int32_t secondOrderWord, const qelFilterSettings& s, T rate) {
     secondOrder = secondOrderWord == 2006;
     enabled = enableWord == 2006;
-    // The level is the one field of the band no knob sets.
-    qelFilterSettings design = s;
-    design.level = qelHeldFilterLevel(s.level);
+    // The level, the one field of the band no knob sets, comes held in the view.
     for (auto& f : filter) {
       f.sampleRate = rate;
-      f.applySettings(design);
+      f.applySettings(s);
     }
   }
 

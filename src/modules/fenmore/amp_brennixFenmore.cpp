@@ -286,6 +286,23 @@ void amp_brennixFenmore<T, P>::updateRhythmVoicing() {
     m_filters[kBrightShelf].setHighShelfCentred(fs, T(1500), static_cast<T>(QEL_DB_FACTOR * std::log(0.56)), half);
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV1A)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV1B)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV2A)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV2B)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV5B)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV5A)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeTriode)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV6B)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeV3A)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeLtpPositive)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeLtpNegative)),
+    qelTubeRecordAt(offsetof(qelFenmoreParams, tubeOutput)),
+    qelSignalIOFilterRecordsAt(offsetof(qelFenmoreParams, signalIO)),
+};
+const std::span<const qelHeldRecord> qelFenmoreAmpTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelFenmoreAmpTraits::kParamRows = kParams;
 
 void amp_brennixFenmore_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -29,6 +29,7 @@ struct qelFenmoreAmpTraits {
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Tarn 4x12/sm7 (b).ewav";
   static constexpr int32_t kChannels = 1;
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 // The preamp stages, in the order of the record.

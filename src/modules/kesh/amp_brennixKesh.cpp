@@ -189,6 +189,12 @@ void amp_brennixKesh<T, P, Line>::applyControls() {
   m_interstage[9].setOutputGain(static_cast<T>(ratio));
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelKeshParams, tubes), kThreeChannelTubes, sizeof(qelTubeStageParams)),
+    qelSignalIOFilterRecordsAt(offsetof(qelKeshParams, signalIO)),
+};
+const std::span<const qelHeldRecord> qelKeshAmpTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelKeshAmpTraits::kParamRows = kParams;
 
 void amp_brennixKesh_register(std::vector<MODULE_CORE_INFO>& cores) {

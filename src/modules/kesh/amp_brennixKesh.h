@@ -34,6 +34,7 @@ struct qelKeshAmpTraits {
   using Line = qelKeshAmpLine;
   // The codes the amplifier and the preamp answer; defined beside the rows.
   static const std::span<const qelParamRow> kParamRows;
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 // Line: what the models built on the amplifier's circuit differ in (qelKeshLines.h).

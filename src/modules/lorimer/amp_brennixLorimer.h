@@ -26,6 +26,7 @@ struct qelLorimerAmpTraits {
   static constexpr int32_t kChannels = 1;
   // The codes the amplifier and the preamp answer; defined beside the rows.
   static const std::span<const qelParamRow> kParamRows;
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 // What the line's models built on the amplifier's preamp differ in.

@@ -19,6 +19,7 @@
 struct qelLorimerPowerTraits : qelPowerAmpTraits<qelLorimerParams> {
   static constexpr const char* kTypeName = "power_brennixLorimer";
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

@@ -4,7 +4,6 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
-#include "modules/modulation/qelHeldChorusVoice.h"
 #include "modules/qelParamTable.h"
 
 #include <cstddef>
@@ -52,7 +51,7 @@ void chorus<T, P>::writeDefaults() {
 template <typename T, int P>
 void chorus<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  const qelChorusVoiceSettings voice = qelHeldChorusVoice(this->m_state.voice);
+  const qelChorusVoiceSettings& voice = this->m_state.voice;
   for (int k = 0; k < 2; ++k) m_voices[k].setup(this->getSampleRate(), &voice, k);
 }
 
@@ -103,6 +102,11 @@ int32_t chorus<T, P>::addTweakPages(II_miscTweakPages* pages) {
 template class chorus<float, 0>;
 template class chorus<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelChorusState, voice) + offsetof(qelChorusVoiceSettings, colorFilter1), 3, sizeof(qelFilterSettingsSlot)),
+};
+const std::span<const qelHeldRecord> qelChorusTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelChorusTraits::kParamRows = kParams;
 
 void chorus_register(std::vector<MODULE_CORE_INFO>& cores) {

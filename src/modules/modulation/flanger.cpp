@@ -4,7 +4,6 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
-#include "modules/modulation/qelHeldChorusVoice.h"
 #include "modules/qelParamTable.h"
 
 #include <algorithm>
@@ -103,8 +102,8 @@ template <typename T, int P>
 void flanger<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   applyOutputLevel();
-  const qelChorusVoiceSettings stage1 = qelHeldChorusVoice(this->m_state.stage1);
-  const qelChorusVoiceSettings stage2 = qelHeldChorusVoice(this->m_state.stage2);
+  const qelChorusVoiceSettings& stage1 = this->m_state.stage1;
+  const qelChorusVoiceSettings& stage2 = this->m_state.stage2;
   for (int c = 0; c < 2; ++c) {
     m_stage1[c].setup(this->getSampleRate(), &stage1, c);
     m_stage2[c].setup(this->getSampleRate(), &stage2, c);
@@ -172,6 +171,12 @@ void flanger<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bo
 template class flanger<float, 0>;
 template class flanger<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelFlangerState, stage1) + offsetof(qelChorusVoiceSettings, colorFilter1), 3, sizeof(qelFilterSettingsSlot)),
+    qelFilterRecordAt(offsetof(qelFlangerState, stage2) + offsetof(qelChorusVoiceSettings, colorFilter1), 3, sizeof(qelFilterSettingsSlot)),
+};
+const std::span<const qelHeldRecord> qelFlangerTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelFlangerTraits::kParamRows = kParams;
 
 void flanger_register(std::vector<MODULE_CORE_INFO>& cores) {

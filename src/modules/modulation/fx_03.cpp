@@ -6,7 +6,6 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/qelHeldControl.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <cstddef>
 #include <cstring>
@@ -61,7 +60,6 @@ void fx_03<T, P>::OnPrepare() {
   // set them (a feedback far below its range makes the loop grow without bound); the
   // record keeps what it holds.
   qelPhaserSettings held = this->m_state.phaser;
-  held.colorFilter = qelHeldFilterRecord(held.colorFilter);
   held.colorFilter.gain = this->heldControl(held.colorFilter.gain, pc::kFilterAmount);
   held.fFeedback = this->heldControl(held.fFeedback, pc::kFeedback);
   m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &held);
@@ -103,6 +101,11 @@ int32_t fx_03<T, P>::addTweakPages(II_miscTweakPages* pages) {
 template class fx_03<float, 0>;
 template class fx_03<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelFx03State, phaser) + offsetof(qelPhaserSettings, colorFilter)),
+};
+const std::span<const qelHeldRecord> qelFx03Traits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelFx03Traits::kParamRows = kParams;
 
 void fx_03_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -20,6 +20,7 @@ struct qelFx03Traits {
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 2;
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

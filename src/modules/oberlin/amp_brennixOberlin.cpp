@@ -149,6 +149,12 @@ void amp_brennixOberlin<T, P>::applyControls() {
   m_volumeGain = qelPotTaper(static_cast<T>(0.15), static_cast<T>(this->knobPosition(s.crunchVolume, pc::kGain2)));
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelOberlinParams, tubes), kThreeChannelTubes, sizeof(qelTubeStageParams)),
+    qelSignalIOFilterRecordsAt(offsetof(qelOberlinParams, signalIO)),
+};
+const std::span<const qelHeldRecord> qelOberlinTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelOberlinTraits::kParamRows = kParams;
 
 void amp_brennixOberlin_register(std::vector<MODULE_CORE_INFO>& cores) {

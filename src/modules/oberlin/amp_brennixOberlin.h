@@ -29,6 +29,7 @@ struct qelOberlinTraits {
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Oberlin 4x12/md441 (a).ewav";
   static constexpr int32_t kChannels = 1;
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

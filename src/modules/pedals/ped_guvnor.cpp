@@ -7,7 +7,6 @@
 #include "framework/qelScopeLogger.h"
 #include "modules/pedals/qelPedalLaws.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,10 +59,10 @@ void writeSlot(qelFilterSettingsSlot& slot, float hz, int32_t type) {
   slot.settings.type = type;
 }
 
-// A slot as the filter designs it: held to the ranges the Tweak filter editor sets it in
-// (no knob has it); the filter has always been handed the level's factor.
+// A slot as the filter designs it (held in the view, as the model's records are); the filter
+// has always been handed the level's factor.
 qelFilterSettings designable(const qelFilterSettingsSlot& slot) {
-  qelFilterSettings s = qelHeldFilterRecord(slot.settings);
+  qelFilterSettings s = slot.settings;
   s.level = static_cast<float>(qelDbToLinear(s.level));
   return s;
 }
@@ -182,6 +181,12 @@ void ped_guvnor<T, P>::processBlock(Block block, int32_t frames, int32_t channel
 template class ped_guvnor<float, 0>;
 template class ped_guvnor<double, 1>;
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelFilterRecordAt(offsetof(qelGuvnorSettings, preShape)),
+    qelFilterRecordAt(offsetof(qelGuvnorSettings, postFilter)),
+};
+const std::span<const qelHeldRecord> qelGuvnorTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelGuvnorTraits::kParamRows = kParams;
 
 void ped_guvnor_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -6,7 +6,6 @@
 #include "framework/qelNumeric.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 #include "modules/stages/qelOutputLevel.h"
 #include "modules/stages/qelSampleRuns.h"
 #include "modules/stages/qelStageRate.h"
@@ -113,9 +112,9 @@ void power_01<T, P>::OnPrepare() {
   qelSetupTubeStages(static_cast<float>(fs), static_cast<float>(m_powerSupply.getDryFactor()), records, stages, 3);
   for (qelcSimpleCompressor<T, P>& c : m_compressor) c.setup(fs, s.compressor, true);
   m_character2.sampleRate = fs;
-  m_character2.applySettings(qelHeldFilterRecord(s.character2));
+  m_character2.applySettings(s.character2);
   m_character1.sampleRate = fs;
-  m_character1.applySettings(qelHeldFilterRecord(s.character1));
+  m_character1.applySettings(s.character1);
   m_bSingleEnded = s.outputStage.iCircuit == 3;
   m_transformer.setup(fs, s.transformer, m_bSingleEnded, static_cast<float>(m_powerSupply.getInfluence()));
   this->setFloat(pc::kPowerDrive, qelSafeFloat(s.fDrive));
@@ -142,6 +141,15 @@ void power_01<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
   qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(power_01State, inputStage)),
+    qelTubeRecordAt(offsetof(power_01State, triodeStage)),
+    qelTubeRecordAt(offsetof(power_01State, outputStage)),
+    qelFilterRecordAt(offsetof(power_01State, character1)),
+    qelFilterRecordAt(offsetof(power_01State, character2)),
+};
+const std::span<const qelHeldRecord> qelPower01Traits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelPower01Traits::kParamRows = kParams;
 
 void power_01_register(std::vector<MODULE_CORE_INFO>& cores) {

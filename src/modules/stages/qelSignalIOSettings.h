@@ -5,6 +5,7 @@
 // each side.
 
 #include "dsp/filter/qelFilterSettings.h"
+#include "modules/qelHeldRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,3 +22,13 @@ static_assert(offsetof(qelSignalIOSettings, inputSection) == 4);
 static_assert(offsetof(qelSignalIOSettings, outputSection) == 112);
 static_assert(offsetof(qelSignalIOSettings, inputOn) == 220);
 static_assert(offsetof(qelSignalIOSettings, outputOn) == 232);
+
+// The six filter records of a signal record at offset at in a model's record, as its
+// description names them (qelHeldRecords.h): the input sections, then the output sections
+// right after them.
+static_assert(offsetof(qelSignalIOSettings, outputSection) ==
+              offsetof(qelSignalIOSettings, inputSection) + 3 * sizeof(qelFilterSettingsSlot));
+constexpr qelHeldRecord qelSignalIOFilterRecordsAt(size_t at) {
+  return qelFilterRecordAt(at + offsetof(qelSignalIOSettings, inputSection) + offsetof(qelFilterSettingsSlot, settings),
+                           6, sizeof(qelFilterSettingsSlot));
+}

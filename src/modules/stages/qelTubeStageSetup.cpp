@@ -1,16 +1,12 @@
 #include "modules/stages/qelTubeStageSetup.h"
 
-#include "modules/stages/qelTubeRecordGuard.h"
 
 namespace {
 
 // record(k) gives the k-th stage's record.
 template <typename Records>
 void setupStages(float fs, float dryFactor, Records record, II_qelcTube* const* stages, size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    record(k).fSupplyScale = dryFactor;
-    qelGuardTubeRecord(record(k));
-  }
+  for (size_t k = 0; k < count; ++k) record(k).fSupplyScale = dryFactor;
   for (size_t k = 0; k < count; ++k) stages[k]->setup(fs, &record(k));
 }
 

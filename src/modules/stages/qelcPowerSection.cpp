@@ -1,7 +1,6 @@
 #include "modules/stages/qelcPowerSection.h"
 
 #include "framework/II_miscTweakPages.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 
 template <typename T, int P>
 void qelcPowerSection<T, P>::prepare(T fs, const qelSignalIOSettings& io, qelPowerSupplySettings& supply) {
@@ -12,10 +11,7 @@ void qelcPowerSection<T, P>::prepare(T fs, const qelSignalIOSettings& io, qelPow
 template <typename T, int P>
 void qelcPowerSection<T, P>::coupleTubes(std::initializer_list<qelTubeStageParams*> records) {
   const float dry = static_cast<float>(m_powerSupply.getDryFactor());
-  for (qelTubeStageParams* t : records) {
-    t->fSupplyScale = dry;
-    qelGuardTubeRecord(*t);
-  }
+  for (qelTubeStageParams* t : records) t->fSupplyScale = dry;
 }
 
 template <typename T, int P>

@@ -1,7 +1,6 @@
 #include "modules/stages/qelcSignalIO.h"
 
 #include "framework/qelNumeric.h"
-#include "modules/stages/qelHeldFilterRecord.h"
 #include "modules/stages/qelStageRate.h"
 
 #include <cmath>
@@ -19,9 +18,9 @@ void qelcSignalIO<T, P>::applySettings(const qelSignalIOSettings& s) {
   m_inputLevel = static_cast<T>(std::fmin(std::fmax(qelSafeFloat(s.inputLevel), -1000.0f), 1000.0f));
   for (int k = 0; k < 3; ++k) {
     m_section[k].sampleRate = static_cast<T>(m_sampleRate);
-    m_section[k].applySettings(qelHeldFilterRecord(s.inputSection[k].settings));
+    m_section[k].applySettings(s.inputSection[k].settings);
     m_section[3 + k].sampleRate = static_cast<T>(m_sampleRate);
-    m_section[3 + k].applySettings(qelHeldFilterRecord(s.outputSection[k].settings));
+    m_section[3 + k].applySettings(s.outputSection[k].settings);
     m_on[k] = qelIsOn(s.inputOn[k]);
     m_on[3 + k] = qelIsOn(s.outputOn[k]);
   }

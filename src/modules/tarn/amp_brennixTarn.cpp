@@ -199,6 +199,23 @@ std::span<const qelParamRow> qelTarnParamRows(bool fullRate) {
   return fullRate ? rows : rows.first(rows.size() - kPotRows);
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV1A)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV1BSmall)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV1BLarge)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV2A)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV2B)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV5B)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV5A)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeV3A)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeLtpPositive)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeLtpNegative)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeOutput)),
+    qelSignalIOFilterRecordsAt(offsetof(amp_brennixTarnState, signalIO)),
+};
+const std::span<const qelHeldRecord> qelTarnAmpTraits::kHeldRecords = kStageRecords;
+
 void amp_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {
   qelcModelFrame<float, 0, qelTarnAmpTraits>::registerModel<amp_brennixTarn>(cores, qelTarnParamRows(kAmpLine.fullRate));
 }

@@ -29,6 +29,7 @@ struct qelTarnAmpTraits {
   static constexpr int32_t kRegistryCategory = 4;
   static constexpr const char* kDefaultCabinet = "Brennix Collection/Tarn 4x12/md441 (a).ewav";
   static constexpr int32_t kChannels = 1;
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 // The tube stages in the order of their Tweak entries.

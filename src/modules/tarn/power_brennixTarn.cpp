@@ -94,6 +94,14 @@ void power_brennixTarn<T, P>::processBlock(Block block, int32_t frames, int32_t 
   qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeLtpPositive)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeLtpNegative)),
+    qelTubeRecordAt(offsetof(amp_brennixTarnState, tubeOutput)),
+    qelSignalIOFilterRecordsAt(offsetof(amp_brennixTarnState, signalIO)),
+};
+const std::span<const qelHeldRecord> qelTarnPowerTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelTarnPowerTraits::kParamRows = kParams;
 
 void power_brennixTarn_register(std::vector<MODULE_CORE_INFO>& cores) {

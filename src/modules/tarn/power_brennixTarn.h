@@ -23,6 +23,7 @@ struct qelTarnPowerTraits {
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

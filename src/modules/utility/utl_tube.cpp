@@ -5,7 +5,6 @@
 #include "framework/II_miscTweakPages.h"
 #include "framework/qelScopeLogger.h"
 #include "modules/qelParamTable.h"
-#include "modules/stages/qelTubeRecordGuard.h"
 #include "modules/qelHeldRows.h"
 
 #include <cstddef>
@@ -49,7 +48,6 @@ void utl_tube<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   qelTubeModuleState& s = this->m_state;
   const float fs = this->getSampleRate();
-  qelGuardTubeRecord(s.tubeParams);
   static_cast<II_qelcTube&>(m_stage).setup(fs, &s.tubeParams);
   m_outputFilter.setHighpass(static_cast<T>(fs), static_cast<T>(kHighpassHz), static_cast<T>(0.5));
   m_outputFilter.clearHistory();
@@ -98,6 +96,11 @@ void utl_tube<T, P>::processBlock(Block block, int32_t frames, int32_t channels)
   }
 }
 
+// The stage records inside the record, held with the rows (qelHeldRecords.h).
+constexpr qelHeldRecord kStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelTubeModuleState, tubeParams)),
+};
+const std::span<const qelHeldRecord> qelTubeModuleTraits::kHeldRecords = kStageRecords;
 const std::span<const qelParamRow> qelTubeModuleTraits::kParamRows = kParams;
 
 void utl_tube_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -22,6 +22,7 @@ struct qelTubeModuleTraits {
   static constexpr const char* kDefaultCabinet = "";
   static constexpr int32_t kChannels = 1;
   static const std::span<const qelParamRow> kParamRows;  // defined beside the rows
+  static const std::span<const qelHeldRecord> kHeldRecords;  // its filter and tube records
 };
 
 template <typename T, int P>

@@ -438,4 +438,25 @@ TEST_F(TubeEditor, BodeShowsOneGraphOfThePrivateStage) {
   EXPECT_TRUE(module.log.empty());  // no bracket, no lock
 }
 
+// The stages the editor sets up (the previews', the Apply's) take the record as the module
+// holds it, while the bound record keeps what it holds: a record that changed beyond the
+// sliders under the open editor (a preset loaded meanwhile) plays as the module plays it.
+TEST_F(TubeEditor, ApplyAndThePreviewsTakeTheHeldRecord) {
+  open(1);
+  record.fClipLimit = -3.0f;
+  record.fBiasShiftHz = 0.0f;
+  record.fCk = 1.0e6f;
+  const qelTubeStageParams held = editor->heldParams();
+  EXPECT_EQ(held.fClipLimit, 1.0f);
+  EXPECT_EQ(held.fBiasShiftHz, 25.0f);
+  EXPECT_EQ(held.fCk, 50.0f);
+  command(wxEVT_BUTTON, 10018);
+  EXPECT_EQ(stage.m_params.fClipLimit, 1.0f);
+  EXPECT_EQ(stage.m_params.fBiasShiftHz, 25.0f);
+  EXPECT_EQ(stage.m_params.fCk, 50.0f);
+  EXPECT_EQ(record.fClipLimit, -3.0f);
+  EXPECT_EQ(record.fBiasShiftHz, 0.0f);
+  EXPECT_EQ(record.fCk, 1.0e6f);
+}
+
 }  // namespace

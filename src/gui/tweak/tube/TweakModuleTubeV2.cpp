@@ -16,7 +16,7 @@
 #include "gui/tweak/measure/qelMeasureControls.h"
 #include "gui/tweak/tube/Tubeinternalproperties.h"
 #include "gui/tweak/tube/qelCheckedFloat.h"
-#include "modules/stages/qelTubeRecordGuard.h"
+#include "modules/stages/qelTubeRecordHold.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -93,7 +93,14 @@ qelSlider* TweakModuleTubeV2::makeSlider(wxWindowID id, const char* label, float
   return qelMeasureControls::makeSlider(this, id, label, min, max, format, log, width, min, tip);
 }
 
+qelSlider* TweakModuleTubeV2::makeSlider(wxWindowID id, const qelTubeSliderField& field, float log, int width) {
+  qelSlider* slider = makeSlider(id, field.label, field.range.lo, field.range.hi, field.format, log, width, field.tip);
+  m_fieldSliders.push_back({slider, &field});
+  return slider;
+}
+
 void TweakModuleTubeV2::CreateControls() {
+  m_fieldSliders.clear();
   auto* top = new wxBoxSizer(wxVERTICAL);
   SetSizer(top);
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
@@ -127,40 +134,29 @@ void TweakModuleTubeV2::CreateControls() {
   m_pPushPull = new wxRadioButton(this, 10019, _("Push-Pull"));
   m_pSingleEnded = new wxRadioButton(this, 10011, _("Single ended"));
   for (wxRadioButton* r : {m_pPlateFollower, m_pPushPull, m_pSingleEnded}) details->Add(r, 0, wxALL, 5);
-  m_pVpp = makeSlider(10003, "VPP", kQelTubeSupplyRange.lo, kQelTubeSupplyRange.hi, "%.0f Volt", -1, 175,
-                      "The voltage, as delivered by the powersupply.");
-  m_pPlateLoad = makeSlider(10002, "Plate load (Rp)", kQelTubeTriodePlateLoadRange.lo, kQelTubeTriodePlateLoadRange.hi, "%.1f kOhm", 4, -1,
-                            "For a triode, probably a resistor betwen VPP and the plate.\nFor a single ended pentode probably a transformer between VPP and the plate.");
-  m_pAttenuation = makeSlider(10032, "Attenuation (Att)", kQelTubeAttenuationRange.lo, kQelTubeAttenuationRange.hi, "%.2f dB", -1, -1,
-                              "The resulting gain of this stage, considering any voltage\ndivision, resistor ladders, splitting etc...");
+  m_pVpp = makeSlider(10003, qelTubeSliderFieldOf(&qelTubeStageParams::fSupplyVolt), -1, 175);
+  m_pPlateLoad = makeSlider(10002, qelTubeSliderFieldOf(&qelTubeStageParams::fRp), 4, -1);
+  m_pAttenuation = makeSlider(10032, qelTubeSliderFieldOf(&qelTubeStageParams::fAttenuationDb), -1, -1);
   m_pFeedback = makeSlider(10128, "Plate to Grid feedback", -48, 16, "%.0f dB", -1, 175,
                            "A (normalized) feedback between plate and grid");
-  m_pRk = makeSlider(10005, "Cathode resistor (Rk)", kQelTubeCathodeResistorRange.lo, kQelTubeCathodeResistorRange.hi, "%.2f kOhm", 8, -1,
-                     "The cathode resistor affects the distortion curve and the gain of the stage.");
+  m_pRk = makeSlider(10005, qelTubeSliderFieldOf(&qelTubeStageParams::fRk), 8, -1);
   for (qelSlider* s : {m_pVpp, m_pPlateLoad, m_pAttenuation, m_pFeedback, m_pRk}) details->Add(s, 0, wxEXPAND | wxALL, 5);
   auto* ckRow = new wxBoxSizer(wxHORIZONTAL);
   details->Add(ckRow, 0, wxEXPAND | wxLEFT, 5);
   m_pCathodeCap = new wxCheckBox(this, 10013, "");
   ckRow->Add(m_pCathodeCap, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  // Three digits that count over the whole range, "0.00100" to "50.0", as the page's other
-  // values show theirs ("1.00 uFarad", not "1.0000").
-  m_pCk = makeSlider(10017, "Cathode capacitor (Ck)", kQelTubeCathodeCapacitorRange.lo, kQelTubeCathodeCapacitorRange.hi, "%#.3g uFarad", 12, 190,
-                     "By using a cathode capacitor the stage yields a stronger high end.\nThis capacitor controls this 'high shelf' frequency.");
+  m_pCk = makeSlider(10017, qelTubeSliderFieldOf(&qelTubeStageParams::fCk), 12, 190);
   // The slider beside its box takes the rest of the row, as wide as the sliders above.
   ckRow->Add(m_pCk, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_pRg = makeSlider(10025, "Grid resistor (Rg)", kQelTubeGridResistorRange.lo, kQelTubeGridResistorRange.hi, "%.2f kOhm", 5, -1,
-                     "The grid resistor affects the 'miller frequency', i.e the total bandwidth of the stage.");
-  m_pCoupling = makeSlider(10001, "Coupling capacitor frequency (Co)", kQelTubeCouplingRange.lo, kQelTubeCouplingRange.hi, "%.2f Hz", 8, -1,
-                           "The decoupling capacitor removes the DC-offset from the tube\n stage. By selecting an appropriate high pass frequency, certain \n dynamic aspects and frequency response can be affected.");
-  m_pClass = makeSlider(10004, "Class A", kQelTubeBiasClassRange.lo, kQelTubeBiasClassRange.hi, "Class B", -1, -1,
-                        "This sets the bias voltage in such a way that the stage works in either Class A, B, AB mode.");
+  m_pRg = makeSlider(10025, qelTubeSliderFieldOf(&qelTubeStageParams::fRg), 5, -1);
+  m_pCoupling = makeSlider(10001, qelTubeSliderFieldOf(&qelTubeStageParams::fCouplingHz), 8, -1);
+  m_pClass = makeSlider(10004, qelTubeSliderFieldOf(&qelTubeStageParams::fBiasClass), -1, -1);
   for (qelSlider* s : {m_pRg, m_pCoupling, m_pClass}) details->Add(s, 0, wxEXPAND | wxALL, 5);
   auto* biasRow = new wxBoxSizer(wxHORIZONTAL);
   details->Add(biasRow, 0, wxEXPAND | wxLEFT, 5);
   m_pForceBias = new wxCheckBox(this, 10124, "");
   biasRow->Add(m_pForceBias, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_pBiasVolt = makeSlider(10005, "Bias Volt", kQelTubeBiasVoltRange.lo, kQelTubeBiasVoltRange.hi, "%.2f V", -1, 190,
-                           "This sets the bias voltage by forcing it to this value. In some cases it is a physical impossibility but is an easier way to fine tune quicker.\n\nPlease view results by pressing \"Transfer function\" below.");
+  m_pBiasVolt = makeSlider(10005, qelTubeSliderFieldOf(&qelTubeStageParams::fBiasVolt), -1, 190);
   biasRow->Add(m_pBiasVolt, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   auto* buttons = new wxGridSizer(2, 2, 0, 0);
   details->Add(buttons, 0, wxEXPAND | wxALL, 5);
@@ -174,20 +170,13 @@ void TweakModuleTubeV2::CreateControls() {
   columns->Add(right, 0, wxEXPAND, 0);
   auto* tweaks = new wxStaticBoxSizer(new wxStaticBox(this, -1, _("Non-physical tweaks")), wxVERTICAL);
   right->Add(tweaks, 0, wxEXPAND | wxALL, 5);
-  m_pClipLimit = makeSlider(10033, "Clip limit", kQelTubeClipLimitRange.lo, kQelTubeClipLimitRange.hi, "%.1f", 3, 175,
-                            "Hard clipping occurs in a tube when the signal is too strong. \nRaising the limit for this clipping changes the tone of the \ndistortion for strong signals. \n\n(This limit does NOT affect the tube saturation.)");
-  m_pClipSoftness = makeSlider(10034, "Clip softness", kQelTubeClipSoftnessRange.lo, kQelTubeClipSoftnessRange.hi, "%.2f", 3, -1,
-                               "This sets the \"softness\" in the clipping when a tube is being pushed over its limits.\nZero softness is most physically realistic.");
-  m_pDynBias = makeSlider(10035, "Dynamic bias offset amount", kQelTubeDynBiasAmountRange.lo, kQelTubeDynBiasAmountRange.hi, "%.2f", 3, -1,
-                          "Cathode biased tubes usually offset the bias\nwhen the volume of the input signal changes.\nThe effect is subtle but affects the total dynamics\nof the sound. A value of \"1\" here represents the\nnormal case, \"0\" turns it off. A value over 1\nis unlikely to occur in reality but adds a certain\n\"crunch\" to the sound.");
-  m_pBiasShift = makeSlider(10026, "Bias shift time constant", kQelTubeBiasShiftRange.lo, kQelTubeBiasShiftRange.hi, "%.2f Hz", 4, -1,
-                            "Used in conjunction with 'Dynamic bias offset'.\nIt defines the speed of which the bias is offset.");
-  m_pTrebleBoost = makeSlider(10000, "Cathode biased treble boost", kQelTubeTrebleBoostRange.lo, kQelTubeTrebleBoostRange.hi, "%.2f", -1, -1,
-                              "The tubes internal plate resistance, plate resistor, the cathode resistor and and cathode capacitor all act similar to a lowshelf filter. This always affects the low end frequency response of the stage. Setting this parameter to 0 nullifies this effect and setting it to 2, doubles it. In real-life this cannot be changed from 1.0.");
-  m_pBiasAdjust = makeSlider(10021, "Bias adjust", kQelTubeBiasAdjustRange.lo, kQelTubeBiasAdjustRange.hi, "%.2f V", -1,
-                             -1, "Additional bias adjustment of triode input.");
-  m_pHeadroom = makeSlider(10016, "Extra input headroom", kQelTubeHeadroomRange.lo, kQelTubeHeadroomRange.hi, "%.2f dB", -1, -1,
-                           "Add some extra headroom to the stage at the expense of\ndistortion. (The stage becomes more linear.)");
+  m_pClipLimit = makeSlider(10033, qelTubeSliderFieldOf(&qelTubeStageParams::fClipLimit), 3, 175);
+  m_pClipSoftness = makeSlider(10034, qelTubeSliderFieldOf(&qelTubeStageParams::fClipSoftness), 3, -1);
+  m_pDynBias = makeSlider(10035, qelTubeSliderFieldOf(&qelTubeStageParams::fDynBiasAmount), 3, -1);
+  m_pBiasShift = makeSlider(10026, qelTubeSliderFieldOf(&qelTubeStageParams::fBiasShiftHz), 4, -1);
+  m_pTrebleBoost = makeSlider(10000, qelTubeSliderFieldOf(&qelTubeStageParams::fTrebleBoost), -1, -1);
+  m_pBiasAdjust = makeSlider(10021, qelTubeSliderFieldOf(&qelTubeStageParams::fBiasAdjust), -1, -1);
+  m_pHeadroom = makeSlider(10016, qelTubeSliderFieldOf(&qelTubeStageParams::fHeadroomDb), -1, -1);
   for (qelSlider* s : {m_pClipLimit, m_pClipSoftness, m_pDynBias, m_pBiasShift, m_pTrebleBoost, m_pBiasAdjust, m_pHeadroom})
     tweaks->Add(s, 0, wxEXPAND | wxALL, 5);
   m_pPicture = new qelStaticBitmap(this, 10118, wxDefaultPosition, wxSize(200, 200));
@@ -259,8 +248,6 @@ void TweakModuleTubeV2::refresh() {
   m_pForceBias->Enable(!triode);
   m_pForceBias->SetValue(qelIsOn(r.iForceBias));
   m_pBiasVolt->Enable(m_pForceBias->GetValue());
-  bind(m_pBiasVolt, &r.fBiasVolt);
-  bind(m_pHeadroom, &r.fHeadroomDb);
   m_pPlateFollower->SetValue(r.iCircuit == 0);
   m_pPlateFollower->Enable(triode);
   m_pPushPull->SetValue(pushPull);
@@ -277,34 +264,21 @@ void TweakModuleTubeV2::refresh() {
   m_pPlateLoad->m_fMin = load.lo;
   m_pPlateLoad->m_fMax = load.hi;
   m_pPlateLoad->setValue(m_pPlateLoad->m_fValue);
-  bind(m_pPlateLoad, &r.fRp);
+  for (const FieldSlider& f : m_fieldSliders) bind(f.slider, &(r.*f.field->field));
   m_pPlateLoad->setLabel(triode ? "Plate load (Rp)" : "Transformer impedance (Z)");
-  bind(m_pRk, &r.fRk);
-  bind(m_pCk, &r.fCk);
-  bind(m_pRg, &r.fRg);
   if (m_iOptions & 1) {
     if (m_pFeedback) bind(m_pFeedback, &r.fFeedbackDb);
   } else if (m_pFeedback) {
     m_pFeedback->Destroy();
     m_pFeedback = nullptr;
   }
-  bind(m_pVpp, &r.fSupplyVolt);
   m_pClass->Enable(pushPull);
-  bind(m_pClass, &r.fBiasClass);
   m_pBiasAdjust->Enable(triode);
   m_pBiasShift->Enable(triode);
-  bind(m_pBiasAdjust, &r.fBiasAdjust);
-  bind(m_pBiasShift, &r.fBiasShiftHz);
-  bind(m_pAttenuation, &r.fAttenuationDb);
   if (r.iVoicing >= 0 && r.iVoicing < 16) m_pCharacter->SetSelection(r.iVoicing);
   m_pClipLimit->Enable(!pushPull);
-  bind(m_pClipLimit, &r.fClipLimit);
-  bind(m_pClipSoftness, &r.fClipSoftness);
-  bind(m_pDynBias, &r.fDynBiasAmount);
   m_pDynBias->Enable(!pushPull);
-  bind(m_pTrebleBoost, &r.fTrebleBoost);
   m_pTrebleBoost->Enable(!pushPull && m_pCathodeCap->GetValue());
-  bind(m_pCoupling, &r.fCouplingHz);
   showBypassCut(true);
   showMillerFrequency(true);
   m_pTubeType->Clear();
@@ -418,11 +392,18 @@ void TweakModuleTubeV2::OnDisableCircuitClick(wxCommandEvent&) {
   if (m_pParams) qelSetOn(m_pParams->iDisabled, m_pDisable->GetValue());
 }
 
+qelTubeStageParams TweakModuleTubeV2::heldParams() const {
+  qelTubeStageParams held = *m_pParams;
+  qelHoldTubeRecord(held);
+  return held;
+}
+
 void TweakModuleTubeV2::OnSineWaveClick(wxCommandEvent&) {
   if (m_pCore == nullptr || m_pParams == nullptr) return;
   TweakModuleOscilloscope dialog(this, -1, "Sine wave response");
   qelcTube3<float, 0> stage;
-  stage.setup(m_pCore->getSampleRate(), m_pParams);
+  qelTubeStageParams held = heldParams();
+  stage.setup(m_pCore->getSampleRate(), &held);
   dialog.set(m_pCore, &stage);
   dialog.ShowModal();
 }
@@ -431,7 +412,8 @@ void TweakModuleTubeV2::OnTransientClick(wxCommandEvent&) {
   if (m_pCore == nullptr || m_pParams == nullptr) return;
   TweakModuleTransient dialog(this, -1, "Transient response");
   qelcTube3<float, 0> stage;
-  stage.setup(m_pCore->getSampleRate(), m_pParams);
+  qelTubeStageParams held = heldParams();
+  stage.setup(m_pCore->getSampleRate(), &held);
   dialog.set(m_pCore, &stage);
   dialog.ShowModal();
 }
@@ -443,7 +425,8 @@ void TweakModuleTubeV2::OnApplyClick(wxCommandEvent&) {
   qelSkipBracket bracket(*m_pCore);
   qelCoreLock lock(*m_pCore);
   if (!m_stages.empty()) {
-    for (II_qelcTube* stage : m_stages) stage->setup(m_pCore->getSampleRate(), m_pParams);
+    qelTubeStageParams held = heldParams();
+    for (II_qelcTube* stage : m_stages) stage->setup(m_pCore->getSampleRate(), &held);
     showBypassCut(true);
     showMillerFrequency(true);
   }

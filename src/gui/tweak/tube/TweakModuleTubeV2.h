@@ -7,6 +7,7 @@
 
 #include "framework/II_miscTubeEditor.h"
 #include "gui/framework/tweak/qelTweakEditorFrame.h"
+#include "modules/stages/qelTubeSliderFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,10 @@ class TweakModuleTubeV2 : public qelTweakEditorFrame, public II_miscTubeEditor {
            int32_t value) override;
   void refresh();
   void storeCharacter();
+  // The bound record as the module's stages take it: held by the tube record's hold
+  // (qelTubeRecordHold.h), so every stage this editor sets up (the previews', the Apply's)
+  // plays what the module plays. The bound record keeps what it holds.
+  qelTubeStageParams heldParams() const;
   void showBypassCut(bool valid);
   void showMillerFrequency(bool valid);
   // The configuration picture for the record's configuration; none (and no frame) for a
@@ -103,6 +108,12 @@ class TweakModuleTubeV2 : public qelTweakEditorFrame, public II_miscTubeEditor {
   wxStaticText* m_pMillerText = nullptr;
   wxButton* m_pApply = nullptr;
   wxCheckBox* m_pDisable = nullptr;
+  // The sliders of the table's fields, each with its line, in the order made.
+  struct FieldSlider {
+    qelSlider* slider;
+    const qelTubeSliderField* field;
+  };
+  std::vector<FieldSlider> m_fieldSliders;
 
   // The tube type names, by type number.
   static const char* const kTubeNames[18];
@@ -110,6 +121,9 @@ class TweakModuleTubeV2 : public qelTweakEditorFrame, public II_miscTubeEditor {
  private:
   qelSlider* makeSlider(wxWindowID id, const char* label, float min, float max, const char* format, float log,
                         int width, const char* tip);
+  // A slider of a field the tube record's table describes (qelTubeSliderFields.h): its label,
+  // range, format and tip from the table; bound to that field of the record at refresh.
+  qelSlider* makeSlider(wxWindowID id, const qelTubeSliderField& field, float log, int width);
   void bind(qelSlider* slider, float* word);
   void changeConfiguration(int32_t configuration, float impedanceFactorFrom, int32_t from);
 

@@ -25,9 +25,10 @@ void TweakModuleTubeV2::OnTransferClick(wxCommandEvent&) {
   storeCharacter();
   if (m_pCore == nullptr || m_pParams == nullptr) return;
   qelcTube3<float, 0> stage;
-  stage.setup(m_pCore->getSampleRate(), m_pParams);
+  qelTubeStageParams held = heldParams();
+  stage.setup(m_pCore->getSampleRate(), &held);
   qelAutoGraph dialog(this, -1, "Tube transfer function");
-  const qelTubeStageParams& r = *m_pParams;
+  const qelTubeStageParams& r = held;
   const float bias = qelCheckedFloat(r.fBiasAdjust) + stage.m_fRow0Bias;
   const float atBias = stage.m_lut.lookup(bias, 0);
   const float idle = stage.m_fRow0Current;
@@ -82,7 +83,8 @@ void TweakModuleTubeV2::OnBodeClick(wxCommandEvent&) {
   {
     wxBusyCursor busy;
     qelcTube3<double, 1> stage;
-    stage.setup(44100.0f, m_pParams);
+    qelTubeStageParams held = heldParams();
+    stage.setup(44100.0f, &held);
     const bool twiceRate = !qelInputState::get().isKeyDown(WXK_SHIFT);
     const int32_t samples = recorder.length * 20;
     for (int32_t n = 0; n < samples; ++n) {

@@ -1,19 +1,25 @@
-// The tube record's guard repairs only what no editor can set and the stage cannot sound
+// The tube record's hold repairs only what no editor can set and the stage cannot sound
 // finite: every value an editor or a tube type's defaults give stays as it is, a value far
-// beyond any circuit is put at the end of the range the stage can take.
+// beyond any circuit is put at the end of the range the stage can take, and a value that is
+// no number takes the one rule of every hold (read as 0.5, then held).
 
 #include "dsp/tube/qelTubeStageParams.h"
 #include "dsp/tube/qelTubeTypes.h"
-#include "modules/stages/qelTubeRecordGuard.h"
-#include "convolver/qelConvolverRecorders.h"
+#include "modules/stages/qelTubeRecordHold.h"
 #include "modules/qelEveryTypeTest.h"
+#include "modules/qelModuleParamTables.h"
 #include "modules/qelModuleSuiteKit.h"
+#include "modules/qelPreparedParams.h"
+#include "modules/qelStoredRecordKit.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -25,6 +31,7 @@ struct GuardCase {
   int type = 1;  // the record's tube type: a triode unless told
 };
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 const GuardCase kCases[] = {
     // Every field the tube editor has a slider for, as far as the slider reaches: its ends
     // are kept, a value beyond them is put at the nearer end.
@@ -63,7 +70,7 @@ const GuardCase kCases[] = {
     {"bias shift, below zero", &qelTubeStageParams::fBiasShiftHz, -3.0f, 25.0f},
     {"bias shift, 0.02", &qelTubeStageParams::fBiasShiftHz, 0.02f, 25.0f},
     {"bias shift, just above 0.02", &qelTubeStageParams::fBiasShiftHz, 0.021f, 1.0f},
-    {"bias shift, NaN", &qelTubeStageParams::fBiasShiftHz, kNaN, kNaN},
+    {"bias shift, NaN (0.5, below the editor's range)", &qelTubeStageParams::fBiasShiftHz, kNaN, 1.0f},
     {"bias shift, beyond", &qelTubeStageParams::fBiasShiftHz, 1.0e9f, 200.0f},
     {"treble boost, the editor's high end", &qelTubeStageParams::fTrebleBoost, 2.0f, 2.0f},
     {"treble boost, beyond", &qelTubeStageParams::fTrebleBoost, 2.5f, 2.0f},
@@ -94,7 +101,7 @@ const GuardCase kCases[] = {
     {"Rg, below the low end", &qelTubeStageParams::fRg, 0.5f, 1.0f},
     {"Rg, beyond", &qelTubeStageParams::fRg, 5000.0f, 1000.0f},
     {"Rg, below zero (the stage takes the type's own)", &qelTubeStageParams::fRg, -68.0f, -68.0f},
-    {"Rg, NaN", &qelTubeStageParams::fRg, kNaN, kNaN},
+    {"Rg, NaN (0.5, below the editor's range)", &qelTubeStageParams::fRg, kNaN, 1.0f},
     // The supply: 0 V or less takes the type's own, 250 V.
     {"VPP, the editor's low end", &qelTubeStageParams::fSupplyVolt, 50.0f, 50.0f},
     {"VPP, the editor's high end", &qelTubeStageParams::fSupplyVolt, 500.0f, 500.0f},
@@ -119,10 +126,16 @@ const GuardCase kCases[] = {
     // A type outside the table acts as its nearest end, both triodes.
     {"type far above, a pentode's impedance", &qelTubeStageParams::fRp, 4.0f, 20.0f, 97197790},
     {"type below zero, beyond a triode's load", &qelTubeStageParams::fRp, 600.0f, 500.0f, -3},
-    // No number is left to the stage's own safe reading.
-    {"Ck, NaN", &qelTubeStageParams::fCk, kNaN, kNaN},
-    {"Rp, NaN", &qelTubeStageParams::fRp, kNaN, kNaN},
-    {"VPP, NaN", &qelTubeStageParams::fSupplyVolt, kNaN, kNaN},
+    // No number reads as 0.5, as the stage reads it, then is held: a clip limit of 0.5 would
+    // turn the triode's table inside out.
+    {"Ck, NaN (0.5, inside the range)", &qelTubeStageParams::fCk, kNaN, 0.5f},
+    {"Rp, NaN", &qelTubeStageParams::fRp, kNaN, 20.0f},
+    {"VPP, NaN", &qelTubeStageParams::fSupplyVolt, kNaN, 50.0f},
+    {"clip limit, NaN", &qelTubeStageParams::fClipLimit, kNaN, 1.0f},
+    {"clip limit, infinite", &qelTubeStageParams::fClipLimit, kInf, 1.0f},
+    {"headroom, below infinitely", &qelTubeStageParams::fHeadroomDb, -kInf, 0.5f},
+    // A denormal reads as 0, as the stage reads it.
+    {"clip softness, a denormal", &qelTubeStageParams::fClipSoftness, 1.0e-40f, 0.0f},
 };
 
 qelTubeStageParams typeDefaults(int type) {
@@ -138,36 +151,61 @@ TEST(TubeRecordGuard, HoldsTheCathodePartsToWhatTheStageCanTake) {
   for (const GuardCase& c : kCases) {
     qelTubeStageParams r = typeDefaults(c.type);
     r.*c.field = c.stored;
-    const bool repaired = qelGuardTubeRecord(r);
-    if (std::isnan(c.kept)) {
-      EXPECT_TRUE(std::isnan(r.*c.field)) << c.what;
-    } else {
-      EXPECT_EQ(r.*c.field, c.kept) << c.what;
-    }
-    EXPECT_EQ(repaired, !std::isnan(c.kept) && c.kept != c.stored) << c.what;
+    const bool repaired = qelHoldTubeRecord(r);
+    EXPECT_EQ(r.*c.field, c.kept) << c.what;
+    EXPECT_EQ(repaired, std::memcmp(&c.kept, &c.stored, sizeof c.kept) != 0) << c.what;
   }
+}
+
+// The record as the rows' prepared set holds it (qelHeldRecords.h): in the record's place,
+// the words before and after it untouched, a place running past the view left alone.
+TEST(TubeRecordGuard, ThePreparedSetHoldsADescribedTubeRecordInItsPlace) {
+  struct View {
+    float before;
+    qelTubeStageParams tube;
+    float after;
+  };
+  const qelHeldRecord described[] = {qelTubeRecordAt(offsetof(View, tube))};
+  const qelPreparedParams set({}, "tube_record_test", described);
+  View v{};
+  v.tube = typeDefaults(1);
+  v.before = v.after = 1.0e30f;
+  v.tube.fClipLimit = -3.0f;
+  v.tube.fBiasShiftHz = 0.0f;
+  v.tube.fRk = -3.0f;
+  set.hold(&v, sizeof v, 0);
+  EXPECT_EQ(v.tube.fClipLimit, 1.0f);
+  EXPECT_EQ(v.tube.fBiasShiftHz, 25.0f);
+  EXPECT_EQ(v.tube.fRk, -3.0f);
+  EXPECT_EQ(v.before, 1.0e30f);
+  EXPECT_EQ(v.after, 1.0e30f);
+  v.tube.fClipLimit = -3.0f;
+  set.hold(&v, sizeof v - sizeof v.after - 4, 0);
+  EXPECT_EQ(v.tube.fClipLimit, -3.0f) << "a record running past the view is held";
 }
 
 TEST(TubeRecordGuard, LeavesEveryTubeTypesDefaultsAsTheyAre) {
   for (int type = 0; type < QEL_TUBE_TYPE_COUNT; ++type) {
     qelTubeStageParams r = typeDefaults(type);
     const qelTubeStageParams before = r;
-    EXPECT_FALSE(qelGuardTubeRecord(r)) << "tube type " << type;
+    EXPECT_FALSE(qelHoldTubeRecord(r)) << "tube type " << type;
     EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << "tube type " << type;
   }
 }
 
-// Every shipped type prepared with its default record: the guard repairs nothing (it says
-// so in the log whenever it does), so every default lies inside the ranges it holds to.
+// Every shipped type's default record: the hold of its described records (its tube and
+// filter records, qelHeldRecords.h) changes no byte, so every default lies inside the ranges
+// they are held to.
 TEST(TubeRecordGuard, RepairsNoRegisteredTypesDefaultRecord) {
-  qelSetInstallationDir(QEL_SOURCE_DIR);
-  qelSetDataDir("data");
-  qelTestMessagePresenter boxes;
   for (const MODULE_CORE_INFO& type : qelShippedModuleTypes()) {
-    qelLogRecorder log;
-    qelSuiteRunner<float, 0> r(type, 44100.0f);
-    r.module->prepare();
-    EXPECT_EQ(log.count("Tube stage record"), 0) << type.sname;
+    const std::span<const qelHeldRecord> records = qelHeldRecordsOf(type.sname);
+    if (records.empty()) continue;
+    const std::vector<uint8_t> stored = qelDefaultRecord(type);
+    std::vector<uint8_t> view = stored;
+    qelPreparedParams({}, type.sname.c_str(), records).hold(view.data(), view.size(), 0);
+    for (size_t at = 0; at + 4 <= view.size(); at += 4)
+      EXPECT_EQ(qelWordIn(view, at), qelWordIn(stored, at))
+          << type.sname << ": record offset " << at << " stored " << qelFloatIn(stored, at) << ", held "
+          << qelFloatIn(view, at);
   }
-  qelResetAppPaths();
 }
