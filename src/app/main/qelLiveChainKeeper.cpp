@@ -60,7 +60,12 @@ void qelLiveChainKeeper::tick(int64_t nowMs) {
 
 void qelLiveChainKeeper::takeOutcome(int64_t nowMs) {
   std::string failure;
-  const std::optional<qelLiveChainFile::Outcome> outcome = m_file.writtenOutcome(failure);
+  std::optional<qelLiveChainFile::Outcome> outcome;
+  {
+    // A chain written keeps the bank and program shown in the options: routine rows too.
+    const qelLogQuiet quiet;
+    outcome = m_file.writtenOutcome(failure);
+  }
   if (!outcome) return;
   // A write that failed is tried again from now; one that did not was counted when handed.
   if (*outcome == qelLiveChainFile::Outcome::Failed) m_schedule.done(nowMs, false);
