@@ -106,7 +106,19 @@ one_box_start() {
   fi
   ((loads == 0)) || { why="no running stream after the box and the device dialog (see $1.log)"; return 1; }
 }
-quit() { qel_quit; }
+# quit: File -> Exit. A device dialog that a start opened because the list of devices
+# changed since the last run (another program's server came or went) is answered Done
+# first, as a user would: the menu takes no click while it is open.
+quit() {
+  local dialog
+  dialog=$(qel_windows '^Audio devices$' | head -n 1)
+  if [[ -n $dialog ]]; then
+    qel_say "a device dialog is open (the list of devices changed): Done"
+    qel_click_done "$dialog"
+    qel_wait 10 qel_window_gone "$dialog"
+  fi
+  qel_quit
+}
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 # fill: every free block of the small disk into one file.
 fill() { dd if=/dev/zero of="$small/data/.filler" bs=4k >/dev/null 2>&1; dd if=/dev/zero of="$small/data/.filler" bs=1 oflag=append conv=notrunc >/dev/null 2>&1; true; }
