@@ -157,18 +157,7 @@ void amp_brennixLorimer<T, P>::paramStored(const qelParamRow& row, float value, 
   }
 }
 
-// The stage records inside the record, held with the rows (qelHeldRecords.h).
-constexpr qelHeldRecord kStageRecords[] = {
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV1A)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV1B)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV2A)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV2B)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV3A)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV3B)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeOutput)),
-    qelSignalIOFilterRecordsAt(offsetof(qelLorimerParams, signalIO)),
-};
-const std::span<const qelHeldRecord> qelLorimerAmpTraits::kHeldRecords = kStageRecords;
+const std::span<const qelHeldRecord> qelLorimerAmpTraits::kHeldRecords = kQelLorimerStageRecords;
 const std::span<const qelParamRow> qelLorimerAmpTraits::kParamRows = kParams;
 
 void amp_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -85,18 +85,7 @@ void power_brennixLorimer<T, P>::processBlock(Block block, int32_t frames, int32
   qelProcessInRuns(block, frames, channels, [&](T x, int c) { return sample(x, c); });
 }
 
-// The stage records inside the record, held with the rows (qelHeldRecords.h).
-constexpr qelHeldRecord kStageRecords[] = {
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV1A)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV1B)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV2A)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV2B)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV3A)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV3B)),
-    qelTubeRecordAt(offsetof(qelLorimerParams, tubeOutput)),
-    qelSignalIOFilterRecordsAt(offsetof(qelLorimerParams, signalIO)),
-};
-const std::span<const qelHeldRecord> qelLorimerPowerTraits::kHeldRecords = kStageRecords;
+const std::span<const qelHeldRecord> qelLorimerPowerTraits::kHeldRecords = kQelLorimerStageRecords;
 const std::span<const qelParamRow> qelLorimerPowerTraits::kParamRows = kParams;
 
 void power_brennixLorimer_register(std::vector<MODULE_CORE_INFO>& cores) {

@@ -8,6 +8,7 @@
 #include "dsp/tonestack/qelTonestackSettings.h"
 #include "dsp/transformer/qelTransformerSettings.h"
 #include "dsp/tube/qelTubeStageParams.h"
+#include "modules/qelHeldRecords.h"
 #include "modules/stages/qelPowerSupplySettings.h"
 #include "modules/stages/qelSignalIOSettings.h"
 
@@ -36,6 +37,19 @@ struct qelLorimerParams {
   qelcFFTConvolverSettings reverb;  // the mix holds the reverb amount / 10
   qelSignalIOSettings signalIO;
   uint8_t reserved2172[128];
+};
+
+// The stage records inside the record, held with the rows (qelHeldRecords.h): the preamp
+// and the power amp keep the same record, so both describe it by this one table.
+inline constexpr qelHeldRecord kQelLorimerStageRecords[] = {
+    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV1A)),
+    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV1B)),
+    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV2A)),
+    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV2B)),
+    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV3A)),
+    qelTubeRecordAt(offsetof(qelLorimerParams, tubeV3B)),
+    qelTubeRecordAt(offsetof(qelLorimerParams, tubeOutput)),
+    qelSignalIOFilterRecordsAt(offsetof(qelLorimerParams, signalIO)),
 };
 
 static_assert(sizeof(qelLorimerParams) == 2300);
