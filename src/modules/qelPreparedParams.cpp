@@ -74,6 +74,76 @@ qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const ch
     for (int32_t place : {row.offset[0], row.offset[1]}) addPlace(place, level ? Kind::kLevel : Kind::kFloat, kept);
   }
   for (const qelHeldRecord& r : records) addRecord(r);
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    Entry& e = m_entries[i];
+    // The place of each offset, whichever row of it made it one: a field is held as the
+    // view holds it.
+    for (int ch = 0; ch < 2; ++ch)
+      for (size_t k = 0; k < m_places.size(); ++k)
+        if (m_places[k].offset == e.row->offset[ch]) e.place[ch] = static_cast<int32_t>(k);
+    for (int ch = 0; ch < 2; ++ch) e.inRecord[ch] = e.row->offset[ch] >= 0 && recordCovers(static_cast<size_t>(e.row->offset[ch]));
+    // The first row of a code answers it, as a search of the rows finds it.
+    for (int32_t c : {e.row->code, e.row->secondCode}) {
+      if (c == kQelNoSecondCode) continue;
+      const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), c, [](const Code& a, int32_t b) { return a.code < b; });
+      if (at == m_codes.end() || at->code != c) m_codes.insert(at, {c, static_cast<int32_t>(i)});
+    }
+  }
+}
+
+const qelParamRow* qelPreparedParams::find(int32_t code) const {
+  const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), code, [](const Code& a, int32_t b) { return a.code < b; });
+  return at != m_codes.end() && at->code == code ? m_entries[static_cast<size_t>(at->entry)].row : nullptr;
+}
+
+bool qelPreparedParams::recordHolds(const qelParamRow& row, int channel, size_t rowsAt) const {
+  if (m_recordPlaces.empty()) return false;
+  if (rowsAt == 0) return entryOfRow(row).inRecord[channel];
+  return recordCovers(rowsAt + static_cast<size_t>(row.offset[channel]));
+}
+
+bool qelPreparedParams::recordCovers(size_t at) const {
+  for (const Place& p : m_recordPlaces) {
+    const size_t from = static_cast<size_t>(p.offset);
+    const size_t to = from + (p.kind == Kind::kTube ? sizeof(qelTubeStageParams) : 4);
+    if (at + 4 > from && at < to) return true;
+  }
+  return false;
+}
+
+const qelPreparedParams::Entry& qelPreparedParams::entryOfRow(const qelParamRow& row) const {
+  return m_entries[static_cast<size_t>(&row - m_rows.data())];
+}
+
+uint32_t qelPreparedParams::heldWord(const unsigned char* stored, const Entry& e, int channel) const {
+  const size_t at = static_cast<size_t>(e.row->offset[channel]);
+  uint32_t word;
+  std::memcpy(&word, stored + at, 4);
+  if (e.place[channel] < 0) return word;
+  unsigned char held[4];
+  std::memcpy(held, &word, 4);
+  Place p = m_places[static_cast<size_t>(e.place[channel])];
+  p.offset = 0;
+  holdPlace(held, 4, 0, p);
+  std::memcpy(&word, held, 4);
+  return word;
+}
+
+bool qelPreparedParams::holdField(unsigned char* view, const unsigned char* stored, size_t size, const qelParamRow& row,
+                                  int channel) const {
+  const int32_t at = row.offset[channel];
+  if (at < 0 || static_cast<size_t>(at) + 4 > size) return false;
+  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
+  std::memcpy(view + at, &word, 4);
+  return std::memcmp(&word, stored + at, 4) != 0;
+}
+
+void qelPreparedParams::storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size,
+                                       const qelParamRow& row, int channel) const {
+  const int32_t at = row.offset[channel];
+  if (at < 0 || static_cast<size_t>(at) + 4 > size) return;
+  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
+  if (std::memcmp(&word, view + at, 4) != 0) std::memcpy(stored + at, view + at, 4);
 }
 
 void qelPreparedParams::addRecord(const qelHeldRecord& r) {
@@ -108,8 +178,8 @@ void qelPreparedParams::addPlace(int32_t offset, Kind kind, qelControlRange rang
 }
 
 const qelPreparedParams::Entry& qelPreparedParams::entryOf(int32_t code) const {
-  for (const Entry& e : m_entries) {
-    if (!e.row->answers(code)) continue;
+  if (const qelParamRow* row = find(code)) {
+    const Entry& e = entryOfRow(*row);
     if (!e.described) (void)qelControlRangeOf(m_rows, code, m_owner.c_str());  // throws, naming the code
     return e;
   }

@@ -44,6 +44,21 @@ class qelPreparedParams {
   // offsets counting from rowsAt bytes into it), then every record the description names;
   // a place or record beyond size is left alone.
   void hold(void* view, size_t size, size_t rowsAt) const;
+  // The row that answers code (as its code or its second code), or null; by an index of the
+  // codes, not a search of the rows.
+  const qelParamRow* find(int32_t code) const;
+  // One field of a set: the word of row's place for channel copied from the stored rows to
+  // the view's, held as the view holds it (view and stored point where the rows count from,
+  // size bytes before each record ends). True when the hold moved the stored word.
+  bool holdField(unsigned char* view, const unsigned char* stored, size_t size, const qelParamRow& row, int channel) const;
+  // One field of a get: where the view's word of row's place differs from what the hold makes
+  // of the stored word (an editor or the model wrote it), the stored record takes the view's.
+  void storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size, const qelParamRow& row,
+                      int channel) const;
+  // True when a stage record the description names covers the word of row's place for
+  // channel, the rows counting from rowsAt bytes into the view: such a field is held with its
+  // record, not alone.
+  bool recordHolds(const qelParamRow& row, int channel, size_t rowsAt) const;
   // The number of row places held (for the tests).
   size_t placeCount() const { return m_places.size(); }
 
@@ -55,6 +70,12 @@ class qelPreparedParams {
     qelControlRange stored;  // in the record's form
     bool described;          // a range is known
     bool storedKnown;        // the record's form has a range (a plain, scaled or complement float)
+    int32_t place[2] = {-1, -1};  // the held place of each offset in m_places, or -1
+    bool inRecord[2] = {false, false};  // the offset lies in a described record (rows from the view's start)
+  };
+  struct Code {
+    int32_t code;
+    int32_t entry;
   };
   struct Place {
     int32_t offset;
@@ -65,10 +86,15 @@ class qelPreparedParams {
   void addPlace(int32_t offset, Kind kind, qelControlRange range);
   void addRecord(const qelHeldRecord& record);
   static void holdPlace(unsigned char* bytes, size_t size, size_t at, const Place& p);
+  // The word at of stored as the view holds it, by its place (none: as stored).
+  uint32_t heldWord(const unsigned char* stored, const Entry& e, int channel) const;
+  const Entry& entryOfRow(const qelParamRow& row) const;
+  bool recordCovers(size_t at) const;
 
   std::span<const qelParamRow> m_rows;
   std::string m_owner;
-  std::vector<Entry> m_entries;
+  std::vector<Entry> m_entries;  // one per row, in the rows' order
+  std::vector<Code> m_codes;     // every code a row answers, in increasing order
   std::vector<Place> m_places;   // the rows', from the rows' start
   std::span<const qelHeldRecord> m_records;
   std::vector<Place> m_recordPlaces;  // the records', from the view's start, in their order

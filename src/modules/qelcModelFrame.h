@@ -30,19 +30,22 @@
 // process to the model's block routine with the channel count clamped to two. The
 // panel comes from the installed panel factory under the type name.
 //
-// The record as it was stored and the record processing reads are two: the frame keeps the
-// stored bytes (what a get and a preset out give back, byte for byte) and, in m_state, a
-// held view of them, in which every field a row describes is held to the range its control
-// can set (qelPreparedParams.h), so a damaged or hand-made record sounds as its controls'
-// ends, whichever code of the model reads the field. The view is held again whenever the
-// record changes: a set, a preset copied in, the defaults, the prepare step (which follows
-// a Tweak edit). A model reads and writes m_state as before: what it writes there outside
-// the prepare step (its defaults, a value kept by its own rule, an editor's edit) reaches
-// the stored record at the next set, get, preset out or prepare, by the words that changed;
-// what its prepare step writes (re-applying its record through its setters) reaches it only
-// in the words the hold left as stored, so a value stored beyond its range stays stored.
-// The stage records the traits describe (kHeldRecords: filter and tube records,
-// qelHeldRecords.h) are held in the same view with the rows, and likewise never reach it.
+// The frame keeps two records: the stored bytes (what a get and a preset out give back,
+// byte for byte) and, in m_state, the held view processing reads, in which every field a row
+// describes and every stage record the traits describe (kHeldRecords, qelHeldRecords.h) is
+// held to the range its control can set (qelPreparedParams.h), so a damaged or hand-made
+// record sounds as its controls' ends whichever code reads it. A set stores its one field
+// and holds that field in the view; a get reads its one field; a preset in, the defaults and
+// the prepare step hold the whole view again. What the model or a Tweak editor writes into
+// the view itself (its defaults, a value kept by its own rule, an edit) reaches the stored
+// record where it differs from what the hold makes of the stored bytes: at a get of that
+// field, a preset out and the prepare step. So a value stored beyond its range stays stored
+// until something sets it.
+//
+// The prepare step sets nothing: a model's OnPrepare calls reapplyRows() (every row's action
+// once, with its held value, in table order) where its stages are ready for them, and does
+// only what no row describes; an action that needs another row's action run again calls
+// reapply(code). Neither stores, takes the engine lock or marks a chain change.
 //
 // A guarded record has a guard word right before and right after it, on the core's
 // guard pointers 00 and 01, so a copy that runs past either end is reported; 02 and 03
@@ -118,8 +121,7 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // With data: copies at most the record's size and nothing else happens (the stages
   // follow at the next prepare). Without: writes the defaults.
   int32_t OnSetPreset(const uint8_t* data, int32_t size) override {
-    const Entry entry(*this);
-    syncStored();
+    storeViewEdits();
     m_state = m_stored;
     if (data == nullptr)
       writeDefaults();
@@ -132,22 +134,19 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
 
   // The stored bytes, as a set, a preset or the defaults left them.
   std::vector<uint8_t> OnGetPreset() override {
-    syncStored();
+    storeViewEdits();
     const auto* bytes = reinterpret_cast<const uint8_t*>(&m_stored);
     return std::vector<uint8_t>(bytes, bytes + sizeof(State));
   }
 
   // The view held again first (a Tweak edit made while unprepared reaches the stored
-  // record), then the model's prepare step, whose own sets and repairs stay in the view.
+  // record), then the model's prepare step; what it writes into the view by its own rule
+  // (a field no row describes) is stored after it.
   void enterPrepare() override {
-    ++m_entries;
-    syncStored();
+    storeViewEdits();
     holdView();
   }
-  void leavePrepare() override {
-    --m_entries;
-    syncStored(false);
-  }
+  void leavePrepare() override { storeViewEdits(); }
 
   void process(Block block, int32_t frames, int32_t channels) override {
     if (block == nullptr || frames <= 0 || channels <= 0) return;
@@ -155,50 +154,56 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   }
 
   int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool on) override {
-    const bool outermost = m_entries == 0;
-    const Entry entry(*this);
-    if (outermost) syncStored();
-    const qelParamRow* row = qelFindParam(paramRows(), code);
-    int32_t answered = 1;
-    if (row == nullptr) {
-      answered = setOtherValue(code, value, intValue, on);
-    } else {
-      void* stored = outermost ? storedParamRecord() : nullptr;
-      if (stored == nullptr) {
-        qelStoreParam(paramRecord(), *row, paramChannel(), value, intValue, on);
-      } else {
-        qelStoreParam(stored, *row, paramChannel(), value, intValue, on);
-        holdView();
-      }
-      if (row->action != kQelNoAction) {
-        heldArgument(*row, stored, &value, &intValue);
-        paramStored(*row, value, intValue, on);
-      }
-    }
-    if (outermost) {
-      syncStored();
+    settle();
+    const qelPreparedParams& set = preparedParams();
+    const qelParamRow* row = set.find(code);
+    if (row == nullptr) return setOtherValue(code, value, intValue, on);
+    const int channel = paramChannel();
+    unsigned char* stored = storedRows();
+    if (stored == nullptr) {
+      qelStoreParam(paramRecord(), *row, channel, value, intValue, on);
+    } else if (fieldInRecord(*row, channel)) {
+      storeViewEdits();
+      qelStoreParam(stored, *row, channel, value, intValue, on);
       holdView();
+      heldArgument(*row, stored, &value, &intValue);
+    } else {
+      qelStoreParam(stored, *row, channel, value, intValue, on);
+      // The action takes the value as processing will read it: the held one, where the hold moved it.
+      if (set.holdField(viewRows(), stored, rowsSize(), *row, channel)) heldArgument(*row, stored, &value, &intValue);
     }
-    return answered;
+    if (row->action != kQelNoAction) paramStored(*row, value, intValue, on);
+    return 1;
   }
 
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* on) override {
-    const qelParamRow* row = qelFindParam(paramRows(), code);
+    settle();
+    const qelParamRow* row = preparedParams().find(code);
     if (row == nullptr) return getOtherValue(code, value, intValue, on);
     if (row->store == qelParamStore::kByModel) {
       paramRead(*row, value, intValue, on);
-    } else {
-      syncStored();
-      void* stored = storedParamRecord();
-      qelReadParam(stored != nullptr ? stored : paramRecord(), *row, paramChannel(), value, intValue, on);
+      return 1;
     }
+    const int channel = paramChannel();
+    unsigned char* stored = storedRows();
+    if (stored == nullptr) {
+      qelReadParam(paramRecord(), *row, channel, value, intValue, on);
+      return 1;
+    }
+    if (fieldInRecord(*row, channel))
+      storeViewEdits();
+    else
+      preparedParams().storeFieldEdit(viewRows(), stored, rowsSize(), *row, channel);
+    qelReadParam(stored, *row, channel, value, intValue, on);
     return 1;
   }
 
   // The record as stored (what a get and a preset out give back); a write into it reaches
-  // processing at the next set, preset or prepare. Processing reads the held view, m_state.
+  // processing at the next set, get, preset or prepare, which hold the whole view from it again
+  // (a test's hand-made record; the product writes the view). Processing reads the view, m_state.
   State& state() {
-    syncStored();
+    storeViewEdits();
+    m_storedHandedOut = true;
     return m_stored;
   }
   // The held view processing reads (what a Tweak editor is bound to and edits).
@@ -290,6 +295,20 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     m_preparedFor = rows;
     return *m_prepared;
   }
+  // The prepare step's sets, none of them a set: every row's action once, with the value its
+  // field holds in the view, in table order (a row without an action is read where
+  // processing needs it). A model calls it from OnPrepare once its stages are set up.
+  void reapplyRows() {
+    for (const qelParamRow& row : paramRows())
+      if (row.action != kQelNoAction) reapplyRow(row);
+  }
+  // One row's action again, with its held value, as reapplyRows runs it (an action whose
+  // law reads another row's value runs that row's action after its own). A code the rows
+  // lack runs nothing (a preamp shares its amplifier's steps, not all its knobs).
+  void reapply(int32_t code) {
+    const qelParamRow* row = preparedParams().find(code);
+    if (row != nullptr && row->action != kQelNoAction) reapplyRow(*row);
+  }
   // Codes outside the table; 0: not answered.
   virtual int32_t setOtherValue(int32_t /*code*/, float /*value*/, int32_t /*intValue*/, bool /*on*/) { return 0; }
   virtual int32_t getOtherValue(int32_t /*code*/, float* /*value*/, int32_t* /*intValue*/, bool* /*on*/) { return 0; }
@@ -301,64 +320,80 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   State m_state{};
 
  private:
-  // Counts the frame's entries a model's own sets may come within (a set, a preset, the
-  // prepare step): a set inside one re-applies the record and goes to the view.
-  struct Entry {
-    explicit Entry(qelcModelFrame& f) : frame(f) { ++frame.m_entries; }
-    ~Entry() { --frame.m_entries; }
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
-    qelcModelFrame& frame;
-  };
-
-  // The stored record at the place paramRecord() has in the view; null where the model's
-  // rows count from elsewhere.
-  void* storedParamRecord() {
+  // Where the rows count from in the view: paramRecord()'s place, or sizeof(State) where the
+  // model's rows count from elsewhere (they hold nothing here; the records still are).
+  size_t rowsAt() {
     const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
     const auto* at = static_cast<const unsigned char*>(paramRecord());
-    if (at < view || at >= view + sizeof(State)) return nullptr;
-    return reinterpret_cast<unsigned char*>(&m_stored) + (at - view);
+    return at >= view && at < view + sizeof(State) ? static_cast<size_t>(at - view) : sizeof(State);
   }
-  // Every word the model (or an editor) wrote into the view since it was last held goes to
-  // the stored record; with heldToo false only where the hold had left the stored word as
-  // it was (the prepare step re-applies the held record: a stored value beyond its range
-  // stays as stored, one within it takes what the re-applying set writes, as it always did).
-  void syncStored(bool heldToo = true) {
+  size_t rowsSize() { return sizeof(State) - rowsAt(); }
+  unsigned char* viewRows() { return reinterpret_cast<unsigned char*>(&m_state) + rowsAt(); }
+  // The stored record at the place the rows count from; null where they count from elsewhere.
+  unsigned char* storedRows() {
+    const size_t at = rowsAt();
+    return at < sizeof(State) ? reinterpret_cast<unsigned char*>(&m_stored) + at : nullptr;
+  }
+  // True when row's field lies inside a stage record the traits describe: the record is
+  // held as a whole (a tube record's fields hold one another), so its set holds the view again.
+  bool fieldInRecord(const qelParamRow& row, int channel) {
+    if (traitsHeldRecords().empty()) return false;
+    return preparedParams().recordHolds(row, channel, rowsAt());
+  }
+  // Every word the model or an editor wrote into the view (where it differs from what the
+  // hold makes of the stored bytes) goes to the stored record.
+  void storeViewEdits() {
+    if (settle()) return;
+    const auto held = std::make_unique<State>(m_stored);
+    preparedParams().hold(held.get(), sizeof(State), rowsAt());
     auto* stored = reinterpret_cast<unsigned char*>(&m_stored);
     const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
-    auto* last = reinterpret_cast<unsigned char*>(&m_lastHeld);
+    const auto* last = reinterpret_cast<const unsigned char*>(held.get());
     for (size_t k = 0; k + 4 <= sizeof(State); k += 4)
-      if (std::memcmp(view + k, last + k, 4) != 0 && (heldToo || std::memcmp(stored + k, last + k, 4) == 0))
-        std::memcpy(stored + k, view + k, 4);
+      if (std::memcmp(view + k, last + k, 4) != 0) std::memcpy(stored + k, view + k, 4);
     for (size_t k = sizeof(State) & ~size_t{3}; k < sizeof(State); ++k)
-      if (view[k] != last[k] && (heldToo || stored[k] == last[k])) stored[k] = view[k];
-    std::memcpy(last, view, sizeof(State));
+      if (view[k] != last[k]) stored[k] = view[k];
+  }
+  // Where one of the two records was written as a whole outside the frame, it is the record:
+  // the view a model's constructor wrote its defaults into, or the stored record state()
+  // handed out. The other is made from it. True when one was.
+  bool settle() {
+    if (m_viewIsRecord) std::memcpy(static_cast<void*>(&m_stored), &m_state, sizeof(State));
+    if (!m_viewIsRecord && !m_storedHandedOut) return false;
+    m_viewIsRecord = m_storedHandedOut = false;
+    holdView();
+    return true;
   }
   // The view: the stored record, every described field and record held.
   void holdView() {
     std::memcpy(static_cast<void*>(&m_state), &m_stored, sizeof(State));
-    const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
-    const auto* at = static_cast<const unsigned char*>(paramRecord());
-    // Rows that count from elsewhere hold nothing here (as before); the records still are.
-    const size_t rowsAt = at >= view && at < view + sizeof(State) ? static_cast<size_t>(at - view) : sizeof(State);
-    preparedParams().hold(&m_state, sizeof(State), rowsAt);
-    std::memcpy(static_cast<void*>(&m_lastHeld), &m_state, sizeof(State));
+    preparedParams().hold(&m_state, sizeof(State), rowsAt());
   }
-  // The argument a set hands the row's action: as it came, unless the hold moved what it
-  // stored (then the held value, read back from the view).
-  void heldArgument(const qelParamRow& row, const void* stored, float* value, int32_t* intValue) {
-    if (stored == nullptr || row.store == qelParamStore::kByModel || row.isSwitch) return;
+  // The argument a set hands the row's action where the hold moved what it stored: the held
+  // value, as the view keeps it.
+  void heldArgument(const qelParamRow& row, const unsigned char* stored, float* value, int32_t* intValue) {
+    if (row.store == qelParamStore::kByModel || row.isSwitch) return;
     const int32_t at = row.offset[paramChannel()];
-    const auto* held = static_cast<const unsigned char*>(paramRecord()) + at;
-    if (std::memcmp(held, static_cast<const unsigned char*>(stored) + at, 4) == 0) return;
+    if (std::memcmp(viewRows() + at, stored + at, 4) == 0) return;
     bool unused = false;
-    qelReadParam(paramRecord(), row, paramChannel(), value, intValue, &unused);
+    qelReadParam(viewRows(), row, paramChannel(), value, intValue, &unused);
+  }
+  // A row's action with the value its field holds in the view.
+  void reapplyRow(const qelParamRow& row) {
+    float value = 0.0f;
+    int32_t intValue = 0;
+    bool on = false;
+    if (row.store == qelParamStore::kByModel)
+      paramRead(row, &value, &intValue, &on);
+    else
+      qelReadParam(paramRecord(), row, paramChannel(), &value, &intValue, &on);
+    paramStored(row, value, intValue, on);
   }
 
   [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 1> m_guardAfterState;
-  State m_stored{};    // the record as stored
-  State m_lastHeld{};  // the view as it was last held
-  int32_t m_entries = 0;
+  State m_stored{};  // the record as stored
+  bool m_storedHandedOut = false;  // state() gave the stored record out since the view was last held
+  bool m_viewIsRecord = true;      // nothing was stored yet: the model's constructor writes the view
   std::span<const qelParamRow> m_rowsInstead;  // none: the model's own
   mutable const qelPreparedParams* m_prepared = nullptr;  // the rows' set, for m_preparedFor
   mutable std::span<const qelParamRow> m_preparedFor;

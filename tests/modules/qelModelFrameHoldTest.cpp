@@ -2,6 +2,7 @@
 // held to its control's range, while the record keeps, and gives back, what was stored.
 
 #include "engine/qelParamCodes.h"
+#include "framework/qelChainChanges.h"
 #include "framework/qelNumeric.h"
 #include "modules/qelcModelFrame.h"
 #include "support/qelTestEngine.h"
@@ -60,8 +61,7 @@ struct HoldTraits {
 };
 const std::span<const qelParamRow> HoldTraits::kParamRows = kHoldRows;
 
-// Records what its actions and its prepare step read; its prepare re-applies the feedback
-// through the public setter, as several models do.
+// Records what its actions and its prepare step read; its prepare runs the rows' actions.
 template <typename T, int P>
 class HoldProbe : public qelcModelFrame<T, P, HoldTraits> {
   using Frame = qelcModelFrame<T, P, HoldTraits>;
@@ -80,11 +80,17 @@ class HoldProbe : public qelcModelFrame<T, P, HoldTraits> {
   }
   void processBlock(typename Frame::Block, int32_t, int32_t) override {}
   int paramChannel() const override { return channel; }
-  void paramStored(const qelParamRow&, float value, int32_t, bool) override { actionValues.push_back(value); }
+  void paramStored(const qelParamRow& row, float value, int32_t, bool) override {
+    actionValues.push_back(value);
+    actionCodes.push_back(row.code);
+  }
   void OnPrepare() override {
     preparedFeedback = this->m_state.feedback;
-    this->setFloat(pc::kFeedback, 100.0f - this->m_state.feedback);
+    this->reapplyRows();
   }
+
+ public:
+  std::vector<int32_t> actionCodes;
 };
 
 std::vector<uint8_t> bytesOf(const HoldRecord& r) {
@@ -211,4 +217,55 @@ TEST(ModelFrame, ThePrepareStepReadsTheViewAndKeepsTheStoredRecord) {
   m.prepare();
   stored.mix = 42.0f;
   EXPECT_EQ(m.OnGetPreset(), bytesOf(stored));
+}
+
+// The prepare step sets nothing: each row with an action runs it once, in table order, with
+// the value its field holds; the stored record keeps every byte and no chain change is marked.
+TEST(ModelFrame, ThePrepareStepRunsEachRowsActionOnceWithItsHeldValueAndSetsNothing) {
+  qelTestEngine engine;
+  HoldProbe<double, 1> m(engine);
+  HoldRecord stored{};
+  stored.taps = 2;
+  stored.feedback = -50.0f;  // a feedback of 150: held to the knob's 90
+  stored.gain[0] = 11.0f;    // held to 10
+  stored.gain[1] = 3.0f;
+  const std::vector<uint8_t> bytes = bytesOf(stored);
+  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  const uint64_t changes = qelChainChanges::count();
+  m.prepare();
+  EXPECT_EQ(qelChainChanges::count(), changes);
+  EXPECT_EQ(m.actionCodes, (std::vector<int32_t>{pc::kFeedback, pc::kGain1}));
+  EXPECT_EQ(m.actionValues, (std::vector<float>{90.0f, 10.0f}));
+  EXPECT_EQ(m.OnGetPreset(), bytes);
+  // The other channel's place, once the model reads from it.
+  m.unprepare();
+  m.channel = 1;
+  m.actionValues.clear();
+  m.actionCodes.clear();
+  m.prepare();
+  EXPECT_EQ(m.actionValues, (std::vector<float>{90.0f, 3.0f}));
+  EXPECT_EQ(m.OnGetPreset(), bytes);
+}
+
+// A get reads its one field: what an editor wrote into the view is what it answers, and the
+// stored record then keeps it; a set holds only its own field.
+TEST(ModelFrame, AGetAnswersAnEditorsEditAndASetHoldsOnlyItsField) {
+  qelTestEngine engine;
+  HoldProbe<float, 0> m(engine);
+  HoldRecord stored{};
+  stored.taps = 2;
+  stored.mix = 1e9f;
+  const std::vector<uint8_t> bytes = bytesOf(stored);
+  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  m.view().compression = 700.0f;  // as the Tweak editor writes it: 7 on the knob
+  float v = -1.0f;
+  m.getFloat(pc::kCompression, &v);
+  EXPECT_EQ(v, 7.0f);
+  m.setFloat(pc::kGain1, 20.0f);
+  EXPECT_EQ(m.view().gain[0], 10.0f);
+  EXPECT_EQ(m.view().mix, 100.0f);
+  HoldRecord expected = stored;
+  expected.compression = 700.0f;
+  expected.gain[0] = 20.0f;
+  EXPECT_EQ(m.OnGetPreset(), bytesOf(expected));
 }

@@ -57,15 +57,15 @@ void fx_02<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_02<float, 0>::OnPrepare" : "fx_02<double, 1>::OnPrepare");
   qelFx02State& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
-  this->OnSetValue(pc::kEchoAmount, b.echoAmount, 0, false);
-  this->OnSetValue(pc::kEchoFeedback, b.echoFeedback, 0, false);
+  this->reapply(pc::kEchoAmount);
+  this->reapply(pc::kEchoFeedback);
   m_echoFilter.sampleRate = rate;
   m_echoFilter.applySettings(b.echoFilter.settings);
   m_tank.prepare(rate, b.head);
   m_echoState[0] = m_echoState[1] = T(0);
   for (auto& line : m_echoLine) line = std::make_unique<qelcDelayline<T, P>>(0);
   rebuildEchoLines();
-  this->setFloat(pc::kReverbLength, qelSafeFloat(b.head.length));
+  this->reapply(pc::kReverbLength);
 }
 
 template <typename T, int P>

@@ -136,8 +136,8 @@ void fx_volume<T, P>::OnPrepare() {
   }
   setEnhancerDelay(qelSafeFloat(b.enhancerDelay));
   applyGains();
-  this->setFloat(qelParamCode::kReverbLength, qelSafeFloat(b.reverbLength));
-  this->setFloat(qelParamCode::kMix, 100.0f - qelSafeFloat(b.dryAmount));
+  this->reapply(qelParamCode::kReverbLength);
+  this->reapply(qelParamCode::kMix);
 }
 
 template <typename T, int P>

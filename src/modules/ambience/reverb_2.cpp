@@ -48,9 +48,9 @@ void reverb_2<T, P>::OnPrepare() {
   const auto rate = static_cast<T>(this->getSampleRate());
   m_tank.prepare(rate, b.head);
   m_damping.setLowpass(rate, T(3000), T(0.5f));
-  this->setFloat(pc::kReverbLength, qelSafeFloat(b.head.length));
-  this->setFloat(pc::kReverbModulation, qelSafeFloat(b.modulation));
-  this->setFloat(pc::kReverbDamping, qelSafeFloat(b.damping));
+  this->reapply(pc::kReverbLength);
+  this->reapply(pc::kReverbModulation);
+  this->reapply(pc::kReverbDamping);
 }
 
 template <typename T, int P>

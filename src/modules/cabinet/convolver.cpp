@@ -130,8 +130,8 @@ void convolver<T, P>::OnPrepare() {
   repairCorner(m_state.fSpareFrequency2, 80.0f);
   loadImpulse();
   setupToneFilters();
-  this->setFloat(pc::kStressA, qelSafeFloat(m_state.fTypeA));
-  this->setFloat(pc::kStressB, qelSafeFloat(m_state.fTypeB));
+  this->reapply(pc::kStressA);
+  this->reapply(pc::kStressB);
 }
 
 template <typename T, int P>

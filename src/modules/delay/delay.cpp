@@ -104,9 +104,9 @@ void delay<T, P>::OnPrepare() {
   const int32_t N = m_preparedTapCount;
   m_feedbackState[0] = m_feedbackState[1] = T(0);
   m_lastTapTime = 0;
-  // The same rules as the setters, without rewriting the stored words.
-  this->OnSetValue(pc::kFeedback, b.feedback, 0, false);
-  this->OnSetValue(pc::kMix, b.mix, 0, false);
+  // The rows' own actions with the held values.
+  this->reapply(pc::kFeedback);
+  this->reapply(pc::kMix);
   for (int32_t k = 0; k <= N; ++k) {
     m_tapGain[k] = static_cast<T>(qelSafeFloat(b.tapLevel[k]));
     m_tapFilters[k].setSampleRate(static_cast<T>(this->getSampleRate()));

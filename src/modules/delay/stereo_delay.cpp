@@ -48,16 +48,7 @@ void stereo_delay<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "stereo_delay<float, 0>::OnPrepare" : "stereo_delay<double, 1>::OnPrepare");
   for (auto& line : m_delayLine) line.setLength(static_cast<int32_t>(std::trunc(kLineSeconds * this->getSampleRate())));
   for (auto& f : m_ambianceFilter) f.setLowpass(static_cast<T>(this->getSampleRate()), T(kCornerHz), T(0.5f));
-  // Each stored value, made safe, goes through its own setter again.
-  for (const qelParamRow& r : kParams) {
-    float value = 0.0f;
-    bool on = false;
-    qelReadParam(&this->m_state, r, 0, &value, &on);
-    if (r.isSwitch)
-      this->setBool(r.code, on);
-    else
-      this->setFloat(r.code, value);
-  }
+  this->reapplyRows();
 }
 
 template <typename T, int P>

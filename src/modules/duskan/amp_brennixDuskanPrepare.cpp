@@ -82,11 +82,11 @@ void amp_brennixDuskan<T, P, Forms>::OnPrepare() {
   m_cleanGainSplit.setup(static_cast<T>(rate()), T(1000000), static_cast<T>(270e-12), T(1), T(-1), T(-1), 0);
   designVoicing(static_cast<T>(rate()));
 
-  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
-  this->setFloat(pc::kReverbAmount, 10.0f * qelSafeFloat(s.reverb.fMix));
+  this->reapply(pc::kPowerOutput);
+  this->reapply(pc::kReverbAmount);
   if (m_line.powerSection) {
-    this->setFloat(pc::kAmpPresence, qelSafeFloat(s.presence));
-    this->setFloat(pc::kAmpResonance, qelSafeFloat(s.resonance));
+    this->reapply(pc::kAmpPresence);
+    this->reapply(pc::kAmpResonance);
   }
   updateControls();
 }

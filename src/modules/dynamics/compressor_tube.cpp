@@ -116,10 +116,10 @@ void compressor_tube<T, P>::OnPrepare() {
   m_transformer.setup(static_cast<T>(this->getSampleRate()), b.transformer, false, 1.0f);
   m_bassCut.setHighpass(static_cast<T>(this->getSampleRate()), T(10), T(0.5f));
   settleStages(static_cast<int32_t>(kSettleSeconds * this->getSampleRate()));
-  this->setBool(pc::kFeature1, qelIsOn(b.bassCut));
-  this->setFloat(pc::kSaturation, qelSafeFloat(b.saturation));
+  this->reapply(pc::kFeature1);
+  this->reapply(pc::kSaturation);
   qelPrepareRmsCore(m_compressor, this->heldRows(), this->getSampleRate(), b.attack, b.release, b.compression, b.threshold);
-  this->setFloat(pc::kEffectOutput, qelSafeFloat(b.outputLevel));
+  this->reapply(pc::kEffectOutput);
 }
 
 template <typename T, int P>

@@ -96,7 +96,7 @@ template <typename T, int P>
 void fx_noisegate<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   writeDesignTable();
-  for (int k = 0; k < kBands; ++k) this->setFloat(pc::kThreshold1 + k, qelSafeFloat(this->m_state.fThreshold[k]));
+  for (int k = 0; k < kBands; ++k) this->reapply(pc::kThreshold1 + k);
   openGates();
   for (int ch = 0; ch < 2; ++ch)
     for (int k = 0; k < kBands; ++k) {

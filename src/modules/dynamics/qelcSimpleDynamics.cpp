@@ -103,7 +103,7 @@ void qelcSimpleDynamics<T, P, Policy>::refreshMakeup() {
     const T g0 = m_compressor[0].m_lut.lookup(static_cast<T>(kReferenceLevel), 0);
     m_makeupGain = static_cast<T>(v / static_cast<double>(g0));
   } else {
-    this->setFloat(Policy::kCodeVolume, qelSafeFloat(this->m_state.fVolume));
+    this->reapply(Policy::kCodeVolume);
   }
 }
 

@@ -108,7 +108,7 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
       m_bands[k].prepare(s.enable[k], s.secondOrder[k], held, rate);
     }
     if constexpr (Traits::kReapplyTypes)
-      for (int k = 0; k < kBands; ++k) this->setInt(qelParamCode::kEqType[k], s.band[k].settings.type);
+      for (int k = 0; k < kBands; ++k) this->reapply(qelParamCode::kEqType[k]);
   }
 
   // The bands' rows, as the registration hands them over.

@@ -224,11 +224,7 @@ void amp_brennixFenmore<T, P>::paramStored(const qelParamRow& row, float value, 
     case kChannel:
       m_bRhythmChannel = on;
       // The newly selected channel's knob set goes into the live objects.
-      for (int32_t c : kPerChannel) {
-        float v = 0.0f;
-        this->getFloat(c, &v);
-        this->setFloat(c, v);
-      }
+      for (int32_t c : kPerChannel) this->reapply(c);
       break;
     case kBright: updateRhythmVoicing(); break;
     case kCrunch:

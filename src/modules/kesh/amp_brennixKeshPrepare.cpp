@@ -73,11 +73,11 @@ void amp_brennixKesh<T, P, Line>::OnPrepare() {
   m_cleanGainSplit.setup(rate, T(1000000), static_cast<T>(1e-10), T(1), T(-1), T(-1), 0);
   m_resonanceFilter.setLowShelf(rate, T(1000), T(0), static_cast<T>(0.5));
 
-  m_channels.reapply(&s, [this](int32_t code, bool on) { this->setBool(code, on); });
-  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
-  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.powerAmpDrive));
-  this->setFloat(pc::kAmpPresence, qelSafeFloat(s.presence));
-  this->setFloat(pc::kAmpResonance, qelSafeFloat(s.resonance));
+  m_channels.reapply(&s, [this](int32_t code, bool) { this->reapply(code); });
+  this->reapply(pc::kPowerOutput);
+  this->reapply(pc::kPowerDrive);
+  this->reapply(pc::kAmpPresence);
+  this->reapply(pc::kAmpResonance);
   applyControls();
 }
 

@@ -67,13 +67,13 @@ void amp_brennixLorimer<T, P>::OnPrepare() {
   designFilters(static_cast<T>(fs));
   m_reverb.prepare(fs, s.reverb, this->getEngine());
 
-  this->setFloat(pc::kGain1, qelSafeFloat(s.cleanGain));
-  this->setFloat(pc::kGain2, qelSafeFloat(s.preGain));
-  this->setFloat(pc::kPowerDrive2, qelSafeFloat(s.postGain));
-  this->setBool(pc::kClean, qelIsOn(s.cleanOn));
-  this->setBool(pc::kTypeA, qelIsOn(s.boostOn));
-  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
-  this->setFloat(pc::kReverbAmount, 10.0f * qelSafeFloat(s.reverb.fMix));
+  this->reapply(pc::kGain1);
+  this->reapply(pc::kGain2);
+  this->reapply(pc::kPowerDrive2);
+  this->reapply(pc::kClean);
+  this->reapply(pc::kTypeA);
+  this->reapply(pc::kPowerOutput);
+  this->reapply(pc::kReverbAmount);
 }
 
 template void amp_brennixLorimer<float, 0>::OnPrepare();

@@ -90,10 +90,10 @@ template <typename T, int P>
 void wah<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   const qelWahState& b = this->m_state;
-  // The setters' own rules, without rewriting the stored words.
-  this->OnSetValue(pc::kOvertones, b.overtones, 0, false);
+  // The rows' own actions with the held values.
+  this->reapply(pc::kOvertones);
   switchMode(b.controlMode);
-  this->OnSetValue(pc::kWahMix, b.mix, 0, false);
+  this->reapply(pc::kWahMix);
   const auto fs = static_cast<T>(this->getSampleRate());
   m_envelopeFilter.setLowpass(fs, T(kEnvelopeCorner), T(0.5));
   buildSweepTables();

@@ -71,9 +71,9 @@ void amp_brennixOberlin<T, P>::OnPrepare() {
   m_feedbackTap[0] = m_feedbackTap[1] = T(0);
   m_cleanGainSplit.setup(rate, T(1470000), static_cast<T>(1.8e-10), T(1), T(-1), T(-1), 0);
 
-  m_channels.reapply(&s, [this](int32_t code, bool on) { this->setBool(code, on); });
-  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.outputLevel));
-  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.powerAmpDrive));
+  m_channels.reapply(&s, [this](int32_t code, bool) { this->reapply(code); });
+  this->reapply(pc::kPowerOutput);
+  this->reapply(pc::kPowerDrive);
   applyControls();
 }
 

@@ -93,9 +93,9 @@ void ped_guvnor<T, P>::writeDefaults() {
 template <typename T, int P>
 void ped_guvnor<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  this->setFloat(pc::kGuvnorGain, qelSafeFloat(m_state.fGain));
-  this->setFloat(pc::kOutputLevel, qelSafeFloat(m_state.fLevel));
-  this->setFloat(pc::kMix, qelSafeFloat(m_state.fMix));
+  this->reapply(pc::kGuvnorGain);
+  this->reapply(pc::kOutputLevel);
+  this->reapply(pc::kMix);
   const auto fs = [this] { return static_cast<T>(this->getSampleRate()); };
   m_tonestack.prepare(fs(), m_state.tonestack);
   const std::pair<qelcGenfilter<T, P>*, const qelFilterSettingsSlot*> slots[] = {

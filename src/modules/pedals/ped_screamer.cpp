@@ -102,7 +102,7 @@ template <typename T, int P>
 void ped_screamer<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
   rebuildDiode();
-  this->setFloat(pc::kScreamerDrive, qelSafeFloat(m_state.fDrive));
+  this->reapply(pc::kScreamerDrive);
   const T fs = static_cast<T>(this->getSampleRate());
   m_clipHighpass.setHighpass(fs, static_cast<T>(kClipHighpassHz), T(0.5));
   m_postLowpass.setLowpass(fs, static_cast<T>(kPostLowpassHz), T(0.5));
@@ -110,10 +110,10 @@ void ped_screamer<T, P>::OnPrepare() {
   m_toneShelf.setType(3);
   m_bassShelf.setLowShelf(fs, T(190), T(0), T(0.5));
   m_midPeak.setPeaking(fs, T(450), T(0), T(0.5));
-  this->setFloat(pc::kScreamerTone, qelSafeFloat(m_state.fTone));
-  this->setFloat(pc::kMix, qelSafeFloat(m_state.fMix));
-  this->setFloat(pc::kScreamerBassDb, qelSafeFloat(m_state.fBass));
-  this->setFloat(pc::kScreamerMidDb, qelSafeFloat(m_state.fMid));
+  this->reapply(pc::kScreamerTone);
+  this->reapply(pc::kMix);
+  this->reapply(pc::kScreamerBassDb);
+  this->reapply(pc::kScreamerMidDb);
 }
 
 template <typename T, int P>
@@ -122,7 +122,7 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
   switch (law) {
     case Drive: {
       m_fDriveGain = static_cast<T>((this->heldControl(v, pc::kPedalGain) + 1.0f) * 10.0f);
-      this->setFloat(pc::kScreamerVolume, qelSafeFloat(m_state.fVolume));
+      this->reapply(pc::kScreamerVolume);
       break;
     }
     case Volume: {

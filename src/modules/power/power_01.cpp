@@ -95,7 +95,7 @@ void power_01<T, P>::paramStored(const qelParamRow& row, float value, int32_t, b
     const T d = static_cast<T>(driveOf(value));
     m_driveFactor = T(1) - std::log(T(5) * (T(1) - static_cast<T>(0.1f) * d) + T(1)) / std::log(T(6));
     // The drive also lowers the output: the level is applied again.
-    this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputLevel));
+    this->reapply(pc::kPowerOutput);
     return;
   }
   m_outputGain = qelOutputLevelFactor<T>(value, this->heldRows().rangeOf(row.code), 32.0f + driveOf(s.fDrive));
@@ -117,7 +117,7 @@ void power_01<T, P>::OnPrepare() {
   m_character1.applySettings(s.character1);
   m_bSingleEnded = s.outputStage.iCircuit == 3;
   m_transformer.setup(fs, s.transformer, m_bSingleEnded, static_cast<float>(m_powerSupply.getInfluence()));
-  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.fDrive));
+  this->reapply(pc::kPowerDrive);
 }
 
 template <typename T, int P>

@@ -53,15 +53,15 @@ void amp_brennixTarn<T, P>::OnPrepare() {
   qelDesignFilters(m_shape, fs, kFixed);
   m_shape[5].setOutputGain(static_cast<T>(0.07021277));
 
-  this->setFloat(pc::kAmpPresence, qelSafeFloat(s.fPresence));
-  this->setFloat(pc::kAmpResonance, qelSafeFloat(s.fResonance));
-  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputAdjust));
-  this->setBool(pc::kClean, qelIsOn(s.iLowInput));
-  this->setFloat(pc::kGain1, qelSafeFloat(s.fLeadGain));
-  this->setFloat(pc::kGain2, qelSafeFloat(s.fRhythmGain));
-  this->setFloat(pc::kPowerDrive, qelSafeFloat(s.fLeadPost));
-  this->setFloat(pc::kPowerDrive2, qelSafeFloat(s.fRhythmPost));
-  this->setBool(pc::kTypeA, qelIsOn(s.iRhythmChannel));
+  this->reapply(pc::kAmpPresence);
+  this->reapply(pc::kAmpResonance);
+  this->reapply(pc::kPowerOutput);
+  this->reapply(pc::kClean);
+  this->reapply(pc::kGain1);
+  this->reapply(pc::kGain2);
+  this->reapply(pc::kPowerDrive);
+  this->reapply(pc::kPowerDrive2);
+  this->reapply(pc::kTypeA);
   applyChannelVoicing();
 }
 

@@ -75,9 +75,9 @@ void power_brennixTarn<T, P>::OnPrepare() {
   // Only the power stages' records are this model's; the preamp's stay as stored.
   m_power.prepare(fs, {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput, &s.transformer}, m_powerSupply,
                   s.fNfbCoefficient, kNfbNormaliser);
-  this->setFloat(pc::kAmpPresence, qelSafeFloat(s.fPresence));
-  this->setFloat(pc::kAmpResonance, qelSafeFloat(s.fResonance));
-  this->setFloat(pc::kPowerOutput, qelSafeFloat(s.fOutputAdjust));
+  this->reapply(pc::kAmpPresence);
+  this->reapply(pc::kAmpResonance);
+  this->reapply(pc::kPowerOutput);
 }
 
 template <typename T, int P>

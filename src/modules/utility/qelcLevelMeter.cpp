@@ -44,9 +44,8 @@ std::span<const qelParamRow> qelcLevelMeter<T, P, Traits>::describedRows() {
 template <typename T, int P, typename Traits>
 void qelcLevelMeter<T, P, Traits>::OnPrepare() {
   QEL_SCOPE(Traits::prepareScope(P));
-  // Through the setters, so the record holds the sanitised adjusts afterwards.
-  for (int k = 0; k < kGains; ++k) this->setFloat(describedRows()[k].code, qelSafeFloat(this->m_state.fAdjust[k]));
-  this->setBool(pc::kLevelResetPeak, true);
+  this->reapplyRows();
+  for (T& p : m_peak) p = T(0);
   m_level[0] = m_level[1] = T(0);
 }
 

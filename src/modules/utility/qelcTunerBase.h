@@ -89,7 +89,7 @@ class qelcTunerBase : public qelcModelFrame<T, P, Traits> {
       reference = QEL_TUNER_REFERENCE_DEFAULT;
     }
     qelBuildTunerNotes(m_noteTable, kNotes, reference);
-    this->setBool(qelParamCode::kTunerSilence, qelIsOn(this->m_state.iSilence));
+    this->reapply(qelParamCode::kTunerSilence);
   }
 
   qelTunerNote m_noteTable[kNotes] = {};  // empty until the first prepare

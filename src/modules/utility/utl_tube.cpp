@@ -51,9 +51,7 @@ void utl_tube<T, P>::OnPrepare() {
   static_cast<II_qelcTube&>(m_stage).setup(fs, &s.tubeParams);
   m_outputFilter.setHighpass(static_cast<T>(fs), static_cast<T>(kHighpassHz), static_cast<T>(0.5));
   m_outputFilter.clearHistory();
-  // Through the setters, so the record holds the safe values afterwards.
-  this->setFloat(pc::kOutputLevel, qelSafeFloat(s.fOutputAdjust));
-  this->setFloat(pc::kInputLevel, qelSafeFloat(s.fInputAdjust));
+  this->reapplyRows();
 }
 
 template <typename T, int P>

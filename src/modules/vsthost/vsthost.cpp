@@ -259,8 +259,10 @@ void vsthost<T, P>::OnPrepare() {
 template <typename T, int P>
 void vsthost<T, P>::levelsWithoutPlugin() {
   if (!m_keptBlock || m_keptBlock->size() != sizeof(qelVSTHostSettings)) {
-    this->setFloat(pc::kInputLevel, 0.0f);
-    this->setFloat(pc::kOutputLevel, 0.0f);
+    this->m_state.fInputLevel = 0.0f;
+    this->m_state.fOutputLevel = 0.0f;
+    this->reapply(pc::kInputLevel);
+    this->reapply(pc::kOutputLevel);
     return;
   }
   // The signal passes unchanged, but the knobs show the levels the chain keeps for the
@@ -289,8 +291,8 @@ void vsthost<T, P>::handStateToPlugin() {
     }
     m_pendingData.reset();
   }
-  this->setFloat(pc::kInputLevel, qelSafeFloat(s.fInputLevel));
-  this->setFloat(pc::kOutputLevel, qelSafeFloat(s.fOutputLevel));
+  this->reapply(pc::kInputLevel);
+  this->reapply(pc::kOutputLevel);
 }
 
 template <typename T, int P>

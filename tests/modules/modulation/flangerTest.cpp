@@ -54,19 +54,20 @@ TEST(Flanger, DefaultsReadBack) {
 TEST(Flanger, CodesStoreWithTheirRatios) {
   DRig r;
   r.module->prepare();
-  const qelFlangerState& b = r.module->state();
+  // The record as a get or a preset out gives it back after each set.
+  const auto b = [&]() -> const qelFlangerState& { return r.module->state(); };
   r.module->setFloat(pc::kFeedback, 10.0f);
-  EXPECT_FLOAT_EQ(b.stage1.feedback, 9.0f);
-  EXPECT_FLOAT_EQ(b.stage2.feedback, -7.65f);
+  EXPECT_FLOAT_EQ(b().stage1.feedback, 9.0f);
+  EXPECT_FLOAT_EQ(b().stage2.feedback, -7.65f);
   EXPECT_FLOAT_EQ(r.get(pc::kFeedback), 10.0f);
   EXPECT_FLOAT_EQ(r.module->stage1(1).m_fFeedback, 0.855f);
   EXPECT_FLOAT_EQ(r.module->stage2(0).m_fFeedback, -0.72675f);
   r.module->setFloat(pc::kSpeed, 10.0f);
-  EXPECT_FLOAT_EQ(b.stage1.speed, 2.0f);
-  EXPECT_FLOAT_EQ(b.stage2.speed, 5.42f);
+  EXPECT_FLOAT_EQ(b().stage1.speed, 2.0f);
+  EXPECT_FLOAT_EQ(b().stage2.speed, 5.42f);
   EXPECT_FLOAT_EQ(r.get(pc::kSpeed), 10.0f);
   r.module->setFloat(pc::kDelay, 100.0f);
-  EXPECT_FLOAT_EQ(b.stage2.delay, 39.0f);
+  EXPECT_FLOAT_EQ(b().stage2.delay, 39.0f);
   EXPECT_NEAR(r.module->stage1(0).m_fBaseDelay, 4410.0f, 1e-2);
   EXPECT_NEAR(r.module->stage2(1).m_fBaseDelay, 1719.9f, 1e-2);
   r.module->setFloat(pc::kDepth, 10.0f);
@@ -88,7 +89,7 @@ TEST(Flanger, CodesStoreWithTheirRatios) {
   }
   // A level whose gain overflows sounds as the top of the knob; the block keeps it.
   r.module->setFloat(pc::kEffectOutput, 3e38f);
-  EXPECT_EQ(b.outputLevel, 3e38f);
+  EXPECT_EQ(b().outputLevel, 3e38f);
   EXPECT_NEAR(r.module->outputGain(), 4.490, 1e-3);
 }
 
