@@ -89,18 +89,15 @@ qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const ch
       if (at == m_codes.end() || at->code != c) m_codes.insert(at, {c, static_cast<int32_t>(i)});
     }
   }
+  // Codes within a few thousand of one another (every table's) are found by one look-up.
+  if (!m_codes.empty() && static_cast<int64_t>(m_codes.back().code) - m_codes.front().code < kDenseCodes) {
+    m_firstCode = m_codes.front().code;
+    m_byCode.assign(static_cast<size_t>(m_codes.back().code - m_firstCode + 1), -1);
+    for (const Code& c : m_codes) m_byCode[static_cast<size_t>(c.code - m_firstCode)] = c.entry;
+  }
 }
 
-const qelParamRow* qelPreparedParams::find(int32_t code) const {
-  const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), code, [](const Code& a, int32_t b) { return a.code < b; });
-  return at != m_codes.end() && at->code == code ? m_entries[static_cast<size_t>(at->entry)].row : nullptr;
-}
 
-bool qelPreparedParams::recordHolds(const qelParamRow& row, int channel, size_t rowsAt) const {
-  if (m_recordPlaces.empty()) return false;
-  if (rowsAt == 0) return entryOfRow(row).inRecord[channel];
-  return recordCovers(rowsAt + static_cast<size_t>(row.offset[channel]));
-}
 
 bool qelPreparedParams::recordCovers(size_t at) const {
   for (const Place& p : m_recordPlaces) {
@@ -111,40 +108,9 @@ bool qelPreparedParams::recordCovers(size_t at) const {
   return false;
 }
 
-const qelPreparedParams::Entry& qelPreparedParams::entryOfRow(const qelParamRow& row) const {
-  return m_entries[static_cast<size_t>(&row - m_rows.data())];
-}
 
-uint32_t qelPreparedParams::heldWord(const unsigned char* stored, const Entry& e, int channel) const {
-  const size_t at = static_cast<size_t>(e.row->offset[channel]);
-  uint32_t word;
-  std::memcpy(&word, stored + at, 4);
-  if (e.place[channel] < 0) return word;
-  unsigned char held[4];
-  std::memcpy(held, &word, 4);
-  Place p = m_places[static_cast<size_t>(e.place[channel])];
-  p.offset = 0;
-  holdPlace(held, 4, 0, p);
-  std::memcpy(&word, held, 4);
-  return word;
-}
 
-bool qelPreparedParams::holdField(unsigned char* view, const unsigned char* stored, size_t size, const qelParamRow& row,
-                                  int channel) const {
-  const int32_t at = row.offset[channel];
-  if (at < 0 || static_cast<size_t>(at) + 4 > size) return false;
-  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
-  std::memcpy(view + at, &word, 4);
-  return std::memcmp(&word, stored + at, 4) != 0;
-}
 
-void qelPreparedParams::storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size,
-                                       const qelParamRow& row, int channel) const {
-  const int32_t at = row.offset[channel];
-  if (at < 0 || static_cast<size_t>(at) + 4 > size) return;
-  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
-  if (std::memcmp(&word, view + at, 4) != 0) std::memcpy(stored + at, view + at, 4);
-}
 
 void qelPreparedParams::addRecord(const qelHeldRecord& r) {
   for (int32_t k = 0; k < r.count; ++k) {

@@ -21,8 +21,10 @@
 #include "modules/qelHeldRecords.h"
 #include "modules/qelParamTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -95,10 +97,65 @@ class qelPreparedParams {
   std::string m_owner;
   std::vector<Entry> m_entries;  // one per row, in the rows' order
   std::vector<Code> m_codes;     // every code a row answers, in increasing order
+  static constexpr int64_t kDenseCodes = 4096;
+  int32_t m_firstCode = 0;
+  std::vector<int32_t> m_byCode;  // the entry of code m_firstCode + k, or -1; empty for codes far apart
   std::vector<Place> m_places;   // the rows', from the rows' start
   std::span<const qelHeldRecord> m_records;
   std::vector<Place> m_recordPlaces;  // the records', from the view's start, in their order
 };
+
+// The look-ups a set and a get make, inline: they run at every knob turn.
+inline const qelParamRow* qelPreparedParams::find(int32_t code) const {
+  if (!m_byCode.empty()) {
+    const auto k = static_cast<uint32_t>(code) - static_cast<uint32_t>(m_firstCode);
+    if (k >= m_byCode.size() || m_byCode[k] < 0) return nullptr;
+    return m_entries[static_cast<size_t>(m_byCode[k])].row;
+  }
+  const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), code, [](const Code& a, int32_t b) { return a.code < b; });
+  return at != m_codes.end() && at->code == code ? m_entries[static_cast<size_t>(at->entry)].row : nullptr;
+}
+
+inline bool qelPreparedParams::recordHolds(const qelParamRow& row, int channel, size_t rowsAt) const {
+  if (m_recordPlaces.empty()) return false;
+  if (rowsAt == 0) return entryOfRow(row).inRecord[channel];
+  return recordCovers(rowsAt + static_cast<size_t>(row.offset[channel]));
+}
+
+inline const qelPreparedParams::Entry& qelPreparedParams::entryOfRow(const qelParamRow& row) const {
+  return m_entries[static_cast<size_t>(&row - m_rows.data())];
+}
+
+inline uint32_t qelPreparedParams::heldWord(const unsigned char* stored, const Entry& e, int channel) const {
+  uint32_t word;
+  std::memcpy(&word, stored + e.row->offset[channel], 4);
+  if (e.place[channel] < 0) return word;
+  // A row's place is a float or a level (a tube record is held as a record, never here).
+  const Place& p = m_places[static_cast<size_t>(e.place[channel])];
+  float v;
+  std::memcpy(&v, &word, 4);
+  const float held = p.kind == Kind::kLevel ? qelHeldLevel(v, p.range) : qelHeldControl(v, p.range);
+  std::memcpy(&word, &held, 4);
+  return word;
+}
+
+inline bool qelPreparedParams::holdField(unsigned char* view, const unsigned char* stored, size_t size, const qelParamRow& row,
+                                  int channel) const {
+  const int32_t at = row.offset[channel];
+  if (at < 0 || static_cast<size_t>(at) + 4 > size) return false;
+  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
+  std::memcpy(view + at, &word, 4);
+  return std::memcmp(&word, stored + at, 4) != 0;
+}
+
+inline void qelPreparedParams::storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size,
+                                       const qelParamRow& row, int channel) const {
+  const int32_t at = row.offset[channel];
+  if (at < 0 || static_cast<size_t>(at) + 4 > size) return;
+  if (std::memcmp(view + at, stored + at, 4) == 0) return;  // as stored: nothing was written
+  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
+  if (std::memcmp(&word, view + at, 4) != 0) std::memcpy(stored + at, view + at, 4);
+}
 
 // The prepared set of a registered table (rows and owner as registered), or null. Thread-safe.
 const qelPreparedParams* qelRegisteredParamsOf(std::span<const qelParamRow> rows, const char* owner);

@@ -159,18 +159,18 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     const qelParamRow* row = set.find(code);
     if (row == nullptr) return setOtherValue(code, value, intValue, on);
     const int channel = paramChannel();
-    unsigned char* stored = storedRows();
-    if (stored == nullptr) {
+    const Rows r = rows();
+    if (r.stored == nullptr) {
       qelStoreParam(paramRecord(), *row, channel, value, intValue, on);
-    } else if (fieldInRecord(*row, channel)) {
+    } else if (set.recordHolds(*row, channel, r.at)) {
       storeViewEdits();
-      qelStoreParam(stored, *row, channel, value, intValue, on);
+      qelStoreParam(r.stored, *row, channel, value, intValue, on);
       holdView();
-      heldArgument(*row, stored, &value, &intValue);
+      heldArgument(*row, channel, r, &value, &intValue);
     } else {
-      qelStoreParam(stored, *row, channel, value, intValue, on);
+      qelStoreParam(r.stored, *row, channel, value, intValue, on);
       // The action takes the value as processing will read it: the held one, where the hold moved it.
-      if (set.holdField(viewRows(), stored, rowsSize(), *row, channel)) heldArgument(*row, stored, &value, &intValue);
+      if (set.holdField(r.view, r.stored, r.size, *row, channel)) heldArgument(*row, channel, r, &value, &intValue);
     }
     if (row->action != kQelNoAction) paramStored(*row, value, intValue, on);
     return 1;
@@ -178,23 +178,24 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
 
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* on) override {
     settle();
-    const qelParamRow* row = preparedParams().find(code);
+    const qelPreparedParams& set = preparedParams();
+    const qelParamRow* row = set.find(code);
     if (row == nullptr) return getOtherValue(code, value, intValue, on);
     if (row->store == qelParamStore::kByModel) {
       paramRead(*row, value, intValue, on);
       return 1;
     }
     const int channel = paramChannel();
-    unsigned char* stored = storedRows();
-    if (stored == nullptr) {
+    const Rows r = rows();
+    if (r.stored == nullptr) {
       qelReadParam(paramRecord(), *row, channel, value, intValue, on);
       return 1;
     }
-    if (fieldInRecord(*row, channel))
+    if (set.recordHolds(*row, channel, r.at))
       storeViewEdits();
     else
-      preparedParams().storeFieldEdit(viewRows(), stored, rowsSize(), *row, channel);
-    qelReadParam(stored, *row, channel, value, intValue, on);
+      set.storeFieldEdit(r.view, r.stored, r.size, *row, channel);
+    qelReadParam(r.stored, *row, channel, value, intValue, on);
     return 1;
   }
 
@@ -285,8 +286,12 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // test's rows on its first use).
   const qelPreparedParams& preparedParams() const {
     const std::span<const qelParamRow> rows = paramRows();
-    if (m_prepared != nullptr && m_preparedFor.data() == rows.data() && m_preparedFor.size() == rows.size())
+    if (m_prepared != nullptr && m_preparedFor.data() == rows.data() && m_preparedFor.size() == rows.size()) [[likely]]
       return *m_prepared;
+    return findPreparedParams(rows);
+  }
+  // The set of rows other than the last ones asked for (the first use, a table of the instance's own).
+  [[gnu::noinline]] const qelPreparedParams& findPreparedParams(std::span<const qelParamRow> rows) const {
     m_prepared = qelRegisteredParamsOf(rows, Traits::kTypeName);
     if (m_prepared == nullptr) {
       m_ownPrepared = std::make_unique<const qelPreparedParams>(rows, Traits::kTypeName, traitsHeldRecords());
@@ -295,12 +300,13 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     m_preparedFor = rows;
     return *m_prepared;
   }
-  // The prepare step's sets, none of them a set: every row's action once, with the value its
-  // field holds in the view, in table order (a row without an action is read where
-  // processing needs it). A model calls it from OnPrepare once its stages are set up.
+  // What the prepare step re-applies, setting nothing: every row's action once, with the value its
+  // field holds in the view, in table order. A row without an action is read where processing
+  // needs it; a row kept by the model's own rule (kByModel, a second form of a field another
+  // row keeps) is the model's. A model calls it from OnPrepare once its stages are set up.
   void reapplyRows() {
     for (const qelParamRow& row : paramRows())
-      if (row.action != kQelNoAction) reapplyRow(row);
+      if (row.action != kQelNoAction && row.store != qelParamStore::kByModel) reapplyRow(row);
   }
   // One row's action again, with its held value, as reapplyRows runs it (an action whose
   // law reads another row's value runs that row's action after its own). A code the rows
@@ -327,18 +333,19 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     const auto* at = static_cast<const unsigned char*>(paramRecord());
     return at >= view && at < view + sizeof(State) ? static_cast<size_t>(at - view) : sizeof(State);
   }
-  size_t rowsSize() { return sizeof(State) - rowsAt(); }
-  unsigned char* viewRows() { return reinterpret_cast<unsigned char*>(&m_state) + rowsAt(); }
-  // The stored record at the place the rows count from; null where they count from elsewhere.
-  unsigned char* storedRows() {
+  // The rows' place in both records: the view's, the stored record's (null where the rows
+  // count from elsewhere), the bytes from there to the record's end, and the offset.
+  struct Rows {
+    unsigned char* view;
+    unsigned char* stored;
+    size_t size;
+    size_t at;
+  };
+  Rows rows() {
     const size_t at = rowsAt();
-    return at < sizeof(State) ? reinterpret_cast<unsigned char*>(&m_stored) + at : nullptr;
-  }
-  // True when row's field lies inside a stage record the traits describe: the record is
-  // held as a whole (a tube record's fields hold one another), so its set holds the view again.
-  bool fieldInRecord(const qelParamRow& row, int channel) {
-    if (traitsHeldRecords().empty()) return false;
-    return preparedParams().recordHolds(row, channel, rowsAt());
+    if (at >= sizeof(State)) return {nullptr, nullptr, 0, at};
+    return {reinterpret_cast<unsigned char*>(&m_state) + at, reinterpret_cast<unsigned char*>(&m_stored) + at,
+            sizeof(State) - at, at};
   }
   // Every word the model or an editor wrote into the view (where it differs from what the
   // hold makes of the stored bytes) goes to the stored record.
@@ -371,12 +378,12 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   }
   // The argument a set hands the row's action where the hold moved what it stored: the held
   // value, as the view keeps it.
-  void heldArgument(const qelParamRow& row, const unsigned char* stored, float* value, int32_t* intValue) {
+  void heldArgument(const qelParamRow& row, int channel, const Rows& r, float* value, int32_t* intValue) {
     if (row.store == qelParamStore::kByModel || row.isSwitch) return;
-    const int32_t at = row.offset[paramChannel()];
-    if (std::memcmp(viewRows() + at, stored + at, 4) == 0) return;
+    const int32_t at = row.offset[channel];
+    if (std::memcmp(r.view + at, r.stored + at, 4) == 0) return;
     bool unused = false;
-    qelReadParam(viewRows(), row, paramChannel(), value, intValue, &unused);
+    qelReadParam(r.view, row, channel, value, intValue, &unused);
   }
   // A row's action with the value its field holds in the view.
   void reapplyRow(const qelParamRow& row) {

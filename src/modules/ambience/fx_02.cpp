@@ -57,15 +57,13 @@ void fx_02<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "fx_02<float, 0>::OnPrepare" : "fx_02<double, 1>::OnPrepare");
   qelFx02State& b = this->m_state;
   const auto rate = static_cast<T>(this->getSampleRate());
-  this->reapply(pc::kEchoAmount);
-  this->reapply(pc::kEchoFeedback);
   m_echoFilter.sampleRate = rate;
   m_echoFilter.applySettings(b.echoFilter.settings);
   m_tank.prepare(rate, b.head);
   m_echoState[0] = m_echoState[1] = T(0);
   for (auto& line : m_echoLine) line = std::make_unique<qelcDelayline<T, P>>(0);
   rebuildEchoLines();
-  this->reapply(pc::kReverbLength);
+  this->reapplyRows();
 }
 
 template <typename T, int P>
@@ -80,9 +78,8 @@ void fx_02<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
   switch (row.action) {
     case kEchoLine: rebuildEchoLines(); break;
     case kEchoLoop:
-      // Beyond the knob's top the loop would grow without end: such a stored value sounds at
-      // the range's end.
-      m_echoFeedback = static_cast<T>(this->heldControl(v, row.code) * 0.1f);
+      // Held to the knob's range in the view: beyond its top the loop would grow without end.
+      m_echoFeedback = static_cast<T>(v * 0.1f);
       break;
     case kEchoLevel:
       m_echoGain = static_cast<T>(this->heldLevelGainSingle(v, pc::kEchoAmount));

@@ -136,16 +136,15 @@ void fx_volume<T, P>::OnPrepare() {
   }
   setEnhancerDelay(qelSafeFloat(b.enhancerDelay));
   applyGains();
-  this->reapply(qelParamCode::kReverbLength);
-  this->reapply(qelParamCode::kMix);
+  this->reapplyRows();
 }
 
 template <typename T, int P>
 void fx_volume<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool) {
   const float s = qelSafeFloat(value);
   switch (row.action) {
-    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(this->heldControl(value, row.code))); break;
-    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(this->heldControl(value, row.code))); break;
+    case kLowsColoring: m_stereoLows.setFilterGain(static_cast<T>(s)); break;
+    case kHighsColoring: m_stereoHighs.setFilterGain(static_cast<T>(s)); break;
     case kEnhancerFrequency: m_enhancerHighpass.setFrequency(static_cast<T>(s)); break;
     case kEnhancerDelay: setEnhancerDelay(s); break;
     case kLength: {

@@ -48,9 +48,7 @@ void reverb_2<T, P>::OnPrepare() {
   const auto rate = static_cast<T>(this->getSampleRate());
   m_tank.prepare(rate, b.head);
   m_damping.setLowpass(rate, T(3000), T(0.5f));
-  this->reapply(pc::kReverbLength);
-  this->reapply(pc::kReverbModulation);
-  this->reapply(pc::kReverbDamping);
+  this->reapplyRows();
 }
 
 template <typename T, int P>
@@ -80,7 +78,7 @@ void reverb_2<T, P>::paramStored(const qelParamRow& row, float value, int32_t, b
   switch (row.action) {
     case kVoiceDepth: applyModulation(v); break;
     case kDampingCorner:
-      m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * this->heldControl(v, pc::kReverbDamping)));
+      m_damping.setFrequency(static_cast<T>(10000.0f - 950.0f * v));
       break;
     default: m_tank.applyKnob(static_cast<qelTankKnob>(row.action), v, static_cast<T>(this->getSampleRate()));
   }

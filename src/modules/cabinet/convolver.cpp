@@ -130,8 +130,7 @@ void convolver<T, P>::OnPrepare() {
   repairCorner(m_state.fSpareFrequency2, 80.0f);
   loadImpulse();
   setupToneFilters();
-  this->reapply(pc::kStressA);
-  this->reapply(pc::kStressB);
+  this->reapplyRows();
 }
 
 template <typename T, int P>
@@ -250,12 +249,12 @@ void convolver<T, P>::setupToneFilters() {
   m_bassFilter.setFrequency(static_cast<T>(qelSafeFloat(m_state.fBassFrequency)));
   m_bassFilter.setType(2);
   m_bassFilter.setQ(T(0.25));
-  m_bassFilter.setGain(static_cast<T>(this->heldControl(m_state.fBass, pc::kBassAdjust)));
+  m_bassFilter.setGain(static_cast<T>(m_state.fBass));
   m_trebleFilter.setSampleRate(fs);
   m_trebleFilter.setFrequency(static_cast<T>(qelSafeFloat(m_state.fTrebleFrequency)));
   m_trebleFilter.setType(3);
   m_trebleFilter.setQ(T(0.25));
-  m_trebleFilter.setGain(static_cast<T>(this->heldControl(m_state.fTreble, pc::kTrebleAdjust)));
+  m_trebleFilter.setGain(static_cast<T>(m_state.fTreble));
 }
 
 template <typename T, int P>
@@ -308,15 +307,10 @@ void convolver<T, P>::paramStored(const qelParamRow& row, float value, int32_t, 
       loadImpulse();
       break;
     case kReload: loadImpulse(); break;
-    case kBassGain: m_bassFilter.setGain(static_cast<T>(this->heldControl(value, row.code))); break;
-    case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(this->heldControl(value, row.code))); break;
-    // A stress from a preset acts at its control's end beyond it.
-    case kStressA:
-      m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), this->heldControl(m_state.fTypeA, row.code));
-      break;
-    case kStressB:
-      m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), this->heldControl(m_state.fTypeB, row.code));
-      break;
+    case kBassGain: m_bassFilter.setGain(static_cast<T>(value)); break;
+    case kTrebleGain: m_trebleFilter.setGain(static_cast<T>(value)); break;
+    case kStressA: m_speakerDist.setupStressA(static_cast<T>(this->getSampleRate()), value); break;
+    case kStressB: m_speakerDist.setupStressB(static_cast<T>(this->getSampleRate()), value); break;
     default: break;
   }
 }

@@ -168,9 +168,8 @@ void delay<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
   switch (row.action) {
     case kStageTime: applyDelayTime(); break;
     case kFeedback:
-      // Beyond the knob's top the loop would grow without end: such a stored value sounds as
-      // the top.
-      m_feedbackGain = static_cast<T>(0.1f * this->heldControl(b.feedback, row.code));
+      // Held to the knob's range in the view: beyond its top the loop would grow without end.
+      m_feedbackGain = static_cast<T>(0.1f * b.feedback);
       break;
     case kDepth:
       // Half the prepared depth per unit, as the setter has always given it.

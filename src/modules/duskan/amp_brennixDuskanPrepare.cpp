@@ -82,12 +82,7 @@ void amp_brennixDuskan<T, P, Forms>::OnPrepare() {
   m_cleanGainSplit.setup(static_cast<T>(rate()), T(1000000), static_cast<T>(270e-12), T(1), T(-1), T(-1), 0);
   designVoicing(static_cast<T>(rate()));
 
-  this->reapply(pc::kPowerOutput);
-  this->reapply(pc::kReverbAmount);
-  if (m_line.powerSection) {
-    this->reapply(pc::kAmpPresence);
-    this->reapply(pc::kAmpResonance);
-  }
+  this->reapplyRows();
   updateControls();
 }
 

@@ -109,9 +109,7 @@ void power_brennixDuskan<T, P>::OnPrepare() {
   m_shelf15.setHighShelfCentred(static_cast<T>(fs), T(15), static_cast<T>(6.5), half);
   m_shelf4000.setHighShelfCentred(static_cast<T>(fs), T(4000), static_cast<T>(-0.4), half);
 
-  this->reapply(pc::kPowerOutput);
-  this->reapply(pc::kAmpPresence);
-  this->reapply(pc::kAmpResonance);
+  this->reapplyRows();
 }
 
 // The stage records inside the record, held with the rows (qelHeldRecords.h).

@@ -39,7 +39,7 @@ void compressor2<T, P>::OnPrepare() {
   QEL_SCOPE(P == 0 ? "compressor2<float, 0>::OnPrepare" : "compressor2<double, 1>::OnPrepare");
   const qelCompressor2State& b = this->m_state;
   qelPrepareRmsCore(m_compressor, this->heldRows(), this->getSampleRate(), b.attack, b.release, b.ratio, b.threshold);
-  this->reapply(pc::kEffectOutput);
+  this->reapplyRows();
 }
 
 template <typename T, int P>

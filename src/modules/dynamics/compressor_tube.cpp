@@ -116,10 +116,8 @@ void compressor_tube<T, P>::OnPrepare() {
   m_transformer.setup(static_cast<T>(this->getSampleRate()), b.transformer, false, 1.0f);
   m_bassCut.setHighpass(static_cast<T>(this->getSampleRate()), T(10), T(0.5f));
   settleStages(static_cast<int32_t>(kSettleSeconds * this->getSampleRate()));
-  this->reapply(pc::kFeature1);
-  this->reapply(pc::kSaturation);
   qelPrepareRmsCore(m_compressor, this->heldRows(), this->getSampleRate(), b.attack, b.release, b.compression, b.threshold);
-  this->reapply(pc::kEffectOutput);
+  this->reapplyRows();
 }
 
 template <typename T, int P>
@@ -135,8 +133,8 @@ void compressor_tube<T, P>::paramStored(const qelParamRow& row, float value, int
       break;
     }
     case kOutput:
-      // The make-up gain on top of the held level (the silence level stays silence).
-      m_outputGain = static_cast<T>(static_cast<float>(qelDbToLinear(this->heldLevel(value, row.code) + kMakeupDb)));
+      // The make-up gain on top of the level (the silence level stays silence).
+      m_outputGain = static_cast<T>(static_cast<float>(qelDbToLinear(value + kMakeupDb)));
       break;
     default: qelApplyRmsCode(m_compressor, this->heldRows(), row.code, value); break;
   }

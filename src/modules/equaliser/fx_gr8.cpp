@@ -88,8 +88,7 @@ void fx_gr8<T, P>::OnPrepare() {
     m_filters[k].sampleRate = static_cast<T>(this->getSampleRate());
     m_filters[k].applySettings(b.bands[k].settings);
   }
-  // The knob values again, now through their factors.
-  for (int k = 0; k < 8; ++k) this->reapply(pc::kEqGain[k]);
+  this->reapplyRows();
 }
 
 template <typename T, int P>

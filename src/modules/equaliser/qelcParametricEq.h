@@ -101,12 +101,7 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
     QEL_SCOPE(Traits::prepareScope(P));
     auto& s = this->m_state;
     const auto rate = static_cast<T>(this->getSampleRate());
-    for (int k = 0; k < kBands; ++k) {
-      // The gain as the band's control sets it; the record keeps what it holds.
-      qelFilterSettings held = s.band[k].settings;
-      held.gain = this->heldControl(held.gain, qelParamCode::kEqGain[k]);
-      m_bands[k].prepare(s.enable[k], s.secondOrder[k], held, rate);
-    }
+    for (int k = 0; k < kBands; ++k) m_bands[k].prepare(s.enable[k], s.secondOrder[k], s.band[k].settings, rate);
     if constexpr (Traits::kReapplyTypes)
       for (int k = 0; k < kBands; ++k) this->reapply(qelParamCode::kEqType[k]);
   }
@@ -135,7 +130,7 @@ class qelcParametricEq : public qelcModelFrame<T, P, Traits> {
     Band& b = m_bands[row.action / kQelEqColumns];
     switch (static_cast<qelEqColumn>(row.action % kQelEqColumns)) {
       case qelEqColumn::kFrequency: b.setFrequency(static_cast<T>(value)); break;
-      case qelEqColumn::kGain: b.setGain(static_cast<T>(this->heldControl(value, row.code))); break;
+      case qelEqColumn::kGain: b.setGain(static_cast<T>(value)); break;
       case qelEqColumn::kQ: b.setQ(static_cast<T>(value)); break;
       case qelEqColumn::kType: b.setType(Traits::filterType(intValue)); break;
       case qelEqColumn::kEnable: b.enabled = on; break;

@@ -73,10 +73,7 @@ void amp_brennixFenmore<T, P>::OnPrepare() {
   m_rhythmGainPot.setup(fs, T(1000000), static_cast<T>(6.8e-11), static_cast<T>(0.1f * qelSafeFloat(s.rhythmPre)),
                         T(-1), T(-1), 0);
 
-  this->reapply(pc::kPowerOutput);
-  this->reapply(pc::kTypeB);
-  this->reapply(pc::kTypeC);
-  this->reapply(pc::kTypeA);
+  this->reapplyRows();
 }
 
 template void amp_brennixFenmore<float, 0>::OnPrepare();

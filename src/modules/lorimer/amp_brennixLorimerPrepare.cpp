@@ -67,13 +67,7 @@ void amp_brennixLorimer<T, P>::OnPrepare() {
   designFilters(static_cast<T>(fs));
   m_reverb.prepare(fs, s.reverb, this->getEngine());
 
-  this->reapply(pc::kGain1);
-  this->reapply(pc::kGain2);
-  this->reapply(pc::kPowerDrive2);
-  this->reapply(pc::kClean);
-  this->reapply(pc::kTypeA);
-  this->reapply(pc::kPowerOutput);
-  this->reapply(pc::kReverbAmount);
+  this->reapplyRows();
 }
 
 template void amp_brennixLorimer<float, 0>::OnPrepare();

@@ -65,7 +65,7 @@ void power_brennixLorimer<T, P>::OnPrepare() {
   m_power.prepareTransformer(static_cast<T>(fs), s.transformer);
   // The spring reverb record is kept for the amplifier and preamp; this model never
   // plays it, so it reads no impulse.
-  this->reapply(pc::kPowerOutput);
+  this->reapplyRows();
 }
 
 template <typename T, int P>

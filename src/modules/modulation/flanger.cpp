@@ -94,7 +94,7 @@ void flanger<T, P>::writeDefaults() {
 
 template <typename T, int P>
 void flanger<T, P>::applyOutputLevel() {
-  const float dB = this->heldLevel(this->m_state.outputLevel, pc::kEffectOutput);
+  const float dB = this->m_state.outputLevel;
   m_outputGain = static_cast<T>(std::exp((static_cast<double>(dB) - kLevelOffsetDb) / QEL_DB_FACTOR));
 }
 

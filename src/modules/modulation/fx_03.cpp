@@ -56,13 +56,9 @@ void fx_03<T, P>::writeDefaults() {
 template <typename T, int P>
 void fx_03<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  // The colour filter as its editor sets it and its gain and the feedback as their knobs
-  // set them (a feedback far below its range makes the loop grow without bound); the
-  // record keeps what it holds.
-  qelPhaserSettings held = this->m_state.phaser;
-  held.colorFilter.gain = this->heldControl(held.colorFilter.gain, pc::kFilterAmount);
-  held.fFeedback = this->heldControl(held.fFeedback, pc::kFeedback);
-  m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &held);
+  // The view holds the colour filter as its editor sets it and its gain and the feedback as
+  // their knobs set them (a feedback far below its range makes the loop grow without bound).
+  m_phaser.applySettings(static_cast<T>(this->getSampleRate()), &this->m_state.phaser);
 }
 
 template <typename T, int P>
@@ -84,10 +80,10 @@ void fx_03<T, P>::paramStored(const qelParamRow& row, float value, int32_t, bool
     case kFrom: m_phaser.setFromFrequency(v, true); break;
     case kTo: m_phaser.setToFrequency(v, true); break;
     case kRate: m_phaser.setRate(v); break;
-    case kFeedback: m_phaser.setFeedback(static_cast<T>(this->heldControl(value, row.code))); break;
+    case kFeedback: m_phaser.setFeedback(v); break;
     case kDepth: m_phaser.setDepth(v); break;
     case kWidth: m_phaser.setStereoWidth(v); break;
-    case kColorGain: m_phaser.setFilterGain(static_cast<T>(this->heldControl(value, row.code))); break;
+    case kColorGain: m_phaser.setFilterGain(v); break;
     default: m_phaser.setShape(this->m_state.phaser.iShape, true); break;
   }
 }

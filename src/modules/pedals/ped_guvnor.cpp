@@ -93,9 +93,8 @@ void ped_guvnor<T, P>::writeDefaults() {
 template <typename T, int P>
 void ped_guvnor<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  this->reapply(pc::kGuvnorGain);
-  this->reapply(pc::kOutputLevel);
-  this->reapply(pc::kMix);
+  // The knobs' laws first: the stages' own setups below replace what they preset.
+  this->reapplyRows();
   const auto fs = [this] { return static_cast<T>(this->getSampleRate()); };
   m_tonestack.prepare(fs(), m_state.tonestack);
   const std::pair<qelcGenfilter<T, P>*, const qelFilterSettingsSlot*> slots[] = {
@@ -132,12 +131,12 @@ template <typename T, int P>
 void ped_guvnor<T, P>::applyLaw(int32_t law, float v) {
   switch (law) {
     case Gain:
-      m_fInputGain = static_cast<T>(6.4f * this->heldControl(v, pc::kPedalGain));
+      m_fInputGain = static_cast<T>(6.4f * v);
       m_gainHighpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kHighpassCorner, v)));
       m_gainLowpass.setFrequency(static_cast<T>(qelInterpolateBreakpoints(kLowpassCorner, v)));
       break;
     case Level:
-      m_fOutputGain = static_cast<T>(static_cast<float>(qelDbToLinear(this->heldLevel(v, pc::kPedalOutput) - 19.0f)));
+      m_fOutputGain = static_cast<T>(static_cast<float>(qelDbToLinear(v - 19.0f)));
       break;
     case Mix: {
       const float wet = 0.01f * v;

@@ -101,8 +101,6 @@ void ped_screamer<T, P>::rebuildDiode() {
 template <typename T, int P>
 void ped_screamer<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  rebuildDiode();
-  this->reapply(pc::kScreamerDrive);
   const T fs = static_cast<T>(this->getSampleRate());
   m_clipHighpass.setHighpass(fs, static_cast<T>(kClipHighpassHz), T(0.5));
   m_postLowpass.setLowpass(fs, static_cast<T>(kPostLowpassHz), T(0.5));
@@ -110,10 +108,7 @@ void ped_screamer<T, P>::OnPrepare() {
   m_toneShelf.setType(3);
   m_bassShelf.setLowShelf(fs, T(190), T(0), T(0.5));
   m_midPeak.setPeaking(fs, T(450), T(0), T(0.5));
-  this->reapply(pc::kScreamerTone);
-  this->reapply(pc::kMix);
-  this->reapply(pc::kScreamerBassDb);
-  this->reapply(pc::kScreamerMidDb);
+  this->reapplyRows();
 }
 
 template <typename T, int P>
@@ -121,14 +116,12 @@ void ped_screamer<T, P>::applyLaw(int32_t law, float stored) {
   const float v = qelSafeFloat(stored);
   switch (law) {
     case Drive: {
-      m_fDriveGain = static_cast<T>((this->heldControl(v, pc::kPedalGain) + 1.0f) * 10.0f);
+      m_fDriveGain = static_cast<T>((v + 1.0f) * 10.0f);
       this->reapply(pc::kScreamerVolume);
       break;
     }
     case Volume: {
-      const float drive = this->heldControl(m_state.fDrive, pc::kPedalGain);
-      const float volume = this->heldLevel(v, pc::kPedalOutput);
-      m_fOutputGain = static_cast<T>(std::exp((volume - 16.0f - 0.25f * drive) / QEL_DB_FACTOR_SINGLE));
+      m_fOutputGain = static_cast<T>(std::exp((v - 16.0f - 0.25f * m_state.fDrive) / QEL_DB_FACTOR_SINGLE));
       break;
     }
     case Tone: {

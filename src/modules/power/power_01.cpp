@@ -117,7 +117,7 @@ void power_01<T, P>::OnPrepare() {
   m_character1.applySettings(s.character1);
   m_bSingleEnded = s.outputStage.iCircuit == 3;
   m_transformer.setup(fs, s.transformer, m_bSingleEnded, static_cast<float>(m_powerSupply.getInfluence()));
-  this->reapply(pc::kPowerDrive);
+  this->reapplyRows();
 }
 
 template <typename T, int P>

@@ -53,15 +53,7 @@ void amp_brennixTarn<T, P>::OnPrepare() {
   qelDesignFilters(m_shape, fs, kFixed);
   m_shape[5].setOutputGain(static_cast<T>(0.07021277));
 
-  this->reapply(pc::kAmpPresence);
-  this->reapply(pc::kAmpResonance);
-  this->reapply(pc::kPowerOutput);
-  this->reapply(pc::kClean);
-  this->reapply(pc::kGain1);
-  this->reapply(pc::kGain2);
-  this->reapply(pc::kPowerDrive);
-  this->reapply(pc::kPowerDrive2);
-  this->reapply(pc::kTypeA);
+  this->reapplyRows();
   applyChannelVoicing();
 }
 

@@ -75,9 +75,7 @@ void power_brennixTarn<T, P>::OnPrepare() {
   // Only the power stages' records are this model's; the preamp's stay as stored.
   m_power.prepare(fs, {&s.tubeLtpPositive, &s.tubeLtpNegative, &s.tubeOutput, &s.transformer}, m_powerSupply,
                   s.fNfbCoefficient, kNfbNormaliser);
-  this->reapply(pc::kAmpPresence);
-  this->reapply(pc::kAmpResonance);
-  this->reapply(pc::kPowerOutput);
+  this->reapplyRows();
 }
 
 template <typename T, int P>
