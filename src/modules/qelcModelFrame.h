@@ -191,10 +191,14 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
       qelReadParam(paramRecord(), *row, channel, value, intValue, on);
       return 1;
     }
-    if (set.recordHolds(*row, channel, r.at))
-      storeViewEdits();
-    else
-      set.storeFieldEdit(r.view, r.stored, r.size, *row, channel);
+    // Where the view's word is the stored one, nothing was written into it.
+    const int32_t at = row->offset[channel];
+    if (at >= 0 && static_cast<size_t>(at) + 4 <= r.size && std::memcmp(r.view + at, r.stored + at, 4) != 0) {
+      if (set.recordHolds(*row, channel, r.at))
+        storeViewEdits();
+      else
+        set.storeFieldEdit(r.view, r.stored, r.size, *row, channel);
+    }
     qelReadParam(r.stored, *row, channel, value, intValue, on);
     return 1;
   }
@@ -204,7 +208,7 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // (a test's hand-made record; the product writes the view). Processing reads the view, m_state.
   State& state() {
     storeViewEdits();
-    m_storedHandedOut = true;
+    m_wholeRecord = WholeRecord::kStored;
     return m_stored;
   }
   // The held view processing reads (what a Tweak editor is bound to and edits).
@@ -365,9 +369,10 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // the view a model's constructor wrote its defaults into, or the stored record state()
   // handed out. The other is made from it. True when one was.
   bool settle() {
-    if (m_viewIsRecord) std::memcpy(static_cast<void*>(&m_stored), &m_state, sizeof(State));
-    if (!m_viewIsRecord && !m_storedHandedOut) return false;
-    m_viewIsRecord = m_storedHandedOut = false;
+    if (m_wholeRecord == WholeRecord::kNone) [[likely]]
+      return false;
+    if (m_wholeRecord == WholeRecord::kView) std::memcpy(static_cast<void*>(&m_stored), &m_state, sizeof(State));
+    m_wholeRecord = WholeRecord::kNone;
     holdView();
     return true;
   }
@@ -399,8 +404,10 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
 
   [[no_unique_address]] qelFrameGuard<qelFrameGuardsRecord<Traits>, 1> m_guardAfterState;
   State m_stored{};  // the record as stored
-  bool m_storedHandedOut = false;  // state() gave the stored record out since the view was last held
-  bool m_viewIsRecord = true;      // nothing was stored yet: the model's constructor writes the view
+  // Which record was last written as a whole outside the frame: the view (nothing was stored
+  // yet, the model's constructor writes it), the stored record (state() handed it out), or none.
+  enum class WholeRecord : uint8_t { kNone, kView, kStored };
+  WholeRecord m_wholeRecord = WholeRecord::kView;
   std::span<const qelParamRow> m_rowsInstead;  // none: the model's own
   mutable const qelPreparedParams* m_prepared = nullptr;  // the rows' set, for m_preparedFor
   mutable std::span<const qelParamRow> m_preparedFor;

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -67,6 +69,45 @@ TEST_P(PrepareStep, KeepsTheStoredRecordAndMarksNoChange) {
   }
 }
 
+// A knob set to its default stores that knob alone: the actions a set runs (a drive that
+// lowers the volume, a channel's knobs applied again) reach the other fields' held values
+// without storing them, so every other knob's field keeps what was stored beyond its range.
+template <typename T, int P>
+void expectASetStoresItsKnobAlone(const MODULE_CORE_INFO& type, const std::vector<uint8_t>& record) {
+  qelSuiteRunner<T, P> r(type, kQelStoredRate);
+  r.module->OnSetPreset(record.data(), static_cast<int32_t>(record.size()));
+  r.module->prepare();
+  const std::span<const qelParamRow> rows = qelParamTableOf(type.sname);
+  for (const qelParamRow& set : rows) {
+    if (set.isSwitch || set.store != qelParamStore::kPlain || std::isnan(set.look.fDefault)) continue;
+    r.module->OnSetPreset(record.data(), static_cast<int32_t>(record.size()));
+    r.module->setFloat(set.code, set.look.fDefault);
+    const std::vector<uint8_t> after = r.module->OnGetPreset();
+    for (const qelParamRow& other : rows) {
+      if (other.isSwitch || other.store == qelParamStore::kByModel) continue;
+      for (const int32_t at : other.offset) {
+        if (at < 0 || static_cast<size_t>(at) + 4 > record.size() || at == set.offset[0] || at == set.offset[1]) continue;
+        EXPECT_EQ(std::memcmp(record.data() + at, after.data() + at, 4), 0)
+            << type.sname << " (" << qelEngineName(P) << "): setting code " << set.code << " rewrote code " << other.code
+            << " at offset " << at << ": stored " << qelFloatIn(record, at) << ", now " << qelFloatIn(after, at);
+      }
+    }
+  }
+  r.module->unprepare();
+}
+
+class KnobSet : public qelEveryTypeTest {};
+
+TEST_P(KnobSet, StoresItsKnobAlone) {
+  const MODULE_CORE_INFO& type = GetParam();
+  for (const float v : {1e9f, -1e9f}) {
+    const std::vector<uint8_t> record = everyFloatAt(type, v);
+    expectASetStoresItsKnobAlone<float, 0>(type, record);
+    expectASetStoresItsKnobAlone<double, 1>(type, record);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryType, PrepareStep, ::testing::ValuesIn(qelShippedModuleTypes()), qelSuiteTypeLabel);
+INSTANTIATE_TEST_SUITE_P(EveryType, KnobSet, ::testing::ValuesIn(qelShippedModuleTypes()), qelSuiteTypeLabel);
 
 }  // namespace
