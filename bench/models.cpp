@@ -11,12 +11,10 @@
 #include "convolver/qelcFFTConvolver.h"
 #include "engine/qelParamCodes.h"
 #include "framework/II_miscEngineServices.h"
-#include "framework/qelAppPaths.h"
-#include "framework/qelModuleRegistry.h"
 #include "framework/qelcModuleCore.h"
 #include "framework/qelmmFileHandling.h"
 #include "modules/cabinet/convolver.h"
-#include "modules/qelModuleRegistrations.h"
+#include "qelBenchModuleTypes.h"
 #include "support/qelPluckedString.h"
 
 #include <benchmark/benchmark.h>
@@ -49,27 +47,6 @@ class BenchEngine : public II_miscEngineServices {
   float m_rate;
   std::recursive_mutex m_lock;
 };
-
-const std::vector<MODULE_CORE_INFO>& moduleTypes() {
-  static const std::vector<MODULE_CORE_INFO> types = [] {
-    qelSetInstallationDir(QEL_SOURCE_DIR);
-    qelSetDataDir("data");
-    qelInstallModuleRegistrations();
-    std::vector<MODULE_CORE_INFO> cores;
-    qelModuleRegistry::loadModuleCoreList(cores);
-    std::vector<MODULE_CORE_INFO> built;  // types this build has a module class for
-    for (const MODULE_CORE_INFO& c : cores)
-      if (c.floatFactory != nullptr && c.doubleFactory != nullptr) built.push_back(c);
-    return built;
-  }();
-  return types;
-}
-
-const MODULE_CORE_INFO* findType(const char* name) {
-  for (const MODULE_CORE_INFO& t : moduleTypes())
-    if (t.sname == name) return &t;
-  return nullptr;
-}
 
 template <typename T, int P>
 std::unique_ptr<qelcModuleCore<T, P>> create(const MODULE_CORE_INFO& type, II_miscEngineServices& engine) {
@@ -123,7 +100,7 @@ class Rig {
     m_module->prepare();
     m_frames = P == 0 ? kHostBlock : 4 * kHostBlock;
     if (withCabinet) {
-      if (const MODULE_CORE_INFO* cab = findType("convolver")) {
+      if (const MODULE_CORE_INFO* cab = qelBenchModuleType("convolver")) {
         m_cabinet = create<T, P>(*cab, m_engine);
         m_cabinet->setChannels(m_module->getChannels());
         m_cabinet->loadDefaultCabinet(m_module->getDefaultCabinet());
@@ -302,7 +279,7 @@ void runRebuild(benchmark::State& state, const MODULE_CORE_INFO& type, const Reb
 
 const bool g_registered = [] {
   for (const RebuildCase& c : kRebuilds) {
-    const MODULE_CORE_INFO* type = findType(c.type);
+    const MODULE_CORE_INFO* type = qelBenchModuleType(c.type);
     if (type == nullptr) continue;
     const std::string name = "Rebuild/" + type->sname + "/" + std::to_string(c.code);
     benchmark::RegisterBenchmark((name + "/float").c_str(), [type, &c](benchmark::State& s) {
@@ -313,7 +290,7 @@ const bool g_registered = [] {
     })->Unit(benchmark::kMicrosecond);
   }
   for (const BusyCase& c : kBusy) {
-    const MODULE_CORE_INFO* type = findType(c.type);
+    const MODULE_CORE_INFO* type = qelBenchModuleType(c.type);
     if (type == nullptr) continue;
     const std::string name = "Busy/" + type->sname + "/" + c.label;
     benchmark::RegisterBenchmark((name + "/float").c_str(),
@@ -322,7 +299,7 @@ const bool g_registered = [] {
                                  [type, &c](benchmark::State& s) { runRig<double, 1>(s, *type, false, &c); });
   }
   for (const char* name : kMeasuringTypes) {
-    const MODULE_CORE_INFO* type = findType(name);
+    const MODULE_CORE_INFO* type = qelBenchModuleType(name);
     if (type == nullptr) continue;
     benchmark::RegisterBenchmark(("WorstBlock/" + type->sname + "/float").c_str(), [type](benchmark::State& s) {
       runWorstBlock<float, 0>(s, *type);
@@ -331,7 +308,7 @@ const bool g_registered = [] {
       runWorstBlock<double, 1>(s, *type);
     })->Iterations(12)->Unit(benchmark::kMillisecond);
   }
-  for (const MODULE_CORE_INFO& type : moduleTypes()) {
+  for (const MODULE_CORE_INFO& type : qelBenchModuleTypes()) {
     benchmark::RegisterBenchmark(("Module/" + type.sname + "/float").c_str(),
                                  [&type](benchmark::State& s) { runRig<float, 0>(s, type, false); });
     benchmark::RegisterBenchmark(("Module/" + type.sname + "/double").c_str(),

@@ -12,10 +12,8 @@
 // the loop around the calls, a few instructions per call.
 
 #include "engine/qelParamCodes.h"
-#include "framework/qelAppPaths.h"
-#include "framework/qelModuleRegistry.h"
+#include "qelBenchModuleTypes.h"
 #include "framework/qelcModuleCore.h"
-#include "modules/qelModuleRegistrations.h"
 #include "support/qelTestEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -49,19 +47,6 @@ constexpr Knob kKnobs[] = {
 constexpr int kCountedCalls = 1000;
 constexpr int kWarmUpCalls = 100;
 
-const MODULE_CORE_INFO* findType(const char* name) {
-  static const std::vector<MODULE_CORE_INFO> types = [] {
-    qelSetInstallationDir(QEL_SOURCE_DIR);
-    qelSetDataDir("data");
-    qelInstallModuleRegistrations();
-    std::vector<MODULE_CORE_INFO> cores;
-    qelModuleRegistry::loadModuleCoreList(cores);
-    return cores;
-  }();
-  for (const MODULE_CORE_INFO& t : types)
-    if (t.sname == name && t.floatFactory != nullptr) return &t;
-  return nullptr;
-}
 
 // The module of a knob, prepared, its knob checked to read back what was set; null, with
 // the reason in why, when it cannot be measured.
@@ -72,7 +57,7 @@ struct Rig {
 
   explicit Rig(const Knob& k) {
     engine.sampleRate = 44100.0f;
-    const MODULE_CORE_INFO* type = findType(k.type);
+    const MODULE_CORE_INFO* type = qelBenchModuleType(k.type);
     if (type == nullptr) {
       why = std::string("no registered type ") + k.type;
       return;

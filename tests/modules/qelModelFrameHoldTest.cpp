@@ -98,6 +98,14 @@ std::vector<uint8_t> bytesOf(const HoldRecord& r) {
   return {b, b + sizeof r};
 }
 
+// r copied into the probe as a preset; its bytes.
+template <typename T, int P>
+std::vector<uint8_t> loadInto(HoldProbe<T, P>& m, const HoldRecord& r) {
+  const std::vector<uint8_t> bytes = bytesOf(r);
+  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
 struct HeldField {
   const char* what;
   size_t offset;
@@ -229,8 +237,7 @@ TEST(ModelFrame, ThePrepareStepRunsEachRowsActionOnceWithItsHeldValueAndSetsNoth
   stored.feedback = -50.0f;  // a feedback of 150: held to the knob's 90
   stored.gain[0] = 11.0f;    // held to 10
   stored.gain[1] = 3.0f;
-  const std::vector<uint8_t> bytes = bytesOf(stored);
-  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  const std::vector<uint8_t> bytes = loadInto(m, stored);
   const uint64_t changes = qelChainChanges::count();
   m.prepare();
   EXPECT_EQ(qelChainChanges::count(), changes);
@@ -255,8 +262,7 @@ TEST(ModelFrame, AGetAnswersAnEditorsEditAndASetHoldsOnlyItsField) {
   HoldRecord stored{};
   stored.taps = 2;
   stored.mix = 1e9f;
-  const std::vector<uint8_t> bytes = bytesOf(stored);
-  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  loadInto(m, stored);
   m.view().compression = 700.0f;  // as the Tweak editor writes it: 7 on the knob
   float v = -1.0f;
   m.getFloat(pc::kCompression, &v);
