@@ -160,7 +160,9 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
 }
 
 // Reads a parameter back: a switch as a bool, a float made safe and times the divisor.
-inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value, bool* on) {
+// Inlined wherever it is called: every get of a knob reads through it.
+[[gnu::always_inline]] inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value,
+                                                bool* on) {
   const auto* at = static_cast<const unsigned char*>(record) + row.offset[channel];
   if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
   if (row.isSwitch) {
@@ -185,8 +187,8 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
     qelStoreParam(record, row, channel, value, on);
 }
 
-inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value, int32_t* intValue,
-                         bool* on) {
+[[gnu::always_inline]] inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value,
+                                                int32_t* intValue, bool* on) {
   if (row.store == qelParamStore::kInt)
     std::memcpy(intValue, static_cast<const unsigned char*>(record) + row.offset[channel], 4);
   else

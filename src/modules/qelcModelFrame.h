@@ -253,7 +253,7 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // The model's own parameter table: the traits' (none for a model that answers its codes
   // itself), unless the model overrides it.
   virtual std::span<const qelParamRow> ownParamRows() const { return traitsParamRows(); }
-  // The record the rows' offsets count from.
+  // The record the rows' offsets count from: one fixed place for the module's life.
   virtual void* paramRecord() { return &m_state; }
   // The offset of the rows a value goes to: 0, or 1 for the other channel's place.
   virtual int paramChannel() const { return 0; }
@@ -332,10 +332,14 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
  private:
   // Where the rows count from in the view: paramRecord()'s place, or sizeof(State) where the
   // model's rows count from elsewhere (they hold nothing here; the records still are).
+  // Found once: paramRecord() names a fixed place.
   size_t rowsAt() {
-    const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
-    const auto* at = static_cast<const unsigned char*>(paramRecord());
-    return at >= view && at < view + sizeof(State) ? static_cast<size_t>(at - view) : sizeof(State);
+    if (m_rowsAt == kRowsAtUnknown) [[unlikely]] {
+      const auto* view = reinterpret_cast<const unsigned char*>(&m_state);
+      const auto* at = static_cast<const unsigned char*>(paramRecord());
+      m_rowsAt = at >= view && at < view + sizeof(State) ? static_cast<size_t>(at - view) : sizeof(State);
+    }
+    return m_rowsAt;
   }
   // The rows' place in both records: the view's, the stored record's (null where the rows
   // count from elsewhere), the bytes from there to the record's end, and the offset.
@@ -408,6 +412,8 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   // yet, the model's constructor writes it), the stored record (state() handed it out), or none.
   enum class WholeRecord : uint8_t { kNone, kView, kStored };
   WholeRecord m_wholeRecord = WholeRecord::kView;
+  static constexpr size_t kRowsAtUnknown = ~size_t{0};
+  size_t m_rowsAt = kRowsAtUnknown;  // where paramRecord() lies in the view, once asked
   std::span<const qelParamRow> m_rowsInstead;  // none: the model's own
   mutable const qelPreparedParams* m_prepared = nullptr;  // the rows' set, for m_preparedFor
   mutable std::span<const qelParamRow> m_preparedFor;
