@@ -8,7 +8,7 @@
 //     static constexpr int kBands;            // bands in the block
 //     static constexpr int kFiltersPerBand;   // 1: one filter with two histories; 2: one per channel
 //     static constexpr float kFirstFrequency; // band 1's default frequency
-//     static constexpr bool kReapplyTypes;    // prepare passes the stored types through the setter again
+//     static constexpr bool kReapplyTypes;    // prepare runs the stored types' actions again
 //     static int filterType(int32_t stored);  // the design the filter runs for a stored type
 //     static const char* prepareScope(int p); // scope name of OnPrepare for precision p
 //   };
