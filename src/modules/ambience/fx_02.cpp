@@ -62,8 +62,7 @@ void fx_02<T, P>::OnPrepare() {
   m_tank.prepare(rate, b.head);
   m_echoState[0] = m_echoState[1] = T(0);
   for (auto& line : m_echoLine) line = std::make_unique<qelcDelayline<T, P>>(0);
-  rebuildEchoLines();
-  this->reapplyRows();
+  this->reapplyRows();  // the echo time's action sizes the lines
 }
 
 template <typename T, int P>

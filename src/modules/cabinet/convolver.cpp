@@ -130,7 +130,9 @@ void convolver<T, P>::OnPrepare() {
   repairCorner(m_state.fSpareFrequency2, 80.0f);
   loadImpulse();
   setupToneFilters();
-  this->reapplyRows();
+  // The stresses alone: the other rows' actions load the impulse again, which this step did.
+  this->reapply(pc::kStressA);
+  this->reapply(pc::kStressB);
 }
 
 template <typename T, int P>
