@@ -141,9 +141,16 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
   return qelFindParam(std::span<const qelParamRow>(rows), code);
 }
 
-// Stores a setter's argument into the record; channel selects the offset.
-inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
+// Stores a setter's argument into the record; channel selects the offset. Inlined wherever it
+// is called: every set of a knob stores through it.
+[[gnu::always_inline]] inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
   auto* at = static_cast<unsigned char*>(record) + row.offset[channel];
+  if (row.store == qelParamStore::kPlain && !row.isSwitch) [[likely]] {  // most knobs
+    const float stored = row.divisor == 1.0f ? value : value / row.divisor;
+    const float kept = stored <= row.look.fStoredFloor ? row.look.fStoredFloor : stored;
+    std::memcpy(at, &kept, 4);
+    return;
+  }
   if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
   if (row.isSwitch) {
     const int32_t word = row.store == qelParamStore::kZeroWhenOn ? (on ? 0 : 1) : on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
@@ -164,6 +171,13 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
 [[gnu::always_inline]] inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value,
                                                 bool* on) {
   const auto* at = static_cast<const unsigned char*>(record) + row.offset[channel];
+  if (row.store == qelParamStore::kPlain && !row.isSwitch) [[likely]] {  // most knobs
+    float stored;
+    std::memcpy(&stored, at, 4);
+    const float v = qelSafeFloat(stored);
+    *value = row.divisor == 1.0f ? v : v * row.divisor;
+    return;
+  }
   if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
   if (row.isSwitch) {
     int32_t word;
@@ -180,8 +194,9 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
 }
 
 // The same for tables with int rows: an int row takes and gives the int argument.
-inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, int32_t intValue, bool on) {
-  if (row.store == qelParamStore::kInt)
+[[gnu::always_inline]] inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value,
+                                                 int32_t intValue, bool on) {
+  if (row.store == qelParamStore::kInt) [[unlikely]]
     std::memcpy(static_cast<unsigned char*>(record) + row.offset[channel], &intValue, 4);
   else
     qelStoreParam(record, row, channel, value, on);
@@ -189,7 +204,7 @@ inline void qelStoreParam(void* record, const qelParamRow& row, int channel, flo
 
 [[gnu::always_inline]] inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value,
                                                 int32_t* intValue, bool* on) {
-  if (row.store == qelParamStore::kInt)
+  if (row.store == qelParamStore::kInt) [[unlikely]]
     std::memcpy(intValue, static_cast<const unsigned char*>(record) + row.offset[channel], 4);
   else
     qelReadParam(record, row, channel, value, on);

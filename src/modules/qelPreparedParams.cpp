@@ -52,8 +52,10 @@ qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const ch
                                      std::span<const qelHeldRecord> records)
     : m_rows(rows), m_owner(owner != nullptr ? owner : ""), m_records(records) {
   m_entries.reserve(rows.size());
+  m_fields.reserve(rows.size());
   for (const qelParamRow& row : rows) {
-    Entry e{&row, {0.0f, 0.0f}, {0.0f, 0.0f}, false, false};
+    Entry e{{0.0f, 0.0f}, {0.0f, 0.0f}, false, false};
+    m_fields.push_back(Field{&row});
     const qelParamDescription d = qelDescribeParam(row);
     e.described = d.described;
     if (e.described) {
@@ -74,16 +76,20 @@ qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const ch
     for (int32_t place : {row.offset[0], row.offset[1]}) addPlace(place, level ? Kind::kLevel : Kind::kFloat, kept);
   }
   for (const qelHeldRecord& r : records) addRecord(r);
-  for (size_t i = 0; i < m_entries.size(); ++i) {
-    Entry& e = m_entries[i];
-    // The place of each offset, whichever row of it made it one: a field is held as the
-    // view holds it.
-    for (int ch = 0; ch < 2; ++ch)
-      for (size_t k = 0; k < m_places.size(); ++k)
-        if (m_places[k].offset == e.row->offset[ch]) e.place[ch] = static_cast<int32_t>(k);
-    for (int ch = 0; ch < 2; ++ch) e.inRecord[ch] = e.row->offset[ch] >= 0 && recordCovers(static_cast<size_t>(e.row->offset[ch]));
+  for (size_t i = 0; i < m_fields.size(); ++i) {
+    Field& f = m_fields[i];
+    for (int ch = 0; ch < 2; ++ch) {
+      const int32_t at = f.row->offset[ch];
+      // The place's hold, whichever row of it made it one: a field is held as the view holds it.
+      for (const Place& p : m_places)
+        if (p.offset == at) {
+          f.kind[ch] = p.kind;
+          f.held[ch] = p.range;
+        }
+      f.inRecord[ch] = at >= 0 && recordCovers(static_cast<size_t>(at));
+    }
     // The first row of a code answers it, as a search of the rows finds it.
-    for (int32_t c : {e.row->code, e.row->secondCode}) {
+    for (int32_t c : {f.row->code, f.row->secondCode}) {
       if (c == kQelNoSecondCode) continue;
       const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), c, [](const Code& a, int32_t b) { return a.code < b; });
       if (at == m_codes.end() || at->code != c) m_codes.insert(at, {c, static_cast<int32_t>(i)});
@@ -144,8 +150,8 @@ void qelPreparedParams::addPlace(int32_t offset, Kind kind, qelControlRange rang
 }
 
 const qelPreparedParams::Entry& qelPreparedParams::entryOf(int32_t code) const {
-  if (const qelParamRow* row = find(code)) {
-    const Entry& e = entryOfRow(*row);
+  if (const Field* f = field(code)) {
+    const Entry& e = m_entries[static_cast<size_t>(f - m_fields.data())];
     if (!e.described) (void)qelControlRangeOf(m_rows, code, m_owner.c_str());  // throws, naming the code
     return e;
   }

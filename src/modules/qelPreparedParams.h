@@ -46,34 +46,43 @@ class qelPreparedParams {
   // offsets counting from rowsAt bytes into it), then every record the description names;
   // a place or record beyond size is left alone.
   void hold(void* view, size_t size, size_t rowsAt) const;
-  // The row that answers code (as its code or its second code), or null; by an index of the
-  // codes, not a search of the rows.
-  const qelParamRow* find(int32_t code) const;
-  // One field of a set: the word of row's place for channel copied from the stored rows to
-  // the view's, held as the view holds it (view and stored point where the rows count from,
-  // size bytes before each record ends). True when the hold moved the stored word.
-  bool holdField(unsigned char* view, const unsigned char* stored, size_t size, const qelParamRow& row, int channel) const;
-  // One field of a get: where the view's word of row's place differs from what the hold makes
-  // of the stored word (an editor or the model wrote it), the stored record takes the view's.
-  void storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size, const qelParamRow& row,
-                      int channel) const;
-  // True when a stage record the description names covers the word of row's place for
-  // channel, the rows counting from rowsAt bytes into the view: such a field is held with its
-  // record, not alone.
-  bool recordHolds(const qelParamRow& row, int channel, size_t rowsAt) const;
+  // What a set and a get need of one row, found once: its row, and for each of its two places
+  // (offset[0], offset[1]) how the view holds the word there and whether a stage record covers it.
+  enum class Kind : uint8_t { kNone, kFloat, kLevel, kTube };
+  struct Field {
+    const qelParamRow* row;
+    Kind kind[2] = {Kind::kNone, Kind::kNone};  // kNone: the view keeps the word as stored
+    qelControlRange held[2] = {};               // the range a kFloat or kLevel place is held to
+    bool inRecord[2] = {false, false};  // the place lies in a described record (rows from the view's start)
+  };
+  // The field of the row that answers code (as its code or its second code), or null; by an
+  // index of the codes, not a search of the rows.
+  const Field* field(int32_t code) const;
+  // The row that answers code, or null.
+  const qelParamRow* find(int32_t code) const {
+    const Field* f = field(code);
+    return f != nullptr ? f->row : nullptr;
+  }
+  // One field of a set: the word of f's place for channel copied from the stored rows to the
+  // view's, held as the view holds it (view and stored point where the rows count from, size
+  // bytes before each record ends). True when the hold moved the stored word.
+  static bool holdField(unsigned char* view, const unsigned char* stored, size_t size, const Field& f, int channel);
+  // One field of a get: where the view's word of f's place differs from what the hold makes of
+  // the stored word (an editor or the model wrote it), the stored record takes the view's.
+  static void storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size, const Field& f, int channel);
+  // True when a stage record the description names covers the word of f's place for channel,
+  // the rows counting from rowsAt bytes into the view: such a field is held with its record,
+  // not alone.
+  bool recordHolds(const Field& f, int channel, size_t rowsAt) const;
   // The number of row places held (for the tests).
   size_t placeCount() const { return m_places.size(); }
 
  private:
-  enum class Kind : uint8_t { kFloat, kLevel, kTube };
   struct Entry {
-    const qelParamRow* row;
     qelControlRange range;
     qelControlRange stored;  // in the record's form
     bool described;          // a range is known
     bool storedKnown;        // the record's form has a range (a plain, scaled or complement float)
-    int32_t place[2] = {-1, -1};  // the held place of each offset in m_places, or -1
-    bool inRecord[2] = {false, false};  // the offset lies in a described record (rows from the view's start)
   };
   struct Code {
     int32_t code;
@@ -88,14 +97,14 @@ class qelPreparedParams {
   void addPlace(int32_t offset, Kind kind, qelControlRange range);
   void addRecord(const qelHeldRecord& record);
   static void holdPlace(unsigned char* bytes, size_t size, size_t at, const Place& p);
-  // The word at of stored as the view holds it, by its place (none: as stored).
-  uint32_t heldWord(const unsigned char* stored, const Entry& e, int channel) const;
-  const Entry& entryOfRow(const qelParamRow& row) const;
+  // The word of f's place for channel in stored as the view holds it.
+  static uint32_t heldWord(const unsigned char* stored, const Field& f, int channel);
   bool recordCovers(size_t at) const;
 
   std::span<const qelParamRow> m_rows;
   std::string m_owner;
   std::vector<Entry> m_entries;  // one per row, in the rows' order
+  std::vector<Field> m_fields;   // one per row, in the rows' order
   std::vector<Code> m_codes;     // every code a row answers, in increasing order
   static constexpr int64_t kDenseCodes = 4096;
   int32_t m_firstCode = 0;
@@ -106,54 +115,51 @@ class qelPreparedParams {
 };
 
 // The look-ups a set and a get make, inline: they run at every knob turn.
-inline const qelParamRow* qelPreparedParams::find(int32_t code) const {
-  if (!m_byCode.empty()) {
+inline const qelPreparedParams::Field* qelPreparedParams::field(int32_t code) const {
+  if (!m_byCode.empty()) [[likely]] {
     const auto k = static_cast<uint32_t>(code) - static_cast<uint32_t>(m_firstCode);
-    if (k >= m_byCode.size() || m_byCode[k] < 0) return nullptr;
-    return m_entries[static_cast<size_t>(m_byCode[k])].row;
+    if (k >= m_byCode.size()) return nullptr;
+    const int32_t at = m_byCode[k];
+    return at >= 0 ? &m_fields[static_cast<size_t>(at)] : nullptr;
   }
   const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), code, [](const Code& a, int32_t b) { return a.code < b; });
-  return at != m_codes.end() && at->code == code ? m_entries[static_cast<size_t>(at->entry)].row : nullptr;
+  return at != m_codes.end() && at->code == code ? &m_fields[static_cast<size_t>(at->entry)] : nullptr;
 }
 
-inline bool qelPreparedParams::recordHolds(const qelParamRow& row, int channel, size_t rowsAt) const {
-  if (m_recordPlaces.empty()) return false;
-  if (rowsAt == 0) return entryOfRow(row).inRecord[channel];
-  return recordCovers(rowsAt + static_cast<size_t>(row.offset[channel]));
+inline bool qelPreparedParams::recordHolds(const Field& f, int channel, size_t rowsAt) const {
+  if (rowsAt == 0) [[likely]]
+    return f.inRecord[channel];
+  return !m_recordPlaces.empty() && recordCovers(rowsAt + static_cast<size_t>(f.row->offset[channel]));
 }
 
-inline const qelPreparedParams::Entry& qelPreparedParams::entryOfRow(const qelParamRow& row) const {
-  return m_entries[static_cast<size_t>(&row - m_rows.data())];
-}
-
-inline uint32_t qelPreparedParams::heldWord(const unsigned char* stored, const Entry& e, int channel) const {
+inline uint32_t qelPreparedParams::heldWord(const unsigned char* stored, const Field& f, int channel) {
   uint32_t word;
-  std::memcpy(&word, stored + e.row->offset[channel], 4);
-  if (e.place[channel] < 0) return word;
+  std::memcpy(&word, stored + f.row->offset[channel], 4);
   // A row's place is a float or a level (a tube record is held as a record, never here).
-  const Place& p = m_places[static_cast<size_t>(e.place[channel])];
+  const Kind kind = f.kind[channel];
+  if (kind == Kind::kNone) return word;
   float v;
   std::memcpy(&v, &word, 4);
-  const float held = p.kind == Kind::kLevel ? qelHeldLevel(v, p.range) : qelHeldControl(v, p.range);
+  const float held = kind == Kind::kLevel ? qelHeldLevel(v, f.held[channel]) : qelHeldControl(v, f.held[channel]);
   std::memcpy(&word, &held, 4);
   return word;
 }
 
-inline bool qelPreparedParams::holdField(unsigned char* view, const unsigned char* stored, size_t size, const qelParamRow& row,
-                                  int channel) const {
-  const int32_t at = row.offset[channel];
+inline bool qelPreparedParams::holdField(unsigned char* view, const unsigned char* stored, size_t size, const Field& f,
+                                         int channel) {
+  const int32_t at = f.row->offset[channel];
   if (at < 0 || static_cast<size_t>(at) + 4 > size) return false;
-  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
+  const uint32_t word = heldWord(stored, f, channel);
   std::memcpy(view + at, &word, 4);
   return std::memcmp(&word, stored + at, 4) != 0;
 }
 
-inline void qelPreparedParams::storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size,
-                                       const qelParamRow& row, int channel) const {
-  const int32_t at = row.offset[channel];
+inline void qelPreparedParams::storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size, const Field& f,
+                                              int channel) {
+  const int32_t at = f.row->offset[channel];
   if (at < 0 || static_cast<size_t>(at) + 4 > size) return;
   if (std::memcmp(view + at, stored + at, 4) == 0) return;  // as stored: nothing was written
-  const uint32_t word = heldWord(stored, entryOfRow(row), channel);
+  const uint32_t word = heldWord(stored, f, channel);
   if (std::memcmp(&word, view + at, 4) != 0) std::memcpy(stored + at, view + at, 4);
 }
 

@@ -156,50 +156,48 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
   int32_t OnSetValue(int32_t code, float value, int32_t intValue, bool on) override {
     settle();
     const qelPreparedParams& set = preparedParams();
-    const qelParamRow* row = set.find(code);
-    if (row == nullptr) return setOtherValue(code, value, intValue, on);
+    const Field* f = set.field(code);
+    if (f == nullptr) return setOtherValue(code, value, intValue, on);
+    const qelParamRow& row = *f->row;
     const int channel = paramChannel();
-    const Rows r = rows();
-    if (r.stored == nullptr) {
-      qelStoreParam(paramRecord(), *row, channel, value, intValue, on);
-    } else if (set.recordHolds(*row, channel, r.at)) {
-      storeViewEdits();
-      qelStoreParam(r.stored, *row, channel, value, intValue, on);
-      holdView();
-      heldArgument(*row, channel, r, &value, &intValue);
+    const size_t at = rowsAt();
+    if (at >= sizeof(State) || set.recordHolds(*f, channel, at)) [[unlikely]] {
+      storeHeldWhole(*f, channel, &value, &intValue, on);
     } else {
-      qelStoreParam(r.stored, *row, channel, value, intValue, on);
+      unsigned char* stored = reinterpret_cast<unsigned char*>(&m_stored) + at;
+      unsigned char* view = reinterpret_cast<unsigned char*>(&m_state) + at;
+      qelStoreParam(stored, row, channel, value, intValue, on);
       // The action takes the value as processing will read it: the held one, where the hold moved it.
-      if (set.holdField(r.view, r.stored, r.size, *row, channel)) heldArgument(*row, channel, r, &value, &intValue);
+      if (qelPreparedParams::holdField(view, stored, sizeof(State) - at, *f, channel)) [[unlikely]]
+        heldArgument(row, channel, view, &value, &intValue);
     }
-    if (row->action != kQelNoAction) paramStored(*row, value, intValue, on);
+    if (row.action != kQelNoAction) paramStored(row, value, intValue, on);
     return 1;
   }
 
   int32_t OnGetValue(int32_t code, float* value, int32_t* intValue, bool* on) override {
     settle();
     const qelPreparedParams& set = preparedParams();
-    const qelParamRow* row = set.find(code);
-    if (row == nullptr) return getOtherValue(code, value, intValue, on);
-    if (row->store == qelParamStore::kByModel) {
-      paramRead(*row, value, intValue, on);
+    const Field* f = set.field(code);
+    if (f == nullptr) return getOtherValue(code, value, intValue, on);
+    const qelParamRow& row = *f->row;
+    if (row.store == qelParamStore::kByModel) {
+      paramRead(row, value, intValue, on);
       return 1;
     }
     const int channel = paramChannel();
-    const Rows r = rows();
-    if (r.stored == nullptr) {
-      qelReadParam(paramRecord(), *row, channel, value, intValue, on);
+    const size_t at = rowsAt();
+    if (at >= sizeof(State)) [[unlikely]] {
+      qelReadParam(paramRecord(), row, channel, value, intValue, on);
       return 1;
     }
+    const unsigned char* stored = reinterpret_cast<const unsigned char*>(&m_stored) + at;
     // Where the view's word is the stored one, nothing was written into it.
-    const int32_t at = row->offset[channel];
-    if (at >= 0 && static_cast<size_t>(at) + 4 <= r.size && std::memcmp(r.view + at, r.stored + at, 4) != 0) {
-      if (set.recordHolds(*row, channel, r.at))
-        storeViewEdits();
-      else
-        set.storeFieldEdit(r.view, r.stored, r.size, *row, channel);
-    }
-    qelReadParam(r.stored, *row, channel, value, intValue, on);
+    const int32_t place = row.offset[channel];
+    if (place >= 0 && static_cast<size_t>(place) + 4 <= sizeof(State) - at &&
+        std::memcmp(reinterpret_cast<const unsigned char*>(&m_state) + at + place, stored + place, 4) != 0) [[unlikely]]
+      storeFieldEdit(*f, channel);
+    qelReadParam(stored, row, channel, value, intValue, on);
     return 1;
   }
 
@@ -341,19 +339,34 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     }
     return m_rowsAt;
   }
-  // The rows' place in both records: the view's, the stored record's (null where the rows
-  // count from elsewhere), the bytes from there to the record's end, and the offset.
-  struct Rows {
-    unsigned char* view;
-    unsigned char* stored;
-    size_t size;
-    size_t at;
-  };
-  Rows rows() {
+  using Field = qelPreparedParams::Field;
+  // A set the one-field hold does not serve: rows that count from outside the record (stored
+  // where they count from), or a field inside a described stage record, whose fields hold one
+  // another (the whole view held again).
+  [[gnu::noinline]] void storeHeldWhole(const Field& f, int channel, float* value, int32_t* intValue, bool on) {
     const size_t at = rowsAt();
-    if (at >= sizeof(State)) return {nullptr, nullptr, 0, at};
-    return {reinterpret_cast<unsigned char*>(&m_state) + at, reinterpret_cast<unsigned char*>(&m_stored) + at,
-            sizeof(State) - at, at};
+    if (at >= sizeof(State)) {
+      qelStoreParam(paramRecord(), *f.row, channel, *value, *intValue, on);
+      return;
+    }
+    storeViewEdits();
+    const unsigned char* stored = reinterpret_cast<const unsigned char*>(&m_stored) + at;
+    const unsigned char* view = reinterpret_cast<const unsigned char*>(&m_state) + at;
+    qelStoreParam(reinterpret_cast<unsigned char*>(&m_stored) + at, *f.row, channel, *value, *intValue, on);
+    holdView();
+    const int32_t place = f.row->offset[channel];
+    if (place >= 0 && std::memcmp(view + place, stored + place, 4) != 0) heldArgument(*f.row, channel, view, value, intValue);
+  }
+  // A get's field whose view word differs from the stored one: the edit written into the view
+  // reaches the stored record (the whole record's where a stage record holds the field).
+  [[gnu::noinline]] void storeFieldEdit(const Field& f, int channel) {
+    const size_t at = rowsAt();
+    if (preparedParams().recordHolds(f, channel, at)) {
+      storeViewEdits();
+      return;
+    }
+    qelPreparedParams::storeFieldEdit(reinterpret_cast<const unsigned char*>(&m_state) + at,
+                                      reinterpret_cast<unsigned char*>(&m_stored) + at, sizeof(State) - at, f, channel);
   }
   // Every word the model or an editor wrote into the view (where it differs from what the
   // hold makes of the stored bytes) goes to the stored record.
@@ -386,13 +399,11 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     preparedParams().hold(&m_state, sizeof(State), rowsAt());
   }
   // The argument a set hands the row's action where the hold moved what it stored: the held
-  // value, as the view keeps it.
-  void heldArgument(const qelParamRow& row, int channel, const Rows& r, float* value, int32_t* intValue) {
+  // value, as the view (where the rows count from in it) keeps it.
+  void heldArgument(const qelParamRow& row, int channel, const unsigned char* view, float* value, int32_t* intValue) {
     if (row.store == qelParamStore::kByModel || row.isSwitch) return;
-    const int32_t at = row.offset[channel];
-    if (std::memcmp(r.view + at, r.stored + at, 4) == 0) return;
     bool unused = false;
-    qelReadParam(r.view, row, channel, value, intValue, &unused);
+    qelReadParam(view, row, channel, value, intValue, &unused);
   }
   // A row's action with the value its field holds in the view.
   void reapplyRow(const qelParamRow& row) {

@@ -125,9 +125,9 @@ void compressor_tube<T, P>::paramStored(const qelParamRow& row, float value, int
   switch (row.action) {
     case kBassCut: m_bassCut.setFrequency(on ? T(200) : T(10)); break;
     case kSaturation: {
-      // Below 0 the drive would reach 0 and its inverse infinity.
-      const float s = qelSafeFloat(value);
-      const float drive = (s > 0.0f ? s : 0.0f) + 0.1f;
+      // The value comes held to the knob's 0..10, so the drive never reaches 0 (nor its
+      // inverse infinity).
+      const float drive = value + 0.1f;
       m_drive = static_cast<T>(drive);
       m_driveInverse = T(1) / m_drive;
       break;
