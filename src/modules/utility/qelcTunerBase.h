@@ -80,7 +80,7 @@ class qelcTunerBase : public qelcModelFrame<T, P, Traits> {
     return 0;
   }
 
-  // The table from the stored reference pitch, and the silence switch re-applied.
+  // The table from the stored reference pitch, and the rows' actions (the silence switch).
   void prepareShared() {
     double reference = this->m_state.dReferenceA;
     if (!qelTunerReferenceUsable(reference)) {
@@ -89,7 +89,7 @@ class qelcTunerBase : public qelcModelFrame<T, P, Traits> {
       reference = QEL_TUNER_REFERENCE_DEFAULT;
     }
     qelBuildTunerNotes(m_noteTable, kNotes, reference);
-    this->reapply(qelParamCode::kTunerSilence);
+    this->reapplyRows();
   }
 
   qelTunerNote m_noteTable[kNotes] = {};  // empty until the first prepare
