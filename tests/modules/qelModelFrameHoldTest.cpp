@@ -275,3 +275,80 @@ TEST(ModelFrame, AGetAnswersAnEditorsEditAndASetHoldsOnlyItsField) {
   expected.gain[0] = 20.0f;
   EXPECT_EQ(m.OnGetPreset(), bytesOf(expected));
 }
+
+// Each form a row keeps its value in: a set stores the word the form names, the view holds
+// it unmoved inside the range, and a get gives the value back. The common knob (a plain
+// float, no divisor) and every other form take their own paths through the set and the get.
+TEST(ModelFrame, EachStoreFormKeepsItsWordAndAGetGivesItsValueBack) {
+  constexpr qelParamRow kFormRows[] = {
+      qelFloatRow(pc::kMix, offsetof(HoldRecord, mix), 1).ownRange(0.0f, 100.0f, "a test's"),
+      qelFloatRow(pc::kDepth, offsetof(HoldRecord, levelDb), 1, qelParamStore::kPlain, 10.0f)
+          .ownRange(0.0f, 100.0f, "a test's"),
+      qelFloatRow(pc::kCompression, offsetof(HoldRecord, compression), 1, qelParamStore::kScaled, 100.0f)
+          .ownRange(0.0f, 10.0f, "a test's"),
+      qelFloatRow(pc::kFeedback, offsetof(HoldRecord, feedback), 1, qelParamStore::kHundredMinus)
+          .ownRange(0.0f, 90.0f, "a test's"),
+      qelFloatRow(pc::kGain1, offsetof(HoldRecord, gain), 1, qelParamStore::kReciprocal, 4.0f)
+          .ownRange(0.0f, 40.0f, "a test's"),
+      qelFloatRow(pc::kGain2, offsetof(HoldRecord, eqGain), 1).ownRange(0.0f, 10.0f, "a test's").storesAtLeast(1.0f),
+      qelParamRow{pc::kDelayMs, false, {offsetof(HoldRecord, taps), offsetof(HoldRecord, taps)}, 1.0f, 1,
+                  qelParamStore::kInt}
+          .ownRange(1.0f, 4.0f, "a test's"),
+      qelSwitchRow(pc::kFeature1, offsetof(HoldRecord, bypass), 1),
+      qelSwitchRow(pc::kFeature2, offsetof(HoldRecord, unheld), 1, qelParamStore::kZeroWhenOn),
+  };
+  struct Form {
+    const char* what;
+    int32_t code;
+    size_t offset;
+    float value;
+    int32_t intValue;
+    bool on;
+    uint32_t word;  // the word the record keeps (a float's bits, or an int)
+    float readValue;
+  };
+  const auto bits = [](float v) {
+    uint32_t w;
+    std::memcpy(&w, &v, 4);
+    return w;
+  };
+  const Form kForms[] = {
+      {"a plain knob", pc::kMix, offsetof(HoldRecord, mix), 37.25f, 0, false, bits(37.25f), 37.25f},
+      {"a plain knob in tenths", pc::kDepth, offsetof(HoldRecord, levelDb), 5.0f, 0, false, bits(0.5f), 5.0f},
+      {"a scaled knob", pc::kCompression, offsetof(HoldRecord, compression), 2.5f, 0, false, bits(250.0f), 2.5f},
+      {"a complement", pc::kFeedback, offsetof(HoldRecord, feedback), 30.0f, 0, false, bits(70.0f), 30.0f},
+      {"a reciprocal", pc::kGain1, offsetof(HoldRecord, gain), 8.0f, 0, false, bits(2.0f), 8.0f},
+      {"a plain knob at its floor", pc::kGain2, offsetof(HoldRecord, eqGain), 0.5f, 0, false, bits(1.0f), 1.0f},
+      {"a plain knob above its floor", pc::kGain2, offsetof(HoldRecord, eqGain), 3.0f, 0, false, bits(3.0f), 3.0f},
+      {"an int knob", pc::kDelayMs, offsetof(HoldRecord, taps), 0.0f, 3, false, 3u, 0.0f},
+      {"a switch on", pc::kFeature1, offsetof(HoldRecord, bypass), 0.0f, 0, true, static_cast<uint32_t>(QEL_SWITCH_ON), 0.0f},
+      {"a switch off", pc::kFeature1, offsetof(HoldRecord, bypass), 0.0f, 0, false, static_cast<uint32_t>(QEL_SWITCH_OFF), 0.0f},
+      {"a first choice on", pc::kFeature2, offsetof(HoldRecord, unheld), 0.0f, 0, true, 0u, 0.0f},
+      {"a first choice off", pc::kFeature2, offsetof(HoldRecord, unheld), 0.0f, 0, false, 1u, 0.0f},
+  };
+  qelTestEngine engine;
+  for (const Form& c : kForms) {
+    HoldProbe<float, 0> m(engine);
+    m.answerFromRows(kFormRows);
+    m.OnSetPreset(nullptr, 0);
+    ASSERT_EQ(m.OnSetValue(c.code, c.value, c.intValue, c.on), 1) << c.what;
+    const std::vector<uint8_t> stored = m.OnGetPreset();
+    uint32_t word;
+    std::memcpy(&word, stored.data() + c.offset, 4);
+    EXPECT_EQ(word, c.word) << c.what;
+    uint32_t viewWord;
+    std::memcpy(&viewWord, reinterpret_cast<const uint8_t*>(&m.view()) + c.offset, 4);
+    EXPECT_EQ(viewWord, c.word) << c.what << ": inside its range the view keeps the stored word";
+    float value = -1.0f;
+    int32_t intValue = -1;
+    bool on = !c.on;
+    ASSERT_EQ(m.OnGetValue(c.code, &value, &intValue, &on), 1) << c.what;
+    if (c.code == pc::kDelayMs) {
+      EXPECT_EQ(intValue, c.intValue) << c.what;
+    } else if (c.code == pc::kFeature1 || c.code == pc::kFeature2) {
+      EXPECT_EQ(on, c.on) << c.what;
+    } else {
+      EXPECT_EQ(value, c.readValue) << c.what;
+    }
+  }
+}
