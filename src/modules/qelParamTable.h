@@ -166,31 +166,54 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
   }
 }
 
-// Reads a parameter back: a switch as a bool, a float made safe and times the divisor.
-// Inlined wherever it is called: every get of a knob reads through it.
+// A knob kept as a plain float as a get gives it: made safe, times the divisor.
+[[gnu::always_inline]] inline float qelPlainValue(float stored, const qelParamRow& row) {
+  const float v = qelSafeFloat(stored);
+  return row.divisor == 1.0f ? v : v * row.divisor;
+}
+
+// A word of the record as a get gives it back, by its row's form: a switch as a bool, an int
+// row's word as the int (where intValue is given), a float made safe and in the knob's form
+// (a row kept by the model's own rule gives nothing).
+[[gnu::always_inline]] inline void qelParamValue(uint32_t word, const qelParamRow& row, float* value, int32_t* intValue,
+                                                 bool* on) {
+  if (row.store == qelParamStore::kByModel) return;
+  if (row.store == qelParamStore::kInt) {
+    if (intValue != nullptr) std::memcpy(intValue, &word, 4);
+    return;
+  }
+  if (row.isSwitch) {
+    int32_t w;
+    std::memcpy(&w, &word, 4);
+    *on = row.store == qelParamStore::kZeroWhenOn ? w == 0 : qelIsOn(w);
+    return;
+  }
+  float stored;
+  std::memcpy(&stored, &word, 4);
+  *value = row.store == qelParamStore::kHundredMinus ? 100.0f - qelSafeFloat(stored)
+           : row.store == qelParamStore::kScaled     ? qelSafeFloat(stored) / row.divisor
+                                                     : qelPlainValue(stored, row);
+}
+
+// Reads a parameter back (qelParamValue; an int row gives nothing here). Inlined wherever it
+// is called: every get of a knob reads through it.
 [[gnu::always_inline]] inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value,
-                                                bool* on) {
+                                                int32_t* intValue, bool* on) {
   const auto* at = static_cast<const unsigned char*>(record) + row.offset[channel];
   if (row.store == qelParamStore::kPlain && !row.isSwitch) [[likely]] {  // most knobs
     float stored;
     std::memcpy(&stored, at, 4);
-    const float v = qelSafeFloat(stored);
-    *value = row.divisor == 1.0f ? v : v * row.divisor;
+    *value = qelPlainValue(stored, row);
     return;
   }
-  if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
-  if (row.isSwitch) {
-    int32_t word;
-    std::memcpy(&word, at, 4);
-    *on = row.store == qelParamStore::kZeroWhenOn ? word == 0 : qelIsOn(word);
-  } else {
-    float stored;
-    std::memcpy(&stored, at, 4);
-    *value = row.store == qelParamStore::kHundredMinus ? 100.0f - qelSafeFloat(stored)
-             : row.store == qelParamStore::kScaled     ? qelSafeFloat(stored) / row.divisor
-             : row.divisor == 1.0f                     ? qelSafeFloat(stored)
-                                                       : qelSafeFloat(stored) * row.divisor;
-  }
+  if (row.store == qelParamStore::kByModel) return;
+  uint32_t word;
+  std::memcpy(&word, at, 4);
+  qelParamValue(word, row, value, intValue, on);
+}
+[[gnu::always_inline]] inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value,
+                                                bool* on) {
+  qelReadParam(record, row, channel, value, nullptr, on);
 }
 
 // The same for tables with int rows: an int row takes and gives the int argument.
@@ -200,14 +223,6 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
     std::memcpy(static_cast<unsigned char*>(record) + row.offset[channel], &intValue, 4);
   else
     qelStoreParam(record, row, channel, value, on);
-}
-
-[[gnu::always_inline]] inline void qelReadParam(const void* record, const qelParamRow& row, int channel, float* value,
-                                                int32_t* intValue, bool* on) {
-  if (row.store == qelParamStore::kInt) [[unlikely]]
-    std::memcpy(intValue, static_cast<const unsigned char*>(record) + row.offset[channel], 4);
-  else
-    qelReadParam(record, row, channel, value, on);
 }
 
 // Writes the default each row describes (.startsAt) into the record as a set of it would

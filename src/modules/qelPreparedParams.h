@@ -65,8 +65,10 @@ class qelPreparedParams {
   }
   // One field of a set: the word of f's place for channel copied from the stored rows to the
   // view's, held as the view holds it (view and stored point where the rows count from, size
-  // bytes before each record ends). True when the hold moved the stored word.
-  static bool holdField(unsigned char* view, const unsigned char* stored, size_t size, const Field& f, int channel);
+  // bytes before each record ends). True when the hold moved the stored word; *held is then
+  // the held word.
+  static bool holdField(unsigned char* view, const unsigned char* stored, size_t size, const Field& f, int channel,
+                        uint32_t* held);
   // One field of a get: where the view's word of f's place differs from what the hold makes of
   // the stored word (an editor or the model wrote it), the stored record takes the view's.
   static void storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size, const Field& f, int channel);
@@ -146,12 +148,12 @@ inline uint32_t qelPreparedParams::heldWord(const unsigned char* stored, const F
 }
 
 inline bool qelPreparedParams::holdField(unsigned char* view, const unsigned char* stored, size_t size, const Field& f,
-                                         int channel) {
+                                         int channel, uint32_t* held) {
   const int32_t at = f.row->offset[channel];
   if (at < 0 || static_cast<size_t>(at) + 4 > size) return false;
-  const uint32_t word = heldWord(stored, f, channel);
-  std::memcpy(view + at, &word, 4);
-  return std::memcmp(&word, stored + at, 4) != 0;
+  *held = heldWord(stored, f, channel);
+  std::memcpy(view + at, held, 4);
+  return std::memcmp(held, stored + at, 4) != 0;
 }
 
 inline void qelPreparedParams::storeFieldEdit(const unsigned char* view, unsigned char* stored, size_t size, const Field& f,

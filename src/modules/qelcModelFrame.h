@@ -168,8 +168,9 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
       unsigned char* view = reinterpret_cast<unsigned char*>(&m_state) + at;
       qelStoreParam(stored, row, channel, value, intValue, on);
       // The action takes the value as processing will read it: the held one, where the hold moved it.
-      if (qelPreparedParams::holdField(view, stored, sizeof(State) - at, *f, channel)) [[unlikely]]
-        heldArgument(row, channel, view, &value, &intValue);
+      uint32_t held = 0;
+      if (qelPreparedParams::holdField(view, stored, sizeof(State) - at, *f, channel, &held)) [[unlikely]]
+        heldArgument(row, held, &value, &intValue);
     }
     if (row.action != kQelNoAction) paramStored(row, value, intValue, on);
     return 1;
@@ -355,7 +356,11 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     qelStoreParam(reinterpret_cast<unsigned char*>(&m_stored) + at, *f.row, channel, *value, *intValue, on);
     holdView();
     const int32_t place = f.row->offset[channel];
-    if (place >= 0 && std::memcmp(view + place, stored + place, 4) != 0) heldArgument(*f.row, channel, view, value, intValue);
+    if (place >= 0 && std::memcmp(view + place, stored + place, 4) != 0) {
+      uint32_t held;
+      std::memcpy(&held, view + place, 4);
+      heldArgument(*f.row, held, value, intValue);
+    }
   }
   // A get's field whose view word differs from the stored one: the edit written into the view
   // reaches the stored record (the whole record's where a stage record holds the field).
@@ -398,12 +403,12 @@ class qelcModelFrame : public qelcParamRowModel<T, P> {
     std::memcpy(static_cast<void*>(&m_state), &m_stored, sizeof(State));
     preparedParams().hold(&m_state, sizeof(State), rowsAt());
   }
-  // The argument a set hands the row's action where the hold moved what it stored: the held
-  // value, as the view (where the rows count from in it) keeps it.
-  void heldArgument(const qelParamRow& row, int channel, const unsigned char* view, float* value, int32_t* intValue) {
+  // The argument a set hands the row's action where the hold moved what it stored: the value
+  // of the held word.
+  static void heldArgument(const qelParamRow& row, uint32_t held, float* value, int32_t* intValue) {
     if (row.store == qelParamStore::kByModel || row.isSwitch) return;
     bool unused = false;
-    qelReadParam(view, row, channel, value, intValue, &unused);
+    qelParamValue(held, row, value, intValue, &unused);
   }
   // A row's action with the value its field holds in the view.
   void reapplyRow(const qelParamRow& row) {
