@@ -89,14 +89,14 @@ void wah<T, P>::writeDefaults() {
 template <typename T, int P>
 void wah<T, P>::OnPrepare() {
   QEL_SCOPE(prepareScope<P>());
-  const qelWahState& b = this->m_state;
-  // The rows' own actions with the held values.
+  // The rows' own actions with the held values; the five sweep rows share one action, which
+  // builds the sweep tables once, after the envelope filter.
   this->reapply(pc::kOvertones);
-  switchMode(b.controlMode);
+  this->reapply(pc::kWahMode);
   this->reapply(pc::kWahMix);
   const auto fs = static_cast<T>(this->getSampleRate());
   m_envelopeFilter.setLowpass(fs, T(kEnvelopeCorner), T(0.5));
-  buildSweepTables();
+  this->reapply(pc::kWahMinFrequency);
 }
 
 template <typename T, int P>
