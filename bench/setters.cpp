@@ -12,8 +12,8 @@
 // the loop around the calls, a few instructions per call.
 
 #include "engine/qelParamCodes.h"
-#include "qelBenchModuleTypes.h"
 #include "framework/qelcModuleCore.h"
+#include "qelBenchModuleTypes.h"
 #include "support/qelTestEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +46,6 @@ constexpr Knob kKnobs[] = {
 
 constexpr int kCountedCalls = 1000;
 constexpr int kWarmUpCalls = 100;
-
 
 // The module of a knob, prepared, its knob checked to read back what was set; null, with
 // the reason in why, when it cannot be measured.

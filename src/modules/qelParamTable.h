@@ -141,29 +141,32 @@ const qelParamRow* qelFindParam(const qelParamRow (&rows)[N], int32_t code) {
   return qelFindParam(std::span<const qelParamRow>(rows), code);
 }
 
+// A knob's value as a plain float row keeps it: over the divisor.
+[[gnu::always_inline]] inline float qelPlainStored(float value, const qelParamRow& row) {
+  return row.divisor == 1.0f ? value : value / row.divisor;
+}
+
 // Stores a setter's argument into the record; channel selects the offset. Inlined wherever it
 // is called: every set of a knob stores through it.
 [[gnu::always_inline]] inline void qelStoreParam(void* record, const qelParamRow& row, int channel, float value, bool on) {
   auto* at = static_cast<unsigned char*>(record) + row.offset[channel];
+  float stored;
   if (row.store == qelParamStore::kPlain && !row.isSwitch) [[likely]] {  // most knobs
-    const float stored = row.divisor == 1.0f ? value : value / row.divisor;
-    const float kept = stored <= row.look.fStoredFloor ? row.look.fStoredFloor : stored;
-    std::memcpy(at, &kept, 4);
+    stored = qelPlainStored(value, row);
+  } else if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) {
     return;
-  }
-  if (row.store == qelParamStore::kByModel || row.store == qelParamStore::kInt) return;
-  if (row.isSwitch) {
+  } else if (row.isSwitch) {
     const int32_t word = row.store == qelParamStore::kZeroWhenOn ? (on ? 0 : 1) : on ? QEL_SWITCH_ON : QEL_SWITCH_OFF;
     std::memcpy(at, &word, 4);
+    return;
   } else {
-    const float stored = row.store == qelParamStore::kHundredMinus ? 100.0f - value
-                         : row.store == qelParamStore::kScaled     ? row.divisor * value
-                         : row.store == qelParamStore::kReciprocal ? value * (1.0f / row.divisor)
-                         : row.divisor == 1.0f                     ? value
-                                                                   : value / row.divisor;
-    const float kept = stored <= row.look.fStoredFloor ? row.look.fStoredFloor : stored;
-    std::memcpy(at, &kept, 4);
+    stored = row.store == qelParamStore::kHundredMinus ? 100.0f - value
+             : row.store == qelParamStore::kScaled     ? row.divisor * value
+             : row.store == qelParamStore::kReciprocal ? value * (1.0f / row.divisor)
+                                                       : qelPlainStored(value, row);
   }
+  const float kept = stored <= row.look.fStoredFloor ? row.look.fStoredFloor : stored;
+  std::memcpy(at, &kept, 4);
 }
 
 // A knob kept as a plain float as a get gives it: made safe, times the divisor.

@@ -103,8 +103,6 @@ qelPreparedParams::qelPreparedParams(std::span<const qelParamRow> rows, const ch
   }
 }
 
-
-
 bool qelPreparedParams::recordCovers(size_t at) const {
   for (const Place& p : m_recordPlaces) {
     const size_t from = static_cast<size_t>(p.offset);
@@ -113,10 +111,6 @@ bool qelPreparedParams::recordCovers(size_t at) const {
   }
   return false;
 }
-
-
-
-
 
 void qelPreparedParams::addRecord(const qelHeldRecord& r) {
   for (int32_t k = 0; k < r.count; ++k) {

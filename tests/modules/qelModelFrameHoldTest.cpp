@@ -149,9 +149,8 @@ TEST(ModelFrame, AStoredRecordIsHeldInTheViewAndKeptAsStored) {
     HoldRecord stored{};
     stored.taps = 2;
     std::memcpy(reinterpret_cast<uint8_t*>(&stored) + c.offset, &c.stored, 4);
-    const std::vector<uint8_t> bytes = bytesOf(stored);
-    f.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
-    d.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+    const std::vector<uint8_t> bytes = loadInto(f, stored);
+    loadInto(d, stored);
     EXPECT_EQ(f.OnGetPreset(), bytes) << c.what;
     EXPECT_EQ(d.OnGetPreset(), bytes) << c.what;
     for (const void* view : {static_cast<const void*>(&f.view()), static_cast<const void*>(&d.view())}) {
@@ -170,8 +169,7 @@ TEST(ModelFrame, IntAndSwitchWordsAreTheModelsAndAGetReadsWhatWasStored) {
   stored.taps = 9;
   stored.bypass = 12345;
   stored.mix = 1e9f;
-  const std::vector<uint8_t> bytes = bytesOf(stored);
-  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  loadInto(m, stored);
   EXPECT_EQ(m.view().taps, 9);
   EXPECT_EQ(m.view().bypass, 12345);
   float value = 0.0f;
@@ -182,8 +180,7 @@ TEST(ModelFrame, IntAndSwitchWordsAreTheModelsAndAGetReadsWhatWasStored) {
   EXPECT_EQ(m.OnGetValue(pc::kDelayMs, &value, &steps, &on), 1);
   EXPECT_EQ(steps, 9);
   stored.taps = -7;
-  const std::vector<uint8_t> low = bytesOf(stored);
-  m.OnSetPreset(low.data(), static_cast<int32_t>(low.size()));
+  loadInto(m, stored);
   EXPECT_EQ(m.view().taps, -7);
 }
 
@@ -215,8 +212,7 @@ TEST(ModelFrame, ThePrepareStepReadsTheViewAndKeepsTheStoredRecord) {
   HoldRecord stored{};
   stored.taps = 2;
   stored.feedback = -50.0f;  // a feedback of 150, beyond the knob's 90
-  const std::vector<uint8_t> bytes = bytesOf(stored);
-  m.OnSetPreset(bytes.data(), static_cast<int32_t>(bytes.size()));
+  const std::vector<uint8_t> bytes = loadInto(m, stored);
   m.prepare();
   EXPECT_EQ(m.preparedFeedback, 10.0f);
   EXPECT_EQ(m.OnGetPreset(), bytes);
